@@ -1,0 +1,31 @@
+# Shared build rules: one static library per layer folder, one test executable per layer.
+
+set(ZT_WARNINGS -Wall -Wextra -Wpedantic -Wno-unused-parameter)
+if(ZT_WERROR)
+  list(APPEND ZT_WARNINGS -Werror)
+endif()
+
+# Every file of the folder belongs to the layer; adding a file needs no edit here.
+function(zt_add_layer target dir)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${dir}/*.cpp")
+  file(GLOB_RECURSE headers CONFIGURE_DEPENDS "${dir}/*.h")
+  add_library(${target} STATIC ${sources} ${headers})
+  target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}/src")
+  target_compile_options(${target} PRIVATE ${ZT_WARNINGS})
+  target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+  target_precompile_headers(${target} PRIVATE <QString> <vector> <memory> <string> <cstdint>)
+endfunction()
+
+# One GoogleTest executable per test folder; ctest runs it as one test.
+function(zt_add_test_folder target dir)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${dir}/*.cpp")
+  add_executable(${target} ${sources})
+  target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}/src" "${PROJECT_SOURCE_DIR}/tests")
+  target_compile_options(${target} PRIVATE ${ZT_WARNINGS})
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock zt_test_main)
+  target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <QString>)
+  add_test(NAME ${target} COMMAND ${target} --gtest_brief=1)
+  set_tests_properties(${target} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "platform/rtl/ClassInfo.h"
+
+#include <cstdint>
+#include <type_traits>
+
+namespace zt {
+
+// Declares the class metadata members inside a class body. Pair with ZT_DEFINE_CLASS in the
+// source file.
+#define ZT_CLASS(Self, Base)                                     \
+ public:                                                         \
+  using inherited = Base;                                        \
+  static ::zt::TClass StaticClass();                             \
+  ::zt::TClass ClassType() const override { return StaticClass(); } \
+                                                                 \
+ private:
+
+namespace detail {
+template <class T>
+TObject* ConstructForClass(TComponent* owner) {
+  if constexpr (std::is_abstract_v<T>) {
+    return nullptr;
+  } else if constexpr (std::is_constructible_v<T, TComponent*>) {
+    return new T(owner);
+  } else if constexpr (std::is_default_constructible_v<T>) {
+    return new T();
+  } else {
+    return nullptr;
+  }
+}
+template <class T>
+constexpr bool kHasFactory = !std::is_abstract_v<T> && (std::is_constructible_v<T, TComponent*> ||
+                                                        std::is_default_constructible_v<T>);
+}  // namespace detail
+
+#define ZT_DEFINE_CLASS(Self, Base)                                                      \
+  ::zt::TClass Self::StaticClass() {                                                     \
+    static const ::zt::TClassInfo info{                                                  \
+        QStringLiteral(#Self), Base::StaticClass(),                                      \
+        ::zt::detail::kHasFactory<Self> ? &::zt::detail::ConstructForClass<Self> : nullptr}; \
+    return &info;                                                                        \
+  }
+
+// Root of every host object. Each instance enters the process-wide live-object table on
+// construction and leaves it on destruction, so that an integer that claims to be an object
+// (scripts carry objects as integers) can be checked before it is used.
+class TObject {
+ public:
+  TObject();
+  TObject(const TObject&);
+  TObject& operator=(const TObject&) { return *this; }
+  virtual ~TObject();
+
+  static TClass StaticClass();
+  virtual TClass ClassType() const { return StaticClass(); }
+
+  QString ClassName() const { return ClassType()->Name; }
+  TClass ClassParent() const { return ClassType()->Parent; }
+  bool InheritsFrom(TClass cls) const { return ClassType()->InheritsFrom(cls); }
+
+  // Frees an object; nil-safe like the original's Free.
+  static void Free(TObject* obj) { delete obj; }
+};
+
+// Dynamic cast that respects the class metadata (the original's "is" / "as").
+template <class T>
+T* ObjectAs(TObject* obj) {
+  return obj && obj->InheritsFrom(T::StaticClass()) ? static_cast<T*>(obj) : nullptr;
+}
+
+// Live-object table. Thread-safe: objects may be built on worker threads.
+bool IsLiveObject(const void* address);
+// The live object at `address` when it is of class `cls` (or a descendant), else nullptr.
+// `cls` nullptr accepts any class.
+TObject* FindLiveObject(std::uintptr_t address, TClass cls = nullptr);
+std::size_t LiveObjectCount();
+
+}  // namespace zt
