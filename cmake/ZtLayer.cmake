@@ -26,7 +26,7 @@ endfunction()
 
 # One GoogleTest executable per test folder; ctest runs it as one test.
 function(zt_add_test_folder target dir)
-  cmake_parse_arguments(ARG "GUI" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI;SANITIZED" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${dir}/*.cpp")
   if(NOT sources)
     return()
@@ -43,4 +43,9 @@ function(zt_add_test_folder target dir)
   target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <QString>)
   add_test(NAME ${target} COMMAND ${target} --gtest_brief=1)
   set_tests_properties(${target} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  # The sanitizer run of CI builds and runs only these (engine, runtime and the layers below).
+  if(ARG_SANITIZED)
+    set_tests_properties(${target} PROPERTIES LABELS sanitized)
+    add_dependencies(sanitized_tests ${target})
+  endif()
 endfunction()
