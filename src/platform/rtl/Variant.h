@@ -1,0 +1,315 @@
+#pragma once
+
+#include "platform/rtl/FloatFormat.h"
+#include "platform/rtl/VariantInterface.h"
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <cstring>
+#include <new>
+
+namespace zt {
+
+// Kind codes of a Variant: the Automation codes plus the two string kinds, the array and
+// reference flags.
+using TVarType = std::uint16_t;
+
+inline constexpr TVarType varEmpty = 0x0000;
+inline constexpr TVarType varNull = 0x0001;
+inline constexpr TVarType varSmallint = 0x0002;
+inline constexpr TVarType varInteger = 0x0003;
+inline constexpr TVarType varSingle = 0x0004;
+inline constexpr TVarType varDouble = 0x0005;
+inline constexpr TVarType varCurrency = 0x0006;
+inline constexpr TVarType varDate = 0x0007;
+inline constexpr TVarType varOleStr = 0x0008;
+inline constexpr TVarType varDispatch = 0x0009;
+inline constexpr TVarType varError = 0x000A;
+inline constexpr TVarType varBoolean = 0x000B;
+inline constexpr TVarType varVariant = 0x000C;
+inline constexpr TVarType varUnknown = 0x000D;
+inline constexpr TVarType varShortInt = 0x0010;
+inline constexpr TVarType varByte = 0x0011;
+inline constexpr TVarType varWord = 0x0012;
+inline constexpr TVarType varLongWord = 0x0013;
+inline constexpr TVarType varInt64 = 0x0014;
+inline constexpr TVarType varUInt64 = 0x0015;
+inline constexpr TVarType varString = 0x0100;
+inline constexpr TVarType varUString = 0x0102;
+inline constexpr TVarType varTypeMask = 0x0FFF;
+inline constexpr TVarType varArray = 0x2000;
+inline constexpr TVarType varByRef = 0x4000;
+
+class TVarArrayData;
+namespace detail {
+struct VariantAccess;
+}
+
+// The script value. 32 bytes: a kind code and a payload held in place. Scalars copy without
+// touching the heap; strings share their buffer (QString's implicit sharing); arrays share a
+// descriptor until one side writes; Dispatch/Unknown hold a counted interface.
+//
+// Payloads: the integer kinds up to 64 bits are kept sign- or zero-extended in one int64 slot
+// (UInt64 keeps its bit pattern there), so the virtual machine reads any of them with one load.
+// Boolean keeps 0 or 1 in that slot, Currency its scaled value, Error its code. Single and
+// Double/Date have their own float slots. OleStr and UString hold a QString; the 8-bit String
+// kind holds a QByteArray of UTF-8 bytes (it only appears where a host hands one over).
+// A reference (varByRef | varVariant) holds the address of an address-stable Variant and never
+// points at another reference when built through `Reference`.
+class Variant {
+ public:
+  Variant() noexcept : FType(varEmpty), FOwns(false) { FInt = 0; }
+  Variant(const Variant& other) : FType(other.FType), FOwns(other.FOwns) {
+    if (FOwns)
+      CopyOwned(other);
+    else
+      FInt = other.FInt;
+  }
+  Variant(Variant&& other) noexcept : FType(other.FType), FOwns(other.FOwns) {
+    // QString, QByteArray and the counted pointers are relocatable: moving is a byte copy.
+    std::memcpy(FStore, other.FStore, sizeof FStore);
+    other.FType = varEmpty;
+    other.FOwns = false;
+  }
+  Variant& operator=(const Variant& other) {
+    if (!FOwns && !other.FOwns) {
+      FType = other.FType;
+      FInt = other.FInt;
+    } else if (this != &other) {
+      Variant copy(other);
+      Swap(copy);
+    }
+    return *this;
+  }
+  Variant& operator=(Variant&& other) noexcept {
+    if (this != &other) {
+      Variant moved(std::move(other));
+      Swap(moved);
+    }
+    return *this;
+  }
+  ~Variant() {
+    if (FOwns) ReleaseOwned();
+  }
+  void Swap(Variant& other) noexcept {
+    Variant* a = this;
+    unsigned char store[sizeof FStore];
+    std::memcpy(store, a->FStore, sizeof store);
+    std::memcpy(a->FStore, other.FStore, sizeof store);
+    std::memcpy(other.FStore, store, sizeof store);
+    std::swap(FType, other.FType);
+    std::swap(FOwns, other.FOwns);
+  }
+
+  // Convenience constructors for the common host types.
+  Variant(bool value) noexcept : FType(varBoolean), FOwns(false) { FInt = value ? 1 : 0; }
+  Variant(int value) noexcept : FType(varInteger), FOwns(false) { FInt = value; }
+  Variant(long value) noexcept : FType(varInt64), FOwns(false) { FInt = value; }
+  Variant(long long value) noexcept : FType(varInt64), FOwns(false) { FInt = value; }
+  Variant(unsigned value) noexcept : FType(varLongWord), FOwns(false) { FInt = value; }
+  Variant(unsigned long value) noexcept : FType(varUInt64), FOwns(false) {
+    FInt = static_cast<std::int64_t>(value);
+  }
+  Variant(unsigned long long value) noexcept : FType(varUInt64), FOwns(false) {
+    FInt = static_cast<std::int64_t>(value);
+  }
+  Variant(double value) noexcept : FType(varDouble), FOwns(false) { FDouble = value; }
+  Variant(float value) noexcept : FType(varSingle), FOwns(false) {
+    FInt = 0;
+    FSingle = value;
+  }
+  Variant(Currency value) noexcept : FType(varCurrency), FOwns(false) { FInt = value.Scaled; }
+  Variant(const QString& value) : FType(varUString), FOwns(true) { new (FStore) QString(value); }
+  Variant(QString&& value) noexcept : FType(varUString), FOwns(true) {
+    new (FStore) QString(std::move(value));
+  }
+  Variant(const char16_t* value) : Variant(QString::fromUtf16(value)) {}
+  Variant(const char* utf8) : Variant(QString::fromUtf8(utf8)) {}
+
+  // Named factories for every kind.
+  static Variant Null() noexcept { return Variant(varNull, 0); }
+  static Variant FromSmallint(std::int16_t v) noexcept { return Variant(varSmallint, v); }
+  static Variant FromInteger(std::int32_t v) noexcept { return Variant(varInteger, v); }
+  static Variant FromShortInt(std::int8_t v) noexcept { return Variant(varShortInt, v); }
+  static Variant FromByte(std::uint8_t v) noexcept { return Variant(varByte, v); }
+  static Variant FromWord(std::uint16_t v) noexcept { return Variant(varWord, v); }
+  static Variant FromLongWord(std::uint32_t v) noexcept { return Variant(varLongWord, v); }
+  static Variant FromInt64(std::int64_t v) noexcept { return Variant(varInt64, v); }
+  static Variant FromUInt64(std::uint64_t v) noexcept {
+    return Variant(varUInt64, static_cast<std::int64_t>(v));
+  }
+  static Variant FromError(std::int32_t code) noexcept { return Variant(varError, code); }
+  static Variant FromBoolean(bool v) noexcept { return Variant(v); }
+  static Variant FromSingle(float v) noexcept { return Variant(v); }
+  static Variant FromDouble(double v) noexcept { return Variant(v); }
+  static Variant FromCurrency(Currency v) noexcept { return Variant(v); }
+  // A date: days since 30 December 1899, the fraction being the time of day.
+  static Variant FromDate(double v) noexcept {
+    Variant result(v);
+    result.FType = varDate;
+    return result;
+  }
+  static Variant FromUString(QString v) noexcept { return Variant(std::move(v)); }
+  static Variant FromOleStr(QString v) noexcept {
+    Variant result(std::move(v));
+    result.FType = varOleStr;
+    return result;
+  }
+  // The 8-bit String kind; the bytes are UTF-8.
+  static Variant FromAnsiString(QByteArray v) noexcept;
+  static Variant FromDispatch(TIntfPtr<IVariantInterface> intf) noexcept;
+  static Variant FromUnknown(TIntfPtr<IVariantInterface> intf) noexcept;
+  // A reference (varByRef | varVariant) to `target`, which must outlive it. When `target` is
+  // itself a reference its chain is followed first, so the result points at the final value.
+  // Raises EVariantInvalidArgError for a nil target.
+  static Variant Reference(Variant* target);
+
+  // Kind queries.
+  TVarType VType() const noexcept { return FType; }
+  bool IsEmpty() const noexcept { return FType == varEmpty; }
+  bool IsNull() const noexcept { return FType == varNull; }
+  bool IsRef() const noexcept { return FType == (varByRef | varVariant); }
+  bool IsArray() const noexcept { return (FType & varArray) != 0; }
+  bool IsBoolean() const noexcept { return FType == varBoolean; }
+  bool IsInt64() const noexcept { return FType == varInt64; }
+  bool IsInteger() const noexcept { return FType == varInteger; }
+  bool IsDouble() const noexcept { return FType == varDouble; }
+  // OleStr, String or UString (not following a reference).
+  bool IsString() const noexcept {
+    return FType == varUString || FType == varOleStr || FType == varString;
+  }
+  // A QString payload (OleStr or UString).
+  bool IsWideString() const noexcept { return FType == varUString || FType == varOleStr; }
+  // Any integer kind whose value sits in the int64 slot as a signed value: Smallint, Integer,
+  // ShortInt, Byte, Word, LongWord, Int64 (not UInt64, not Boolean, not Error).
+  bool HasSignedIntPayload() const noexcept {
+    return FType == varInteger || FType == varInt64 || FType == varSmallint ||
+           (FType >= varShortInt && FType <= varLongWord);
+  }
+  bool IsInterface() const noexcept { return FType == varDispatch || FType == varUnknown; }
+
+  // Unchecked payload reads for the virtual machine's hot paths: the caller has checked the kind.
+  std::int64_t AsInt64Unchecked() const noexcept { return FInt; }
+  std::uint64_t AsUInt64Unchecked() const noexcept { return static_cast<std::uint64_t>(FInt); }
+  double AsDoubleUnchecked() const noexcept { return FDouble; }
+  float AsSingleUnchecked() const noexcept { return FSingle; }
+  bool AsBooleanUnchecked() const noexcept { return FInt != 0; }
+  Currency AsCurrencyUnchecked() const noexcept { return Currency{FInt}; }
+  const QString& AsWideStringUnchecked() const noexcept {
+    return *std::launder(reinterpret_cast<const QString*>(FStore));
+  }
+  const QByteArray& AsAnsiStringUnchecked() const noexcept {
+    return *std::launder(reinterpret_cast<const QByteArray*>(FStore));
+  }
+  IVariantInterface* AsInterfaceUnchecked() const noexcept { return FIntf; }
+  Variant* RefTargetUnchecked() const noexcept { return FRef; }
+
+  // The value this Variant stands for: the final target of a reference, else itself. A chain
+  // that loops (a reference assigned into its own target) raises EVariantInvalidOpError instead
+  // of hanging.
+  const Variant& Deref() const { return FType == (varByRef | varVariant) ? DerefChain() : *this; }
+  Variant& Deref() {
+    return FType == (varByRef | varVariant) ? const_cast<Variant&>(DerefChain()) : *this;
+  }
+
+  // Strict casts (following references). A value that cannot be converted raises
+  // EVariantTypeCastError "Could not convert variant of type (%s) into type (%s)"; one outside
+  // the target's range raises EVariantOverflowError. Null raises; Empty gives 0, "" or false.
+  // Floats convert to integers by rounding in the current rounding mode (halves to even by
+  // default). Texts convert to numbers only when the whole text (blanks around it aside) is a
+  // number, with the current decimal separator or a point.
+  std::int16_t AsSmallint() const;
+  std::int32_t AsInteger() const;
+  std::int8_t AsShortInt() const;
+  std::uint8_t AsByte() const;
+  std::uint16_t AsWord() const;
+  std::uint32_t AsLongWord() const;
+  std::int64_t AsInt64() const;
+  std::uint64_t AsUInt64() const;
+  float AsSingle() const;
+  double AsDouble() const;
+  Currency AsCurrency() const;
+  double AsDate() const;
+  // True for non-zero numbers and for the texts "True" (any letter case) or a non-zero number.
+  bool AsBoolean() const;
+  std::int32_t AsError() const;
+  // Text form under the current format settings: integers in decimal, floats through
+  // FloatToStr, currency through CurrToStr, dates through VarDateToStr, booleans "True" or
+  // "False", interfaces through their text value. Null, arrays and interfaces without text fail.
+  QString ToString() const;
+  QByteArray AsAnsiString() const;
+  // Dispatch or Unknown (Empty gives nil).
+  TIntfPtr<IVariantInterface> AsInterface() const;
+  // The value converted to the kind `type` (a simple kind code or varVariant, which copies the
+  // dereferenced value). Raises as the casts above.
+  Variant AsType(TVarType type) const;
+
+  // Appends to the text of an OleStr/UString in place: no copy when this Variant is the only
+  // owner of its buffer, so that repeated appends stay linear. Empty becomes UString first.
+  // Raises EVariantInvalidOpError for any other kind.
+  void AppendString(const QString& text);
+
+  // Makes this Variant Empty.
+  void Clear() noexcept {
+    if (FOwns) ReleaseOwned();
+    FType = varEmpty;
+    FOwns = false;
+    FInt = 0;
+  }
+
+  // Same kind and same value (arrays element by element, interfaces by identity). This is the
+  // identity test of the value system, not the script's comparison (see VarCompare).
+  friend bool operator==(const Variant& a, const Variant& b);
+
+ private:
+  friend struct detail::VariantAccess;
+
+  Variant(TVarType type, std::int64_t value) noexcept : FType(type), FOwns(false) { FInt = value; }
+  static constexpr bool KindOwnsPayload(TVarType type) noexcept {
+    return type == varUString || type == varOleStr || type == varString || type == varDispatch ||
+           type == varUnknown || (type & varArray) != 0;
+  }
+  void CopyOwned(const Variant& other);
+  void ReleaseOwned() noexcept;
+  const Variant& DerefChain() const;
+  QString& WideStringRef() noexcept { return *std::launder(reinterpret_cast<QString*>(FStore)); }
+
+  static constexpr std::size_t kStoreSize = sizeof(QString) > sizeof(QByteArray)
+                                                ? sizeof(QString)
+                                                : sizeof(QByteArray);
+
+  TVarType FType;
+  bool FOwns;  // the payload needs copying and releasing (strings, interfaces, arrays)
+  union {
+    std::int64_t FInt;
+    double FDouble;
+    float FSingle;
+    Variant* FRef;
+    IVariantInterface* FIntf;
+    TVarArrayData* FArray;
+    alignas(8) unsigned char FStore[kStoreSize];
+  };
+};
+
+static_assert(sizeof(Variant) <= 32, "Variant is the machine's hot value: keep it small");
+
+inline void swap(Variant& a, Variant& b) noexcept {
+  a.Swap(b);
+}
+
+// Name of a kind code as the error texts show it ("Integer", "UnicodeString", "Array Variant").
+QString VarTypeAsText(TVarType type);
+
+// Null and Empty tests that look through references.
+bool VarIsNull(const Variant& value);
+bool VarIsEmpty(const Variant& value);
+// Text form that gives "" for Null (and for Empty), else ToString.
+QString VarToStr(const Variant& value);
+
+// Raisers of the value system's standard errors (the texts are the classic ones).
+[[noreturn]] void RaiseVarCastError(TVarType from, TVarType to);
+[[noreturn]] void RaiseVarOverflowError(TVarType from, TVarType to);
+[[noreturn]] void RaiseVarInvalidOp();
+
+}  // namespace zt

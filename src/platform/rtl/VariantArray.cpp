@@ -1,0 +1,212 @@
+#include "platform/rtl/VariantArray.h"
+
+#include "platform/rtl/Exception.h"
+
+#include <algorithm>
+
+namespace zt {
+
+namespace detail {
+
+struct VariantAccess {
+  static Variant Adopt(TVarArrayData* data) {
+    Variant result;
+    result.FType = varArray | data->ElementType();
+    result.FOwns = true;
+    result.FArray = data;
+    return result;
+  }
+  static const TVarArrayData& Data(const Variant& array) { return *array.FArray; }
+  // The descriptor for writing: this Variant's own copy once another Variant shares it.
+  static TVarArrayData& MutableData(Variant& array) {
+    if (array.FArray->IsShared()) {
+      auto* copy = new TVarArrayData(*array.FArray);
+      if (array.FArray->Release()) delete array.FArray;
+      array.FArray = copy;
+    }
+    return *array.FArray;
+  }
+};
+
+}  // namespace detail
+
+namespace {
+
+using detail::VariantAccess;
+
+// Arrays larger than this are refused up front instead of failing an allocation midway.
+constexpr std::int64_t kMaxElements = 1 << 28;
+
+[[noreturn]] void RaiseNotAnArray() {
+  throw EVariantNotAnArrayError(QStringLiteral("Variant is not an array"));
+}
+
+[[noreturn]] void RaiseCreateError() {
+  throw EVariantInvalidArgError(QStringLiteral("Error creating variant or safe array"));
+}
+
+[[noreturn]] void RaiseBadIndex() {
+  throw EVariantBadIndexError(QStringLiteral("Variant or safe array index out of bounds"));
+}
+
+bool IsValidElementType(TVarType type) {
+  return type == varVariant || type == varSmallint || type == varInteger || type == varSingle ||
+         type == varDouble || type == varCurrency || type == varDate || type == varOleStr ||
+         type == varDispatch || type == varError || type == varBoolean || type == varUnknown ||
+         (type >= varShortInt && type <= varUInt64) || type == varString || type == varUString;
+}
+
+const TVarArrayData& ArrayOf(const Variant& value) {
+  const Variant& v = value.Deref();
+  if (!v.IsArray()) RaiseNotAnArray();
+  return VariantAccess::Data(v);
+}
+
+TVarArrayData& MutableArrayOf(Variant& value) {
+  Variant& v = value.Deref();
+  if (!v.IsArray()) RaiseNotAnArray();
+  return VariantAccess::MutableData(v);
+}
+
+const TVarArrayBound& BoundOf(const Variant& value, int dim) {
+  const auto& bounds = ArrayOf(value).Bounds();
+  if (dim < 1 || dim > static_cast<int>(bounds.size()))
+    throw EVariantInvalidArgError(QStringLiteral("Invalid argument"));
+  return bounds[static_cast<std::size_t>(dim - 1)];
+}
+
+std::int64_t TotalElements(const std::vector<TVarArrayBound>& bounds) {
+  std::int64_t total = 1;
+  for (const auto& bound : bounds) {
+    total *= bound.ElementCount();
+    if (total > kMaxElements) RaiseCreateError();
+  }
+  return total;
+}
+
+}  // namespace
+
+TVarArrayData::TVarArrayData(TVarType elementType, std::vector<TVarArrayBound> bounds)
+    : FElementType(elementType), FBounds(std::move(bounds)) {
+  FElements.assign(static_cast<std::size_t>(TotalElements(FBounds)), InitialElement(elementType));
+}
+
+TVarArrayData::TVarArrayData(const TVarArrayData& other)
+    : FElementType(other.FElementType), FBounds(other.FBounds), FElements(other.FElements) {}
+
+std::size_t TVarArrayData::Offset(std::span<const std::int32_t> indices) const {
+  if (indices.size() != FBounds.size()) RaiseBadIndex();
+  std::size_t offset = 0;
+  for (std::size_t i = 0; i < indices.size(); ++i) {
+    const auto& bound = FBounds[i];
+    if (indices[i] < bound.LowBound || indices[i] > bound.HighBound) RaiseBadIndex();
+    offset = offset * static_cast<std::size_t>(bound.ElementCount()) +
+             static_cast<std::size_t>(std::int64_t{indices[i]} - bound.LowBound);
+  }
+  return offset;
+}
+
+Variant TVarArrayData::InitialElement(TVarType elementType) {
+  if (elementType == varVariant) return Variant();
+  if (elementType == varDispatch) return Variant::FromDispatch(nullptr);
+  if (elementType == varUnknown) return Variant::FromUnknown(nullptr);
+  return Variant::FromInteger(0).AsType(elementType);
+}
+
+Variant VarArrayCreate(std::initializer_list<std::int32_t> bounds, TVarType elementType) {
+  return VarArrayCreate(std::span<const std::int32_t>(bounds.begin(), bounds.size()), elementType);
+}
+
+Variant VarArrayCreate(std::span<const std::int32_t> bounds, TVarType elementType) {
+  if (bounds.empty() || bounds.size() % 2 != 0 || !IsValidElementType(elementType))
+    RaiseCreateError();
+  std::vector<TVarArrayBound> dims;
+  for (std::size_t i = 0; i < bounds.size(); i += 2) {
+    TVarArrayBound bound{bounds[i], bounds[i + 1]};
+    if (bound.ElementCount() < 0) RaiseCreateError();
+    dims.push_back(bound);
+  }
+  return VariantAccess::Adopt(new TVarArrayData(elementType, std::move(dims)));
+}
+
+Variant VarArrayOf(std::initializer_list<Variant> values) {
+  return VarArrayOf(std::span<const Variant>(values.begin(), values.size()));
+}
+
+Variant VarArrayOf(std::span<const Variant> values) {
+  Variant array = VarArrayCreate({0, static_cast<std::int32_t>(values.size()) - 1}, varVariant);
+  auto& elements = VariantAccess::MutableData(array).Elements();
+  for (std::size_t i = 0; i < values.size(); ++i) elements[i] = values[i].Deref();
+  return array;
+}
+
+bool VarIsArray(const Variant& value) {
+  return value.Deref().IsArray();
+}
+
+int VarArrayDimCount(const Variant& value) {
+  const Variant& v = value.Deref();
+  return v.IsArray() ? static_cast<int>(VariantAccess::Data(v).Bounds().size()) : 0;
+}
+
+std::int32_t VarArrayLowBound(const Variant& value, int dim) {
+  return BoundOf(value, dim).LowBound;
+}
+
+std::int32_t VarArrayHighBound(const Variant& value, int dim) {
+  return BoundOf(value, dim).HighBound;
+}
+
+TVarType VarArrayElementType(const Variant& value) {
+  return ArrayOf(value).ElementType();
+}
+
+Variant VarArrayGet(const Variant& array, std::span<const std::int32_t> indices) {
+  const TVarArrayData& data = ArrayOf(array);
+  return data.Elements()[data.Offset(indices)];
+}
+
+Variant VarArrayGet(const Variant& array, std::initializer_list<std::int32_t> indices) {
+  return VarArrayGet(array, std::span<const std::int32_t>(indices.begin(), indices.size()));
+}
+
+void VarArrayPut(Variant& array, const Variant& value, std::span<const std::int32_t> indices) {
+  // Convert (and check the index) before unsharing, so a failed store changes nothing.
+  const TVarArrayData& shared = ArrayOf(array);
+  const std::size_t offset = shared.Offset(indices);
+  Variant stored = value.AsType(shared.ElementType());
+  MutableArrayOf(array).Elements()[offset] = std::move(stored);
+}
+
+void VarArrayPut(Variant& array, const Variant& value,
+                 std::initializer_list<std::int32_t> indices) {
+  VarArrayPut(array, value, std::span<const std::int32_t>(indices.begin(), indices.size()));
+}
+
+Variant& VarArrayElementRef(Variant& array, std::span<const std::int32_t> indices) {
+  const std::size_t offset = ArrayOf(array).Offset(indices);
+  return MutableArrayOf(array).Elements()[offset];
+}
+
+void VarArrayRedim(Variant& array, std::int32_t highBound) {
+  const TVarArrayData& old = ArrayOf(array);
+  std::vector<TVarArrayBound> bounds = old.Bounds();
+  TVarArrayBound& last = bounds.back();
+  const std::int64_t oldCount = last.ElementCount();
+  last.HighBound = highBound;
+  const std::int64_t newCount = last.ElementCount();
+  if (newCount < 0) RaiseCreateError();
+  auto* resized = new TVarArrayData(old.ElementType(), bounds);
+  Variant replacement = VariantAccess::Adopt(resized);
+  // Rows of the last dimension keep their leading elements.
+  const std::int64_t rows =
+      oldCount == 0 ? 0 : static_cast<std::int64_t>(old.Elements().size()) / oldCount;
+  const std::int64_t kept = std::min(oldCount, newCount);
+  for (std::int64_t row = 0; row < rows; ++row)
+    for (std::int64_t j = 0; j < kept; ++j)
+      resized->Elements()[static_cast<std::size_t>(row * newCount + j)] =
+          old.Elements()[static_cast<std::size_t>(row * oldCount + j)];
+  array.Deref() = std::move(replacement);
+}
+
+}  // namespace zt

@@ -1,0 +1,129 @@
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/Variant.h"
+#include "platform/rtl/VariantPrinter.h"
+
+#include <gtest/gtest.h>
+
+namespace zt {
+namespace {
+
+class TTextIntf : public IVariantInterface {
+ public:
+  explicit TTextIntf(QString text, int* destroyed = nullptr)
+      : FText(std::move(text)), FDestroyed(destroyed) {}
+  ~TTextIntf() override {
+    if (FDestroyed) ++*FDestroyed;
+  }
+  std::optional<QString> TextValue() const override { return FText; }
+
+ private:
+  QString FText;
+  int* FDestroyed;
+};
+
+TEST(VariantTest, FactoriesGiveTheirKindCodes) {
+  struct Row {
+    Variant Value;
+    TVarType Kind;
+  };
+  const Row rows[] = {
+      {Variant(), varEmpty},
+      {Variant::Null(), varNull},
+      {Variant::FromSmallint(-5), varSmallint},
+      {Variant::FromInteger(7), varInteger},
+      {Variant(7), varInteger},
+      {Variant::FromSingle(1.5f), varSingle},
+      {Variant(1.5), varDouble},
+      {Variant::FromCurrency(Currency{15000}), varCurrency},
+      {Variant::FromDate(1.0), varDate},
+      {Variant::FromOleStr("a"), varOleStr},
+      {Variant::FromError(3), varError},
+      {Variant(true), varBoolean},
+      {Variant::FromShortInt(-1), varShortInt},
+      {Variant::FromByte(200), varByte},
+      {Variant::FromWord(60000), varWord},
+      {Variant::FromLongWord(4000000000u), varLongWord},
+      {Variant::FromInt64(1LL << 40), varInt64},
+      {Variant::FromUInt64(~0ULL), varUInt64},
+      {Variant::FromAnsiString("ab"), varString},
+      {Variant("text"), varUString},
+      {Variant::FromDispatch(nullptr), varDispatch},
+      {Variant::FromUnknown(nullptr), varUnknown},
+  };
+  for (const auto& row : rows) EXPECT_EQ(row.Value.VType(), row.Kind) << row.Kind;
+  EXPECT_LE(sizeof(Variant), 32u);
+}
+
+TEST(VariantTest, CopiesAndMovesKeepValuesAndLeaveTheSourceEmpty) {
+  Variant text("hello");
+  Variant copy = text;
+  EXPECT_EQ(copy, text);
+  Variant moved = std::move(text);
+  EXPECT_TRUE(text.IsEmpty());
+  EXPECT_EQ(moved.ToString(), "hello");
+  Variant number = Variant::FromInt64(42);
+  number = moved;
+  EXPECT_EQ(number.ToString(), "hello");
+  number = Variant(2.5);
+  EXPECT_EQ(number.AsDouble(), 2.5);
+  const Variant& same = number;
+  number = same;  // self-assignment keeps the value
+  EXPECT_EQ(number.AsDouble(), 2.5);
+}
+
+TEST(VariantTest, InterfacesAreCountedAndFreedWithTheLastVariant) {
+  int destroyed = 0;
+  {
+    Variant a = Variant::FromDispatch(MakeInterface<TTextIntf>("shown", &destroyed));
+    Variant b = a;
+    EXPECT_EQ(a.AsInterfaceUnchecked()->RefCount(), 2);
+    EXPECT_EQ(b.ToString(), "shown");
+    EXPECT_EQ(a, b);
+  }
+  EXPECT_EQ(destroyed, 1);
+  EXPECT_THROW(Variant::FromUnknown(nullptr).ToString(), EVariantTypeCastError);
+}
+
+TEST(VariantTest, ReferencesPointAtTheFinalTarget) {
+  Variant target = Variant::FromInteger(5);
+  Variant ref = Variant::Reference(&target);
+  EXPECT_EQ(ref.VType(), varByRef | varVariant);
+  Variant refOfRef = Variant::Reference(&ref);
+  EXPECT_EQ(refOfRef.RefTargetUnchecked(), &target);
+  EXPECT_EQ(refOfRef.AsInteger(), 5);
+  refOfRef.Deref() = Variant("changed");
+  EXPECT_EQ(target.ToString(), "changed");
+  EXPECT_THROW(Variant::Reference(nullptr), EVariantInvalidArgError);
+}
+
+TEST(VariantTest, AReferenceLoopRaisesInsteadOfHanging) {
+  Variant a;
+  Variant ref = Variant::Reference(&a);
+  a = ref;  // a now refers to itself
+  EXPECT_THROW(ref.Deref(), EVariantInvalidOpError);
+}
+
+TEST(VariantTest, AppendStringGrowsTheOwnBufferInPlace) {
+  Variant s;
+  s.AppendString("ab");
+  EXPECT_EQ(s.VType(), varUString);
+  s.AppendString("c");
+  const QChar* before = s.AsWideStringUnchecked().constData();
+  Variant shared = s;
+  s.AppendString("d");  // shared: must not change the other Variant
+  EXPECT_EQ(shared.ToString(), "abc");
+  EXPECT_EQ(s.ToString(), "abcd");
+  EXPECT_EQ(shared.AsWideStringUnchecked().constData(), before);
+  EXPECT_THROW(Variant(1).AppendString("x"), EVariantInvalidOpError);
+}
+
+TEST(VariantTest, KindNamesFollowTheClassicTexts) {
+  EXPECT_EQ(VarTypeAsText(varUString), "UnicodeString");
+  EXPECT_EQ(VarTypeAsText(varArray | varVariant), "Array Variant");
+  EXPECT_EQ(VarTypeAsText(varByRef | varVariant), "ByRef Variant");
+  EXPECT_EQ(VarTypeAsText(varLongWord), "LongWord");
+  EXPECT_EQ(VarTypeAsText(0x0F), "$000F");
+}
+
+}  // namespace
+}  // namespace zt
