@@ -1,0 +1,76 @@
+#include "platform/ui/Brush.h"
+
+namespace zt {
+
+ZT_DEFINE_CLASS(TGradient, TUiPersistent)
+ZT_DEFINE_CLASS(TBrushBitmap, TUiPersistent)
+ZT_DEFINE_CLASS(TBrush, TUiPersistent)
+ZT_DEFINE_CLASS(TStrokeBrush, TBrush)
+
+TGradient::TGradient() : FPoints{{TAlphaColors::Black, 0}, {TAlphaColors::White, 1}} {}
+
+void TGradient::SetColor(TAlphaColor c) {
+  if (FPoints.empty()) FPoints.push_back({c, 0});
+  Set(FPoints[0].Color, c);
+}
+
+void TGradient::SetColor1(TAlphaColor c) {
+  while (FPoints.size() < 2) FPoints.push_back({c, float(FPoints.size())});
+  Set(FPoints[1].Color, c);
+}
+
+void TGradient::Assign(const TGradient& other) {
+  FPoints = other.FPoints;
+  FStart = other.FStart;
+  FStop = other.FStop;
+  FStyle = other.FStyle;
+  Changed();
+}
+
+TBrushBitmap::TBrushBitmap() {
+  FBitmap.OnChanged = [this] { Changed(); };
+}
+
+void TBrushBitmap::Assign(const TBrushBitmap& other) {
+  FWrapMode = other.FWrapMode;
+  FBitmap.Assign(other.FBitmap);
+}
+
+TBrush::TBrush(TBrushKind kind, TAlphaColor color) : FKind(kind), FColor(color) {
+  FGradient.OnChanged = [this] { Changed(); };
+  FBitmap.OnChanged = [this] { Changed(); };
+}
+
+void TBrush::Assign(const TBrush& other) {
+  if (&other == this) return;
+  FKind = other.FKind;
+  FColor = other.FColor;
+  FGradient.Assign(other.FGradient);
+  FBitmap.Assign(other.FBitmap);
+  Changed();
+}
+
+bool TBrush::IsVisible() const {
+  switch (FKind) {
+    case TBrushKind::Solid:
+      return AlphaOf(FColor) != 0;
+    case TBrushKind::Gradient:
+      return !FGradient.Points().empty();
+    case TBrushKind::Bitmap:
+      return !FBitmap.Bitmap()->IsEmpty();
+    default:
+      return false;
+  }
+}
+
+TStrokeBrush::TStrokeBrush(TBrushKind kind, TAlphaColor color) : TBrush(kind, color) {}
+
+void TStrokeBrush::Assign(const TStrokeBrush& other) {
+  FThickness = other.FThickness;
+  FCap = other.FCap;
+  FJoin = other.FJoin;
+  FDash = other.FDash;
+  TBrush::Assign(other);
+}
+
+}  // namespace zt

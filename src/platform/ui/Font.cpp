@@ -1,0 +1,52 @@
+#include "platform/ui/Font.h"
+
+#include <QFont>
+
+namespace zt {
+
+ZT_DEFINE_CLASS(TFont, TUiPersistent)
+ZT_DEFINE_CLASS(TTextSettings, TUiPersistent)
+
+QString TFont::DefaultFamily() {
+  return QStringLiteral("Segoe UI");
+}
+
+TFont::TFont() : FFamily(DefaultFamily()) {}
+
+void TFont::Assign(const TFont& other) {
+  FFamily = other.FFamily;
+  FSize = other.FSize;
+  FStyle = other.FStyle;
+  FWeight = other.FWeight;
+  Changed();
+}
+
+QFont TFont::ToQFont() const {
+  static const int kWeights[] = {100, 200, 300, 350, 400, 500, 600, 700, 800, 900, 950};
+  QFont f(FFamily);
+  // Point sizes at the 96-dpi logical resolution of our surfaces give these pixel sizes.
+  f.setPointSizeF(FSize * 72.0 / 96.0);
+  int weight = kWeights[int(FWeight)];
+  if (FStyle.Contains(TFontStyle::Bold) && weight < 700) weight = 700;
+  f.setWeight(QFont::Weight(weight));
+  f.setItalic(FStyle.Contains(TFontStyle::Italic));
+  f.setUnderline(FStyle.Contains(TFontStyle::Underline));
+  f.setStrikeOut(FStyle.Contains(TFontStyle::StrikeOut));
+  return f;
+}
+
+TTextSettings::TTextSettings() {
+  FFont.OnChanged = [this] { Changed(); };
+}
+
+void TTextSettings::Assign(const TTextSettings& other) {
+  if (&other == this) return;
+  FFontColor = other.FFontColor;
+  FHorzAlign = other.FHorzAlign;
+  FVertAlign = other.FVertAlign;
+  FWordWrap = other.FWordWrap;
+  FTrimming = other.FTrimming;
+  FFont.Assign(other.FFont);
+}
+
+}  // namespace zt

@@ -1,0 +1,7 @@
+#include "platform/ui/UiPersistent.h"
+
+namespace zt {
+
+ZT_DEFINE_CLASS(TUiPersistent, TObject)
+
+}  // namespace zt
