@@ -110,6 +110,9 @@ Variant TVarArrayData::InitialElement(TVarType elementType) {
   if (elementType == varVariant) return Variant();
   if (elementType == varDispatch) return Variant::FromDispatch(nullptr);
   if (elementType == varUnknown) return Variant::FromUnknown(nullptr);
+  if (elementType == varError) return Variant::FromError(0);
+  if (elementType == varString || elementType == varUString || elementType == varOleStr)
+    return Variant().AsType(elementType);
   return Variant::FromInteger(0).AsType(elementType);
 }
 

@@ -110,7 +110,9 @@ TEST(JsonValueTest, BuiltValuesOwnTheirChildrenAndCloneDeeply) {
   TJSONObject object;
   auto inner = std::make_unique<TJSONArray>();
   inner->Add("x")->Add(std::make_unique<TJSONBool>(true))->Add(std::unique_ptr<TJSONValue>());
-  object.AddPair("list", std::move(inner))->AddPair("name", "Ada")->AddPair("n", std::unique_ptr<TJSONValue>());
+  object.AddPair("list", std::move(inner))
+      ->AddPair("name", "Ada")
+      ->AddPair("n", std::unique_ptr<TJSONValue>());
   EXPECT_EQ(object.ToString(), R"({"list":["x",true,null],"name":"Ada","n":null})");
   std::unique_ptr<TJSONValue> copy = object.Clone();
   object.RemovePair("list");

@@ -4,6 +4,11 @@
 
 #include <ostream>
 
+// Shows QStrings as text in test failure messages.
+inline void PrintTo(const QString& text, std::ostream* os) {
+  *os << '"' << text.toStdString() << '"';
+}
+
 namespace zt {
 
 // Shows a Variant in test failure messages as its kind and text.
