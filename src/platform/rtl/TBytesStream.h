@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/rtl/TMemoryStream.h"
+
+#include <QByteArray>
+
+namespace zt {
+
+// A memory stream that starts from, and hands back, a byte array.
+class TBytesStream : public TMemoryStream {
+  ZT_CLASS(TBytesStream, TMemoryStream)
+ public:
+  TBytesStream() = default;
+  explicit TBytesStream(const QByteArray& ABytes) { FData = ABytes; }
+
+  // Exactly the stream's bytes (Size of them).
+  const QByteArray& Bytes() const { return FData; }
+};
+
+}  // namespace zt

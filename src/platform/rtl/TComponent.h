@@ -1,0 +1,142 @@
+#pragma once
+
+#include "platform/rtl/TPersistent.h"
+
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+namespace zt {
+
+// What a notification tells: a component joined (opInsert) or is leaving (opRemove).
+enum TOperation { opInsert, opRemove };
+
+enum TComponentStateFlag {
+  csLoading,
+  csReading,
+  csWriting,
+  csDestroying,
+  csDesigning,
+  csAncestor,
+  csUpdating,
+  csFixups,
+  csFreeNotification,
+  csInline,
+  csDesignInstance,
+};
+
+// The set of TComponentStateFlag values a component is in.
+class TComponentState {
+ public:
+  TComponentState() = default;
+  TComponentState(std::initializer_list<TComponentStateFlag> flags) {
+    for (auto flag : flags) Include(flag);
+  }
+  bool Contains(TComponentStateFlag flag) const { return FBits & Bit(flag); }
+  void Include(TComponentStateFlag flag) { FBits |= Bit(flag); }
+  void Exclude(TComponentStateFlag flag) { FBits &= ~Bit(flag); }
+  bool IsEmpty() const { return FBits == 0; }
+  std::uint32_t Bits() const { return FBits; }
+  bool operator==(const TComponentState&) const = default;
+
+ private:
+  static std::uint32_t Bit(TComponentStateFlag flag) { return std::uint32_t{1} << flag; }
+  std::uint32_t FBits = 0;
+};
+
+// Base of everything that has an owner and a name: forms, controls, non-visual script components.
+//
+// Ownership: a component created with an owner is freed by that owner (components with an owner
+// must therefore live on the heap). Freeing an owned component first takes it out of its owner's
+// list. Other components that keep a pointer to it learn of its end through `Notification` with
+// opRemove: its owner and everything the owner owns are told, and so is every component that asked
+// for it with `FreeNotification`.
+class TComponent : public TPersistent {
+  ZT_CLASS(TComponent, TPersistent)
+ public:
+  explicit TComponent(TComponent* AOwner);
+  ~TComponent() override;
+  TComponent(const TComponent&) = delete;
+  TComponent& operator=(const TComponent&) = delete;
+
+  TComponent* Owner() const { return FOwner; }
+  TPersistent* GetOwner() const override { return FOwner; }
+
+  int ComponentCount() const { return static_cast<int>(FComponents.size()); }
+  // Raises EListError "List index out of bounds (%d)" for a bad index.
+  TComponent* Components(int Index) const;
+  // Position in the owner's list; -1 without an owner.
+  int ComponentIndex() const;
+  void SetComponentIndex(int Value);
+
+  // Takes AComponent into this component's list (from its former owner, if any). Raises
+  // EComponentError when this component already owns one of the same name.
+  void InsertComponent(TComponent* AComponent);
+  // Releases AComponent without freeing it; it has no owner afterwards.
+  void RemoveComponent(TComponent* AComponent);
+  // Frees every owned component, the last one first.
+  void DestroyComponents();
+  // The owned component of that name, ignoring case; nullptr when none or when Name is empty.
+  TComponent* FindComponent(const QString& AName) const;
+
+  const QString& Name() const { return FName; }
+  // Empty, or a valid identifier that no other component of the same owner has (ignoring case).
+  // Raises EComponentError "'%s' is not a valid component name" or "A component named %s already
+  // exists".
+  virtual void SetName(const QString& NewName);
+  QString GetNamePath() const override { return FName; }
+
+  std::int64_t Tag() const { return FTag; }
+  void SetTag(std::int64_t Value) { FTag = Value; }
+
+  TComponentState ComponentState() const { return FComponentState; }
+
+  // Asks that AComponent be told (Notification with opRemove) when this component is freed, and
+  // this one when AComponent is freed. Components of the same owner hear of each other anyway.
+  void FreeNotification(TComponent* AComponent);
+  void RemoveFreeNotification(TComponent* AComponent);
+
+  // Tells this component that AComponent joined or is leaving. The base forgets any free
+  // notification link to a leaving component and passes the news on to every owned component;
+  // overrides clear their references and call the inherited version.
+  virtual void Notification(TComponent* AComponent, TOperation Operation);
+
+  // Loading from form text: `Loading` marks the component (csLoading) before its properties are
+  // read, `Loaded` runs once they all are; overrides finish their set-up there and call the
+  // inherited version, which clears csLoading.
+  virtual void Loading();
+  virtual void Loaded();
+
+  // Marks this component and everything it owns as being freed (csDestroying). The destructor
+  // does this too; a descendant may do it earlier so that its own parts see the flag.
+  void Destroying();
+  void SetDesigning(bool Value, bool SetChildren = true);
+  virtual void Updating();
+  virtual void Updated();
+
+ protected:
+  // Raises EComponentError when NewName would clash in this owner's list.
+  virtual void ValidateRename(TComponent* AComponent, const QString& CurName,
+                              const QString& NewName) const;
+  // Stores the new name; called after the checks.
+  virtual void ChangeName(const QString& NewName) { FName = NewName; }
+  // Lets the owner refuse a component before it is inserted; accepts all here.
+  virtual void ValidateInsert(TComponent* AComponent) const {}
+  void SetComponentStateFlag(TComponentStateFlag Flag, bool On);
+
+ private:
+  void Insert(TComponent* AComponent);
+  void Remove(TComponent* AComponent);
+  void RemoveNotification(TComponent* AComponent);
+  void RemoveFreeNotifications();
+  void BroadcastToOwned(TComponent* AComponent, TOperation Operation);
+
+  TComponent* FOwner = nullptr;
+  QString FName;
+  std::int64_t FTag = 0;
+  TComponentState FComponentState;
+  std::vector<TComponent*> FComponents;
+  std::vector<TComponent*> FFreeNotifies;
+};
+
+}  // namespace zt

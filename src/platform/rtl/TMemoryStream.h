@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/rtl/TStream.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace zt {
+
+// A stream kept in memory. Writing past the end grows it (a gap left by a seek past the end reads
+// as zero bytes).
+class TMemoryStream : public TStream {
+  ZT_CLASS(TMemoryStream, TStream)
+ public:
+  TMemoryStream() = default;
+
+  std::int64_t Read(void* Buffer, std::int64_t Count) override;
+  std::int64_t Write(const void* Buffer, std::int64_t Count) override;
+  std::int64_t Seek(std::int64_t Offset, TSeekOrigin Origin) override;
+  std::int64_t Size() override { return FData.size(); }
+  void SetSize(std::int64_t NewSize) override;
+
+  // The bytes; valid until the size changes.
+  char* Memory() { return FData.data(); }
+  const char* Memory() const { return FData.constData(); }
+  void Clear();
+
+  // Replaces the content with all of Stream (from its start); the position becomes 0.
+  void LoadFromStream(TStream* Stream);
+  // Writes the whole content to Stream at its position.
+  void SaveToStream(TStream* Stream);
+  void LoadFromFile(const QString& FileName);
+  void SaveToFile(const QString& FileName);
+
+ protected:
+  QByteArray FData;
+  std::int64_t FPosition = 0;
+};
+
+}  // namespace zt
