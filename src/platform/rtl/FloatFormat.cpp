@@ -1,24 +1,203 @@
 #include "platform/rtl/FloatFormat.h"
 
+#include "platform/rtl/Exception.h"
+
+#include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace zt {
 
-Currency Currency::FromDouble(double value) {
-  return Currency{static_cast<std::int64_t>(std::nearbyint(value * 10000.0))};
-}
+namespace {
 
-QString FloatToStr(double value, const TFormatSettings& fs) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.15G", value);
-  QString text = QString::fromLatin1(buf);
-  if (fs.DecimalSeparator != u'.') text.replace(u'.', fs.DecimalSeparator);
+constexpr int kMaxPrecision = 18;
+// Enough for every digit of a Currency value, so that its text forms are exact.
+constexpr int kCurrencyPrecision = 19;
+constexpr int kNoDecimalLimit = 9999;
+
+QString ExponentDigits(int exponent, int minDigits) {
+  QString text = QString::number(std::abs(exponent));
+  if (text.size() < minDigits) text.prepend(QString(minDigits - text.size(), u'0'));
   return text;
 }
 
+// Integer part of a rounded number: its digits left of the point ("0" below one).
+QString IntegerDigits(const TFormatDecimal& number) {
+  if (number.Exponent <= 0 || number.Digits.empty()) return QStringLiteral("0");
+  QString text;
+  for (int i = 0; i < number.Exponent; ++i)
+    text += i < static_cast<int>(number.Digits.size()) ? QChar(number.Digits[i]) : QChar(u'0');
+  return text;
+}
+
+// Fraction digits right of the point, padded with zeros to `minCount`.
+QString FractionDigits(const TFormatDecimal& number, int minCount) {
+  QString text;
+  if (!number.Digits.empty()) {
+    for (int i = number.Exponent; i < static_cast<int>(number.Digits.size()); ++i)
+      text += i < 0 ? QChar(u'0') : QChar(number.Digits[i]);
+  }
+  if (text.size() < minCount) text += QString(minCount - text.size(), u'0');
+  return text;
+}
+
+QString WithThousands(const QString& integer, QChar separator) {
+  if (separator.isNull()) return integer;
+  QString text;
+  for (int i = 0; i < integer.size(); ++i) {
+    if (i > 0 && (integer.size() - i) % 3 == 0) text += separator;
+    text += integer[i];
+  }
+  return text;
+}
+
+QString SignOf(const TFormatDecimal& number) {
+  return number.Negative && !number.IsZero() ? QStringLiteral("-") : QString();
+}
+
+QString GeneralExponentText(const TFormatDecimal& number, int digits, const TFormatSettings& fs) {
+  QString text = SignOf(number) + QChar(number.Digits[0]);
+  if (number.Digits.size() > 1)
+    text += fs.DecimalSeparator + QString::fromLatin1(number.Digits.data() + 1,
+                                                      static_cast<int>(number.Digits.size()) - 1);
+  int exponent = number.Exponent - 1;
+  text += exponent < 0 ? QStringLiteral("E-") : QStringLiteral("E");
+  return text + ExponentDigits(exponent, digits);
+}
+
+QString GeneralText(TFormatDecimal number, int precision, int digits, const TFormatSettings& fs) {
+  RoundDecimal(number, precision, kNoDecimalLimit);
+  if (number.IsZero()) return QStringLiteral("0");
+  if (number.Exponent > precision || number.Exponent < -3)
+    return GeneralExponentText(number, std::clamp(digits, 0, 4), fs);
+  QString text = SignOf(number) + IntegerDigits(number);
+  QString fraction = FractionDigits(number, 0);
+  if (!fraction.isEmpty()) text += fs.DecimalSeparator + fraction;
+  return text;
+}
+
+QString ExponentText(TFormatDecimal number, int precision, int digits, const TFormatSettings& fs) {
+  RoundDecimal(number, precision, kNoDecimalLimit);
+  std::string mantissa = number.Digits;
+  mantissa.resize(static_cast<std::size_t>(precision), '0');
+  QString text = SignOf(number) + QChar(mantissa[0]);
+  if (precision > 1)
+    text += fs.DecimalSeparator + QString::fromLatin1(mantissa.data() + 1, precision - 1);
+  int exponent = number.IsZero() ? 0 : number.Exponent - 1;
+  text += exponent < 0 ? QStringLiteral("E-") : QStringLiteral("E+");
+  return text + ExponentDigits(exponent, std::clamp(digits, 0, 4));
+}
+
+// The classic currency placements: CurrencyFormat for positive values, NegCurrFormat (0..15)
+// for negative ones; `amount` is the unsigned number text.
+QString CurrencyText(const QString& amount, bool negative, const TFormatSettings& fs) {
+  const QString& c = fs.CurrencyString;
+  if (!negative) {
+    switch (fs.CurrencyFormat) {
+      case 1:
+        return amount + c;
+      case 2:
+        return c + u' ' + amount;
+      case 3:
+        return amount + u' ' + c;
+      default:
+        return c + amount;
+    }
+  }
+  switch (fs.NegCurrFormat) {
+    case 0:
+      return u'(' + c + amount + u')';
+    case 2:
+      return c + u'-' + amount;
+    case 3:
+      return c + amount + u'-';
+    case 4:
+      return u'(' + amount + c + u')';
+    case 5:
+      return u'-' + amount + c;
+    case 6:
+      return amount + u'-' + c;
+    case 7:
+      return amount + c + u'-';
+    case 8:
+      return u'-' + amount + u' ' + c;
+    case 9:
+      return u'-' + c + u' ' + amount;
+    case 10:
+      return amount + u' ' + c + u'-';
+    case 11:
+      return c + u' ' + amount + u'-';
+    case 12:
+      return c + u' ' + u'-' + amount;
+    case 13:
+      return amount + u'-' + u' ' + c;
+    case 14:
+      return u'(' + c + u' ' + amount + u')';
+    case 15:
+      return u'(' + amount + u' ' + c + u')';
+    default:
+      return u'-' + c + amount;
+  }
+}
+
+QString FixedText(TFormatDecimal number, TFloatFormat format, int precision, int digits,
+                  const TFormatSettings& fs) {
+  TFormatDecimal rounded = number;
+  RoundDecimal(rounded, precision, digits);
+  // Too many integer digits for the precision: the classic forms fall back to general.
+  if (rounded.Exponent > precision) return GeneralText(number, precision, digits, fs);
+  QString integer = IntegerDigits(rounded);
+  if (format != TFloatFormat::ffFixed) integer = WithThousands(integer, fs.ThousandSeparator);
+  QString amount = integer;
+  if (digits > 0) amount += fs.DecimalSeparator + FractionDigits(rounded, digits);
+  bool negative = rounded.Negative && !rounded.IsZero();
+  if (format == TFloatFormat::ffCurrency) return CurrencyText(amount, negative, fs);
+  return negative ? u'-' + amount : amount;
+}
+
+}  // namespace
+
+Currency Currency::FromDouble(double value) {
+  double scaled = std::nearbyint(value * 10000.0);
+  // 2^63 is exactly representable; anything at or beyond it does not fit.
+  if (!(scaled >= -9223372036854775808.0 && scaled < 9223372036854775808.0))
+    throw EInvalidOp(QStringLiteral("Invalid floating point operation"));
+  return Currency{static_cast<std::int64_t>(scaled)};
+}
+
+QString DecimalToText(TFormatDecimal number, TFloatFormat format, int precision, int digits,
+                      const TFormatSettings& fs) {
+  if (number.IsNonFinite()) return QString::fromLatin1(NonFiniteText(number));
+  precision = std::clamp(precision, 1, std::max(kMaxPrecision, kCurrencyPrecision));
+  switch (format) {
+    case TFloatFormat::ffGeneral:
+      return GeneralText(std::move(number), precision, digits, fs);
+    case TFloatFormat::ffExponent:
+      return ExponentText(std::move(number), precision, digits, fs);
+    case TFloatFormat::ffFixed:
+    case TFloatFormat::ffNumber:
+    case TFloatFormat::ffCurrency:
+      return FixedText(std::move(number), format, precision, std::clamp(digits, 0, kMaxPrecision),
+                       fs);
+  }
+  return {};
+}
+
+QString FloatToStr(double value, const TFormatSettings& fs) {
+  return FloatToStrF(value, TFloatFormat::ffGeneral, 15, 0, fs);
+}
+
 QString CurrToStr(Currency value, const TFormatSettings& fs) {
-  return FloatToStr(value.ToDouble(), fs);
+  return CurrToStrF(value, TFloatFormat::ffGeneral, 0, fs);
+}
+
+QString FloatToStrF(double value, TFloatFormat format, int precision, int digits,
+                    const TFormatSettings& fs) {
+  return DecimalToText(DecimalOfDouble(value), format, std::min(precision, kMaxPrecision), digits,
+                       fs);
+}
+
+QString CurrToStrF(Currency value, TFloatFormat format, int digits, const TFormatSettings& fs) {
+  return DecimalToText(DecimalOfScaled(value.Scaled), format, kCurrencyPrecision, digits, fs);
 }
 
 }  // namespace zt
