@@ -26,6 +26,7 @@ TControl::TControl(TComponent* owner)
 TControl::~TControl() {
   // Child items belong to child controls: free those while this item still exists, so that the
   // item never deletes what a child owns.
+  BeginDestruction();
   DeleteChildren();
   if (auto* root = Root(); root && Parent()) root->SubtreeRemoved(this);
   if (FItem && FItem->scene()) FItem->scene()->removeItem(FItem.get());

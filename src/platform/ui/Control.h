@@ -123,7 +123,7 @@ class TControl : public TFmxObject {
   void SetFocus();
 
   // Events.
-  TUiNotifyEvent OnClick, OnDblClick, OnMouseEnter, OnMouseLeave, OnResize, OnResized, OnEnter,
+  TNotifyEvent OnClick, OnDblClick, OnMouseEnter, OnMouseLeave, OnResize, OnResized, OnEnter,
       OnExit;
   TMouseEvent OnMouseDown, OnMouseUp;
   TMouseMoveEvent OnMouseMove;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/rtl/NotifyEvent.h"
 #include "platform/ui/EnumSet.h"
 
 #include <QChar>
@@ -21,7 +22,6 @@ enum class TMouseButton { mbLeft, mbRight, mbMiddle };
 enum class TShiftStateItem { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble };
 using TShiftState = TEnumSet<TShiftStateItem>;
 
-using TUiNotifyEvent = TUiEvent<void(TObject* Sender)>;
 using TMouseEvent =
     TUiEvent<void(TObject* Sender, TMouseButton Button, TShiftState Shift, float X, float Y)>;
 using TMouseMoveEvent = TUiEvent<void(TObject* Sender, TShiftState Shift, float X, float Y)>;

@@ -7,14 +7,20 @@
 
 namespace zt {
 
-ZT_DEFINE_CLASS(TFmxObject, TObject)
+ZT_DEFINE_CLASS(TFmxObject, TComponent)
 
-TFmxObject::TFmxObject(TComponent*) {}
+TFmxObject::TFmxObject(TComponent* owner) : TComponent(owner) {}
 
 TFmxObject::~TFmxObject() {
-  FDestroying = true;
+  BeginDestruction();
   DeleteChildren();
   Detach();
+}
+
+void TFmxObject::BeginDestruction() {
+  if (FDestroying) return;
+  FDestroying = true;
+  Destroying();
 }
 
 void TFmxObject::Detach() {
@@ -119,7 +125,7 @@ IRoot* TFmxObject::Root() const {
 
 TFmxObject* TFmxObject::FindChild(const QString& name) const {
   for (auto* c : FChildren) {
-    if (c->FName.compare(name, Qt::CaseInsensitive) == 0) return c;
+    if (c->Name().compare(name, Qt::CaseInsensitive) == 0) return c;
     if (auto* found = c->FindChild(name)) return found;
   }
   return nullptr;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/rtl/TObject.h"
+#include "platform/rtl/TComponent.h"
 
 #include <QString>
 #include <vector>
@@ -12,16 +12,13 @@ class IRoot;
 // Base of everything in a form's tree: forms, controls, shapes, effects, animations. Besides its
 // owner (who frees it) each object has a parent (whose children it is, in a z-order) and frees its
 // own children when it goes.
-class TFmxObject : public TObject {
-  ZT_CLASS(TFmxObject, TObject)
+class TFmxObject : public TComponent {
+  ZT_CLASS(TFmxObject, TComponent)
  public:
   explicit TFmxObject(TComponent* owner = nullptr);
   ~TFmxObject() override;
   TFmxObject(const TFmxObject&) = delete;
   TFmxObject& operator=(const TFmxObject&) = delete;
-
-  const QString& Name() const { return FName; }
-  void SetName(const QString& name) { FName = name; }
 
   TFmxObject* Parent() const { return FParent; }
   // Moves the object to the end of `parent`'s children (or out of any tree for nullptr).
@@ -51,8 +48,6 @@ class TFmxObject : public TObject {
   void SetTagString(const QString& s) { FTagString = s; }
   float TagFloat() const { return FTagFloat; }
   void SetTagFloat(float f) { FTagFloat = f; }
-  long long Tag() const { return FTag; }
-  void SetTag(long long tag) { FTag = tag; }
 
   bool IsDestroying() const { return FDestroying; }
   // True when `ancestor` is this object or one of its parents.
@@ -76,20 +71,21 @@ class TFmxObject : public TObject {
   virtual void ParentChanged() {}
   // Children were added, removed or reordered.
   virtual void ChildrenChanged() {}
+  // Marks the object as going: no more layout or notifications for its own sake. Destructors of
+  // descendants that free children before the base does call it first.
+  void BeginDestruction();
   // Moves a child inside the list without the remove/add notifications.
   void MoveChild(TFmxObject* child, int newIndex);
 
  private:
   void Detach();
 
-  QString FName;
   TFmxObject* FParent = nullptr;
   std::vector<TFmxObject*> FChildren;
   bool FStored = true;
   bool FDestroying = false;
   QString FTagString;
   float FTagFloat = 0;
-  long long FTag = 0;
 };
 
 }  // namespace zt

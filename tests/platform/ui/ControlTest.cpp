@@ -59,6 +59,23 @@ TEST(ControlTreeTest, FreeingAParentFreesItsChildren) {
   EXPECT_FALSE(IsLiveObject(grandchild));
 }
 
+// Owner and parent are separate: whichever goes first, each object is freed once.
+TEST(ControlTreeTest, OwnerAndParentBothFreeWithoutDoubleFrees) {
+  auto* form = new TControl();
+  auto* panel = new TControl(form);
+  panel->SetParent(form);
+  auto* label = new TControl(form);
+  label->SetParent(panel);
+  EXPECT_EQ(form->ComponentCount(), 2);
+  delete panel;  // takes the label, which leaves its owner's list
+  EXPECT_FALSE(IsLiveObject(label));
+  EXPECT_EQ(form->ComponentCount(), 0);
+  auto* again = new TControl(form);
+  again->SetParent(new TControl(form));
+  delete form;
+  EXPECT_FALSE(IsLiveObject(again));
+}
+
 // A 300 x 200 panel with padding 10 holds a top bar, a left menu with margins and a client body
 // with its own padded children; then the panel grows.
 TEST(ControlAlignTest, NestedLayoutFollowsSizeChanges) {
