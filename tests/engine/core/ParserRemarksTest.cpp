@@ -1,0 +1,112 @@
+#include "ParserTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace zt {
+namespace {
+
+using test::Parse;
+
+TEST(ParserRemarksTest, RemarkBetweenCharactersIsSkipped) {
+  TvxSyntaxParser parser;
+  EXPECT_EQ(Parse(parser, {"<r>:ab"}, "a{note}b").Result, srCorrect);
+  EXPECT_EQ(Parse(parser, {"<r>:ab"}, "{lead}ab{trail}").Result, srCorrect);
+  EXPECT_EQ(Parse(parser, {"<r>:ab"}, "a{never closed").Result, srIncomplete);
+}
+
+TEST(ParserRemarksTest, SecondRemarkInARowNeedsAHandler) {
+  TvxSyntaxParser parser;
+  EXPECT_EQ(Parse(parser, {"<r>:ab"}, "a{x}{y}b").Result, srIncorrect);
+  QList<QPair<int, int>> remarks;
+  parser.OnExtractRemark = [&](TvxSyntaxParser* p, int32_t start, int32_t final) {
+    EXPECT_EQ(p, &parser);
+    EXPECT_TRUE(p->ProcessingRemarks());
+    remarks.append({start, final});
+  };
+  EXPECT_EQ(Parse(parser, {"<r>:ab"}, "a{x}{y}b").Result, srCorrect);
+  EXPECT_EQ(remarks, (QList<QPair<int, int>>{{2, 4}, {5, 7}}));
+  EXPECT_FALSE(parser.ProcessingRemarks());
+}
+
+TEST(ParserRemarksTest, CommentListDecidesWhatIsARemark) {
+  TvxSyntaxParser parser;
+  parser.Comments()->Clear();
+  parser.Comments()->Add("//", "\r");
+  parser.Comments()->Add("(*", "*)");
+  const QStringList grammar = {"<r>:x ;"};
+  EXPECT_EQ(Parse(parser, grammar, "x // note\r\n;").Result, srCorrect);
+  EXPECT_EQ(Parse(parser, grammar, "x (* A *) ;").Result, srCorrect);
+  EXPECT_EQ(Parse(parser, grammar, "x {a} ;").Result, srIncorrect);
+}
+
+TEST(ParserRemarksTest, PriorDelimitersLimitWhereAnOpenerCounts) {
+  TvxSyntaxParser parser;
+  parser.Comments()->Clear();
+  TSyntaxComment* rem = parser.Comments()->Add("REM ", "\r");
+  rem->PriorDelims = QString(" :\r\n");
+  EXPECT_EQ(Parse(parser, {"<r>:x (@)"}, "x rem note\r").Result, srIncomplete);
+  EXPECT_EQ(Parse(parser, {"<r>:x (@) rem note"}, "xrem note").Result, srIncorrect);
+  EXPECT_EQ(Parse(parser, {"<r>:x rem(@)"}, "x rem note").Result, srIncomplete);
+  EXPECT_EQ(Parse(parser, {"<r>:(@)"}, "REM note\rab").Result, srCorrect);
+  EXPECT_EQ(Parse(parser, {"<r>:(@)"}, "abREM x").Result, srOverFlow);
+}
+
+TEST(ParserRemarksTest, HandlerCanSkipARegionWithContinueOnRemarks) {
+  TvxSyntaxParser parser;
+  // {$IFDEF X} skips to {$ENDIF}: the handler turns skipping on and off.
+  parser.OnExtractRemark = [&](TvxSyntaxParser* p, int32_t start, int32_t final) {
+    const QString remark = p->Input().mid(start - 1, final - start + 1);
+    if (remark == "{$IFDEF X}") p->SetContinueOnRemarks(true);
+    if (remark == "{$ENDIF}") p->SetContinueOnRemarks(false);
+  };
+  EXPECT_EQ(Parse(parser, {"<r>:a b"}, "a {$IFDEF X} junk! {$ENDIF} b").Result, srCorrect);
+  EXPECT_THROW(parser.SetContinueOnRemarks(true), Exception);
+  EXPECT_THROW(parser.SetCurrentInputPos(1), Exception);
+  EXPECT_THROW(parser.SetCurrentMaxInputPos(1), Exception);
+  EXPECT_THROW(parser.IncludeInput("x"), Exception);
+}
+
+TEST(ParserRemarksTest, BacktrackingBeforeAnExtractedRemarkIsReported) {
+  TvxSyntaxParser parser;
+  parser.OnExtractRemark = [](TvxSyntaxParser*, int32_t, int32_t) {};
+  QList<int> refused;
+  parser.OnRefuseRemarks = [&](TInclude* include, int32_t pos) {
+    EXPECT_EQ(include, nullptr);
+    refused << pos;
+  };
+  EXPECT_EQ(Parse(parser, {"<r>:{ax|ay}"}, "a{r}y").Result, srCorrect);
+  EXPECT_EQ(refused, QList<int>{1});
+}
+
+TEST(ParserRemarksTest, IncludedBufferIsReadInPlaceOfTheRemark) {
+  TvxSyntaxParser parser;
+  QStringList asked;
+  parser.OnIncludeInput = [&](TvxSyntaxParser*, const QString& name, QString& buffer,
+                              TObject*& info) {
+    asked << name;
+    buffer = "b c ";
+    info = nullptr;
+  };
+  parser.OnExtractRemark = [](TvxSyntaxParser* p, int32_t start, int32_t final) {
+    const QString remark = p->Input().mid(start - 1, final - start + 1);
+    if (remark.startsWith("{$I ")) p->IncludeInput(remark.mid(4, remark.size() - 5));
+  };
+  parser.SetGrammar({"<r>:a <n> <n> <n>", "<n>:(@)"});
+  parser.SetInput("a {$I part} d");
+  const auto r = parser.CheckLanguage();
+  EXPECT_EQ(r.Result, srCorrect);
+  EXPECT_EQ(asked, QStringList{"part"});
+  ASSERT_EQ(parser.Includes()->Count(), 1);
+  EXPECT_EQ(parser.Includes()->Items(0)->Name, "part");
+  const TNoTerminalNode* b = parser.Node()->Nodes()[0];
+  EXPECT_EQ(b->Include(), parser.Includes()->Items(0));
+  EXPECT_EQ(b->InputToken(), "b");
+  EXPECT_EQ(parser.Node()->Nodes()[2]->InputToken(), "d");
+  EXPECT_EQ(parser.Node()->Nodes()[2]->Include(), nullptr);
+  EXPECT_EQ(parser.Input(), "a {$I part} d");
+  parser.Clear();
+  EXPECT_EQ(parser.Includes()->Count(), 0);
+}
+
+}  // namespace
+}  // namespace zt

@@ -1,0 +1,173 @@
+#include "ParserTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace zt {
+namespace {
+
+using test::Parse;
+
+// Records the scan events of every rule as "+name" (before) and "-name" (after).
+class ParserScanTest : public ::testing::Test {
+ protected:
+  void BindAll() {
+    TNoTerminals* rules = parser.NoTerminals();
+    for (int i = 0; i < rules->Count(); ++i) {
+      const QString name = rules->Items(i)->IdS();
+      rules->Items(i)->AssignNodeScanningEvents(
+          [this, name](TNoTerminalNode*) {
+            events << "+" + name + "@" + QString::number(parser.ScanningInputPos());
+          },
+          [this, name](TNoTerminalNode*) {
+            events << "-" + name + "@" + QString::number(parser.ScanningInputPos());
+          });
+    }
+  }
+
+  TvxSyntaxParser parser;
+  QStringList events;
+};
+
+TEST_F(ParserScanTest, BeforeChildrenAfterDepthFirstWithScanningPositions) {
+  parser.SetGrammar({"<s>:<a> <b>", "<a>:x<c>", "<b>:y", "<c>:z"});
+  BindAll();
+  parser.SetInput("xz y");
+  ASSERT_EQ(parser.CheckLanguage().Result, srCorrect);
+  EXPECT_TRUE(parser.ScanSyntaxTree());
+  EXPECT_EQ(events, (QStringList{"+s@1", "+a@1", "+c@2", "-c@2", "-a@2", "+b@4", "-b@4", "-s@4"}));
+}
+
+TEST_F(ParserScanTest, ReverseFlagScansChildrenLastToFirst) {
+  parser.SetGrammar({"<s>R:<a><b>", "<a>:x", "<b>:y"});
+  BindAll();
+  parser.SetInput("xy");
+  ASSERT_EQ(parser.CheckLanguage().Result, srCorrect);
+  EXPECT_TRUE(parser.NoTerminals()->Items(0)->ReverseScanning);
+  parser.ScanSyntaxTree();
+  EXPECT_EQ(events, (QStringList{"+s@1", "+b@2", "-b@2", "+a@1", "-a@1", "-s@2"}));
+}
+
+TEST_F(ParserScanTest, DisableBranchingSkipsTheChildren) {
+  parser.SetGrammar({"<s>:<a><b>", "<a>:x<c>", "<b>:y", "<c>:z"});
+  BindAll();
+  parser.NoTerminals()->Items(1)->OnBeforeNodeScan = [this](TNoTerminalNode*) {
+    events << "+a";
+    parser.SetDisableBranching(true);
+  };
+  parser.SetInput("xzy");
+  ASSERT_EQ(parser.CheckLanguage().Result, srCorrect);
+  parser.ScanSyntaxTree();
+  EXPECT_EQ(events, (QStringList{"+s@1", "+a", "-a@2", "+b@3", "-b@3", "-s@3"}));
+}
+
+TEST_F(ParserScanTest, ReloadingTheGrammarDropsBoundHandlers) {
+  parser.SetGrammar({"<s>:x"});
+  BindAll();
+  parser.SetGrammar({"<s>:x"});
+  parser.SetInput("x");
+  parser.CheckLanguage();
+  parser.ScanSyntaxTree();
+  EXPECT_TRUE(events.isEmpty());
+}
+
+TEST_F(ParserScanTest, HandlerExceptionLeavesTheScanAndKeepsTheTree) {
+  parser.SetGrammar({"<s>:<a>", "<a>:x"});
+  parser.NoTerminals()->Items(1)->OnAfterNodeScan = [](TNoTerminalNode*) {
+    throw Exception("generator failed");
+  };
+  parser.SetInput("x");
+  ASSERT_EQ(parser.CheckLanguage().Result, srCorrect);
+  EXPECT_THROW(parser.ScanSyntaxTree(), Exception);
+  EXPECT_EQ(parser.Node()->Nodes().Count(), 1);
+}
+
+TEST(ParseTreeTest, NodeTextsAndRelativePositions) {
+  TvxSyntaxParser parser;
+  ASSERT_EQ(Parse(parser, test::CalcGrammar(), "total := 12 + x;").Result, srCorrect);
+  TNoTerminalNode* statement = parser.Node()->Nodes()[0];
+  TNoTerminalNode* assign = statement->Nodes()[0];
+  EXPECT_EQ(assign->NoTerminalIndex(), test::crAssign);
+  EXPECT_EQ(assign->ParentNode(), statement);
+  EXPECT_EQ(assign->NoTerminal()->IdS(), "assign");
+  EXPECT_EQ(assign->InputToken(), "total := 12 + x");
+  TNoTerminalNode* expr = assign->Nodes().FindByNoTerminalName("EXPR");
+  ASSERT_NE(expr, nullptr);
+  EXPECT_EQ(expr->InitialPos(), 10);
+  EXPECT_EQ(expr->FinalPos(), 15);
+  EXPECT_EQ(expr->GetInputChar(1), QChar(u'1'));
+  EXPECT_EQ(expr->GetInputChar(99), QChar(0));
+  EXPECT_EQ(assign->Nodes().IndexOf(test::crId), 0);
+  EXPECT_EQ(assign->Nodes().IndexOf(test::crCall), -1);
+  EXPECT_EQ(assign->Nodes().FindByNoTerminalName("nothing"), nullptr);
+  expr->SetInitialPos(11);
+  EXPECT_EQ(expr->InputInitialPos(), 11);
+}
+
+TEST(ParseTreeTest, StrTokenDropsATrailingRemark) {
+  TvxSyntaxParser parser;
+  ASSERT_EQ(Parse(parser, {"<s>:<a>b", "<a>:a"}, "a{note}b").Result, srCorrect);
+  TNoTerminalNode* a = parser.Node()->Nodes()[0];
+  EXPECT_EQ(a->InputToken(), "a{note}");
+  EXPECT_EQ(a->StrToken(), "a");
+}
+
+TEST(ParseTreeTest, FindNodeByPositionReturnsTheInnermostNode) {
+  TvxSyntaxParser parser;
+  ASSERT_EQ(Parse(parser, test::CalcGrammar(), "f(x, y)").Result, srCorrect);
+  EXPECT_EQ(parser.FindNodeByPosition(6)->InputToken(), "y");
+  EXPECT_EQ(parser.FindNodeByPosition(6)->NoTerminalIndex(), test::crId);
+  EXPECT_EQ(parser.FindNodeByPosition(1)->InputToken(), "f");
+  try {
+    parser.FindNodeByPosition(0);
+    FAIL() << "no error";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), "Tentativa de acessar uma posição inexistente no fonte");
+  }
+  EXPECT_THROW(parser.FindNodeByPosition(8), Exception);
+}
+
+TEST(ParseTreeTest, ChangeNodeStringMovesLaterNodesAndWidensEnclosingOnes) {
+  TvxSyntaxParser parser;
+  ASSERT_EQ(Parse(parser, test::CalcGrammar(), "x := y + z; y := 1").Result, srCorrect);
+  TNoTerminalNode* y = parser.FindNodeByPosition(6);
+  ASSERT_EQ(y->InputToken(), "y");
+  TNoTerminalNode* assign = parser.Node()->Nodes()[0]->Nodes()[0];
+  TNoTerminalNode* term = y->ParentNode();
+  y->ChangeNodeString("yyy");
+  EXPECT_EQ(parser.Input(), "x := yyy + z; y := 1");
+  EXPECT_EQ(y->InputToken(), "yyy");
+  EXPECT_EQ(term->InputToken(), "yyy");  // starts on the changed character, keeps its start
+  EXPECT_EQ(assign->InputToken(), "x := yyy + z");
+  EXPECT_EQ(parser.FindNodeByPosition(12)->InputToken(), "z");
+  EXPECT_EQ(parser.Node()->Nodes()[1]->InputToken(), "y := 1");
+  EXPECT_EQ(parser.Node()->InputToken(), parser.Input());
+}
+
+TEST(ParseTreeTest, RebuildFromNodesRewritesThroughTheRules) {
+  TvxSyntaxParser parser;
+  ASSERT_EQ(Parse(parser, test::CalcGrammar(), "a := b + 1;\r\nprint(a)").Result, srCorrect);
+  parser.NoTerminals()->Items(test::crId)->OnNodeStringChange = [](TNoTerminalNode* node) {
+    return node->InputToken() == "a" ? QString("alpha") : node->InputToken();
+  };
+  EXPECT_EQ(parser.RebuildFromNodes(), "alpha := b + 1;\r\nprint(alpha)");
+  EXPECT_EQ(parser.Node()->Nodes()[1]->InputToken(), "print(alpha)");
+}
+
+TEST(ParseTreeTest, ClearIsRefusedWhileParsing) {
+  TvxSyntaxParser parser;
+  parser.SetGrammar({"<s>:<a>", "<a>:x"});
+  parser.OnNewNode = [&](TNoTerminalNode*) { parser.CheckLanguage(); };
+  parser.SetInput("x");
+  try {
+    parser.CheckLanguage();
+    FAIL() << "no error";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), "Cannot clear parser when parsing");
+  }
+  EXPECT_FALSE(parser.Parsing());
+  parser.OnNewNode = nullptr;
+  EXPECT_EQ(parser.CheckLanguage().Result, srCorrect);
+}
+
+}  // namespace
+}  // namespace zt
