@@ -1,0 +1,190 @@
+#include "platform/rtl/StrUtils.h"
+
+#include <QLocale>
+#include <algorithm>
+
+namespace zt {
+
+namespace {
+
+char16_t AsciiUpper(char16_t c) {
+  return c >= u'a' && c <= u'z' ? c - 32 : c;
+}
+char16_t AsciiLower(char16_t c) {
+  return c >= u'A' && c <= u'Z' ? c + 32 : c;
+}
+
+bool IsAsciiLetter(QChar c) {
+  char16_t u = c.unicode();
+  return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || u == u'_';
+}
+
+int Sign(int value) {
+  return (value > 0) - (value < 0);
+}
+
+template <typename TMap>
+int CompareMapped(const QString& a, const QString& b, TMap map) {
+  const qsizetype common = std::min(a.size(), b.size());
+  for (qsizetype i = 0; i < common; ++i) {
+    int diff = static_cast<int>(map(a[i].unicode())) - static_cast<int>(map(b[i].unicode()));
+    if (diff != 0) return diff;
+  }
+  return static_cast<int>(a.size() - b.size());
+}
+
+}  // namespace
+
+QString UpperCase(const QString& s) {
+  QString result = s;
+  for (QChar& c : result) c = QChar(AsciiUpper(c.unicode()));
+  return result;
+}
+
+QString LowerCase(const QString& s) {
+  QString result = s;
+  for (QChar& c : result) c = QChar(AsciiLower(c.unicode()));
+  return result;
+}
+
+QString AnsiUpperCase(const QString& s) {
+  return QLocale().toUpper(s);
+}
+
+QString AnsiLowerCase(const QString& s) {
+  return QLocale().toLower(s);
+}
+
+int CompareStr(const QString& a, const QString& b) {
+  return CompareMapped(a, b, [](char16_t c) { return c; });
+}
+
+int CompareText(const QString& a, const QString& b) {
+  return CompareMapped(a, b, AsciiUpper);
+}
+
+bool SameText(const QString& a, const QString& b) {
+  return CompareText(a, b) == 0;
+}
+
+int AnsiCompareStr(const QString& a, const QString& b) {
+  return Sign(QString::localeAwareCompare(a, b));
+}
+
+int AnsiCompareText(const QString& a, const QString& b) {
+  return Sign(QString::localeAwareCompare(AnsiLowerCase(a), AnsiLowerCase(b)));
+}
+
+bool AnsiSameText(const QString& a, const QString& b) {
+  return AnsiCompareText(a, b) == 0;
+}
+
+QString Trim(const QString& s) {
+  return TrimLeft(TrimRight(s));
+}
+
+QString TrimLeft(const QString& s) {
+  qsizetype i = 0;
+  while (i < s.size() && s[i].unicode() <= u' ') ++i;
+  return s.mid(i);
+}
+
+QString TrimRight(const QString& s) {
+  qsizetype end = s.size();
+  while (end > 0 && s[end - 1].unicode() <= u' ') --end;
+  return s.left(end);
+}
+
+bool IsValidIdent(const QString& ident) {
+  if (ident.isEmpty() || !IsAsciiLetter(ident[0])) return false;
+  return std::all_of(ident.begin() + 1, ident.end(), [](QChar c) {
+    return IsAsciiLetter(c) || (c.unicode() >= u'0' && c.unicode() <= u'9');
+  });
+}
+
+QString QuotedStr(const QString& s) {
+  return AnsiQuotedStr(s, u'\'');
+}
+
+QString AnsiQuotedStr(const QString& s, QChar quote) {
+  QString doubled = s;
+  doubled.replace(quote, QString(2, quote));
+  return quote + doubled + quote;
+}
+
+QString AnsiDequotedStr(const QString& s, QChar quote) {
+  if (s.isEmpty() || s.front() != quote) return s;
+  QString result;
+  qsizetype i = 1;
+  while (i < s.size()) {
+    if (s[i] == quote) {
+      if (i + 1 < s.size() && s[i + 1] == quote) {
+        result += quote;
+        i += 2;
+        continue;
+      }
+      ++i;
+      break;
+    }
+    result += s[i++];
+  }
+  // Text that does not end with the quote is not a quoted string after all, when nothing was
+  // inside the quotes or the reading ran to the end.
+  bool consumedAll = i >= s.size();
+  if ((result.isEmpty() || consumedAll) && s.back() != quote) return s;
+  return result;
+}
+
+QString StringReplace(const QString& s, const QString& oldPattern, const QString& newPattern,
+                      TReplaceFlags flags) {
+  if (oldPattern.isEmpty()) return s;
+  const Qt::CaseSensitivity cs = flags & rfIgnoreCase ? Qt::CaseInsensitive : Qt::CaseSensitive;
+  QString result;
+  qsizetype from = 0;
+  while (true) {
+    qsizetype at = s.indexOf(oldPattern, from, cs);
+    if (at < 0) break;
+    result += QStringView(s).mid(from, at - from);
+    result += newPattern;
+    from = at + oldPattern.size();
+    if (!(flags & rfReplaceAll)) break;
+  }
+  result += QStringView(s).mid(from);
+  return result;
+}
+
+int Pos(const QString& sub, const QString& s) {
+  return PosEx(sub, s, 1);
+}
+
+int PosEx(const QString& sub, const QString& s, int offset) {
+  if (sub.isEmpty() || offset < 1 || offset > s.size()) return 0;
+  return static_cast<int>(s.indexOf(sub, offset - 1)) + 1;
+}
+
+QString Copy(const QString& s, int index, int count) {
+  if (index < 1) index = 1;
+  if (count <= 0 || index > s.size()) return {};
+  return s.mid(index - 1, count);
+}
+
+QString Copy(const QString& s, int index) {
+  if (index < 1) index = 1;
+  return index > s.size() ? QString() : s.mid(index - 1);
+}
+
+void Delete(QString& s, int index, int count) {
+  if (index < 1 || index > s.size() || count <= 0) return;
+  s.remove(index - 1, std::min<qsizetype>(count, s.size() - index + 1));
+}
+
+void Insert(const QString& source, QString& dest, int index) {
+  qsizetype at = std::clamp<qsizetype>(index, 1, dest.size() + 1) - 1;
+  dest.insert(at, source);
+}
+
+QString StringOfChar(QChar c, int count) {
+  return count > 0 ? QString(count, c) : QString();
+}
+
+}  // namespace zt

@@ -1,0 +1,110 @@
+#include "platform/rtl/StrUtils.h"
+
+#include <gtest/gtest.h>
+
+namespace zt {
+namespace {
+
+TEST(StrUtilsTest, PlainCaseChangesTouchOnlyAsciiLetters) {
+  EXPECT_EQ(UpperCase(QStringLiteral("abc-xyz ığüşöç")), QStringLiteral("ABC-XYZ ığüşöç"));
+  EXPECT_EQ(LowerCase(QStringLiteral("ABC İĞÜ")), QStringLiteral("abc İĞÜ"));
+  EXPECT_EQ(AnsiUpperCase(QStringLiteral("üé")), QStringLiteral("ÜÉ"));
+  EXPECT_EQ(AnsiLowerCase(QStringLiteral("ÜÉ")), QStringLiteral("üé"));
+}
+
+TEST(StrUtilsTest, Comparisons) {
+  EXPECT_EQ(CompareStr(QStringLiteral("abc"), QStringLiteral("abc")), 0);
+  EXPECT_LT(CompareStr(QStringLiteral("ABC"), QStringLiteral("abc")), 0);
+  EXPECT_GT(CompareStr(QStringLiteral("abcd"), QStringLiteral("abc")), 0);
+  EXPECT_EQ(CompareText(QStringLiteral("ABC"), QStringLiteral("abc")), 0);
+  EXPECT_LT(CompareText(QStringLiteral("abc"), QStringLiteral("ABD")), 0);
+  EXPECT_TRUE(SameText(QStringLiteral("Hello"), QStringLiteral("hELLO")));
+  EXPECT_FALSE(SameText(QStringLiteral("Ü"), QStringLiteral("ü")));
+  EXPECT_TRUE(AnsiSameText(QStringLiteral("Ü"), QStringLiteral("ü")));
+  EXPECT_EQ(AnsiCompareStr(QStringLiteral("a"), QStringLiteral("b")), -1);
+  EXPECT_EQ(AnsiCompareText(QStringLiteral("B"), QStringLiteral("a")), 1);
+}
+
+TEST(StrUtilsTest, TrimRemovesBlanksAndControlCharacters) {
+  EXPECT_EQ(Trim(QStringLiteral(" \t\r\n ab c \x01")), "ab c");
+  EXPECT_EQ(TrimLeft(QStringLiteral("  ab  ")), "ab  ");
+  EXPECT_EQ(TrimRight(QStringLiteral("  ab  ")), "  ab");
+  EXPECT_EQ(Trim(QStringLiteral("   ")), "");
+}
+
+TEST(StrUtilsTest, Identifiers) {
+  EXPECT_TRUE(IsValidIdent(QStringLiteral("_a1")));
+  EXPECT_TRUE(IsValidIdent(QStringLiteral("Form1")));
+  EXPECT_FALSE(IsValidIdent(QStringLiteral("1a")));
+  EXPECT_FALSE(IsValidIdent(QStringLiteral("a.b")));
+  EXPECT_FALSE(IsValidIdent(QStringLiteral("")));
+  EXPECT_FALSE(IsValidIdent(QStringLiteral("a b")));
+}
+
+TEST(StrUtilsTest, Quoting) {
+  EXPECT_EQ(QuotedStr(QStringLiteral("it's")), "'it''s'");
+  EXPECT_EQ(AnsiQuotedStr(QStringLiteral("a\"b"), u'"'), "\"a\"\"b\"");
+  const struct {
+    const char* In;
+    const char* Out;
+  } rows[] = {{"'it''s'", "it's"}, {"abc", "abc"}, {"''", ""},      {"'ab", "'ab"},
+              {"'ab'cd", "ab"},    {"", ""},       {"'ab''", "ab'"}};
+  for (const auto& row : rows)
+    EXPECT_EQ(AnsiDequotedStr(QString::fromLatin1(row.In), u'\''), QString::fromLatin1(row.Out))
+        << row.In;
+}
+
+TEST(StrUtilsTest, StringReplace) {
+  const QString s = QStringLiteral("aXbxc");
+  EXPECT_EQ(StringReplace(s, QStringLiteral("x"), QStringLiteral("-"), 0), "aXb-c");
+  EXPECT_EQ(StringReplace(s, QStringLiteral("x"), QStringLiteral("-"), rfIgnoreCase), "a-bxc");
+  EXPECT_EQ(StringReplace(s, QStringLiteral("x"), QStringLiteral("-"), rfReplaceAll | rfIgnoreCase),
+            "a-b-c");
+  EXPECT_EQ(
+      StringReplace(QStringLiteral("aaa"), QStringLiteral("a"), QStringLiteral("aa"), rfReplaceAll),
+      "aaaaaa");
+  EXPECT_EQ(StringReplace(s, QString(), QStringLiteral("-"), rfReplaceAll), s);
+}
+
+TEST(StrUtilsTest, PositionsAreOneBased) {
+  EXPECT_EQ(Pos(QStringLiteral("cd"), QStringLiteral("abcdef")), 3);
+  EXPECT_EQ(Pos(QStringLiteral("x"), QStringLiteral("abcdef")), 0);
+  EXPECT_EQ(Pos(QString(), QStringLiteral("abc")), 0);
+  EXPECT_EQ(PosEx(QStringLiteral("a"), QStringLiteral("abca"), 2), 4);
+  EXPECT_EQ(PosEx(QStringLiteral("a"), QStringLiteral("abca"), 0), 0);
+  EXPECT_EQ(PosEx(QStringLiteral("a"), QStringLiteral("abca"), 5), 0);
+}
+
+TEST(StrUtilsTest, CopyDeleteInsertClampTheirRanges) {
+  const QString s = QStringLiteral("abcdef");
+  EXPECT_EQ(Copy(s, 3), "cdef");
+  EXPECT_EQ(Copy(s, 2, 3), "bcd");
+  EXPECT_EQ(Copy(s, 5, 10), "ef");
+  EXPECT_EQ(Copy(s, 7, 1), "");
+  EXPECT_EQ(Copy(s, 0, 2), "ab");
+  EXPECT_EQ(Copy(s, 2, -1), "");
+  const struct {
+    int Index, Count;
+    const char* Result;
+  } deletes[] = {
+      {2, 3, "aef"}, {5, 10, "abcd"}, {0, 2, "abcdef"}, {7, 1, "abcdef"}, {2, 0, "abcdef"}};
+  for (const auto& row : deletes) {
+    QString text = s;
+    Delete(text, row.Index, row.Count);
+    EXPECT_EQ(text, QString::fromLatin1(row.Result)) << row.Index << "," << row.Count;
+  }
+  const struct {
+    int Index;
+    const char* Result;
+  } inserts[] = {{1, "XYabc"}, {2, "aXYbc"}, {4, "abcXY"}, {99, "abcXY"}, {-5, "XYabc"}};
+  for (const auto& row : inserts) {
+    QString text = QStringLiteral("abc");
+    Insert(QStringLiteral("XY"), text, row.Index);
+    EXPECT_EQ(text, QString::fromLatin1(row.Result)) << row.Index;
+  }
+  EXPECT_EQ(StringOfChar(u'*', 3), "***");
+  EXPECT_EQ(StringOfChar(u'*', -1), "");
+}
+
+}  // namespace
+}  // namespace zt
