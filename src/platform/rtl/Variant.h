@@ -84,8 +84,18 @@ class Variant {
   }
   Variant& operator=(Variant&& other) noexcept {
     if (this != &other) {
-      Variant moved(std::move(other));
-      Swap(moved);
+      // Take the payload out of `other` before releasing ours: `other` may live inside it
+      // (an element of the array this Variant holds).
+      unsigned char store[sizeof FStore];
+      std::memcpy(store, other.FStore, sizeof store);
+      const TVarType type = other.FType;
+      const bool owns = other.FOwns;
+      other.FType = varEmpty;
+      other.FOwns = false;
+      if (FOwns) ReleaseOwned();
+      FType = type;
+      FOwns = owns;
+      std::memcpy(FStore, store, sizeof store);
     }
     return *this;
   }

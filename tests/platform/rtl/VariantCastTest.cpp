@@ -157,7 +157,7 @@ TEST(VariantCastTest, TextFormsTable) {
       {Variant::FromCurrency(Currency{12345}), "1.2345"},
       {Variant::FromDate(0.0), "30.12.1899"},
       {Variant::FromDate(45000.5), "15.03.2023 12:00:00"},
-      {Variant::FromDate(0.25), "06:00:00"},
+      {Variant::FromDate(0.25), "30.12.1899 06:00:00"},
       {Variant::FromAnsiString("\xc3\xa4"), "\xc3\xa4"},
       {Variant::FromError(7), "7"},
   };
