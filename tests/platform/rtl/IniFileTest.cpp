@@ -10,7 +10,6 @@
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace zt {
 namespace {
@@ -183,19 +182,20 @@ TEST_F(IniFileTest, AtomicRewriteLeavesNoTemporaryFilesAndKeepsTheOldFileOnFailu
   ini.UpdateFile();
   EXPECT_EQ(QDir(FDir.path()).entryList(QDir::Files), QStringList{"settings.ini"});
 
-  // A directory that cannot take the temporary file: the write fails and the file stays.
-  ASSERT_EQ(chmod(QFile::encodeName(FDir.path()).constData(), 0500), 0);
-  ini.WriteString("A", "k", "newer");
-  if (geteuid() != 0) {
-    try {
-      ini.UpdateFile();
-      FAIL();
-    } catch (const EFCreateError& e) {
-      EXPECT_TRUE(e.Message().startsWith(QString("Cannot create file \"%1\". ").arg(Path())));
-    }
-    EXPECT_EQ(ReadRaw(), "[A]\nk=new\n");
+  // A target that cannot be replaced (a directory): the write fails and leaves nothing behind.
+  const QString blocked = FDir.filePath("blocked.ini");
+  TMemIniFile other(blocked);
+  other.WriteString("A", "k", "v");
+  ASSERT_TRUE(QDir().mkpath(blocked + "/inner"));
+  try {
+    other.UpdateFile();
+    FAIL();
+  } catch (const EFCreateError& e) {
+    EXPECT_TRUE(e.Message().startsWith(QString("Cannot create file \"%1\". ").arg(blocked)))
+        << e.Message().toStdString();
   }
-  chmod(QFile::encodeName(FDir.path()).constData(), 0700);
+  EXPECT_EQ(QDir(FDir.path()).entryList(QDir::Files), QStringList{"settings.ini"});
+  EXPECT_EQ(ReadRaw(), "[A]\nk=new\n");
 }
 
 TEST(AtomicFileWriteTest, ReplacesContentWhole) {
