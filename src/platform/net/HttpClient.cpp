@@ -1,0 +1,230 @@
+#include "platform/net/HttpClient.h"
+
+#include <curl/curl.h>
+
+#include <chrono>
+#include <mutex>
+
+namespace zt {
+
+ZT_DEFINE_CLASS(EHttpError, Exception)
+
+namespace {
+
+using TClock = std::chrono::steady_clock;
+// How often a waiting transfer looks at its cancel flag and its silence clock.
+constexpr int kPollSliceMs = 25;
+
+void EnsureCurlGlobalInit() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct TTransfer {
+  THttpResponse* Response = nullptr;
+  TClock::time_point LastActivity;
+  curl_off_t LastDown = 0;
+  curl_off_t LastUp = 0;
+};
+
+std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) {
+  auto* transfer = static_cast<TTransfer*>(user);
+  transfer->Response->Body.append(data, static_cast<qsizetype>(size * count));
+  transfer->LastActivity = TClock::now();
+  return size * count;
+}
+
+std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user) {
+  auto* transfer = static_cast<TTransfer*>(user);
+  transfer->LastActivity = TClock::now();
+  const QByteArray line = QByteArray(data, static_cast<qsizetype>(size * count)).trimmed();
+  // A new status line starts the headers of the next reply in a redirect chain.
+  if (line.startsWith("HTTP/")) transfer->Response->Headers.clear();
+  const qsizetype colon = line.indexOf(':');
+  if (colon > 0)
+    transfer->Response->Headers.emplace_back(QString::fromLatin1(line.left(colon).trimmed()),
+                                             QString::fromUtf8(line.mid(colon + 1).trimmed()));
+  return size * count;
+}
+
+int OnProgress(void* user, curl_off_t, curl_off_t dlnow, curl_off_t, curl_off_t ulnow) {
+  auto* transfer = static_cast<TTransfer*>(user);
+  if (dlnow != transfer->LastDown || ulnow != transfer->LastUp) {
+    transfer->LastDown = dlnow;
+    transfer->LastUp = ulnow;
+    transfer->LastActivity = TClock::now();
+  }
+  return 0;
+}
+
+THttpFailure FailureOf(CURLcode code) {
+  switch (code) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_COULDNT_CONNECT:
+      return THttpFailure::Connect;
+    case CURLE_OPERATION_TIMEDOUT:
+      return THttpFailure::Timeout;
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+      return THttpFailure::Tls;
+    case CURLE_UNSUPPORTED_PROTOCOL:
+    case CURLE_TOO_MANY_REDIRECTS:
+      return THttpFailure::Protocol;
+    default:
+      return THttpFailure::Other;
+  }
+}
+
+}  // namespace
+
+struct THttpClient::TImpl {
+  CURLM* Multi = nullptr;
+  CURL* Easy = nullptr;
+  curl_slist* Headers = nullptr;
+
+  TImpl() {
+    EnsureCurlGlobalInit();
+    Multi = curl_multi_init();
+    Easy = curl_easy_init();
+  }
+  ~TImpl() {
+    if (Headers) curl_slist_free_all(Headers);
+    if (Easy) curl_easy_cleanup(Easy);
+    if (Multi) curl_multi_cleanup(Multi);
+  }
+
+  void Configure(const THttpRequest& request, const THttpTimeouts& timeouts, TTransfer& transfer,
+                 const QByteArray& url);
+  CURLcode Run(TTransfer& transfer, const THttpTimeouts& timeouts, const THttpCancel* cancel,
+               bool& cancelled, bool& silent);
+};
+
+void THttpClient::TImpl::Configure(const THttpRequest& request, const THttpTimeouts& timeouts,
+                                   TTransfer& transfer, const QByteArray& url) {
+  curl_easy_reset(Easy);
+  curl_easy_setopt(Easy, CURLOPT_URL, url.constData());
+  curl_easy_setopt(Easy, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(Easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(Easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(Easy, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(Easy, CURLOPT_MAXREDIRS, 10L);
+  // Credentials set as headers stay with the host (name, port and scheme) the request named.
+  curl_easy_setopt(Easy, CURLOPT_UNRESTRICTED_AUTH, 0L);
+  curl_easy_setopt(Easy, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(Easy, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_easy_setopt(Easy, CURLOPT_ACCEPT_ENCODING, "");
+  curl_easy_setopt(Easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeouts.ConnectMs));
+  curl_easy_setopt(Easy, CURLOPT_WRITEFUNCTION, &OnBody);
+  curl_easy_setopt(Easy, CURLOPT_WRITEDATA, &transfer);
+  curl_easy_setopt(Easy, CURLOPT_HEADERFUNCTION, &OnHeader);
+  curl_easy_setopt(Easy, CURLOPT_HEADERDATA, &transfer);
+  curl_easy_setopt(Easy, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(Easy, CURLOPT_XFERINFOFUNCTION, &OnProgress);
+  curl_easy_setopt(Easy, CURLOPT_XFERINFODATA, &transfer);
+
+  const QByteArray method = request.Method.toUpper().toLatin1();
+  if (method == "GET") {
+    curl_easy_setopt(Easy, CURLOPT_HTTPGET, 1L);
+  } else if (method == "HEAD") {
+    curl_easy_setopt(Easy, CURLOPT_NOBODY, 1L);
+  } else {
+    if (method == "POST" || !request.Body.isEmpty()) {
+      curl_easy_setopt(Easy, CURLOPT_POSTFIELDSIZE_LARGE,
+                       static_cast<curl_off_t>(request.Body.size()));
+      curl_easy_setopt(Easy, CURLOPT_COPYPOSTFIELDS, request.Body.constData());
+    }
+    if (method != "POST") curl_easy_setopt(Easy, CURLOPT_CUSTOMREQUEST, method.constData());
+  }
+
+  if (Headers) curl_slist_free_all(Headers);
+  Headers = nullptr;
+  // No "Expect: 100-continue" round trip: it only adds a pause before small JSON bodies.
+  Headers = curl_slist_append(Headers, "Expect:");
+  for (const auto& [name, value] : request.Headers)
+    Headers =
+        curl_slist_append(Headers, (name + QStringLiteral(": ") + value).toUtf8().constData());
+  curl_easy_setopt(Easy, CURLOPT_HTTPHEADER, Headers);
+}
+
+CURLcode THttpClient::TImpl::Run(TTransfer& transfer, const THttpTimeouts& timeouts,
+                                 const THttpCancel* cancel, bool& cancelled, bool& silent) {
+  curl_multi_add_handle(Multi, Easy);
+  CURLcode result = CURLE_OK;
+  bool done = false;
+  // The response time-out counts from the moment the connection stands, so that a slow
+  // connect is judged by the connect time-out alone.
+  bool connected = false;
+  while (!done) {
+    int running = 0;
+    if (curl_multi_perform(Multi, &running) != CURLM_OK) {
+      result = CURLE_FAILED_INIT;
+      break;
+    }
+    int queued = 0;
+    while (CURLMsg* message = curl_multi_info_read(Multi, &queued)) {
+      if (message->msg == CURLMSG_DONE) {
+        result = message->data.result;
+        done = true;
+      }
+    }
+    if (done || running == 0) break;
+    if (cancel && cancel->IsCancelled()) {
+      cancelled = true;
+      break;
+    }
+    if (!connected) {
+      curl_off_t connectTime = 0;
+      curl_easy_getinfo(Easy, CURLINFO_CONNECT_TIME_T, &connectTime);
+      if (connectTime > 0) {
+        connected = true;
+        transfer.LastActivity = TClock::now();
+      }
+    }
+    const auto silence = std::chrono::duration_cast<std::chrono::milliseconds>(
+        TClock::now() - transfer.LastActivity);
+    if (connected && silence.count() >= timeouts.ResponseMs) {
+      silent = true;
+      break;
+    }
+    curl_multi_poll(Multi, nullptr, 0, kPollSliceMs, nullptr);
+  }
+  curl_multi_remove_handle(Multi, Easy);
+  return result;
+}
+
+THttpClient::THttpClient(THttpTimeouts timeouts)
+    : FImpl(std::make_unique<TImpl>()), FTimeouts(timeouts) {}
+
+THttpClient::~THttpClient() = default;
+
+THttpResponse THttpClient::Execute(const THttpRequest& request, const THttpCancel* cancel) {
+  if (!FImpl->Multi || !FImpl->Easy) throw EHttpError(QStringLiteral("HTTP client not available"));
+  const QByteArray url = request.Url.toUtf8();
+  THttpResponse response;
+  TTransfer transfer;
+  transfer.Response = &response;
+  transfer.LastActivity = TClock::now();
+  FImpl->Configure(request, FTimeouts, transfer, url);
+  bool cancelled = false;
+  bool silent = false;
+  const CURLcode code = FImpl->Run(transfer, FTimeouts, cancel, cancelled, silent);
+  if (cancelled) throw EHttpError(QStringLiteral("Request cancelled"), THttpFailure::Cancelled);
+  if (silent)
+    throw EHttpError(QStringLiteral("No response within %1 ms").arg(FTimeouts.ResponseMs),
+                     THttpFailure::Timeout);
+  if (code != CURLE_OK)
+    throw EHttpError(QString::fromUtf8(curl_easy_strerror(code)), FailureOf(code));
+  long status = 0;
+  curl_easy_getinfo(FImpl->Easy, CURLINFO_RESPONSE_CODE, &status);
+  response.Status = static_cast<int>(status);
+  char* effective = nullptr;
+  curl_easy_getinfo(FImpl->Easy, CURLINFO_EFFECTIVE_URL, &effective);
+  if (effective) response.EffectiveUrl = QString::fromUtf8(effective);
+  return response;
+}
+
+}  // namespace zt

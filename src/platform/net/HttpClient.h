@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/net/HttpTypes.h"
+
+#include <memory>
+
+namespace zt {
+
+// One HTTP client over libcurl, used by one thread at a time and reused across requests so that
+// connections and TLS sessions are kept. Its rules hold for every request: TLS certificates and
+// host names are verified, only http and https are spoken (also on redirects), compressed
+// replies are accepted, and headers that carry credentials are never sent to another host than
+// the one the request named.
+class THttpClient {
+ public:
+  explicit THttpClient(THttpTimeouts timeouts = {});
+  ~THttpClient();
+  THttpClient(const THttpClient&) = delete;
+  THttpClient& operator=(const THttpClient&) = delete;
+
+  const THttpTimeouts& Timeouts() const { return FTimeouts; }
+  void SetTimeouts(THttpTimeouts timeouts) { FTimeouts = timeouts; }
+
+  // Sends the request and returns the reply, whatever its status. Raises EHttpError when no reply
+  // arrived: no connection, a time-out, a TLS failure, or `cancel` set while waiting.
+  THttpResponse Execute(const THttpRequest& request, const THttpCancel* cancel = nullptr);
+
+ private:
+  struct TImpl;
+  std::unique_ptr<TImpl> FImpl;
+  THttpTimeouts FTimeouts;
+};
+
+}  // namespace zt

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <httplib.h>
+
+#include <QCoreApplication>
+#include <QString>
+#include <chrono>
+#include <functional>
+#include <thread>
+
+namespace zt::test {
+
+// A cpp-httplib server on 127.0.0.1 and a free port, running on its own thread for one test.
+class TLoopbackServer {
+ public:
+  TLoopbackServer() = default;
+  ~TLoopbackServer() { Stop(); }
+
+  httplib::Server& Server() { return FServer; }
+
+  void Start() {
+    FPort = FServer.bind_to_any_port("127.0.0.1");
+    FThread = std::thread([this] { FServer.listen_after_bind(); });
+    // stop() is ignored until the accept loop runs, so a quick Stop must wait for it.
+    while (!FServer.is_running()) std::this_thread::yield();
+  }
+  void Stop() {
+    if (!FThread.joinable()) return;
+    FServer.stop();
+    FThread.join();
+  }
+  int Port() const { return FPort; }
+  QString Url(const QString& path, const QString& host = QStringLiteral("127.0.0.1")) const {
+    return QStringLiteral("http://%1:%2%3").arg(host).arg(FPort).arg(path);
+  }
+
+ private:
+  httplib::Server FServer;
+  std::thread FThread;
+  int FPort = 0;
+};
+
+// Processes main-thread events until `done` holds or the deadline passes; true when it held.
+inline bool PumpUntil(const std::function<bool()>& done,
+                      std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
+}  // namespace zt::test
