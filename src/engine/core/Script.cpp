@@ -1,0 +1,62 @@
+#include "engine/core/Script.h"
+
+#include "engine/core/PendingValues.h"
+#include "engine/core/Scripter.h"
+#include "engine/core/VirtualMachine.h"
+
+namespace zt {
+
+ZT_DEFINE_CLASS(TvxScript, TObject)
+
+TvxScript::TvxScript(TvxCustomScripter* scripter)
+    : FScripter(scripter),
+      FDefaultInstances(scripter ? &scripter->Classes() : nullptr) {
+  TvxMachineClass machineClass = scripter ? scripter->MachineClass() : DefaultVirtualMachineClass;
+  if (machineClass) FVirtualMachine = machineClass(this);
+}
+
+TvxScript::~TvxScript() = default;
+
+void TvxScript::SetCode(TCodeList code, bool debugInfoExpanded) {
+  if (FVirtualMachine && FVirtualMachine->Running())
+    RaiseScripterFatal(QStringLiteral("Cannot change code while script is running."));
+  Clear();
+  FCode = std::move(code);
+  FCompiled = true;
+  FExpandedDebugInfo = debugInfoExpanded;
+}
+
+void TvxScript::Compile() {}
+
+void TvxScript::Clear() {
+  FCode.Clear();
+  FCompiled = false;
+  FSolvedAddressing = false;
+  if (FVirtualMachine) FVirtualMachine->Clear();
+}
+
+void TvxScript::ExpandDebugInfo(bool requiresCompilation) {
+  if (requiresCompilation && !FCompiled) Compile();
+}
+
+void TvxScript::GetInstructionRowCol(const TSimplifiedCode* code, int& row, int& col) const {
+  row = col = 0;
+  if (!code || !FExpandedDebugInfo) return;
+  row = code->Row();
+  col = code->Col();
+}
+
+QString TvxScript::SourcePositionText(const TSimplifiedCode* code) const {
+  int row, col;
+  GetInstructionRowCol(code, row, col);
+  return QStringLiteral(".\r\nSource position: %1,%2").arg(row).arg(col);
+}
+
+void TvxScript::RuntimeError(const QString& message) {
+  if (FScripter) FScripter->RuntimeError(message, this);
+  int row = 0, col = 0;
+  if (FVirtualMachine) GetInstructionRowCol(FVirtualMachine->CurrentInstruction(), row, col);
+  throw EvxScripterRuntime(this, row, col, message);
+}
+
+}  // namespace zt

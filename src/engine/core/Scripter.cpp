@@ -1,0 +1,281 @@
+#include "engine/core/Scripter.h"
+
+#include "engine/core/InternalObject.h"
+#include "engine/core/PendingValues.h"
+#include "engine/core/Script.h"
+#include "engine/core/VirtualMachine.h"
+
+#include <algorithm>
+
+namespace zt {
+
+ZT_DEFINE_CLASS(TvxCustomScripter, TObject)
+
+TvxCustomScripter::TvxCustomScripter() : FMachineClass(DefaultVirtualMachineClass) {
+  InitializeScripter();
+  FClasses = std::make_unique<TvxClasses>(this);
+  FCurrentScript = AddScript();
+  FDefaultInstances = std::make_unique<TvxObjects>(FClasses.get());
+  FInternalObject = std::make_unique<TvxInternalObject>();
+  FInternalInstance = FDefaultInstances->Add(FInternalObject.get());
+  AddConstant(QStringLiteral("True"), Variant(true));
+  AddConstant(QStringLiteral("False"), Variant(false));
+}
+
+TvxCustomScripter::~TvxCustomScripter() {
+  FScripts.clear();
+  FDefaultInstances.reset();
+  FInternalObject.reset();
+  FClasses.reset();
+}
+
+TvxScript* TvxCustomScripter::AddScript() {
+  FScripts.push_back(std::make_unique<TvxScript>(this));
+  return FScripts.back().get();
+}
+
+void TvxCustomScripter::RemoveScript(TvxScript* script) {
+  auto it = std::find_if(FScripts.begin(), FScripts.end(),
+                         [&](auto& s) { return s.get() == script; });
+  if (it == FScripts.end()) return;
+  if (FCurrentScript == script) FCurrentScript = nullptr;
+  FScripts.erase(it);
+}
+
+TvxScript* TvxCustomScripter::ScriptByAddress(std::uintptr_t address) const {
+  // The number comes from a routine name that scripts and events carry; it is only trusted when
+  // it names a unit that is alive and belongs to this component.
+  auto* script = static_cast<TvxScript*>(FindLiveObject(address, TvxScript::StaticClass()));
+  if (!script) return nullptr;
+  for (const auto& own : FScripts)
+    if (own.get() == script) return script;
+  return nullptr;
+}
+
+TvxClass* TvxCustomScripter::GlobalScope() const { return FInternalInstance->vxClass(); }
+
+TvxClass* TvxCustomScripter::DefineClass(TClass hostClass, const QString& className) {
+  return FClasses->AddHostClass(hostClass, className);
+}
+
+TvxClass* TvxCustomScripter::UsesObject(TObject* object, const QString& name,
+                                        const QString& className) {
+  return FDefaultInstances->Add(object, name, className)->vxClass();
+}
+
+void TvxCustomScripter::AddObject(const QString& name, TObject* object) {
+  GlobalScope()->AddObject(name, object);
+}
+
+void TvxCustomScripter::AddConstant(const QString& name, const Variant& value) {
+  GlobalScope()->AddConstant(name, value);
+}
+
+TvxProperty* TvxCustomScripter::DefineProp(const QString& name, TvxTypeKind dataType,
+                                           TMachineProc getter, TMachineProc setter,
+                                           TClass propertyClass, bool isClassProp,
+                                           int indexCount) {
+  return GlobalScope()->DefineProp(name, dataType, getter, setter, propertyClass, isClassProp,
+                                   indexCount);
+}
+
+TvxMethod* TvxCustomScripter::DefineMethod(const QString& name, int argCount,
+                                           TvxTypeKind resultDataType, TClass resultClass,
+                                           TMachineProc proc, bool isClassMethod,
+                                           int defArgCount, const QString& parameterHints) {
+  return GlobalScope()->DefineMethod(name, argCount, resultDataType, resultClass, proc,
+                                     isClassMethod, defArgCount, parameterHints);
+}
+
+void TvxCustomScripter::RemoveProperty(const QString& name) { GlobalScope()->RemoveProperty(name); }
+
+bool TvxCustomScripter::PropertyExists(const QString& name) const {
+  return GlobalScope()->PropertyByName(name) != nullptr;
+}
+
+// ---- running ----------------------------------------------------------------------------------
+
+TvxVirtualMachine* TvxCustomScripter::CheckCurrentScript() {
+  if (!FCurrentScript) RaiseInternalError(QStringLiteral("Default script is not available"));
+  if (!FCurrentScript->VirtualMachine())
+    RaiseInternalError(QStringLiteral(
+        "Virtual Machine class not specified. Please add unit \"ScripterInit\" to the uses "
+        "clause of your application"));
+  return FCurrentScript->VirtualMachine();
+}
+
+Variant TvxCustomScripter::Execute(const Variant& input) {
+  return CheckCurrentScript()->Execute(input);
+}
+
+Variant TvxCustomScripter::Execute() { return Execute(Variant::Null()); }
+
+namespace {
+
+// "[N]name": the unit identity N and the routine name. False for a plain name.
+bool SplitQualifiedName(const QString& label, std::uintptr_t& unit, QString& routine) {
+  if (!label.startsWith('[')) return false;
+  const int close = label.indexOf(']');
+  const QString number = label.mid(1, close < 0 ? -1 : close - 1);
+  bool ok = false;
+  const qulonglong value = number.toULongLong(&ok);
+  if (!ok) throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(number));
+  unit = static_cast<std::uintptr_t>(value);
+  routine = close < 0 ? QString() : label.mid(close + 1);
+  return true;
+}
+
+}  // namespace
+
+Variant TvxCustomScripter::ExecuteSubroutine(const QString& label, const Variant& input) {
+  std::uintptr_t unit = 0;
+  QString routine;
+  if (SplitQualifiedName(label, unit, routine)) {
+    TvxScript* script = unit ? ScriptByAddress(unit) : nullptr;
+    TvxVirtualMachine* machine = script ? script->VirtualMachine() : nullptr;
+    return machine ? machine->ExecuteSubroutine(routine, input) : Variant();
+  }
+  return CheckCurrentScript()->ExecuteSubroutine(label, input);
+}
+
+Variant TvxCustomScripter::ExecuteSubroutine(const QString& label) {
+  return ExecuteSubroutine(label, Variant::Null());
+}
+
+Variant TvxCustomScripter::ExecuteSubroutine(const QString& label,
+                                             std::span<const Variant> arguments,
+                                             std::span<Variant*> byRef) {
+  std::uintptr_t unit = 0;
+  QString routine;
+  if (SplitQualifiedName(label, unit, routine)) {
+    TvxScript* script = unit ? ScriptByAddress(unit) : nullptr;
+    TvxVirtualMachine* machine = script ? script->VirtualMachine() : nullptr;
+    return machine ? machine->ExecuteSubroutine(routine, arguments, byRef) : Variant();
+  }
+  return CheckCurrentScript()->ExecuteSubroutine(label, arguments, byRef);
+}
+
+void TvxCustomScripter::Halt() {
+  TvxVirtualMachine* current = CheckCurrentScript();
+  current->Halt();
+  for (const auto& script : FScripts)
+    if (TvxVirtualMachine* machine = script->VirtualMachine(); machine && machine != current)
+      machine->Halt();
+}
+
+bool TvxCustomScripter::AnyMachineRunning() const {
+  for (const auto& script : FScripts)
+    if (script->VirtualMachine() && script->VirtualMachine()->Running()) return true;
+  return false;
+}
+
+bool TvxCustomScripter::Paused() const {
+  return FCurrentScript && FCurrentScript->VirtualMachine() &&
+         FCurrentScript->VirtualMachine()->Paused();
+}
+
+void TvxCustomScripter::SetPaused(bool value) {
+  if (FSettingPaused) return;
+  FSettingPaused = true;
+  for (const auto& script : FScripts)
+    if (TvxVirtualMachine* machine = script->VirtualMachine()) machine->SetPaused(value);
+  FSettingPaused = false;
+  if (AnyMachineRunning()) DoSingleDebugHook(nullptr);
+}
+
+bool TvxCustomScripter::Halted() const {
+  return FCurrentScript && FCurrentScript->VirtualMachine() &&
+         FCurrentScript->VirtualMachine()->Halted();
+}
+
+// ---- argument protocol ------------------------------------------------------------------------
+
+int TvxCustomScripter::InputArgCount() { return CheckCurrentScript()->InputArgCount(); }
+Variant TvxCustomScripter::GetInputArg(int index) {
+  return CheckCurrentScript()->GetInputArg(index);
+}
+QString TvxCustomScripter::GetInputArgAsString(int index) {
+  return CheckCurrentScript()->GetInputArgAsString(index);
+}
+std::int32_t TvxCustomScripter::GetInputArgAsInteger(int index) {
+  return CheckCurrentScript()->GetInputArgAsInteger(index);
+}
+std::int64_t TvxCustomScripter::GetInputArgAsInt64(int index) {
+  return CheckCurrentScript()->GetInputArgAsInt64(index);
+}
+std::uint64_t TvxCustomScripter::GetInputArgAsUInt64(int index) {
+  return CheckCurrentScript()->GetInputArgAsUInt64(index);
+}
+double TvxCustomScripter::GetInputArgAsFloat(int index) {
+  return CheckCurrentScript()->GetInputArgAsFloat(index);
+}
+bool TvxCustomScripter::GetInputArgAsBoolean(int index) {
+  return CheckCurrentScript()->GetInputArgAsBoolean(index);
+}
+TClass TvxCustomScripter::GetInputArgAsClass(int index) {
+  return CheckCurrentScript()->GetInputArgAsClass(index);
+}
+Variant TvxCustomScripter::GetArrayIndex(int dim) {
+  return CheckCurrentScript()->GetArrayIndex(dim);
+}
+void TvxCustomScripter::SetInputArg(int index, const Variant& value) {
+  CheckCurrentScript()->SetInputArg(index, value);
+}
+void TvxCustomScripter::SetInputArgIfByRef(int index, const Variant& value) {
+  CheckCurrentScript()->SetInputArgIfByRef(index, value);
+}
+void TvxCustomScripter::ReturnOutputArg(const Variant& value) {
+  CheckCurrentScript()->ReturnOutputArg(value);
+}
+
+QString TvxCustomScripter::LastExceptionMessage() {
+  return CheckCurrentScript()->LastExceptionMessage();
+}
+QString TvxCustomScripter::LastExceptionClassName() {
+  return CheckCurrentScript()->LastExceptionClassName();
+}
+int TvxCustomScripter::LastExceptionLine() { return CheckCurrentScript()->LastExceptionLine(); }
+int TvxCustomScripter::LastExceptionCol() { return CheckCurrentScript()->LastExceptionCol(); }
+
+// ---- reports ----------------------------------------------------------------------------------
+
+void TvxCustomScripter::RuntimeError(const QString& message, TvxScript* script) {
+  int row = 0, col = 0;
+  if (script && script->VirtualMachine())
+    script->GetInstructionRowCol(script->VirtualMachine()->CurrentInstruction(), row, col);
+  QString text = message;
+  if (script && !script->UnitName.isEmpty())
+    text = QStringLiteral("File library ") + script->UnitName + QStringLiteral(": ") + text;
+  bool showException = true;
+  if (!(script && script->FIsDebugScript) && OnRuntimeError)
+    OnRuntimeError(this, text, row, col, showException);
+  if (!showException) throw EAbort(QStringLiteral("Operation aborted"));
+  throw EvxScripterRuntime(script, row, col, text);
+}
+
+void TvxCustomScripter::DoBeforeExecute(TvxVirtualMachine* machine, const QString& label) {
+  if (OnBeforeExecute) OnBeforeExecute(machine, label);
+}
+
+void TvxCustomScripter::NotifyRunningChanged(TvxVirtualMachine* machine) {
+  const bool running = Running();
+  if (running == FLastRunning) return;
+  FLastRunning = running;
+  DoRunningChanged(machine);
+}
+
+void TvxCustomScripter::DoRunningChanged(TvxVirtualMachine* sender) {
+  if (OnRunningChanged) OnRunningChanged(sender);
+}
+
+bool TvxCustomScripter::DoDebugHook() {
+  if (!OnDebugHook) return false;
+  OnDebugHook(this);
+  return true;
+}
+
+void TvxCustomScripter::DoSingleDebugHook(TvxVirtualMachine*) {
+  if (OnSingleDebugHook) OnSingleDebugHook(this);
+}
+
+}  // namespace zt

@@ -1,0 +1,154 @@
+#pragma once
+
+#include "engine/core/ClassRegistry.h"
+#include "engine/core/DefaultInstances.h"
+#include "engine/core/VirtualMachine.h"
+#include "platform/rtl/TObject.h"
+#include "platform/rtl/Variant.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+#include <span>
+#include <vector>
+
+namespace zt {
+
+class TvxScript;
+
+using TScriptErrorEvent =
+    std::function<void(TObject* sender, QString& msg, int row, int col, bool& showException)>;
+using TBeforeExecuteEvent = std::function<void(TvxVirtualMachine* machine, const QString& label)>;
+using TScripterNotifyEvent = std::function<void(TObject* sender)>;
+
+// The host component: the object through which a host reaches the script engine. It owns the
+// units, the class registry and the default instances, and forwards run state and the argument
+// protocol to the machine of its current unit.
+class TvxCustomScripter : public TObject {
+  ZT_CLASS(TvxCustomScripter, TObject)
+ public:
+  TvxCustomScripter();
+  ~TvxCustomScripter() override;
+
+  static QString ProductVersion() { return QStringLiteral("8.1"); }
+
+  // Units.
+  int ScriptCount() const { return static_cast<int>(FScripts.size()); }
+  TvxScript* Scripts(int index) const { return FScripts.at(static_cast<std::size_t>(index)).get(); }
+  TvxScript* AddScript();
+  void RemoveScript(TvxScript* script);
+  TvxScript* CurrentScript() const { return FCurrentScript; }
+  void SetCurrentScript(TvxScript* script) { FCurrentScript = script; }
+  // The unit whose identity is `address`, when it is a live unit of this component.
+  TvxScript* ScriptByAddress(std::uintptr_t address) const;
+  TvxMachineClass MachineClass() const { return FMachineClass; }
+
+  // Registry and scope.
+  TvxClasses& Classes() { return *FClasses; }
+  const TvxClasses& Classes() const { return *FClasses; }
+  TvxObjects& DefaultInstances() { return *FDefaultInstances; }
+  const TvxObjects& DefaultInstances() const { return *FDefaultInstances; }
+  TvxObject* InternalInstance() const { return FInternalInstance; }
+  // The registry entry of the global scope.
+  TvxClass* GlobalScope() const;
+  TvxClass* ClassByName(const QString& name) const { return FClasses->ClassByName(name); }
+  TvxClass* DefineClass(TClass hostClass, const QString& className = {});
+  TvxClass* UsesObject(TObject* object, const QString& name = {}, const QString& className = {});
+  void AddObject(const QString& name, TObject* object);
+  void AddConstant(const QString& name, const Variant& value);
+  template <class T>
+  void AddVariable(const QString& name, T& variable) {
+    GlobalScope()->AddVariable(name, variable);
+  }
+  TvxProperty* DefineProp(const QString& name, TvxTypeKind dataType, TMachineProc getter,
+                          TMachineProc setter, TClass propertyClass = nullptr,
+                          bool isClassProp = false, int indexCount = 0);
+  TvxMethod* DefineMethod(const QString& name, int argCount, TvxTypeKind resultDataType,
+                          TClass resultClass, TMachineProc proc, bool isClassMethod = false,
+                          int defArgCount = 0, const QString& parameterHints = {});
+  void RemoveProperty(const QString& name);
+  bool PropertyExists(const QString& name) const;
+
+  // Settings the registry and the machine read.
+  bool DeferObjectResolution() const { return FDeferObjectResolution; }
+  void SetDeferObjectResolution(bool value) { FDeferObjectResolution = value; }
+  bool AutoLoadClassUsingRTTI() const { return FAutoLoadClassUsingRTTI; }
+  void SetAutoLoadClassUsingRTTI(bool value) { FAutoLoadClassUsingRTTI = value; }
+  bool PreventStackInitialization() const { return FPreventStackInitialization; }
+  void SetPreventStackInitialization(bool value) { FPreventStackInitialization = value; }
+  const QString& LibraryNameUnderRegistration() const { return FLibraryNameUnderRegistration; }
+  void SetLibraryNameUnderRegistration(const QString& name) { FLibraryNameUnderRegistration = name; }
+
+  // Running the current unit.
+  Variant Execute(const Variant& input);
+  Variant Execute();
+  // A label "[N]name" runs `name` on the unit whose identity is N (nothing for 0 or an unknown
+  // unit: the result is then Empty); any other label runs on the current unit.
+  Variant ExecuteSubroutine(const QString& label, const Variant& input);
+  Variant ExecuteSubroutine(const QString& label);
+  Variant ExecuteSubroutine(const QString& label, std::span<const Variant> arguments,
+                            std::span<Variant*> byRef = {});
+  void Halt();
+  bool Running() const { return AnyMachineRunning(); }
+  bool AnyMachineRunning() const;
+  bool Paused() const;
+  void SetPaused(bool value);
+  bool Halted() const;
+
+  // The argument protocol, forwarded to the current unit's machine.
+  int InputArgCount();
+  Variant GetInputArg(int index);
+  QString GetInputArgAsString(int index);
+  std::int32_t GetInputArgAsInteger(int index);
+  std::int64_t GetInputArgAsInt64(int index);
+  std::uint64_t GetInputArgAsUInt64(int index);
+  double GetInputArgAsFloat(int index);
+  bool GetInputArgAsBoolean(int index);
+  TClass GetInputArgAsClass(int index);
+  Variant GetArrayIndex(int dim);
+  void SetInputArg(int index, const Variant& value);
+  void SetInputArgIfByRef(int index, const Variant& value);
+  void ReturnOutputArg(const Variant& value);
+
+  // The current unit's record of its last runtime error.
+  QString LastExceptionMessage();
+  QString LastExceptionClassName();
+  int LastExceptionLine();
+  int LastExceptionCol();
+
+  // Reports the machine and units call.
+  [[noreturn]] void RuntimeError(const QString& message, TvxScript* script);
+  void DoBeforeExecute(TvxVirtualMachine* machine, const QString& label);
+  void NotifyRunningChanged(TvxVirtualMachine* machine);
+  void DoRunningChanged(TvxVirtualMachine* sender);
+  bool DoDebugHook();
+  void DoSingleDebugHook(TvxVirtualMachine* sender);
+
+  TScriptErrorEvent OnRuntimeError;
+  TBeforeExecuteEvent OnBeforeExecute;
+  std::function<void(TvxVirtualMachine* sender)> OnRunningChanged;
+  TScripterNotifyEvent OnDebugHook;
+  TScripterNotifyEvent OnSingleDebugHook;
+
+ protected:
+  // A subclass may choose its unit class or settings here; runs before any owned part exists.
+  virtual void InitializeScripter() {}
+  TvxVirtualMachine* CheckCurrentScript();
+
+ private:
+  TvxMachineClass FMachineClass;
+  bool FDeferObjectResolution = false;
+  bool FAutoLoadClassUsingRTTI = false;
+  bool FPreventStackInitialization = false;
+  bool FLastRunning = false;
+  bool FSettingPaused = false;
+  QString FLibraryNameUnderRegistration;
+  std::unique_ptr<TvxClasses> FClasses;
+  std::unique_ptr<TvxObjects> FDefaultInstances;
+  std::vector<std::unique_ptr<TvxScript>> FScripts;
+  TvxScript* FCurrentScript = nullptr;
+  std::unique_ptr<TObject> FInternalObject;
+  TvxObject* FInternalInstance = nullptr;
+};
+
+}  // namespace zt

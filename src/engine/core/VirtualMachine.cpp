@@ -1,0 +1,735 @@
+#include "engine/core/VirtualMachine.h"
+
+#include "engine/core/ClassRegistry.h"
+#include "engine/core/NameRules.h"
+#include "engine/core/PendingValues.h"
+#include "engine/core/Script.h"
+#include "engine/core/Scripter.h"
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/VariantArray.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace zt {
+
+ZT_DEFINE_CLASS(TvxVirtualMachine, TObject)
+
+namespace {
+
+std::unique_ptr<TvxVirtualMachine> CreatePlainMachine(TvxScript* script) {
+  return std::make_unique<TvxVirtualMachine>(script);
+}
+
+}  // namespace
+
+TvxMachineClass DefaultVirtualMachineClass = &CreatePlainMachine;
+
+const Variant& ScriptConstant(int code) {
+  static const Variant constants[] = {Variant(true), Variant(false), Variant::Null(), Variant(),
+                                      Variant::FromByte(0)};
+  return constants[static_cast<unsigned>(code) < 5 ? code : 2];
+}
+
+// ---- construction and state -------------------------------------------------------------------
+
+TvxVirtualMachine::TvxVirtualMachine(TvxScript* script)
+    : FScript(script), FScripter(script ? script->Scripter() : nullptr) {
+  for (Variant& slot : FProcStack) slot = Variant::Null();
+}
+
+TvxVirtualMachine::~TvxVirtualMachine() = default;
+
+void TvxVirtualMachine::ShowMessage(const QString&) {}
+
+bool TvxVirtualMachine::InputQuery(const QString&, const QString&, QString&) { return false; }
+
+void TvxVirtualMachine::WaitWhilePaused() {}
+
+void TvxVirtualMachine::DoRunningChanged() {
+  if (OnRunningChanged) OnRunningChanged(this);
+  if (FScripter && !(FScript && FScript->FIsDebugScript)) FScripter->NotifyRunningChanged(this);
+}
+
+void TvxVirtualMachine::Clear() {
+  FDebugStackLevel = 0;
+  FRunning = false;
+  FMainBegin = nullptr;
+  FInitialized = false;
+  FInTryExcept = 0;
+  FTempStackTop = 0;
+  for (int i = kStackSize - 1; i >= 0; --i) FProcStack[i] = Variant::Null();
+  for (Variant& slot : FTempStack) slot = Variant::Null();
+  FHighWater = 0;
+}
+
+void TvxVirtualMachine::SetRunning(bool value) {
+  if (value == FRunning) return;
+  if (value)
+    Execute();
+  else
+    Halt();
+}
+
+void TvxVirtualMachine::SetPaused(bool value) {
+  if (value == FPaused) return;
+  FPaused = value;
+  UpdateAttention();
+  if (FScripter) FScripter->SetPaused(value);
+  if (OnPauseChanged) OnPauseChanged(this);
+}
+
+void TvxVirtualMachine::SetCallExecHookEvent(bool value) {
+  FCallExecHookEvent = value;
+  UpdateAttention();
+}
+
+void TvxVirtualMachine::UpdateAttention() {
+  FAttention.store(FPaused || FAutoPause || FCallExecHookEvent ||
+                       FHaltRequested.load(std::memory_order_relaxed),
+                   std::memory_order_relaxed);
+}
+
+void TvxVirtualMachine::Halt() {
+  FCurrentInstruction = nullptr;
+  FNextInstruction = nullptr;
+  FHalted = FRunning;
+  SetPaused(false);
+}
+
+void TvxVirtualMachine::RequestHalt() {
+  FHaltRequested.store(true, std::memory_order_relaxed);
+  FAttention.store(true, std::memory_order_relaxed);
+}
+
+void TvxVirtualMachine::AfterInstruction() {
+  if (FHaltRequested.exchange(false, std::memory_order_relaxed)) {
+    Halt();
+    UpdateAttention();
+    return;
+  }
+  if (FAutoPause && FNextInstruction && FNextInstruction->Row() != FAutoPauseCurLine &&
+      FDebugStackLevel <= FMaxPauseStackLevel) {
+    FPaused = true;
+    FAutoPause = false;
+  }
+  if (FPaused) WaitWhilePaused();
+  if (FCallExecHookEvent && OnExecHook) OnExecHook(this);
+  UpdateAttention();
+}
+
+void TvxVirtualMachine::CheckNotHalted() {
+  if (FHalted)
+    RaiseScripterFatal(QStringLiteral(
+        "Script execution is being halted. A new execution can only start after the current "
+        "execution finishes."));
+}
+
+void TvxVirtualMachine::RaiseStackOverflow() {
+  throw Exception(QStringLiteral("Stack overflow"));
+}
+
+void TvxVirtualMachine::RaiseStackUnderflow() {
+  throw Exception(QStringLiteral("Stack underflow"));
+}
+
+void TvxVirtualMachine::RaiseBadSlot(int index) {
+  throw Exception(QStringLiteral("Invalid stack slot %1").arg(index));
+}
+
+void TvxVirtualMachine::Reserve(int n) {
+  if (n < 0 || n > kStackSize - FStackTop) RaiseStackOverflow();
+  FStackTop += n;
+  if (FStackTop > FHighWater) FHighWater = FStackTop;
+}
+
+void TvxVirtualMachine::GrowHighWater() {
+  if (FStackTop >= kStackSize) RaiseStackOverflow();
+  FHighWater = FStackTop + 1;
+}
+
+void TvxVirtualMachine::TouchSlot(int index) {
+  if (index >= FHighWater && index < kStackSize) FHighWater = index + 1;
+}
+
+const Variant& TvxVirtualMachine::Constant(int code) const { return ScriptConstant(code); }
+
+// ---- running ----------------------------------------------------------------------------------
+
+struct TvxVirtualMachine::TSavedRegisters {
+  int StackTop, StackBase, InputBase, OutputBase, InputOffset, OutputOffset;
+  int CurrentInputArgBase, CurrentArrayIndexBase, CurrentOutputArgIndex;
+  TSimplifiedCode* PrepareInstruction;
+  TSimplifiedCode* NextInstruction;
+};
+
+int TvxVirtualMachine::RunInstructions(int argCount) {
+  if (FDebugStackLevel >= kMaxRunDepth) RaiseStackOverflow();
+  const TSavedRegisters saved{FStackTop,           FStackBase,
+                              FInputBase,          FOutputBase,
+                              FInputOffset,        FOutputOffset,
+                              FCurrentInputArgBase, FCurrentArrayIndexBase,
+                              FCurrentOutputArgIndex, FPrepareInstruction,
+                              FNextInstruction};
+  FInputBase = FStackTop - argCount;
+  FInputOffset = 0;
+  ++FDebugStackLevel;
+  FStackBase = FStackTop;
+  FNextInstruction = FCurrentInstruction;
+  int grown = 0;
+  auto restore = [&] {
+    if (!FHalted) FNextInstruction = saved.NextInstruction;
+    grown = FStackTop - saved.StackTop;
+    --FDebugStackLevel;
+    FStackTop = saved.StackTop;
+    FStackBase = saved.StackBase;
+    FInputBase = saved.InputBase;
+    FOutputBase = saved.OutputBase;
+    FInputOffset = saved.InputOffset;
+    FOutputOffset = saved.OutputOffset;
+    FPrepareInstruction = saved.PrepareInstruction;
+    FCurrentInputArgBase = saved.CurrentInputArgBase;
+    FCurrentArrayIndexBase = saved.CurrentArrayIndexBase;
+    FCurrentOutputArgIndex = saved.CurrentOutputArgIndex;
+  };
+  try {
+    RunLoop(nullptr, nullptr);
+  } catch (const Exception& e) {
+    bool quiet = false;
+    try {
+      quiet = ReportInstructionError(e);
+    } catch (...) {
+      restore();
+      throw;
+    }
+    restore();
+    if (quiet) return grown;
+    throw;
+  } catch (...) {
+    restore();
+    throw;
+  }
+  restore();
+  return grown;
+}
+
+void TvxVirtualMachine::RecordException(const Exception& e, bool always) {
+  // An error already reported by an inner frame keeps the message it was first recorded with.
+  const bool reported = dynamic_cast<const EvxScripterRuntime*>(&e) != nullptr;
+  if (!always && reported && !FLastExceptionMessage.isEmpty()) return;
+  FLastExceptionMessage = e.Message();
+  FLastExceptionHelpContext = 0;
+  FLastExceptionClassName = e.ClassName();
+  if (FCurrentInstruction && FScript && FLastExceptionLine == 0 && FLastExceptionCol == 0)
+    FScript->GetInstructionRowCol(FCurrentInstruction, FLastExceptionLine, FLastExceptionCol);
+}
+
+bool TvxVirtualMachine::ReportInstructionError(const Exception& e) {
+  if (FInTryExcept > 0) return false;
+  RecordException(e, false);
+  if (dynamic_cast<const EvxScripterRuntime*>(&e) || dynamic_cast<const EAbort*>(&e)) return false;
+  if (!FScript || !FScripter) return true;
+  if (!FCurrentInstruction) RuntimeError(QStringLiteral("Undefined instruction"));
+  const TSimplifiedCode& c = *FCurrentInstruction;
+  auto hex = [](std::int64_t v) {
+    return QString::number(static_cast<std::uint32_t>(v), 16).toUpper();
+  };
+  RuntimeError(QStringLiteral("%1 when evaluating instruction %2 ($%3,$%4,$%5,$%6,'%7').\r\n"
+                              "Stack content is: [%8]")
+                   .arg(e.Message(), InstructionName(c.OpCode), hex(c.vInteger), hex(c.vByte),
+                        hex(c.vInteger2), hex(c.vInteger3), c.vString, DescribeStackTop()) +
+               FScript->SourcePositionText(&c));
+}
+
+void TvxVirtualMachine::RuntimeError(const QString& message) {
+  if (!FScript) throw EvxScripterRuntime(nullptr, 0, 0, message);
+  FScript->RuntimeError(message);
+}
+
+QString TvxVirtualMachine::DescribeStackTop() const {
+  QStringList parts;
+  for (int i = FStackTop - 1; i >= std::max(0, FStackTop - 4); --i) {
+    if (i >= kStackSize) continue;
+    try {
+      parts << DescribeVariant(FProcStack[i].Deref());
+    } catch (const Exception&) {
+      parts << QStringLiteral("(unknown)");
+    }
+  }
+  QString text = parts.join(',');
+  if (FStackTop > 4) text += QStringLiteral("...");
+  return text;
+}
+
+void TvxVirtualMachine::PrepareTopLevelStack() {
+  if (FScripter && FScripter->PreventStackInitialization()) return;
+  const int from = std::clamp(FGlobalCount, 0, kStackSize);
+  for (int i = FHighWater - 1; i >= from; --i) FProcStack[i] = Variant::Null();
+  FHighWater = std::max(from, std::min(FHighWater, from));
+}
+
+void TvxVirtualMachine::RunInitialization(bool fireBeforeExecute) {
+  if (FInitialized || !FScript || !FScript->Compiled() || FPrepareInstruction) return;
+  if (fireBeforeExecute && FScripter) FScripter->DoBeforeExecute(this, QString());
+  CheckNotHalted();
+  if (!FScript->FSolvedAddressing) SolveAbsoluteAddressing();
+  FScript->ExpandDebugInfo(false);
+  FNextInstruction = nullptr;
+  TSimplifiedCode* first = FScript->FirstInstruction();
+  TSimplifiedCode* mainBegin = first;
+  while (mainBegin && mainBegin->OpCode != inPrepare) mainBegin = mainBegin->Next;
+  FNextInstruction = first;
+  RunLoop(mainBegin, nullptr);
+  FMainBegin = mainBegin;
+  FInitialStackTop = FStackTop;
+  FInitialized = true;
+}
+
+Variant TvxVirtualMachine::Execute(const Variant& input) {
+  return ExecuteSubroutine(QString(), input);
+}
+
+Variant TvxVirtualMachine::Execute() { return Execute(Variant::Null()); }
+
+Variant TvxVirtualMachine::ExecuteSubroutine(const QString& label) {
+  return ExecuteSubroutine(label, Variant::Null());
+}
+
+Variant TvxVirtualMachine::ExecuteSubroutine(const QString& label, const Variant& input) {
+  std::vector<Variant> arguments;
+  const Variant& value = input.Deref();
+  if (value.IsNull()) {
+  } else if (VarIsArray(value)) {
+    const std::int32_t low = VarArrayLowBound(value, 1);
+    const std::int32_t high = VarArrayHighBound(value, 1);
+    for (std::int32_t i = low; i <= high; ++i) arguments.push_back(VarArrayGet(value, {i}));
+  } else {
+    arguments.push_back(value);
+  }
+  return ExecuteSubroutine(label, arguments);
+}
+
+Variant TvxVirtualMachine::ExecuteSubroutine(const QString& label,
+                                             std::span<const Variant> arguments,
+                                             std::span<Variant*> byRef) {
+  if (FScripter) FScripter->DoBeforeExecute(this, label);
+  CheckNotHalted();
+  if (!FScript) return Variant::Null();
+  if (!FScript->Compiled()) FScript->Compile();
+  if (!FScript->FSolvedAddressing) SolveAbsoluteAddressing();
+  FScript->ExpandDebugInfo(true);
+  if (!label.isEmpty() && !FEntryPoints.contains(NameKey(label)))
+    RuntimeError(QStringLiteral("Subroutine '%1' does not exist in script").arg(label));
+
+  FLastExceptionMessage.clear();
+  FLastExceptionLine = 0;
+  FLastExceptionCol = 0;
+  FLastExceptionHelpContext = 0;
+  FLastExceptionClassName.clear();
+  TSimplifiedCode* const savedNext = FNextInstruction;
+  const bool wasRunning = FScripter ? FScripter->AnyMachineRunning() : FRunning;
+  TvxScript* const savedCurrent = FScripter ? FScripter->CurrentScript() : nullptr;
+  const bool nested = FPrepareInstruction != nullptr;
+  const int savedTop = FStackTop;
+  FRunning = true;
+  if (FScripter) FScripter->SetCurrentScript(FScript);
+
+  auto leave = [&] {
+    if (nested) {
+      // A halt inside the nested run ends the enclosing run as well.
+      if (!FHalted) FNextInstruction = savedNext;
+      FStackTop = savedTop;
+    } else {
+      FNextInstruction = nullptr;
+      PrepareTopLevelStack();
+      FCurrentOleObject = Variant::Null();
+      FRunning = false;
+      DoRunningChanged();
+    }
+    if (!wasRunning) SetPaused(false);
+    if (FScripter) FScripter->SetCurrentScript(savedCurrent);
+  };
+
+  Variant result = Variant::Null();
+  try {
+    if (nested) {
+      FStackTop = FOutputBase;
+    } else {
+      DoRunningChanged();
+      PrepareTopLevelStack();
+      if (FInitialized) {
+        FStackTop = FInitialStackTop;
+        FNextInstruction = FMainBegin;
+      } else {
+        FStackTop = 0;
+        RunInitialization(false);
+      }
+    }
+    FCurrentInstruction = label.isEmpty() ? FMainBegin : EntryPoint(label);
+    if (FCurrentInstruction && !FScript->Code().IsEmpty()) {
+      if (FCurrentInstruction->OpCode != inPrepare)
+        FScript->RuntimeError(QStringLiteral(
+            "Invalid subroutine call. Entry point should be a \"Prepare\" instruction"));
+      const int argCount = static_cast<int>(arguments.size());
+      for (int i = 0; i < argCount; ++i) {
+        Variant* target = static_cast<std::size_t>(i) < byRef.size() ? byRef[i] : nullptr;
+        if (target)
+          Push(Variant::Reference(target));
+        else
+          Push(arguments[static_cast<std::size_t>(i)]);
+      }
+      const int locals = FCurrentInstruction->vInteger;
+      const int left = RunInstructions(argCount) - locals;
+      const int base = FStackTop + locals;
+      if (left == 1) {
+        result = SlotAt(base).Deref();
+      } else if (left > 1) {
+        std::vector<Variant> values;
+        for (int i = 0; i < left; ++i) values.push_back(SlotAt(base + i));
+        result = VarArrayOf(values);
+      }
+      Pop(argCount);
+    }
+  } catch (...) {
+    leave();
+    throw;
+  }
+  leave();
+  FHalted = false;
+  return result;
+}
+
+TSimplifiedCode* TvxVirtualMachine::EntryPoint(const QString& label) {
+  auto it = FEntryPoints.constFind(NameKey(label));
+  if (it == FEntryPoints.constEnd())
+    RuntimeError(QStringLiteral("Subroutine '%1' does not exist in script").arg(label));
+  return *it;
+}
+
+TSimplifiedCode* TvxVirtualMachine::InstructionByLine(int row) {
+  if (!FScript) return nullptr;
+  TCodeList& code = FScript->Code();
+  for (int i = 0; i < code.Count(); ++i)
+    if (code[i].Row() == row) return &code[i];
+  return nullptr;
+}
+
+// ---- binding ----------------------------------------------------------------------------------
+
+void TvxVirtualMachine::SolveAbsoluteAddressing() {
+  if (!FScript) return;
+  if (!FScript->Compiled()) FScript->Compile();
+  TCodeList& code = FScript->Code();
+  code.Link();
+  FEntryPoints.clear();
+  FGlobalCount = 0;
+  bool inRoutines = false;
+  for (int i = 0; i < code.Count(); ++i) {
+    TSimplifiedCode& c = code[i];
+    BindInstruction(c, code.Count());
+    if (c.OpCode == inPrepare) {
+      inRoutines = true;
+      const QString key = NameKey(c.vString);
+      if (!FEntryPoints.contains(key)) FEntryPoints.insert(key, &c);
+    } else if (c.OpCode == inGlobalPrepare && !inRoutines) {
+      FGlobalCount += std::max(0, c.vInteger);
+    }
+  }
+  FScript->FSolvedAddressing = true;
+  FFastSolving = true;
+}
+
+void TvxVirtualMachine::BindInstruction(TSimplifiedCode& c, int count) {
+  TCodeList& code = FScript->Code();
+  c.vPointer = nullptr;
+  switch (c.OpCode) {
+    case inJumpIfFalse:
+    case inJumpIfTrue:
+    case inJump:
+    case inVarTest:
+    case inVarTestInteger:
+    case inVarTestDouble:
+    case inVarTestString:
+    case inVarTestVar:
+    case inCall:
+    case inTestIfFalse:
+    case inTestIfTrue:
+      c.vPointer = c.vInteger < count ? code.At(c.vInteger) : nullptr;
+      break;
+    case inTryFinally:
+    case inTryExcept:
+      c.vPointer = c.vInteger < count ? code.At(c.vInteger) : nullptr;
+      c.vPointer2 = c.vInteger2 < count ? code.At(c.vInteger2) : nullptr;
+      break;
+    case inPushClass:
+    case inCastClass:
+      if (c.vInteger != -1) c.vPointer = ResolveClass(c.vInteger, c.vString);
+      break;
+    case inCallProc:
+      BindCallProc(c);
+      break;
+    case inCallClassProc:
+      BindCallClassProc(c);
+      break;
+    default:
+      break;
+  }
+}
+
+namespace {
+
+// Finds an item by its stored index and name: the item at the index when its name matches, else
+// the nearest item of that name around it (the higher index wins a tie). nullptr when none.
+template <class TList, class TName>
+auto ResolveStored(const TList& list, int count, int index, const QString& name, bool fast,
+                   TName nameOf) -> decltype(list[0]) {
+  if (index >= 0 && index < count && (fast || SameText(nameOf(list[index]), name)))
+    return list[index];
+  if (fast) return nullptr;
+  for (int d = 1; index - d >= 0 || index + d < count; ++d) {
+    if (index + d >= 0 && index + d < count && SameText(nameOf(list[index + d]), name))
+      return list[index + d];
+    if (index - d >= 0 && index - d < count && SameText(nameOf(list[index - d]), name))
+      return list[index - d];
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+TvxClass* TvxVirtualMachine::ResolveClass(int index, const QString& name) const {
+  if (!FScripter) return nullptr;
+  const TvxClasses& classes = FScripter->Classes();
+  TvxClass* found = ResolveStored(classes, classes.Count(), index, name, FFastSolving,
+                                  [](TvxClass* c) { return c->Name; });
+  if (!found)
+    FScript->RuntimeError(
+        QStringLiteral("Error in loaded compiled code: Class \"%1\" not registered").arg(name));
+  return found;
+}
+
+namespace {
+
+struct TMemberRef {
+  int ClassIndex;
+  int MemberIndex;
+  int Kind;
+};
+
+TMemberRef DecodeMemberRef(std::uint64_t packed) {
+  return {static_cast<int>(packed >> 17), static_cast<int>((packed >> 2) & 0x7FFF),
+          static_cast<int>(packed & 3)};
+}
+
+bool NamesInternalObject(const QString& className) {
+  return className.size() > 17 &&
+         NameKey(className).startsWith(QLatin1String("TVXINTERNALOBJECT"));
+}
+
+}  // namespace
+
+void TvxVirtualMachine::BindCallProc(TSimplifiedCode& c) {
+  if (c.vInteger >= 0) {
+    const TvxObjects& instances = FScripter->DefaultInstances();
+    if (c.vInteger >= instances.Count())
+      RaiseInternalError(QStringLiteral("Invalid default instance %1").arg(c.vInteger));
+    c.vPointer = instances[c.vInteger]->Instance;
+  } else if (c.vInteger <= -2) {
+    const TvxObjects& instances = FScript->DefaultInstances();
+    const int index = -c.vInteger - 2;
+    if (index >= instances.Count())
+      RaiseInternalError(QStringLiteral("Invalid default instance %1").arg(c.vInteger));
+    c.vPointer = instances[index]->Instance;
+  }
+  if (c.vSave2 >= 1 && c.vSave2 <= 3) {
+    if (c.vSave2 == 1)
+      c.vProc = TMachineProc::Of<&TvxVirtualMachine::ReadMemberLateBound>(this);
+    else if (c.vSave2 == 2)
+      c.vProc = TMachineProc::Of<&TvxVirtualMachine::WriteMemberLateBound>(this);
+    else
+      c.vProc = TMachineProc::Of<&TvxVirtualMachine::CallMethodLateBound>(this);
+    return;
+  }
+  const TMemberRef ref = DecodeMemberRef(c.vSave2);
+  TvxClass* entry = nullptr;
+  bool fast = FFastSolving;
+  if (NamesInternalObject(c.vString2) && FScript->DefaultInstances().Count() > 0) {
+    entry = FScript->DefaultInstances()[0]->vxClass();
+    fast = true;
+  } else {
+    const TvxClasses& classes = FScripter->Classes();
+    entry = ResolveStored(classes, classes.Count(), ref.ClassIndex, c.vString2, fast,
+                          [](TvxClass* e) { return e->Name; });
+    if (!entry)
+      FScript->RuntimeError(
+          QStringLiteral("Error in loaded compiled code: Class \"%1\" not registered")
+              .arg(c.vString2));
+  }
+  if (ref.Kind == 3) {
+    TvxMethod* method = ResolveStored(entry->Methods, entry->Methods.Count(), ref.MemberIndex,
+                                      c.vString, fast, [](TvxMethod* m) { return m->Name; });
+    if (!method)
+      FScript->RuntimeError(
+          QStringLiteral("Error in loaded compiled code: Method \"%1.%2\" not registered")
+              .arg(c.vString2, c.vString));
+    c.vProc = method->Proc;
+  } else {
+    TvxProperty* property =
+        ResolveStored(entry->Properties, entry->Properties.Count(), ref.MemberIndex, c.vString,
+                      fast, [](TvxProperty* p) { return p->Name; });
+    if (!property)
+      FScript->RuntimeError(
+          QStringLiteral("Error in loaded compiled code: Property \"%1.%2\" not registered")
+              .arg(c.vString2, c.vString));
+    c.vProc = ref.Kind == 2 ? property->Setter : property->Getter;
+  }
+}
+
+void TvxVirtualMachine::BindCallClassProc(TSimplifiedCode& c) {
+  TvxClass* entry = c.vInteger == -1 ? nullptr : ResolveClass(c.vInteger, c.vString2);
+  c.vPointer = entry;
+  if (!entry) return;
+  const TMemberRef ref = DecodeMemberRef(c.vSave2);
+  if (ref.Kind == 3) {
+    TvxMethod* method =
+        ResolveStored(entry->Methods, entry->Methods.Count(), ref.MemberIndex, c.vString,
+                      FFastSolving, [](TvxMethod* m) { return m->Name; });
+    if (!method)
+      FScript->RuntimeError(
+          QStringLiteral("Error in loaded compiled code: Method \"%1.%2\" not registered")
+              .arg(c.vString2, c.vString));
+    c.vProc = method->Proc;
+  } else {
+    TvxProperty* property =
+        ResolveStored(entry->Properties, entry->Properties.Count(), ref.MemberIndex, c.vString,
+                      FFastSolving, [](TvxProperty* p) { return p->Name; });
+    if (!property)
+      FScript->RuntimeError(
+          QStringLiteral("Error in loaded compiled code: Property \"%1.%2\" not registered")
+              .arg(c.vString2, c.vString));
+    c.vProc = ref.Kind == 2 ? property->Setter : property->Getter;
+  }
+}
+
+// ---- argument protocol ------------------------------------------------------------------------
+
+int TvxVirtualMachine::InputArgCount() const {
+  return FCurrentInstruction ? FCurrentInstruction->vByte : 0;
+}
+
+Variant TvxVirtualMachine::GetInputArg(int index) const {
+  const int slot = FCurrentInputArgBase + index;
+  if (static_cast<unsigned>(slot) >= static_cast<unsigned>(kStackSize)) RaiseBadSlot(slot);
+  return FProcStack[slot].Deref();
+}
+
+QString TvxVirtualMachine::GetInputArgAsString(int index) const {
+  return VariantToString(GetInputArg(index));
+}
+
+QString TvxVirtualMachine::GetInputArgAsWideString(int index) const {
+  return VariantToString(GetInputArg(index));
+}
+
+std::int32_t TvxVirtualMachine::GetInputArgAsInteger(int index) const {
+  return VariantToIntegerLenient(GetInputArg(index));
+}
+
+bool TvxVirtualMachine::GetInputArgAsBoolean(int index) const {
+  return VariantToIntegerLenient(GetInputArg(index)) != 0;
+}
+
+std::int64_t TvxVirtualMachine::GetInputArgAsInt64(int index) const {
+  const Variant value = GetInputArg(index);
+  if (value.IsNull()) return 0;
+  if (value.HasSignedIntPayload()) return value.AsInt64Unchecked();
+  return static_cast<std::int64_t>(VariantToUInt64(value));
+}
+
+std::uint64_t TvxVirtualMachine::GetInputArgAsUInt64(int index) const {
+  return VariantToUInt64(GetInputArg(index));
+}
+
+double TvxVirtualMachine::GetInputArgAsFloat(int index) const {
+  return VariantToFloat(GetInputArg(index));
+}
+
+double TvxVirtualMachine::GetInputArgAsDateTime(int index) const {
+  return GetInputArg(index).AsDate();
+}
+
+char16_t TvxVirtualMachine::GetInputArgAsChar(int index) const {
+  return VariantToChar(GetInputArg(index));
+}
+
+char16_t TvxVirtualMachine::GetInputArgAsWideChar(int index) const {
+  return VariantToWideChar(GetInputArg(index));
+}
+
+TObject* TvxVirtualMachine::GetInputArgAsObject(int index) const {
+  return VariantToObject(GetInputArg(index));
+}
+
+TClass TvxVirtualMachine::GetInputArgAsClass(int index) const {
+  const Variant value = GetInputArg(index);
+  if (!value.HasSignedIntPayload() || value.AsInt64Unchecked() == 0) return nullptr;
+  auto* entry = static_cast<TvxClass*>(FindLiveObject(
+      static_cast<std::uintptr_t>(value.AsInt64Unchecked()), TvxClass::StaticClass()));
+  return entry ? entry->ClassRef : nullptr;
+}
+
+Variant TvxVirtualMachine::GetArrayIndex(int dim) const {
+  const int slot = FCurrentArrayIndexBase + dim;
+  if (static_cast<unsigned>(slot) >= static_cast<unsigned>(kStackSize)) RaiseBadSlot(slot);
+  return FProcStack[slot].Deref();
+}
+
+std::int32_t TvxVirtualMachine::GetArrayIndexAsInteger(int dim) const {
+  return GetArrayIndex(dim).AsInteger();
+}
+
+QString TvxVirtualMachine::GetArrayIndexAsString(int dim) const {
+  return VariantToString(GetArrayIndex(dim));
+}
+
+void TvxVirtualMachine::SetInputArg(int index, const Variant& value) {
+  Variant& slot = SlotAt(FCurrentInputArgBase + index);
+  if (!slot.IsRef())
+    RuntimeError(QStringLiteral("Method expects argument %1 as variable reference").arg(index));
+  slot.Deref() = value;
+}
+
+void TvxVirtualMachine::SetInputArgIfByRef(int index, const Variant& value) {
+  Variant& slot = SlotAt(FCurrentInputArgBase + index);
+  if (slot.IsRef()) slot.Deref() = value;
+}
+
+void TvxVirtualMachine::ReturnOutputArg(const Variant& value) {
+  TouchSlot(FOutputBase);
+  SlotAt(FOutputBase) = value;
+}
+
+TvxClass* TvxVirtualMachine::GetCurrentClass() const {
+  if (FCurrentClass) return FCurrentClass;
+  if (FCurrentObject && FScripter) return FScripter->ClassByName(FCurrentObject->ClassName());
+  return nullptr;
+}
+
+QString TvxVirtualMachine::CurrentMethodName() const {
+  const TSimplifiedCode* c = FCurrentInstruction;
+  if (c && (c->OpCode == inCallProc || c->OpCode == inCallClassProc) && c->vSmallInt == 1)
+    return c->vString;
+  return {};
+}
+
+QString TvxVirtualMachine::CurrentPropertyName() const {
+  if (!FTempCurrentPropertyName.isEmpty()) return FTempCurrentPropertyName;
+  const TSimplifiedCode* c = FCurrentInstruction;
+  if (c && (c->OpCode == inCallProc || c->OpCode == inCallClassProc) && c->vSmallInt != 1)
+    return c->vString;
+  return {};
+}
+
+QString TvxVirtualMachine::ScriptClassNameOf(TObject*) const { return {}; }
+
+}  // namespace zt
