@@ -1,9 +1,10 @@
 #include "engine/core/ClassRegistry.h"
 
 #include "engine/core/DefaultInstances.h"
-#include "engine/core/PendingValues.h"
+#include "engine/core/EngineErrors.h"
 #include "engine/core/InternalObject.h"
 #include "engine/core/NameRules.h"
+#include "engine/core/ScriptValues.h"
 #include "engine/core/Scripter.h"
 #include "engine/core/ScripterLibrary.h"
 #include "engine/core/VirtualMachine.h"
@@ -84,7 +85,9 @@ template class TvxMembers<TvxMethod>;
 
 // ---- properties -------------------------------------------------------------------------------
 
-int TvxProperty::Index() const { return FOwner ? FOwner->Properties.IndexOfItem(this) : -1; }
+int TvxProperty::Index() const {
+  return FOwner ? FOwner->Properties.IndexOfItem(this) : -1;
+}
 
 void TvxProperty::Assign(const TvxProperty& source) {
   Name = source.Name;
@@ -134,7 +137,9 @@ T* TvxProperty::VariableAddress() const {
   return reinterpret_cast<T*>(static_cast<std::uintptr_t>(Value.AsInt64Unchecked()));
 }
 
-void TvxProperty::GetStoredValue(TvxVirtualMachine* machine) { machine->ReturnOutputArg(Value); }
+void TvxProperty::GetStoredValue(TvxVirtualMachine* machine) {
+  machine->ReturnOutputArg(Value);
+}
 
 void TvxProperty::GetVariantVariable(TvxVirtualMachine* machine) {
   machine->ReturnOutputArg(*VariableAddress<Variant>());
@@ -186,9 +191,13 @@ void TvxProperty::SetBooleanVariable(TvxVirtualMachine* machine) {
 
 // ---- methods ----------------------------------------------------------------------------------
 
-void TvxMethod::SetArgCount(int count) { ArgDefs.resize(static_cast<std::size_t>(std::max(0, count))); }
+void TvxMethod::SetArgCount(int count) {
+  ArgDefs.resize(static_cast<std::size_t>(std::max(0, count)));
+}
 
-int TvxMethod::Index() const { return FOwner ? FOwner->Methods.IndexOfItem(this) : -1; }
+int TvxMethod::Index() const {
+  return FOwner ? FOwner->Methods.IndexOfItem(this) : -1;
+}
 
 void TvxMethod::Assign(const TvxMethod& source) {
   Name = source.Name;
@@ -291,7 +300,9 @@ QString TvxMethod::ResultTypeName() const {
 
 TvxClass::TvxClass(TvxClasses* collection) : FCollection(collection) {}
 
-TvxClass::~TvxClass() { DetachFromRelatives(); }
+TvxClass::~TvxClass() {
+  DetachFromRelatives();
+}
 
 void TvxClass::DetachFromRelatives() {
   for (TvxClass* descendant : FDescendants) descendant->Ancestor = nullptr;
@@ -307,7 +318,9 @@ TvxCustomScripter* TvxClass::Scripter() const {
   return FCollection ? FCollection->Scripter() : nullptr;
 }
 
-int TvxClass::Index() const { return FCollection ? FCollection->IndexOfItem(this) : -1; }
+int TvxClass::Index() const {
+  return FCollection ? FCollection->IndexOfItem(this) : -1;
+}
 
 bool TvxClass::IsInternalClass() const {
   return ClassRef && ClassRef->InheritsFrom(TvxInternalObject::StaticClass());
@@ -349,8 +362,7 @@ bool TvxClass::IsDefaultInstance() const {
 
 namespace {
 template <class TMember>
-std::unique_ptr<TvxClassRef> ImplicitRefTo(const TvxClass& entry, TMember* element,
-                                           bool isMethod) {
+std::unique_ptr<TvxClassRef> ImplicitRefTo(const TvxClass& entry, TMember* element, bool isMethod) {
   auto ref = std::make_unique<TvxClassRef>();
   ref->ClassIndex = entry.Index();
   ref->ElementIndex = element->Index();
@@ -420,8 +432,8 @@ bool TvxClass::PassesMembersOn() const {
 }
 
 TvxProperty* TvxClass::StoreProp(bool append, const QString& name, TvxTypeKind dataType,
-                                 TGenericProc getter, TGenericProc setter,
-                                 TClass propertyClass, bool isClassProp, int indexCount) {
+                                 TGenericProc getter, TGenericProc setter, TClass propertyClass,
+                                 bool isClassProp, int indexCount) {
   TvxProperty* p = append ? nullptr : PropertyByName(name);
   if (!p) p = Properties.Append(std::make_unique<TvxProperty>(this, Scripter()));
   p->Name = name;
@@ -445,9 +457,8 @@ TvxProperty* TvxClass::StoreProp(bool append, const QString& name, TvxTypeKind d
 }
 
 TvxMethod* TvxClass::StoreProc(bool append, const QString& name, const void* code, int argCount,
-                               TvxTypeKind resultDataType, TGenericProc proc,
-                               TClass resultClass, bool isClassMethod, int defArgCount,
-                               const QString* parameterHints) {
+                               TvxTypeKind resultDataType, TGenericProc proc, TClass resultClass,
+                               bool isClassMethod, int defArgCount, const QString* parameterHints) {
   TvxMethod* m = append ? nullptr : MethodByName(name);
   if (!m) m = Methods.Append(std::make_unique<TvxMethod>(this, Scripter()));
   m->Name = name;
@@ -481,38 +492,36 @@ TvxProperty* TvxClass::AddProp(const QString& name, TvxTypeKind dataType, TGener
 TvxProperty* TvxClass::SetProp(const QString& name, TvxTypeKind dataType, TGenericProc getter,
                                TGenericProc setter, TClass propertyClass, bool isClassProp,
                                int indexCount) {
-  return StoreProp(false, name, dataType, getter, setter, propertyClass, isClassProp,
-                   indexCount);
+  return StoreProp(false, name, dataType, getter, setter, propertyClass, isClassProp, indexCount);
 }
 
-TvxProperty* TvxClass::AddIntegerProp(const QString& name, TGenericProc getter,
-                                      TGenericProc setter, bool isClassProp) {
+TvxProperty* TvxClass::AddIntegerProp(const QString& name, TGenericProc getter, TGenericProc setter,
+                                      bool isClassProp) {
   return SetProp(name, TvxTypeKind::tkInteger, getter, setter, nullptr, isClassProp);
 }
 
-TvxProperty* TvxClass::AddStringProp(const QString& name, TGenericProc getter,
-                                     TGenericProc setter, bool isClassProp) {
+TvxProperty* TvxClass::AddStringProp(const QString& name, TGenericProc getter, TGenericProc setter,
+                                     bool isClassProp) {
   return SetProp(name, TvxTypeKind::tkLString, getter, setter, nullptr, isClassProp);
 }
 
-TvxProperty* TvxClass::AddBooleanProp(const QString& name, TGenericProc getter,
-                                      TGenericProc setter, bool isClassProp) {
+TvxProperty* TvxClass::AddBooleanProp(const QString& name, TGenericProc getter, TGenericProc setter,
+                                      bool isClassProp) {
   return SetProp(name, TvxTypeKind::tkInteger, getter, setter, nullptr, isClassProp);
 }
 
-TvxProperty* TvxClass::AddFloatProp(const QString& name, TGenericProc getter,
-                                    TGenericProc setter, bool isClassProp) {
+TvxProperty* TvxClass::AddFloatProp(const QString& name, TGenericProc getter, TGenericProc setter,
+                                    bool isClassProp) {
   return SetProp(name, TvxTypeKind::tkFloat, getter, setter, nullptr, isClassProp);
 }
 
-TvxProperty* TvxClass::AddVariantProp(const QString& name, TGenericProc getter,
-                                      TGenericProc setter, bool isClassProp) {
+TvxProperty* TvxClass::AddVariantProp(const QString& name, TGenericProc getter, TGenericProc setter,
+                                      bool isClassProp) {
   return SetProp(name, TvxTypeKind::tkVariant, getter, setter, nullptr, isClassProp);
 }
 
-TvxProperty* TvxClass::AddObjectProp(const QString& name, TGenericProc getter,
-                                     TGenericProc setter, TClass propertyClass,
-                                     bool isClassProp) {
+TvxProperty* TvxClass::AddObjectProp(const QString& name, TGenericProc getter, TGenericProc setter,
+                                     TClass propertyClass, bool isClassProp) {
   return SetProp(name, TvxTypeKind::tkClass, getter, setter, propertyClass, isClassProp);
 }
 
@@ -531,9 +540,9 @@ TvxProperty* TvxClass::DefineProp(const QString& name, TvxTypeKind dataType, TMa
   return SetProp(name, dataType, getter, setter, propertyClass, isClassProp, indexCount);
 }
 
-TvxProperty* TvxClass::DefineNewProp(const QString& name, TvxTypeKind dataType,
-                                     TMachineProc getter, TMachineProc setter,
-                                     TClass propertyClass, bool isClassProp, int indexCount) {
+TvxProperty* TvxClass::DefineNewProp(const QString& name, TvxTypeKind dataType, TMachineProc getter,
+                                     TMachineProc setter, TClass propertyClass, bool isClassProp,
+                                     int indexCount) {
   if (DefinesNothing(dataType, getter, setter, propertyClass)) return nullptr;
   return AddProp(name, dataType, getter, setter, propertyClass, isClassProp, indexCount);
 }
@@ -578,10 +587,9 @@ TvxMethod* TvxClass::AddProc(const QString& name, const void* code, int argCount
 
 TvxMethod* TvxClass::SetProc(const QString& name, const void* code, int argCount,
                              TvxTypeKind resultDataType, TGenericProc proc, TClass resultClass,
-                             bool isClassMethod, int defArgCount,
-                             const QString& parameterHints) {
-  return StoreProc(false, name, code, argCount, resultDataType, proc, resultClass,
-                   isClassMethod, defArgCount, &parameterHints);
+                             bool isClassMethod, int defArgCount, const QString& parameterHints) {
+  return StoreProc(false, name, code, argCount, resultDataType, proc, resultClass, isClassMethod,
+                   defArgCount, &parameterHints);
 }
 
 TvxMethod* TvxClass::AddMethod(const QString& name, int argCount, TvxTypeKind resultDataType,
@@ -591,9 +599,9 @@ TvxMethod* TvxClass::AddMethod(const QString& name, int argCount, TvxTypeKind re
                  defArgCount);
 }
 
-TvxMethod* TvxClass::DefineNewMethod(const QString& name, int argCount,
-                                     TvxTypeKind resultDataType, TClass resultClass,
-                                     TMachineProc proc, bool isClassMethod, int defArgCount) {
+TvxMethod* TvxClass::DefineNewMethod(const QString& name, int argCount, TvxTypeKind resultDataType,
+                                     TClass resultClass, TMachineProc proc, bool isClassMethod,
+                                     int defArgCount) {
   return AddProc(name, nullptr, argCount, resultDataType, proc, resultClass, isClassMethod,
                  defArgCount);
 }

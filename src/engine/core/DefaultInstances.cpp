@@ -1,8 +1,9 @@
 #include "engine/core/DefaultInstances.h"
 
 #include "engine/core/ClassRegistry.h"
-#include "engine/core/PendingValues.h"
+#include "engine/core/EngineErrors.h"
 #include "engine/core/NameRules.h"
+#include "engine/core/ScriptValues.h"
 #include "engine/core/ScripterLibrary.h"
 
 namespace zt {
@@ -10,8 +11,8 @@ namespace zt {
 void TvxObject::SetVxClass(TvxClass* entry) {
   TvxClass* found = entry && FClasses ? FClasses->ClassByName(entry->Name) : nullptr;
   if (!found)
-    RaiseDefinitionError(
-        QStringLiteral("Undefined default instance class '%1'").arg(entry ? entry->Name : QString()));
+    RaiseDefinitionError(QStringLiteral("Undefined default instance class '%1'")
+                             .arg(entry ? entry->Name : QString()));
   FClass = found;
 }
 
@@ -73,6 +74,8 @@ TvxObject* TvxObjects::FindInstanceByClassName(const QString& className) const {
   return nullptr;
 }
 
-void TvxObjects::Delete(int index) { FItems.erase(FItems.begin() + index); }
+void TvxObjects::Delete(int index) {
+  FItems.erase(FItems.begin() + index);
+}
 
 }  // namespace zt

@@ -35,7 +35,9 @@ class TvxObjects {
   explicit TvxObjects(TvxClasses* classes) : FClasses(classes) {}
 
   int Count() const { return static_cast<int>(FItems.size()); }
-  TvxObject* operator[](int index) const { return FItems.at(static_cast<std::size_t>(index)).get(); }
+  TvxObject* operator[](int index) const {
+    return FItems.at(static_cast<std::size_t>(index)).get();
+  }
   TvxObject* Items(int index) const { return (*this)[index]; }
   TvxClasses* Classes() const { return FClasses; }
 

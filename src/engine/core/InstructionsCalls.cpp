@@ -1,8 +1,9 @@
 // Handlers of the instructions that call script and host routines, reach objects late-bound,
 // check class casts and run try blocks.
 #include "engine/core/ClassRegistry.h"
-#include "engine/core/PendingValues.h"
+#include "engine/core/EngineErrors.h"
 #include "engine/core/Script.h"
+#include "engine/core/ScriptValues.h"
 #include "engine/core/Scripter.h"
 #include "engine/core/VirtualMachine.h"
 #include "platform/rtl/Exception.h"
@@ -12,8 +13,8 @@ namespace zt {
 void TvxVirtualMachine::DoCall(TSimplifiedCode& c) {
   TSimplifiedCode* prepare = c.Target();
   if (!prepare || prepare->OpCode != inPrepare)
-    RuntimeError(QStringLiteral(
-        "Invalid subroutine call. Entry point should be a \"Prepare\" instruction"));
+    RuntimeError(
+        QStringLiteral("Invalid subroutine call. Entry point should be a \"Prepare\" instruction"));
   FCurrentInstruction = prepare;
   FOutputBase = FStackTop + prepare->vInteger;
   RunInstructions(c.vByte);
@@ -159,9 +160,9 @@ void TvxVirtualMachine::DoCastClass(TSimplifiedCode& c) {
   if (!entry) {
     entry = FScripter ? FScripter->ClassByName(c.vString) : nullptr;
     if (!entry)
-      FScript->RuntimeError(QStringLiteral("Invalid type cast. Class '%1' is not valid")
-                                .arg(c.vString) +
-                            FScript->SourcePositionText(&c));
+      FScript->RuntimeError(
+          QStringLiteral("Invalid type cast. Class '%1' is not valid").arg(c.vString) +
+          FScript->SourcePositionText(&c));
     c.vPointer = entry;
   }
   TObject* object = VariantToObject(Top().Deref());
@@ -190,7 +191,9 @@ void TvxVirtualMachine::DoWithObject(TSimplifiedCode& c) {
 
 // ---- late-bound access ------------------------------------------------------------------------
 
-bool TvxVirtualMachine::TakeLateBoundInstance() { return FCurrentObject != nullptr; }
+bool TvxVirtualMachine::TakeLateBoundInstance() {
+  return FCurrentObject != nullptr;
+}
 
 TvxClass* TvxVirtualMachine::LateBoundClassOf(TObject* object, bool) {
   if (!FScripter) return nullptr;

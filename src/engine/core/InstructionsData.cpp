@@ -2,8 +2,9 @@
 // on rounded integers, class references, element access of arrays, strings and default
 // properties, the side stack and array construction.
 #include "engine/core/ClassRegistry.h"
-#include "engine/core/PendingValues.h"
+#include "engine/core/EngineErrors.h"
 #include "engine/core/Script.h"
+#include "engine/core/ScriptValues.h"
 #include "engine/core/Scripter.h"
 #include "engine/core/VirtualMachine.h"
 #include "platform/rtl/Exception.h"
@@ -205,7 +206,8 @@ Variant TvxVirtualMachine::ReadIndexed(const Variant& source, int firstIndexSlot
   if (source.IsString()) {
     if (p != k) RuntimeError(QStringLiteral("String variable has only one dimension"));
     const QString text = source.ToString();
-    const qsizetype at = std::max<qsizetype>(1, FProcStack[firstIndexSlot + p - 1].Deref().AsInteger());
+    const qsizetype at =
+        std::max<qsizetype>(1, FProcStack[firstIndexSlot + p - 1].Deref().AsInteger());
     return Variant(text.mid(at - 1, 1));
   }
   if (HoldsObjectReference(source)) {

@@ -1,7 +1,8 @@
 // The dispatch loop of the machine and the handlers of the simple instructions, which live inside
 // it so that the compiler can keep the registers of the loop in machine registers. Handlers that
 // do more (element access, calls, try blocks) are out of line in Instructions*.cpp.
-#include "engine/core/PendingValues.h"
+#include "engine/core/EngineErrors.h"
+#include "engine/core/ScriptValues.h"
 #include "engine/core/VirtualMachine.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/VariantOps.h"
@@ -14,7 +15,9 @@ namespace zt {
 namespace {
 
 // Copy-assignment from a temporary: for scalars this is two stores, with no swap of payloads.
-inline void Put(Variant& destination, const Variant& value) { destination = value; }
+inline void Put(Variant& destination, const Variant& value) {
+  destination = value;
+}
 
 inline bool IsSmallIntKind(const Variant& v) {
   return v.VType() == varInteger || v.VType() == varInt64;
@@ -40,9 +43,9 @@ inline void PutIntegerResult(Variant& destination, const Variant& a, const Varia
 // Dispatch mechanics, kept to three macros so that a switch can become computed goto without
 // touching the handlers.
 #if defined(ZT_VX_COMPUTED_GOTO) && defined(__GNUC__)
-#define VX_DISPATCH(op)                                                        \
+#define VX_DISPATCH(op)                                                                       \
   static const void* const kJumpTable[kInstructionCount] = {ZT_VX_OPCODES(VX_LABEL_ADDRESS)}; \
-  if ((op) >= kInstructionCount) RaiseBadOpcode(op);                           \
+  if ((op) >= kInstructionCount) RaiseBadOpcode(op);                                          \
   goto* kJumpTable[(op)];
 #define VX_LABEL_ADDRESS(name, effect, doc) &&L_##name,
 #define VX_CASE(name) L_##name:
@@ -67,33 +70,33 @@ bool TvxVirtualMachine::Test(const Variant& value) const {
   return VarIsTrue(v);
 }
 
-#define VX_BINARY_OPERANDS                        \
-  if (FStackTop < 2) RaiseStackUnderflow();       \
-  Variant& left = FProcStack[FStackTop - 2];      \
+#define VX_BINARY_OPERANDS                   \
+  if (FStackTop < 2) RaiseStackUnderflow();  \
+  Variant& left = FProcStack[FStackTop - 2]; \
   const Variant& right = FProcStack[FStackTop - 1]
 
 #define VX_COMPARISON(name, cmp, relation)                                                    \
   VX_CASE(name) {                                                                             \
     VX_BINARY_OPERANDS;                                                                       \
     if (BothSmallInts(left, right))                                                           \
-      Put(left, Variant(left.AsInt64Unchecked() cmp right.AsInt64Unchecked()));              \
+      Put(left, Variant(left.AsInt64Unchecked() cmp right.AsInt64Unchecked()));               \
     else                                                                                      \
       Put(left, Variant(VarCompareOp(left.Deref(), right.Deref(), TVarCompareOp::relation))); \
     --FStackTop;                                                                              \
     VX_BREAK;                                                                                 \
   }
 
-#define VX_CHECKED_ARITHMETIC(name, builtin, slowPath)                                     \
-  VX_CASE(name) {                                                                          \
-    VX_BINARY_OPERANDS;                                                                    \
-    std::int64_t value;                                                                    \
-    if (BothSmallInts(left, right) &&                                                      \
-        !builtin(left.AsInt64Unchecked(), right.AsInt64Unchecked(), &value))               \
-      PutIntegerResult(left, left, right, value);                                          \
-    else                                                                                   \
-      left = slowPath(left.Deref(), right.Deref());                                        \
-    --FStackTop;                                                                           \
-    VX_BREAK;                                                                              \
+#define VX_CHECKED_ARITHMETIC(name, builtin, slowPath)                       \
+  VX_CASE(name) {                                                            \
+    VX_BINARY_OPERANDS;                                                      \
+    std::int64_t value;                                                      \
+    if (BothSmallInts(left, right) &&                                        \
+        !builtin(left.AsInt64Unchecked(), right.AsInt64Unchecked(), &value)) \
+      PutIntegerResult(left, left, right, value);                            \
+    else                                                                     \
+      left = slowPath(left.Deref(), right.Deref());                          \
+    --FStackTop;                                                             \
+    VX_BREAK;                                                                \
   }
 
 void TvxVirtualMachine::RunLoop(const TSimplifiedCode* stopA, const TSimplifiedCode* stopB) {
@@ -241,13 +244,13 @@ void TvxVirtualMachine::RunLoop(const TSimplifiedCode* stopA, const TSimplifiedC
         VX_BREAK;
       }
       VX_CASE(StoreVarInteger) {
-        Put(Local(c->vInteger), c->vByte ? Variant::FromUInt64(c->valueUInt64)
-                                         : Variant::FromInt64(c->valueInt64));
+        Put(Local(c->vInteger),
+            c->vByte ? Variant::FromUInt64(c->valueUInt64) : Variant::FromInt64(c->valueInt64));
         VX_BREAK;
       }
       VX_CASE(StoreVarRefInteger) {
-        Put(Local(c->vInteger).Deref(), c->vByte ? Variant::FromUInt64(c->valueUInt64)
-                                                 : Variant::FromInt64(c->valueInt64));
+        Put(Local(c->vInteger).Deref(),
+            c->vByte ? Variant::FromUInt64(c->valueUInt64) : Variant::FromInt64(c->valueInt64));
         VX_BREAK;
       }
       VX_CASE(StoreVarDouble) {
@@ -306,41 +309,38 @@ void TvxVirtualMachine::RunLoop(const TSimplifiedCode* stopA, const TSimplifiedC
       VX_CASE(VarTest) {
         const Variant& a = Local(c->vInteger2).Deref();
         const Variant& b = Top().Deref();
-        const bool equal = BothSmallInts(a, b)
-                               ? a.AsInt64Unchecked() == b.AsInt64Unchecked()
-                               : VarCompareOp(a, b, TVarCompareOp::Equal);
+        const bool equal = BothSmallInts(a, b) ? a.AsInt64Unchecked() == b.AsInt64Unchecked()
+                                               : VarCompareOp(a, b, TVarCompareOp::Equal);
         --FStackTop;
         if (equal == (c->vByte != 0)) FNextInstruction = c->Target();
         VX_BREAK;
       }
       VX_CASE(VarTestInteger) {
         const Variant& a = Local(c->vInteger2).Deref();
-        const bool equal =
-            IsSmallIntKind(a) ? a.AsInt64Unchecked() == c->vInteger3
-                              : VarCompareOp(a, Variant::FromInteger(c->vInteger3),
-                                             TVarCompareOp::Equal);
+        const bool equal = IsSmallIntKind(a) ? a.AsInt64Unchecked() == c->vInteger3
+                                             : VarCompareOp(a, Variant::FromInteger(c->vInteger3),
+                                                            TVarCompareOp::Equal);
         if (equal == (c->vByte != 0)) FNextInstruction = c->Target();
         VX_BREAK;
       }
       VX_CASE(VarTestDouble) {
-        const bool equal = VarCompareOp(Local(c->vInteger1).Deref(), Variant(c->vDouble),
-                                        TVarCompareOp::Equal);
+        const bool equal =
+            VarCompareOp(Local(c->vInteger1).Deref(), Variant(c->vDouble), TVarCompareOp::Equal);
         if (equal == (c->vByte != 0)) FNextInstruction = c->Target();
         VX_BREAK;
       }
       VX_CASE(VarTestString) {
-        const bool equal = VarCompareOp(Local(c->vInteger2).Deref(),
-                                        Variant(c->vString.left(c->vInteger3)),
-                                        TVarCompareOp::Equal);
+        const bool equal =
+            VarCompareOp(Local(c->vInteger2).Deref(), Variant(c->vString.left(c->vInteger3)),
+                         TVarCompareOp::Equal);
         if (equal == (c->vByte != 0)) FNextInstruction = c->Target();
         VX_BREAK;
       }
       VX_CASE(VarTestVar) {
         const Variant& a = Local(c->vInteger2).Deref();
         const Variant& b = Local(c->vInteger3).Deref();
-        const bool equal = BothSmallInts(a, b)
-                               ? a.AsInt64Unchecked() == b.AsInt64Unchecked()
-                               : VarCompareOp(a, b, TVarCompareOp::Equal);
+        const bool equal = BothSmallInts(a, b) ? a.AsInt64Unchecked() == b.AsInt64Unchecked()
+                                               : VarCompareOp(a, b, TVarCompareOp::Equal);
         if (equal == (c->vByte != 0)) FNextInstruction = c->Target();
         VX_BREAK;
       }
@@ -398,7 +398,9 @@ void TvxVirtualMachine::RunLoop(const TSimplifiedCode* stopA, const TSimplifiedC
         if (c->vProc.Assigned()) c->vProc(this);
         VX_BREAK;
       }
-      VX_CASE(Abort) { throw EAbort(QStringLiteral("Operation aborted")); }
+      VX_CASE(Abort) {
+        throw EAbort(QStringLiteral("Operation aborted"));
+      }
       VX_CASE(ArrayOf) {
         DoArrayOf(c->vInteger);
         VX_BREAK;

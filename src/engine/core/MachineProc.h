@@ -25,8 +25,9 @@ struct TMachineProc {
   // The method `Method` of `receiver`: TMachineProc::Of<&TFoo::Bar>(foo).
   template <auto Method, class T>
   static TMachineProc Of(T* receiver) {
-    return {[](void* data, TvxVirtualMachine* machine) { (static_cast<T*>(data)->*Method)(machine); },
-            receiver};
+    return {
+        [](void* data, TvxVirtualMachine* machine) { (static_cast<T*>(data)->*Method)(machine); },
+        receiver};
   }
 
   // A free routine (or a lambda without captures): TMachineProc::Function<&Routine>().

@@ -3,7 +3,9 @@
 namespace zt {
 
 namespace {
-inline char16_t AsciiUpper(char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - 32) : c; }
+inline char16_t AsciiUpper(char16_t c) {
+  return c >= u'a' && c <= u'z' ? char16_t(c - 32) : c;
+}
 }  // namespace
 
 bool SameText(const QString& a, const QString& b) {

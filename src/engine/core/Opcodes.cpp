@@ -31,9 +31,13 @@ const TOpcodeInfo* Info(TInstruction op) {
 
 }  // namespace
 
-QString InstructionName(TInstruction op) { return QString::fromLatin1(Info(op)->Name); }
+QString InstructionName(TInstruction op) {
+  return QString::fromLatin1(Info(op)->Name);
+}
 
-const char* InstructionNameLatin1(TInstruction op) { return Info(op)->Name; }
+const char* InstructionNameLatin1(TInstruction op) {
+  return Info(op)->Name;
+}
 
 bool InstructionByName(const QString& name, TInstruction& op) {
   QString bare = name;
@@ -48,8 +52,12 @@ bool InstructionByName(const QString& name, TInstruction& op) {
   return false;
 }
 
-int InstructionStackEffect(TInstruction op) { return Info(op)->StackEffect; }
+int InstructionStackEffect(TInstruction op) {
+  return Info(op)->StackEffect;
+}
 
-const char* InstructionDescription(TInstruction op) { return Info(op)->Description; }
+const char* InstructionDescription(TInstruction op) {
+  return Info(op)->Description;
+}
 
 }  // namespace zt

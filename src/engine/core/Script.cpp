@@ -1,6 +1,7 @@
 #include "engine/core/Script.h"
 
-#include "engine/core/PendingValues.h"
+#include "engine/core/EngineErrors.h"
+#include "engine/core/ScriptValues.h"
 #include "engine/core/Scripter.h"
 #include "engine/core/VirtualMachine.h"
 
@@ -9,8 +10,7 @@ namespace zt {
 ZT_DEFINE_CLASS(TvxScript, TObject)
 
 TvxScript::TvxScript(TvxCustomScripter* scripter)
-    : FScripter(scripter),
-      FDefaultInstances(scripter ? &scripter->Classes() : nullptr) {
+    : FScripter(scripter), FDefaultInstances(scripter ? &scripter->Classes() : nullptr) {
   TvxMachineClass machineClass = scripter ? scripter->MachineClass() : DefaultVirtualMachineClass;
   if (machineClass) FVirtualMachine = machineClass(this);
 }

@@ -1,8 +1,9 @@
 #include "engine/core/Scripter.h"
 
+#include "engine/core/EngineErrors.h"
 #include "engine/core/InternalObject.h"
-#include "engine/core/PendingValues.h"
 #include "engine/core/Script.h"
+#include "engine/core/ScriptValues.h"
 #include "engine/core/VirtualMachine.h"
 
 #include <algorithm>
@@ -35,8 +36,8 @@ TvxScript* TvxCustomScripter::AddScript() {
 }
 
 void TvxCustomScripter::RemoveScript(TvxScript* script) {
-  auto it = std::find_if(FScripts.begin(), FScripts.end(),
-                         [&](auto& s) { return s.get() == script; });
+  auto it =
+      std::find_if(FScripts.begin(), FScripts.end(), [&](auto& s) { return s.get() == script; });
   if (it == FScripts.end()) return;
   if (FCurrentScript == script) FCurrentScript = nullptr;
   FScripts.erase(it);
@@ -52,7 +53,9 @@ TvxScript* TvxCustomScripter::ScriptByAddress(std::uintptr_t address) const {
   return nullptr;
 }
 
-TvxClass* TvxCustomScripter::GlobalScope() const { return FInternalInstance->vxClass(); }
+TvxClass* TvxCustomScripter::GlobalScope() const {
+  return FInternalInstance->vxClass();
+}
 
 TvxClass* TvxCustomScripter::DefineClass(TClass hostClass, const QString& className) {
   return FClasses->AddHostClass(hostClass, className);
@@ -73,21 +76,22 @@ void TvxCustomScripter::AddConstant(const QString& name, const Variant& value) {
 
 TvxProperty* TvxCustomScripter::DefineProp(const QString& name, TvxTypeKind dataType,
                                            TMachineProc getter, TMachineProc setter,
-                                           TClass propertyClass, bool isClassProp,
-                                           int indexCount) {
+                                           TClass propertyClass, bool isClassProp, int indexCount) {
   return GlobalScope()->DefineProp(name, dataType, getter, setter, propertyClass, isClassProp,
                                    indexCount);
 }
 
 TvxMethod* TvxCustomScripter::DefineMethod(const QString& name, int argCount,
                                            TvxTypeKind resultDataType, TClass resultClass,
-                                           TMachineProc proc, bool isClassMethod,
-                                           int defArgCount, const QString& parameterHints) {
+                                           TMachineProc proc, bool isClassMethod, int defArgCount,
+                                           const QString& parameterHints) {
   return GlobalScope()->DefineMethod(name, argCount, resultDataType, resultClass, proc,
                                      isClassMethod, defArgCount, parameterHints);
 }
 
-void TvxCustomScripter::RemoveProperty(const QString& name) { GlobalScope()->RemoveProperty(name); }
+void TvxCustomScripter::RemoveProperty(const QString& name) {
+  GlobalScope()->RemoveProperty(name);
+}
 
 bool TvxCustomScripter::PropertyExists(const QString& name) const {
   return GlobalScope()->PropertyByName(name) != nullptr;
@@ -108,7 +112,9 @@ Variant TvxCustomScripter::Execute(const Variant& input) {
   return CheckCurrentScript()->Execute(input);
 }
 
-Variant TvxCustomScripter::Execute() { return Execute(Variant::Null()); }
+Variant TvxCustomScripter::Execute() {
+  return Execute(Variant::Null());
+}
 
 namespace {
 
@@ -190,7 +196,9 @@ bool TvxCustomScripter::Halted() const {
 
 // ---- argument protocol ------------------------------------------------------------------------
 
-int TvxCustomScripter::InputArgCount() { return CheckCurrentScript()->InputArgCount(); }
+int TvxCustomScripter::InputArgCount() {
+  return CheckCurrentScript()->InputArgCount();
+}
 Variant TvxCustomScripter::GetInputArg(int index) {
   return CheckCurrentScript()->GetInputArg(index);
 }
@@ -234,8 +242,12 @@ QString TvxCustomScripter::LastExceptionMessage() {
 QString TvxCustomScripter::LastExceptionClassName() {
   return CheckCurrentScript()->LastExceptionClassName();
 }
-int TvxCustomScripter::LastExceptionLine() { return CheckCurrentScript()->LastExceptionLine(); }
-int TvxCustomScripter::LastExceptionCol() { return CheckCurrentScript()->LastExceptionCol(); }
+int TvxCustomScripter::LastExceptionLine() {
+  return CheckCurrentScript()->LastExceptionLine();
+}
+int TvxCustomScripter::LastExceptionCol() {
+  return CheckCurrentScript()->LastExceptionCol();
+}
 
 // ---- reports ----------------------------------------------------------------------------------
 

@@ -77,7 +77,9 @@ class TvxCustomScripter : public TObject {
   bool PreventStackInitialization() const { return FPreventStackInitialization; }
   void SetPreventStackInitialization(bool value) { FPreventStackInitialization = value; }
   const QString& LibraryNameUnderRegistration() const { return FLibraryNameUnderRegistration; }
-  void SetLibraryNameUnderRegistration(const QString& name) { FLibraryNameUnderRegistration = name; }
+  void SetLibraryNameUnderRegistration(const QString& name) {
+    FLibraryNameUnderRegistration = name;
+  }
 
   // Running the current unit.
   Variant Execute(const Variant& input);

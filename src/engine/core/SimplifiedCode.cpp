@@ -16,7 +16,9 @@ int TCodeList::IndexOf(const TSimplifiedCode* code) const {
   return static_cast<int>(code - FItems.data());
 }
 
-void TCodeList::Clear() { FItems.clear(); }
+void TCodeList::Clear() {
+  FItems.clear();
+}
 
 void TCodeList::Link() {
   for (std::size_t i = 0; i < FItems.size(); ++i)

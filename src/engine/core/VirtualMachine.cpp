@@ -1,9 +1,10 @@
 #include "engine/core/VirtualMachine.h"
 
 #include "engine/core/ClassRegistry.h"
+#include "engine/core/EngineErrors.h"
 #include "engine/core/NameRules.h"
-#include "engine/core/PendingValues.h"
 #include "engine/core/Script.h"
+#include "engine/core/ScriptValues.h"
 #include "engine/core/Scripter.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/VariantArray.h"
@@ -25,12 +26,6 @@ std::unique_ptr<TvxVirtualMachine> CreatePlainMachine(TvxScript* script) {
 
 TvxMachineClass DefaultVirtualMachineClass = &CreatePlainMachine;
 
-const Variant& ScriptConstant(int code) {
-  static const Variant constants[] = {Variant(true), Variant(false), Variant::Null(), Variant(),
-                                      Variant::FromByte(0)};
-  return constants[static_cast<unsigned>(code) < 5 ? code : 2];
-}
-
 // ---- construction and state -------------------------------------------------------------------
 
 TvxVirtualMachine::TvxVirtualMachine(TvxScript* script)
@@ -42,7 +37,9 @@ TvxVirtualMachine::~TvxVirtualMachine() = default;
 
 void TvxVirtualMachine::ShowMessage(const QString&) {}
 
-bool TvxVirtualMachine::InputQuery(const QString&, const QString&, QString&) { return false; }
+bool TvxVirtualMachine::InputQuery(const QString&, const QString&, QString&) {
+  return false;
+}
 
 void TvxVirtualMachine::WaitWhilePaused() {}
 
@@ -85,9 +82,9 @@ void TvxVirtualMachine::SetCallExecHookEvent(bool value) {
 }
 
 void TvxVirtualMachine::UpdateAttention() {
-  FAttention.store(FPaused || FAutoPause || FCallExecHookEvent ||
-                       FHaltRequested.load(std::memory_order_relaxed),
-                   std::memory_order_relaxed);
+  FAttention.store(
+      FPaused || FAutoPause || FCallExecHookEvent || FHaltRequested.load(std::memory_order_relaxed),
+      std::memory_order_relaxed);
 }
 
 void TvxVirtualMachine::Halt() {
@@ -152,7 +149,9 @@ void TvxVirtualMachine::TouchSlot(int index) {
   if (index >= FHighWater && index < kStackSize) FHighWater = index + 1;
 }
 
-const Variant& TvxVirtualMachine::Constant(int code) const { return ScriptConstant(code); }
+const Variant& TvxVirtualMachine::Constant(int code) const {
+  return ScriptConstant(code);
+}
 
 // ---- running ----------------------------------------------------------------------------------
 
@@ -165,11 +164,16 @@ struct TvxVirtualMachine::TSavedRegisters {
 
 int TvxVirtualMachine::RunInstructions(int argCount) {
   if (FDebugStackLevel >= kMaxRunDepth) RaiseStackOverflow();
-  const TSavedRegisters saved{FStackTop,           FStackBase,
-                              FInputBase,          FOutputBase,
-                              FInputOffset,        FOutputOffset,
-                              FCurrentInputArgBase, FCurrentArrayIndexBase,
-                              FCurrentOutputArgIndex, FPrepareInstruction,
+  const TSavedRegisters saved{FStackTop,
+                              FStackBase,
+                              FInputBase,
+                              FOutputBase,
+                              FInputOffset,
+                              FOutputOffset,
+                              FCurrentInputArgBase,
+                              FCurrentArrayIndexBase,
+                              FCurrentOutputArgIndex,
+                              FPrepareInstruction,
                               FNextInstruction};
   FInputBase = FStackTop - argCount;
   FInputOffset = 0;
@@ -289,7 +293,9 @@ Variant TvxVirtualMachine::Execute(const Variant& input) {
   return ExecuteSubroutine(QString(), input);
 }
 
-Variant TvxVirtualMachine::Execute() { return Execute(Variant::Null()); }
+Variant TvxVirtualMachine::Execute() {
+  return Execute(Variant::Null());
+}
 
 Variant TvxVirtualMachine::ExecuteSubroutine(const QString& label) {
   return ExecuteSubroutine(label, Variant::Null());
@@ -522,8 +528,7 @@ TMemberRef DecodeMemberRef(std::uint64_t packed) {
 }
 
 bool NamesInternalObject(const QString& className) {
-  return className.size() > 17 &&
-         NameKey(className).startsWith(QLatin1String("TVXINTERNALOBJECT"));
+  return className.size() > 17 && NameKey(className).startsWith(QLatin1String("TVXINTERNALOBJECT"));
 }
 
 }  // namespace
@@ -730,6 +735,8 @@ QString TvxVirtualMachine::CurrentPropertyName() const {
   return {};
 }
 
-QString TvxVirtualMachine::ScriptClassNameOf(TObject*) const { return {}; }
+QString TvxVirtualMachine::ScriptClassNameOf(TObject*) const {
+  return {};
+}
 
 }  // namespace zt

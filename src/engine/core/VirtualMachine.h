@@ -279,7 +279,4 @@ class TvxVirtualMachine : public TObject {
 using TvxMachineClass = std::unique_ptr<TvxVirtualMachine> (*)(TvxScript* script);
 extern TvxMachineClass DefaultVirtualMachineClass;
 
-// The five engine constants by code: 0 True, 1 False, 2 Null, 3 Unassigned, 4 nil.
-const Variant& ScriptConstant(int code);
-
 }  // namespace zt

@@ -84,8 +84,7 @@ TEST_F(InstructionsDataTest, VariablesAndTheirCompactForms) {
        "PushVar 0",
        Variant::FromInt64(6)},
       {"copy through a reference",
-       "PushVarByRef 0\nStoreVar 1\nStoreVarString 2 'x'\nCopyVarRef 2 1\nPushVar 0",
-       Variant("x")},
+       "PushVarByRef 0\nStoreVar 1\nStoreVarString 2 'x'\nCopyVarRef 2 1\nPushVar 0", Variant("x")},
       {"plain store replaces the reference",
        "PushVarByRef 0\nStoreVar 1\nStoreVarInteger 1 3\nPushVar 0", Variant::Null()},
   };
@@ -99,8 +98,9 @@ TEST_F(InstructionsDataTest, JumpsAndTestsFollowTheirSense) {
   const TEffect cases[] = {
       {"jump if false", "PushConst 1\nJumpIfFalse @x\nPushInteger 1\nx: PushInteger 2",
        Variant::FromInt64(2)},
-      {"jump if true not taken", "PushConst 1\nJumpIfTrue @x\nPushInteger 1\nJump @y\n"
-                                 "x: PushInteger 2\ny: Drop 0",
+      {"jump if true not taken",
+       "PushConst 1\nJumpIfTrue @x\nPushInteger 1\nJump @y\n"
+       "x: PushInteger 2\ny: Drop 0",
        Variant::FromInt64(1)},
       {"number as condition", "PushInteger 5\nJumpIfTrue @x\nPushInteger 1\nx: PushInteger 2",
        Variant::FromInt64(2)},
@@ -111,26 +111,31 @@ TEST_F(InstructionsDataTest, JumpsAndTestsFollowTheirSense) {
        "StoreVarInteger 0 3\nPushInteger 3\nVarTest 0 0 @x\nPushInteger 1\nJump @y\n"
        "x: PushInteger 2\ny: Drop 0",
        Variant::FromInt64(1)},
-      {"integer test", "StoreVarInteger 0 4\nVarTestInteger 0 4 1 @x\nPushInteger 1\n"
-                       "x: PushInteger 2",
+      {"integer test",
+       "StoreVarInteger 0 4\nVarTestInteger 0 4 1 @x\nPushInteger 1\n"
+       "x: PushInteger 2",
        Variant::FromInt64(2)},
-      {"double test", "StoreVarDouble 0 0.5\nVarTestDouble 0 0.5 1 @x\nPushInteger 1\n"
-                      "x: PushInteger 2",
+      {"double test",
+       "StoreVarDouble 0 0.5\nVarTestDouble 0 0.5 1 @x\nPushInteger 1\n"
+       "x: PushInteger 2",
        Variant::FromInt64(2)},
-      {"string test", "StoreVarString 0 'ab'\nVarTestString 0 'abc' 1 @x vInteger3=2\n"
-                      "PushInteger 1\nx: PushInteger 2",
+      {"string test",
+       "StoreVarString 0 'ab'\nVarTestString 0 'abc' 1 @x vInteger3=2\n"
+       "PushInteger 1\nx: PushInteger 2",
        Variant::FromInt64(2)},
-      {"variable test", "StoreVarInteger 0 1\nStoreVarInteger 1 2\nVarTestVar 0 1 0 @x\n"
-                        "PushInteger 1\nx: PushInteger 2",
+      {"variable test",
+       "StoreVarInteger 0 1\nStoreVarInteger 1 2\nVarTestVar 0 1 0 @x\n"
+       "PushInteger 1\nx: PushInteger 2",
        Variant::FromInt64(2)},
       {"short and keeps the deciding value",
        "PushConst 1\nTestIfFalse @x\nPushConst 0\nOperAnd\nx: Drop 0", Variant(false)},
       {"short or evaluates the right side",
        "PushConst 1\nTestIfTrue @x\nPushConst 0\nOperOr\nx: Drop 0", Variant::FromInteger(-1)},
-      {"loop", "StoreVarInteger 0 0\nStoreVarInteger 1 0\n"
-               "l: PushVar 0\nPushInteger 10\nOperLess\nJumpIfFalse @e\n"
-               "PushVar 1\nPushVar 0\nOperAdd\nStoreVar 1\n"
-               "PushVar 0\nPushInteger 1\nOperAdd\nStoreVar 0\nJump @l\ne: PushVar 1",
+      {"loop",
+       "StoreVarInteger 0 0\nStoreVarInteger 1 0\n"
+       "l: PushVar 0\nPushInteger 10\nOperLess\nJumpIfFalse @e\n"
+       "PushVar 1\nPushVar 0\nOperAdd\nStoreVar 1\n"
+       "PushVar 0\nPushInteger 1\nOperAdd\nStoreVar 0\nJump @l\ne: PushVar 1",
        Variant::FromInt64(45)},
   };
   for (const TEffect& c : cases) {
@@ -162,8 +167,9 @@ TEST_F(InstructionsDataTest, ElementAccessOfStringsAndArrays) {
        "PushGlobalVarByRef 0\nStoreVar 0\n"
        "PushInteger 5\nPushInteger 0\nStoreIdxVarRef 0 1\nPushInteger 0\nPushGlobalIdxVar 0 1",
        Variant::FromInt64(5)},
-      {"array of", "PushInteger 1\nPushString 'b'\nArrayOf 2\nPushInteger 1\n"
-                   "StoreVar 0\nStoreVar 1\nPushVar 0\nPushIdxVar 1 1",
+      {"array of",
+       "PushInteger 1\nPushString 'b'\nArrayOf 2\nPushInteger 1\n"
+       "StoreVar 0\nStoreVar 1\nPushVar 0\nPushIdxVar 1 1",
        Variant("b")},
   };
   for (const TEffect& c : cases) {
@@ -184,8 +190,9 @@ TEST_F(InstructionsDataTest, ErrorsNameTheInstructionAndPosition) {
     const char* Body;
     const char* Start;
   } const cases[] = {
-      {"PushInteger 1\nPushInteger 0\nOperDiv", "Division by zero when evaluating instruction "
-                                                "OperDiv ($0,$0,$0,$0,'').\r\nStack content is: ["},
+      {"PushInteger 1\nPushInteger 0\nOperDiv",
+       "Division by zero when evaluating instruction "
+       "OperDiv ($0,$0,$0,$0,'').\r\nStack content is: ["},
       {"StoreVarString 0 'abc'\nPushString 'x'\nPushInteger 2\nPushInteger 1\nStoreIdxVar 0 2",
        "String variable has only one dimension"},
       {"PushInteger 3\nPushIdxVar 0 1", "Variable is not an array"},
@@ -196,7 +203,8 @@ TEST_F(InstructionsDataTest, ErrorsNameTheInstructionAndPosition) {
     SCOPED_TRACE(c.Body);
     const QString message =
         ErrorOf(QStringLiteral("Prepare '___MAIN___' 1\n") + QString::fromLatin1(c.Body));
-    EXPECT_TRUE(message.startsWith(QStringLiteral("RUNTIME ERROR\r\n") + QString::fromLatin1(c.Start)))
+    EXPECT_TRUE(
+        message.startsWith(QStringLiteral("RUNTIME ERROR\r\n") + QString::fromLatin1(c.Start)))
         << message.toStdString();
   }
 }
@@ -223,9 +231,10 @@ TEST_F(InstructionsDataTest, OverflowingTheStacksIsAScriptError) {
 }
 
 TEST_F(InstructionsDataTest, GlobalsKeepTheirValuesBetweenRuns) {
-  Load("GlobalPrepare 1\nPushInteger 0\nStoreGlobalVar 0\n"
-       "Prepare '___MAIN___' 0\nPushGlobalVar 0\nPushInteger 1\nOperAdd\nStoreGlobalVar 0\n"
-       "PushGlobalVar 0");
+  Load(
+      "GlobalPrepare 1\nPushInteger 0\nStoreGlobalVar 0\n"
+      "Prepare '___MAIN___' 0\nPushGlobalVar 0\nPushInteger 1\nOperAdd\nStoreGlobalVar 0\n"
+      "PushGlobalVar 0");
   EXPECT_EQ(Scripter->Execute(), Variant::FromInt64(1));
   EXPECT_EQ(Scripter->Execute(), Variant::FromInt64(2));
   EXPECT_EQ(Machine()->Slot(1), Variant::Null());

@@ -1,8 +1,8 @@
 #include "engine/core/Opcodes.h"
 #include "engine/core/SimplifiedCode.h"
-#include "platform/rtl/Exception.h"
 #include "engine/core/support/Assembler.h"
 #include "engine/core/support/QtPrinters.h"
+#include "platform/rtl/Exception.h"
 
 #include <gtest/gtest.h>
 
@@ -14,10 +14,12 @@ TEST(OpcodesTest, OrdinalsAndNamesFollowTheTable) {
     TInstruction Op;
     int Ordinal;
     const char* Name;
-  } const cases[] = {{inPrepare, 0, "Prepare"},       {inOperDiv, 24, "OperDiv"},
+  } const cases[] = {{inPrepare, 0, "Prepare"},
+                     {inOperDiv, 24, "OperDiv"},
                      {inStoreVarRefConst, 47, "StoreVarRefConst"},
                      {inPushGlobalVarByRef, 63, "PushGlobalVarByRef"},
-                     {inCallClassProc, 70, "CallClassProc"}, {inCopyGlobalVar, 82, "CopyGlobalVar"}};
+                     {inCallClassProc, 70, "CallClassProc"},
+                     {inCopyGlobalVar, 82, "CopyGlobalVar"}};
   for (const auto& c : cases) {
     EXPECT_EQ(int(c.Op), c.Ordinal);
     EXPECT_EQ(InstructionName(c.Op), QString::fromLatin1(c.Name));
@@ -31,13 +33,13 @@ TEST(OpcodesTest, OrdinalsAndNamesFollowTheTable) {
 }
 
 TEST(AssemblerTest, ResolvesLabelsOperandsAndPositions) {
-  TCodeList code = test::Assembled(QStringLiteral(
-      "        Prepare 'main' 1\n"
-      "loop:   VarTestInteger 0 10 1 @done\n"
-      "        PushString 'it''s'\n"
-      "        TryExcept @handler @done pos=7:3\n"
-      "handler: Jump @loop\n"
-      "done:   Ret   // end\n"));
+  TCodeList code =
+      test::Assembled(QStringLiteral("        Prepare 'main' 1\n"
+                                     "loop:   VarTestInteger 0 10 1 @done\n"
+                                     "        PushString 'it''s'\n"
+                                     "        TryExcept @handler @done pos=7:3\n"
+                                     "handler: Jump @loop\n"
+                                     "done:   Ret   // end\n"));
   ASSERT_EQ(code.Count(), 6);
   EXPECT_EQ(code[0].vString, "main");
   EXPECT_EQ(code[0].vInteger, 1);
@@ -56,8 +58,8 @@ TEST(AssemblerTest, ResolvesLabelsOperandsAndPositions) {
 }
 
 TEST(AssemblerTest, RejectsMalformedLinesWithTheLineNumber) {
-  for (const char* text : {"Bogus", "PushInteger x", "\nJump @nowhere", "PushVar 1 2",
-                           "PushString 'open"}) {
+  for (const char* text :
+       {"Bogus", "PushInteger x", "\nJump @nowhere", "PushVar 1 2", "PushString 'open"}) {
     EXPECT_THROW(test::Assembled(QString::fromLatin1(text)), Exception) << text;
   }
   try {
@@ -69,7 +71,8 @@ TEST(AssemblerTest, RejectsMalformedLinesWithTheLineNumber) {
 }
 
 TEST(DisassemblerTest, ShowsNamesAndOperands) {
-  TCodeList code = test::Assembled("PushInteger 42\nStoreVarString 2 'ab'\nOperDiv\nJump @x\nx: Ret");
+  TCodeList code =
+      test::Assembled("PushInteger 42\nStoreVarString 2 'ab'\nOperDiv\nJump @x\nx: Ret");
   EXPECT_EQ(Disassemble(code),
             "   0 PushInteger       42\n"
             "   1 StoreVarString    2, 'ab'\n"

@@ -12,49 +12,81 @@ namespace zt::test {
 
 namespace {
 
-enum class F { vInteger, vInteger1, vInteger2, vInteger3, vByte, vSmallInt, vString, vString2, Int,
-               Double, Target, Target2 };
+enum class F {
+  vInteger,
+  vInteger1,
+  vInteger2,
+  vInteger3,
+  vByte,
+  vSmallInt,
+  vString,
+  vString2,
+  Int,
+  Double,
+  Target,
+  Target2
+};
 
 std::vector<F> Positional(TInstruction op) {
   switch (op) {
-    case inPrepare: return {F::vString, F::vInteger};
-    case inPushInteger: return {F::Int};
-    case inPushDouble: return {F::Double};
-    case inPushString: return {F::vString};
-    case inPushConst: return {F::vByte};
+    case inPrepare:
+      return {F::vString, F::vInteger};
+    case inPushInteger:
+      return {F::Int};
+    case inPushDouble:
+      return {F::Double};
+    case inPushString:
+      return {F::vString};
+    case inPushConst:
+      return {F::vByte};
     case inPushClass:
-    case inCastClass: return {F::vString, F::vInteger};
+    case inCastClass:
+      return {F::vString, F::vInteger};
     case inStoreIdxVar:
     case inStoreIdxVarRef:
     case inPushIdxVar:
     case inStoreGlobalIdxVar:
-    case inPushGlobalIdxVar: return {F::vInteger, F::vByte};
+    case inPushGlobalIdxVar:
+      return {F::vInteger, F::vByte};
     case inStoreVarInteger:
-    case inStoreVarRefInteger: return {F::vInteger, F::Int};
+    case inStoreVarRefInteger:
+      return {F::vInteger, F::Int};
     case inStoreVarDouble:
-    case inStoreVarRefDouble: return {F::vInteger, F::Double};
+    case inStoreVarRefDouble:
+      return {F::vInteger, F::Double};
     case inStoreVarString:
-    case inStoreVarRefString: return {F::vInteger, F::vString};
+    case inStoreVarRefString:
+      return {F::vInteger, F::vString};
     case inStoreVarConst:
-    case inStoreVarRefConst: return {F::vInteger, F::vByte};
+    case inStoreVarRefConst:
+      return {F::vInteger, F::vByte};
     case inCopyVar:
     case inCopyVarRef:
-    case inCopyGlobalVar: return {F::vInteger, F::vInteger2};
+    case inCopyGlobalVar:
+      return {F::vInteger, F::vInteger2};
     case inJumpIfFalse:
     case inJumpIfTrue:
     case inJump:
     case inTestIfFalse:
-    case inTestIfTrue: return {F::Target};
-    case inVarTest: return {F::vInteger2, F::vByte, F::Target};
+    case inTestIfTrue:
+      return {F::Target};
+    case inVarTest:
+      return {F::vInteger2, F::vByte, F::Target};
     case inVarTestInteger:
-    case inVarTestVar: return {F::vInteger2, F::vInteger3, F::vByte, F::Target};
-    case inVarTestDouble: return {F::vInteger1, F::Double, F::vByte, F::Target};
-    case inVarTestString: return {F::vInteger2, F::vString, F::vByte, F::Target};
-    case inCall: return {F::Target, F::vByte};
+    case inVarTestVar:
+      return {F::vInteger2, F::vInteger3, F::vByte, F::Target};
+    case inVarTestDouble:
+      return {F::vInteger1, F::Double, F::vByte, F::Target};
+    case inVarTestString:
+      return {F::vInteger2, F::vString, F::vByte, F::Target};
+    case inCall:
+      return {F::Target, F::vByte};
     case inTryFinally:
-    case inTryExcept: return {F::Target, F::Target2};
+    case inTryExcept:
+      return {F::Target, F::Target2};
     case inCallProc:
-    case inCallClassProc: return {F::vString2, F::vString, F::vByte};
+    case inCallClassProc:
+      return {F::vString2, F::vString, F::vByte};
     case inRet:
     case inExecFun:
     case inBreakPoint:
@@ -62,7 +94,8 @@ std::vector<F> Positional(TInstruction op) {
     case inDuplicate:
     case inDuplicate2:
     case inSwap2:
-    case inInitArray: return {};
+    case inInitArray:
+      return {};
     default:
       if (op >= inOperNE && op <= inOperNot) return {};
       return {F::vInteger};
@@ -71,9 +104,9 @@ std::vector<F> Positional(TInstruction op) {
 
 const std::map<QString, F>& Keys() {
   static const std::map<QString, F> keys{
-      {"vInteger", F::vInteger}, {"vInteger1", F::vInteger1}, {"vInteger2", F::vInteger2},
-      {"vInteger3", F::vInteger3}, {"vByte", F::vByte},       {"vSmallInt", F::vSmallInt},
-      {"vString", F::vString},   {"vString2", F::vString2},   {"int", F::Int},
+      {"vInteger", F::vInteger},   {"vInteger1", F::vInteger1}, {"vInteger2", F::vInteger2},
+      {"vInteger3", F::vInteger3}, {"vByte", F::vByte},         {"vSmallInt", F::vSmallInt},
+      {"vString", F::vString},     {"vString2", F::vString2},   {"int", F::Int},
       {"double", F::Double}};
   return keys;
 }
@@ -139,20 +172,36 @@ void SetField(TSimplifiedCode& c, F field, const QString& token, int line, int i
     return;
   }
   switch (field) {
-    case F::vInteger: c.vInteger = static_cast<std::int32_t>(ToInt(token, line)); break;
-    case F::vInteger1: c.vInteger1 = static_cast<std::int32_t>(ToInt(token, line)); break;
-    case F::vInteger2: c.vInteger2 = static_cast<std::int32_t>(ToInt(token, line)); break;
-    case F::vInteger3: c.vInteger3 = static_cast<std::int32_t>(ToInt(token, line)); break;
-    case F::vByte: c.vByte = static_cast<std::uint8_t>(ToInt(token, line)); break;
-    case F::vSmallInt: c.vSmallInt = static_cast<std::int16_t>(ToInt(token, line)); break;
+    case F::vInteger:
+      c.vInteger = static_cast<std::int32_t>(ToInt(token, line));
+      break;
+    case F::vInteger1:
+      c.vInteger1 = static_cast<std::int32_t>(ToInt(token, line));
+      break;
+    case F::vInteger2:
+      c.vInteger2 = static_cast<std::int32_t>(ToInt(token, line));
+      break;
+    case F::vInteger3:
+      c.vInteger3 = static_cast<std::int32_t>(ToInt(token, line));
+      break;
+    case F::vByte:
+      c.vByte = static_cast<std::uint8_t>(ToInt(token, line));
+      break;
+    case F::vSmallInt:
+      c.vSmallInt = static_cast<std::int16_t>(ToInt(token, line));
+      break;
     case F::vString:
       c.vString = Unquote(token);
       if (c.OpCode == inStoreVarString || c.OpCode == inStoreVarRefString ||
           c.OpCode == inVarTestString)
         c.vInteger3 = static_cast<std::int32_t>(c.vString.size());
       break;
-    case F::vString2: c.vString2 = Unquote(token); break;
-    case F::Int: c.valueInt64 = ToInt(token, line); break;
+    case F::vString2:
+      c.vString2 = Unquote(token);
+      break;
+    case F::Int:
+      c.valueInt64 = ToInt(token, line);
+      break;
     case F::Double: {
       bool ok = false;
       c.vDouble = token.toDouble(&ok);
@@ -160,13 +209,13 @@ void SetField(TSimplifiedCode& c, F field, const QString& token, int line, int i
       break;
     }
     case F::Target:
-    case F::Target2: Fail(line, QStringLiteral("expected a label: ") + token);
+    case F::Target2:
+      Fail(line, QStringLiteral("expected a label: ") + token);
   }
 }
 
 void ApplyDefaults(TSimplifiedCode& c) {
-  if (c.OpCode == inPushClass || c.OpCode == inCastClass || c.OpCode == inCallProc)
-    c.vInteger = -1;
+  if (c.OpCode == inPushClass || c.OpCode == inCastClass || c.OpCode == inCallProc) c.vInteger = -1;
   if (c.OpCode == inCallProc || c.OpCode == inCallClassProc) c.vSmallInt = 1;
 }
 

@@ -46,8 +46,8 @@ class MachineFixture : public ::testing::Test {
   // host component's global scope (default instance 0).
   QString GlobalCall(const QString& member, int kind, int argCount) {
     TvxClass* scope = Scripter->GlobalScope();
-    const int memberIndex = kind == 3 ? scope->Methods.IndexOf(member)
-                                      : scope->Properties.IndexOf(member);
+    const int memberIndex =
+        kind == 3 ? scope->Methods.IndexOf(member) : scope->Properties.IndexOf(member);
     const quint64 packed =
         (quint64(scope->Index()) << 17) + (quint64(memberIndex) << 2) + quint64(kind);
     return QStringLiteral("CallProc 'TvxInternalObject' '%1' %2 vInteger=0 vSmallInt=%3 vSave2=%4")

@@ -1,7 +1,4 @@
 #pragma once
 
-#include <QString>
-#include <ostream>
-
-// Lets GoogleTest print QString values in failure messages.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+// Lets GoogleTest print QString and Variant values in failure messages.
+#include "platform/rtl/VariantPrinter.h"
