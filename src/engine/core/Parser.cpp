@@ -8,15 +8,22 @@
 
 namespace zt {
 
-ZT_DEFINE_CLASS(TvxSyntaxParser, TObject)
+ZT_DEFINE_CLASS(TvxSyntaxParser, TComponent)
 
-TvxSyntaxParser::TvxSyntaxParser(TComponent* /*AOwner*/) {
+TvxSyntaxParser::TvxSyntaxParser(TComponent* AOwner)
+    : TComponent(AOwner),
+      FGrammar(std::make_unique<TStringList>()),
+      FStrings(std::make_unique<TStringList>()) {
+  FGrammar->OnChange = [this](TObject*) { FNoTerminals.LoadFromStrings(FGrammar->ToStringList()); };
+  FStrings->OnChange = [this](TObject*) { SetInput(FStrings->Text()); };
   ResetTree();
   FComments.Add(QStringLiteral("{"), QStringLiteral("}"));
   BufferChanged();
 }
 
 TvxSyntaxParser::~TvxSyntaxParser() {
+  FGrammar->OnChange = nullptr;
+  FStrings->OnChange = nullptr;
   FTempNodeList.reset();
   FNode = nullptr;
   FArena.reset();
@@ -178,12 +185,10 @@ QString TvxSyntaxParser::StartSyntax() const {
 }
 
 void TvxSyntaxParser::SetGrammar(const QStringList& Value) {
-  FGrammar = Value;
-  FNoTerminals.LoadFromStrings(FGrammar);
-}
-
-void TvxSyntaxParser::SetGrammarText(const QString& Value) {
-  SetGrammar(SplitTextLines(Value));
+  FGrammar->BeginUpdate();
+  FGrammar->Clear();
+  FGrammar->AddStrings(Value);
+  FGrammar->EndUpdate();
 }
 
 void TvxSyntaxParser::SetInput(const QString& Value) {
@@ -195,13 +200,10 @@ void TvxSyntaxParser::SetInput(const QString& Value) {
 }
 
 void TvxSyntaxParser::SetStrings(const QStringList& Value) {
-  FStrings = Value;
-  QString text;
-  for (const QString& line : FStrings) {
-    text += line;
-    text += QStringLiteral("\r\n");
-  }
-  SetInput(text);
+  FStrings->BeginUpdate();
+  FStrings->Clear();
+  FStrings->AddStrings(Value);
+  FStrings->EndUpdate();
 }
 
 void TvxSyntaxParser::SetCurrentInputPos(int32_t Value) {
@@ -225,6 +227,10 @@ void TvxSyntaxParser::SetContinueOnRemarks(bool Value) {
   FContinueOnRemarks = Value;
 }
 
+void PositionToRowCol(const TStrings* Strings, int32_t APos, int32_t& Row, int32_t& Col) {
+  PositionToRowCol(Strings->ToStringList(), APos, Row, Col);
+}
+
 void PositionToRowCol(const QStringList& Strings, int32_t APos, int32_t& Row, int32_t& Col) {
   int64_t total = 0;
   for (const QString& line : Strings) total += line.size() + 2;
@@ -246,24 +252,6 @@ void PositionToRowCol(const QStringList& Strings, int32_t APos, int32_t& Row, in
     }
     offset += length + 2;
   }
-}
-
-QStringList SplitTextLines(const QString& AText) {
-  QStringList lines;
-  int start = 0;
-  int i = 0;
-  while (i < AText.size()) {
-    const QChar c = AText[i];
-    if (c != u'\r' && c != u'\n') {
-      ++i;
-      continue;
-    }
-    lines.append(AText.mid(start, i - start));
-    i += (c == u'\r' && i + 1 < AText.size() && AText[i + 1] == u'\n') ? 2 : 1;
-    start = i;
-  }
-  if (start < AText.size()) lines.append(AText.mid(start));
-  return lines;
 }
 
 }  // namespace zt

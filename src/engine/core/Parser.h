@@ -5,7 +5,8 @@
 #include "engine/core/ParserComments.h"
 #include "engine/core/ParserIncludes.h"
 #include "engine/core/ParserTypes.h"
-#include "platform/rtl/TObject.h"
+#include "platform/rtl/TComponent.h"
+#include "platform/rtl/TStringList.h"
 
 #include <QString>
 #include <QStringList>
@@ -25,8 +26,8 @@ struct TGrammarElement;
 // matches a source against it with an ordered-choice, backtracking matcher, builds a parse tree
 // of rule nodes and walks the tree calling the handlers bound to the rules. All language
 // knowledge lives in the grammar and the handlers.
-class TvxSyntaxParser : public TObject {
-  ZT_CLASS(TvxSyntaxParser, TObject)
+class TvxSyntaxParser : public TComponent {
+  ZT_CLASS(TvxSyntaxParser, TComponent)
  public:
   // Matcher calls nest with the source's nesting; past this depth the parse ends in a syntax
   // error at the position reached instead of exhausting the thread's stack.
@@ -63,16 +64,20 @@ class TvxSyntaxParser : public TObject {
   // Rule 0's compiled syntax; empty when there is no rule.
   QString StartSyntax() const;
 
-  const QStringList& Grammar() const { return FGrammar; }
-  // Every change reloads the rules; handlers bound before are lost.
+  // Grammar text, one rule per line. Every change reloads the rules; handlers bound before are
+  // lost.
+  TStringList* Grammar() const { return FGrammar.get(); }
+  // Copies the lines, in one change.
+  void SetGrammar(TStrings* Value) { FGrammar->Assign(Value); }
   void SetGrammar(const QStringList& Value);
-  void SetGrammarText(const QString& Value);
+  void SetGrammarText(const QString& Value) { FGrammar->SetText(Value); }
 
   const QString& Input() const { return FInput; }
   // Allowed while no parse runs, or from a remark handler during one.
   void SetInput(const QString& Value);
   // Source lines; every change sets Input to the lines joined with CR LF, trailing CR LF.
-  const QStringList& Strings() const { return FStrings; }
+  TStringList* Strings() const { return FStrings.get(); }
+  void SetStrings(TStrings* Value) { FStrings->Assign(Value); }
   void SetStrings(const QStringList& Value);
 
   int32_t ScanningInputPos() const { return FScanningInputPos; }
@@ -164,9 +169,9 @@ class TvxSyntaxParser : public TObject {
   TNoTerminalNode* FNode = nullptr;
   TNoTerminals FNoTerminals;
   std::shared_ptr<const TGrammarProgram> FProgram;
-  QStringList FGrammar;
+  std::unique_ptr<TStringList> FGrammar;
   QString FInput;
-  QStringList FStrings;
+  std::unique_ptr<TStringList> FStrings;
   const QChar* FBufferData = nullptr;
   int32_t FBufferLength = 0;
   int32_t FEndPos = 0;
@@ -194,9 +199,7 @@ class TvxSyntaxParser : public TObject {
 
 // Converts a 0-based character offset in the lines' text (joined with CR LF, trailing CR LF)
 // into a 1-based row and column; the CR and LF of a line map to its last column.
+void PositionToRowCol(const TStrings* Strings, int32_t APos, int32_t& Row, int32_t& Col);
 void PositionToRowCol(const QStringList& Strings, int32_t APos, int32_t& Row, int32_t& Col);
-
-// Splits a text into lines at CR LF, LF or CR; a final line break adds no empty line.
-QStringList SplitTextLines(const QString& AText);
 
 }  // namespace zt

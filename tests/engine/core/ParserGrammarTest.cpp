@@ -104,10 +104,21 @@ TEST(ParserGrammarTest, ManyAlternativesInOneChoice) {
   EXPECT_EQ(Parse(parser, {"<r>:" + syntax}, "k39 ").Result, srCorrect);
 }
 
-TEST(ParserGrammarTest, SplitTextLinesFollowsLineBreaksOfEveryKind) {
-  EXPECT_EQ(SplitTextLines("a\r\nb\nc\rd"), (QStringList{"a", "b", "c", "d"}));
-  EXPECT_EQ(SplitTextLines("a\r\n\r\n"), (QStringList{"a", ""}));
-  EXPECT_EQ(SplitTextLines(""), QStringList());
+TEST(ParserGrammarTest, EveryChangeOfTheGrammarLinesReloadsTheRules) {
+  TvxSyntaxParser parser;
+  parser.SetGrammarText("<a>:x\n<b>:y\r<c>:<b>");
+  EXPECT_EQ(parser.NoTerminals()->Count(), 3);
+  parser.Grammar()->Insert(0, "<z>:<c>");
+  ASSERT_EQ(parser.NoTerminals()->Count(), 4);
+  EXPECT_EQ(parser.NoTerminals()->Items(3)->Syntax(), "<2>");
+  parser.SetInput("y");
+  EXPECT_EQ(parser.CheckLanguage().Result, srCorrect);
+  TStringList copy;
+  copy.Add("<only>:q");
+  parser.SetGrammar(&copy);
+  EXPECT_EQ(parser.NoTerminals()->Count(), 1);
+  copy.Add("<more>:r");
+  EXPECT_EQ(parser.NoTerminals()->Count(), 1);
 }
 
 TEST(ParserGrammarTest, StringsJoinWithCarriageReturnLineFeed) {

@@ -93,13 +93,12 @@ TEST(ParserMatchTest, RuleWithEmptySyntaxMakesAnEmptyNode) {
 TEST(ParserMatchTest, FurthestPositionGivesRowAndColumnOfTheSyntaxError) {
   TvxSyntaxParser parser;
   parser.SetGrammar(test::CalcGrammar());
-  const QStringList source = {"x := 1;", "call(x, 2);", "y := (3 + ;"};
-  parser.SetStrings(source);
+  parser.Strings()->SetText("x := 1;\r\ncall(x, 2);\r\ny := (3 + ;");
   const auto r = parser.CheckLanguage();
   EXPECT_NE(r.Result, srCorrect);
   int32_t row = 0;
   int32_t col = 0;
-  PositionToRowCol(source, r.MaxInputPos - 1, row, col);
+  PositionToRowCol(parser.Strings(), r.MaxInputPos - 1, row, col);
   EXPECT_EQ(row, 3);
   EXPECT_EQ(col, 11);  // the semicolon where a term should be
 }

@@ -1,0 +1,199 @@
+// Parser fuzz target: arbitrary source text against fixed grammars (a small statement grammar
+// with remarks and includes, and a Pascal-like grammar with keyword filtering). The parse, the
+// walk, position lookups and a rewrite must end without a crash or a hang; syntax errors are
+// ordinary results.
+#include "engine/core/Parser.h"
+#include "platform/rtl/Exception.h"
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+
+using namespace zt;
+
+QStringList CalcGrammar() {
+  return {
+      "<program>:[( <statement>)] ",
+      "<statement>:{<if>|<assign>|<call>}[ ;]",
+      "<assign>R:<id> := <expr>",
+      "<call>:<id> \"(\" [<expr>[( , <expr>)]] \")\"",
+      "<expr>:<term>[( {+|-|*|/} <term>)]",
+      "<term>:{<number>|<string>|<id>|\"(\" <expr> \")\"}",
+      "<id>:{@|_}[({@|#|_})]",
+      "<number>:(#)[.(#)]",
+      "<string>:$",
+      "<if>:if~ <expr> then~ <statement>",
+  };
+}
+
+QStringList PascalGrammar() {
+  return {
+      R"gr(<program>: [program {@|_}[({@|#|_})][ ;]] [<libraries>] [<globaldecl>] [( <subroutine>)] <main>)gr",
+      R"gr(<globaldecl>:({<constdecl>|<vardecl>}))gr",
+      R"gr(<main>:[[({<constdecl>|<vardecl>})]{<block>[ .] |(<statement> )}])gr",
+      R"gr(<libraries>:[({<uses>|<imports>} )])gr",
+      R"gr(<uses>R:uses <id>[( , <id>)][ ;])gr",
+      R"gr(<imports>R:imports <id>[( , <id>)][ ;])gr",
+      R"gr(<subroutine>:{<procedure> <inputargs>|<function> <inputargs> [":" <id>]} [; ]{<external>|<forward>|[({<constdecl>|<vardecl>})] {<block>|<statement>}})gr",
+      R"gr(<callingConvention>:{stdcall|safecall|cdecl|pascal|register})gr",
+      R"gr(<external>:[<callingConvention> [; ]]external <filename> [name '<constname>'] [; ])gr",
+      R"gr(<filename>:$)gr",
+      R"gr(<forward>:forward[ ;])gr",
+      R"gr(<procedure>:procedure <label>)gr",
+      R"gr(<function>:function <label>)gr",
+      R"gr(<inputargs>:["(" {<byref>|<byval>}[( ; {<byref>|<byval>})] ")"])gr",
+      R"gr(<byref>:var~ <varname>[( , <varname>)][ ":" <vartype>])gr",
+      R"gr(<byval>:<varname>[( , <varname>)][ ":" <vartype>])gr",
+      R"gr(<constdecl>:(const (<constexpr>[ ;] )))gr",
+      R"gr(<constexpr>:<constname> "=" <expression>)gr",
+      R"gr(<constname>:{@|_}[({@|#|_})])gr",
+      R"gr(<vardecl>:(var~ (<varlist>[ ;] )))gr",
+      R"gr(<varlist>:<id>[( , <id>)][ ":" <vartype>])gr",
+      R"gr(<varname>:<id>)gr",
+      R"gr(<vartype>:{<arraydecl>|{@|_}[({@|#|_})]})gr",
+      R"gr(<statement>:{<if>|<for>|<while>|<repeat>|<assign>|<try>|<call>|<case>|<with>}[( ; )])gr",
+      R"gr(<block>:begin~ [({<block>|<statement>} )]end[ ;])gr",
+      R"gr(<call>:<id><arg_list><indexing><call_code>[.<call>])gr",
+      R"gr(<call_code>:[ as <as_class>])gr",
+      R"gr(<call_ptr>:<id><arg_list><indexing><call_ptr_code>[ . <call_ptr>])gr",
+      R"gr(<call_ptr_code>:[ as <as_class>])gr",
+      R"gr(<data_val>:<id><arg_list><indexing><data_val_code>[ . <data_val>])gr",
+      R"gr(<data_val_code>:[ as <as_class>])gr",
+      R"gr(<data_ref>:<id><arg_list><indexing><data_ref_code>[ . <data_ref>])gr",
+      R"gr(<data_ref_code>:[ as <as_class>])gr",
+      R"gr(<arg_list>:[ "(" [<expression> [(, <expression> )]]")"])gr",
+      R"gr(<indexing>:[( "[" <expression> [(, <expression> )]"]")])gr",
+      R"gr(<assign>R:<data_ref> := <expression>)gr",
+      R"gr(<push_output>:)gr",
+      R"gr(<for>:{<for_control> [step <step>]|<for_downto_control>} do {<block>|<statement>})gr",
+      R"gr(<for_control>:for <id> := <expression> to <expression>)gr",
+      R"gr(<for_downto_control>:for <id> := <expression> downto <expression>)gr",
+      R"gr(<step>:[{-|+}](#)[.(#)][e[{-|+}](#)])gr",
+      R"gr(<while>:while <while_control> do {<block>|<statement>})gr",
+      R"gr(<while_control>:<expression>)gr",
+      R"gr(<repeat>:repeat [({<block>|<statement>} )] <until>)gr",
+      R"gr(<until>:until <expression>)gr",
+      R"gr(<if>:if~ <expression> <then> [<else>])gr",
+      R"gr(<then>:then {<block>|<statement>})gr",
+      R"gr(<else>:else {<block>|<statement>})gr",
+      R"gr(<expression>:{[<unary>]{<data_val>|"(" <expression> ")"}|<hex>|<real>|<string>|<vector>}[( <operator> {[<unary>]{<data_val>|"(" <expression> ")"}|<hex>|<real>|<string>|<vector>})])gr",
+      R"gr(<operator>:{"^"|*|/|and~|+|-|or~|"<>"|">="|"<="|"="|">"|"<"|div~|mod~|xor~|shl~|shr~|is~})gr",
+      R"gr(<unary>:{not~ |-|+})gr",
+      R"gr(<label>:<id>)gr",
+      R"gr(<id>:{@|_}[({@|#|_})])gr",
+      R"gr(<real>:[{-|+}](#)[<frac>][<exp>])gr",
+      R"gr(<hex>:"$"({#|a|b|c|d|e|f}))gr",
+      R"gr(<frac>:.(#))gr",
+      R"gr(<exp>:e[{-|+}](#))gr",
+      R"gr(<string>:({$|"#"(#)|"#$"({#|a|b|c|d|e|f})}))gr",
+      R"gr(<vector>:"[" [<expression> [(, <expression> )]]"]")gr",
+      R"gr(<try>:try~ <try_statements>{<finally>|<except>} <try_upshot>end)gr",
+      R"gr(<finally>:finally)gr",
+      R"gr(<except>:except)gr",
+      R"gr(<try_statements>:[({<block>|<statement>} )])gr",
+      R"gr(<try_upshot>:[({<block>|<statement>} )])gr",
+      R"gr(<case>:case <case_expr> of <case_branch> end)gr",
+      R"gr(<case_expr>:<expression>)gr",
+      R"gr(<case_branch>:{<case_test> [(, <case_test> )]: <case_match>[ <case_branch>]|[else {<block>|<statement>}]})gr",
+      R"gr(<case_test>:<expression>)gr",
+      R"gr(<case_match>:{<block>|<statement>})gr",
+      R"gr(<with>:with <with_obj> [(, <with_obj> )]do {<block>|<statement>})gr",
+      R"gr(<with_obj>:<data_val>)gr",
+      R"gr(<as_class>:{@|_}[({@|#|_})])gr",
+      R"gr(<arraydecl>:array "[" [ "0" ".." ] <real> "]"[ of <id>])gr",
+  };
+}
+
+constexpr int kPascalIdRule = 52;
+
+void RejectKeywords(TvxSyntaxParser& AParser) {
+  static const QSet<QString> keywords = {"begin", "end", "var",    "if",    "then", "while", "do",
+                                         "for",   "to",  "repeat", "until", "not",  "and",   "or"};
+  AParser.NoTerminals()->Items(kPascalIdRule)->OnAcceptNode = [](TNoTerminalNode* node) {
+    if (!keywords.contains(node->InputToken().toLower())) return true;
+    TNoTerminalNode* parent = node->ParentNode();
+    TNoTerminalNode* grand = parent ? parent->ParentNode() : nullptr;
+    return parent && grand && parent->NoTerminalIndex() == grand->NoTerminalIndex();
+  };
+}
+
+// Remarks that start with {$I include a short buffer, as an include directive would.
+void HandleIncludes(TvxSyntaxParser& AParser) {
+  AParser.OnIncludeInput = [](TvxSyntaxParser*, const QString& name, QString& buffer,
+                              TObject*& info) {
+    buffer = name.size() % 2 ? QStringLiteral("a := 1; ") : QStringLiteral("b(2) ");
+    info = nullptr;
+  };
+  AParser.OnExtractRemark = [](TvxSyntaxParser* p, int32_t start, int32_t final) {
+    const QString remark = p->Input().mid(start - 1, final - start + 1);
+    if (remark.startsWith(QLatin1String("{$I "))) p->IncludeInput(remark.mid(4));
+    if (remark == QLatin1String("{$SKIP}")) p->SetContinueOnRemarks(true);
+    if (remark == QLatin1String("{$END}")) p->SetContinueOnRemarks(false);
+  };
+}
+
+TvxSyntaxParser& Parser(bool APascal) {
+  static TvxSyntaxParser* calc = [] {
+    auto* p = new TvxSyntaxParser();
+    p->SetGrammar(CalcGrammar());
+    HandleIncludes(*p);
+    return p;
+  }();
+  static TvxSyntaxParser* pascal = [] {
+    auto* p = new TvxSyntaxParser();
+    p->SetGrammar(PascalGrammar());
+    RejectKeywords(*p);
+    p->Comments()->Clear();
+    p->Comments()->Add("//", "\r");
+    p->Comments()->Add("(*", "*)");
+    return p;
+  }();
+  return APascal ? *pascal : *calc;
+}
+
+void Exercise(TvxSyntaxParser& AParser, const QString& ASource, int32_t ATarget) {
+  AParser.SetInput(ASource);
+  AParser.SetTargetPos(ATarget);
+  const TParsingResults r = AParser.CheckLanguage();
+  AParser.ScanSyntaxTree();
+  int32_t row = 0;
+  int32_t col = 0;
+  AParser.Strings()->SetText(ASource);
+  PositionToRowCol(AParser.Strings(), r.MaxInputPos - 1, row, col);
+  for (int32_t pos : {1, r.MaxInputPos, static_cast<int32_t>(ASource.size())}) {
+    try {
+      AParser.FindNodeByPosition(pos)->StrToken();
+    } catch (const Exception&) {
+      // a position outside the tree
+    }
+  }
+  if (r.Result == srCorrect) AParser.RebuildFromNodes();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 2) return 0;
+  const bool pascal = data[0] & 1;
+  const QString source =
+      QString::fromUtf8(reinterpret_cast<const char*>(data + 2), static_cast<qsizetype>(size - 2));
+  const int32_t target = (data[0] & 2) ? data[1] % (source.size() + 2) : 0;
+  TvxSyntaxParser& parser = Parser(pascal);
+  parser.SetAllowUnicodeIds(data[0] & 4);
+  if (!pascal) {
+    parser.NoTerminals()->Items(6)->OnNodeStringChange = [](TNoTerminalNode* node) {
+      return node->InputToken() + QStringLiteral("_x");
+    };
+  }
+  try {
+    Exercise(parser, source, target);
+  } catch (const Exception&) {
+    // Include nesting and buffer errors are raised by design.
+  }
+  return 0;
+}
