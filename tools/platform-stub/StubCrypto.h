@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+namespace zt::stub {
+
+// Random identifiers and password hashing of the stand-in (OpenSSL).
+std::string RandomHex(int bytes);
+// A GUID in its usual text form without braces, upper-case hexadecimal.
+std::string NewGuid();
+std::string Base64Url(const std::string& bytes);
+// PBKDF2-HMAC-SHA256 of the password with the salt, as hex.
+std::string HashPassword(const std::string& password, const std::string& saltHex);
+bool VerifyPassword(const std::string& password, const std::string& saltHex,
+                    const std::string& hashHex);
+
+}  // namespace zt::stub

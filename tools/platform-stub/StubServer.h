@@ -1,0 +1,58 @@
+#pragma once
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace httplib {
+class Server;
+}
+
+namespace zt::stub {
+
+class TStubStore;
+
+// The local stand-in of the platform web API under "/services". Runs in a process of its own
+// (tools/platform-stub) or inside a test.
+class TPlatformStub {
+ public:
+  // `dataDir` keeps the SQLite state; empty means a fresh temporary folder, removed on Stop.
+  explicit TPlatformStub(std::string dataDir = {});
+  ~TPlatformStub();
+
+  // Binds 127.0.0.1:`port` (0 = any free port) and serves on a thread of its own.
+  void Start(int port = 0);
+  void Stop();
+  int Port() const { return FPort; }
+  std::string BaseUrl() const;
+
+  // Test controls.
+  // The next session check of each token hands out a new token and retires the old one.
+  void SetRefreshOnSessionCheck(bool refresh) { FRefreshOnCheck = refresh; }
+  // Every token issued so far is rejected from now on.
+  void RevokeAllTokens();
+  // Number of requests that reached `path` (without "/services/" and query), e.g. "Auth/Login".
+  int RequestCount(const std::string& path) const;
+  // The bearer token of the most recent request to `path` (empty when none was sent).
+  std::string LastBearer(const std::string& path) const;
+
+ private:
+  void RegisterRoutes();
+  void Count(const std::string& path, const std::string& bearer);
+
+  std::string FDataDir;
+  bool FOwnsDataDir = false;
+  std::unique_ptr<TStubStore> FStore;
+  std::unique_ptr<httplib::Server> FServer;
+  std::thread FThread;
+  int FPort = 0;
+  std::atomic<bool> FRefreshOnCheck = false;
+  mutable std::mutex FCountLock;
+  std::map<std::string, int> FCounts;
+  std::map<std::string, std::string> FLastBearer;
+};
+
+}  // namespace zt::stub
