@@ -40,8 +40,9 @@ class UpdateScope {
   int FUncaught;
 };
 
+// Control characters and the space; NUL counts too, so that it can never stall a split.
 bool IsBlank(QChar c) {
-  return c.unicode() >= 1 && c.unicode() <= 32;
+  return c.unicode() <= 32;
 }
 
 bool IsStandardLineBreak(const QString& lineBreak) {

@@ -101,6 +101,7 @@ TEST(TStringListTest, CommaTextParsing) {
       {"\"open", {"open"}},
       {"\"\"", {""}},
       {"a,,b", {"a", "", "b"}},
+      {QChar(0) + QString("a") + QChar(0) + ",b", {"a", "b"}},  // NUL is a blank, never a stall
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text.toStdString());
