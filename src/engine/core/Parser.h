@@ -145,8 +145,14 @@ class TvxSyntaxParser : public TComponent {
     return APos > FEndPos && !ResumeSavedInputs(APos, R);
   }
   bool ResumeSavedInputs(int32_t& APos, TParsingResults& R);
+  // Most positions cannot open a remark: one table look-up decides.
   void SkipRemarks(int32_t& APos, TParsingResults& R) {
-    if (FHasRemarks || FContinueOnRemarks) SkipRemarksSlow(APos, R);
+    if (FContinueOnRemarks || (FHasRemarks && MayOpenRemark(APos))) SkipRemarksSlow(APos, R);
+  }
+  bool MayOpenRemark(int32_t APos) const {
+    if (APos < 1 || APos > FEndPos) return false;
+    const char16_t c = Ch(APos).unicode();
+    return c < 128 ? FRemarkOpenerAscii.test(c) : FRemarkOpenerNonAscii;
   }
   void SkipRemarksSlow(int32_t& APos, TParsingResults& R);
   const TSyntaxComment* RemarkOpenerAt(int32_t APos) const;

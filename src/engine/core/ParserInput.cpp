@@ -69,9 +69,7 @@ void TvxSyntaxParser::PrepareRemarkTables() {
 
 // An opener that is empty would stand everywhere and never let the skipping end; it is ignored.
 const TSyntaxComment* TvxSyntaxParser::RemarkOpenerAt(int32_t APos) const {
-  if (APos < 1 || APos > FEndPos) return nullptr;
-  const char16_t c = Ch(APos).unicode();
-  if (c < 128 ? !FRemarkOpenerAscii.test(c) : !FRemarkOpenerNonAscii) return nullptr;
+  if (!MayOpenRemark(APos)) return nullptr;
   for (int i = 0; i < FComments.Count(); ++i) {
     const TSyntaxComment* comment = FComments[i];
     if (comment->OpenString.isEmpty() || !BufferTextAt(APos, comment->OpenString)) continue;

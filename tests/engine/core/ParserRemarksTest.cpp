@@ -110,3 +110,33 @@ TEST(ParserRemarksTest, IncludedBufferIsReadInPlaceOfTheRemark) {
 
 }  // namespace
 }  // namespace zt
+
+namespace zt {
+namespace {
+
+TEST(ParserRemarksTest, NodeThatEndsInAnotherBufferIsAnError) {
+  TvxSyntaxParser parser;
+  parser.OnIncludeInput = [](TvxSyntaxParser*, const QString&, QString& buffer, TObject*&) {
+    buffer = "x";
+  };
+  parser.OnExtractRemark = [](TvxSyntaxParser* p, int32_t, int32_t) { p->IncludeInput("p"); };
+  parser.SetGrammar({"<r>:a <n>", "<n>:x y"});
+  parser.SetInput("a {p} y");
+  try {
+    parser.CheckLanguage();
+    FAIL() << "no error";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(),
+              "Invalid included input buffer. Each nodes must begin and end on the same input "
+              "buffer");
+  }
+  EXPECT_FALSE(parser.Parsing());
+  EXPECT_FALSE(parser.ProcessingRemarks());
+  // The next parse starts from the main input again.
+  parser.OnExtractRemark = nullptr;
+  parser.SetGrammar({"<r>:a y"});
+  EXPECT_EQ(parser.CheckLanguage().Result, srCorrect);
+}
+
+}  // namespace
+}  // namespace zt
