@@ -15,6 +15,7 @@ void TvxVirtualMachine::DoCall(TSimplifiedCode& c) {
   if (!prepare || prepare->OpCode != inPrepare)
     RuntimeError(
         QStringLiteral("Invalid subroutine call. Entry point should be a \"Prepare\" instruction"));
+  if (DebugStackLevel() >= kMaxRunDepth) RaiseStackOverflow();
   FCurrentInstruction = prepare;
   FOutputBase = FStackTop + prepare->vInteger;
   RunInstructions(c.vByte);
