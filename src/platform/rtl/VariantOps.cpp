@@ -267,6 +267,11 @@ TVariantRelationship CompareNumbers(const Variant& a, const Variant& b) {
   return Order(dx, dy);
 }
 
+// Both operands Integer (the common script integers): the exact result in 64 bits.
+bool BothInteger(const Variant& a, const Variant& b) {
+  return a.IsInteger() && b.IsInteger();
+}
+
 }  // namespace
 
 Variant VarAdd(const Variant& a0, const Variant& b0) {
@@ -277,6 +282,7 @@ Variant VarAdd(const Variant& a0, const Variant& b0) {
     if (!__builtin_add_overflow(a.AsInt64Unchecked(), b.AsInt64Unchecked(), &r))
       return Variant::FromInt64(r);
   }
+  if (BothInteger(a, b)) return IntResult(a.AsInt64Unchecked() + b.AsInt64Unchecked(), false);
   if (a.IsDouble() && b.IsDouble()) return Variant(a.AsDoubleUnchecked() + b.AsDoubleUnchecked());
   if (IsConcatenation(a, b)) return Concatenate(a, b);
   return Arithmetic(a, b, TArith::Add);
@@ -290,6 +296,7 @@ Variant VarSub(const Variant& a0, const Variant& b0) {
     if (!__builtin_sub_overflow(a.AsInt64Unchecked(), b.AsInt64Unchecked(), &r))
       return Variant::FromInt64(r);
   }
+  if (BothInteger(a, b)) return IntResult(a.AsInt64Unchecked() - b.AsInt64Unchecked(), false);
   if (a.IsDouble() && b.IsDouble()) return Variant(a.AsDoubleUnchecked() - b.AsDoubleUnchecked());
   return Arithmetic(a, b, TArith::Sub);
 }
@@ -297,6 +304,7 @@ Variant VarSub(const Variant& a0, const Variant& b0) {
 Variant VarMul(const Variant& a0, const Variant& b0) {
   const Variant& a = a0.Deref();
   const Variant& b = b0.Deref();
+  if (BothInteger(a, b)) return IntResult(a.AsInt64Unchecked() * b.AsInt64Unchecked(), false);
   if (a.IsDouble() && b.IsDouble()) return Variant(a.AsDoubleUnchecked() * b.AsDoubleUnchecked());
   return Arithmetic(a, b, TArith::Mul);
 }
