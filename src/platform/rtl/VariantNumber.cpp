@@ -75,6 +75,8 @@ std::optional<double> TryTextToFloat(const QString& text) {
   if (pos != t.size()) return std::nullopt;
   bool ok = false;
   const double value = normal.toDouble(&ok);
+  // A magnitude below the smallest double reads as 0; one beyond the largest is no number.
+  if (!ok && value == 0.0) return 0.0;
   if (!ok || !std::isfinite(value)) return std::nullopt;
   return value;
 }

@@ -111,6 +111,8 @@ TEST(VariantCastTest, NullRaisesInStrictCastsAndEmptyActsAsZero) {
 TEST(VariantCastTest, FloatTextUsesTheCurrentSeparatorOrAPoint) {
   EXPECT_EQ(Variant("2.25").AsDouble(), 2.25);
   EXPECT_EQ(Variant("-1.5e2").AsDouble(), -150.0);
+  EXPECT_EQ(Variant("1e-400").AsDouble(), 0.0);
+  EXPECT_THROW(Variant("1e400").AsDouble(), EVariantTypeCastError);
   EXPECT_THROW(Variant("2,25").AsDouble(), EVariantTypeCastError);
   DecimalSeparatorScope comma(u',');
   EXPECT_EQ(Variant("2,25").AsDouble(), 2.25);
