@@ -197,6 +197,12 @@ void TvxSyntaxParser::SetInput(const QString& Value) {
   }
   FInput = Value;
   BufferChanged();
+  // A handler that rewrites the buffer moves its end with it; reading on to the old end would
+  // only meet characters that are no longer there.
+  if (FParsing) {
+    FEndPos =
+        FTargetPos > 0 && !FCurrentInclude ? std::min(FTargetPos, FBufferLength) : FBufferLength;
+  }
 }
 
 void TvxSyntaxParser::SetStrings(const QStringList& Value) {

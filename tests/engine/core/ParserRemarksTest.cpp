@@ -140,3 +140,47 @@ TEST(ParserRemarksTest, NodeThatEndsInAnotherBufferIsAnError) {
 
 }  // namespace
 }  // namespace zt
+
+namespace zt {
+namespace {
+
+TEST(ParserRemarksTest, InputChangesOnlyBetweenParsesOrFromARemarkHandler) {
+  TvxSyntaxParser parser;
+  parser.SetGrammar({"<r>:<a>b", "<a>:a"});
+  parser.OnNewNode = [&](TNoTerminalNode*) { parser.SetInput("b"); };
+  parser.SetInput("ab");
+  try {
+    parser.CheckLanguage();
+    FAIL() << "no error";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), "SetInput should only be called when processing input remarks");
+  }
+  parser.OnNewNode = nullptr;
+  // A handler may replace the rest of the buffer, as a preprocessor would.
+  parser.OnExtractRemark = [](TvxSyntaxParser* p, int32_t, int32_t final) {
+    p->SetInput(p->Input().left(final) + "b");
+  };
+  parser.SetInput("a{x}zzz");
+  EXPECT_EQ(parser.CheckLanguage().Result, srCorrect);
+  EXPECT_EQ(parser.Input(), "a{x}b");
+}
+
+TEST(ParserRemarksTest, IncludingANameAgainReadsItsBufferAgain) {
+  TvxSyntaxParser parser;
+  int supplied = 0;
+  parser.OnIncludeInput = [&](TvxSyntaxParser*, const QString&, QString& buffer, TObject*&) {
+    ++supplied;
+    buffer = "x ";
+  };
+  parser.OnExtractRemark = [](TvxSyntaxParser* p, int32_t, int32_t) { p->IncludeInput("X"); };
+  parser.SetGrammar({"<r>:(<n> )", "<n>:x"});
+  parser.SetInput("{i} {I} x");
+  const auto r = parser.CheckLanguage();
+  EXPECT_EQ(r.Result, srCorrect) << int(r.Result) << " " << r.InputPos << " " << r.MaxInputPos;
+  EXPECT_EQ(supplied, 1);
+  EXPECT_EQ(parser.Includes()->Count(), 1);
+  EXPECT_EQ(parser.Node()->Nodes().Count(), 3);
+}
+
+}  // namespace
+}  // namespace zt
