@@ -1,5 +1,7 @@
 #include "platform/ui/Application.h"
 
+#include "platform/rtl/MainThreadQueue.h"
+
 #include "platform/ui/Form.h"
 #include "platform/ui/UiExceptions.h"
 

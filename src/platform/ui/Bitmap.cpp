@@ -93,4 +93,8 @@ TCanvas* TBitmap::Canvas() {
   return FCanvas.get();
 }
 
+void TBitmap::Assign(TPersistent* source) {
+  if (!AssignFrom<TBitmap>(source)) TUiPersistent::Assign(source);
+}
+
 }  // namespace zt

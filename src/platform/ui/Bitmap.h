@@ -32,6 +32,7 @@ class TBitmap : public TUiPersistent {
   TAlphaColor Pixel(int x, int y) const;
 
   void Assign(const TBitmap& other);
+  void Assign(TPersistent* source) override;
   void LoadFromFile(const QString& fileName);
   // Format from the content; raises EBitmapLoadingFailed when nothing can decode it.
   void LoadFromBytes(const QByteArray& data);

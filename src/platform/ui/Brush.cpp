@@ -73,4 +73,20 @@ void TStrokeBrush::Assign(const TStrokeBrush& other) {
   TBrush::Assign(other);
 }
 
+void TGradient::Assign(TPersistent* source) {
+  if (!AssignFrom<TGradient>(source)) TUiPersistent::Assign(source);
+}
+
+void TBrushBitmap::Assign(TPersistent* source) {
+  if (!AssignFrom<TBrushBitmap>(source)) TUiPersistent::Assign(source);
+}
+
+void TBrush::Assign(TPersistent* source) {
+  if (!AssignFrom<TBrush>(source)) TUiPersistent::Assign(source);
+}
+
+void TStrokeBrush::Assign(TPersistent* source) {
+  if (!AssignFrom<TStrokeBrush>(source)) TBrush::Assign(source);
+}
+
 }  // namespace zt

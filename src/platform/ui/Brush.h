@@ -45,6 +45,7 @@ class TGradient : public TUiPersistent {
   void SetStyle(TGradientStyle s) { Set(FStyle, s); }
 
   void Assign(const TGradient& other);
+  void Assign(TPersistent* source) override;
 
  private:
   std::vector<TGradientPoint> FPoints;
@@ -64,6 +65,7 @@ class TBrushBitmap : public TUiPersistent {
   TWrapMode WrapMode() const { return FWrapMode; }
   void SetWrapMode(TWrapMode m) { Set(FWrapMode, m); }
   void Assign(const TBrushBitmap& other);
+  void Assign(TPersistent* source) override;
 
  private:
   TBitmap FBitmap;
@@ -85,6 +87,7 @@ class TBrush : public TUiPersistent {
   const TBrushBitmap* Bitmap() const { return &FBitmap; }
 
   void Assign(const TBrush& other);
+  void Assign(TPersistent* source) override;
   // True when painting with it changes pixels.
   bool IsVisible() const;
 
@@ -110,6 +113,7 @@ class TStrokeBrush : public TBrush {
   void SetDash(TStrokeDash d) { Set(FDash, d); }
 
   void Assign(const TStrokeBrush& other);
+  void Assign(TPersistent* source) override;
 
  private:
   float FThickness = 1;

@@ -49,4 +49,12 @@ void TTextSettings::Assign(const TTextSettings& other) {
   FFont.Assign(other.FFont);
 }
 
+void TFont::Assign(TPersistent* source) {
+  if (!AssignFrom<TFont>(source)) TUiPersistent::Assign(source);
+}
+
+void TTextSettings::Assign(TPersistent* source) {
+  if (!AssignFrom<TTextSettings>(source)) TUiPersistent::Assign(source);
+}
+
 }  // namespace zt

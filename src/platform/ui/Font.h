@@ -47,6 +47,7 @@ class TFont : public TUiPersistent {
   void SetWeight(TFontWeight w) { Set(FWeight, w); }
 
   void Assign(const TFont& other);
+  void Assign(TPersistent* source) override;
   // Sizes are device-independent pixels, as in the original.
   QFont ToQFont() const;
 
@@ -77,6 +78,7 @@ class TTextSettings : public TUiPersistent {
   void SetTrimming(TTextTrimming t) { Set(FTrimming, t); }
 
   void Assign(const TTextSettings& other);
+  void Assign(TPersistent* source) override;
 
  private:
   TFont FFont;

@@ -17,6 +17,10 @@ class TPosition : public TUiPersistent {
   void SetY(float y) { SetPoint({FPoint.X, y}); }
   TPointF Point() const { return FPoint; }
   void SetPoint(TPointF p) { Set(FPoint, p); }
+  void Assign(const TPosition& other) { SetPoint(other.FPoint); }
+  void Assign(TPersistent* source) override {
+    if (!AssignFrom<TPosition>(source)) TUiPersistent::Assign(source);
+  }
 
  private:
   TPointF FPoint;
@@ -38,6 +42,10 @@ class TBounds : public TUiPersistent {
   void SetBottom(float v) { SetRect({FRect.Left, FRect.Top, FRect.Right, v}); }
   const TRectF& Rect() const { return FRect; }
   void SetRect(const TRectF& r) { Set(FRect, r); }
+  void Assign(const TBounds& other) { SetRect(other.FRect); }
+  void Assign(TPersistent* source) override {
+    if (!AssignFrom<TBounds>(source)) TUiPersistent::Assign(source);
+  }
 
  private:
   TRectF FRect;

@@ -2,6 +2,6 @@
 
 namespace zt {
 
-ZT_DEFINE_CLASS(TUiPersistent, TObject)
+ZT_DEFINE_CLASS(TUiPersistent, TPersistent)
 
 }  // namespace zt

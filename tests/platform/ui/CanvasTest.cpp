@@ -165,3 +165,25 @@ TEST(TextLayoutTest, LinesArePlacedByAlignment) {
 
 }  // namespace
 }  // namespace zt
+
+namespace zt {
+namespace {
+
+TEST(BrushTest, AssignCopiesThroughTheGenericEntryAndReportsChanges) {
+  TBrush source(TBrushKind::Gradient, 0xFF112233);
+  source.Gradient()->SetColor1(0xFF445566);
+  TStrokeBrush stroke;
+  int changes = 0;
+  stroke.OnChanged = [&] { ++changes; };
+  stroke.Assign(static_cast<TPersistent*>(&source));  // a plain brush into a stroke: brush part
+  EXPECT_EQ(stroke.Kind(), TBrushKind::Gradient);
+  EXPECT_EQ(stroke.Gradient()->Color1(), 0xFF445566u);
+  EXPECT_GT(changes, 0);
+  TFont font;
+  EXPECT_THROW(font.Assign(static_cast<TPersistent*>(&source)), EConvertError);
+  stroke.SetThickness(-3);
+  EXPECT_EQ(stroke.Thickness(), 0);
+}
+
+}  // namespace
+}  // namespace zt
