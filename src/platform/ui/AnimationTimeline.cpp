@@ -53,6 +53,14 @@ bool TAnimationTimeline::EndOfLeg() {
   return true;
 }
 
+void TAnimationTimeline::JumpToEnd() {
+  FRunning = false;
+  FDelayLeft = 0;
+  const bool endsAtStart = AutoReverse != Inverse;
+  FTime = endsAtStart ? 0 : FInstantDuration;
+  if (FInstantDuration == 0) FTime = endsAtStart ? 0 : 1;
+}
+
 double TAnimationTimeline::LinearProgress() const {
   if (FInstantDuration == 0) return FTime;
   return FTime / FInstantDuration;

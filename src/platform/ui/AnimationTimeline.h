@@ -21,6 +21,9 @@ class TAnimationTimeline {
   // at once (a duration under a millisecond): the final value is then ready to apply.
   bool Start();
   void Stop() { FRunning = false; }
+  // Stops at the position where an uninterrupted run ends (looping runs end where a
+  // single run would).
+  void JumpToEnd();
   // Advances by `seconds`; returns true on the step that finishes the animation.
   bool Advance(double seconds);
 

@@ -139,3 +139,33 @@ TEST(AnimationTimelineTest, ProgressIsEased) {
 
 }  // namespace
 }  // namespace zt
+
+namespace zt {
+namespace {
+
+TEST(AnimationTimelineTest, JumpToEndLandsWhereAFullRunEnds) {
+  struct Case {
+    bool AutoReverse, Inverse, Loop;
+    double Expected;
+  };
+  const Case cases[] = {{false, false, false, 1},
+                        {true, false, false, 0},
+                        {false, true, false, 0},
+                        {true, true, false, 1},
+                        {false, false, true, 1}};
+  for (const auto& c : cases) {
+    TAnimationTimeline line;
+    line.Duration = 1;
+    line.AutoReverse = c.AutoReverse;
+    line.Inverse = c.Inverse;
+    line.Loop = c.Loop;
+    line.Start();
+    line.Advance(0.3);
+    line.JumpToEnd();
+    EXPECT_FALSE(line.Running());
+    EXPECT_EQ(line.LinearProgress(), c.Expected);
+  }
+}
+
+}  // namespace
+}  // namespace zt

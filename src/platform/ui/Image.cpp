@@ -1,0 +1,64 @@
+#include "platform/ui/Image.h"
+
+#include "platform/ui/Canvas.h"
+
+#include <QPainter>
+
+#include <algorithm>
+
+namespace zt {
+
+ZT_DEFINE_CLASS(TImage, TControl)
+
+TImage::TImage(TComponent* owner) : TControl(owner) {
+  FBitmap.OnChanged = [this] { Repaint(); };
+}
+
+void TImage::SetWrapMode(TImageWrapMode m) {
+  FWrapMode = m;
+  Repaint();
+}
+
+TRectF TImage::PlacedRect() const {
+  const TRectF r = LocalRect();
+  const float bw = float(FBitmap.Width()), bh = float(FBitmap.Height());
+  if (bw <= 0 || bh <= 0) return {};
+  auto centred = [&](float w, float h) {
+    return TRectF::FromBounds((r.Width() - w) / 2, (r.Height() - h) / 2, w, h);
+  };
+  switch (FWrapMode) {
+    case TImageWrapMode::Original:
+    case TImageWrapMode::Tile:
+      return TRectF::FromBounds(0, 0, bw, bh);
+    case TImageWrapMode::Stretch:
+      return r;
+    case TImageWrapMode::Center:
+      return centred(bw, bh);
+    case TImageWrapMode::Place: {
+      // Like Fit, but never enlarged.
+      const float k = std::min({1.0f, r.Width() / bw, r.Height() / bh});
+      return centred(bw * k, bh * k);
+    }
+    case TImageWrapMode::Fit:
+    default: {
+      const float k = std::min(r.Width() / bw, r.Height() / bh);
+      return centred(bw * k, bh * k);
+    }
+  }
+}
+
+void TImage::Paint() {
+  if (FBitmap.IsEmpty()) return;
+  const TRectF source = TRectF::FromBounds(0, 0, float(FBitmap.Width()), float(FBitmap.Height()));
+  if (FWrapMode == TImageWrapMode::Tile) {
+    Canvas()->Painter()->drawTiledPixmap(LocalRect().ToQRectF(),
+                                         QPixmap::fromImage(FBitmap.Image()));
+    return;
+  }
+  Canvas()->SaveState();
+  Canvas()->IntersectClipRect(LocalRect());
+  Canvas()->DrawBitmap(FBitmap, source, PlacedRect(), 1);
+  Canvas()->RestoreState();
+}
+
+}  // namespace zt
