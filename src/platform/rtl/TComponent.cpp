@@ -65,6 +65,10 @@ void TComponent::SetComponentIndex(int Value) {
 
 void TComponent::InsertComponent(TComponent* AComponent) {
   if (!AComponent || AComponent->FOwner == this) return;
+  // An ownership cycle would make each free the other forever; the original crashed here.
+  for (const TComponent* c = this; c; c = c->FOwner)
+    if (c == AComponent)
+      throw EComponentError(QStringLiteral("A component cannot own itself or its owner"));
   ValidateInsert(AComponent);
   ValidateRename(AComponent, QString(), AComponent->FName);
   if (AComponent->FOwner) AComponent->FOwner->RemoveComponent(AComponent);

@@ -50,7 +50,9 @@ class TComponentState {
 // must therefore live on the heap). Freeing an owned component first takes it out of its owner's
 // list. Other components that keep a pointer to it learn of its end through `Notification` with
 // opRemove: its owner and everything the owner owns are told, and so is every component that asked
-// for it with `FreeNotification`.
+// for it with `FreeNotification`. The news of a component's end is sent from TComponent's
+// destructor, when the descendant's own parts are already gone: a receiver compares the pointer
+// and forgets it, and calls nothing on it.
 class TComponent : public TPersistent {
   ZT_CLASS(TComponent, TPersistent)
  public:

@@ -113,6 +113,17 @@ TEST(TComponentTest, InsertRemoveAndIndex) {
   delete b;
 }
 
+TEST(TComponentTest, OwnershipCyclesAreRefused) {
+  TComponent form(nullptr);
+  auto* panel = new TComponent(&form);
+  auto* button = new TComponent(panel);
+  EXPECT_THROW(form.InsertComponent(&form), EComponentError);
+  EXPECT_THROW(button->InsertComponent(&form), EComponentError);
+  EXPECT_THROW(button->InsertComponent(panel), EComponentError);
+  EXPECT_EQ(panel->Owner(), &form);
+  EXPECT_EQ(form.Owner(), nullptr);
+}
+
 TEST(TComponentTest, InsertingAClashingNameFailsAndKeepsTheFormerOwner) {
   TComponent first(nullptr), second(nullptr);
   Named(new TComponent(&second), "Edit1");
