@@ -29,6 +29,10 @@ TEST(ParserMatchTest, SingleRuleOutcomes) {
       {"{a|ab}", "ab", srOverFlow, 2},     // ordered choice, no longest match
       {"{ax|a}b", "ab", srCorrect, 3},     // backtracking into the next alternative
       {"{ab|a}b", "ab", srIncomplete, 0},  // a matched alternative is never revisited
+      // Alternatives that fail at different places report the choice's start; the furthest
+      // place stays in MaxInputPos.
+      {"{abc|abd|x}", "abz", srIncorrect, 1},
+      {"{abc|abd}", "abz", srIncorrect, 3},
       {"#@%", "1x?", srCorrect, 4},
       {"#", "x", srIncorrect, 1},
       {"@", "_", srCorrect, 2},
@@ -55,6 +59,14 @@ TEST(ParserMatchTest, SingleRuleOutcomes) {
       EXPECT_EQ(r.InputPos, c.InputPos) << c.Syntax << " / " << c.Input;
     }
   }
+}
+
+TEST(ParserMatchTest, MaxInputPosKeepsTheFurthestFailure) {
+  TvxSyntaxParser parser;
+  const auto r = Parse(parser, {"<r>:{abc|abd|<x>}", "<x>:x"}, "abz");
+  EXPECT_EQ(r.MaxInputPos, 3);
+  EXPECT_EQ(r.LastResult, srIncorrect);
+  EXPECT_EQ(r.NoTerminalIndex, 0);
 }
 
 TEST(ParserMatchTest, EmptyGrammarAcceptsOnlyEmptyInput) {
