@@ -76,9 +76,9 @@ void BM_PlainInt64Loop(benchmark::State& state) {
   TBench bench;
   bench.Load(PlainLoop());
   for (auto _ : state) benchmark::DoNotOptimize(bench.Scripter->Execute());
-  state.counters["ns_per_instruction"] = benchmark::Counter(
-      static_cast<double>(state.iterations() * kIterations * 13),
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_instruction"] =
+      benchmark::Counter(static_cast<double>(state.iterations() * kIterations * 13),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_PlainInt64Loop)->Unit(benchmark::kMillisecond);
 

@@ -198,7 +198,12 @@ bool TvxVirtualMachine::TakeLateBoundInstance() {
 
 TvxClass* TvxVirtualMachine::LateBoundClassOf(TObject* object, bool) {
   if (!FScripter) return nullptr;
-  return FScripter->Classes().AutoDefineClass(object->ClassType(), ScriptClassNameOf(object));
+  const QString scriptClassName = ScriptClassNameOf(object);
+  if (scriptClassName.isEmpty()) {
+    TvxClass* known = FScripter->ClassByName(object->ClassName());
+    if (known && known->ClassRef) return known;
+  }
+  return FScripter->Classes().AutoDefineClass(object->ClassType(), scriptClassName);
 }
 
 void TvxVirtualMachine::LateBoundError(const QString& format) {
@@ -253,7 +258,9 @@ void TvxVirtualMachine::CallMethodLateBound(TvxVirtualMachine*) {
   const int passed = InputArgCount();
   const int most = method->ArgCount();
   const int least = most - method->DefArgCount;
-  const QString position = FScript ? FScript->SourcePositionText(FCurrentInstruction) : QString();
+  auto position = [&] {
+    return FScript ? FScript->SourcePositionText(FCurrentInstruction) : QString();
+  };
   if (passed < least) {
     if (method->DefArgCount > 0)
       RuntimeError(QStringLiteral("Not enough actual parameters for method '%1'. Expected %2 to "
@@ -261,18 +268,18 @@ void TvxVirtualMachine::CallMethodLateBound(TvxVirtualMachine*) {
                        .arg(name)
                        .arg(least)
                        .arg(most) +
-                   position);
+                   position());
     RuntimeError(
         QStringLiteral("Not enough actual parameters for method '%1'. Expected %2 parameters")
             .arg(name)
             .arg(most) +
-        position);
+        position());
   }
   if (passed > most)
     RuntimeError(QStringLiteral("Too many parameters for method '%1'. Expected %2 parameters")
                      .arg(name)
                      .arg(most) +
-                 position);
+                 position());
   method->Proc(this);
 }
 

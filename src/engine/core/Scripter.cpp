@@ -10,13 +10,18 @@
 
 namespace zt {
 
-ZT_DEFINE_CLASS(TvxCustomScripter, TObject)
+ZT_DEFINE_CLASS(TvxCustomScripter, TComponent)
 
-TvxCustomScripter::TvxCustomScripter() : FMachineClass(DefaultVirtualMachineClass) {
+TvxCustomScripter::TvxCustomScripter(TComponent* AOwner)
+    : TComponent(AOwner), FMachineClass(DefaultVirtualMachineClass) {
   InitializeScripter();
   FClasses = std::make_unique<TvxClasses>(this);
   FCurrentScript = AddScript();
   FDefaultInstances = std::make_unique<TvxObjects>(FClasses.get());
+  DefineClass(TComponent::StaticClass())
+      ->DefineMethod(QStringLiteral("Create"), 1, TvxTypeKind::tkClass, TComponent::StaticClass(),
+                     TMachineProc::Of<&TvxCustomScripter::CreateComponent>(this), true, 0,
+                     QStringLiteral("AOwner:TComponent"));
   FInternalObject = std::make_unique<TvxInternalObject>();
   FInternalInstance = FDefaultInstances->Add(FInternalObject.get());
   AddConstant(QStringLiteral("True"), Variant(true));
@@ -284,6 +289,16 @@ bool TvxCustomScripter::DoDebugHook() {
   if (!OnDebugHook) return false;
   OnDebugHook(this);
   return true;
+}
+
+void TvxCustomScripter::CreateComponent(TvxVirtualMachine* machine) {
+  TvxClass* entry = machine->GetCurrentClass();
+  TClass hostClass = entry ? entry->ClassRef : nullptr;
+  if (!hostClass || !hostClass->Factory)
+    machine->RuntimeError(QStringLiteral("Cannot create an object of class '%1'")
+                              .arg(entry ? entry->Name : QString()));
+  auto* owner = ObjectAs<TComponent>(machine->GetInputArgAsObject(0));
+  machine->ReturnOutputArg(ObjectToVariant(hostClass->Factory(owner)));
 }
 
 void TvxCustomScripter::DoSingleDebugHook(TvxVirtualMachine*) {

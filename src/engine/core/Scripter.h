@@ -3,6 +3,7 @@
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/DefaultInstances.h"
 #include "engine/core/VirtualMachine.h"
+#include "platform/rtl/TComponent.h"
 #include "platform/rtl/TObject.h"
 #include "platform/rtl/Variant.h"
 
@@ -24,10 +25,10 @@ using TScripterNotifyEvent = std::function<void(TObject* sender)>;
 // The host component: the object through which a host reaches the script engine. It owns the
 // units, the class registry and the default instances, and forwards run state and the argument
 // protocol to the machine of its current unit.
-class TvxCustomScripter : public TObject {
-  ZT_CLASS(TvxCustomScripter, TObject)
+class TvxCustomScripter : public TComponent {
+  ZT_CLASS(TvxCustomScripter, TComponent)
  public:
-  TvxCustomScripter();
+  explicit TvxCustomScripter(TComponent* AOwner = nullptr);
   ~TvxCustomScripter() override;
 
   static QString ProductVersion() { return QStringLiteral("8.1"); }
@@ -125,6 +126,9 @@ class TvxCustomScripter : public TObject {
   void DoRunningChanged(TvxVirtualMachine* sender);
   bool DoDebugHook();
   void DoSingleDebugHook(TvxVirtualMachine* sender);
+  // The class method "Create" of TComponent and its descendants: an object of the class being
+  // called, made by its virtual constructor with argument 0 as owner.
+  void CreateComponent(TvxVirtualMachine* machine);
 
   TScriptErrorEvent OnRuntimeError;
   TBeforeExecuteEvent OnBeforeExecute;
