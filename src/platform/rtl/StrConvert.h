@@ -14,6 +14,10 @@ QString UIntToStr(std::uint64_t value);
 // negative value as its 32-bit two's complement ("FFFFFFFF"), the 64-bit one as 64 bits.
 QString IntToHex(std::int32_t value, int digits);
 QString IntToHex(std::int64_t value, int digits);
+// qint64 is long long where std::int64_t is long; without this a qint64 would fit neither.
+inline QString IntToHex(long long value, int digits) {
+  return IntToHex(static_cast<std::int64_t>(value), digits);
+}
 
 // The integer syntax: leading blanks, an optional sign, then decimal digits or hexadecimal ones
 // after "$", "0x" or "x"; nothing may follow. Hexadecimal text may use all bits of the width

@@ -64,6 +64,7 @@ TEST(StrConvertTest, IntegerToText) {
   EXPECT_EQ(IntToHex(255, 4), "00FF");
   EXPECT_EQ(IntToHex(-1, 2), "FFFFFFFF");
   EXPECT_EQ(IntToHex(std::int64_t{-1}, 1), "FFFFFFFFFFFFFFFF");
+  EXPECT_EQ(IntToHex(qint64{0x1F}, 4), "001F");
   EXPECT_EQ(IntToHex(0x1234ABCD, 0), "1234ABCD");
 }
 
