@@ -586,6 +586,9 @@ void TPlatformStub::RegisterRoutes() {
   };
 
   FServer->set_payload_max_length(8 * 1024 * 1024);
+  // One request per connection: an idle kept-alive connection would hold Stop() for the whole
+  // keep-alive time-out, and the stand-in gains nothing from reuse.
+  FServer->set_keep_alive_max_count(1);
   auto dispatch = [this, routes, cloud, &store](const httplib::Request& req,
                                                 httplib::Response& res) {
     const std::string path = req.matches[1];

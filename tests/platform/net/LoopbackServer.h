@@ -19,6 +19,8 @@ class TLoopbackServer {
   httplib::Server& Server() { return FServer; }
 
   void Start() {
+    // Idle kept-alive connections of pooled clients would hold Stop() for seconds.
+    FServer.set_keep_alive_max_count(1);
     FPort = FServer.bind_to_any_port("127.0.0.1");
     FThread = std::thread([this] { FServer.listen_after_bind(); });
     // stop() is ignored until the accept loop runs, so a quick Stop must wait for it.
