@@ -54,14 +54,45 @@ QString SignOf(const TFormatDecimal& number) {
   return number.Negative && !number.IsZero() ? QStringLiteral("-") : QString();
 }
 
+// Appends the digits [from, to) of the number, '0' where it has none.
+void AppendDigits(QString& text, const TFormatDecimal& number, int from, int to) {
+  const int size = static_cast<int>(number.Digits.size());
+  for (int i = from; i < to; ++i)
+    text += i >= 0 && i < size ? QLatin1Char(number.Digits[static_cast<std::size_t>(i)])
+                               : QLatin1Char('0');
+}
+
 QString GeneralExponentText(const TFormatDecimal& number, int digits, const TFormatSettings& fs) {
-  QString text = SignOf(number) + QChar(number.Digits[0]);
-  if (number.Digits.size() > 1)
-    text += fs.DecimalSeparator + QString::fromLatin1(number.Digits.data() + 1,
-                                                      static_cast<int>(number.Digits.size()) - 1);
+  QString text;
+  text.reserve(32);
+  if (number.Negative) text += u'-';
+  const int size = static_cast<int>(number.Digits.size());
+  AppendDigits(text, number, 0, 1);
+  if (size > 1) {
+    text += fs.DecimalSeparator;
+    AppendDigits(text, number, 1, size);
+  }
   int exponent = number.Exponent - 1;
-  text += exponent < 0 ? QStringLiteral("E-") : QStringLiteral("E");
+  text += exponent < 0 ? QLatin1StringView("E-") : QLatin1StringView("E");
   return text + ExponentDigits(exponent, digits);
+}
+
+// Fixed notation of a rounded, non-zero number: integer digits ("0" below one), then the
+// fraction when there is one.
+QString GeneralFixedText(const TFormatDecimal& number, const TFormatSettings& fs) {
+  QString text;
+  text.reserve(32);
+  if (number.Negative) text += u'-';
+  const int size = static_cast<int>(number.Digits.size());
+  if (number.Exponent > 0)
+    AppendDigits(text, number, 0, number.Exponent);
+  else
+    text += u'0';
+  if (size > number.Exponent) {
+    text += fs.DecimalSeparator;
+    AppendDigits(text, number, number.Exponent, size);
+  }
+  return text;
 }
 
 QString GeneralText(TFormatDecimal number, int precision, int digits, const TFormatSettings& fs) {
@@ -69,10 +100,7 @@ QString GeneralText(TFormatDecimal number, int precision, int digits, const TFor
   if (number.IsZero()) return QStringLiteral("0");
   if (number.Exponent > precision || number.Exponent < -3)
     return GeneralExponentText(number, std::clamp(digits, 0, 4), fs);
-  QString text = SignOf(number) + IntegerDigits(number);
-  QString fraction = FractionDigits(number, 0);
-  if (!fraction.isEmpty()) text += fs.DecimalSeparator + fraction;
-  return text;
+  return GeneralFixedText(number, fs);
 }
 
 QString ExponentText(TFormatDecimal number, int precision, int digits, const TFormatSettings& fs) {

@@ -1,5 +1,6 @@
 #include "platform/rtl/FormatDecimal.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -49,12 +50,17 @@ TFormatDecimal DecimalOfDouble(double value) {
   char buffer[64];
   auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
                               std::chars_format::scientific, kSignificantDigits - 1);
-  std::string text(buffer, result.ptr);
-  std::size_t e = text.find('e');
-  for (std::size_t i = 0; i < e; ++i)
-    if (text[i] != '.') number.Digits.push_back(text[i]);
-  number.Exponent = std::atoi(text.c_str() + e + 1) + 1;
-  StripTrailingZeros(number);
+  // "d.dddddddddddddddde[+-]x": the digits are in fixed places.
+  const char* exponent = std::find(buffer, result.ptr, 'e');
+  const char* last = exponent;
+  while (last > buffer + 2 && last[-1] == '0') --last;
+  number.Digits.reserve(kSignificantDigits);
+  number.Digits.push_back(buffer[0]);
+  if (last > buffer + 2)
+    number.Digits.append(buffer + 2, static_cast<std::size_t>(last - buffer - 2));
+  int decimalExponent = 0;
+  std::from_chars(exponent + (exponent[1] == '+' ? 2 : 1), result.ptr, decimalExponent);
+  number.Exponent = decimalExponent + 1;
   return number;
 }
 
