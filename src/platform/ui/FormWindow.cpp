@@ -114,6 +114,14 @@ void TFormView::wheelEvent(QWheelEvent* e) {
   });
 }
 
+bool TFormView::event(QEvent* e) {
+  if (e->type() == QEvent::KeyPress && IsFormNavigationKey(static_cast<QKeyEvent*>(e))) {
+    keyPressEvent(static_cast<QKeyEvent*>(e));
+    return true;
+  }
+  return QGraphicsView::event(e);
+}
+
 void TFormView::keyPressEvent(QKeyEvent* e) {
   if (EditorHasFocus() && !IsFormNavigationKey(e)) {
     QGraphicsView::keyPressEvent(e);

@@ -40,6 +40,10 @@ class TFormView : public QGraphicsView {
   void resizeEvent(QResizeEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
   void changeEvent(QEvent* e) override;
+  // Tab is the form's: it moves the focus in the form's tab order, editors included; Qt's view
+  // would otherwise hand it to the scene's own focus chain.
+  bool focusNextPrevChild(bool) override { return false; }
+  bool event(QEvent* e) override;
 
  private:
   bool OverProxyWidget(const QPointF& viewPos) const;
