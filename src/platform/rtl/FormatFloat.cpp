@@ -235,9 +235,9 @@ QString FormatDecimalPattern(const QString& format, TFormatDecimal number, int g
   int index = sectionOrFirst(number.IsZero() ? 2 : number.Negative ? 1 : 0);
   TSectionLayout layout = ScanSection(sections[index]);
   RoundForLayout(number, layout);
-  // A value that rounds to zero is shown by the zero section when there is one.
-  if (number.IsZero() && index != 2 && sectionOrFirst(2) == 2) {
-    index = 2;
+  // A value that rounds to zero is shown as zero: by the zero section, else by the first.
+  if (number.IsZero() && index != 2 && sectionOrFirst(2) != index) {
+    index = sectionOrFirst(2);
     layout = ScanSection(sections[index]);
   }
   // A zero never carries a sign; a negative section supplies its own.

@@ -12,7 +12,8 @@ namespace zt {
 // the first '.' the decimal point, ',' anywhere turns on thousand separators, "E+" / "E-"
 // (or e) followed by zeros for scientific form, "text" and 'text' literally, anything else as
 // it stands. A missing or empty negative section means the first section with a minus sign; a
-// missing zero section the first section. An empty pattern gives the general form.
+// missing zero section the first section; a value that rounds to zero counts as zero. An empty
+// pattern gives the general form.
 QString FormatFloat(const QString& format, double value,
                     const TFormatSettings& fs = FormatSettings());
 QString FormatCurr(const QString& format, Currency value,

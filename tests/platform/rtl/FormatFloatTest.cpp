@@ -62,6 +62,7 @@ TEST(FormatFloatTest, Sections) {
       {"0.0;-0.0;\"nil\"", -0.01, "nil"},
       {"0.00;;\"z\"", -1.5, "-1.50"},
       {"0.00;;\"z\"", 0, "z"},
+      {"0;(0)", -0.4, "0"},
       {"0.00;\";\"0", -1, ";1"},
   };
   for (const TPictureRow& row : rows)
