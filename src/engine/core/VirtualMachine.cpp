@@ -420,6 +420,12 @@ TSimplifiedCode* TvxVirtualMachine::InstructionByLine(int row) {
   return nullptr;
 }
 
+// ---- stepping ---------------------------------------------------------------------------------
+
+int TvxVirtualMachine::DebugExecutionLine() const {
+  return FNextInstruction ? FNextInstruction->Row() : -1;
+}
+
 // ---- binding ----------------------------------------------------------------------------------
 
 void TvxVirtualMachine::SolveAbsoluteAddressing() {

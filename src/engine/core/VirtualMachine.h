@@ -81,6 +81,12 @@ class TvxVirtualMachine : public TObject {
   bool CallExecHookEvent() const { return FCallExecHookEvent; }
   void SetCallExecHookEvent(bool value);
   bool Initialized() const { return FInitialized; }
+  // Code loaded from a stream holds registry indexes of the process that saved it: the loader
+  // turns fast solving off so that binding checks each index against its name.
+  bool FastSolving() const { return FFastSolving; }
+  void SetFastSolving(bool value) { FFastSolving = value; }
+  // Packed row of the next instruction; -1 when there is none.
+  int DebugExecutionLine() const;
   TSimplifiedCode* CurrentInstruction() const { return FCurrentInstruction; }
   TSimplifiedCode* NextInstruction() const { return FNextInstruction; }
   void SetNextInstruction(TSimplifiedCode* value) { FNextInstruction = value; }
@@ -208,7 +214,6 @@ class TvxVirtualMachine : public TObject {
   void DoArrayOf(int n);
   void DoCastClass(TSimplifiedCode& c);
   void DoWithObject(TSimplifiedCode& c);
-  void RunPart(TSimplifiedCode* first, const TSimplifiedCode* stopA, const TSimplifiedCode* stopB);
   TvxClass* LateBoundClassOf(TObject* object, bool forMember);
   bool TakeLateBoundInstance();
   [[noreturn]] void LateBoundError(const QString& format);

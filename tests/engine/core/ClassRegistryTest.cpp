@@ -113,8 +113,8 @@ TEST_F(ClassRegistryTest, FreeingAnEntryLeavesItsDescendantsWithoutAncestor) {
 
 TEST_F(ClassRegistryTest, ParameterHintsAndVarArguments) {
   TvxClass* shape = Classes.AddHostClass(TShape::StaticClass());
-  TvxMethod* create = shape->DefineMethod("Create", 1, TvxTypeKind::tkClass, nullptr, kProc,
-                                          true, 0, " AOwner:TComponent ");
+  TvxMethod* create = shape->DefineMethod("Create", 1, TvxTypeKind::tkClass, nullptr, kProc, true,
+                                          0, " AOwner:TComponent ");
   EXPECT_EQ(create->ArgDefs[0].Name, "AOwner");
   EXPECT_EQ(create->ArgDefs[0].DataTypeName, "TComponent");
   TvxMethod* both = shape->DefineMethod("Both", 3, TvxTypeKind::tkNone, nullptr, kProc, false, 0,
@@ -161,8 +161,8 @@ TEST_F(ClassRegistryTest, DefaultInstancesHideEarlierOnes) {
   TShape first;
   TCircle second;
   TvxObjects& instances = Scripter.DefaultInstances();
-  Classes.AddHostClass(TShape::StaticClass())->DefineMethod("Paint", 0, TvxTypeKind::tkNone,
-                                                            nullptr, kProc);
+  Classes.AddHostClass(TShape::StaticClass())
+      ->DefineMethod("Paint", 0, TvxTypeKind::tkNone, nullptr, kProc);
   Classes.AddHostClass(TCircle::StaticClass());
   TvxObject* a = instances.Add(&first, "First");
   instances.Add(&second, "Second");

@@ -393,3 +393,110 @@ TEST_F(InstructionsCallsTest, ClassMembersAndClassReferences) {
 
 }  // namespace
 }  // namespace zt::test
+
+namespace zt::test {
+namespace {
+
+using MachineBindingTest = InstructionsCallsTest;
+
+TEST_F(MachineBindingTest, LoadedCodeBindsByNameAroundTheStoredIndex) {
+  THostRoutine size([](TvxVirtualMachine* m) { m->ReturnOutputArg(Variant(11)); });
+  TvxClass* entry = Scripter->DefineClass(TWidget::StaticClass());
+  entry->DefineMethod("Other", 0, TvxTypeKind::tkNone, nullptr, size.Proc());
+  TvxMethod* method = entry->DefineMethod("Size", 0, TvxTypeKind::tkInteger, nullptr, size.Proc());
+  // Indexes as another process might have stored them: both off by one.
+  const quint64 packed =
+      (quint64(entry->Index() + 1) << 17) + (quint64(method->Index() - 1) << 2) + 3;
+  const QString body = QStringLiteral(
+                           "Prepare '___MAIN___' 0\nCallClassProc 'TWidget' 'Size' 0 vInteger=%1 "
+                           "vSave2=%2\nPushOutput 0\nPushClass 'TWidget' %1")
+                           .arg(entry->Index() + 1)
+                           .arg(packed);
+  Load(body);
+  Machine()->SetFastSolving(false);
+  const Variant result = Scripter->Execute();
+  ASSERT_TRUE(VarIsArray(result));
+  EXPECT_EQ(VarArrayGet(result, {0}), Variant(11));
+  EXPECT_TRUE(Machine()->FastSolving());
+
+  Load("Prepare '___MAIN___' 0\nPushClass 'TMissing' 3");
+  Machine()->SetFastSolving(false);
+  try {
+    Scripter->Execute();
+    FAIL();
+  } catch (const EvxScripterRuntime& e) {
+    EXPECT_EQ(e.OriginalMessage(),
+              "Error in loaded compiled code: Class \"TMissing\" not registered");
+  }
+  Load(QStringLiteral("Prepare '___MAIN___' 0\nCallClassProc 'TWidget' 'Gone' 0 vInteger=%1 "
+                      "vSave2=%2")
+           .arg(entry->Index())
+           .arg((quint64(entry->Index()) << 17) + 3 + (5 << 2)));
+  Machine()->SetFastSolving(false);
+  try {
+    Scripter->Execute();
+    FAIL();
+  } catch (const EvxScripterRuntime& e) {
+    EXPECT_EQ(e.OriginalMessage(),
+              "Error in loaded compiled code: Method \"TWidget.Gone\" not registered");
+  }
+}
+
+TEST_F(MachineBindingTest, TopLevelRunsClearTheUsedSlotsUnlessTheHostPreventsIt) {
+  Load("GlobalPrepare 1\nPrepare '___MAIN___' 1\nStoreVarString 0 'kept?'\nPushInteger 1");
+  Scripter->Execute();
+  EXPECT_EQ(Machine()->Slot(1), Variant::Null());
+  Scripter->SetPreventStackInitialization(true);
+  Scripter->Execute();
+  EXPECT_EQ(Machine()->Slot(1), Variant("kept?"));
+}
+
+TEST_F(MachineBindingTest, ComponentsAreCreatedThroughTheirClass) {
+  TvxClass* component = Scripter->ClassByName("TComponent");
+  ASSERT_NE(component, nullptr);
+  EXPECT_EQ(component->Index(), 0);
+  TvxMethod* create = component->MethodByName("Create");
+  ASSERT_NE(create, nullptr);
+  EXPECT_TRUE(create->IsClassMethod);
+  EXPECT_EQ(create->ArgDefs[0].Name, "AOwner");
+  TComponent owner(nullptr);
+  Scripter->AddObject("Owner", &owner);
+  const QString body = QStringLiteral(
+                           "%1\nPushOutput 0\nCallClassProc 'TComponent' 'Create' 1 vInteger=0 "
+                           "vSave2=%2\nPushOutput 0")
+                           .arg(GlobalCall("Owner", 1, 0))
+                           .arg((quint64(create->Index()) << 2) + 3);
+  TObject* made = VariantToObject(RunMain(body));
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->ClassType(), TComponent::StaticClass());
+  EXPECT_EQ(owner.ComponentCount(), 1);
+}
+
+TEST_F(MachineBindingTest, HaltReachesEveryUnitOfTheComponent) {
+  TvxScript* second = Scripter->AddScript();
+  second->SetCode(
+      Assembled("Prepare 'Inner' 0\nCallProc 'TvxInternalObject' 'StopAll' 0 "
+                "vInteger=0 vSave2=0\nPushInteger 5\nRet"));
+  THostRoutine stopAll([&](TvxVirtualMachine*) { Scripter->Halt(); });
+  THostRoutine callSecond([&](TvxVirtualMachine* m) {
+    m->ReturnOutputArg(second->VirtualMachine()->ExecuteSubroutine("Inner"));
+  });
+  DefineGlobal("StopAll", 0, stopAll);
+  DefineGlobal("CallSecond", 0, callSecond);
+  TvxClass* scope = Scripter->GlobalScope();
+  second->Code()[1].vSave2 =
+      (quint64(scope->Index()) << 17) + (quint64(scope->Methods.IndexOf("StopAll")) << 2) + 3;
+  int changes = 0;
+  Scripter->OnRunningChanged = [&](TvxVirtualMachine*) { ++changes; };
+  Load(QStringLiteral("GlobalPrepare 1\nPrepare '___MAIN___' 0\n%1\nPushInteger 1\n"
+                      "StoreGlobalVar 0")
+           .arg(GlobalCall("CallSecond", 3, 0)));
+  Scripter->Execute();
+  EXPECT_EQ(Machine()->Slot(0), Variant::Null());
+  EXPECT_FALSE(Scripter->Running());
+  EXPECT_EQ(changes, 2);
+  EXPECT_NO_THROW(Scripter->Execute());
+}
+
+}  // namespace
+}  // namespace zt::test
