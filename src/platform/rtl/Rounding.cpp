@@ -2,6 +2,7 @@
 
 #include "platform/rtl/Exception.h"
 
+#include <algorithm>
 #include <cfenv>
 #include <cmath>
 
@@ -30,7 +31,22 @@ class TRoundingModeGuard {
   int FSaved;
 };
 
+constexpr int kFenvModes[] = {FE_TONEAREST, FE_DOWNWARD, FE_UPWARD, FE_TOWARDZERO};
+
 }  // namespace
+
+TRoundingMode GetRoundMode() {
+  const int current = std::fegetround();
+  for (int i = 0; i < 4; ++i)
+    if (kFenvModes[i] == current) return static_cast<TRoundingMode>(i);
+  return rmNearest;
+}
+
+TRoundingMode SetRoundMode(TRoundingMode mode) {
+  TRoundingMode previous = GetRoundMode();
+  std::fesetround(kFenvModes[std::clamp(static_cast<int>(mode), 0, 3)]);
+  return previous;
+}
 
 std::int64_t Round(double value) {
   return ToInt64Checked(std::nearbyint(value));

@@ -24,6 +24,12 @@ double Frac(double value);
 double RoundTo(double value, int digit);
 // `value` rounded to a multiple of 10^digit, halves away from zero.
 double SimpleRoundTo(double value, int digit = -2);
+// The process's floating-point rounding mode, which Round and every float-to-integer conversion
+// follow. Setting it returns the previous mode, so that a caller can restore it.
+enum TRoundingMode { rmNearest, rmDown, rmUp, rmTruncate };
+TRoundingMode GetRoundMode();
+TRoundingMode SetRoundMode(TRoundingMode mode);
+
 // base^exponent by repeated squaring; a negative exponent gives 1 / base^-exponent.
 double IntPower(double base, int exponent);
 

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cfenv>
 #include <cmath>
 
 namespace zt {
@@ -35,11 +34,21 @@ TEST(RoundingTest, RoundAndTruncRejectValuesWithoutAnInteger) {
 }
 
 TEST(RoundingTest, RoundFollowsTheCurrentRoundingMode) {
-  int saved = std::fegetround();
-  std::fesetround(FE_TOWARDZERO);
-  std::int64_t truncated = Round(2.9);
-  std::fesetround(saved);
-  EXPECT_EQ(truncated, 2);
+  EXPECT_EQ(GetRoundMode(), rmNearest);
+  const struct {
+    TRoundingMode Mode;
+    double Value;
+    std::int64_t Expected;
+  } rows[] = {{rmTruncate, 2.9, 2}, {rmTruncate, -2.9, -2}, {rmDown, 2.9, 2},   {rmDown, -2.1, -3},
+              {rmUp, 2.1, 3},       {rmUp, -2.9, -2},       {rmNearest, 2.5, 2}};
+  for (const auto& row : rows) {
+    TRoundingMode previous = SetRoundMode(row.Mode);
+    std::int64_t rounded = Round(row.Value);
+    TRoundingMode during = SetRoundMode(previous);
+    EXPECT_EQ(during, row.Mode);
+    EXPECT_EQ(rounded, row.Expected) << row.Mode << " " << row.Value;
+  }
+  EXPECT_EQ(GetRoundMode(), rmNearest);
 }
 
 TEST(RoundingTest, TruncIntAndFrac) {
@@ -77,13 +86,11 @@ TEST(RoundingTest, RoundToTakesHalvesToEvenAndSimpleRoundToAwayFromZero) {
 }
 
 TEST(RoundingTest, RoundToLeavesTheRoundingModeAsItWas) {
-  int saved = std::fegetround();
-  std::fesetround(FE_UPWARD);
+  TRoundingMode previous = SetRoundMode(rmUp);
   double rounded = RoundTo(2.5, 0);
-  int after = std::fegetround();
-  std::fesetround(saved);
+  TRoundingMode after = SetRoundMode(previous);
   EXPECT_EQ(rounded, 2.0);
-  EXPECT_EQ(after, FE_UPWARD);
+  EXPECT_EQ(after, rmUp);
 }
 
 TEST(RoundingTest, IntPowerHandlesNegativeExponents) {
