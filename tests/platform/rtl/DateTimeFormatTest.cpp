@@ -1,4 +1,5 @@
 #include "platform/rtl/DateTimeFormat.h"
+#include "platform/rtl/QtTestPrinters.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 #include "platform/rtl/FormatFloat.h"
+#include "platform/rtl/QtTestPrinters.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/QtTestPrinters.h"
 
 #include <gtest/gtest.h>
 

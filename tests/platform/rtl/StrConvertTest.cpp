@@ -1,5 +1,6 @@
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/FloatFormat.h"
+#include "platform/rtl/QtTestPrinters.h"
 #include "platform/rtl/StrConvert.h"
 
 #include <gtest/gtest.h>

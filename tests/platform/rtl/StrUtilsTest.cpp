@@ -1,3 +1,4 @@
+#include "platform/rtl/QtTestPrinters.h"
 #include "platform/rtl/StrUtils.h"
 
 #include <gtest/gtest.h>
