@@ -47,6 +47,11 @@ void TFmxObject::AddObject(TFmxObject* child) {
 
 void TFmxObject::InsertObject(int index, TFmxObject* child) {
   if (!child || child == this) return;
+  if (TFmxObject* container = ChildContainer(child); container != this) {
+    // An append here is an append there.
+    container->InsertObject(index >= ChildrenCount() ? container->ChildrenCount() : index, child);
+    return;
+  }
   // A parent may not become a child of its own descendant.
   for (auto* p = FParent; p; p = p->FParent)
     if (p == child) throw EInvalidOperation(QStringLiteral("Cannot make an object its own parent"));

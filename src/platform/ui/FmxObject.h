@@ -63,6 +63,9 @@ class TFmxObject : public TComponent {
   virtual bool IsUpdating() const { return false; }
 
  protected:
+  // Where a new child really goes: containers with an inner content object (scroll boxes) hand
+  // their controls to it. The default keeps the child here.
+  virtual TFmxObject* ChildContainer(TFmxObject* child) { return this; }
   // A child has joined, at `index` of the children. Descendants that keep a helper child last
   // (a shadow effect) reorder here.
   virtual void DoAddObject(TFmxObject* child, int index);
