@@ -15,7 +15,7 @@ void TvxVirtualMachine::DoCall(TSimplifiedCode& c) {
   if (!prepare || prepare->OpCode != inPrepare)
     RuntimeError(
         QStringLiteral("Invalid subroutine call. Entry point should be a \"Prepare\" instruction"));
-  if (DebugStackLevel() >= kMaxRunDepth) RaiseStackOverflow();
+  if (FNestingDepth >= kMaxRunDepth) RaiseStackOverflow();
   FCurrentInstruction = prepare;
   FOutputBase = FStackTop + prepare->vInteger;
   RunInstructions(c.vByte);
@@ -86,6 +86,7 @@ void TvxVirtualMachine::DoCallClassProc(TSimplifiedCode& c) {
 void TvxVirtualMachine::DoTryFinally(TSimplifiedCode& c) {
   TSimplifiedCode* const finallyPart = c.Target();
   TSimplifiedCode* const after = c.vPointer2;
+  const TNesting nesting(*this);
   const int stackTop = FStackTop;
   auto runFinallyPart = [&] {
     FNextInstruction = FCurrentInstruction = finallyPart;
@@ -101,12 +102,17 @@ void TvxVirtualMachine::DoTryFinally(TSimplifiedCode& c) {
     FStopInstruction = nullptr;
     RecordException(e, true);
     FStackTop = stackTop;
+    // The error keeps the position of the instruction that raised it, not the finally part's.
+    TSimplifiedCode* const failed = FCurrentInstruction;
     runFinallyPart();
+    FCurrentInstruction = failed;
     throw;
   } catch (...) {
     FStopInstruction = nullptr;
     FStackTop = stackTop;
+    TSimplifiedCode* const failed = FCurrentInstruction;
     runFinallyPart();
+    FCurrentInstruction = failed;
     throw;
   }
   FStopInstruction = nullptr;
@@ -123,6 +129,7 @@ void TvxVirtualMachine::DoTryFinally(TSimplifiedCode& c) {
 void TvxVirtualMachine::DoTryExcept(TSimplifiedCode& c) {
   TSimplifiedCode* const exceptPart = c.Target();
   TSimplifiedCode* const after = c.vPointer2;
+  const TNesting nesting(*this);
   const int stackTop = FStackTop;
   ++FInTryExcept;
   FCurrentInstruction = FNextInstruction;

@@ -138,15 +138,28 @@ bool SplitQualifiedName(const QString& label, std::uintptr_t& unit, QString& rou
 
 }  // namespace
 
-Variant TvxCustomScripter::ExecuteSubroutine(const QString& label, const Variant& input) {
+QString TvxCustomScripter::BuildEventHandlerName(const TComponent* instance,
+                                                 const QString& propName) {
+  const bool on = propName.size() >= 2 &&
+                  propName.left(2).compare(QLatin1String("on"), Qt::CaseInsensitive) == 0;
+  return (instance ? instance->Name() : QString()) + (on ? propName.mid(2) : propName);
+}
+
+TvxVirtualMachine* TvxCustomScripter::GetInfoFromRoutineName(const QString& label,
+                                                             QString& routine) {
   std::uintptr_t unit = 0;
-  QString routine;
-  if (SplitQualifiedName(label, unit, routine)) {
-    TvxScript* script = unit ? ScriptByAddress(unit) : nullptr;
-    TvxVirtualMachine* machine = script ? script->VirtualMachine() : nullptr;
-    return machine ? machine->ExecuteSubroutine(routine, input) : Variant();
+  if (!SplitQualifiedName(label, unit, routine)) {
+    routine = label;
+    return CheckCurrentScript();
   }
-  return CheckCurrentScript()->ExecuteSubroutine(label, input);
+  TvxScript* script = unit ? ScriptByAddress(unit) : nullptr;
+  return script ? script->VirtualMachine() : nullptr;
+}
+
+Variant TvxCustomScripter::ExecuteSubroutine(const QString& label, const Variant& input) {
+  QString routine;
+  TvxVirtualMachine* machine = GetInfoFromRoutineName(label, routine);
+  return machine ? machine->ExecuteSubroutine(routine, input) : Variant();
 }
 
 Variant TvxCustomScripter::ExecuteSubroutine(const QString& label) {
@@ -156,14 +169,9 @@ Variant TvxCustomScripter::ExecuteSubroutine(const QString& label) {
 Variant TvxCustomScripter::ExecuteSubroutine(const QString& label,
                                              std::span<const Variant> arguments,
                                              std::span<Variant*> byRef) {
-  std::uintptr_t unit = 0;
   QString routine;
-  if (SplitQualifiedName(label, unit, routine)) {
-    TvxScript* script = unit ? ScriptByAddress(unit) : nullptr;
-    TvxVirtualMachine* machine = script ? script->VirtualMachine() : nullptr;
-    return machine ? machine->ExecuteSubroutine(routine, arguments, byRef) : Variant();
-  }
-  return CheckCurrentScript()->ExecuteSubroutine(label, arguments, byRef);
+  TvxVirtualMachine* machine = GetInfoFromRoutineName(label, routine);
+  return machine ? machine->ExecuteSubroutine(routine, arguments, byRef) : Variant();
 }
 
 void TvxCustomScripter::Halt() {
@@ -255,6 +263,21 @@ int TvxCustomScripter::LastExceptionCol() {
 }
 
 // ---- reports ----------------------------------------------------------------------------------
+
+void TvxCustomScripter::DoCompileError(QString& message, int row, int col, bool& showException,
+                                       TvxScript*) {
+  if (OnCompileError) OnCompileError(this, message, row, col, showException);
+}
+
+void TvxCustomScripter::CompileError(const QString& message, int row, int col, TvxScript* script) {
+  QString text = message;
+  if (script && !script->UnitName.isEmpty())
+    text = QStringLiteral("Unit ") + script->UnitName + QStringLiteral(": ") + text;
+  bool showException = true;
+  if (!(script && script->FIsDebugScript)) DoCompileError(text, row, col, showException, script);
+  if (!showException) throw EAbort(QStringLiteral("Operation aborted"));
+  throw EvxCompileError(text + QStringLiteral(".\r\nSource position: %1,%2").arg(row).arg(col));
+}
 
 void TvxCustomScripter::RuntimeError(const QString& message, TvxScript* script) {
   int row = 0, col = 0;

@@ -98,6 +98,12 @@ class TvxCustomScripter : public TComponent {
   void SetPaused(bool value);
   bool Halted() const;
 
+  // "Button1" and "OnClick" give "Button1Click": a leading "on" of the property is dropped.
+  static QString BuildEventHandlerName(const TComponent* instance, const QString& propName);
+  // Splits "[N]name" into the unit whose identity is N (nil for 0 or no live unit of this
+  // component) and the routine name; a plain name runs on the current unit.
+  TvxVirtualMachine* GetInfoFromRoutineName(const QString& label, QString& routine);
+
   // The argument protocol, forwarded to the current unit's machine.
   int InputArgCount();
   Variant GetInputArg(int index);
@@ -120,6 +126,7 @@ class TvxCustomScripter : public TComponent {
   int LastExceptionCol();
 
   // Reports the machine and units call.
+  [[noreturn]] void CompileError(const QString& message, int row, int col, TvxScript* script);
   [[noreturn]] void RuntimeError(const QString& message, TvxScript* script);
   void DoBeforeExecute(TvxVirtualMachine* machine, const QString& label);
   void NotifyRunningChanged(TvxVirtualMachine* machine);
@@ -130,6 +137,7 @@ class TvxCustomScripter : public TComponent {
   // called, made by its virtual constructor with argument 0 as owner.
   void CreateComponent(TvxVirtualMachine* machine);
 
+  TScriptErrorEvent OnCompileError;
   TScriptErrorEvent OnRuntimeError;
   TBeforeExecuteEvent OnBeforeExecute;
   std::function<void(TvxVirtualMachine* sender)> OnRunningChanged;
@@ -139,6 +147,8 @@ class TvxCustomScripter : public TComponent {
  protected:
   // A subclass may choose its unit class or settings here; runs before any owned part exists.
   virtual void InitializeScripter() {}
+  virtual void DoCompileError(QString& message, int row, int col, bool& showException,
+                              TvxScript* script);
   TvxVirtualMachine* CheckCurrentScript();
 
  private:

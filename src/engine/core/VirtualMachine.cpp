@@ -50,6 +50,7 @@ void TvxVirtualMachine::DoRunningChanged() {
 
 void TvxVirtualMachine::Clear() {
   FDebugStackLevel = 0;
+  FNestingDepth = 0;
   FRunning = false;
   FMainBegin = nullptr;
   FInitialized = false;
@@ -163,7 +164,7 @@ struct TvxVirtualMachine::TSavedRegisters {
 };
 
 int TvxVirtualMachine::RunInstructions(int argCount) {
-  if (FDebugStackLevel >= kMaxRunDepth) RaiseStackOverflow();
+  const TNesting nesting(*this);
   const TSavedRegisters saved{FStackTop,
                               FStackBase,
                               FInputBase,

@@ -36,8 +36,8 @@ class TvxVirtualMachine : public TObject {
  public:
   static constexpr int kStackSize = 3000;
   static constexpr int kTempStackSize = 50;
-  // Nesting of run loops (script calls, host call-backs). Each level takes native stack, so a
-  // runaway recursion is stopped here, long before the native stack runs out.
+  // Nesting of run loops (script calls, host call-backs, parts of try blocks). Each level takes
+  // native stack, so a runaway recursion is stopped here, long before the native stack runs out.
   static constexpr int kMaxRunDepth = 1000;
 
   explicit TvxVirtualMachine(TvxScript* script);
@@ -151,7 +151,20 @@ class TvxVirtualMachine : public TObject {
 
  private:
   struct TSavedRegisters;
-  class TRunGuard;
+  // Counts one level of native nesting for its lifetime; refuses to go beyond kMaxRunDepth.
+  class TNesting {
+   public:
+    explicit TNesting(TvxVirtualMachine& machine) : FMachine(machine) {
+      if (FMachine.FNestingDepth >= kMaxRunDepth) RaiseStackOverflow();
+      ++FMachine.FNestingDepth;
+    }
+    ~TNesting() { --FMachine.FNestingDepth; }
+    TNesting(const TNesting&) = delete;
+    TNesting& operator=(const TNesting&) = delete;
+
+   private:
+    TvxVirtualMachine& FMachine;
+  };
 
   // The dispatch loop: runs from FNextInstruction until it is nil or one of the stop
   // instructions (the bounds of a try block's parts).
@@ -264,6 +277,7 @@ class TvxVirtualMachine : public TObject {
   int FInTryExcept = 0;
   int FAutoPauseCurLine = 0;
   int FDebugStackLevel = 0;
+  int FNestingDepth = 0;
   int FMaxPauseStackLevel = 0;
   int FInitialStackTop = 0;
   // Slots below this hold the unit's globals; a top-level run clears only the slots above them

@@ -500,3 +500,18 @@ TEST_F(MachineBindingTest, HaltReachesEveryUnitOfTheComponent) {
 
 }  // namespace
 }  // namespace zt::test
+
+namespace zt::test {
+namespace {
+
+TEST_F(InstructionsCallsTest, JumpingBackIntoATryStatementFromItsProtectedPartIsBounded) {
+  // A "continue" inside try...finally in an endless loop nests one protected part per pass.
+  const QString message =
+      ErrorOf("Prepare '___MAIN___' 0\nl: TryFinally @f @a\nJump @l\nf: Drop 0\na: Jump @l");
+  EXPECT_TRUE(message.contains("Stack overflow when evaluating instruction TryFinally"))
+      << message.toStdString();
+  EXPECT_EQ(RunMain("PushInteger 2"), Variant::FromInt64(2));
+}
+
+}  // namespace
+}  // namespace zt::test
