@@ -368,10 +368,43 @@ void TCustomForm::SelectNext(bool forward) {
 
 // Input -----------------------------------------------------------------------------------------
 
+namespace {
+
+Qt::CursorShape CursorShape(TCursor c) {
+  switch (c) {
+    case crHandPoint:
+      return Qt::PointingHandCursor;
+    case crIBeam:
+      return Qt::IBeamCursor;
+    case crCross:
+      return Qt::CrossCursor;
+    case crSizeNS:
+      return Qt::SizeVerCursor;
+    case crSizeWE:
+      return Qt::SizeHorCursor;
+    case crHourGlass:
+      return Qt::WaitCursor;
+    case crNo:
+      return Qt::ForbiddenCursor;
+    default:
+      return Qt::ArrowCursor;
+  }
+}
+
+// The cursor of the control under the pointer, or of the nearest parent that sets one.
+TCursor EffectiveCursor(TControl* c) {
+  for (; c; c = c->ParentControl())
+    if (c->Cursor() != crDefault) return c->Cursor();
+  return crDefault;
+}
+
+}  // namespace
+
 void TCustomForm::UpdateHover(TControl* target) {
   if (target == FHovered) return;
   TControl* old = FHovered;
   FHovered = target;
+  FView->viewport()->setCursor(CursorShape(EffectiveCursor(target)));
   if (old) old->MouseLeave();
   if (FHovered == target && target && IsLiveObject(target)) target->MouseEnter();
 }
