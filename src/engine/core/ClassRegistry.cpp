@@ -61,6 +61,30 @@ T* TvxMembers<T>::ClassMemberByName(const QString& name) const {
   return nullptr;
 }
 
+namespace {
+
+template <class TList>
+auto FindStoredIn(const TList& list, int count, int index, const QString& name, bool trustIndex)
+    -> decltype(list[0]) {
+  if (index >= 0 && index < count && (trustIndex || SameText(list[index]->Name, name)))
+    return list[index];
+  if (trustIndex) return nullptr;
+  for (int d = 1; index - d >= 0 || index + d < count; ++d) {
+    if (index + d >= 0 && index + d < count && SameText(list[index + d]->Name, name))
+      return list[index + d];
+    if (index - d >= 0 && index - d < count && SameText(list[index - d]->Name, name))
+      return list[index - d];
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+template <class T>
+T* TvxMembers<T>::FindStored(int index, const QString& name, bool trustIndex) const {
+  return FindStoredIn(*this, Count(), index, name, trustIndex);
+}
+
 template <class T>
 int TvxMembers<T>::IndexOfItem(const T* item) const {
   for (int i = 0; i < Count(); ++i)
@@ -699,6 +723,10 @@ TvxClass* TvxClasses::ClassByName(const QString& name) const {
   return i >= 0 ? Items(i) : nullptr;
 }
 
+TvxClass* TvxClasses::FindStored(int index, const QString& name, bool trustIndex) const {
+  return FindStoredIn(*this, Count(), index, name, trustIndex);
+}
+
 TvxClass* TvxClasses::Add() {
   FItems.push_back(std::make_unique<TvxClass>(this));
   return FItems.back().get();
@@ -749,6 +777,38 @@ bool TvxClasses::TestCheckLoaded(TClass hostClass, TvxClass*& current, const QSt
 int TvxClasses::ImplicitClassCount() const {
   return static_cast<int>(
       std::count_if(FItems.begin(), FItems.end(), [](auto& e) { return e->IsImplicit(); }));
+}
+
+bool NamesUnitScope(const QString& className) {
+  return className.size() > 17 && NameKey(className).startsWith(QLatin1String("TVXINTERNALOBJECT"));
+}
+
+void TvxClassRef::CheckLoaded(TvxClasses& classes, TvxClass* unitScope) const {
+  try {
+    TvxClass* owner = NamesUnitScope(ElementClassName)
+                          ? unitScope
+                          : classes.FindStored(ElementClassIndex, ElementClassName, false);
+    if (!owner)
+      throw Exception(QStringLiteral("Error in loaded compiled code: Class \"%1\" not registered")
+                          .arg(ElementClassName));
+    if (ElementIsMethod) {
+      TvxMethod* method = owner->Methods.FindStored(ElementIndex, ElementName, false);
+      if (!method)
+        throw Exception(
+            QStringLiteral("Error in loaded compiled code: Method \"%1.%2\" not registered")
+                .arg(ElementClassName, ElementName));
+      classes.AutoDefineClass(method->FResultClass, method->FResultClassName);
+    } else {
+      TvxProperty* property = owner->Properties.FindStored(ElementIndex, ElementName, false);
+      if (!property)
+        throw Exception(
+            QStringLiteral("Error in loaded compiled code: Property \"%1.%2\" not registered")
+                .arg(ElementClassName, ElementName));
+      classes.AutoDefineClass(property->FPropertyClass, property->FPropertyClassName);
+    }
+  } catch (const Exception& e) {
+    RaiseInternalError(QStringLiteral("Error loading implicit class reference.\r\n") + e.Message());
+  }
 }
 
 TvxClass* UndefinedClass() {

@@ -160,6 +160,10 @@ class TvxMembers {
   T* ByName(const QString& name) const;
   // The last member of that name that belongs to the class itself (class method or property).
   T* ClassMemberByName(const QString& name) const;
+  // The member stored code names by index and name: the one at `index` when its name matches
+  // (or without looking at the name when `trustIndex`), else the nearest one of that name around
+  // the index (the higher index wins a tie). nullptr when there is none.
+  T* FindStored(int index, const QString& name, bool trustIndex) const;
   int IndexOfItem(const T* item) const;
   T* Append(std::unique_ptr<T> item);
   void Remove(T* item);
@@ -301,6 +305,11 @@ class TvxClass : public TObject {
 // An implicit class reference as compiled code stores it.
 class TvxClassRef {
  public:
+  // Registers the class again after a unit's compiled code was read; any failure becomes
+  // "Error loading implicit class reference." and the reason. `unitScope` is the loading unit's
+  // own global scope.
+  void CheckLoaded(TvxClasses& classes, TvxClass* unitScope) const;
+
   int ClassIndex = 0;
   int ElementIndex = 0;
   bool ElementIsMethod = false;
@@ -325,6 +334,8 @@ class TvxClasses {
   int IndexOf(const QString& name) const;
   int IndexOfItem(const TvxClass* item) const;
   TvxClass* ClassByName(const QString& name) const;
+  // The entry stored code names by index and name (see TvxMembers::FindStored).
+  TvxClass* FindStored(int index, const QString& name, bool trustIndex) const;
   // A new, empty entry at the end.
   TvxClass* Add();
   void Remove(TvxClass* entry);
@@ -352,5 +363,9 @@ class TvxClasses {
 
 // The entry of values whose class is known only at run time: member access on them is late-bound.
 TvxClass* UndefinedClass();
+
+// Whether a class name stored in code designates a unit's own global scope ("TvxInternalObject"
+// followed by digits): such names are resolved to the loading unit's scope, not by registry index.
+bool NamesUnitScope(const QString& className);
 
 }  // namespace zt

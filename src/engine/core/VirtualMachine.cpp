@@ -489,32 +489,10 @@ void TvxVirtualMachine::BindInstruction(TSimplifiedCode& c, int count) {
   }
 }
 
-namespace {
-
-// Finds an item by its stored index and name: the item at the index when its name matches, else
-// the nearest item of that name around it (the higher index wins a tie). nullptr when none.
-template <class TList, class TName>
-auto ResolveStored(const TList& list, int count, int index, const QString& name, bool fast,
-                   TName nameOf) -> decltype(list[0]) {
-  if (index >= 0 && index < count && (fast || SameText(nameOf(list[index]), name)))
-    return list[index];
-  if (fast) return nullptr;
-  for (int d = 1; index - d >= 0 || index + d < count; ++d) {
-    if (index + d >= 0 && index + d < count && SameText(nameOf(list[index + d]), name))
-      return list[index + d];
-    if (index - d >= 0 && index - d < count && SameText(nameOf(list[index - d]), name))
-      return list[index - d];
-  }
-  return nullptr;
-}
-
-}  // namespace
-
 TvxClass* TvxVirtualMachine::ResolveClass(int index, const QString& name) const {
   if (!FScripter) return nullptr;
   const TvxClasses& classes = FScripter->Classes();
-  TvxClass* found = ResolveStored(classes, classes.Count(), index, name, FFastSolving,
-                                  [](TvxClass* c) { return c->Name; });
+  TvxClass* found = classes.FindStored(index, name, FFastSolving);
   if (!found)
     FScript->RuntimeError(
         QStringLiteral("Error in loaded compiled code: Class \"%1\" not registered").arg(name));
@@ -532,10 +510,6 @@ struct TMemberRef {
 TMemberRef DecodeMemberRef(std::uint64_t packed) {
   return {static_cast<int>(packed >> 17), static_cast<int>((packed >> 2) & 0x7FFF),
           static_cast<int>(packed & 3)};
-}
-
-bool NamesInternalObject(const QString& className) {
-  return className.size() > 17 && NameKey(className).startsWith(QLatin1String("TVXINTERNALOBJECT"));
 }
 
 }  // namespace
@@ -565,30 +539,26 @@ void TvxVirtualMachine::BindCallProc(TSimplifiedCode& c) {
   const TMemberRef ref = DecodeMemberRef(c.vSave2);
   TvxClass* entry = nullptr;
   bool fast = FFastSolving;
-  if (NamesInternalObject(c.vString2) && FScript->DefaultInstances().Count() > 0) {
+  if (NamesUnitScope(c.vString2) && FScript->DefaultInstances().Count() > 0) {
     entry = FScript->DefaultInstances()[0]->vxClass();
     fast = true;
   } else {
     const TvxClasses& classes = FScripter->Classes();
-    entry = ResolveStored(classes, classes.Count(), ref.ClassIndex, c.vString2, fast,
-                          [](TvxClass* e) { return e->Name; });
+    entry = classes.FindStored(ref.ClassIndex, c.vString2, fast);
     if (!entry)
       FScript->RuntimeError(
           QStringLiteral("Error in loaded compiled code: Class \"%1\" not registered")
               .arg(c.vString2));
   }
   if (ref.Kind == 3) {
-    TvxMethod* method = ResolveStored(entry->Methods, entry->Methods.Count(), ref.MemberIndex,
-                                      c.vString, fast, [](TvxMethod* m) { return m->Name; });
+    TvxMethod* method = entry->Methods.FindStored(ref.MemberIndex, c.vString, fast);
     if (!method)
       FScript->RuntimeError(
           QStringLiteral("Error in loaded compiled code: Method \"%1.%2\" not registered")
               .arg(c.vString2, c.vString));
     c.vProc = method->Proc;
   } else {
-    TvxProperty* property =
-        ResolveStored(entry->Properties, entry->Properties.Count(), ref.MemberIndex, c.vString,
-                      fast, [](TvxProperty* p) { return p->Name; });
+    TvxProperty* property = entry->Properties.FindStored(ref.MemberIndex, c.vString, fast);
     if (!property)
       FScript->RuntimeError(
           QStringLiteral("Error in loaded compiled code: Property \"%1.%2\" not registered")
@@ -603,18 +573,14 @@ void TvxVirtualMachine::BindCallClassProc(TSimplifiedCode& c) {
   if (!entry) return;
   const TMemberRef ref = DecodeMemberRef(c.vSave2);
   if (ref.Kind == 3) {
-    TvxMethod* method =
-        ResolveStored(entry->Methods, entry->Methods.Count(), ref.MemberIndex, c.vString,
-                      FFastSolving, [](TvxMethod* m) { return m->Name; });
+    TvxMethod* method = entry->Methods.FindStored(ref.MemberIndex, c.vString, FFastSolving);
     if (!method)
       FScript->RuntimeError(
           QStringLiteral("Error in loaded compiled code: Method \"%1.%2\" not registered")
               .arg(c.vString2, c.vString));
     c.vProc = method->Proc;
   } else {
-    TvxProperty* property =
-        ResolveStored(entry->Properties, entry->Properties.Count(), ref.MemberIndex, c.vString,
-                      FFastSolving, [](TvxProperty* p) { return p->Name; });
+    TvxProperty* property = entry->Properties.FindStored(ref.MemberIndex, c.vString, FFastSolving);
     if (!property)
       FScript->RuntimeError(
           QStringLiteral("Error in loaded compiled code: Property \"%1.%2\" not registered")

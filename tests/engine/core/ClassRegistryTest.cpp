@@ -181,6 +181,30 @@ TEST_F(ClassRegistryTest, DefaultInstancesHideEarlierOnes) {
   }
 }
 
+TEST_F(ClassRegistryTest, ImplicitClassReferencesRegisterTheirClassAgainWhenLoaded) {
+  TvxClass* shape = Classes.AddHostClass(TShape::StaticClass());
+  shape->DefineIntegerProp("Count", kProc, {});
+  shape->DefineObjectProp("Next", kProc, {}, TCircle::StaticClass());
+  TvxClassRef ref;
+  ref.ElementClassName = "TShape";
+  ref.ElementClassIndex = shape->Index() + 2;
+  ref.ElementName = "Next";
+  ref.ElementIndex = 0;
+  ref.CheckLoaded(Classes, nullptr);
+  EXPECT_NE(Classes.ClassByName("TCircle"), nullptr);
+  ref.ElementName = "Gone";
+  try {
+    ref.CheckLoaded(Classes, nullptr);
+    FAIL();
+  } catch (const EvxInternalError& e) {
+    EXPECT_EQ(e.Message(),
+              "INTERNAL ERROR\r\nError loading implicit class reference.\r\nError in loaded "
+              "compiled code: Property \"TShape.Gone\" not registered");
+  }
+  EXPECT_TRUE(NamesUnitScope("TvxInternalObject12"));
+  EXPECT_FALSE(NamesUnitScope("TvxInternalObject"));
+}
+
 using HostScopeTest = MachineFixture;
 
 TEST_F(HostScopeTest, ConstantsAndVariablesOfTheGlobalScope) {
