@@ -44,11 +44,26 @@ std::int64_t NowMs() {
   return clock ? clock() : QDateTime::currentMSecsSinceEpoch();
 }
 
-// The validation record; the lock is held across the session check's network call so that
-// concurrent workers wait for one check instead of sending their own.
-std::mutex gValidationLock;
+// Workers hold the check lock across the session check's network call, so that concurrent
+// workers wait for one check instead of sending their own. The record has a lock of its own,
+// held only to read or write it: the main thread resets and trusts tokens and must never wait
+// for a network call.
+std::mutex gCheckLock;
+std::mutex gRecordLock;
 QString gLastValidatedToken;
 std::int64_t gLastValidatedMs = 0;
+
+bool CheckIsDue(const QString& token, std::int64_t now) {
+  std::lock_guard lock(gRecordLock);
+  return token != gLastValidatedToken || gLastValidatedMs == 0 ||
+         (now - gLastValidatedMs) / 1000 >= kValidationIntervalSeconds;
+}
+
+void RecordValidation(const QString& token, std::int64_t now) {
+  std::lock_guard lock(gRecordLock);
+  gLastValidatedToken = token;
+  gLastValidatedMs = token.isEmpty() ? 0 : now;
+}
 
 THttpHeaders BearerHeaders() {
   const QString token = SessionToken();
@@ -96,15 +111,10 @@ void ValidateSession(THttpClient& client, const THttpCancel& cancel) {
 }
 
 THttpHeaders SessionHeadersChecked(THttpClient& client, const THttpCancel& cancel) {
-  std::lock_guard lock(gValidationLock);
-  const QString token = SessionToken();
-  const std::int64_t now = NowMs();
-  const bool due = token != gLastValidatedToken || gLastValidatedMs == 0 ||
-                   (now - gLastValidatedMs) / 1000 >= kValidationIntervalSeconds;
-  if (due) {
+  std::lock_guard lock(gCheckLock);
+  if (CheckIsDue(SessionToken(), NowMs())) {
     ValidateSession(client, cancel);
-    gLastValidatedToken = SessionToken();
-    gLastValidatedMs = NowMs();
+    RecordValidation(SessionToken(), NowMs());
   }
   return BearerHeaders();
 }
@@ -254,9 +264,7 @@ QString ExtractNewJwtToken(const TJSONValue* object) {
 }
 
 void ResetSessionValidation() {
-  std::lock_guard lock(gValidationLock);
-  gLastValidatedMs = 0;
-  gLastValidatedToken.clear();
+  RecordValidation({}, 0);
 }
 
 void SetApiBusyHook(TApiBusyHook hook) {
@@ -318,10 +326,7 @@ TApiRequest TApiClient::DeleteJson(const QString& endpoint, TApiSuccess onSucces
 }
 
 void TApiClient::TrustCurrentToken() {
-  const QString token = SessionToken();
-  std::lock_guard lock(gValidationLock);
-  gLastValidatedToken = token;
-  gLastValidatedMs = token.isEmpty() ? 0 : NowMs();
+  RecordValidation(SessionToken(), NowMs());
 }
 
 }  // namespace zt

@@ -155,8 +155,9 @@ CURLcode THttpClient::TImpl::Run(TTransfer& transfer, const THttpTimeouts& timeo
   curl_multi_add_handle(Multi, Easy);
   CURLcode result = CURLE_OK;
   bool done = false;
-  // The response time-out counts from the moment the connection stands, so that a slow
-  // connect is judged by the connect time-out alone.
+  // The response time-out counts from the moment the request is ready to go out, so that a slow
+  // connect is judged by the connect time-out alone. Until that moment is known the connect
+  // time-out is added, which keeps the limit finite also when the moment is never reported.
   bool connected = false;
   while (!done) {
     int running = 0;
@@ -177,16 +178,17 @@ CURLcode THttpClient::TImpl::Run(TTransfer& transfer, const THttpTimeouts& timeo
       break;
     }
     if (!connected) {
-      curl_off_t connectTime = 0;
-      curl_easy_getinfo(Easy, CURLINFO_CONNECT_TIME_T, &connectTime);
-      if (connectTime > 0) {
+      curl_off_t pretransfer = 0;
+      curl_easy_getinfo(Easy, CURLINFO_PRETRANSFER_TIME_T, &pretransfer);
+      if (pretransfer > 0) {
         connected = true;
         transfer.LastActivity = TClock::now();
       }
     }
     const auto silence = std::chrono::duration_cast<std::chrono::milliseconds>(
         TClock::now() - transfer.LastActivity);
-    if (connected && silence.count() >= timeouts.ResponseMs) {
+    const int limit = connected ? timeouts.ResponseMs : timeouts.ResponseMs + timeouts.ConnectMs;
+    if (silence.count() >= limit) {
       silent = true;
       break;
     }

@@ -112,16 +112,23 @@ TEST(HttpClientTest, ServerThatNeverAnswersEndsInTheResponseTimeOut) {
     gate.Enter();
     res.set_content("late", "text/plain");
   });
-  server.Start();
-  THttpClient client({2000, 200});
-  const auto started = std::chrono::steady_clock::now();
-  try {
-    client.Execute(Get(server.Url("/silent")));
-    ADD_FAILURE() << "no time-out";
-  } catch (const EHttpError& e) {
-    EXPECT_EQ(e.Kind(), THttpFailure::Timeout);
+  server.Server().Get("/fast", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content("ok", "text/plain");
+  });
+  server.Start(true);
+  {
+    THttpClient client({2000, 200});
+    // The second request reuses the first one's connection: the time-out holds there too.
+    EXPECT_EQ(client.Execute(Get(server.Url("/fast"))).Status, 200);
+    const auto started = std::chrono::steady_clock::now();
+    try {
+      client.Execute(Get(server.Url("/silent")));
+      ADD_FAILURE() << "no time-out";
+    } catch (const EHttpError& e) {
+      EXPECT_EQ(e.Kind(), THttpFailure::Timeout);
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 2s);
   }
-  EXPECT_LT(std::chrono::steady_clock::now() - started, 2s);
   gate.Open();
 }
 

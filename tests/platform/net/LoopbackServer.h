@@ -18,9 +18,10 @@ class TLoopbackServer {
 
   httplib::Server& Server() { return FServer; }
 
-  void Start() {
-    // Idle kept-alive connections of pooled clients would hold Stop() for seconds.
-    FServer.set_keep_alive_max_count(1);
+  // Without keep-alive by default: idle kept-alive connections of pooled clients would hold
+  // Stop() for seconds. Tests that keep it must close their clients before the server stops.
+  void Start(bool keepAlive = false) {
+    if (!keepAlive) FServer.set_keep_alive_max_count(1);
     FPort = FServer.bind_to_any_port("127.0.0.1");
     FThread = std::thread([this] { FServer.listen_after_bind(); });
     // stop() is ignored until the accept loop runs, so a quick Stop must wait for it.
