@@ -74,7 +74,8 @@ Variant VarArrayGet(const Variant& array, std::initializer_list<std::int32_t> in
 void VarArrayPut(Variant& array, const Variant& value, std::span<const std::int32_t> indices);
 void VarArrayPut(Variant& array, const Variant& value, std::initializer_list<std::int32_t> indices);
 // The element itself, for by-reference use; unshares the descriptor first. Whoever writes
-// through it keeps to the element kind of a typed array.
+// through it keeps to the element kind of a typed array. The element stays where it is only
+// until the array is copied, written, redimensioned or freed: hold it no longer than that.
 Variant& VarArrayElementRef(Variant& array, std::span<const std::int32_t> indices);
 // Sets the high bound of the last dimension, keeping the elements that stay inside the bounds
 // and initialising new ones.
