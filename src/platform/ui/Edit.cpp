@@ -56,7 +56,9 @@ namespace {
 // Lets through only the characters of the filter.
 class TFilterValidator : public QValidator {
  public:
-  explicit TFilterValidator(QString allowed) : FAllowed(std::move(allowed)) {}
+  // The editor owns it (a line edit does not take its validator).
+  TFilterValidator(QString allowed, QObject* owner)
+      : QValidator(owner), FAllowed(std::move(allowed)) {}
   State validate(QString& input, int&) const override {
     for (QChar c : input)
       if (!FAllowed.contains(c)) return Invalid;
@@ -226,7 +228,7 @@ void TEdit::SetMaxLength(int n) {
 void TEdit::SetFilterChar(const QString& chars) {
   FFilterChar = chars;
   delete Line()->validator();
-  Line()->setValidator(chars.isEmpty() ? nullptr : new TFilterValidator(chars));
+  Line()->setValidator(chars.isEmpty() ? nullptr : new TFilterValidator(chars, Line()));
 }
 
 void TEdit::SetReadOnly(bool r) {
