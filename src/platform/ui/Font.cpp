@@ -27,11 +27,11 @@ QFont TFont::ToQFont() const {
   // Point sizes at the 96-dpi logical resolution of our surfaces give these pixel sizes.
   f.setPointSizeF(FSize * 72.0 / 96.0);
   int weight = kWeights[int(FWeight)];
-  if (FStyle.Contains(TFontStyle::Bold) && weight < 700) weight = 700;
+  if (FStyle.Contains(TFontStyle::fsBold) && weight < 700) weight = 700;
   f.setWeight(QFont::Weight(weight));
-  f.setItalic(FStyle.Contains(TFontStyle::Italic));
-  f.setUnderline(FStyle.Contains(TFontStyle::Underline));
-  f.setStrikeOut(FStyle.Contains(TFontStyle::StrikeOut));
+  f.setItalic(FStyle.Contains(TFontStyle::fsItalic));
+  f.setUnderline(FStyle.Contains(TFontStyle::fsUnderline));
+  f.setStrikeOut(FStyle.Contains(TFontStyle::fsStrikeOut));
   return f;
 }
 

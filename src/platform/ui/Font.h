@@ -11,7 +11,7 @@ class QFont;
 namespace zt {
 
 // Ordinals are the original's.
-enum class TFontStyle { Bold, Italic, Underline, StrikeOut };
+enum class TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
 using TFontStyles = TEnumSet<TFontStyle>;
 enum class TFontWeight {
   Thin,

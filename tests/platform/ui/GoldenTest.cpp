@@ -43,7 +43,7 @@ T* Add(TFmxObject* parent, float x, float y, float w, float h) {
 void Style(TText* t, float size, TAlphaColor color, bool bold = false) {
   t->Font()->SetFamily("DejaVu Sans");
   t->Font()->SetSize(size);
-  if (bold) t->Font()->SetStyle({TFontStyle::Bold});
+  if (bold) t->Font()->SetStyle({TFontStyle::fsBold});
   t->SetColor(color);
   t->SetHitTest(false);
 }
