@@ -136,3 +136,25 @@ TEST(PopupTest, OpensAtItsTargetAndClosesOnAClickElsewhere) {
 
 }  // namespace
 }  // namespace zt
+
+#include "platform/ui/UiClasses.h"
+
+namespace zt {
+namespace {
+
+TEST(UiClassesTest, FrameworkClassesAreCreatedByName) {
+  RegisterUiClasses();
+  RegisterUiClasses();
+  TForm owner(nullptr);
+  for (const char* name :
+       {"TRectangle", "trectangle", "TText", "TEdit", "TVertScrollBox", "TTimer"}) {
+    TClass cls = GetClass(name);
+    ASSERT_NE(cls, nullptr) << name;
+    TObject* made = cls->Factory(&owner);
+    EXPECT_TRUE(made->InheritsFrom(TFmxObject::StaticClass())) << name;
+  }
+  EXPECT_EQ(owner.ComponentCount(), 6);
+}
+
+}  // namespace
+}  // namespace zt
