@@ -129,6 +129,16 @@ void TControl::BeginUpdate() {
   ++FUpdating;
 }
 
+void TControl::Loading() {
+  TFmxObject::Loading();
+  BeginUpdate();
+}
+
+void TControl::Loaded() {
+  TFmxObject::Loaded();
+  EndUpdate();
+}
+
 void TControl::EndUpdate() {
   if (FUpdating == 0) return;
   if (--FUpdating == 0 && !IsUpdating()) RealignPending();

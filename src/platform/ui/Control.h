@@ -51,6 +51,9 @@ class TControl : public TFmxObject {
   void BeginUpdate();
   void EndUpdate();
   bool IsUpdating() const override;
+  // Reading from form text counts as an update: the layout runs once, when loading ends.
+  void Loading() override;
+  void Loaded() override;
   // Places the child controls by their align kinds (deferred while updating).
   void Realign() override;
 

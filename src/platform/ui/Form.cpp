@@ -277,6 +277,16 @@ void TCustomForm::EndUpdate() {
   }
 }
 
+void TCustomForm::Loading() {
+  TFmxObject::Loading();
+  BeginUpdate();
+}
+
+void TCustomForm::Loaded() {
+  TFmxObject::Loaded();
+  EndUpdate();
+}
+
 void TCustomForm::DoAddObject(TFmxObject* child, int index) {
   TFmxObject::DoAddObject(child, index);
   if (auto* c = dynamic_cast<TControl*>(child)) c->SetSceneParentItem(FRootItem.get());

@@ -107,6 +107,8 @@ class TCustomForm : public TFmxObject, public IRoot {
   bool IsUpdating() const override { return FUpdating > 0; }
   void BeginUpdate() { ++FUpdating; }
   void EndUpdate();
+  void Loading() override;
+  void Loaded() override;
 
   // Controls and focus.
   TControl* ObjectAtPoint(TPointF p) const;

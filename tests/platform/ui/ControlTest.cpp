@@ -214,3 +214,21 @@ TEST_F(HitTestTest, ScaledAndRotatedParentsMapThePoint) {
 
 }  // namespace
 }  // namespace zt
+
+namespace zt {
+namespace {
+
+TEST(ControlAlignTest, LoadingDefersLayoutUntilLoaded) {
+  TControl panel;
+  panel.SetSize(100, 100);
+  panel.Loading();
+  auto* child = Make(&panel, 0, 0, 10, 10, TAlignLayout::Client);
+  EXPECT_TRUE(child->IsUpdating());
+  EXPECT_FLOAT_EQ(child->Width(), 10);
+  panel.Loaded();
+  EXPECT_FLOAT_EQ(child->Width(), 100);
+  EXPECT_FALSE(panel.ComponentState().Contains(csLoading));
+}
+
+}  // namespace
+}  // namespace zt
