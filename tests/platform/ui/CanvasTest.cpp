@@ -187,3 +187,31 @@ TEST(BrushTest, AssignCopiesThroughTheGenericEntryAndReportsChanges) {
 
 }  // namespace
 }  // namespace zt
+
+#include <QImageReader>
+
+namespace zt {
+namespace {
+
+// GIF (first frame) and WebP load where this machine's image plug-ins read them.
+TEST(BitmapTest, GifFirstFrameAndWebpWhereSupported) {
+  const auto formats = QImageReader::supportedImageFormats();
+  if (formats.contains("gif")) {
+    static const unsigned char kRedPixelGif[] = {
+        'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0xFF, 0, 0, 0,  0,
+        0,   ',', 0,   0,   0,   0,   1, 0, 1, 0, 0,    2, 2, 'D',  1, 0, ';'};
+    TBitmap gif;
+    gif.LoadFromBytes(QByteArray(reinterpret_cast<const char*>(kRedPixelGif), sizeof kRedPixelGif));
+    EXPECT_EQ(gif.Pixel(0, 0), 0xFFFF0000u);
+  }
+  if (formats.contains("webp")) {
+    TBitmap bmp(4, 4);
+    bmp.Clear(TAlphaColors::Blue);
+    TBitmap back;
+    back.LoadFromBytes(bmp.SaveToBytes("WEBP"));
+    EXPECT_EQ(back.Width(), 4);
+  }
+}
+
+}  // namespace
+}  // namespace zt
