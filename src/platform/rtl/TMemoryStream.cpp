@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 namespace zt {
 
@@ -22,7 +23,16 @@ std::int64_t TMemoryStream::Read(void* Buffer, std::int64_t Count) {
 std::int64_t TMemoryStream::Write(const void* Buffer, std::int64_t Count) {
   if (FPosition < 0 || Count <= 0) return 0;
   const std::int64_t end = FPosition + Count;
-  if (end > Size()) SetSize(end);
+  if (end > Size()) {
+    // Growing may move the bytes; a source inside them (Memory()) is copied out first.
+    const auto* source = static_cast<const char*>(Buffer);
+    const std::less<const char*> before;
+    if (!before(source, FData.constData()) && before(source, FData.constData() + FData.size())) {
+      const QByteArray copy(source, static_cast<qsizetype>(Count));
+      return Write(copy.constData(), Count);
+    }
+    SetSize(end);
+  }
   std::memcpy(FData.data() + FPosition, Buffer, static_cast<std::size_t>(Count));
   FPosition = end;
   return Count;

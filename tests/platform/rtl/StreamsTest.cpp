@@ -56,6 +56,14 @@ TEST(StreamsTest, SeekingPastTheEndAndWritingLeavesZeros) {
   EXPECT_EQ(stream.Position(), 0);
 }
 
+TEST(StreamsTest, WritingAStreamsOwnBytesPastItsEnd) {
+  TMemoryStream stream;
+  stream.WriteBuffer("abc", 3);
+  for (int i = 0; i < 6; ++i) stream.WriteBuffer(stream.Memory(), stream.Size());
+  EXPECT_EQ(stream.Size(), 3 * 64);
+  EXPECT_EQ(QByteArray(stream.Memory() + 189, 3), "abc");
+}
+
 TEST(StreamsTest, CopyFrom) {
   TBytesStream source(QByteArray("0123456789"));
   TMemoryStream target;
