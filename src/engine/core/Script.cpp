@@ -1,8 +1,10 @@
 #include "engine/core/Script.h"
 
 #include "engine/core/EngineErrors.h"
+#include "engine/core/Parser.h"
 #include "engine/core/ScriptValues.h"
 #include "engine/core/Scripter.h"
+#include "engine/core/UsedUnits.h"
 #include "engine/core/VirtualMachine.h"
 
 namespace zt {
@@ -13,6 +15,7 @@ TvxScript::TvxScript(TvxCustomScripter* scripter)
     : FScripter(scripter), FDefaultInstances(scripter ? &scripter->Classes() : nullptr) {
   TvxMachineClass machineClass = scripter ? scripter->MachineClass() : DefaultVirtualMachineClass;
   if (machineClass) FVirtualMachine = machineClass(this);
+  CreateCompileParts();
 }
 
 TvxScript::~TvxScript() = default;
@@ -26,22 +29,10 @@ void TvxScript::SetCode(TCodeList code, bool debugInfoExpanded) {
   FExpandedDebugInfo = debugInfoExpanded;
 }
 
-void TvxScript::Compile() {}
-
-void TvxScript::Clear() {
-  FCode.Clear();
-  FCompiled = false;
-  FSolvedAddressing = false;
-  if (FVirtualMachine) FVirtualMachine->Clear();
-}
-
-void TvxScript::ExpandDebugInfo(bool requiresCompilation) {
-  if (requiresCompilation && !FCompiled) Compile();
-}
-
 void TvxScript::GetInstructionRowCol(const TSimplifiedCode* code, int& row, int& col) const {
   row = col = 0;
-  if (!code || !FExpandedDebugInfo) return;
+  if (!code) return;
+  if (!FExpandedDebugInfo) return GetRowColFromSource(code->vDebugInfo, row, col);
   row = code->Row();
   col = code->Col();
 }

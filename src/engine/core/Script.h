@@ -1,16 +1,34 @@
 #pragma once
 
+#include "engine/core/CompileStacks.h"
 #include "engine/core/DefaultInstances.h"
+#include "engine/core/Labels.h"
 #include "engine/core/SimplifiedCode.h"
+#include "engine/core/SymbolInfo.h"
 #include "platform/rtl/TObject.h"
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 namespace zt {
 
 class TvxCustomScripter;
+class TvxMethod;
+class TvxProperty;
+class TvxSyntaxParser;
+class TvxUsedUnits;
 class TvxVirtualMachine;
+class TStringList;
+class TStrings;
+struct TElementContext;
+
+// An instruction taken off the end of a unit's code, to be appended again after others.
+struct TDetachedInstruction {
+  TSimplifiedCode Code;
+  // The label the instruction still waits for, if any.
+  TLabelSpec* PendingLabel = nullptr;
+};
 
 // One script unit of a host component: its instructions, its own default instances and the
 // machine that runs it. The unit is an object of the live-object table, because routine names of
@@ -36,12 +54,76 @@ class TvxScript : public TObject {
   // Installs compiled instructions (what the compiler or the code loader produce); the machine
   // binds them before their first run. Refused while the machine runs.
   void SetCode(TCodeList code, bool debugInfoExpanded = true);
-  // Compiles the unit when it is not compiled. Units get their source and front-end from the
-  // compile driver; a unit without one stays as it is.
+  // Compiles the unit from its source lines with the grammar and handlers its language gave the
+  // parser (ScriptCompile.cpp). A unit whose parser has no grammar keeps the code it was given.
   virtual void Compile();
-  void Clear();
+  void SilentCompile();
+  virtual void Clear();
   bool ExpandedDebugInfo() const { return FExpandedDebugInfo; }
   void ExpandDebugInfo(bool requiresCompilation);
+  bool SilentCompiled() const { return FSilentCompiled; }
+  // Writing true compiles, writing false clears.
+  void SetCompiled(bool value);
+  bool Compiling() const { return FCompiling; }
+  bool SilentCompilation() const { return FSilentCompilation; }
+
+  // Source, parser and symbols.
+  TStringList* SourceCode() const { return FSourceCode.get(); }
+  void SetSourceCode(const QStringList& lines);
+  void SetSourceCode(TStrings* lines);
+  TvxSyntaxParser* Parser() const { return FParser.get(); }
+  TvxScriptInfo* ScriptInfo() const { return FScriptInfo.get(); }
+  TvxUsedUnits& UsedUnits() { return *FUsedUnits; }
+
+  // The emission interface of the front-ends' code generators (ScriptEmit.cpp). The instruction
+  // returned by EmitInstruction stays valid until the next one is emitted; keep code lines, not
+  // addresses, across emissions.
+  TSimplifiedCode& EmitInstruction(TInstruction op);
+  // Index of the last emitted instruction; -1 when there is none.
+  int CodeLine() const { return FCode.Count() - 1; }
+  TSimplifiedCode* LastInstruction() { return FCode.At(FCode.Count() - 1); }
+  TDetachedInstruction UnlinkLastInstruction();
+  void RelinkInstruction(TDetachedInstruction instruction);
+  void PlaceLabel(const QString& name);
+  int ReferenceLabel(const QString& name);
+  TLabelList& Labels() { return FLabels; }
+  void PushCompileStack(TStackType type, const Variant& value);
+  void PushCompileStackEmpty(TStackType type);
+  Variant PopCompileStack(TStackType type);
+  QString PopCompileStackAsString(TStackType type);
+  std::int32_t PopCompileStackAsInteger(TStackType type);
+  double PopCompileStackAsFloat(TStackType type);
+  bool PopCompileStackAsBoolean(TStackType type);
+  Variant PeekCompileStack(TStackType type);
+  std::int32_t PeekCompileStackAsInteger(TStackType type);
+  bool PeekCompileStackIsNull(TStackType type);
+  bool IsCompileStackEmpty(TStackType type) const { return FStacks.IsEmpty(type); }
+  TStackElement* CompileStackTop(TStackType type) const { return FStacks.Top(type); }
+  // A source position of -1 stands for the parser's scanning position.
+  TvxVariableInfo* DeclareScriptVariable(const QString& name, int argIndex,
+                                         TvxArgumentModifier modifier, bool global,
+                                         int sourcePos = -1);
+  TvxVariableInfo* FindOrDeclareVariable(const QString& name);
+  void EmitStoreVariable(TvxVariableInfo* variable, bool allowConst);
+  void EmitVarTest(int varIndex, const QString& varName, const QString& labelName,
+                   std::uint8_t test);
+  static void EncodeGetterRef(const TvxProperty* property, TSimplifiedCode& code);
+  static void EncodeSetterRef(const TvxProperty* property, TSimplifiedCode& code);
+  static void EncodeMethodRef(const TvxMethod* method, TSimplifiedCode& code);
+  void ReportCompileError(const QString& message, int sourcePos);
+  void CompileErrorAt(const QString& message, int row, int col);
+  void DoUnknownElement(TElementContext& context);
+  // The parser's scanning position: where the node being compiled begins.
+  int ScanningPos() const;
+
+  // Positions: a character position of the parser's input (1-based) as row and column.
+  void GetRowColFromSource(int pos, int& row, int& col) const;
+  QString SourcePositionText(int pos) const;
+
+  // Read and written by the front-ends while they generate code.
+  TvxRoutineInfo* FCurrentRoutine = nullptr;
+  TvxRoutineInfo* FDebugScriptMainRoutine = nullptr;
+  int FCounterInit = 0;
 
   // The source row and column of an instruction (0, 0 when unknown).
   void GetInstructionRowCol(const TSimplifiedCode* code, int& row, int& col) const;
@@ -57,6 +139,30 @@ class TvxScript : public TObject {
   bool FCompiled = false;
   bool FExpandedDebugInfo = true;
   std::unique_ptr<TvxVirtualMachine> FVirtualMachine;
+
+  // Compiling (ScriptCompile.cpp).
+  void CreateCompileParts();
+  void ClearCompileState();
+  void DoCompile(bool silent);
+  void ResolveLabelReferences();
+  void SourceCodeChanged();
+  void CheckMachine() const;
+  // Writes the compiled-code stream of a normal compile; expands the debug information first.
+  void WriteCompiledCode();
+  std::unique_ptr<TStringList> FSourceCode;
+  std::unique_ptr<TvxSyntaxParser> FParser;
+  std::unique_ptr<TvxScriptInfo> FScriptInfo;
+  std::unique_ptr<TvxUsedUnits> FUsedUnits;
+  TCompileStacks FStacks;
+  TLabelList FLabels;
+  // The code line at which a label was placed last: a store is not fused into an instruction
+  // that a jump lands after.
+  int FLastPlacedLine = -2;
+  bool FSilentCompiled = false;
+  bool FCompiling = false;
+  bool FSilentCompilation = false;
+  bool FClearingScript = false;
+  bool FRollbackSourceCode = false;
 };
 
 }  // namespace zt

@@ -40,6 +40,11 @@ TvxScript* TvxCustomScripter::AddScript() {
   return FScripts.back().get();
 }
 
+TvxScript* TvxCustomScripter::AddScript(std::unique_ptr<TvxScript> script) {
+  FScripts.push_back(std::move(script));
+  return FScripts.back().get();
+}
+
 void TvxCustomScripter::RemoveScript(TvxScript* script) {
   auto it =
       std::find_if(FScripts.begin(), FScripts.end(), [&](auto& s) { return s.get() == script; });

@@ -16,11 +16,13 @@
 namespace zt {
 
 class TvxScript;
+struct TElementContext;
 
 using TScriptErrorEvent =
     std::function<void(TObject* sender, QString& msg, int row, int col, bool& showException)>;
 using TBeforeExecuteEvent = std::function<void(TvxVirtualMachine* machine, const QString& label)>;
 using TScripterNotifyEvent = std::function<void(TObject* sender)>;
+using TUnknownElementEvent = std::function<void(TObject* sender, TElementContext& context)>;
 
 // The host component: the object through which a host reaches the script engine. It owns the
 // units, the class registry and the default instances, and forwards run state and the argument
@@ -37,6 +39,8 @@ class TvxCustomScripter : public TComponent {
   int ScriptCount() const { return static_cast<int>(FScripts.size()); }
   TvxScript* Scripts(int index) const { return FScripts.at(static_cast<std::size_t>(index)).get(); }
   TvxScript* AddScript();
+  // Adds a unit made by the host (a unit of a language's class).
+  TvxScript* AddScript(std::unique_ptr<TvxScript> script);
   void RemoveScript(TvxScript* script);
   TvxScript* CurrentScript() const { return FCurrentScript; }
   void SetCurrentScript(TvxScript* script) { FCurrentScript = script; }
@@ -81,6 +85,25 @@ class TvxCustomScripter : public TComponent {
   void SetLibraryNameUnderRegistration(const QString& name) {
     FLibraryNameUnderRegistration = name;
   }
+
+  // Compiling (ScripterCompile.cpp).
+  void Compile();
+  void SilentCompile();
+  // An undeclared variable is a compile error instead of a new local.
+  bool OptionExplicit() const { return FOptionExplicit; }
+  void SetOptionExplicit(bool value) { FOptionExplicit = value; }
+  // Raises a unit's compile error: "Unit <name>: " when the unit has a name, the message, and
+  // ".\r\nSource position: row,col"; OnCompileError may rewrite or suppress it.
+  [[noreturn]] void CompileError(const QString& message, int row, int col, TvxScript* script);
+  virtual void DoCompileError(QString& message, int row, int col, bool& showException,
+                              TvxScript* script);
+  // Called when a unit starts compiling, before it is cleared.
+  virtual void BeforeCompileScript() {}
+  // Called after the source lines of a unit (not a debug script) changed.
+  virtual void ScriptSourceChanged(TvxScript* script) { (void)script; }
+  void DoUnknownElement(TElementContext& context);
+  TScriptErrorEvent OnCompileError;
+  TUnknownElementEvent OnUnknownElement;
 
   // Running the current unit.
   Variant Execute(const Variant& input);
@@ -156,6 +179,7 @@ class TvxCustomScripter : public TComponent {
   bool FDeferObjectResolution = false;
   bool FAutoLoadClassUsingRTTI = false;
   bool FPreventStackInitialization = false;
+  bool FOptionExplicit = false;
   bool FLastRunning = false;
   bool FSettingPaused = false;
   QString FLibraryNameUnderRegistration;

@@ -7,6 +7,17 @@ TSimplifiedCode& TCodeList::Add(TInstruction op) {
   return FItems.back();
 }
 
+TSimplifiedCode& TCodeList::Append(TSimplifiedCode code) {
+  FItems.push_back(std::move(code));
+  return FItems.back();
+}
+
+TSimplifiedCode TCodeList::TakeLast() {
+  TSimplifiedCode code = std::move(FItems.back());
+  FItems.pop_back();
+  return code;
+}
+
 TSimplifiedCode* TCodeList::At(int index) {
   return index >= 0 && index < Count() ? &FItems[index] : nullptr;
 }

@@ -68,6 +68,10 @@ class TCodeList {
   int Count() const { return static_cast<int>(FItems.size()); }
   bool IsEmpty() const { return FItems.empty(); }
   TSimplifiedCode& Add(TInstruction op);
+  // Appends an instruction made elsewhere (one taken off with TakeLast).
+  TSimplifiedCode& Append(TSimplifiedCode code);
+  // Removes the last instruction and returns it; the list must not be empty.
+  TSimplifiedCode TakeLast();
   TSimplifiedCode& operator[](int index) { return FItems[index]; }
   const TSimplifiedCode& operator[](int index) const { return FItems[index]; }
   // The instruction of that index, or nullptr outside the list.

@@ -282,7 +282,12 @@ void TvxVirtualMachine::RunInitialization(bool fireBeforeExecute) {
   FNextInstruction = nullptr;
   TSimplifiedCode* first = FScript->FirstInstruction();
   TSimplifiedCode* mainBegin = first;
-  while (mainBegin && mainBegin->OpCode != inPrepare) mainBegin = mainBegin->Next;
+  // The initialisation ends at the first prepare it reaches: a unit with routines jumps over
+  // them to its main block, whose prepare is then not the first one of the list.
+  for (int steps = FScript->Code().Count();
+       mainBegin && mainBegin->OpCode != inPrepare && steps > 0; --steps)
+    mainBegin = mainBegin->OpCode == inJump ? mainBegin->Target() : mainBegin->Next;
+  if (mainBegin && mainBegin->OpCode != inPrepare) mainBegin = nullptr;
   FNextInstruction = first;
   RunLoop(mainBegin, nullptr);
   FMainBegin = mainBegin;

@@ -93,6 +93,9 @@ class TvxVirtualMachine : public TObject {
   TSimplifiedCode* PrepareInstruction() const { return FPrepareInstruction; }
   int StackTop() const { return FStackTop; }
   const Variant& Slot(int index) const { return FProcStack[index]; }
+  // A slot to read or write from outside the run loop (symbol information, debugger); checked.
+  Variant& WritableSlot(int index) { return SlotAt(index); }
+  int StackBase() const { return FStackBase; }
   int DebugStackLevel() const { return FDebugStackLevel; }
 
   const QString& LastExceptionMessage() const { return FLastExceptionMessage; }

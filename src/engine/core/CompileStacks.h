@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/rtl/Variant.h"
+
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+namespace zt {
+
+// The four compile-time stacks of a unit. Front-ends keep on them what a handler leaves for a
+// later one: pending operators, identifiers, statement context, with-variables.
+enum TStackType : std::uint8_t { stPendingOperators, stIdentifierList, stContext, stTempVariables };
+
+// The name of a stack as error texts give it ("stContext").
+QString StackTypeName(TStackType type);
+
+// One element. Index is -1 for Null (a group marker) and otherwise counts the values pushed
+// since the last marker, from 0; front-ends walk Previous to read a group.
+struct TStackElement {
+  TStackElement* Previous = nullptr;
+  Variant Element;
+  int Index = 0;
+};
+
+// The stacks' elements come from a pool of the unit, so compiling does not allocate per push.
+class TCompileStacks {
+ public:
+  TCompileStacks() = default;
+  TCompileStacks(const TCompileStacks&) = delete;
+  TCompileStacks& operator=(const TCompileStacks&) = delete;
+
+  bool IsEmpty(TStackType type) const { return FTop[type] == nullptr; }
+  TStackElement* Top(TStackType type) const { return FTop[type]; }
+  void Push(TStackType type, const Variant& value);
+  // The stack must not be empty.
+  Variant Pop(TStackType type);
+  // Pops every stack to empty.
+  void Clear();
+
+ private:
+  std::array<TStackElement*, 4> FTop{};
+  std::deque<TStackElement> FStorage;
+  std::vector<TStackElement*> FFree;
+};
+
+}  // namespace zt

@@ -1,0 +1,233 @@
+#include "engine/core/EngineErrors.h"
+#include "engine/core/Parser.h"
+#include "engine/core/Script.h"
+#include "engine/core/Scripter.h"
+#include "engine/core/UsedUnits.h"
+#include "engine/core/VirtualMachine.h"
+#include "platform/rtl/TStringList.h"
+
+#include <algorithm>
+#include <vector>
+
+// The compile driver of a unit: its life from source lines to compiled, bound code.
+
+namespace zt {
+
+namespace {
+
+// Sets a flag for the duration of a scope, also when the scope is left by an exception.
+class TFlagScope {
+ public:
+  explicit TFlagScope(bool& flag) : FFlag(flag) { FFlag = true; }
+  ~TFlagScope() { FFlag = false; }
+  TFlagScope(const TFlagScope&) = delete;
+  TFlagScope& operator=(const TFlagScope&) = delete;
+
+ private:
+  bool& FFlag;
+};
+
+constexpr int kMaxPackedRow = 0xFFFFF;
+constexpr int kMaxPackedCol = 0xFFF;
+
+}  // namespace
+
+void TvxScript::CreateCompileParts() {
+  FScriptInfo = std::make_unique<TvxScriptInfo>(this);
+  FSourceCode = std::make_unique<TStringList>();
+  FSourceCode->OnChange = [this](TObject*) { SourceCodeChanged(); };
+  FParser = std::make_unique<TvxSyntaxParser>();
+  FUsedUnits = std::make_unique<TvxUsedUnits>(FScripter);
+}
+
+void TvxScript::CheckMachine() const {
+  if (!FVirtualMachine) RaiseNoMachineClass();
+}
+
+// ---- clearing ---------------------------------------------------------------------------------
+
+void TvxScript::Clear() {
+  CheckMachine();
+  if (FClearingScript) return;
+  TFlagScope clearing(FClearingScript);
+  if (FVirtualMachine->Running())
+    RaiseScripterFatal(QStringLiteral("Cannot clear script while script is running."));
+  if (!FIsDebugScript) FScriptInfo->Clear();
+  FVirtualMachine->Clear();
+  ClearCompileState();
+}
+
+void TvxScript::ClearCompileState() {
+  FLabels.Clear();
+  FStacks.Clear();
+  FCode.Clear();
+  FLastPlacedLine = -2;
+  FCompiled = false;
+  FSilentCompiled = false;
+  FSolvedAddressing = false;
+  FExpandedDebugInfo = false;
+  FCurrentRoutine = nullptr;
+  FUsedUnits->Clear();
+}
+
+// ---- compiling --------------------------------------------------------------------------------
+
+void TvxScript::Compile() {
+  DoCompile(false);
+}
+
+void TvxScript::SilentCompile() {
+  DoCompile(true);
+}
+
+void TvxScript::SetCompiled(bool value) {
+  if (value == FCompiled) return;
+  if (value)
+    Compile();
+  else
+    Clear();
+}
+
+void TvxScript::DoCompile(bool silent) {
+  CheckMachine();
+  // Code handed in by a loader or an assembler has no grammar to be compiled against.
+  if (FParser->NoTerminals()->Count() == 0) return;
+  TFlagScope compiling(FCompiling);
+  bool& silentFlag = FSilentCompilation;
+  silentFlag = silent;
+  struct TResetSilent {
+    bool& Flag;
+    ~TResetSilent() { Flag = false; }
+  } resetSilent{silentFlag};
+
+  if (FVirtualMachine->Running())
+    RaiseScripterFatal(QStringLiteral("Cannot compile script while script is running."));
+  if (FScripter) FScripter->BeforeCompileScript();
+  Clear();
+
+  const TParsingResults result = FParser->CheckLanguage();
+  if (result.Result != srCorrect && !silent) {
+    int32_t row = 0, col = 0;
+    PositionToRowCol(FParser->Strings(), result.MaxInputPos - 1, row, col);
+    CompileErrorAt(QStringLiteral("Syntax error"), row, col);
+  }
+  FParser->ScanSyntaxTree();
+  ResolveLabelReferences();
+
+  FCompiled = !silent;
+  FSilentCompiled = true;
+  FScriptInfo->CodeSize = FCode.Count();
+  FScriptInfo->UnitName = UnitName;
+  if (FCompiled) WriteCompiledCode();
+}
+
+void TvxScript::ResolveLabelReferences() {
+  for (int i = 0; i < FLabels.Count(); ++i) {
+    const TLabelSpec* label = FLabels.Items(i);
+    if (label->PendingRefs.empty()) continue;
+    const TSimplifiedCode* first = FCode.At(label->PendingRefs.front());
+    ReportCompileError(QStringLiteral("Unknown method ou subroutine: '%1'").arg(label->Name),
+                       first ? first->vDebugInfo : 0);
+  }
+}
+
+// ---- source -----------------------------------------------------------------------------------
+
+void TvxScript::SetSourceCode(const QStringList& lines) {
+  TStringList copy;
+  copy.AddStrings(lines);
+  SetSourceCode(&copy);
+}
+
+void TvxScript::SetSourceCode(TStrings* lines) {
+  FSourceCode->Assign(lines);
+}
+
+void TvxScript::SourceCodeChanged() {
+  if (FRollbackSourceCode) return;
+  if (FVirtualMachine && FVirtualMachine->Running()) {
+    {
+      TFlagScope rollback(FRollbackSourceCode);
+      FSourceCode->Assign(FParser->Strings());
+    }
+    RaiseScripterFatal(QStringLiteral("Cannot change script source code while script is running."));
+  }
+  FParser->SetStrings(FSourceCode.get());
+  Clear();
+  if (!FIsDebugScript && FScripter) FScripter->ScriptSourceChanged(this);
+}
+
+// ---- errors -----------------------------------------------------------------------------------
+
+int TvxScript::ScanningPos() const {
+  return FParser->ScanningInputPos();
+}
+
+void TvxScript::ReportCompileError(const QString& message, int sourcePos) {
+  if (FSilentCompilation) return;
+  int row = 0, col = 0;
+  GetRowColFromSource(sourcePos, row, col);
+  CompileErrorAt(message, row, col);
+}
+
+void TvxScript::CompileErrorAt(const QString& message, int row, int col) {
+  if (FSilentCompilation) return;
+  if (FScripter) FScripter->CompileError(message, row, col, this);
+  QString text =
+      UnitName.isEmpty() ? message : QStringLiteral("Unit %1: %2").arg(UnitName, message);
+  throw EvxCompileError(text + QStringLiteral(".\r\nSource position: %1,%2").arg(row).arg(col));
+}
+
+void TvxScript::DoUnknownElement(TElementContext& context) {
+  if (FScripter) FScripter->DoUnknownElement(context);
+}
+
+// ---- positions --------------------------------------------------------------------------------
+
+void TvxScript::GetRowColFromSource(int pos, int& row, int& col) const {
+  int32_t r = 0, c = 0;
+  PositionToRowCol(FParser->Strings(), pos, r, c);
+  row = r;
+  col = c;
+}
+
+QString TvxScript::SourcePositionText(int pos) const {
+  int row, col;
+  if (FExpandedDebugInfo) {
+    row = pos & kMaxPackedRow;
+    col = static_cast<int>(static_cast<std::uint32_t>(pos) >> 20);
+  } else {
+    GetRowColFromSource(pos, row, col);
+  }
+  return QStringLiteral(".\r\nSource position: %1,%2").arg(row).arg(col);
+}
+
+// Every instruction's character position becomes its packed row and column: a line feed ends
+// its line, every other character (a carriage return too) is one column further. Rows and
+// columns beyond what the packed form holds are kept at its largest values, so that a very long
+// line cannot spill its column into the row.
+void TvxScript::ExpandDebugInfo(bool requiresCompilation) {
+  if (FExpandedDebugInfo) return;
+  CheckMachine();
+  if (requiresCompilation) {
+    if (!FCompiled) Compile();
+    if (!FSolvedAddressing) FVirtualMachine->SolveAbsoluteAddressing();
+    if (FExpandedDebugInfo) return;
+  }
+  const QString& text = FParser->Input();
+  std::vector<int> lineStarts{1};
+  for (qsizetype i = 0; i < text.size(); ++i)
+    if (text.at(i) == QLatin1Char('\n')) lineStarts.push_back(static_cast<int>(i) + 2);
+  for (int i = 0; i < FCode.Count(); ++i) {
+    TSimplifiedCode& code = FCode[i];
+    const int pos = std::max(code.vDebugInfo, 1);
+    const auto next = std::upper_bound(lineStarts.begin(), lineStarts.end(), pos);
+    const int row = static_cast<int>(next - lineStarts.begin());
+    const int col = pos - *(next - 1) + 1;
+    code.vDebugInfo =
+        PackSourcePosition(std::min(row, kMaxPackedRow), std::min(col, kMaxPackedCol));
+  }
+  FExpandedDebugInfo = true;
+}
+
+}  // namespace zt
