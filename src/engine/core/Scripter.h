@@ -92,17 +92,11 @@ class TvxCustomScripter : public TComponent {
   // An undeclared variable is a compile error instead of a new local.
   bool OptionExplicit() const { return FOptionExplicit; }
   void SetOptionExplicit(bool value) { FOptionExplicit = value; }
-  // Raises a unit's compile error: "Unit <name>: " when the unit has a name, the message, and
-  // ".\r\nSource position: row,col"; OnCompileError may rewrite or suppress it.
-  [[noreturn]] void CompileError(const QString& message, int row, int col, TvxScript* script);
-  virtual void DoCompileError(QString& message, int row, int col, bool& showException,
-                              TvxScript* script);
   // Called when a unit starts compiling, before it is cleared.
   virtual void BeforeCompileScript() {}
   // Called after the source lines of a unit (not a debug script) changed.
   virtual void ScriptSourceChanged(TvxScript* script) { (void)script; }
   void DoUnknownElement(TElementContext& context);
-  TScriptErrorEvent OnCompileError;
   TUnknownElementEvent OnUnknownElement;
 
   // Running the current unit.
