@@ -516,6 +516,10 @@ void TCustomForm::PaintBackground(TCanvas* canvas) {
   canvas->FillRect(r, 0, 0, kAllCorners, 1);
   canvas->Fill()->Assign(FFill);
   canvas->FillRect(r, 0, 0, kAllCorners, 1);
+  if (FLayer && !FLayer->IsEmpty()) {
+    const TRectF source{0, 0, float(FLayer->Width()), float(FLayer->Height())};
+    canvas->DrawBitmap(*FLayer, source, source, 1, true);
+  }
   if (OnPaint) OnPaint(this, canvas, r);
 }
 
@@ -529,6 +533,16 @@ QImage TCustomForm::RenderToImage() {
   const QRectF area(0, 0, FClientWidth, FClientHeight);
   FScene->render(&painter, area, area);
   return image;
+}
+
+TCanvas* TCustomForm::Canvas() {
+  if (!FLayer) {
+    FLayer = std::make_unique<TBitmap>();
+    FLayer->OnChanged = [this] { Invalidate(); };
+  }
+  if (FLayer->Width() != FClientWidth || FLayer->Height() != FClientHeight)
+    FLayer->SetSize(FClientWidth, FClientHeight);
+  return FLayer->Canvas();
 }
 
 QGraphicsScene* TCustomForm::Scene() const {

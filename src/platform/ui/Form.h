@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/Bitmap.h"
 #include "platform/ui/Brush.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Events.h"
@@ -134,6 +135,9 @@ class TCustomForm : public TFmxObject, public IRoot {
 
   // Painting.
   void Invalidate();
+  // The form's own drawing surface for drawing outside any paint cycle (between BeginScene and
+  // EndScene): a layer of the client size shown over the fill and under the controls.
+  TCanvas* Canvas();
   // Renders the form's client area as it looks now (without showing it).
   QImage RenderToImage();
   QGraphicsScene* Scene() const;
@@ -186,6 +190,7 @@ class TCustomForm : public TFmxObject, public IRoot {
   TControl* FFocused = nullptr;
   TControl* FHovered = nullptr;
   TControl* FCaptured = nullptr;
+  std::unique_ptr<TBitmap> FLayer;
   std::unique_ptr<QGraphicsScene> FScene;
   std::unique_ptr<TFormRootItem> FRootItem;
   std::unique_ptr<TFormView> FView;

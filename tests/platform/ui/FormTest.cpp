@@ -281,3 +281,27 @@ TEST(FormLifetimeTest, ManyFormsLeaveNothingBehind) {
 
 }  // namespace
 }  // namespace zt
+
+namespace zt {
+namespace {
+
+TEST(FormCanvasTest, DrawingOnTheFormOutsidePaintShowsUnderTheControls) {
+  TForm form(nullptr);
+  form.SetClientSize(100, 100);
+  auto* cover = new TRectangle(&form);
+  cover->SetParent(&form);
+  cover->SetBounds(50, 0, 50, 100);
+  cover->Fill()->SetColor(TAlphaColors::Green);
+  cover->Stroke()->SetKind(TBrushKind::None);
+  TCanvas* canvas = form.Canvas();
+  ASSERT_TRUE(canvas->BeginScene());
+  canvas->Fill()->SetColor(TAlphaColors::Red);
+  canvas->FillRect({0, 0, 100, 100}, 0, 0, kAllCorners, 1);
+  canvas->EndScene();
+  const QImage image = form.RenderToImage();
+  EXPECT_EQ(image.pixel(25, 50), 0xFFFF0000u);
+  EXPECT_EQ(image.pixel(75, 50), 0xFF008000u);
+}
+
+}  // namespace
+}  // namespace zt
