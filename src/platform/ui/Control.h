@@ -119,6 +119,9 @@ class TControl : public TFmxObject {
   virtual void KeyUp(std::uint16_t& key, QChar& keyChar, TShiftState shift);
   virtual void DoEnter();
   virtual void DoExit();
+  // A press on this control or a child moved from `pressed` to `now` (scene coordinates): a
+  // control that scrolls by dragging takes the pointer over from here (true).
+  virtual bool TryStartDragScroll(TPointF pressed, TPointF now) { return false; }
   bool IsMouseOver() const { return FIsMouseOver; }
   bool IsFocused() const { return FIsFocused; }
   void SetFocusedState(bool focused);

@@ -428,6 +428,8 @@ void TCustomForm::MouseDown(TMouseButton button, TShiftState shift, float x, flo
     return;
   }
   FCaptured = target;
+  FPressPoint = {x, y};
+  FDragScrolling = false;
   if (target->CanFocus()) SetFocused(target);
   if (FCaptured != target) return;  // freed or moved by a focus handler
   const TPointF local = target->AbsoluteToLocal({x, y});
@@ -436,6 +438,16 @@ void TCustomForm::MouseDown(TMouseButton button, TShiftState shift, float x, flo
 }
 
 void TCustomForm::MouseMove(TShiftState shift, float x, float y) {
+  if (FCaptured && !FDragScrolling && shift.Contains(TShiftStateItem::ssLeft)) {
+    // A drag that starts inside a scrolling container scrolls it instead of acting on the
+    // control that was pressed (which then sees no click).
+    for (TControl* c = FCaptured; c; c = c->ParentControl())
+      if (c->TryStartDragScroll(FPressPoint, {x, y})) {
+        FDragScrolling = true;
+        FCaptured = c;
+        break;
+      }
+  }
   if (TControl* captured = FCaptured) {
     const TPointF local = captured->AbsoluteToLocal({x, y});
     captured->MouseMove(shift, local.X, local.Y);
@@ -454,6 +466,7 @@ void TCustomForm::MouseMove(TShiftState shift, float x, float y) {
 void TCustomForm::MouseUp(TMouseButton button, TShiftState shift, float x, float y) {
   TControl* captured = FCaptured;
   FCaptured = nullptr;
+  FDragScrolling = false;
   if (!captured) {
     if (OnMouseUp) OnMouseUp(this, button, shift, x, y);
     UpdateHover(ObjectAtPoint({x, y}));

@@ -190,6 +190,8 @@ class TCustomForm : public TFmxObject, public IRoot {
   TControl* FFocused = nullptr;
   TControl* FHovered = nullptr;
   TControl* FCaptured = nullptr;
+  TPointF FPressPoint;
+  bool FDragScrolling = false;
   std::unique_ptr<TBitmap> FLayer;
   std::unique_ptr<QGraphicsScene> FScene;
   std::unique_ptr<TFormRootItem> FRootItem;

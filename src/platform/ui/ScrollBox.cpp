@@ -3,6 +3,7 @@
 #include "platform/ui/Canvas.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace zt {
 
@@ -139,6 +140,35 @@ void TCustomScrollBox::MouseWheel(TShiftState shift, int delta, bool& handled) {
   else
     ScrollBy(0, step);
   handled = true;
+}
+
+bool TCustomScrollBox::TryStartDragScroll(TPointF pressed, TPointF now) {
+  constexpr float kThreshold = 8;
+  const TSizeF room = MaxViewport();
+  const bool vertical = FDirections != TScrollDirections::Horizontal && room.Height > 0 &&
+                        std::abs(now.Y - pressed.Y) >= kThreshold;
+  const bool horizontal = FDirections != TScrollDirections::Vertical && room.Width > 0 &&
+                          std::abs(now.X - pressed.X) >= kThreshold;
+  if (!vertical && !horizontal) return false;
+  FDragging = true;
+  FDragStart = pressed;
+  FDragViewport = FViewport;
+  return true;
+}
+
+void TCustomScrollBox::MouseMove(TShiftState shift, float x, float y) {
+  TControl::MouseMove(shift, x, y);
+  if (!FDragging) return;
+  const TPointF now = LocalToAbsolute({x, y});
+  const bool vertical = FDirections != TScrollDirections::Horizontal;
+  const bool horizontal = FDirections != TScrollDirections::Vertical;
+  SetViewportPosition({FDragViewport.X - (horizontal ? now.X - FDragStart.X : 0),
+                       FDragViewport.Y - (vertical ? now.Y - FDragStart.Y : 0)});
+}
+
+void TCustomScrollBox::MouseUp(TMouseButton button, TShiftState shift, float x, float y) {
+  FDragging = false;
+  TControl::MouseUp(button, shift, x, y);
 }
 
 void TCustomScrollBox::Resize() {

@@ -35,6 +35,9 @@ class TCustomScrollBox : public TControl {
   TNotifyEvent OnViewportPositionChange;
 
   void MouseWheel(TShiftState shift, int delta, bool& handled) override;
+  bool TryStartDragScroll(TPointF pressed, TPointF now) override;
+  void MouseMove(TShiftState shift, float x, float y) override;
+  void MouseUp(TMouseButton button, TShiftState shift, float x, float y) override;
   // Lays the content out again (the content calls it when its children change).
   void UpdateContent();
 
@@ -55,6 +58,9 @@ class TCustomScrollBox : public TControl {
   bool FBounces = true;
   bool FFramed = false;
   bool FUpdating = false;
+  bool FDragging = false;
+  TPointF FDragStart;
+  TPointF FDragViewport;
 };
 
 class TScrollBox : public TCustomScrollBox {

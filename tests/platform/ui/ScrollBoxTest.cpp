@@ -70,6 +70,25 @@ TEST_F(ScrollBoxTest, WheelScrollsAndHitsFollowTheViewport) {
   EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(ScrollBoxTest, DraggingScrollsAndTheDraggedChildGetsNoClick) {
+  int clicks = 0;
+  Rows[1]->OnClick = [&](TObject*) { ++clicks; };
+  const TShiftState left{TShiftStateItem::ssLeft};
+  Form.MouseDown(TMouseButton::mbLeft, left, 50, 60);
+  Form.MouseMove(left, 50, 55);  // within the threshold: nothing yet
+  EXPECT_EQ(Box->ViewportPosition(), (TPointF{0, 0}));
+  Form.MouseMove(left, 50, 30);
+  EXPECT_EQ(Box->ViewportPosition(), (TPointF{0, 30}));
+  Form.MouseMove(left, 50, -200);  // past the end: clamped
+  EXPECT_EQ(Box->ViewportPosition(), (TPointF{0, 110}));
+  Form.MouseUp(TMouseButton::mbLeft, left, 50, -200);
+  EXPECT_EQ(clicks, 0);
+  TFormHarness(Form).Click(50, 20);  // a plain click still clicks (row 3 is there now)
+  Rows[3]->OnClick = [&](TObject*) { ++clicks; };
+  TFormHarness(Form).Click(50, 20);
+  EXPECT_EQ(clicks, 1);
+}
+
 TEST(DialogTest, TheResponderAnswersHeadlessDialogs) {
   QList<TDialogRequest> asked;
   SetDialogResponder([&](const TDialogRequest& r) {
