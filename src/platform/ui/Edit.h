@@ -16,6 +16,21 @@ namespace zt {
 class TStringList;
 class TEditorBridge;
 
+// On-screen keyboard hints of the original (ordinals kept). A desktop has no on-screen keyboard;
+// the values are kept for scripts that set and read them.
+enum class TVirtualKeyboardType {
+  Default,
+  NumbersAndPunctuation,
+  NumberPad,
+  PhonePad,
+  Alphabet,
+  URL,
+  NamePhonePad,
+  EmailAddress,
+  DecimalNumberPad,
+};
+enum class TReturnKeyType { Default, Done, Go, Next, Search, Send };
+
 // Base of the text editors: a Qt editor widget shown in the control's place through a proxy
 // item, with the framework's focus, key events and text settings.
 class TEditorControl : public TControl {
@@ -84,6 +99,10 @@ class TEdit : public TEditorControl {
   void SetReadOnly(bool r) override;
   bool KillFocusByReturn() const { return FKillFocusByReturn; }
   void SetKillFocusByReturn(bool k) { FKillFocusByReturn = k; }
+  TVirtualKeyboardType KeyboardType() const { return FKeyboardType; }
+  void SetKeyboardType(TVirtualKeyboardType t) { FKeyboardType = t; }
+  TReturnKeyType ReturnKeyType() const { return FReturnKeyType; }
+  void SetReturnKeyType(TReturnKeyType t) { FReturnKeyType = t; }
   bool CaretVisible() const { return FCaretVisible; }
   void SetCaretVisible(bool v);
 
@@ -114,6 +133,8 @@ class TEdit : public TEditorControl {
   QString FFilterChar;
   bool FKillFocusByReturn = false;
   bool FCaretVisible = true;
+  TVirtualKeyboardType FKeyboardType = TVirtualKeyboardType::Default;
+  TReturnKeyType FReturnKeyType = TReturnKeyType::Default;
 };
 
 // Multi-line editor; Lines and Text are two views of the same text.
