@@ -12,7 +12,7 @@ QStringList TTinyScript::Grammar() {
   return {
       "<unit>: [<globals>][( <routine>)] <main> ",
       "<globals>:global~ <gname>[( , <gname>)] ;",
-      "<gname>:<id>",
+      "<gname>:<id>[ = <number>]",
       "<routine>:func~ <label> \"(\" [ <params>] \")\" <routinebody>",
       "<label>:<id>",
       "<params>:<param>[( , <param>)]",
@@ -102,8 +102,10 @@ void TTinyScript::BeforeGlobals(TNoTerminalNode* node) {
 }
 
 void TTinyScript::AfterGlobalName(TNoTerminalNode* node) {
-  DeclareScriptVariable(PopCompileStackAsString(stIdentifierList), -1, TvxArgumentModifier::moNone,
-                        true, node->InputInitialPos());
+  TvxVariableInfo* global =
+      DeclareScriptVariable(PopCompileStackAsString(stIdentifierList), -1,
+                            TvxArgumentModifier::moNone, true, node->InputInitialPos());
+  if (node->Nodes().Count() > 1) EmitStoreVariable(global, false);
 }
 
 void TTinyScript::BeforeRoutine(TNoTerminalNode*) {

@@ -13,12 +13,12 @@ namespace zt::test {
 
 // A tiny script language of the tests, built the way the real front-ends are: a grammar given to
 // the unit's parser and Before/After handlers bound to its rules, which emit code through the
-// unit's emission interface. It has globals, routines with arguments and a result, locals,
-// assignments, if, while, return, calls of script routines (also before their declaration) and
-// of host routines of the global scope, integers, strings and six operators (evaluated left to
-// right). Language front-ends may copy its pattern.
+// unit's emission interface. It has globals (optionally set to a number), routines with arguments
+// and a result, locals, assignments, if, while, return, calls of script routines (also before their
+// declaration) and of host routines of the global scope, integers, strings and six operators
+// (evaluated left to right). Language front-ends may copy its pattern.
 //
-//   global g, h;
+//   global g = 1, h;
 //   func add(a, b) begin return a + b end
 //   main begin var x; x := add(1, 2); g := x * 10; return g end
 //
