@@ -7,13 +7,17 @@
 
 namespace zt {
 
+template <class C>
+class TRttiClassBuilder;
+
 // Declares the class metadata members inside a class body. Pair with ZT_DEFINE_CLASS in the
-// source file.
+// source file. The class's run-time type registration (ZT_RTTI_CLASS) is a friend.
 #define ZT_CLASS(Self, Base)                                     \
  public:                                                         \
   using inherited = Base;                                        \
   static ::zt::TClass StaticClass();                             \
   ::zt::TClass ClassType() const override { return StaticClass(); } \
+  friend void ZtRttiRegister(::zt::TRttiClassBuilder<Self>& b);  \
                                                                  \
  private:
 
