@@ -1,12 +1,13 @@
 #pragma once
 
-#include <functional>
+#include "platform/rtl/RttiEvent.h"
 
 namespace zt {
 
 class TObject;
 
-// The plain event: something happened to Sender.
-using TNotifyEvent = std::function<void(TObject* Sender)>;
+// The plain event: something happened to Sender. A method pointer (RttiEvent.h), so that
+// run-time type information can read, write, compare and chain handlers.
+using TNotifyEvent = TEvent<void(TObject* Sender)>;
 
 }  // namespace zt

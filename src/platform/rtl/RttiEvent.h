@@ -104,7 +104,4 @@ class TEvent<R(A...)> {
   TMethod FMethod;
 };
 
-// The standard notification event: the sender only.
-using TNotifyEvent = TEvent<void(TObject*)>;
-
 }  // namespace zt

@@ -1,6 +1,7 @@
 #include "platform/rtl/RttiTraits.h"
 
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/NotifyEvent.h"
 #include "platform/rtl/RttiLock.h"
 
 #include <map>

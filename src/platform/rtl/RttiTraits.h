@@ -168,6 +168,19 @@ struct TRttiTraits<T*> {
   }
 };
 
+// Pointers to other classes travel as untyped addresses (the original's Pointer).
+template <class T>
+requires(std::is_class_v<T> && !std::is_base_of_v<TObject, T>) struct TRttiTraits<T*> {
+  static const TRttiType* Type() { return detail::PointerType(); }
+  static TValue ToValue(T* value) {
+    return TValue::FromOrdinal(Type(),
+                               static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(value)));
+  }
+  static T* FromValue(const TValue& value) {
+    return reinterpret_cast<T*>(static_cast<std::uintptr_t>(value.Cast(Type()).AsOrdinal()));
+  }
+};
+
 template <>
 struct TRttiTraits<const TClassInfo*> {
   static const TRttiType* Type() { return RttiClassRefTypeOf(TObject::StaticClass()); }
@@ -197,17 +210,22 @@ requires(std::is_class_v<T>&& detail::HasRegisteredType<T>) struct TRttiTraits<T
   }
 };
 
-template <class E>
-struct TRttiTraits<TSet<E>> {
+// Sets: TSet<E> and any set template of the same shape (FromBits, Bits) over an enumeration.
+template <template <class> class S, class E>
+requires(std::is_enum_v<E>&& requires(const S<E>& s) {
+  s.Bits();
+  S<E>::FromBits(0);
+}) struct TRttiTraits<S<E>> {
   static const TRttiSetType* Type() {
     static const TRttiSetType* type = detail::MakeSetType(TRttiTraits<E>::Type());
     return type;
   }
-  static TValue ToValue(TSet<E> value) {
+  static TValue ToValue(S<E> value) {
     return TValue::FromOrdinal(Type(), static_cast<std::int64_t>(value.Bits()));
   }
-  static TSet<E> FromValue(const TValue& value) {
-    return TSet<E>::FromBits(static_cast<std::uint64_t>(value.Cast(Type()).AsOrdinal()));
+  static S<E> FromValue(const TValue& value) {
+    using TBits = decltype(std::declval<S<E>>().Bits());
+    return S<E>::FromBits(static_cast<TBits>(value.Cast(Type()).AsOrdinal()));
   }
 };
 

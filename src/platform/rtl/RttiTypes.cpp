@@ -277,6 +277,11 @@ const TRttiType* VariantType() {
   return t;
 }
 
+const TRttiType* PointerType() {
+  static auto* t = Standard(new TRttiType(TTypeKind::tkPointer, "Pointer", sizeof(void*)));
+  return t;
+}
+
 const TRttiType* IntegralType(std::size_t size, bool isSigned) {
   switch (size) {
     case 1:

@@ -207,6 +207,7 @@ const TRttiFloatType* CurrencyType();
 const TRttiFloatType* DateTimeType();
 const TRttiType* StringType();
 const TRttiType* VariantType();
+const TRttiType* PointerType();
 }  // namespace detail
 
 }  // namespace zt

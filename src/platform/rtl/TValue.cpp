@@ -247,7 +247,8 @@ std::int64_t TValue::AsInt64() const {
 
 std::int64_t TValue::AsOrdinal() const {
   if (IsEmpty()) return 0;
-  if (IsOrdinal() || Kind() == TTypeKind::tkSet) return FData.Ordinal;
+  if (IsOrdinal() || Kind() == TTypeKind::tkSet || Kind() == TTypeKind::tkPointer)
+    return FData.Ordinal;
   InvalidCast();
 }
 
@@ -355,6 +356,7 @@ bool ZeroOf(const TRttiType* target, TValue& result) {
     case TTypeKind::tkWChar:
     case TTypeKind::tkEnumeration:
     case TTypeKind::tkSet:
+    case TTypeKind::tkPointer:
       result = TValue::FromOrdinal(target, 0);
       return true;
     case TTypeKind::tkFloat:

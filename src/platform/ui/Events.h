@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/rtl/NotifyEvent.h"
+#include "platform/rtl/RttiEvent.h"
 #include "platform/ui/EnumSet.h"
 
 #include <QChar>
@@ -13,9 +14,10 @@ class TObject;
 class TCanvas;
 struct TRectF;
 
-// Event slots of the framework's objects. Calling an empty slot is the caller's check.
+// Event slots of the framework's objects. Calling an empty slot is the caller's check. Method
+// pointers (RttiEvent.h), so that run-time type information can reach them.
 template <class Signature>
-using TUiEvent = std::function<Signature>;
+using TUiEvent = TEvent<Signature>;
 
 // Ordinals are the original's.
 enum class TMouseButton { mbLeft, mbRight, mbMiddle };

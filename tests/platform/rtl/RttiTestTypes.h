@@ -2,6 +2,7 @@
 
 // A small hierarchy registered with run-time type information, shared by the Rtti tests.
 
+#include "platform/rtl/NotifyEvent.h"
 #include "platform/rtl/Rtti.h"
 #include "platform/rtl/RttiDeclare.h"
 #include "platform/rtl/RttiEvent.h"
