@@ -4,7 +4,7 @@
 // registration sources (through RttiBuilder.h) and by code that calls TValue::From / AsType.
 //
 // Mapped: the integer types, bool, float, double, Currency, QString, QChar, pointers to
-// TObject descendants, class references (TClass), enumerations and records registered with
+// TObject descendants, class references (TClass), Variant, enumerations and records registered with
 // ZT_RTTI_ENUM / ZT_RTTI_RECORD, TSet<E>, std::vector<T> and QList<T> (dynamic arrays), and
 // TEvent<Signature> (event types).
 
@@ -13,6 +13,7 @@
 #include "platform/rtl/TObject.h"
 #include "platform/rtl/TSet.h"
 #include "platform/rtl/TValue.h"
+#include "platform/rtl/Variant.h"
 
 #include <QList>
 #include <cstdint>
@@ -145,6 +146,13 @@ struct TRttiTraits<QString> {
   static const TRttiType* Type() { return detail::StringType(); }
   static TValue ToValue(const QString& value) { return TValue(value); }
   static QString FromValue(const TValue& value) { return value.AsString(); }
+};
+
+template <>
+struct TRttiTraits<Variant> {
+  static const TRttiType* Type() { return detail::VariantType(); }
+  static TValue ToValue(const Variant& value) { return TValue::FromVariantValue(value); }
+  static Variant FromValue(const TValue& value) { return value.AsVariant(); }
 };
 
 template <>

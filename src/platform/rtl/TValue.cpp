@@ -3,6 +3,7 @@
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Rtti.h"
 #include "platform/rtl/TObject.h"
+#include "platform/rtl/Variant.h"
 
 #include <cmath>
 #include <new>
@@ -71,6 +72,15 @@ class TArrayPayload final : public TValuePayload {
   std::vector<TValue> Items;
 };
 
+class TVariantPayload final : public TValuePayload {
+ public:
+  explicit TVariantPayload(Variant value) : Value(std::move(value)) {}
+  std::unique_ptr<TValuePayload> Clone() const override {
+    return std::make_unique<TVariantPayload>(Value);
+  }
+  Variant Value;
+};
+
 [[noreturn]] void InvalidCast() {
   throw EInvalidCast(QStringLiteral("Invalid class typecast"));
 }
@@ -109,6 +119,9 @@ class TValueAccess {
   }
   static TMethodPayload* Method(const TValue& v) {
     return v.IsMethod() ? static_cast<TMethodPayload*>(v.FPayload.get()) : nullptr;
+  }
+  static TVariantPayload* VariantOf(const TValue& v) {
+    return v.IsVariant() ? static_cast<TVariantPayload*>(v.FPayload.get()) : nullptr;
   }
 };
 
@@ -229,6 +242,107 @@ TValue TValue::FromArray(const TRttiType* arrayType, std::vector<TValue> element
   v.FType = arrayType;
   v.FPayload = std::make_unique<TArrayPayload>(std::move(elements));
   return v;
+}
+
+TValue TValue::FromVariantValue(const Variant& value) {
+  TValue v;
+  v.FType = detail::VariantType();
+  v.FPayload = std::make_unique<TVariantPayload>(value);
+  return v;
+}
+
+TValue TValue::FromVariant(const Variant& value) {
+  const Variant& v = value.Deref();
+  switch (v.VType()) {
+    case varEmpty:
+      return {};
+    case varSmallint:
+      return FromOrdinal(detail::SmallIntType(), v.AsInt64Unchecked());
+    case varInteger:
+    case varError:
+      return FromOrdinal(detail::IntegerType(), v.AsInt64Unchecked());
+    case varShortInt:
+      return FromOrdinal(detail::ShortIntType(), v.AsInt64Unchecked());
+    case varByte:
+      return FromOrdinal(detail::ByteType(), v.AsInt64Unchecked());
+    case varWord:
+      return FromOrdinal(detail::WordType(), v.AsInt64Unchecked());
+    case varLongWord:
+      return FromOrdinal(detail::CardinalType(), v.AsInt64Unchecked());
+    case varInt64:
+      return FromOrdinal(detail::Int64Type(), v.AsInt64Unchecked());
+    case varUInt64:
+      return FromOrdinal(detail::UInt64Type(), v.AsInt64Unchecked());
+    case varSingle:
+      return FromFloat(detail::SingleType(), v.AsSingleUnchecked());
+    case varDouble:
+      return FromFloat(detail::DoubleType(), v.AsDoubleUnchecked());
+    case varDate:
+      return FromFloat(detail::DateTimeType(), v.AsDoubleUnchecked());
+    case varCurrency:
+      return FromCurrency(v.AsCurrencyUnchecked());
+    case varBoolean:
+      return TValue(v.AsBooleanUnchecked());
+    case varUString:
+    case varOleStr:
+    case varString:
+      return TValue(v.ToString());
+    default:
+      return FromVariantValue(v);
+  }
+}
+
+Variant TValue::AsVariant() const {
+  switch (Kind()) {
+    case TTypeKind::tkUnknown:
+      return {};
+    case TTypeKind::tkVariant:
+      return TValueAccess::VariantOf(*this)->Value;
+    case TTypeKind::tkInteger:
+      switch (FType->AsOrdinal()->OrdType()) {
+        case TOrdType::otSByte:
+          return Variant::FromShortInt(static_cast<std::int8_t>(FData.Ordinal));
+        case TOrdType::otUByte:
+          return Variant::FromByte(static_cast<std::uint8_t>(FData.Ordinal));
+        case TOrdType::otSWord:
+          return Variant::FromSmallint(static_cast<std::int16_t>(FData.Ordinal));
+        case TOrdType::otUWord:
+          return Variant::FromWord(static_cast<std::uint16_t>(FData.Ordinal));
+        case TOrdType::otULong:
+          return Variant::FromLongWord(static_cast<std::uint32_t>(FData.Ordinal));
+        default:
+          return Variant::FromInteger(static_cast<std::int32_t>(FData.Ordinal));
+      }
+    case TTypeKind::tkInt64:
+      return IsUnsigned64(FType) ? Variant::FromUInt64(static_cast<std::uint64_t>(FData.Ordinal))
+                                 : Variant::FromInt64(FData.Ordinal);
+    case TTypeKind::tkEnumeration:
+      if (FType->AsEnumeration()->IsBoolean()) return Variant(FData.Ordinal != 0);
+      return Variant::FromInteger(static_cast<std::int32_t>(FData.Ordinal));
+    case TTypeKind::tkSet:
+      return FType->TypeSize() > 4 ? Variant::FromInt64(FData.Ordinal)
+                                   : Variant::FromInteger(static_cast<std::int32_t>(FData.Ordinal));
+    case TTypeKind::tkChar:
+    case TTypeKind::tkWChar:
+      return Variant(QString(QChar(static_cast<char16_t>(FData.Ordinal))));
+    case TTypeKind::tkFloat:
+      if (FType == detail::DateTimeType()) return Variant::FromDate(FData.Float);
+      switch (FType->AsFloat()->FloatType()) {
+        case TFloatType::ftCurr:
+          return Variant::FromCurrency(Currency{FData.Ordinal});
+        case TFloatType::ftSingle:
+          return Variant::FromSingle(static_cast<float>(FData.Float));
+        default:
+          return Variant::FromDouble(FData.Float);
+      }
+    case TTypeKind::tkString:
+    case TTypeKind::tkLString:
+    case TTypeKind::tkWString:
+    case TTypeKind::tkUString:
+      return Variant(FString);
+    default:
+      InvalidCast();
+  }
 }
 
 bool TValue::IsOrdinal() const {
@@ -380,6 +494,9 @@ bool ZeroOf(const TRttiType* target, TValue& result) {
     case TTypeKind::tkMethod:
       result = TValue::FromMethod(target->AsMethodType(), {});
       return true;
+    case TTypeKind::tkVariant:
+      result = TValue::FromVariantValue(Variant());
+      return true;
     case TTypeKind::tkDynArray:
       result = TValue::FromArray(target, {});
       return true;
@@ -397,6 +514,11 @@ bool TValue::TryCast(const TRttiType* target, TValue& result) const {
     return true;
   }
   if (IsEmpty()) return ZeroOf(target, result);
+  if (target->TypeKind() == TTypeKind::tkVariant) return CastToVariant(result);
+  if (IsVariant()) {
+    TValue typed = FromVariant(TValueAccess::VariantOf(*this)->Value);
+    return !typed.IsVariant() && typed.TryCast(target, result);
+  }
   const TTypeKind from = Kind();
   switch (target->TypeKind()) {
     case TTypeKind::tkInteger:
@@ -501,6 +623,21 @@ bool TValue::TryCast(const TRttiType* target, TValue& result) const {
   }
 }
 
+bool TValue::CastToVariant(TValue& result) const {
+  switch (Kind()) {
+    case TTypeKind::tkClass:
+    case TTypeKind::tkClassRef:
+    case TTypeKind::tkRecord:
+    case TTypeKind::tkMethod:
+    case TTypeKind::tkDynArray:
+    case TTypeKind::tkPointer:
+      return false;
+    default:
+      result = FromVariantValue(AsVariant());
+      return true;
+  }
+}
+
 TValue TValue::Cast(const TRttiType* target) const {
   TValue result;
   if (!TryCast(target, result)) InvalidCast();
@@ -549,6 +686,8 @@ QString TValue::ToString() const {
       return QStringLiteral("(record %1)").arg(FType->Name());
     case TTypeKind::tkMethod:
       return QStringLiteral("(method %1)").arg(FType->Name());
+    case TTypeKind::tkVariant:
+      return VarToStr(TValueAccess::VariantOf(*this)->Value);
     case TTypeKind::tkDynArray: {
       QStringList parts;
       for (const auto& item : TValueAccess::Array(*this)->Items) parts << item.ToString();

@@ -13,6 +13,7 @@
 namespace zt {
 
 class TObject;
+class Variant;
 struct TClassInfo;
 
 namespace detail {
@@ -28,7 +29,8 @@ const TRttiType* IntegralType(std::size_t size, bool isSigned);
 // character convert both ways; floats convert among the float types; objects cast to any class
 // they inherit from (nil to any class); records, events and class references only to their own
 // type (class references to an ancestor's); arrays element by element; Empty casts to the
-// target's zero value. Everything else raises EInvalidCast ("Invalid class typecast").
+// target's zero value; a Variant casts as the typed value it stands for (FromVariant), and
+// simple values cast to Variant. Everything else raises EInvalidCast ("Invalid class typecast").
 class TValue {
  public:
   TValue();
@@ -66,6 +68,12 @@ class TValue {
   static TValue FromRecord(const TRttiRecordType* type, const void* data);
   static TValue FromMethod(const TRttiMethodType* type, TMethod method);
   static TValue FromArray(const TRttiType* arrayType, std::vector<TValue> elements);
+  // A Variant held as such (kind tkVariant); TValue::From<Variant> gives the same.
+  static TValue FromVariantValue(const Variant& value);
+  // The typed value a Variant stands for, by its kind code: integers of each width, floats,
+  // Currency, dates (TDateTime), strings, Booleans; Empty gives Empty. Null, arrays and
+  // interfaces are held as Variants.
+  static TValue FromVariant(const Variant& value);
 
   const TRttiType* TypeInfo() const { return FType; }
   TTypeKind Kind() const { return FType ? FType->TypeKind() : TTypeKind::tkUnknown; }
@@ -76,6 +84,7 @@ class TValue {
   bool IsRecord() const { return Kind() == TTypeKind::tkRecord; }
   bool IsArray() const { return Kind() == TTypeKind::tkDynArray; }
   bool IsMethod() const { return Kind() == TTypeKind::tkMethod; }
+  bool IsVariant() const { return Kind() == TTypeKind::tkVariant; }
 
   // Each As... casts to the standard type (TryCast) and raises EInvalidCast when it cannot.
   int AsInteger() const;
@@ -91,6 +100,10 @@ class TValue {
   const TClassInfo* AsClass() const;
   // The handler of an event value (an unassigned one for Empty).
   TMethod AsMethod() const;
+  // A Variant of the value: simple values by their kind (enumerations and sets as their
+  // ordinal, Boolean as Boolean, TDateTime as a date). Objects, records, events and arrays raise
+  // EInvalidCast.
+  Variant AsVariant() const;
 
   // Record values: the value's own copy. Raise EInvalidCast for other kinds.
   const void* RecordData() const;
@@ -121,6 +134,7 @@ class TValue {
  private:
   friend class TValueAccess;
   void Reset();
+  bool CastToVariant(TValue& result) const;
 
   const TRttiType* FType = nullptr;
   union {

@@ -101,8 +101,9 @@ TEST(RttiPropertyTest, VisibilityAndStoredDefaults) {
   auto published = RttiTypeOf(TBox::StaticClass())->GetPublishedProperties();
   QStringList names;
   for (auto* p : published) names << p->Name();
-  EXPECT_EQ(names, QStringList({"Count", "Width", "Color", "Colors", "Origin", "Values", "Child",
-                                "Visible", "OnChange", "OnClick", "OnResize", "Name", "Tag"}));
+  EXPECT_EQ(names,
+            QStringList({"Count", "Width", "Color", "Colors", "Origin", "Values", "Data", "Child",
+                         "Visible", "OnChange", "OnClick", "OnResize", "Name", "Tag"}));
   auto* type = BoxType();
   EXPECT_EQ(type->GetProperty("WidthText")->Visibility(), TMemberVisibility::mvPublic);
   EXPECT_EQ(type->GetField("FTag")->Visibility(), TMemberVisibility::mvPrivate);

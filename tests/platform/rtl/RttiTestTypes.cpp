@@ -35,6 +35,7 @@ ZT_RTTI_CLASS(TBox) {
   b.Property("Colors", &TBox::Colors);
   b.Property("Origin", &TBox::Origin);
   b.Property("Values", &TBox::Values);
+  b.Property("Data", &TBox::Data);
   b.Property("Child", &TBox::GetChild, &TBox::SetChild);
   b.Property("Visible", &TBox::FVisible).Default(true);
   b.Event("OnChange", &TBox::OnChange);

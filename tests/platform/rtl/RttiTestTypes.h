@@ -8,6 +8,7 @@
 #include "platform/rtl/RttiEvent.h"
 #include "platform/rtl/TObject.h"
 #include "platform/rtl/TSet.h"
+#include "platform/rtl/Variant.h"
 
 #include <QString>
 #include <vector>
@@ -82,6 +83,7 @@ class TBox : public TShapeBase {
   TColorKinds Colors;
   TPoint2 Origin;
   std::vector<int> Values;
+  Variant Data;
   TNotifyEvent OnChange;
   TNotifyEvent OnClick;
   TResizeEvent OnResize;

@@ -149,6 +149,63 @@ TEST(TValueTest, CppValuesRoundTrip) {
   EXPECT_FALSE(TValue(7.5).IsType<int>());
 }
 
+TEST(TValueTest, VariantsConvertByTheirKind) {
+  struct Case {
+    const char* Name;
+    Variant Source;
+    QString TypeName;
+    QString Text;
+  };
+  const Case cases[] = {
+      {"Integer", Variant(5), "Integer", "5"},
+      {"Int64", Variant::FromInt64(std::int64_t{1} << 40), "Int64", "1099511627776"},
+      {"Byte", Variant::FromByte(7), "Byte", "7"},
+      {"Double", Variant(2.5), "Double", "2.5"},
+      {"Currency", Variant(Currency{12345}), "Currency", "1.2345"},
+      {"Date", Variant::FromDate(1.5), "TDateTime", "1.5"},
+      {"Boolean", Variant(true), "Boolean", "True"},
+      {"string", Variant("abc"), "string", "abc"},
+      {"Null stays a Variant", Variant::Null(), "Variant", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TValue typed = TValue::FromVariant(c.Source);
+    EXPECT_EQ(typed.TypeInfo()->Name(), c.TypeName);
+    EXPECT_EQ(typed.ToString(), c.Text);
+  }
+  EXPECT_TRUE(TValue::FromVariant(Variant()).IsEmpty());
+}
+
+TEST(TValueTest, VariantValuesCastThroughTheTypedValue) {
+  TValue held = TValue::From(Variant(7));
+  EXPECT_TRUE(held.IsVariant());
+  EXPECT_EQ(held.AsInteger(), 7);
+  EXPECT_EQ(held.AsDouble(), 7.0);
+  EXPECT_THROW((void)held.AsString(), EInvalidCast);
+  EXPECT_THROW((void)TValue::From(Variant("12")).AsInteger(), EInvalidCast);
+  EXPECT_THROW((void)TValue::From(Variant::Null()).AsInteger(), EInvalidCast);
+  EXPECT_EQ(TValue::From(Variant(1)).Cast(TypeOf<TColorKind>()).ToString(), "ckGreen");
+
+  EXPECT_EQ(TValue(5).AsVariant().VType(), varInteger);
+  EXPECT_EQ(TValue(std::uint8_t{5}).AsVariant().VType(), varByte);
+  EXPECT_EQ(TValue(true).AsVariant().VType(), varBoolean);
+  EXPECT_EQ(TValue::From(TColorKind::ckBlue).AsVariant().AsInteger(), 2);
+  EXPECT_EQ(TValue::FromFloat(TypeOf<double>(), 3.25).AsVariant().AsDouble(), 3.25);
+  EXPECT_EQ(TValue::FromFloat(detail::DateTimeType(), 2.0).AsVariant().VType(), varDate);
+  EXPECT_EQ(TValue("x").AsVariant().ToString(), "x");
+  EXPECT_TRUE(TValue().AsVariant().IsEmpty());
+  TBox box;
+  EXPECT_THROW((void)TValue(&box).AsVariant(), EInvalidCast);
+  EXPECT_FALSE(TValue(&box).IsType<Variant>());
+
+  auto* data = RttiTypeOf(TBox::StaticClass())->GetProperty("Data");
+  EXPECT_EQ(data->PropertyType()->TypeKind(), TTypeKind::tkVariant);
+  data->SetValue(&box, "text");
+  EXPECT_EQ(box.Data.VType(), varUString);
+  data->SetValue(&box, 4.5);
+  EXPECT_EQ(data->GetValue(&box).AsDouble(), 4.5);
+}
+
 TEST(TValueTest, EnumerationsAndSetsByName) {
   auto* color = TypeOf<TColorKind>()->AsEnumeration();
   EXPECT_EQ(color->Name(), "TColorKind");
