@@ -160,6 +160,9 @@ class TRttiDataMember : public TRttiMember {
   TValue GetRecordValue(const void* record) const;
   void SetRecordValue(void* record, const TValue& value) const;
 
+  // Registration: a float member declared as TDateTime (an alias of double in C++).
+  void MarkDateTime();
+
  private:
   TValue Read(void* self) const;
   void Write(void* self, const TValue& value) const;
@@ -354,6 +357,10 @@ class TRttiMethodType : public TRttiType {
   TMethod MakeForwarder(TRttiEventForwarder* target) const;
   // The forwarder behind a handler made by MakeForwarder, else nullptr.
   TRttiEventForwarder* ForwarderOf(const TMethod& method) const;
+  // A handler that calls the registered method `method` of `instance` (form text names event
+  // handlers by method name). Raises EPropertyError when the method's parameters or result
+  // differ from this type's.
+  TMethod MakeMethodHandler(TObject* instance, const TRttiMethod& method) const;
 
   // Registration.
   void SetParameterNames(const QStringList& names) const;

@@ -297,6 +297,11 @@ class TRttiPropertyOptions {
     FProperty->SetDefault(std::nullopt);
     return *this;
   }
+  // The property is a TDateTime: it reads as a date (as text, in Variants).
+  TRttiPropertyOptions& AsDateTime() {
+    FProperty->MarkDateTime();
+    return *this;
+  }
   TRttiPropertyOptions& Stored(bool stored) {
     FProperty->SetStored(stored);
     return *this;

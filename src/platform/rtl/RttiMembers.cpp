@@ -112,7 +112,15 @@ bool TRttiDataMember::IsWritable() const {
 TValue TRttiDataMember::Read(void* self) const {
   if (!FAccessor->CanRead())
     throw EPropertyError(QStringLiteral("Property %1 is write-only").arg(Name()));
-  return FAccessor->Get(self);
+  TValue value = FAccessor->Get(self);
+  // A TDateTime member reads as a double from C++; it keeps its declared type.
+  if (value.TypeInfo() != FType && FType->TypeKind() == TTypeKind::tkFloat)
+    return TValue::FromFloat(FType, value.AsDouble());
+  return value;
+}
+
+void TRttiDataMember::MarkDateTime() {
+  if (FType->TypeKind() == TTypeKind::tkFloat) FType = detail::DateTimeType();
 }
 
 void TRttiDataMember::Write(void* self, const TValue& value) const {

@@ -1,7 +1,34 @@
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Rtti.h"
 
+#include <memory>
+
 namespace zt {
+
+namespace {
+
+// Calls a registered method with the event's arguments.
+class TMethodCallForwarder final : public TRttiEventForwarder {
+ public:
+  TMethodCallForwarder(TObject* instance, const TRttiMethod& method)
+      : FInstance(instance), FMethod(method) {}
+  TValue ForwardEvent(const TRttiMethodType&, std::span<TValue> args) override {
+    return FMethod.Invoke(FInstance, args);
+  }
+
+ private:
+  TObject* FInstance;
+  const TRttiMethod& FMethod;
+};
+
+bool SameParameters(const std::vector<TRttiParameter>& a, const std::vector<TRttiParameter>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (a[i].ParamType() != b[i].ParamType() || a[i].IsByRef() != b[i].IsByRef()) return false;
+  return true;
+}
+
+}  // namespace
 
 TRttiEventForwarder::~TRttiEventForwarder() = default;
 
@@ -53,6 +80,16 @@ TMethod TRttiMethodType::MakeForwarder(TRttiEventForwarder* target) const {
 TRttiEventForwarder* TRttiMethodType::ForwarderOf(const TMethod& method) const {
   return method.Code == FForwardCode && method.Data ? static_cast<TRttiEventForwarder*>(method.Data)
                                                     : nullptr;
+}
+
+TMethod TRttiMethodType::MakeMethodHandler(TObject* instance, const TRttiMethod& method) const {
+  if (method.ReturnType() != FReturnType || !SameParameters(method.GetParameters(), FParameters))
+    throw EPropertyError(
+        QStringLiteral("Method %1 does not match the event type %2").arg(method.Name(), Name()));
+  auto forwarder = std::make_shared<TMethodCallForwarder>(instance, method);
+  TMethod handler = MakeForwarder(forwarder.get());
+  handler.Keep = std::move(forwarder);
+  return handler;
 }
 
 void TRttiMethodType::SetParameterNames(const QStringList& names) const {

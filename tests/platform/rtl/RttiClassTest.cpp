@@ -25,7 +25,8 @@ QStringList Names(const auto& members) {
 
 TEST(RttiClassTest, DeclaredMembersKeepDeclarationOrder) {
   EXPECT_EQ(Names(BoxType()->GetDeclaredMethods()),
-            QStringList({"Add", "Add", "TryParse", "Scale", "Describe", "Changed", "CreateSized"}));
+            QStringList({"Add", "Add", "TryParse", "Scale", "Describe", "Changed", "HandleClick",
+                         "CreateSized"}));
   EXPECT_EQ(Names(ShapeType()->GetDeclaredProperties()), QStringList({"Name", "Tag"}));
   EXPECT_EQ(Names(ShapeType()->GetDeclaredFields()), QStringList({"FTag"}));
   EXPECT_EQ(Names(BoxType()->GetDeclaredIndexedProperties()), QStringList({"Items", "Cells"}));
@@ -34,7 +35,7 @@ TEST(RttiClassTest, DeclaredMembersKeepDeclarationOrder) {
 TEST(RttiClassTest, AncestryWalkListsOwnMembersFirst) {
   auto methods = Names(BoxType()->GetMethods());
   EXPECT_EQ(methods.first(), "Add");
-  EXPECT_EQ(methods.mid(7), QStringList({"Swap", "Instances", "Describe", "Create"}));
+  EXPECT_EQ(methods.mid(8), QStringList({"Swap", "Instances", "Describe", "Create"}));
   EXPECT_EQ(BoxType()->BaseType(), ShapeType());
   EXPECT_EQ(ShapeType()->BaseType(), RttiTypeOf(TObject::StaticClass()));
   EXPECT_EQ(RttiTypeOf(TObject::StaticClass())->BaseType(), nullptr);

@@ -130,5 +130,21 @@ TEST(RttiEventTest, HandlersAreCalledWithTypedArguments) {
   EXPECT_THROW(type->Invoke(handler.Method(), tooFew), EInvalidCast);
 }
 
+TEST(RttiEventTest, HandlersCallRegisteredMethodsByName) {
+  TBox box;
+  TBox form;
+  auto* notify = TypeOf<TNotifyEvent>();
+  auto* click = BoxType()->GetProperty("OnClick");
+  TMethod handler = notify->MakeMethodHandler(&form, *BoxType()->GetMethod("HandleClick"));
+  click->SetValue(&box, TValue::FromMethod(notify, handler));
+  box.OnClick(&box);
+  EXPECT_EQ(form.LastSender, &box);
+
+  // Changed() takes no sender and Scale has other parameters: neither fits.
+  EXPECT_THROW(notify->MakeMethodHandler(&form, *BoxType()->GetMethod("Changed")), EPropertyError);
+  EXPECT_THROW(TypeOf<TResizeEvent>()->MakeMethodHandler(&form, *BoxType()->GetMethod("Scale")),
+               EPropertyError);
+}
+
 }  // namespace
 }  // namespace zt::rttitest

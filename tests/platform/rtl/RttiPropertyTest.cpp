@@ -67,6 +67,17 @@ TEST(RttiPropertyTest, EnumerationSetRecordAndArrayProperties) {
   EXPECT_EQ(values->GetValue(&box).GetArrayElement(2).AsInteger(), 3);
 }
 
+TEST(RttiPropertyTest, DateTimePropertiesKeepTheirType) {
+  TBox box;
+  auto* created = BoxType()->GetProperty("Created");
+  EXPECT_EQ(created->PropertyType()->Name(), "TDateTime");
+  created->SetValue(&box, 2.5);
+  EXPECT_EQ(box.Created, 2.5);
+  auto value = created->GetValue(&box);
+  EXPECT_EQ(value.TypeInfo()->Name(), "TDateTime");
+  EXPECT_EQ(value.AsVariant().VType(), varDate);
+}
+
 TEST(RttiPropertyTest, ObjectPropertiesCheckTheClass) {
   TBox box;
   TBox child;
@@ -102,8 +113,8 @@ TEST(RttiPropertyTest, VisibilityAndStoredDefaults) {
   QStringList names;
   for (auto* p : published) names << p->Name();
   EXPECT_EQ(names,
-            QStringList({"Count", "Width", "Color", "Colors", "Origin", "Values", "Data", "Child",
-                         "Visible", "OnChange", "OnClick", "OnResize", "Name", "Tag"}));
+            QStringList({"Count", "Width", "Color", "Colors", "Origin", "Values", "Data", "Created",
+                         "Child", "Visible", "OnChange", "OnClick", "OnResize", "Name", "Tag"}));
   auto* type = BoxType();
   EXPECT_EQ(type->GetProperty("WidthText")->Visibility(), TMemberVisibility::mvPublic);
   EXPECT_EQ(type->GetField("FTag")->Visibility(), TMemberVisibility::mvPrivate);

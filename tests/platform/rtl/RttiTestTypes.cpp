@@ -25,6 +25,7 @@ ZT_RTTI_CLASS(TBox) {
   b.Method("Scale", &TBox::Scale, {"Value", "Factor", "Count"});
   b.Method("Describe", &TBox::Describe);
   b.Method("Changed", &TBox::Changed);
+  b.Method("HandleClick", &TBox::HandleClick, {"Sender"});
   b.Constructor<int, QString>("CreateSized", {"AWidth", "AName"});
   b.IndexedProperty("Items", &TBox::GetItem, &TBox::SetItem, true, {"Index"});
   b.IndexedProperty("Cells", &TBox::GetCell, nullptr, false, {"Row", "Column"});
@@ -36,6 +37,7 @@ ZT_RTTI_CLASS(TBox) {
   b.Property("Origin", &TBox::Origin);
   b.Property("Values", &TBox::Values);
   b.Property("Data", &TBox::Data);
+  b.Property("Created", &TBox::Created).AsDateTime();
   b.Property("Child", &TBox::GetChild, &TBox::SetChild);
   b.Property("Visible", &TBox::FVisible).Default(true);
   b.Event("OnChange", &TBox::OnChange);

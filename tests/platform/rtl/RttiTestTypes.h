@@ -78,6 +78,9 @@ class TBox : public TShapeBase {
   TShapeBase* GetChild() const { return FChild; }
   void SetChild(TShapeBase* child) { FChild = child; }
   void Changed() { OnChange(this); }
+  void HandleClick(TObject* sender) { LastSender = sender; }
+  TObject* LastSender = nullptr;
+  double Created = 0;
 
   TColorKind Color = TColorKind::ckRed;
   TColorKinds Colors;
