@@ -176,6 +176,14 @@ struct TRttiTraits<T*> {
   }
 };
 
+template <class T>
+requires std::is_base_of_v<TObject, T>
+struct TRttiTraits<const T*> {
+  static const TRttiType* Type() { return TRttiTraits<T*>::Type(); }
+  static TValue ToValue(const T* value) { return TRttiTraits<T*>::ToValue(const_cast<T*>(value)); }
+  static const T* FromValue(const TValue& value) { return TRttiTraits<T*>::FromValue(value); }
+};
+
 // Pointers to other classes travel as untyped addresses (the original's Pointer).
 template <class T>
 requires(std::is_class_v<T> && !std::is_base_of_v<TObject, T>) struct TRttiTraits<T*> {

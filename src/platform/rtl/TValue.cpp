@@ -2,8 +2,10 @@
 
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Rtti.h"
+#include "platform/rtl/RttiTraits.h"
 #include "platform/rtl/TObject.h"
 #include "platform/rtl/Variant.h"
+#include "platform/rtl/VariantArray.h"
 
 #include <cmath>
 #include <new>
@@ -287,6 +289,10 @@ TValue TValue::FromVariant(const Variant& value) {
     case varOleStr:
     case varString:
       return TValue(v.ToString());
+    case varArray | varByte:
+      if (VarArrayDimCount(v) == 1)
+        return FromVariantValue(v).Cast(TypeOf<std::vector<std::uint8_t>>());
+      return FromVariantValue(v);
     default:
       return FromVariantValue(v);
   }
@@ -298,6 +304,11 @@ Variant TValue::AsVariant() const {
       return {};
     case TTypeKind::tkVariant:
       return TValueAccess::VariantOf(*this)->Value;
+    case TTypeKind::tkDynArray: {
+      TValue converted;
+      if (!CastToVariant(converted)) InvalidCast();
+      return TValueAccess::VariantOf(converted)->Value;
+    }
     case TTypeKind::tkInteger:
       switch (FType->AsOrdinal()->OrdType()) {
         case TOrdType::otSByte:
@@ -516,7 +527,9 @@ bool TValue::TryCast(const TRttiType* target, TValue& result) const {
   if (IsEmpty()) return ZeroOf(target, result);
   if (target->TypeKind() == TTypeKind::tkVariant) return CastToVariant(result);
   if (IsVariant()) {
-    TValue typed = FromVariant(TValueAccess::VariantOf(*this)->Value);
+    const Variant& inner = TValueAccess::VariantOf(*this)->Value.Deref();
+    if (target->TypeKind() == TTypeKind::tkDynArray) return CastVariantArray(inner, target, result);
+    TValue typed = FromVariant(inner);
     return !typed.IsVariant() && typed.TryCast(target, result);
   }
   const TTypeKind from = Kind();
@@ -623,13 +636,35 @@ bool TValue::TryCast(const TRttiType* target, TValue& result) const {
   }
 }
 
+// A one-dimensional Variant array, element by element.
+bool TValue::CastVariantArray(const Variant& array, const TRttiType* target, TValue& result) {
+  if (!VarIsArray(array) || VarArrayDimCount(array) != 1) return false;
+  auto* element = target->AsDynamicArray()->ElementType();
+  std::vector<TValue> items;
+  for (std::int32_t i = VarArrayLowBound(array, 1); i <= VarArrayHighBound(array, 1); ++i) {
+    TValue item = FromVariantValue(VarArrayGet(array, {i}));
+    if (!item.TryCast(element, items.emplace_back())) return false;
+  }
+  result = FromArray(target, std::move(items));
+  return true;
+}
+
 bool TValue::CastToVariant(TValue& result) const {
   switch (Kind()) {
+    case TTypeKind::tkDynArray: {
+      std::vector<Variant> items;
+      for (const auto& item : TValueAccess::Array(*this)->Items) {
+        TValue converted;
+        if (!item.CastToVariant(converted)) return false;
+        items.push_back(converted.AsVariant());
+      }
+      result = FromVariantValue(VarArrayOf(items));
+      return true;
+    }
     case TTypeKind::tkClass:
     case TTypeKind::tkClassRef:
     case TTypeKind::tkRecord:
     case TTypeKind::tkMethod:
-    case TTypeKind::tkDynArray:
     case TTypeKind::tkPointer:
       return false;
     default:

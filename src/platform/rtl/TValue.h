@@ -71,8 +71,8 @@ class TValue {
   // A Variant held as such (kind tkVariant); TValue::From<Variant> gives the same.
   static TValue FromVariantValue(const Variant& value);
   // The typed value a Variant stands for, by its kind code: integers of each width, floats,
-  // Currency, dates (TDateTime), strings, Booleans; Empty gives Empty. Null, arrays and
-  // interfaces are held as Variants.
+  // Currency, dates (TDateTime), strings, Booleans, byte arrays; Empty gives Empty. Null, other
+  // arrays and interfaces are held as Variants (they cast to dynamic arrays element by element).
   static TValue FromVariant(const Variant& value);
 
   const TRttiType* TypeInfo() const { return FType; }
@@ -101,8 +101,8 @@ class TValue {
   // The handler of an event value (an unassigned one for Empty).
   TMethod AsMethod() const;
   // A Variant of the value: simple values by their kind (enumerations and sets as their
-  // ordinal, Boolean as Boolean, TDateTime as a date). Objects, records, events and arrays raise
-  // EInvalidCast.
+  // ordinal, Boolean as Boolean, TDateTime as a date), arrays as Variant arrays. Objects,
+  // records and events raise EInvalidCast.
   Variant AsVariant() const;
 
   // Record values: the value's own copy. Raise EInvalidCast for other kinds.
@@ -135,6 +135,7 @@ class TValue {
   friend class TValueAccess;
   void Reset();
   bool CastToVariant(TValue& result) const;
+  static bool CastVariantArray(const Variant& array, const TRttiType* target, TValue& result);
 
   const TRttiType* FType = nullptr;
   union {

@@ -88,6 +88,7 @@ TEST(RttiPropertyTest, ObjectPropertiesCheckTheClass) {
   EXPECT_EQ(box.GetChild(), &child);
   EXPECT_EQ(property->GetValue(&box).AsObject(), &child);
   EXPECT_THROW(property->SetValue(&box, TValue(&plain)), EInvalidCast);
+  EXPECT_EQ(BoxType()->GetProperty("ConstChild")->GetValue(&box).AsObject(), &child);
   property->SetValue(&box, nullptr);
   EXPECT_EQ(box.GetChild(), nullptr);
 }

@@ -44,6 +44,7 @@ ZT_RTTI_CLASS(TBox) {
   b.Event("OnClick", &TBox::OnClick);
   b.Event("OnResize", &TBox::OnResize);
   b.Public();
+  b.Property("ConstChild", &TBox::ConstChild);
   b.Property("WidthText", [](TBox& box) { return QString::number(box.Width()); });
 }
 

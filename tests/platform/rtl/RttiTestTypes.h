@@ -76,6 +76,7 @@ class TBox : public TShapeBase {
   double Width() const { return FWidth; }
   void SetWidth(double width) { FWidth = width; }
   TShapeBase* GetChild() const { return FChild; }
+  const TShapeBase* ConstChild() const { return FChild; }
   void SetChild(TShapeBase* child) { FChild = child; }
   void Changed() { OnChange(this); }
   void HandleClick(TObject* sender) { LastSender = sender; }

@@ -2,6 +2,7 @@
 
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/RttiTraits.h"
+#include "platform/rtl/VariantArray.h"
 
 #include <gtest/gtest.h>
 
@@ -204,6 +205,27 @@ TEST(TValueTest, VariantValuesCastThroughTheTypedValue) {
   EXPECT_EQ(box.Data.VType(), varUString);
   data->SetValue(&box, 4.5);
   EXPECT_EQ(data->GetValue(&box).AsDouble(), 4.5);
+}
+
+TEST(TValueTest, VariantArraysAndDynamicArrays) {
+  TValue held = TValue::From(VarArrayOf({Variant(1), Variant(2.0), Variant(3)}));
+  EXPECT_EQ(held.AsType<std::vector<double>>(), (std::vector<double>{1, 2, 3}));
+  EXPECT_FALSE(held.IsType<std::vector<int>>()) << "2.0 is a float";
+  EXPECT_EQ(TValue::From(VarArrayOf({Variant(4), Variant::FromByte(5)})).AsType<std::vector<int>>(),
+            (std::vector<int>{4, 5}));
+  EXPECT_FALSE(TValue::From(VarArrayOf({Variant("x")})).IsType<std::vector<int>>());
+  EXPECT_FALSE(TValue::From(Variant(5)).IsType<std::vector<int>>());
+
+  Variant bytes = VarArrayCreate({0, 1}, varByte);
+  VarArrayPut(bytes, Variant::FromByte(7), {1});
+  TValue typed = TValue::FromVariant(bytes);
+  EXPECT_EQ(typed.TypeInfo()->Name(), "TArray<Byte>");
+  EXPECT_EQ(typed.GetArrayElement(1).AsInteger(), 7);
+
+  Variant back = TValue::From(std::vector<QString>{"a", "b"}).AsVariant();
+  ASSERT_TRUE(VarIsArray(back));
+  EXPECT_EQ(VarArrayHighBound(back, 1), 1);
+  EXPECT_EQ(VarArrayGet(back, {1}).ToString(), "b");
 }
 
 TEST(TValueTest, EnumerationsAndSetsByName) {
