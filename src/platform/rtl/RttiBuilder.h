@@ -10,6 +10,8 @@
 //     b.Overload<int(int, int, int)>("Add", &TFoo::Add, {"A", "B", "C"});
 //     b.Method("TryParse", &TFoo::TryParse, {"S", "out Value"});  // T& is var; "out" marks out
 //     b.Method("Instances", &TFoo::Instances);                 // static: a class method
+//     b.ClassMethod("Kind", [](TClass cls) { return cls->Name; });  // gets the class called on
+//     b.SelfMethod("Reset", [](TFoo& self) { self.Clear(); });     // adapts an instance method
 //     b.Published();                                           // visibility of what follows
 //     b.Property("Caption", &TFoo::GetCaption, &TFoo::SetCaption);
 //     b.Property("Count", &TFoo::GetCount);                    // read-only
@@ -107,21 +109,48 @@ const TRttiType* ResultTypeOf() {
     return TRttiTraits<TLocal<R>>::Type();
 }
 
-// Calls a member function (on `self` viewed as Self) or a plain function.
-template <class Self, class F, class R, class Args>
-class TFnCallable;
-template <class Self, class F, class R, class... A>
-class TFnCallable<Self, F, R, TTypeList<A...>> final : public TRttiCallable {
+// How a registered routine receives its object: a member function; a static function (no
+// object); a function taking the object first (`R f(C& self, ...)`); a function taking the class
+// it is called on first (`R f(TClass cls, ...)`, the original's class methods).
+enum class TRoutineForm { kMember, kStatic, kWithSelf, kWithClass };
+
+// Routine pointers and capture-free or capturing lambdas alike.
+template <class F>
+struct TCallableInfo : TFnInfo<F> {};
+template <class F>
+requires std::is_class_v<F>
+struct TCallableInfo<F> : TFnInfo<decltype(&F::operator())> {
+};
+
+template <class Args>
+struct TDropFirst;
+template <>
+struct TDropFirst<TTypeList<>> {
+  using Type = TTypeList<>;
+};
+template <class First, class... Rest>
+struct TDropFirst<TTypeList<First, Rest...>> {
+  using Type = TTypeList<Rest...>;
+};
+
+template <TRoutineForm Form, class Self, class F, class R, class Args>
+class TRoutineCallable;
+template <TRoutineForm Form, class Self, class F, class R, class... A>
+class TRoutineCallable<Form, Self, F, R, TTypeList<A...>> final : public TRttiCallable {
  public:
-  TFnCallable(F fn, std::uint32_t outMask) : FFn(fn), FOutMask(outMask) {}
-  TValue Call(void* self, const TClassInfo*, std::span<TValue> args) const override {
+  TRoutineCallable(F fn, std::uint32_t outMask) : FFn(fn), FOutMask(outMask) {}
+  TValue Call(void* self, const TClassInfo* cls, std::span<TValue> args) const override {
     return CallWithValues<R, A...>(
         args, FOutMask,
         [&](auto&&... a) -> R {
-          if constexpr (TFnInfo<F>::kIsMember)
+          if constexpr (Form == TRoutineForm::kMember)
             return (static_cast<Self*>(self)->*FFn)(std::forward<decltype(a)>(a)...);
-          else
+          else if constexpr (Form == TRoutineForm::kStatic)
             return FFn(std::forward<decltype(a)>(a)...);
+          else if constexpr (Form == TRoutineForm::kWithSelf)
+            return FFn(*static_cast<Self*>(self), std::forward<decltype(a)>(a)...);
+          else
+            return FFn(cls, std::forward<decltype(a)>(a)...);
         },
         std::index_sequence_for<A...>{});
   }
@@ -164,25 +193,29 @@ class TRecordConstructorCallable final : public TRttiCallable {
   }
 };
 
-template <class Self, class F>
+template <TRoutineForm Form, class Self, class F>
 std::unique_ptr<TRttiMethod> MakeMethod(const QString& name, TMemberVisibility visibility, F fn,
                                         std::span<const char* const> names, const QString& owner) {
-  using Info = TFnInfo<F>;
+  using Info = TCallableInfo<F>;
   using R = typename Info::Result;
+  using Args =
+      std::conditional_t<Form == TRoutineForm::kWithSelf || Form == TRoutineForm::kWithClass,
+                         typename TDropFirst<typename Info::Args>::Type, typename Info::Args>;
+  constexpr bool kOnObject = Form == TRoutineForm::kMember || Form == TRoutineForm::kWithSelf;
   const QString routine = owner + u'.' + name;
-  return []<class... A>(TTypeList<A...> args, const QString& name, TMemberVisibility visibility,
-                        F fn, std::span<const char* const> names, const QString& routine) {
+  return [&]<class... A>(TTypeList<A...> args) {
     auto decls = ParseParameterNames(names, sizeof...(A), routine);
     TMethodKind kind;
-    if constexpr (Info::kIsMember)
+    if constexpr (kOnObject)
       kind = std::is_void_v<R> ? TMethodKind::mkProcedure : TMethodKind::mkFunction;
     else
       kind = std::is_void_v<R> ? TMethodKind::mkClassProcedure : TMethodKind::mkClassFunction;
     auto parameters = MakeParameters(args, decls, routine);
     return std::make_unique<TRttiMethod>(
-        name, visibility, kind, !Info::kIsMember, ResultTypeOf<R>(), std::move(parameters),
-        std::make_unique<TFnCallable<Self, F, R, TTypeList<A...>>>(fn, OutMask(decls)));
-  }(typename Info::Args{}, name, visibility, fn, names, routine);
+        name, visibility, kind, Form == TRoutineForm::kStatic, ResultTypeOf<R>(),
+        std::move(parameters),
+        std::make_unique<TRoutineCallable<Form, Self, F, R, TTypeList<A...>>>(fn, OutMask(decls)));
+  }(Args{});
 }
 
 // The value type of a property's getter or setter (void for nullptr).
@@ -332,8 +365,24 @@ class TRttiMemberBuilder {
   template <class F>
   requires std::is_member_function_pointer_v<F> || std::is_function_v<std::remove_pointer_t<F>>
   const TRttiMethod* Method(const char* name, F fn, TNames names = {}) {
-    return FType.AddMethod(
-        detail::MakeMethod<C>(QString::fromUtf8(name), FVisibility, fn, Span(names), FType.Name()));
+    constexpr auto form = std::is_member_function_pointer_v<F> ? detail::TRoutineForm::kMember
+                                                               : detail::TRoutineForm::kStatic;
+    return FType.AddMethod(detail::MakeMethod<form, C>(QString::fromUtf8(name), FVisibility, fn,
+                                                       Span(names), FType.Name()));
+  }
+  // An instance method written as a function (or lambda) that takes the object first:
+  //   b.SelfMethod("Free", [](TFoo& self) { delete &self; });
+  template <class F>
+  const TRttiMethod* SelfMethod(const char* name, F fn, TNames names = {}) {
+    return FType.AddMethod(detail::MakeMethod<detail::TRoutineForm::kWithSelf, C>(
+        QString::fromUtf8(name), FVisibility, fn, Span(names), FType.Name()));
+  }
+  // A class method (the original's `class function`): a function (or lambda) that takes the class
+  // it is called on first:  b.ClassMethod("ClassName", [](TClass cls) { return cls->Name; });
+  template <class F>
+  const TRttiMethod* ClassMethod(const char* name, F fn, TNames names = {}) {
+    return FType.AddMethod(detail::MakeMethod<detail::TRoutineForm::kWithClass, C>(
+        QString::fromUtf8(name), FVisibility, fn, Span(names), FType.Name()));
   }
   // Picks one of several overloaded C++ functions by signature: Overload<int(int, int)>(...),
   // Overload<QString() const>(...), or a static one.
@@ -384,16 +433,17 @@ class TRttiMemberBuilder {
     std::unique_ptr<TRttiMethod> write;
     const TRttiType* type = nullptr;
     if constexpr (!std::is_same_v<G, std::nullptr_t>) {
-      read = detail::MakeMethod<C>(QStringLiteral("Get") + propertyName, FVisibility, getter,
-                                   Span(indexNames), FType.Name());
+      read = detail::MakeMethod<detail::TRoutineForm::kMember, C>(
+          QStringLiteral("Get") + propertyName, FVisibility, getter, Span(indexNames),
+          FType.Name());
       read->SetParent(&FType);
       type = read->ReturnType();
     }
     if constexpr (!std::is_same_v<S, std::nullptr_t>) {
       std::vector<const char*> names(indexNames);
       if (!names.empty()) names.push_back("Value");
-      write = detail::MakeMethod<C>(QStringLiteral("Set") + propertyName, FVisibility, setter,
-                                    names, FType.Name());
+      write = detail::MakeMethod<detail::TRoutineForm::kMember, C>(
+          QStringLiteral("Set") + propertyName, FVisibility, setter, names, FType.Name());
       write->SetParent(&FType);
       if (!type) type = write->GetParameters().back().ParamType();
     }

@@ -18,6 +18,8 @@ class TRttiClassData {
 };
 
 namespace detail {
+void BuildObjectMembers(TRttiInstanceType& type);
+
 std::recursive_mutex& RttiLock() {
   static auto* lock = new std::recursive_mutex();
   return *lock;
@@ -38,6 +40,7 @@ TRttiClassData* ClassData(const TClassInfo* cls) {
   if (auto* data = slot.load(std::memory_order_relaxed)) return data;
   // Lives as long as the class metadata: the whole process.
   auto* data = new TRttiClassData(cls);
+  if (cls == TObject::StaticClass()) data->Type.SetBuild(&detail::BuildObjectMembers);
   detail::RegisterTypeName(&data->Type);
   detail::RegisterTypeName(&data->ClassRef);
   slot.store(data, std::memory_order_release);

@@ -35,7 +35,9 @@ TEST(RttiClassTest, DeclaredMembersKeepDeclarationOrder) {
 TEST(RttiClassTest, AncestryWalkListsOwnMembersFirst) {
   auto methods = Names(BoxType()->GetMethods());
   EXPECT_EQ(methods.first(), "Add");
-  EXPECT_EQ(methods.mid(8), QStringList({"Swap", "Instances", "Describe", "Create"}));
+  EXPECT_EQ(methods.mid(8),
+            QStringList({"Swap", "Instances", "Describe", "Create", "Create", "Free", "ClassType",
+                         "ClassName", "ClassParent", "InheritsFrom"}));
   EXPECT_EQ(BoxType()->BaseType(), ShapeType());
   EXPECT_EQ(ShapeType()->BaseType(), RttiTypeOf(TObject::StaticClass()));
   EXPECT_EQ(RttiTypeOf(TObject::StaticClass())->BaseType(), nullptr);
@@ -129,6 +131,29 @@ TEST(RttiClassTest, ClassMethodsAndConstructorsRunOnTheClass) {
   std::unique_ptr<TBox> sized(result.AsType<TBox*>());
   EXPECT_EQ(sized->Width(), 4.0);
   EXPECT_EQ(sized->GetName(), "Sized");
+}
+
+TEST(RttiClassTest, EveryClassInheritsTheMembersOfTObject) {
+  auto* object = RttiTypeOf(TObject::StaticClass());
+  auto* className = BoxType()->GetMethod("ClassName");
+  EXPECT_EQ(className->Parent(), object);
+  EXPECT_TRUE(className->IsClassMethod());
+  EXPECT_FALSE(className->IsStatic());
+  EXPECT_EQ(className->Invoke(TBox::StaticClass(), {}).AsString(), "TBox");
+  TBox box;
+  EXPECT_EQ(className->Invoke(&box, {}).AsString(), "TBox");
+  EXPECT_EQ(BoxType()->GetMethod("ClassParent")->Invoke(&box, {}).AsClass(),
+            TShapeBase::StaticClass());
+  EXPECT_TRUE(BoxType()
+                  ->GetMethod("InheritsFrom")
+                  ->Invoke(&box, {TValue(TShapeBase::StaticClass())})
+                  .AsBoolean());
+  EXPECT_EQ(BoxType()->GetMethod("ClassType")->Invoke(&box, {}).AsClass(), TBox::StaticClass());
+  EXPECT_FALSE(BoxType()->GetMethod("ClassType")->IsClassMethod());
+
+  auto* doomed = new TBox();
+  BoxType()->GetMethod("Free")->Invoke(doomed, {});
+  EXPECT_FALSE(IsLiveObject(doomed));
 }
 
 TEST(RttiClassTest, InvocationErrorsAreClear) {
