@@ -39,6 +39,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Refusable([&] { (void)zt::VarCompare(value, zt::Variant(1)); });
   Refusable([&] { (void)zt::VarMul(value, zt::Variant(3)); });
   Refusable([&] { (void)zt::VarNot(value); });
+  const zt::Variant currency = zt::Variant::FromCurrency(zt::Currency{123456789});
+  const zt::Variant wide = zt::Variant::FromUInt64(~0ULL);
+  for (const zt::Variant& other : {currency, wide, value}) {
+    Refusable([&] { (void)zt::VarCompare(value, other); });
+    Refusable([&] { (void)zt::VarMul(value, other); });
+    Refusable([&] { (void)zt::VarSub(other, value); });
+    Refusable([&] { (void)zt::VarIntDiv(other, value); });
+    Refusable([&] { (void)zt::VarMod(value, other); });
+    Refusable([&] { (void)zt::VarAnd(value, other); });
+    Refusable([&] { (void)zt::VarShl(other, value); });
+  }
+  Refusable([&] { (void)zt::VarNeg(value); });
   // A number's text form must read back (to 15 significant digits).
   double number = 0;
   bool isNumber = false;

@@ -5,7 +5,9 @@
 
 namespace zt {
 
-QString VarDateToStr(double date, const TFormatSettings& fs) { return DateTimeToStr(date, fs); }
+QString VarDateToStr(double date, const TFormatSettings& fs) {
+  return DateTimeToStr(date, fs);
+}
 
 std::optional<double> VarStrToDate(const QString& text, const TFormatSettings& fs) {
   TDateTime value = 0;

@@ -37,11 +37,14 @@ std::optional<Int128> TryTextToInteger(const QString& text) {
   qsizetype pos = (t.startsWith(u'+') || t.startsWith(u'-')) ? 1 : 0;
   const qsizetype digits = DigitRun(t, pos);
   if (digits == 0 || pos + digits != t.size()) return std::nullopt;
-  // Up to 38 decimal digits fit; longer texts are read as floats (and overflow there).
-  if (digits > 38) return std::nullopt;
+  // Integers beyond the 64-bit kinds are read as floats, so that exact arithmetic on what this
+  // returns stays far inside 128 bits.
+  if (digits > 20) return std::nullopt;
   Int128 value = 0;
   for (qsizetype i = pos; i < t.size(); ++i) value = value * 10 + (t[i].unicode() - u'0');
-  return t.startsWith(u'-') ? -value : value;
+  if (t.startsWith(u'-')) value = -value;
+  if (!FitsInt64(value) && !FitsUInt64(value)) return std::nullopt;
+  return value;
 }
 
 std::optional<double> TryTextToFloat(const QString& text) {

@@ -135,8 +135,10 @@ Variant Arithmetic(const Variant& a, const Variant& b, TArith op) {
     return Variant::FromDouble(ApplyFloat(op, x.AsDouble(), y.AsDouble()));
   if (x.Kind == TNumKind::Currency || y.Kind == TNumKind::Currency) {
     if (op == TArith::Mul) {
-      if (x.Kind == y.Kind) return CurrencyResult(DivRoundHalfEven(x.I * y.I, 10000));
-      return CurrencyResult(x.I * y.I);
+      Int128 product;
+      if (__builtin_mul_overflow(x.I, y.I, &product))
+        return Variant::FromDouble(x.AsDouble() * y.AsDouble());
+      return CurrencyResult(x.Kind == y.Kind ? DivRoundHalfEven(product, 10000) : product);
     }
     const Int128 sx = x.Kind == TNumKind::Currency ? x.I : x.I * 10000;
     const Int128 sy = y.Kind == TNumKind::Currency ? y.I : y.I * 10000;

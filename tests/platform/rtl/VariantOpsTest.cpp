@@ -100,6 +100,9 @@ TEST(VariantOpsTest, SubtractionAndMultiplicationRules) {
       {"currency rounds halves to even", VarMul, Cur(1), Cur(5000), Cur(0)},
       {"currency times int", VarMul, Cur(15000), 2, Cur(30000)},
       {"texts", VarMul, "3", "4", I32(12)},
+      {"currency times uint64 beyond range", VarMul, Cur(kInt64Max), U64(~0ULL),
+       Variant(922337203685477.5807 * 18446744073709551615.0)},
+      {"huge integer text is a float", VarMul, "100000000000000000000000", 2, Variant(2e23)},
       {"null", VarMul, Variant::Null(), 2, Variant::Null()},
   });
 }
@@ -224,6 +227,7 @@ TEST(VariantOpsTest, ComparisonRules) {
     SCOPED_TRACE(::testing::PrintToString(row.A) + " vs " + ::testing::PrintToString(row.B));
     EXPECT_EQ(VarCompare(row.A, row.B), row.Expected);
   }
+  EXPECT_EQ(VarCompare("99999999999999999999999999999999999999", Cur(1)), R::vrGreaterThan);
   EXPECT_THROW(VarCompare("abc", 1), EVariantTypeCastError);
   EXPECT_THROW(VarCompare(VarArrayOf({1}), VarArrayOf({1})), EVariantInvalidOpError);
 }
