@@ -10,6 +10,8 @@
 namespace zt {
 
 class TObject;
+class TRttiType;
+class TRttiMember;
 
 // Conversions between script values and host values. Scripts carry objects as Int64 addresses
 // (nil is 0), sets as 32-bit bit masks, arrays as Variant arrays and by-reference values as
@@ -36,6 +38,19 @@ double VariantToFloat(const Variant& value);
 // code unit (0 when empty), Boolean 1 or 0, anything else 0.
 char16_t VariantToChar(const Variant& value);
 char16_t VariantToWideChar(const Variant& value);
+// An ordinal of the type `typeInfo` (an enumeration or integer type): numbers as
+// VariantToIntegerLenient; a text names a value of an enumeration (letter case aside, optionally
+// qualified by the type name and a point) or is read as an integer for an integer type (raising
+// EConvertError when it is none). A text that names nothing, is 256 or more characters long, or
+// comes without type information gives -1.
+std::int32_t VariantToEnum(const Variant& value, const TRttiType* typeInfo);
+// As VariantToEnum, except that a one-dimension array is a set given by its elements: each
+// element's ordinal (by VariantToEnum under the set's element type, or VariantToIntegerLenient
+// without type information) sets bit (ordinal and 31) of the resulting mask.
+std::int32_t VariantToOrdinal(const Variant& value, const TRttiType* typeInfo);
+// Names of run-time types and properties ("" for nil).
+QString TypeInfoName(const TRttiType* typeInfo);
+QString PropInfoName(const TRttiMember* propInfo);
 // Text form: references followed, Null gives "", else the value system's text form (an array
 // raises).
 QString VariantToString(const Variant& value);
