@@ -12,6 +12,8 @@ namespace zt {
 class TObject;
 class TRttiType;
 class TRttiMember;
+enum class TTypeKind : std::uint8_t;
+enum class TvxTypeKind : std::uint8_t;
 
 // Conversions between script values and host values. Scripts carry objects as Int64 addresses
 // (nil is 0), sets as 32-bit bit masks, arrays as Variant arrays and by-reference values as
@@ -51,6 +53,9 @@ std::int32_t VariantToOrdinal(const Variant& value, const TRttiType* typeInfo);
 // Names of run-time types and properties ("" for nil).
 QString TypeInfoName(const TRttiType* typeInfo);
 QString PropInfoName(const TRttiMember* propInfo);
+// The engine's kind of the same ordinal. Kinds the engine has no ordinal for (class references,
+// pointers, procedures, managed records) give tkNone.
+TvxTypeKind ToAtTypeKind(TTypeKind kind);
 // Text form: references followed, Null gives "", else the value system's text form (an array
 // raises).
 QString VariantToString(const Variant& value);

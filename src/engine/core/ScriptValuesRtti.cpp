@@ -2,6 +2,7 @@
 // element types, type and property names.
 #include "engine/core/ScriptValues.h"
 
+#include "engine/core/ClassRegistry.h"
 #include "platform/rtl/Rtti.h"
 #include "platform/rtl/RttiTypes.h"
 #include "platform/rtl/StrConvert.h"
@@ -97,6 +98,12 @@ QString TypeInfoName(const TRttiType* typeInfo) {
 
 QString PropInfoName(const TRttiMember* propInfo) {
   return propInfo ? propInfo->Name() : QString();
+}
+
+TvxTypeKind ToAtTypeKind(TTypeKind kind) {
+  const auto ordinal = static_cast<std::uint8_t>(kind);
+  if (ordinal > static_cast<std::uint8_t>(TvxTypeKind::tkUString)) return TvxTypeKind::tkNone;
+  return static_cast<TvxTypeKind>(ordinal);
 }
 
 }  // namespace zt

@@ -1,3 +1,4 @@
+#include "engine/core/ClassRegistry.h"
 #include "engine/core/ScriptValues.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Rtti.h"
@@ -83,6 +84,15 @@ TEST_F(ScriptValuesRttiTest, TypeNames) {
   EXPECT_EQ(PropInfoName(nullptr), "");
   const TRttiMember caption(QStringLiteral("Caption"), TMemberVisibility::mvPublished);
   EXPECT_EQ(PropInfoName(&caption), "Caption");
+}
+
+TEST(ScriptValuesTypeKindTest, EngineKindsKeepTheOrdinal) {
+  EXPECT_EQ(ToAtTypeKind(TTypeKind::tkUnknown), TvxTypeKind::tkNone);
+  EXPECT_EQ(ToAtTypeKind(TTypeKind::tkInteger), TvxTypeKind::tkInteger);
+  EXPECT_EQ(ToAtTypeKind(TTypeKind::tkSet), TvxTypeKind::tkSet);
+  EXPECT_EQ(ToAtTypeKind(TTypeKind::tkUString), TvxTypeKind::tkUString);
+  EXPECT_EQ(ToAtTypeKind(TTypeKind::tkClassRef), TvxTypeKind::tkNone);
+  EXPECT_EQ(ToAtTypeKind(TTypeKind::tkMRecord), TvxTypeKind::tkNone);
 }
 
 }  // namespace
