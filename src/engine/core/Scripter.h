@@ -77,6 +77,9 @@ class TvxCustomScripter : public TComponent {
   // Settings the registry and the machine read.
   bool DeferObjectResolution() const { return FDeferObjectResolution; }
   void SetDeferObjectResolution(bool value) { FDeferObjectResolution = value; }
+  // And and or skip their right operand when the left one decides the result.
+  bool ShortBooleanEval() const { return FShortBooleanEval; }
+  void SetShortBooleanEval(bool value) { FShortBooleanEval = value; }
   bool AutoLoadClassUsingRTTI() const { return FAutoLoadClassUsingRTTI; }
   void SetAutoLoadClassUsingRTTI(bool value) { FAutoLoadClassUsingRTTI = value; }
   bool PreventStackInitialization() const { return FPreventStackInitialization; }
@@ -171,6 +174,7 @@ class TvxCustomScripter : public TComponent {
  private:
   TvxMachineClass FMachineClass;
   bool FDeferObjectResolution = false;
+  bool FShortBooleanEval = false;
   bool FAutoLoadClassUsingRTTI = false;
   bool FPreventStackInitialization = false;
   bool FOptionExplicit = false;

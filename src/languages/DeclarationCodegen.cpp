@@ -1,0 +1,246 @@
+// Declarations: the frame of every routine (label, prepare, end label, result, return), the main
+// block, constants, variables, arrays, arguments, forward and external declarations, libraries.
+#include "engine/core/ParseTree.h"
+#include "engine/core/Parser.h"
+#include "engine/core/Scripter.h"
+#include "engine/core/SymbolInfo.h"
+#include "languages/VxoPascalGrammar.h"
+#include "languages/VxoPascalLanguage.h"
+
+namespace zt {
+
+namespace {
+
+const QString kMainName = QStringLiteral("___MAIN___");
+
+TNoTerminalNode* LastChildOfRule(TNoTerminalNode* node, int rule) {
+  const int count = node->Nodes().Count();
+  if (count == 0) return nullptr;
+  TNoTerminalNode* last = node->Nodes().Items(count - 1);
+  return last->NoTerminalIndex() == rule ? last : nullptr;
+}
+
+}  // namespace
+
+void TvxVXOPascalScript::BeforeGlobalDecl(TNoTerminalNode* node) {
+  int count = 0;
+  for (int i = 0; i < node->Nodes().Count(); ++i) {
+    TNoTerminalNode* section = node->Nodes().Items(i);
+    if (section->NoTerminalIndex() == prConstDecl) {
+      count += section->Nodes().Count();
+      continue;
+    }
+    for (int j = 0; j < section->Nodes().Count(); ++j) {
+      TNoTerminalNode* list = section->Nodes().Items(j);
+      if (list->NoTerminalIndex() != prVarList) continue;
+      for (int k = 0; k < list->Nodes().Count(); ++k)
+        if (list->Nodes().Items(k)->NoTerminalIndex() == prId) ++count;
+    }
+  }
+  TSimplifiedCode& code = EmitInstruction(inGlobalPrepare);
+  code.vDebugInfo = node->InputInitialPos();
+  code.vInteger = count;
+}
+
+void TvxVXOPascalScript::AfterUses(TNoTerminalNode* node) {
+  // Libraries are loaded by the compile driver's library loading, which is not part of this unit
+  // yet: a name that is not a registered library is reported.
+  for (int i = 0; i < node->Nodes().Count(); ++i) {
+    const QString name = PopCompileStackAsString(stIdentifierList);
+    ReportCompileError(QStringLiteral("Library '%1' not found").arg(name), ScanningPos());
+  }
+}
+
+void TvxVXOPascalScript::AfterImports(TNoTerminalNode* node) {
+  AfterUses(node);
+}
+
+void TvxVXOPascalScript::BeforeSubroutine(TNoTerminalNode*) {
+  if (FThereIsAnySubrot) return;
+  Emit(inJump);
+  ReferenceLabel(kMainName);
+  FThereIsAnySubrot = true;
+}
+
+void TvxVXOPascalScript::AfterLabel(TNoTerminalNode* node) {
+  const QString name = PopCompileStackAsString(stIdentifierList);
+  const bool isMain = node->NoTerminalIndex() == prMain;
+  TNoTerminalNode* subroutine = isMain ? nullptr : node->ParentNode()->ParentNode();
+  const bool prototype = subroutine && (subroutine->Nodes().IndexOf(prExternal) >= 0 ||
+                                        subroutine->Nodes().IndexOf(prForward) >= 0);
+  TCodeRef declaration;
+  if (!prototype) {
+    PlaceLabel(name);
+    TSimplifiedCode& prepare = EmitInstruction(inPrepare);
+    prepare.vString = name;
+    prepare.vDebugInfo = node->InputInitialPos();
+    declaration = TCodeRef{&Code(), CodeLine()};
+  }
+  if (FIsDebugScript && name == kMainName && FDebugScriptMainRoutine) {
+    FCurrentRoutine = FDebugScriptMainRoutine;
+    FDebugScriptMainRoutine->DeclarationInstruction = declaration;
+    FDebugScriptMainRoutine->IsFunction = false;
+    return;
+  }
+  const bool isFunction = isMain || node->ParentNode()->NoTerminalIndex() == prFunction;
+  TvxRoutineInfo* existing = ScriptInfo()->RoutineByName(name);
+  TvxRoutineInfo* routine = nullptr;
+  if (existing && prototype) {
+    ReportCompileError(QStringLiteral("Illegal redeclaration of routine '%1'").arg(name),
+                       ScanningPos());
+    return;
+  }
+  if (existing && existing->DeclarationInstruction.Assigned()) {
+    ReportCompileError(QStringLiteral("Illegal reimplementation of routine '%1'.\r\nUse forward "
+                                      "clause for prototyping")
+                           .arg(name),
+                       ScanningPos());
+    return;
+  }
+  if (existing) {
+    existing->SetName(QStringLiteral("#") + existing->Name());
+    routine = ScriptInfo()->DeclareRoutine(name, declaration, isFunction);
+    routine->Prototype = existing;
+  } else {
+    routine = ScriptInfo()->DeclareRoutine(name, declaration, isFunction);
+  }
+  FCurrentRoutine = routine;
+  if (isFunction && subroutine) {
+    for (int i = 0; i < subroutine->Nodes().Count(); ++i) {
+      TNoTerminalNode* child = subroutine->Nodes().Items(i);
+      if (child->NoTerminalIndex() == prId) {
+        routine->SetResultTypeDecl(child->InputToken());
+        break;
+      }
+    }
+  }
+}
+
+void TvxVXOPascalScript::AfterInputArgs(TNoTerminalNode* node) {
+  TvxRoutineInfo* routine = FCurrentRoutine;
+  if (!routine) return;
+  int argIndex = 0;
+  for (int i = 0; i < node->Nodes().Count(); ++i) {
+    TNoTerminalNode* group = node->Nodes().Items(i);
+    TNoTerminalNode* typeNode = LastChildOfRule(group, prVarType);
+    const auto modifier = group->NoTerminalIndex() == prByRef ? TvxArgumentModifier::moVar
+                                                              : TvxArgumentModifier::moNone;
+    for (int j = 0; j < group->Nodes().Count(); ++j) {
+      TNoTerminalNode* varName = group->Nodes().Items(j);
+      if (varName->NoTerminalIndex() != prVarName || varName->Nodes().Count() == 0) continue;
+      TNoTerminalNode* id = varName->Nodes().Items(0);
+      TvxVariableInfo* variable =
+          routine->DeclareVariable(id->InputToken(), id->InputInitialPos(), argIndex, modifier);
+      if (typeNode) {
+        variable->TypeDecl = typeNode->InputToken();
+        variable->SetTypeFromString(variable->TypeDecl);
+      }
+      PopCompileStack(stIdentifierList);
+      ++argIndex;
+    }
+  }
+  if (routine->IsFunction) {
+    TvxVariableInfo* result =
+        DeclareScriptVariable(QStringLiteral("Result"), -1, TvxArgumentModifier::moNone, false);
+    if (result) {
+      routine->ResultIndex = result->VarIndex();
+      result->TypeDecl = routine->ResultTypeDecl();
+      result->SetTypeFromString(result->TypeDecl);
+    }
+  }
+  TvxRoutineInfo* prototype = routine->Prototype;
+  if (!prototype) return;
+  const int count = routine->Variables().Count();
+  if (count != prototype->Variables().Count()) {
+    ReportCompileError(
+        QStringLiteral("Implementation of routine '%1' differs from previous declaration")
+            .arg(routine->Name()),
+        ScanningPos());
+    return;
+  }
+  for (int i = 0; i < count; ++i) {
+    TvxVariableInfo* mine = routine->Variables().Items(i);
+    if (!mine->SameDeclaration(prototype->Variables().Items(i))) {
+      ReportCompileError(
+          QStringLiteral("Implementation of routine '%1' differs from previous declaration")
+              .arg(routine->Name()),
+          mine->DeclarationSourcePos);
+      return;
+    }
+  }
+}
+
+void TvxVXOPascalScript::AfterConstExpr(TNoTerminalNode* node) {
+  TNoTerminalNode* nameNode = node->Nodes().Items(0);
+  TvxVariableInfo* constant =
+      DeclareScriptVariable(nameNode->InputToken(), -1, TvxArgumentModifier::moConst,
+                            FCurrentRoutine == nullptr, nameNode->InputInitialPos());
+  EmitStoreVariable(constant, true);
+}
+
+void TvxVXOPascalScript::AfterVarList(TNoTerminalNode* node) {
+  TNoTerminalNode* typeNode = LastChildOfRule(node, prVarType);
+  const bool isArray = typeNode && typeNode->Nodes().Count() == 1 &&
+                       typeNode->Nodes().Items(0)->NoTerminalIndex() == prArrayDecl;
+  for (int i = 0; i < node->Nodes().Count(); ++i) {
+    TNoTerminalNode* id = node->Nodes().Items(i);
+    if (id->NoTerminalIndex() != prId) continue;
+    TvxVariableInfo* variable =
+        DeclareScriptVariable(id->InputToken(), -1, TvxArgumentModifier::moNone,
+                              FCurrentRoutine == nullptr, id->InputInitialPos());
+    if (!variable) continue;
+    if (typeNode) {
+      variable->TypeDecl = typeNode->InputToken();
+      variable->SetTypeFromString(variable->TypeDecl);
+    }
+    if (isArray) {
+      Emit(inInitArray).vInteger = 1;
+      TSimplifiedCode& store = Emit(variable->Global ? inStoreGlobalVar : inStoreVar);
+      store.vInteger = variable->VarIndex();
+      store.vString = variable->VarName;
+    }
+  }
+  if (isArray) Emit(inDrop).vInteger = 1;
+  PopCompileStack(stIdentifierList);
+}
+
+void TvxVXOPascalScript::BeforeMain(TNoTerminalNode* node) {
+  PushCompileStack(stIdentifierList, Variant(kMainName));
+  AfterLabel(node);
+  if (FIsDebugScript) return;
+  ScriptInfo()->MainRoutine = FCurrentRoutine;
+  if (FCurrentRoutine && FCurrentRoutine->IsFunction) {
+    TvxVariableInfo* result =
+        DeclareScriptVariable(QStringLiteral("Result"), -1, TvxArgumentModifier::moNone, false);
+    if (result) FCurrentRoutine->ResultIndex = result->VarIndex();
+  }
+}
+
+void TvxVXOPascalScript::AfterMain(TNoTerminalNode* node) {
+  AfterSubroutine(node);
+}
+
+void TvxVXOPascalScript::AfterSubroutine(TNoTerminalNode*) {
+  TvxRoutineInfo* routine = FCurrentRoutine;
+  if (!routine || !routine->DeclarationInstruction.Assigned()) return;
+  const int index = ScriptInfo()->Routines().IndexOfItem(routine);
+  PlaceLabel(QStringLiteral("@EndSub") + QString::number(index));
+  if (routine->IsFunction) {
+    TSimplifiedCode& push = Emit(inPushVar);
+    push.vInteger = routine->ResultIndex;
+    push.vString = QStringLiteral("Result");
+  }
+  routine->DeclarationInstruction.Get()->vInteger = routine->LocalVarCount();
+  Emit(inRet);
+}
+
+void TvxVXOPascalScript::AfterExternal(TNoTerminalNode*) {
+  // Routines of external libraries are bound by the external-routine library, which this unit
+  // does not have yet.
+  if (!FCurrentRoutine) return;
+  ReportCompileError(
+      QStringLiteral("External routine '%1' cannot be bound").arg(FCurrentRoutine->Name()),
+      ScanningPos());
+}
+
+}  // namespace zt

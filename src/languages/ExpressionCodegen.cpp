@@ -1,0 +1,213 @@
+// Expressions: operands push one value each, operators are applied by precedence rank with the
+// pending-operator stack, since the grammar lists operands and operators as a flat sequence.
+#include "engine/core/ParseTree.h"
+#include "engine/core/Parser.h"
+#include "engine/core/Scripter.h"
+#include "languages/VxoPascalLanguage.h"
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/StrConvert.h"
+
+namespace zt {
+
+namespace {
+
+constexpr int kOperatorShift = 20;
+constexpr std::int32_t kOperatorNumberMask = (1 << kOperatorShift) - 1;
+// Expressions nest within expressions through parentheses, arguments and indexes; past this
+// depth the unit reports an error instead of compiling on.
+constexpr int kMaxExpressionDepth = 200;
+
+int RankOf(TInstruction op) {
+  switch (op) {
+    case inOperNE:
+    case inOperGE:
+    case inOperLE:
+    case inOperEqual:
+    case inOperGreater:
+    case inOperLess:
+      return 4;
+    case inOperAdd:
+    case inOperConcat:
+    case inOperSub:
+    case inOperOr:
+    case inOperXor:
+      return 3;
+    case inOperMul:
+    case inOperSlash:
+    case inOperDiv:
+    case inOperMod:
+    case inOperAnd:
+    case inOperShl:
+    case inOperShr:
+      return 2;
+    case inOperExp:
+    case inOperIs:
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+std::int32_t PendingEntry(TInstruction op, std::int32_t number) {
+  return (static_cast<std::int32_t>(op) << kOperatorShift) + (number & kOperatorNumberMask);
+}
+
+TInstruction PendingOpcode(std::int32_t entry) {
+  return static_cast<TInstruction>(entry >> kOperatorShift);
+}
+
+void AppendCharCode(QString& result, QString& code, bool hex) {
+  if (code.isEmpty()) return;
+  bool ok = false;
+  const qlonglong value = code.toLongLong(&ok, hex ? 16 : 10);
+  if (ok && value >= 0)
+    result += QChar(static_cast<char16_t>(value % 65536));
+  else
+    result += QLatin1Char('.');
+  code.clear();
+}
+
+}  // namespace
+
+TSimplifiedCode& TvxVXOPascalScript::Emit(TInstruction op) {
+  TSimplifiedCode& code = EmitInstruction(op);
+  code.vDebugInfo = ScanningPos();
+  return code;
+}
+
+bool TvxVXOPascalScript::ShortEval() const {
+  return Scripter() && Scripter()->ShortBooleanEval();
+}
+
+TInstruction TvxVXOPascalScript::OperatorOfText(const QString& text) const {
+  for (int i = 0; i < static_cast<int>(FOperatorTexts.size()); ++i)
+    if (FOperatorTexts[i] == text) return static_cast<TInstruction>(inOperNE + i);
+  return static_cast<TInstruction>(0);
+}
+
+void TvxVXOPascalScript::EmitPendingOperator(std::int32_t entry) {
+  const TInstruction op = PendingOpcode(entry);
+  Emit(op);
+  if (ShortEval() && (op == inOperOr || op == inOperAnd))
+    PlaceLabel(QStringLiteral("@Oper") + QString::number(entry & kOperatorNumberMask));
+}
+
+void TvxVXOPascalScript::BeforeExpression(TNoTerminalNode*) {
+  if (++FExpressionDepth > kMaxExpressionDepth)
+    ReportCompileError(QStringLiteral("Expression nested too deeply"), ScanningPos());
+  PushCompileStackEmpty(stPendingOperators);
+}
+
+void TvxVXOPascalScript::AfterExpression(TNoTerminalNode*) {
+  while (!PeekCompileStackIsNull(stPendingOperators))
+    EmitPendingOperator(PopCompileStackAsInteger(stPendingOperators));
+  PopCompileStack(stPendingOperators);
+  --FExpressionDepth;
+}
+
+void TvxVXOPascalScript::AfterUnary(TNoTerminalNode* node) {
+  FCurrentOperator = ++FOperatorCount;
+  const QString text = node->InputToken().trimmed();
+  if (text == QLatin1String("-"))
+    PushCompileStack(stPendingOperators, PendingEntry(inOperNeg, FCurrentOperator));
+  else if (text != QLatin1String("+"))
+    PushCompileStack(stPendingOperators, PendingEntry(inOperNot, FCurrentOperator));
+}
+
+void TvxVXOPascalScript::AfterOperator(TNoTerminalNode* node) {
+  const TInstruction op = OperatorOfText(node->StrToken().trimmed().toUpper());
+  FCurrentOperator = ++FOperatorCount;
+  const int rank = RankOf(op);
+  while (!PeekCompileStackIsNull(stPendingOperators) &&
+         RankOf(PendingOpcode(PeekCompileStackAsInteger(stPendingOperators))) <= rank)
+    EmitPendingOperator(PopCompileStackAsInteger(stPendingOperators));
+  if (ShortEval() && (op == inOperOr || op == inOperAnd)) {
+    Emit(op == inOperOr ? inTestIfTrue : inTestIfFalse);
+    ReferenceLabel(QStringLiteral("@Oper") + QString::number(FCurrentOperator));
+  }
+  PushCompileStack(stPendingOperators, PendingEntry(op, FCurrentOperator));
+}
+
+void TvxVXOPascalScript::AfterReal(TNoTerminalNode* node) {
+  const QString text = node->InputToken();
+  if (node->Nodes().Count() == 0) {
+    const std::int64_t value = StrToInt64(text);
+    Emit(inPushInteger).valueInt64 = value;
+    return;
+  }
+  bool ok = false;
+  const double value = text.toDouble(&ok);
+  if (!ok) throw EConvertError(QStringLiteral("Invalid number \"%1\"").arg(text));
+  Emit(inPushDouble).vDouble = value;
+}
+
+std::int64_t TvxVXOPascalScript::HexLiteralValue(const QString& text) {
+  std::uint32_t accumulator = 0;
+  for (int i = 1; i < text.size(); ++i) {
+    const char16_t c = text[i].unicode();
+    std::uint32_t digit = 0;
+    if (c >= u'0' && c <= u'9')
+      digit = c - u'0';
+    else if (c >= u'a' && c <= u'f')
+      digit = c - u'a' + 10;
+    else if (c >= u'A' && c <= u'F')
+      digit = c - u'A' + 10;
+    accumulator = (accumulator << 4) + digit;
+  }
+  return static_cast<std::int32_t>(accumulator);
+}
+
+void TvxVXOPascalScript::AfterHex(TNoTerminalNode* node) {
+  Emit(inPushInteger).valueInt64 = HexLiteralValue(node->InputToken());
+}
+
+QString TvxVXOPascalScript::DecodeStringLiteral(const QString& text, QChar delimiter) {
+  QString result;
+  QString code;
+  bool hex = false;
+  bool quoted = false;
+  for (int i = 0; i < text.size(); ++i) {
+    const QChar c = text[i];
+    if (quoted) {
+      if (c == delimiter) {
+        if (i + 1 < text.size() && text[i + 1] == delimiter) {
+          result += delimiter;
+          ++i;
+        } else {
+          quoted = false;
+        }
+      } else {
+        result += c;
+      }
+      continue;
+    }
+    if (c == u'#' || c == u'$' || c == delimiter) {
+      AppendCharCode(result, code, hex);
+      if (c == u'#')
+        hex = false;
+      else if (c == u'$')
+        hex = true;
+      else
+        quoted = true;
+    } else {
+      code += c;
+    }
+  }
+  AppendCharCode(result, code, hex);
+  return result;
+}
+
+void TvxVXOPascalScript::AfterString(TNoTerminalNode* node) {
+  Emit(inPushString).vString =
+      DecodeStringLiteral(node->InputToken(), Parser()->StringDelimitter());
+}
+
+void TvxVXOPascalScript::AfterVector(TNoTerminalNode* node) {
+  Emit(inArrayOf).vInteger = node->Nodes().Count();
+}
+
+void TvxVXOPascalScript::AfterId(TNoTerminalNode* node) {
+  PushCompileStack(stIdentifierList, Variant(node->InputToken()));
+}
+
+}  // namespace zt

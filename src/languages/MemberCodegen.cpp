@@ -1,0 +1,646 @@
+// Member chains: every name in a body is resolved at compile time, in one fixed order, against
+// variables, routines, with-objects, default instances and the class registry; an object whose
+// class is known only at run time gets late-bound calls.
+#include "engine/core/ClassRegistry.h"
+#include "engine/core/ParseTree.h"
+#include "engine/core/Parser.h"
+#include "engine/core/Scripter.h"
+#include "engine/core/SymbolInfo.h"
+#include "languages/VxoPascalGrammar.h"
+#include "languages/VxoPascalLanguage.h"
+
+namespace zt {
+
+struct TvxVXOPascalScript::TElement {
+  TNoTerminalNode* Node = nullptr;
+  TNoTerminalNode* ElementNode = nullptr;
+  TElementContext Context;
+  TElementKind Kind = ekNone;
+  TvxVariableInfo* Variable = nullptr;
+  TvxRoutineInfo* Routine = nullptr;
+  TvxProperty* Property = nullptr;
+  TvxMethod* Method = nullptr;
+  TvxClass* Class = nullptr;
+  int Instance = -1;
+  // The element is compiled as a value for the next element or the default property.
+  bool ValueFlag = false;
+  TvxProperty* DefaultProperty = nullptr;
+
+  const QString& Name() const { return Context.ElementName; }
+  bool PlainTarget() const {
+    return Context.Operation == doWrite && !Context.HasArgList && !Context.HasSubNode;
+  }
+};
+
+namespace {
+
+TNoTerminalNode* ChildOfRule(TNoTerminalNode* node, int rule) {
+  if (!node) return nullptr;
+  const int i = node->Nodes().IndexOf(rule);
+  return i < 0 ? nullptr : node->Nodes().Items(i);
+}
+
+}  // namespace
+
+// ---- argument and index context ---------------------------------------------------------------
+
+void TvxVXOPascalScript::BeforeArgList(TNoTerminalNode* node) {
+  FPushVarListStack.push_back(std::move(FPushVarList));
+  FPushVarList.clear();
+  if (node->Nodes().Count() > 0) {
+    FClassContext.push_back(FCurrentClass);
+    FClassRefContext.push_back(FIsClassReference);
+    FMaskContext.push_back(FByRefArgMask);
+    FByRefArgMask = 0;
+  }
+}
+
+void TvxVXOPascalScript::AfterArgList(TNoTerminalNode* node) {
+  if (node->Nodes().Count() > 0) {
+    FLastByRefArgMask = FByRefArgMask;
+    FByRefArgMask = FMaskContext.back();
+    FMaskContext.pop_back();
+    FIsClassReference = FClassRefContext.back();
+    FClassRefContext.pop_back();
+    FCurrentClass = FClassContext.back();
+    FClassContext.pop_back();
+  }
+  FLastPushVarList = std::move(FPushVarList);
+  FPushVarList = std::move(FPushVarListStack.back());
+  FPushVarListStack.pop_back();
+}
+
+void TvxVXOPascalScript::BeforeIndexing(TNoTerminalNode* node) {
+  if (node->Nodes().Count() == 0) return;
+  FClassContext.push_back(FCurrentClass);
+  FClassRefContext.push_back(FIsClassReference);
+  FIndexPushVarContext.push_back(FLastPushVarList);
+}
+
+void TvxVXOPascalScript::AfterIndexing(TNoTerminalNode* node) {
+  if (node->Nodes().Count() == 0) return;
+  FLastPushVarList = std::move(FIndexPushVarContext.back());
+  FIndexPushVarContext.pop_back();
+  FIsClassReference = FClassRefContext.back();
+  FClassRefContext.pop_back();
+  FCurrentClass = FClassContext.back();
+  FClassContext.pop_back();
+}
+
+// ---- resolution -------------------------------------------------------------------------------
+
+void TvxVXOPascalScript::SolveMemberAccess(TNoTerminalNode* node, TDataOperation operation) {
+  TElement e;
+  e.Node = node;
+  e.ElementNode = node->ParentNode();
+  TNoTerminalNode* argList = ChildOfRule(e.ElementNode, prArgList);
+  TNoTerminalNode* indexing = ChildOfRule(e.ElementNode, prIndexing);
+  TElementContext& c = e.Context;
+  c.ElementName = PopCompileStackAsString(stIdentifierList);
+  c.ArgCount = argList ? argList->Nodes().Count() : 0;
+  c.IdxCount = indexing ? indexing->Nodes().Count() : 0;
+  c.HasArgList = c.ArgCount > 0 || (argList && argList->TokenLenght() > 0 &&
+                                    !argList->InputToken().trimmed().isEmpty());
+  TNoTerminalNode* grandparent = e.ElementNode ? e.ElementNode->ParentNode() : nullptr;
+  c.HasUpnode = grandparent && grandparent->NoTerminalIndex() == e.ElementNode->NoTerminalIndex();
+  c.HasSubNode =
+      e.ElementNode && e.ElementNode->Nodes().Items(e.ElementNode->Nodes().Count() - 1) != node;
+  c.Operation = operation;
+  if (!c.HasUpnode) {
+    FCurrentClass = nullptr;
+    FIsClassReference = false;
+  }
+  c.CurrentClass = FCurrentClass;
+
+  bool resolved = ResolveElement(e);
+  if (!resolved) {
+    DoUnknownElement(c);
+    if (c.RepeatChecking) resolved = ResolveElement(e);
+  }
+  if (!resolved) {
+    const bool explicitOnly = Scripter() && Scripter()->OptionExplicit();
+    if (!explicitOnly && e.PlainTarget() && !c.HasUpnode) {
+      e.Variable = DeclareScriptVariable(c.ElementName, -1, TvxArgumentModifier::moNone, false,
+                                         node->ParentNode()->InputInitialPos());
+      e.Kind = e.Variable ? ekVariable : ekNone;
+    }
+  }
+  if (e.Kind == ekNone) {
+    ReportUnknownElement(e);
+    FLastPushVarList.clear();
+    return;
+  }
+
+  bool defaultApplies = false;
+  if (e.Kind == ekVariable || e.Kind == ekProperty || e.Kind == ekMethod)
+    defaultApplies = ApplyDefaultProperty(e);
+  e.ValueFlag = c.HasSubNode || defaultApplies;
+
+  switch (e.Kind) {
+    case ekVariable:
+      EmitVariableAccess(e);
+      break;
+    case ekProperty:
+      EmitPropertyAccess(e, e.Property, c.IdxCount, e.Instance);
+      break;
+    case ekMethod:
+      EmitMethodCall(e);
+      break;
+    case ekRoutine:
+      EmitRoutineCall(e);
+      break;
+    case ekClassRef:
+      if (c.HasSubNode) {
+        FCurrentClass = e.Class;
+        FIsClassReference = true;
+      } else {
+        TSimplifiedCode& code = Emit(inPushClass);
+        code.vInteger = e.Class->Index();
+        code.vString = c.ElementName;
+      }
+      break;
+    case ekCast:
+      FCurrentClass = e.Class;
+      break;
+    default:
+      break;
+  }
+  FLastPushVarList.clear();
+
+  if (defaultApplies) {
+    TvxProperty* defaultProperty = e.DefaultProperty;
+    Emit(inLoadStackValue).vInteger = defaultProperty->IndexCount;
+    TElement d = e;
+    d.ValueFlag = c.HasSubNode;
+    d.Context.ElementName = defaultProperty->Name;
+    FIsClassReference = false;
+    EmitPropertyAccess(d, defaultProperty, defaultProperty->IndexCount, -1);
+  }
+}
+
+bool TvxVXOPascalScript::ResolveElement(TElement& e) {
+  const TElementContext& c = e.Context;
+  const QString& name = c.ElementName;
+  // 1. Variable.
+  if (!c.HasArgList && !c.HasUpnode) {
+    TvxVariableInfo* variable = FCurrentRoutine ? FCurrentRoutine->VariableByName(name) : nullptr;
+    if (!variable) variable = ScriptInfo()->Globals().FindByName(name);
+    if (variable) {
+      e.Kind = ekVariable;
+      e.Variable = variable;
+      return true;
+    }
+  }
+  // 2. Script routine.
+  if (!c.HasUpnode && !e.PlainTarget()) {
+    if (TvxRoutineInfo* routine = ScriptInfo()->RoutineByName(name)) {
+      e.Kind = ekRoutine;
+      e.Routine = routine;
+      return true;
+    }
+  }
+  // 3 and 4. Members of the with-objects, innermost first.
+  if (!FCurrentClass && !c.HasUpnode) {
+    for (auto it = FWithVars.rbegin(); it != FWithVars.rend(); ++it) {
+      TvxVariableInfo* with = *it;
+      TvxClass* cls = with->DeclaredClass;
+      if (!cls) continue;
+      TvxProperty* property = c.HasArgList ? nullptr : cls->PropertyByName(name);
+      TvxMethod* method = property ? nullptr : cls->MethodByName(name);
+      if (!property && !method) continue;
+      TSimplifiedCode& code = Emit(inWithObject);
+      code.vInteger = with->VarIndex();
+      code.vString = with->VarName;
+      FCurrentClass = cls;
+      e.Instance = -1;
+      e.Kind = property ? ekProperty : ekMethod;
+      e.Property = property;
+      e.Method = method;
+      return true;
+    }
+  }
+  // 5 and 6. Properties and methods: default instances, late binding, or the current class.
+  if (!FCurrentClass) {
+    if (!c.HasUpnode) {
+      TvxProperty* property = nullptr;
+      TvxMethod* method = nullptr;
+      if (!c.HasArgList) {
+        int i = DefaultInstances().FindInstanceByPropertyName(name, property);
+        if (i >= 0) {
+          e.Kind = ekProperty, e.Property = property, e.Instance = -2 - i;
+          return true;
+        }
+        i = Scripter()->DefaultInstances().FindInstanceByPropertyName(name, property);
+        if (i >= 0) {
+          e.Kind = ekProperty, e.Property = property, e.Instance = i;
+          return true;
+        }
+      }
+      int i = DefaultInstances().FindInstanceByMethodName(name, method);
+      if (i >= 0) {
+        e.Kind = ekMethod, e.Method = method, e.Instance = -2 - i;
+        return true;
+      }
+      i = Scripter()->DefaultInstances().FindInstanceByMethodName(name, method);
+      if (i >= 0) {
+        e.Kind = ekMethod, e.Method = method, e.Instance = i;
+        return true;
+      }
+    }
+  } else if (FCurrentClass == UndefinedClass()) {
+    e.Kind = c.HasArgList ? ekMethod : ekProperty;
+    e.Instance = -1;
+    return true;
+  } else {
+    if (!c.HasArgList) {
+      TvxProperty* property = FIsClassReference ? FCurrentClass->ClassPropertyByName(name)
+                                                : FCurrentClass->PropertyByName(name);
+      if (property) {
+        e.Kind = ekProperty, e.Property = property, e.Instance = -1;
+        return true;
+      }
+    }
+    TvxMethod* method = FIsClassReference ? FCurrentClass->ClassMethodByName(name)
+                                          : FCurrentClass->MethodByName(name);
+    if (method) {
+      e.Kind = ekMethod, e.Method = method, e.Instance = -1;
+      return true;
+    }
+  }
+  // 7 and 8. Class reference and class cast.
+  if (!c.HasUpnode) {
+    const bool reference = !c.HasArgList && (c.HasSubNode || c.Operation == doRead);
+    const bool cast = c.HasArgList && c.ArgCount == 1;
+    if (reference || cast) {
+      const int index = Scripter()->Classes().IndexOf(name);
+      if (index >= 0) {
+        e.Kind = reference ? ekClassRef : ekCast;
+        e.Class = Scripter()->Classes().Items(index);
+        return true;
+      }
+    }
+  }
+  // 9. Special names.
+  if (!c.HasArgList && !c.HasSubNode && c.Operation != doWrite) {
+    if (SolveSpecialIdentifier(name.toUpper(), c.Operation)) {
+      e.Kind = ekSpecial;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool TvxVXOPascalScript::SolveSpecialIdentifier(const QString& upperName,
+                                                TDataOperation operation) {
+  if (operation == doRead) {
+    static const QStringList constants = {QStringLiteral("TRUE"), QStringLiteral("FALSE"),
+                                          QStringLiteral("NULL"), QStringLiteral("UNASSIGNED"),
+                                          QStringLiteral("NIL")};
+    const int index = constants.indexOf(upperName);
+    if (index < 0) return false;
+    TSimplifiedCode& code = Emit(inPushConst);
+    code.vByte = static_cast<std::uint8_t>(index);
+    code.vString = upperName;
+    return true;
+  }
+  if (operation != doExec) return false;
+  if (upperName == QLatin1String("EXIT")) {
+    EmitExit();
+  } else if (upperName == QLatin1String("BREAK")) {
+    EmitBreakOrContinue(true);
+  } else if (upperName == QLatin1String("CONTINUE")) {
+    EmitBreakOrContinue(false);
+  } else if (upperName == QLatin1String("ABORT")) {
+    Emit(inAbort);
+  } else if (upperName != QLatin1String("NOTHING")) {
+    return false;
+  }
+  return true;
+}
+
+void TvxVXOPascalScript::ReportUnknownElement(const TElement& e) {
+  const TElementContext& c = e.Context;
+  QString message;
+  if (c.HasUpnode) {
+    if (c.HasArgList)
+      message = FCurrentClass ? QStringLiteral("Unknown member method: '%1'")
+                              : QStringLiteral("Object required to access member method: '%1'");
+    else
+      message = FCurrentClass ? QStringLiteral("Unknown member identifier: '%1'")
+                              : QStringLiteral("Object required to access member: '%1'");
+  } else {
+    message = c.HasArgList ? QStringLiteral("Unknown method or routine: '%1'")
+                           : QStringLiteral("Unknown identifier or variable is not declared: '%1'");
+  }
+  ReportCompileError(message.arg(c.ElementName), ScanningPos());
+}
+
+bool TvxVXOPascalScript::ApplyDefaultProperty(TElement& e) {
+  TElementContext& c = e.Context;
+  if (c.IdxCount == 0) return false;
+  TvxClass* owner = nullptr;
+  if (e.Kind == ekVariable) {
+    owner = e.Variable->DeclaredClass;
+  } else if (e.Kind == ekProperty && e.Property && e.Property->DataType == TvxTypeKind::tkClass) {
+    owner = e.Property->IndexCount >= c.IdxCount ? nullptr : e.Property->UpdateObjectInfo();
+  } else if (e.Kind == ekMethod && e.Method) {
+    owner = e.Method->UpdateObjectInfo();
+  }
+  if (!owner || !owner->DefaultProperty) return false;
+  e.DefaultProperty = owner->DefaultProperty;
+  const int count = e.DefaultProperty->IndexCount;
+  TSimplifiedCode* last = LastInstruction();
+  // The with-object hand-over must stay directly before the call it serves.
+  if (last && last->OpCode == inWithObject) {
+    TDetachedInstruction with = UnlinkLastInstruction();
+    Emit(inSaveStackValue).vInteger = count;
+    RelinkInstruction(std::move(with));
+  } else {
+    Emit(inSaveStackValue).vInteger = count;
+  }
+  c.IdxCount -= count;
+  return true;
+}
+
+// ---- code of each kind ------------------------------------------------------------------------
+
+bool TvxVXOPascalScript::ArgumentPosition(TNoTerminalNode* elementNode, int& argPos) const {
+  TNoTerminalNode* expression = elementNode ? elementNode->ParentNode() : nullptr;
+  if (!expression || expression->NoTerminalIndex() != prExpression ||
+      expression->Nodes().Count() != 1)
+    return false;
+  TNoTerminalNode* argList = expression->ParentNode();
+  if (!argList || argList->NoTerminalIndex() != prArgList) return false;
+  for (int i = 0; i < argList->Nodes().Count(); ++i)
+    if (argList->Nodes().Items(i) == expression) {
+      argPos = i;
+      return true;
+    }
+  return false;
+}
+
+void TvxVXOPascalScript::EmitVariableAccess(TElement& e) {
+  const TElementContext& c = e.Context;
+  TvxVariableInfo* v = e.Variable;
+  if (e.ValueFlag || c.Operation == doRead) {
+    int argPos = -1;
+    const bool byRefCandidate = c.Operation == doRead && !e.ValueFlag && c.IdxCount == 0 &&
+                                ArgumentPosition(e.ElementNode, argPos);
+    TSimplifiedCode* code;
+    if (byRefCandidate) {
+      code = &Emit(v->Global ? inPushGlobalVarByRef : inPushVarByRef);
+      code->vInteger2 = argPos;
+      FPushVarList.push_back(CodeLine());
+      FByRefArgMask |= 1 << (argPos % 32);
+    } else if (c.IdxCount == 0) {
+      code = &Emit(v->Global ? inPushGlobalVar : inPushVar);
+    } else {
+      code = &Emit(v->Global ? inPushGlobalIdxVar : inPushIdxVar);
+      code->vByte = static_cast<std::uint8_t>(c.IdxCount);
+    }
+    code->vInteger = v->VarIndex();
+    code->vString = v->VarName;
+    const bool late = (Scripter() && Scripter()->DeferObjectResolution()) || !v->DeclaredClass;
+    FCurrentClass = late ? UndefinedClass() : v->DeclaredClass;
+    return;
+  }
+  if (c.Operation == doExec) {
+    ReportCompileError(
+        QStringLiteral("Variable '%1' cannot be called as a function or routine").arg(v->VarName),
+        ScanningPos());
+    return;
+  }
+  if (c.Operation != doWrite) return;
+  if (c.IdxCount == 0) {
+    EmitStoreVariable(v, false);
+    return;
+  }
+  const TInstruction op = v->Global                                   ? inStoreGlobalIdxVar
+                          : v->Modifier == TvxArgumentModifier::moVar ? inStoreIdxVarRef
+                                                                      : inStoreIdxVar;
+  TSimplifiedCode& code = Emit(op);
+  code.vInteger = v->VarIndex();
+  code.vByte = static_cast<std::uint8_t>(c.IdxCount);
+  code.vString = v->VarName;
+}
+
+void TvxVXOPascalScript::EmitPropertyAccess(TElement& e, TvxProperty* property, int indexCount,
+                                            int instance) {
+  const TElementContext& c = e.Context;
+  const QString& name = c.ElementName;
+  const bool undefined = FCurrentClass == UndefinedClass();
+  bool emitted = false;
+  if (e.ValueFlag || c.Operation != doWrite) {
+    if (!e.ValueFlag && (c.Operation == doExec || c.Operation == doAddr) && !undefined) {
+      ReportCompileError(QStringLiteral("Property '%1' cannot be called as a method").arg(name),
+                         ScanningPos());
+    } else if (property) {
+      if (!property->Getter.Code) {
+        ReportCompileError(QStringLiteral("Property '%1' cannot be read").arg(name), ScanningPos());
+      } else if (property->IndexCount != indexCount) {
+        ReportCompileError(
+            QStringLiteral("Invalid array indexing for property '%1'. Expected %2 dimensions")
+                .arg(name)
+                .arg(property->IndexCount),
+            ScanningPos());
+      } else {
+        TSimplifiedCode& code = Emit(FIsClassReference ? inCallClassProc : inCallProc);
+        code.vInteger = FIsClassReference ? property->vxClass()->Index() : instance;
+        code.vByte = 0;
+        EncodeGetterRef(property, code);
+        code.vString = name;
+        code.vInteger1 = indexCount;
+        FCurrentClass = property->UpdateObjectInfo();
+        emitted = true;
+      }
+    } else {
+      TSimplifiedCode& code = Emit(inCallProc);
+      code.vInteger = instance;
+      code.vByte = 0;
+      EncodeGetterRef(nullptr, code);
+      code.vString = name;
+      if (c.Operation == doExec && !e.ValueFlag)
+        code.vSmallInt = 1;
+      else
+        code.vInteger1 = indexCount;
+      FCurrentClass = UndefinedClass();
+      emitted = true;
+    }
+  } else if (!property) {
+    TSimplifiedCode& code = Emit(inCallProc);
+    code.vInteger = instance;
+    code.vByte = 255;
+    EncodeSetterRef(nullptr, code);
+    code.vString = name;
+    code.vInteger1 = indexCount;
+  } else if (!property->Setter.Code) {
+    ReportCompileError(QStringLiteral("Property '%1' cannot be written").arg(name), ScanningPos());
+  } else if (property->IndexCount != indexCount) {
+    ReportCompileError(
+        QStringLiteral("Invalid array indexing for property '%1'. Expected %2 dimensions")
+            .arg(name)
+            .arg(property->IndexCount),
+        ScanningPos());
+  } else {
+    TSimplifiedCode& code = Emit(FIsClassReference ? inCallClassProc : inCallProc);
+    code.vInteger = FIsClassReference ? property->vxClass()->Index() : instance;
+    code.vByte = FIsClassReference ? 1 : 255;
+    EncodeSetterRef(property, code);
+    code.vString = name;
+    code.vInteger1 = indexCount;
+  }
+  if (emitted && (e.ValueFlag || c.Operation == doRead)) Emit(inPushOutput);
+  FIsClassReference = false;
+}
+
+void TvxVXOPascalScript::EmitMethodCall(TElement& e) {
+  const TElementContext& c = e.Context;
+  const QString& name = c.ElementName;
+  TvxMethod* method = e.Method;
+  const bool needValue = e.ValueFlag || c.Operation == doRead;
+  const bool defaultApplies = e.DefaultProperty != nullptr;
+  auto report = [&](const QString& message, int pos = -1) {
+    ReportCompileError(message, pos < 0 ? ScanningPos() : pos);
+  };
+  bool emitted = false;
+  if (method) {
+    const int minimum = method->ArgCount() - method->DefArgCount;
+    if (method->ResultDataType == TvxTypeKind::tkNone && needValue) {
+      report(QStringLiteral("Method '%1' not result any value").arg(name));
+    } else if (c.HasSubNode && method->ResultDataType != TvxTypeKind::tkClass &&
+               method->ResultDataType != TvxTypeKind::tkVariant) {
+      report(QStringLiteral("Method '%1' not result an object").arg(name));
+    } else if (!method->Proc.Code) {
+      report(QStringLiteral("Method '%1' was not defined").arg(name));
+    } else if (c.Operation == doWrite && !c.HasSubNode && !defaultApplies) {
+      report(QStringLiteral("Assign to method '%1' is not allowed").arg(name));
+    } else if (c.ArgCount < minimum) {
+      if (method->DefArgCount > 0)
+        report(QStringLiteral("Not enough actual parameters for method '%1'. Expected %2 to %3 "
+                              "parameters")
+                   .arg(name)
+                   .arg(minimum)
+                   .arg(method->ArgCount()));
+      else
+        report(QStringLiteral("Not enough actual parameters for method '%1'. Expected %2 "
+                              "parameters")
+                   .arg(name)
+                   .arg(method->ArgCount()));
+    } else if (c.ArgCount > method->ArgCount()) {
+      report(QStringLiteral("Too many parameters for method '%1'. Expected %2 parameters")
+                 .arg(name)
+                 .arg(method->ArgCount()));
+    } else {
+      int missing = -1;
+      for (int i = 0; i < c.ArgCount && missing < 0; ++i)
+        if (method->IsByRefArg(i) && !(FLastByRefArgMask & (1 << (i % 32)))) missing = i;
+      if (missing >= 0) {
+        TNoTerminalNode* argList = ChildOfRule(e.ElementNode, prArgList);
+        report(QStringLiteral("Method '%1' expects variable reference").arg(name),
+               argList->Nodes().Items(missing)->InputInitialPos());
+      } else {
+        ResolveByRefArguments(method, nullptr);
+        TSimplifiedCode& code = Emit(FIsClassReference ? inCallClassProc : inCallProc);
+        code.vInteger = FIsClassReference ? method->vxClass()->Index() : e.Instance;
+        code.vByte = static_cast<std::uint8_t>(c.ArgCount);
+        code.vSmallInt = 1;
+        EncodeMethodRef(method, code);
+        code.vString = name;
+        FCurrentClass = method->UpdateObjectInfo();
+        emitted = true;
+      }
+    }
+  } else if (e.PlainTarget()) {
+    report(QStringLiteral("Assign to method '%1' is not allowed").arg(name));
+  } else {
+    TSimplifiedCode& code = Emit(inCallProc);
+    code.vInteger = e.Instance;
+    code.vByte = static_cast<std::uint8_t>(c.ArgCount);
+    code.vSmallInt = 1;
+    EncodeMethodRef(nullptr, code);
+    code.vString = name;
+    FCurrentClass = UndefinedClass();
+    emitted = true;
+  }
+  if (c.IdxCount > 0 && !defaultApplies)
+    report(QStringLiteral("Method indexation as an array is not supported"));
+  if (emitted && (c.HasSubNode || c.Operation == doRead || defaultApplies)) Emit(inPushOutput);
+  FIsClassReference = false;
+}
+
+void TvxVXOPascalScript::EmitRoutineCall(TElement& e) {
+  const TElementContext& c = e.Context;
+  const QString& name = c.ElementName;
+  TvxRoutineInfo* routine = e.Routine;
+  if (c.Operation == doWrite && c.HasArgList && !c.HasSubNode) {
+    ReportCompileError(QStringLiteral("Assign to routine '%1' is not allowed").arg(name),
+                       ScanningPos());
+    return;
+  }
+  if (c.ArgCount < routine->ArgCount) {
+    ReportCompileError(
+        QStringLiteral("Not enough actual parameters for subroutine '%1'. Expected %2 parameters")
+            .arg(name)
+            .arg(routine->ArgCount),
+        ScanningPos());
+    return;
+  }
+  if (c.ArgCount > routine->ArgCount) {
+    ReportCompileError(
+        QStringLiteral("Too many parameters for subroutine '%1'. Expected %2 parameters")
+            .arg(name)
+            .arg(routine->ArgCount),
+        ScanningPos());
+    return;
+  }
+  for (int i = 0; i < c.ArgCount; ++i) {
+    if (routine->IsByRefArg(i) && !(FLastByRefArgMask & (1 << (i % 32)))) {
+      TNoTerminalNode* argList = ChildOfRule(e.ElementNode, prArgList);
+      ReportCompileError(QStringLiteral("Subroutine '%1' expects variable reference").arg(name),
+                         argList->Nodes().Items(i)->InputInitialPos());
+      return;
+    }
+  }
+  ResolveByRefArguments(nullptr, routine);
+  TSimplifiedCode& code = Emit(inCall);
+  code.vByte = static_cast<std::uint8_t>(c.ArgCount);
+  code.vString = name;
+  ReferenceLabel(name);
+  if (c.IdxCount > 0) {
+    ReportCompileError(QStringLiteral("Call indexation as an array is not supported"),
+                       ScanningPos());
+    return;
+  }
+  if (c.HasSubNode || c.Operation == doRead) Emit(inPushOutput);
+}
+
+void TvxVXOPascalScript::ResolveByRefArguments(const TvxMethod* method,
+                                               const TvxRoutineInfo* routine) {
+  for (const int line : FLastPushVarList) {
+    TSimplifiedCode& code = Code()[line];
+    const int position = code.vInteger2;
+    bool byRef = false;
+    if (method) {
+      byRef = method->IsByRefArg(position);
+    } else if (routine && position < routine->ArgCount) {
+      byRef = routine->Variables().Items(position)->Modifier == TvxArgumentModifier::moVar;
+    }
+    if (!byRef) code.OpCode = code.OpCode == inPushGlobalVarByRef ? inPushGlobalVar : inPushVar;
+    code.vInteger2 = 0;
+  }
+}
+
+void TvxVXOPascalScript::AfterAsClass(TNoTerminalNode* node) {
+  const QString name = node->InputToken();
+  if (!FCurrentClass) {
+    ReportCompileError(QStringLiteral("Object required to cast to '%1'").arg(name), ScanningPos());
+    return;
+  }
+  const int index = Scripter()->Classes().IndexOf(name);
+  TSimplifiedCode& code = Emit(inCastClass);
+  code.vInteger = index;
+  code.vString = name;
+  FCurrentClass = index >= 0 ? Scripter()->Classes().Items(index) : UndefinedClass();
+}
+
+}  // namespace zt

@@ -1,0 +1,387 @@
+// Statements: if, case, for, while, repeat, with, try and the special statements exit, break,
+// continue, abort and nothing. Jumps name labels; statement numbers make the labels unique.
+#include "engine/core/ParseTree.h"
+#include "engine/core/Parser.h"
+#include "engine/core/Scripter.h"
+#include "engine/core/SymbolInfo.h"
+#include "languages/VxoPascalGrammar.h"
+#include "languages/VxoPascalLanguage.h"
+
+#include <cmath>
+
+namespace zt {
+
+namespace {
+
+QString Numbered(const char* prefix, int n) {
+  return QLatin1String(prefix) + QString::number(n);
+}
+
+QString CaseLabel(int n, const char* part, int k) {
+  return QStringLiteral("@Case") + QString::number(n) + QLatin1String(part) + QString::number(k);
+}
+
+// Whether a statement inside the node may jump out of it: a call statement that is a single
+// name, exit, break or continue. A few false positives only cost a reset of the leave code.
+bool MayLeave(TNoTerminalNode* node) {
+  if (node->NoTerminalIndex() == prCall && node->Nodes().Count() > 0) {
+    const QString name = node->Nodes().Items(0)->InputToken().toUpper();
+    if (name == QLatin1String("EXIT") || name == QLatin1String("BREAK") ||
+        name == QLatin1String("CONTINUE"))
+      return true;
+  }
+  for (int i = 0; i < node->Nodes().Count(); ++i)
+    if (MayLeave(node->Nodes().Items(i))) return true;
+  return false;
+}
+
+}  // namespace
+
+void TvxVXOPascalScript::EmitJump(TInstruction op, const QString& label) {
+  Emit(op);
+  ReferenceLabel(label);
+}
+
+void TvxVXOPascalScript::EmitPushVariable(const TvxVariableInfo* variable) {
+  TSimplifiedCode& code = Emit(variable->Global ? inPushGlobalVar : inPushVar);
+  code.vInteger = variable->VarIndex();
+  code.vString = variable->VarName;
+}
+
+// ---- if ---------------------------------------------------------------------------------------
+
+void TvxVXOPascalScript::BeforeIf(TNoTerminalNode*) {
+  PushCompileStack(stContext, FCurrentIf);
+  FCurrentIf = ++FIfCount;
+}
+
+void TvxVXOPascalScript::BeforeThen(TNoTerminalNode* node) {
+  const bool hasElse = node->ParentNode()->Nodes().IndexOf(prElse) >= 0;
+  EmitJump(inJumpIfFalse, Numbered(hasElse ? "@Else" : "@EndIf", FCurrentIf));
+}
+
+void TvxVXOPascalScript::AfterThen(TNoTerminalNode* node) {
+  if (node->ParentNode()->Nodes().IndexOf(prElse) >= 0)
+    EmitJump(inJump, Numbered("@EndIf", FCurrentIf));
+}
+
+void TvxVXOPascalScript::BeforeElse(TNoTerminalNode*) {
+  PlaceLabel(Numbered("@Else", FCurrentIf));
+}
+
+void TvxVXOPascalScript::AfterIf(TNoTerminalNode*) {
+  PlaceLabel(Numbered("@EndIf", FCurrentIf));
+  FCurrentIf = PopCompileStackAsInteger(stContext);
+}
+
+// ---- while ------------------------------------------------------------------------------------
+
+void TvxVXOPascalScript::BeforeWhile(TNoTerminalNode*) {
+  PushCompileStack(stContext, FCurrentWhile);
+  FCurrentWhile = FWhileCount++;
+  PushCompileStack(stContext, static_cast<int>(FCurrentLoop));
+  FCurrentLoop = lsWhile;
+  FLoopTryDepth.push_back(static_cast<int>(FTryFrames.size()));
+}
+
+void TvxVXOPascalScript::BeforeWhileControl(TNoTerminalNode*) {
+  PlaceLabel(Numbered("@WhileLoop", FCurrentWhile));
+}
+
+void TvxVXOPascalScript::AfterWhileControl(TNoTerminalNode*) {
+  EmitJump(inJumpIfFalse, Numbered("@EndWhile", FCurrentWhile));
+}
+
+void TvxVXOPascalScript::AfterWhile(TNoTerminalNode*) {
+  EmitJump(inJump, Numbered("@WhileLoop", FCurrentWhile));
+  PlaceLabel(Numbered("@EndWhile", FCurrentWhile));
+  FLoopTryDepth.pop_back();
+  FCurrentLoop = static_cast<TLoopStatement>(PopCompileStackAsInteger(stContext));
+  FCurrentWhile = PopCompileStackAsInteger(stContext);
+}
+
+// ---- repeat -----------------------------------------------------------------------------------
+
+void TvxVXOPascalScript::BeforeRepeat(TNoTerminalNode*) {
+  PushCompileStack(stContext, FCurrentRepeat);
+  FCurrentRepeat = ++FRepeatCount;
+  PushCompileStack(stContext, static_cast<int>(FCurrentLoop));
+  FCurrentLoop = lsRepeat;
+  FLoopTryDepth.push_back(static_cast<int>(FTryFrames.size()));
+  PlaceLabel(Numbered("@RepeatLoop", FCurrentRepeat));
+}
+
+void TvxVXOPascalScript::BeforeUntil(TNoTerminalNode*) {
+  PlaceLabel(Numbered("@RepeatTest", FCurrentRepeat));
+}
+
+void TvxVXOPascalScript::AfterUntil(TNoTerminalNode*) {
+  EmitJump(inJumpIfFalse, Numbered("@RepeatLoop", FCurrentRepeat));
+  PlaceLabel(Numbered("@EndRepeat", FCurrentRepeat));
+  FLoopTryDepth.pop_back();
+  FCurrentLoop = static_cast<TLoopStatement>(PopCompileStackAsInteger(stContext));
+  FCurrentRepeat = PopCompileStackAsInteger(stContext);
+}
+
+// ---- for --------------------------------------------------------------------------------------
+
+void TvxVXOPascalScript::BeforeFor(TNoTerminalNode*) {
+  PushCompileStack(stContext, FCurrentFor);
+  FCurrentFor = ++FForCount;
+  PushCompileStack(stContext, static_cast<int>(FCurrentLoop));
+  FCurrentLoop = lsFor;
+  FLoopTryDepth.push_back(static_cast<int>(FTryFrames.size()));
+}
+
+void TvxVXOPascalScript::AfterForControl(TNoTerminalNode* node) {
+  const int n = FCurrentFor;
+  TvxVariableInfo* stop =
+      DeclareScriptVariable(Numbered("#ForStop", n), -1, TvxArgumentModifier::moNone, false);
+  EmitStoreVariable(stop, false);
+  PlaceLabel(Numbered("@ForLoop", n));
+  const QString name = PopCompileStackAsString(stIdentifierList);
+  TvxVariableInfo* v = FindOrDeclareVariable(name);
+  if (!v || !stop) {
+    PushCompileStack(stContext, name);
+    PushCompileStack(stContext, 0);
+    PushCompileStack(stContext, false);
+    PushCompileStack(stContext, 1);
+    return;
+  }
+  TSimplifiedCode& store = Emit(v->Global                                   ? inStoreGlobalVar
+                                : v->Modifier == TvxArgumentModifier::moVar ? inStoreVarRef
+                                                                            : inStoreVar);
+  store.vInteger = v->VarIndex();
+  store.vString = v->VarName;
+  PushCompileStack(stContext, v->VarName);
+  PushCompileStack(stContext, v->VarIndex());
+  PushCompileStack(stContext, v->Global);
+  EmitPushVariable(v);
+  EmitPushVariable(stop);
+
+  bool descending = false;
+  TNoTerminalNode* forNode = node->ParentNode();
+  if (node->NoTerminalIndex() == prForDowntoControl) {
+    PushCompileStack(stContext, -1);
+    descending = true;
+  } else {
+    const int stepAt = forNode->Nodes().IndexOf(prStep);
+    if (stepAt < 0) {
+      PushCompileStack(stContext, 1);
+    } else {
+      descending = forNode->Nodes().Items(stepAt)->InputToken().toDouble() < 0;
+    }
+  }
+  Emit(descending ? inOperGE : inOperLE);
+  EmitJump(inJumpIfFalse, Numbered("@EndFor", n));
+}
+
+void TvxVXOPascalScript::AfterStep(TNoTerminalNode* node) {
+  PushCompileStack(stContext, node->InputToken().toDouble());
+}
+
+void TvxVXOPascalScript::AfterFor(TNoTerminalNode*) {
+  const int n = FCurrentFor;
+  PlaceLabel(Numbered("@ForStep", n));
+  const double step = PopCompileStackAsFloat(stContext);
+  if (step != std::floor(step)) {
+    Emit(inPushDouble).vDouble = step;
+  } else {
+    Emit(inPushInteger).valueInt64 = static_cast<std::int64_t>(std::llround(step));
+  }
+  const bool global = PopCompileStackAsBoolean(stContext);
+  const int index = PopCompileStackAsInteger(stContext);
+  const QString name = PopCompileStackAsString(stContext);
+  TSimplifiedCode& push = Emit(global ? inPushGlobalVar : inPushVar);
+  push.vInteger = index;
+  push.vString = name;
+  Emit(inOperAdd);
+  EmitJump(inJump, Numbered("@ForLoop", n));
+  PlaceLabel(Numbered("@EndFor", n));
+  FLoopTryDepth.pop_back();
+  FCurrentLoop = static_cast<TLoopStatement>(PopCompileStackAsInteger(stContext));
+  FCurrentFor = PopCompileStackAsInteger(stContext);
+}
+
+// ---- case -------------------------------------------------------------------------------------
+
+void TvxVXOPascalScript::BeforeCase(TNoTerminalNode*) {
+  PushCompileStack(stContext, FCurrentCase);
+  FCurrentCase = ++FCaseCount;
+  PushCompileStack(stContext, FCaseVarIndex);
+}
+
+void TvxVXOPascalScript::AfterCaseExpr(TNoTerminalNode*) {
+  TvxVariableInfo* selector = DeclareScriptVariable(Numbered("#Case", FCurrentCase), -1,
+                                                    TvxArgumentModifier::moNone, false);
+  if (!selector) return;
+  FCaseVarIndex = selector->VarIndex();
+  EmitStoreVariable(selector, false);
+}
+
+void TvxVXOPascalScript::BeforeCaseBranch(TNoTerminalNode*) {
+  ++FCaseBranchLevel;
+  PlaceLabel(CaseLabel(FCurrentCase, "Branch", FCaseBranchLevel));
+}
+
+void TvxVXOPascalScript::AfterCaseTest(TNoTerminalNode* node) {
+  const int n = FCurrentCase;
+  const int k = FCaseBranchLevel;
+  const TNoTerminalNodes& siblings = node->ParentNode()->Nodes();
+  int i = 0;
+  while (siblings.Items(i) != node) ++i;
+  const bool moreTests =
+      i + 1 < siblings.Count() && siblings.Items(i + 1)->NoTerminalIndex() == prCaseTest;
+  const QString name = Numbered("#Case", n);
+  if (moreTests)
+    EmitVarTest(FCaseVarIndex, name, CaseLabel(n, "Match", k), 1);
+  else
+    EmitVarTest(FCaseVarIndex, name, CaseLabel(n, "Branch", k + 1), 0);
+}
+
+void TvxVXOPascalScript::BeforeCaseMatch(TNoTerminalNode*) {
+  PlaceLabel(CaseLabel(FCurrentCase, "Match", FCaseBranchLevel));
+}
+
+void TvxVXOPascalScript::AfterCaseMatch(TNoTerminalNode* node) {
+  const TNoTerminalNodes& siblings = node->ParentNode()->Nodes();
+  if (siblings.Items(siblings.Count() - 1)->NoTerminalIndex() == prCaseBranch)
+    EmitJump(inJump, Numbered("@EndCase", FCurrentCase));
+}
+
+void TvxVXOPascalScript::AfterCaseBranch(TNoTerminalNode*) {
+  --FCaseBranchLevel;
+}
+
+void TvxVXOPascalScript::AfterCase(TNoTerminalNode*) {
+  PlaceLabel(Numbered("@EndCase", FCurrentCase));
+  FCaseVarIndex = PopCompileStackAsInteger(stContext);
+  FCurrentCase = PopCompileStackAsInteger(stContext);
+}
+
+// ---- with -------------------------------------------------------------------------------------
+
+void TvxVXOPascalScript::AfterWithObj(TNoTerminalNode*) {
+  TvxClass* cls = FCurrentClass;
+  if (!cls) {
+    ReportCompileError(QStringLiteral("Object required in \"with\" clause"), ScanningPos());
+  } else if (cls == UndefinedClass()) {
+    ReportCompileError(
+        QStringLiteral("Undefined class in \"with\" clause. \r\nCast the expression to a known "
+                       "class or use a variable that was declared with a defined class"),
+        ScanningPos());
+    cls = nullptr;
+  }
+  FWithCount = ++FCurrentWith;
+  TvxVariableInfo* with = DeclareScriptVariable(Numbered("#With", FCurrentWith), -1,
+                                                TvxArgumentModifier::moNone, false);
+  if (!with) return;
+  with->DeclaredClass = cls;
+  EmitStoreVariable(with, false);
+  FWithVars.push_back(with);
+}
+
+void TvxVXOPascalScript::AfterWith(TNoTerminalNode* node) {
+  for (int i = 0; i < node->Nodes().Count() - 1 && !FWithVars.empty(); ++i) FWithVars.pop_back();
+}
+
+// ---- try --------------------------------------------------------------------------------------
+
+void TvxVXOPascalScript::BeforeTry(TNoTerminalNode* node) {
+  TTryFrame frame;
+  frame.Number = ++FTryCount;
+  if (MayLeave(node)) {
+    frame.LeaveVar = DeclareScriptVariable(Numbered("#Leave", frame.Number), -1,
+                                           TvxArgumentModifier::moNone, false);
+    if (frame.LeaveVar) {
+      Emit(inPushInteger).valueInt64 = 0;
+      EmitStoreVariable(frame.LeaveVar, false);
+    }
+  }
+  const bool isExcept =
+      node->Nodes().Count() > 1 && node->Nodes().Items(1)->NoTerminalIndex() == prExcept;
+  Emit(isExcept ? inTryExcept : inTryFinally);
+  frame.TryLine = CodeLine();
+  FTryFrames.push_back(frame);
+}
+
+void TvxVXOPascalScript::AfterTryStatements(TNoTerminalNode*) {
+  TTryFrame& frame = FTryFrames.back();
+  Code()[frame.TryLine].vInteger = CodeLine() + 1;
+  PlaceLabel(Numbered("@TryPart", frame.Number));
+  frame.InHandler = true;
+}
+
+void TvxVXOPascalScript::AfterTryUpshot(TNoTerminalNode*) {
+  TTryFrame frame = FTryFrames.back();
+  FTryFrames.pop_back();
+  Code()[frame.TryLine].vInteger2 = CodeLine() + 1;
+  PlaceLabel(Numbered("@TryEnd", frame.Number));
+  // Continue the jumps that left the statement, now that the machine runs outside it.
+  for (int k = 0; k < frame.LeaveTargets.size(); ++k) {
+    const QString skip =
+        Numbered("@TryLeave", frame.Number) + QLatin1Char('_') + QString::number(k + 1);
+    Emit(inPushInteger).valueInt64 = k + 1;
+    EmitVarTest(frame.LeaveVar->VarIndex(), frame.LeaveVar->VarName, skip, 0);
+    const QString& target = frame.LeaveTargets[k];
+    const int loopDepth = target.startsWith(QLatin1String("@EndSub")) ? 0 : -1;
+    EmitLeave(target, loopDepth, frame.LeaveNames[k]);
+    PlaceLabel(skip);
+  }
+}
+
+// Jumps to `label` from inside the try statements entered since `loopTryDepth` (-1: the
+// innermost loop's depth; 0: every try statement of the routine).
+void TvxVXOPascalScript::EmitLeave(const QString& label, int loopTryDepth, const QString& name) {
+  const int depth = loopTryDepth >= 0       ? loopTryDepth
+                    : FLoopTryDepth.empty() ? 0
+                                            : FLoopTryDepth.back();
+  if (static_cast<int>(FTryFrames.size()) <= depth || !FTryFrames.back().LeaveVar) {
+    Emit(inJump).vString = name;
+    ReferenceLabel(label);
+    return;
+  }
+  TTryFrame& frame = FTryFrames.back();
+  int code = frame.LeaveTargets.indexOf(label) + 1;
+  if (code == 0) {
+    frame.LeaveTargets << label;
+    frame.LeaveNames << name;
+    code = static_cast<int>(frame.LeaveTargets.size());
+  }
+  Emit(inPushInteger).valueInt64 = code;
+  EmitStoreVariable(frame.LeaveVar, false);
+  const QString end = Numbered(frame.InHandler ? "@TryEnd" : "@TryPart", frame.Number);
+  Emit(inJump).vString = name;
+  ReferenceLabel(end);
+}
+
+// ---- special statements -----------------------------------------------------------------------
+
+void TvxVXOPascalScript::EmitExit() {
+  const int index = FCurrentRoutine ? ScriptInfo()->Routines().IndexOfItem(FCurrentRoutine) : 0;
+  EmitLeave(Numbered("@EndSub", index), 0, QStringLiteral("EXIT"));
+}
+
+void TvxVXOPascalScript::EmitBreakOrContinue(bool isBreak) {
+  QString label;
+  switch (FCurrentLoop) {
+    case lsFor:
+      label = Numbered(isBreak ? "@EndFor" : "@ForStep", FCurrentFor);
+      break;
+    case lsWhile:
+      label = Numbered(isBreak ? "@EndWhile" : "@WhileLoop", FCurrentWhile);
+      break;
+    case lsRepeat:
+      label = Numbered(isBreak ? "@EndRepeat" : "@RepeatTest", FCurrentRepeat);
+      break;
+    case lsNone:
+      ReportCompileError(isBreak ? QStringLiteral("BREAK allowed only inside FOR, WHILE or REPEAT")
+                                 : QStringLiteral("CONTINUE allowed only inside FOR, WHILE or "
+                                                  "REPEAT"),
+                         ScanningPos());
+      return;
+  }
+  EmitLeave(label, -1, isBreak ? QStringLiteral("BREAK") : QStringLiteral("CONTINUE"));
+}
+
+}  // namespace zt

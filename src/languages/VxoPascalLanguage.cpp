@@ -1,0 +1,267 @@
+#include "languages/VxoPascalLanguage.h"
+
+#include "engine/core/GrammarRules.h"
+#include "engine/core/ParseTree.h"
+#include "engine/core/Parser.h"
+#include "engine/core/Scripter.h"
+#include "languages/VxoPascalGrammar.h"
+
+namespace zt {
+
+ZT_DEFINE_CLASS(TvxVXOPascalScript, TvxScript)
+
+namespace {
+
+TVxoLanguageScheme PascalScheme() {
+  return {&VxoPascalGrammarText(),
+          &VxoPascalKeywords(),
+          {{QStringLiteral("/*"), QStringLiteral("*/")},
+           {QStringLiteral("(*"), QStringLiteral("*)")},
+           {QStringLiteral("//"), QStringLiteral("\r")}},
+          QStringLiteral("="),
+          QStringLiteral("OR"),
+          QStringLiteral("AND"),
+          true};
+}
+
+// Upper-cased operator texts by opcode; "XXXX" keeps concatenation out of reach, and unary minus
+// has no binary text.
+QString DefaultOperatorText(TInstruction op) {
+  switch (op) {
+    case inOperNE:
+      return QStringLiteral("<>");
+    case inOperGE:
+      return QStringLiteral(">=");
+    case inOperLE:
+      return QStringLiteral("<=");
+    case inOperGreater:
+      return QStringLiteral(">");
+    case inOperLess:
+      return QStringLiteral("<");
+    case inOperAdd:
+      return QStringLiteral("+");
+    case inOperConcat:
+      return QStringLiteral("XXXX");
+    case inOperSub:
+      return QStringLiteral("-");
+    case inOperXor:
+      return QStringLiteral("XOR");
+    case inOperMul:
+      return QStringLiteral("*");
+    case inOperSlash:
+      return QStringLiteral("/");
+    case inOperDiv:
+      return QStringLiteral("DIV");
+    case inOperMod:
+      return QStringLiteral("MOD");
+    case inOperShl:
+      return QStringLiteral("SHL");
+    case inOperShr:
+      return QStringLiteral("SHR");
+    case inOperExp:
+      return QStringLiteral("^");
+    case inOperIs:
+      return QStringLiteral("IS");
+    case inOperNot:
+      return QStringLiteral("NOT");
+    default:
+      return {};
+  }
+}
+
+}  // namespace
+
+TvxVXOPascalScript::TvxVXOPascalScript(TvxCustomScripter* scripter)
+    : TvxVXOPascalScript(scripter, PascalScheme()) {}
+
+TvxVXOPascalScript::TvxVXOPascalScript(TvxCustomScripter* scripter,
+                                       const TVxoLanguageScheme& scheme)
+    : TvxScript(scripter), FScheme(scheme) {
+  for (int op = inOperNE; op <= inOperNot; ++op)
+    FOperatorTexts[op - inOperNE] = DefaultOperatorText(static_cast<TInstruction>(op));
+  FOperatorTexts[inOperEqual - inOperNE] = FScheme.EqualText;
+  FOperatorTexts[inOperOr - inOperNE] = FScheme.OrText;
+  FOperatorTexts[inOperAnd - inOperNE] = FScheme.AndText;
+
+  TvxSyntaxParser* parser = Parser();
+  parser->SetGrammarText(*FScheme.GrammarText);
+  BindHandlers();
+  parser->SetStringDelimitter(QChar(u'\''));
+  parser->Comments()->Clear();
+  for (const auto& [open, close] : FScheme.Comments) parser->Comments()->Add(open, close);
+  parser->OnExtractRemark = [this](TvxSyntaxParser* p, int32_t start, int32_t final) {
+    HandleRemarkDirective(p, start, final);
+  };
+  Clear();
+}
+
+TvxVXOPascalScript::~TvxVXOPascalScript() = default;
+
+void TvxVXOPascalScript::BindHandlers() {
+  TNoTerminals* rules = Parser()->NoTerminals();
+  using THandler = void (TvxVXOPascalScript::*)(TNoTerminalNode*);
+  auto bind = [&](int rule, THandler before, THandler after) {
+    TNodeScanProc b, a;
+    if (before) b = [this, before](TNoTerminalNode* n) { (this->*before)(n); };
+    if (after) a = [this, after](TNoTerminalNode* n) { (this->*after)(n); };
+    rules->Items(rule)->AssignNodeScanningEvents(b, a);
+  };
+  using S = TvxVXOPascalScript;
+  bind(prGlobalDecl, &S::BeforeGlobalDecl, nullptr);
+  bind(prMain, &S::BeforeMain, &S::AfterMain);
+  bind(prUses, nullptr, &S::AfterUses);
+  bind(prImports, nullptr, &S::AfterImports);
+  bind(prSubroutine, &S::BeforeSubroutine, &S::AfterSubroutine);
+  bind(prExternal, nullptr, &S::AfterExternal);
+  bind(prInputArgs, nullptr, &S::AfterInputArgs);
+  bind(prConstExpr, nullptr, &S::AfterConstExpr);
+  bind(prVarList, nullptr, &S::AfterVarList);
+  rules->Items(prCallCode)
+      ->AssignNodeScanningEvents([this](TNoTerminalNode* n) { SolveMemberAccess(n, doExec); },
+                                 nullptr);
+  rules->Items(prCallPtrCode)
+      ->AssignNodeScanningEvents([this](TNoTerminalNode* n) { SolveMemberAccess(n, doAddr); },
+                                 nullptr);
+  rules->Items(prDataValCode)
+      ->AssignNodeScanningEvents([this](TNoTerminalNode* n) { SolveMemberAccess(n, doRead); },
+                                 nullptr);
+  rules->Items(prDataRefCode)
+      ->AssignNodeScanningEvents([this](TNoTerminalNode* n) { SolveMemberAccess(n, doWrite); },
+                                 nullptr);
+  bind(prArgList, &S::BeforeArgList, &S::AfterArgList);
+  bind(prIndexing, &S::BeforeIndexing, &S::AfterIndexing);
+  bind(prFor, &S::BeforeFor, &S::AfterFor);
+  bind(prForControl, nullptr, &S::AfterForControl);
+  bind(prForDowntoControl, nullptr, &S::AfterForControl);
+  bind(prStep, nullptr, &S::AfterStep);
+  bind(prWhile, &S::BeforeWhile, &S::AfterWhile);
+  bind(prWhileControl, &S::BeforeWhileControl, &S::AfterWhileControl);
+  bind(prRepeat, &S::BeforeRepeat, nullptr);
+  bind(prUntil, &S::BeforeUntil, &S::AfterUntil);
+  bind(prIf, &S::BeforeIf, &S::AfterIf);
+  bind(prThen, &S::BeforeThen, &S::AfterThen);
+  bind(prElse, &S::BeforeElse, nullptr);
+  bind(prExpression, &S::BeforeExpression, &S::AfterExpression);
+  bind(prOperator, nullptr, &S::AfterOperator);
+  bind(prUnary, nullptr, &S::AfterUnary);
+  bind(prLabel, nullptr, &S::AfterLabel);
+  bind(prId, nullptr, &S::AfterId);
+  rules->Items(prId)->OnAcceptNode = [this](TNoTerminalNode* n) { return AcceptIdentifierNode(n); };
+  bind(prReal, nullptr, &S::AfterReal);
+  bind(prHex, nullptr, &S::AfterHex);
+  bind(prString, nullptr, &S::AfterString);
+  bind(prVector, nullptr, &S::AfterVector);
+  bind(prTry, &S::BeforeTry, nullptr);
+  bind(prTryStatements, nullptr, &S::AfterTryStatements);
+  bind(prTryUpshot, nullptr, &S::AfterTryUpshot);
+  bind(prCase, &S::BeforeCase, &S::AfterCase);
+  bind(prCaseExpr, nullptr, &S::AfterCaseExpr);
+  bind(prCaseBranch, &S::BeforeCaseBranch, &S::AfterCaseBranch);
+  bind(prCaseTest, nullptr, &S::AfterCaseTest);
+  bind(prCaseMatch, &S::BeforeCaseMatch, &S::AfterCaseMatch);
+  bind(prWith, nullptr, &S::AfterWith);
+  bind(prWithObj, nullptr, &S::AfterWithObj);
+  bind(prAsClass, nullptr, &S::AfterAsClass);
+}
+
+void TvxVXOPascalScript::Clear() {
+  TvxScript::Clear();
+  for (std::int32_t* counter :
+       {&FForCount, &FCurrentFor, &FWhileCount, &FCurrentWhile, &FRepeatCount, &FCurrentRepeat,
+        &FIfCount, &FCurrentIf, &FCaseCount, &FCurrentCase, &FWithCount, &FCurrentWith,
+        &FOperatorCount, &FCurrentOperator, &FCaseVarIndex, &FCaseBranchLevel})
+    *counter = FCounterInit;
+  FCurrentLoop = lsNone;
+  FThereIsAnySubrot = false;
+  FPushVarListStack.clear();
+  FPushVarList.clear();
+  FLastPushVarList.clear();
+  FClassContext.clear();
+  FClassRefContext.clear();
+  FMaskContext.clear();
+  FIndexPushVarContext.clear();
+  FTryFrames.clear();
+  FWithVars.clear();
+  FLoopTryDepth.clear();
+  FTryCount = 0;
+  FExpressionDepth = 0;
+}
+
+QString TvxVXOPascalScript::BuildAssignmentScript(const QString& varName,
+                                                  const QString& expression) const {
+  if (!FScheme.PascalDirectives)
+    return QStringLiteral("void ____Dummy\r\n{\r\n}\r\nvar %1;\r\n{\r\n  %2 = %3;\r\n}")
+        .arg(varName, varName, expression);
+  return QStringLiteral(
+             "procedure ____Dummy; begin end;\r\nvar %1;\r\nbegin\r\n  %2 := %3;\r\nend;")
+      .arg(varName, varName, expression);
+}
+
+bool TvxVXOPascalScript::AcceptIdentifierNode(TNoTerminalNode* node) const {
+  const QString text = node->InputToken().toLower();
+  if (!FScheme.Keywords->contains(text)) return true;
+  // A keyword is a member name after a period: the element's rule nests in itself.
+  TNoTerminalNode* parent = node->ParentNode();
+  TNoTerminalNode* grandparent = parent ? parent->ParentNode() : nullptr;
+  return parent && grandparent && parent->NoTerminalIndex() == grandparent->NoTerminalIndex();
+}
+
+// ---- directives -------------------------------------------------------------------------------
+
+void TvxVXOPascalScript::HandleRemarkDirective(TvxSyntaxParser* parser, int startPos,
+                                               int finalPos) {
+  const QString& input = parser->Input();
+  if (startPos < 1 || finalPos < startPos) return;
+  const QString text = input.mid(startPos - 1, finalPos - startPos + 1);
+  if (!FScheme.PascalDirectives) {
+    HandleVxoDirective(text);
+    return;
+  }
+  const QString upper = text.toUpper();
+  const int classAt = upper.indexOf(QLatin1String("{$CLASS"));
+  const int formAt = upper.indexOf(QLatin1String("{$FORM"));
+  if (classAt < 0 && formAt < 0) return;
+  const bool isClass = classAt >= 0;
+  const int at = isClass ? classAt : formAt;
+  QString argument = text.mid(at + (isClass ? 7 : 6)).trimmed();
+  if (argument.endsWith(QLatin1Char('}'))) argument = argument.chopped(1).trimmed();
+  if (!isClass) {
+    const int comma = argument.indexOf(QLatin1Char(','));
+    const QString className = comma < 0 ? QString() : argument.left(comma).trimmed();
+    const QString fileName = comma < 0 ? QString() : argument.mid(comma + 1).trimmed();
+    if (className.isEmpty() || fileName.isEmpty()) {
+      ReportCompileError(QStringLiteral("Invalid FORM directive syntax. Correct syntax is: "
+                                        "\"$FORM CLASSNAME, FILENAME\""),
+                         startPos);
+      return;
+    }
+    DeclaredFormClass = className;
+    DeclaredFormFile = fileName;
+    ScriptInfo()->ScriptClassName = className;
+    ScriptInfo()->FormResource = fileName;
+    ScriptInfo()->Behavior = sbForm;
+    return;
+  }
+  QString name = argument.trimmed();
+  name.remove(QLatin1Char('{')).remove(QLatin1Char('}'));
+  name = name.trimmed();
+  if (name.isEmpty()) {
+    ReportCompileError(
+        QStringLiteral("Invalid CLASS directive syntax. Correct syntax is \"$CLASS CLASSNAME\""),
+        startPos);
+    return;
+  }
+  if (!name.startsWith(QLatin1Char('T'))) name.prepend(QLatin1Char('T'));
+  DeclaredScriptClass = name;
+  ScriptInfo()->ScriptClassName = name;
+  ScriptInfo()->Behavior = sbClass;
+}
+
+// VXObject looks for a directive only at the start of a comment's text, which always begins
+// with the comment opener, so no directive takes effect; forms and classes are declared in
+// VXO-Pascal units.
+void TvxVXOPascalScript::HandleVxoDirective(const QString& text) {
+  (void)text;
+}
+
+}  // namespace zt

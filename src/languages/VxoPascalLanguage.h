@@ -1,0 +1,220 @@
+#pragma once
+
+#include "engine/core/ElementContext.h"
+#include "engine/core/Opcodes.h"
+#include "engine/core/Script.h"
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace zt {
+
+class TNoTerminalNode;
+class TvxClass;
+class TvxMethod;
+class TvxProperty;
+class TvxSyntaxParser;
+class TvxVariableInfo;
+
+enum TLoopStatement : std::uint8_t { lsNone, lsFor, lsWhile, lsRepeat };
+
+// What distinguishes VXObject from VXO-Pascal: the grammar, the reserved words, three operator
+// spellings and the directive form. Everything else is shared.
+struct TVxoLanguageScheme {
+  const QString* GrammarText;
+  const QStringList* Keywords;
+  // Comment pairs in the order they are added; "\r" closes a line comment.
+  std::vector<std::pair<QString, QString>> Comments;
+  QString EqualText;
+  QString OrText;
+  QString AndText;
+  bool PascalDirectives;
+};
+
+// The VXO-Pascal language: a script unit whose parser has the VXO-Pascal grammar and whose
+// handlers, bound to the grammar's rules, generate the unit's code while the tree is walked.
+// Handlers are grouped by topic: ExpressionCodegen.cpp, MemberCodegen.cpp, DeclarationCodegen.cpp
+// and StatementCodegen.cpp.
+class TvxVXOPascalScript : public TvxScript {
+  ZT_CLASS(TvxVXOPascalScript, TvxScript)
+ public:
+  explicit TvxVXOPascalScript(TvxCustomScripter* scripter);
+  ~TvxVXOPascalScript() override;
+
+  void Clear() override;
+  virtual QString BuildAssignmentScript(const QString& varName, const QString& expression) const;
+
+  // Exposed for tests and the directive handler.
+  static QString DecodeStringLiteral(const QString& text, QChar delimiter = QChar(u'\''));
+  static std::int64_t HexLiteralValue(const QString& text);
+  bool AcceptIdentifierNode(TNoTerminalNode* node) const;
+  void HandleRemarkDirective(TvxSyntaxParser* parser, int startPos, int finalPos);
+
+  // What the last directive declared (script class or form), for hosts and tests.
+  QString DeclaredScriptClass;
+  QString DeclaredFormClass;
+  QString DeclaredFormFile;
+
+ protected:
+  TvxVXOPascalScript(TvxCustomScripter* scripter, const TVxoLanguageScheme& scheme);
+
+ private:
+  void BindHandlers();
+  void HandleVxoDirective(const QString& text);
+
+  // ---- expressions (ExpressionCodegen.cpp)
+  void BeforeExpression(TNoTerminalNode* node);
+  void AfterExpression(TNoTerminalNode* node);
+  void AfterOperator(TNoTerminalNode* node);
+  void AfterUnary(TNoTerminalNode* node);
+  void AfterReal(TNoTerminalNode* node);
+  void AfterHex(TNoTerminalNode* node);
+  void AfterString(TNoTerminalNode* node);
+  void AfterVector(TNoTerminalNode* node);
+  void AfterId(TNoTerminalNode* node);
+  TInstruction OperatorOfText(const QString& text) const;
+  void EmitPendingOperator(std::int32_t entry);
+  void CheckExpressionDepth();
+
+  // ---- member access and calls (MemberCodegen.cpp)
+  enum TElementKind {
+    ekNone,
+    ekVariable,
+    ekRoutine,
+    ekProperty,
+    ekMethod,
+    ekClassRef,
+    ekCast,
+    ekSpecial
+  };
+  struct TElement;
+  void BeforeArgList(TNoTerminalNode* node);
+  void AfterArgList(TNoTerminalNode* node);
+  void BeforeIndexing(TNoTerminalNode* node);
+  void AfterIndexing(TNoTerminalNode* node);
+  void AfterAsClass(TNoTerminalNode* node);
+  void SolveMemberAccess(TNoTerminalNode* node, TDataOperation operation);
+  bool ResolveElement(TElement& e);
+  bool SolveSpecialIdentifier(const QString& upperName, TDataOperation operation);
+  bool ApplyDefaultProperty(TElement& e);
+  void EmitVariableAccess(TElement& e);
+  void EmitPropertyAccess(TElement& e, TvxProperty* property, int indexCount, int instance);
+  void EmitMethodCall(TElement& e);
+  void EmitRoutineCall(TElement& e);
+  void ResolveByRefArguments(const TvxMethod* method, const TvxRoutineInfo* routine);
+  void ReportUnknownElement(const TElement& e);
+  bool ArgumentPosition(TNoTerminalNode* node, int& argPos) const;
+  TSimplifiedCode& Emit(TInstruction op);
+  bool ShortEval() const;
+
+  // ---- declarations (DeclarationCodegen.cpp)
+  void BeforeGlobalDecl(TNoTerminalNode* node);
+  void BeforeMain(TNoTerminalNode* node);
+  void AfterMain(TNoTerminalNode* node);
+  void AfterUses(TNoTerminalNode* node);
+  void AfterImports(TNoTerminalNode* node);
+  void BeforeSubroutine(TNoTerminalNode* node);
+  void AfterSubroutine(TNoTerminalNode* node);
+  void AfterExternal(TNoTerminalNode* node);
+  void AfterInputArgs(TNoTerminalNode* node);
+  void AfterConstExpr(TNoTerminalNode* node);
+  void AfterVarList(TNoTerminalNode* node);
+  void AfterLabel(TNoTerminalNode* node);
+
+  // ---- statements (StatementCodegen.cpp)
+  void BeforeFor(TNoTerminalNode* node);
+  void AfterFor(TNoTerminalNode* node);
+  void AfterForControl(TNoTerminalNode* node);
+  void AfterStep(TNoTerminalNode* node);
+  void BeforeWhile(TNoTerminalNode* node);
+  void AfterWhile(TNoTerminalNode* node);
+  void BeforeWhileControl(TNoTerminalNode* node);
+  void AfterWhileControl(TNoTerminalNode* node);
+  void BeforeRepeat(TNoTerminalNode* node);
+  void BeforeUntil(TNoTerminalNode* node);
+  void AfterUntil(TNoTerminalNode* node);
+  void BeforeIf(TNoTerminalNode* node);
+  void AfterIf(TNoTerminalNode* node);
+  void BeforeThen(TNoTerminalNode* node);
+  void AfterThen(TNoTerminalNode* node);
+  void BeforeElse(TNoTerminalNode* node);
+  void BeforeTry(TNoTerminalNode* node);
+  void AfterTryStatements(TNoTerminalNode* node);
+  void AfterTryUpshot(TNoTerminalNode* node);
+  void BeforeCase(TNoTerminalNode* node);
+  void AfterCase(TNoTerminalNode* node);
+  void AfterCaseExpr(TNoTerminalNode* node);
+  void BeforeCaseBranch(TNoTerminalNode* node);
+  void AfterCaseBranch(TNoTerminalNode* node);
+  void AfterCaseTest(TNoTerminalNode* node);
+  void BeforeCaseMatch(TNoTerminalNode* node);
+  void AfterCaseMatch(TNoTerminalNode* node);
+  void AfterWith(TNoTerminalNode* node);
+  void AfterWithObj(TNoTerminalNode* node);
+  void EmitJump(TInstruction op, const QString& label);
+  void EmitLeave(const QString& label, int loopTryDepth, const QString& name);
+  void EmitExit();
+  void EmitBreakOrContinue(bool isBreak);
+  void EmitPushVariable(const TvxVariableInfo* variable);
+
+  // Statement numbers and the loop and class context (names as the engine's debugger knows them).
+  std::int32_t FForCount = 0, FCurrentFor = 0;
+  std::int32_t FWhileCount = 0, FCurrentWhile = 0;
+  std::int32_t FRepeatCount = 0, FCurrentRepeat = 0;
+  std::int32_t FIfCount = 0, FCurrentIf = 0;
+  std::int32_t FCaseCount = 0, FCurrentCase = 0;
+  std::int32_t FWithCount = 0, FCurrentWith = 0;
+  std::int32_t FOperatorCount = 0, FCurrentOperator = 0;
+  std::int32_t FCaseVarIndex = 0;
+  std::int32_t FCaseBranchLevel = 0;
+  TLoopStatement FCurrentLoop = lsNone;
+  TvxClass* FCurrentClass = nullptr;
+  bool FIsClassReference = false;
+  std::int32_t FLastByRefArgMask = 0;
+  std::int32_t FByRefArgMask = 0;
+  bool FThereIsAnySubrot = false;
+
+  // By-reference candidates of argument lists, as code lines: the list being compiled and the
+  // one compiled last. Code lines stay valid while instructions are appended.
+  using TPushVarList = std::vector<int>;
+  std::vector<TPushVarList> FPushVarListStack;
+  TPushVarList FPushVarList;
+  TPushVarList FLastPushVarList;
+  std::vector<TvxClass*> FClassContext;
+  std::vector<bool> FClassRefContext;
+  std::vector<std::int32_t> FMaskContext;
+  std::vector<TPushVarList> FIndexPushVarContext;
+
+  // Loops and try statements being compiled, innermost last. A jump that leaves a try part
+  // cannot simply go to its label: the machine runs each part of a try statement as a nested run
+  // that ends only at the part's end, so the jump stores a leave code and goes to that end, and
+  // code after the try statement continues the jump (also through enclosing try statements).
+  struct TTryFrame {
+    int Number = 0;
+    int TryLine = 0;
+    bool InHandler = false;
+    // Local variable holding the pending leave code; nullptr when no jump leaves this statement.
+    TvxVariableInfo* LeaveVar = nullptr;
+    QStringList LeaveTargets;
+    QStringList LeaveNames;
+  };
+  std::vector<TTryFrame> FTryFrames;
+  // The variables holding the objects of the enclosing with statements, innermost last.
+  std::vector<TvxVariableInfo*> FWithVars;
+  // The try depth at which each enclosing loop began, innermost last.
+  std::vector<int> FLoopTryDepth;
+  int FTryCount = 0;
+
+  // Nesting of expressions being compiled: past the limit the unit reports a compile error.
+  int FExpressionDepth = 0;
+
+  TVxoLanguageScheme FScheme;
+  // Operator texts by opcode, from inOperNE to inOperNot.
+  std::array<QString, inOperNot - inOperNE + 1> FOperatorTexts;
+};
+
+}  // namespace zt

@@ -1,0 +1,92 @@
+// zscript [--lang pascal|vxo|basic] [--explicit] FILE [ARGS...]
+// Compiles and runs one script file headless. Print(Value) writes the value's text and a line
+// break to standard output. A compile or runtime error goes to standard error with status 1.
+#include "engine/core/Script.h"
+#include "engine/core/ScriptValues.h"
+#include "engine/core/Scripter.h"
+#include "engine/core/VirtualMachine.h"
+#include "languages/LanguageFactory.h"
+#include "platform/rtl/Exception.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QStringList>
+#include <QTextStream>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+struct TOptions {
+  QString Language;
+  bool Explicit = false;
+  QString FileName;
+};
+
+void PrintValue(zt::TvxVirtualMachine* machine) {
+  const QByteArray text = zt::VariantToString(machine->GetInputArg(0)).toUtf8();
+  std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), stdout);
+  std::fputc('\n', stdout);
+}
+
+int Fail(const QString& message) {
+  const QByteArray text = message.toUtf8();
+  std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), stderr);
+  std::fputc('\n', stderr);
+  return 1;
+}
+
+bool ParseOptions(const QStringList& args, TOptions& options, QString& error) {
+  for (int i = 1; i < args.size(); ++i) {
+    const QString& arg = args[i];
+    if (arg == QLatin1String("--lang") && i + 1 < args.size()) {
+      options.Language = args[++i];
+    } else if (arg == QLatin1String("--explicit")) {
+      options.Explicit = true;
+    } else if (arg.startsWith(QLatin1String("--"))) {
+      error = QStringLiteral("Unknown option %1").arg(arg);
+      return false;
+    } else {
+      options.FileName = arg;
+      return true;  // the rest are the script's arguments
+    }
+  }
+  error = QStringLiteral("Usage: zscript [--lang pascal|vxo|basic] [--explicit] FILE [ARGS...]");
+  return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  TOptions options;
+  QString error;
+  if (!ParseOptions(app.arguments(), options, error)) return Fail(error);
+  if (options.Language.isEmpty()) options.Language = zt::LanguageOfFileName(options.FileName);
+
+  QFile file(options.FileName);
+  if (!file.open(QIODevice::ReadOnly))
+    return Fail(QStringLiteral("Cannot open file %1").arg(options.FileName));
+  const QString source = QString::fromUtf8(file.readAll());
+
+  zt::TvxCustomScripter scripter;
+  std::unique_ptr<zt::TvxScript> unit = zt::CreateLanguageUnit(options.Language, &scripter);
+  if (!unit) return Fail(QStringLiteral("Unknown script language '%1'").arg(options.Language));
+  scripter.SetOptionExplicit(options.Explicit);
+  scripter.DefineMethod(QStringLiteral("Print"), 1, zt::TvxTypeKind::tkNone, nullptr,
+                        zt::TMachineProc::Function<&PrintValue>());
+  zt::TvxScript* script = scripter.AddScript(std::move(unit));
+  scripter.SetCurrentScript(script);
+  try {
+    QString text = source;
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    script->SetSourceCode(text.split(QLatin1Char('\n')));
+    script->Compile();
+    scripter.Execute();
+  } catch (const zt::Exception& e) {
+    std::fflush(stdout);
+    return Fail(e.Message());
+  }
+  std::fflush(stdout);
+  return 0;
+}
