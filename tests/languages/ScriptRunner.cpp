@@ -1,0 +1,45 @@
+#include "languages/ScriptRunner.h"
+
+#include "engine/core/Script.h"
+#include "engine/core/ScriptValues.h"
+#include "engine/core/Scripter.h"
+#include "engine/core/VirtualMachine.h"
+#include "languages/LanguageFactory.h"
+#include "platform/rtl/Exception.h"
+
+namespace zt::test {
+
+namespace {
+
+struct TPrintCapture {
+  QStringList Lines;
+  void Print(TvxVirtualMachine* machine) { Lines << VariantToString(machine->GetInputArg(0)); }
+};
+
+}  // namespace
+
+TScriptOutcome RunScript(const QString& language, const QString& source, bool shortBooleanEval,
+                         bool optionExplicit) {
+  TPrintCapture capture;
+  TvxCustomScripter scripter;
+  scripter.SetShortBooleanEval(shortBooleanEval);
+  scripter.SetOptionExplicit(optionExplicit);
+  scripter.DefineMethod(QStringLiteral("Print"), 1, TvxTypeKind::tkNone, nullptr,
+                        TMachineProc::Of<&TPrintCapture::Print>(&capture));
+  TvxScript* unit = scripter.AddScript(CreateLanguageUnit(language, &scripter));
+  scripter.SetCurrentScript(unit);
+  TScriptOutcome outcome;
+  try {
+    QString text = source;
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    unit->SetSourceCode(text.split(QLatin1Char('\n')));
+    unit->Compile();
+    scripter.Execute();
+  } catch (const Exception& e) {
+    outcome.Error = e.Message();
+  }
+  outcome.Output = capture.Lines;
+  return outcome;
+}
+
+}  // namespace zt::test

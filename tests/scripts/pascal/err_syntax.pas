@@ -1,0 +1,4 @@
+begin
+  x := ;
+end.
+// expect error: Syntax error
