@@ -188,7 +188,7 @@ class TRecordConstructorCallable final : public TRttiCallable {
  public:
   TValue Call(void*, const TClassInfo*, std::span<TValue> args) const override {
     return CallWithValues<C, A...>(
-        args, 0, [](auto&&... a) { return C(std::forward<decltype(a)>(a)...); },
+        args, 0, [](auto&&... a) { return C{std::forward<decltype(a)>(a)...}; },
         std::index_sequence_for<A...>{});
   }
 };
