@@ -355,6 +355,8 @@ class TRttiMethodType : public TRttiType {
   TValue Invoke(const TMethod& method, std::span<TValue> args) const;
   // A handler of this type that passes its arguments as typed values to `target`.
   TMethod MakeForwarder(TRttiEventForwarder* target) const;
+  // The code of the handlers MakeForwarder makes (an event adapter's method code).
+  TMethodCode ForwarderCode() const { return FForwardCode; }
   // The forwarder behind a handler made by MakeForwarder, else nullptr.
   TRttiEventForwarder* ForwarderOf(const TMethod& method) const;
   // A handler that calls the registered method `method` of `instance` (form text names event

@@ -26,9 +26,16 @@
 
 namespace zt {
 
-// No definition for unmapped types: using one in a registration fails to compile.
 template <class T>
-struct TRttiTraits;
+constexpr bool kRttiUnmapped = false;
+
+// Unmapped types fail to compile where a registration or a conversion uses them.
+template <class T>
+struct TRttiTraits {
+  static_assert(kRttiUnmapped<T>,
+                "no run-time type for this C++ type: register enumerations with ZT_RTTI_ENUM "
+                "and records with ZT_RTTI_DECLARE_RECORD / ZT_RTTI_RECORD");
+};
 
 template <class T>
 const auto* TypeOf() {
