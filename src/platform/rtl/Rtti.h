@@ -254,6 +254,8 @@ class TRttiStructuredType : public TRttiType {
 
   // Registration.
   const TRttiMethod* AddMethod(std::unique_ptr<TRttiMethod> method);
+  // Drops what a failed registration added, so that the next query registers afresh.
+  void ClearMembers();
   TRttiProperty* AddProperty(std::unique_ptr<TRttiProperty> property);
   const TRttiIndexedProperty* AddIndexedProperty(std::unique_ptr<TRttiIndexedProperty> property);
   const TRttiField* AddField(std::unique_ptr<TRttiField> field);

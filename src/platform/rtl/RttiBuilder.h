@@ -551,8 +551,14 @@ class TRecordTypeHolder {
     std::lock_guard guard(RttiLock());
     if (FBuilt.load(std::memory_order_relaxed) || FBuilding) return;
     FBuilding = true;
-    TRttiRecordBuilder<C> b(*FType);
-    FBuild(b);
+    try {
+      TRttiRecordBuilder<C> b(*FType);
+      FBuild(b);
+    } catch (...) {
+      FType->ClearMembers();
+      FBuilding = false;
+      throw;
+    }
     FBuilding = false;
     FBuilt.store(true, std::memory_order_release);
   }

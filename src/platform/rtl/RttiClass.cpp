@@ -149,6 +149,10 @@ const TRttiField* TRttiStructuredType::GetField(const QString& name) const {
   return FindFirst<TRttiField>(this, &TRttiStructuredType::GetDeclaredFields, name);
 }
 
+void TRttiStructuredType::ClearMembers() {
+  FMembers = std::make_unique<TMembers>();
+}
+
 const TRttiMethod* TRttiStructuredType::AddMethod(std::unique_ptr<TRttiMethod> method) {
   method->SetParent(this);
   auto* raw = method.get();
@@ -222,6 +226,7 @@ void TRttiInstanceType::EnsureMembers() const {
   try {
     if (FBuild) FBuild(const_cast<TRttiInstanceType&>(*this));
   } catch (...) {
+    const_cast<TRttiInstanceType*>(this)->ClearMembers();
     FBuilding = false;
     throw;
   }

@@ -207,12 +207,16 @@ TEST(RttiClassTest, InvocationErrorsAreClear) {
 
 TEST(RttiClassTest, RegistrationMistakesSurfaceOnFirstQuery) {
   auto* type = RttiTypeOf(TMisregistered::StaticClass());
-  try {
-    type->GetDeclaredMethods();
-    ADD_FAILURE() << "no exception";
-  } catch (const EInvalidOperation& e) {
-    EXPECT_TRUE(e.Message().contains("TMisregistered.Add")) << e.Message().toStdString();
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    try {
+      type->GetDeclaredMethods();
+      ADD_FAILURE() << "no exception";
+    } catch (const EInvalidOperation& e) {
+      EXPECT_TRUE(e.Message().contains("TMisregistered.Add")) << e.Message().toStdString();
+    }
   }
+  // Every query reports the mistake again instead of showing a half-registered class.
+  EXPECT_THROW(type->GetMethods("Fine"), EInvalidOperation);
 }
 
 TEST(RttiClassTest, CreateInstanceByNameUsesTheClassRegistry) {

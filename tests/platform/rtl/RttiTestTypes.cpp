@@ -61,6 +61,7 @@ ZT_RTTI_EVENT_TYPE(TResizeEvent, "Sender", "Width")
 
 ZT_DEFINE_CLASS(TMisregistered, TObject)
 ZT_RTTI_CLASS(TMisregistered) {
+  b.Method("Fine", &TMisregistered::Add, {"A", "B"});
   b.Method("Add", &TMisregistered::Add, {"A", "B", "C"});
 }
 
