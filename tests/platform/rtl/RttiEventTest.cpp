@@ -130,6 +130,27 @@ TEST(RttiEventTest, HandlersAreCalledWithTypedArguments) {
   EXPECT_THROW(type->Invoke(handler.Method(), tooFew), EInvalidCast);
 }
 
+TEST(RttiEventTest, FunctionEventsReturnTheirResult) {
+  using TFilterEvent = TEvent<bool(TObject * sender, const QString& text)>;
+  auto* type = TypeOf<TFilterEvent>();
+  EXPECT_EQ(type->ReturnType(), TypeOf<bool>());
+  EXPECT_EQ(type->SignatureText(), "function(Arg1: TObject; Arg2: string): Boolean of object");
+
+  class TAccepting : public TRttiEventForwarder {
+   public:
+    TValue ForwardEvent(const TRttiMethodType&, std::span<TValue> args) override {
+      return args[1].AsString().startsWith(u'a');
+    }
+  } forwarder;
+  auto filter = TFilterEvent::FromMethod(type->MakeForwarder(&forwarder));
+  EXPECT_TRUE(filter(nullptr, "apple"));
+  EXPECT_FALSE(filter(nullptr, "pear"));
+  EXPECT_FALSE(TFilterEvent()(nullptr, "apple")) << "unassigned gives the default";
+
+  std::vector<TValue> args{nullptr, "avocado"};
+  EXPECT_TRUE(type->Invoke(filter.Method(), args).AsBoolean());
+}
+
 TEST(RttiEventTest, HandlersCallRegisteredMethodsByName) {
   TBox box;
   TBox form;
