@@ -41,7 +41,10 @@ function(zt_add_test_folder target dir)
     target_link_libraries(${target} PRIVATE zt_test_main)
   endif()
   target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <QString>)
-  add_test(NAME ${target} COMMAND ${target} --gtest_brief=1)
+  # Tests find their data from the source tree: ZT_SOURCE_DIR, or __FILE__, which the compiler
+  # writes relative to the build folder.
+  target_compile_definitions(${target} PRIVATE ZT_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  add_test(NAME ${target} COMMAND ${target} --gtest_brief=1 WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
   set_tests_properties(${target} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   # The sanitizer run of CI builds and runs only these (engine, runtime and the layers below).
   if(ARG_SANITIZED)
