@@ -33,10 +33,17 @@ bool SameName(const T* member, const QString& name) {
   return member->Name().compare(name, Qt::CaseInsensitive) == 0;
 }
 
+// Creating a class's type takes no other lock than the type name table's, so it may happen
+// while registrations or static initialisations are under way on other threads.
+std::mutex& ClassDataLock() {
+  static auto* lock = new std::mutex();
+  return *lock;
+}
+
 TRttiClassData* ClassData(const TClassInfo* cls) {
   std::atomic_ref<TRttiClassData*> slot(cls->Rtti);
   if (auto* data = slot.load(std::memory_order_acquire)) return data;
-  std::lock_guard guard(detail::RttiLock());
+  std::lock_guard guard(ClassDataLock());
   if (auto* data = slot.load(std::memory_order_relaxed)) return data;
   // Lives as long as the class metadata: the whole process.
   auto* data = new TRttiClassData(cls);

@@ -2,14 +2,20 @@
 
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/NotifyEvent.h"
-#include "platform/rtl/RttiLock.h"
 
 #include <map>
+#include <mutex>
 #include <string>
 
 namespace zt::detail {
 
 namespace {
+
+// Guards the table below; taken inside static initialisations, so it calls out to nothing.
+std::mutex& EventNamesLock() {
+  static auto* lock = new std::mutex();
+  return *lock;
+}
 
 struct EventTypeName {
   QString Name;
@@ -49,7 +55,7 @@ const TRttiMethodType* MakeMethodType(const std::type_info& id,
                                       std::vector<TRttiParameter> parameters,
                                       const TRttiType* returnType, TRttiMethodType::TInvoke invoke,
                                       TMethodCode forwardCode) {
-  std::lock_guard guard(RttiLock());
+  std::lock_guard guard(EventNamesLock());
   auto* type =
       new TRttiMethodType(QString(), std::move(parameters), returnType, invoke, forwardCode);
   auto known = EventTypeNames().find(id.name());
@@ -64,7 +70,7 @@ const TRttiMethodType* MakeMethodType(const std::type_info& id,
 
 bool NameEventType(const TRttiMethodType* type, const std::type_info& id, const QString& name,
                    const QStringList& parameterNames) {
-  std::lock_guard guard(RttiLock());
+  std::lock_guard guard(EventNamesLock());
   EventTypeNames()[id.name()] = {name, parameterNames};
   type->SetParameterNames(parameterNames);
   type->Rename(name);
