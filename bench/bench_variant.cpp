@@ -75,10 +75,10 @@ BENCHMARK(BM_VarCompareInt64);
 
 // `s := s + 'x'` run n times: in place the whole loop is linear.
 void BM_StringAppendInPlace(benchmark::State& state) {
-  const Variant piece(QStringLiteral("x"));
+  const Variant suffix(QStringLiteral("x"));
   for (auto _ : state) {
     Variant s(QString{});
-    for (int64_t i = 0; i < state.range(0); ++i) VarAddInPlace(s, piece);
+    for (int64_t i = 0; i < state.range(0); ++i) VarAddInPlace(s, suffix);
     benchmark::DoNotOptimize(s);
   }
   state.SetComplexityN(state.range(0));
@@ -87,10 +87,10 @@ BENCHMARK(BM_StringAppendInPlace)->RangeMultiplier(4)->Range(256, 16384)->Comple
 
 // The same loop through the plain operator: each step builds a new text.
 void BM_StringConcatPlain(benchmark::State& state) {
-  const Variant piece(QStringLiteral("x"));
+  const Variant suffix(QStringLiteral("x"));
   for (auto _ : state) {
     Variant s(QString{});
-    for (int64_t i = 0; i < state.range(0); ++i) s = VarAdd(s, piece);
+    for (int64_t i = 0; i < state.range(0); ++i) s = VarAdd(s, suffix);
     benchmark::DoNotOptimize(s);
   }
   state.SetComplexityN(state.range(0));
