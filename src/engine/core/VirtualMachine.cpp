@@ -343,6 +343,10 @@ Variant TvxVirtualMachine::ExecuteSubroutine(const QString& label,
   TvxScript* const savedCurrent = FScripter ? FScripter->CurrentScript() : nullptr;
   const bool nested = FPrepareInstruction != nullptr;
   const int savedTop = FStackTop;
+  // A host routine that calls back into the script still sees its own instance afterwards.
+  TObject* const savedObject = FCurrentObject;
+  TvxClass* const savedClass = FCurrentClass;
+  TSimplifiedCode* const savedInstruction = FCurrentInstruction;
   FRunning = true;
   if (FScripter) FScripter->SetCurrentScript(FScript);
 
@@ -351,6 +355,9 @@ Variant TvxVirtualMachine::ExecuteSubroutine(const QString& label,
       // A halt inside the nested run ends the enclosing run as well.
       if (!FHalted) FNextInstruction = savedNext;
       FStackTop = savedTop;
+      FCurrentObject = savedObject;
+      FCurrentClass = savedClass;
+      if (!FHalted) FCurrentInstruction = savedInstruction;
     } else {
       FNextInstruction = nullptr;
       PrepareTopLevelStack();

@@ -192,6 +192,8 @@ TEST_F(InstructionsCallsTest, HostCallbackRunsInANestedFrameAndRestoresRegisters
     EXPECT_TRUE(m->Running());
     const Variant inner = m->ExecuteSubroutine("Sub", VarArrayOf({Variant(9), Variant(4)}));
     EXPECT_EQ(m->GetInputArg(0), before);
+    EXPECT_EQ(m->InputArgCount(), 1);
+    EXPECT_EQ(m->CurrentMethodName(), "Back");
     m->ReturnOutputArg(Variant(inner.AsInt64() * 10));
   });
   DefineGlobal("Back", 1, callback);
