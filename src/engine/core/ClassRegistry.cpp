@@ -756,6 +756,7 @@ TvxClass* TvxClasses::AddHostClass(TClass hostClass, const QString& className) {
     entry->AncestorName = hostClass->Parent->Name;
     if (!entry->AncestorName.isEmpty()) entry->LinkAncestor(entry->AncestorName);
   }
+  AddPublishedPropertiesOf(*entry, hostClass);
   return entry;
 }
 

@@ -12,6 +12,9 @@
 
 namespace zt {
 
+class TRttiProperty;
+class TRttiRecordType;
+class TRttiType;
 class TvxClass;
 class TvxClasses;
 class TvxClassRef;
@@ -45,6 +48,23 @@ enum class TvxArgumentModifier : std::uint8_t { moNone, moConst, moVar };
 
 // What defining a class from run-time type information does when the class is registered already.
 enum class TRedefineOption : std::uint8_t { roNone, roInclude, roOverwrite };
+
+// Member visibilities as a bit set: bit n stands for visibility ordinal n (private, protected,
+// public, published).
+using TMemberVisibilitySet = std::uint8_t;
+inline constexpr TMemberVisibilitySet kVisibilityPublic = 1u << 2;
+inline constexpr TMemberVisibilitySet kVisibilityPublished = 1u << 3;
+
+// Options of a definition from run-time type information.
+struct TDefineClassOptions {
+  // Also define the classes and enumerations that the members' types name.
+  bool Recursive = false;
+  TMemberVisibilitySet VisibilityFilter = kVisibilityPublic | kVisibilityPublished;
+  TRedefineOption Redefine = TRedefineOption::roNone;
+  // Taken instead of the class's declared properties and fields when the flags are set.
+  std::vector<const TRttiProperty*> Properties;
+  bool CustomProperties = false;
+};
 
 // One argument of a registered method.
 struct TvxDataDef {
@@ -100,6 +120,9 @@ class TvxProperty {
   void SetIntegerVariable(TvxVirtualMachine* machine);
   void GetBooleanVariable(TvxVirtualMachine* machine);
   void SetBooleanVariable(TvxVirtualMachine* machine);
+  // Published properties: read and write through PropInfo on the machine's current object.
+  void GetPublishedValue(TvxVirtualMachine* machine);
+  void SetPublishedValue(TvxVirtualMachine* machine);
 
  private:
   template <class T>
@@ -284,6 +307,10 @@ class TvxClass : public TObject {
   TvxProperty* AddVariable(const QString& name, bool& variable);
   TvxProperty* AddObject(const QString& name, TObject* object);
   TvxProperty* AddNativeObjectProp(const QString& name, TObject* object);
+  // One constant per value of an enumeration (Boolean types add nothing).
+  void AddEnumeration(const TRttiType* type);
+  // A property read and written through published type information.
+  TvxProperty* AddPublishedProperty(const TRttiProperty* info);
 
  private:
   friend class TvxClasses;
@@ -341,6 +368,12 @@ class TvxClasses {
   void Remove(TvxClass* entry);
 
   TvxClass* AddHostClass(TClass hostClass, const QString& className = {});
+  // Registers a class from its run-time type information (methods, properties, indexed
+  // properties, fields), its ancestors first.
+  TvxClass* DefineClass(TClass hostClass, const TDefineClassOptions& options,
+                        const QString& className = {});
+  // The entry of a record type (no host class until a value of it is met).
+  TvxClass* DefineRecordClass(const TRttiRecordType* type, const QString& recordName = {});
   TvxClass* AutoDefineClass(TClass hostClass, const QString& className = {});
   // When no entry of the name has a host class, `current` becomes a newly defined one and the
   // result is true; otherwise `current` is the entry found.
@@ -359,6 +392,9 @@ class TvxClasses {
   TvxCustomScripter* FScripter;
   int FRegLevel = 0;
   std::vector<std::unique_ptr<TvxClass>> FItems;
+
+  void DefineTypeOf(const TRttiType* type, const TDefineClassOptions& options);
+  void AddPublishedPropertiesOf(TvxClass& entry, TClass hostClass);
 };
 
 // The entry of values whose class is known only at run time: member access on them is late-bound.

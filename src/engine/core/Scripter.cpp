@@ -5,6 +5,9 @@
 #include "engine/core/Script.h"
 #include "engine/core/ScriptValues.h"
 #include "engine/core/VirtualMachine.h"
+#include "platform/rtl/VariantArray.h"
+
+#include <unordered_set>
 
 #include <algorithm>
 
@@ -15,6 +18,12 @@ ZT_DEFINE_CLASS(TvxCustomScripter, TComponent)
 TvxCustomScripter::TvxCustomScripter(TComponent* AOwner)
     : TComponent(AOwner), FMachineClass(DefaultVirtualMachineClass) {
   InitializeScripter();
+  for (TvxTypeKind kind : {TvxTypeKind::tkInteger, TvxTypeKind::tkChar, TvxTypeKind::tkEnumeration,
+                           TvxTypeKind::tkFloat, TvxTypeKind::tkString, TvxTypeKind::tkSet,
+                           TvxTypeKind::tkClass, TvxTypeKind::tkWChar, TvxTypeKind::tkLString,
+                           TvxTypeKind::tkWString, TvxTypeKind::tkVariant, TvxTypeKind::tkArray,
+                           TvxTypeKind::tkInt64, TvxTypeKind::tkUString, TvxTypeKind::tkMethod})
+    FTypeInfoFilter |= 1u << static_cast<unsigned>(kind);
   FClasses = std::make_unique<TvxClasses>(this);
   FCurrentScript = AddScript();
   FDefaultInstances = std::make_unique<TvxObjects>(FClasses.get());
@@ -30,6 +39,7 @@ TvxCustomScripter::TvxCustomScripter(TComponent* AOwner)
 
 TvxCustomScripter::~TvxCustomScripter() {
   FScripts.clear();
+  FRecordWrappers.Clear();
   FDefaultInstances.reset();
   FInternalObject.reset();
   FClasses.reset();
@@ -105,6 +115,48 @@ void TvxCustomScripter::RemoveProperty(const QString& name) {
 
 bool TvxCustomScripter::PropertyExists(const QString& name) const {
   return GlobalScope()->PropertyByName(name) != nullptr;
+}
+
+namespace {
+
+void MarkWrappers(const Variant& value, const TvxRecordWrapperPool& pool,
+                  std::unordered_set<const TObject*>& reachable, int depth) {
+  const Variant& v = value.Deref();
+  if (v.HasSignedIntPayload() && v.AsInt64Unchecked() != 0) {
+    const auto* candidate =
+        reinterpret_cast<const TObject*>(static_cast<std::uintptr_t>(v.AsInt64Unchecked()));
+    if (pool.Contains(candidate)) reachable.insert(candidate);
+  } else if (v.IsArray() && depth < 64) {
+    const int dims = VarArrayDimCount(v);
+    std::vector<std::int32_t> index(static_cast<std::size_t>(dims));
+    for (int d = 0; d < dims; ++d) index[d] = VarArrayLowBound(v, d + 1);
+    // Visits every element, the last dimension fastest.
+    for (;;) {
+      bool empty = false;
+      for (int d = 0; d < dims; ++d) empty = empty || VarArrayHighBound(v, d + 1) < index[d];
+      if (empty) return;
+      MarkWrappers(VarArrayGet(v, index), pool, reachable, depth + 1);
+      int d = dims - 1;
+      while (d >= 0 && ++index[d] > VarArrayHighBound(v, d + 1)) {
+        index[d] = VarArrayLowBound(v, d + 1);
+        --d;
+      }
+      if (d < 0) return;
+    }
+  }
+}
+
+}  // namespace
+
+void TvxCustomScripter::CollectRecordWrappers(const Variant* extraRoot) {
+  if (FRecordWrappers.Count() == 0) return;
+  std::unordered_set<const TObject*> reachable;
+  if (extraRoot) MarkWrappers(*extraRoot, FRecordWrappers, reachable, 0);
+  for (const auto& script : FScripts)
+    if (TvxVirtualMachine* machine = script->VirtualMachine())
+      for (const Variant& slot : machine->GlobalSlots())
+        MarkWrappers(slot, FRecordWrappers, reachable, 0);
+  FRecordWrappers.KeepOnly(reachable);
 }
 
 // ---- running ----------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/DefaultInstances.h"
+#include "engine/core/RecordWrapper.h"
 #include "engine/core/VirtualMachine.h"
 #include "platform/rtl/TComponent.h"
 #include "platform/rtl/TObject.h"
@@ -73,6 +74,45 @@ class TvxCustomScripter : public TComponent {
                           int defArgCount = 0, const QString& parameterHints = {});
   void RemoveProperty(const QString& name);
   bool PropertyExists(const QString& name) const;
+
+  // Definitions from run-time type information.
+  TvxClass* DefineClassByRTTI(TClass hostClass, const QString& className = {},
+                              TMemberVisibilitySet visibilityFilter = kVisibilityPublic |
+                                                                      kVisibilityPublished,
+                              bool recursive = false,
+                              TRedefineOption redefine = TRedefineOption::roNone);
+  // The record's entry with the methods "Create" and "Free".
+  TvxClass* DefineRecord(const TRttiRecordType* type, const QString& recordName = {});
+  // The same with the record's fields and methods.
+  TvxClass* DefineRecordByRTTI(const TRttiRecordType* type);
+  // Each value of the enumeration becomes a global constant.
+  void AddEnumeration(const TRttiType* type);
+  // Kinds of published properties that class registration takes.
+  bool TypeInfoFilterHas(TvxTypeKind kind) const {
+    return (FTypeInfoFilter >> static_cast<unsigned>(kind)) & 1u;
+  }
+  // Form class of forms declared in scripts (nil until the framework installs one).
+  TClass ScriptFormClass() const { return FScriptFormClass; }
+
+  // The record wrappers this component made for scripts.
+  TvxRecordWrapperPool& RecordWrappers() { return FRecordWrappers; }
+  // Frees the record wrappers that no script value can reach: the globals of every unit (and
+  // `extraRoot`, a value on its way to the host). Runs when the outermost run ends.
+  void CollectRecordWrappers(const Variant* extraRoot = nullptr);
+
+  // Routines installed for members defined from run-time type information.
+  void InvokeRttiMethod(TvxVirtualMachine* machine);
+  void GetRttiProperty(TvxVirtualMachine* machine);
+  void SetRttiProperty(TvxVirtualMachine* machine);
+  void GetRttiIndexedProperty(TvxVirtualMachine* machine);
+  void SetRttiIndexedProperty(TvxVirtualMachine* machine);
+  void GetRttiField(TvxVirtualMachine* machine);
+  void SetRttiField(TvxVirtualMachine* machine);
+  void CreateRecord(TvxVirtualMachine* machine);
+  void FreeRecord(TvxVirtualMachine* machine);
+  void GetRecordField(TvxVirtualMachine* machine);
+  void SetRecordField(TvxVirtualMachine* machine);
+  void InvokeRecordMethod(TvxVirtualMachine* machine);
 
   // Settings the registry and the machine read.
   bool DeferObjectResolution() const { return FDeferObjectResolution; }
@@ -180,6 +220,9 @@ class TvxCustomScripter : public TComponent {
   bool FOptionExplicit = false;
   bool FLastRunning = false;
   bool FSettingPaused = false;
+  std::uint32_t FTypeInfoFilter = 0;
+  TClass FScriptFormClass = nullptr;
+  TvxRecordWrapperPool FRecordWrappers;
   QString FLibraryNameUnderRegistration;
   std::unique_ptr<TvxClasses> FClasses;
   std::unique_ptr<TvxObjects> FDefaultInstances;

@@ -3,6 +3,7 @@
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/EngineErrors.h"
 #include "engine/core/NameRules.h"
+#include "engine/core/RttiValues.h"
 #include "engine/core/Script.h"
 #include "engine/core/ScriptValues.h"
 #include "engine/core/Scripter.h"
@@ -370,6 +371,10 @@ Variant TvxVirtualMachine::ExecuteSubroutine(const QString& label,
   };
 
   Variant result = Variant::Null();
+  auto collect = [&] {
+    if (FScripter && !nested && !FScripter->AnyMachineRunning())
+      FScripter->CollectRecordWrappers(&result);
+  };
   try {
     if (nested) {
       FStackTop = FOutputBase;
@@ -411,9 +416,11 @@ Variant TvxVirtualMachine::ExecuteSubroutine(const QString& label,
     }
   } catch (...) {
     leave();
+    collect();
     throw;
   }
   leave();
+  collect();
   FHalted = false;
   return result;
 }
@@ -697,6 +704,20 @@ void TvxVirtualMachine::SetInputArgIfByRef(int index, const Variant& value) {
 void TvxVirtualMachine::ReturnOutputArg(const Variant& value) {
   TouchSlot(FOutputBase);
   SlotAt(FOutputBase) = value;
+}
+
+void TvxVirtualMachine::ReturnOutputArgValue(const TValue& value) {
+  ReturnOutputArg(ScriptResultOf(value, FScripter));
+}
+
+void TvxVirtualMachine::SetInputArgValue(int index, const TValue& value) {
+  SetInputArg(index, ScriptArgumentOf(value));
+}
+
+std::span<const Variant> TvxVirtualMachine::GlobalSlots() const {
+  const bool kept = FScripter && FScripter->PreventStackInitialization();
+  const int count = std::clamp(kept ? FHighWater : FGlobalCount, 0, kStackSize);
+  return {FProcStack, static_cast<std::size_t>(count)};
 }
 
 TvxClass* TvxVirtualMachine::GetCurrentClass() const {

@@ -16,6 +16,7 @@
 namespace zt {
 
 class Exception;
+class TValue;
 class TvxClass;
 class TvxCustomScripter;
 class TvxScript;
@@ -131,6 +132,11 @@ class TvxVirtualMachine : public TObject {
   void SetInputArgIfByRef(int index, const Variant& value);
   void ReturnOutputArg(const Variant& value);
   void ReturnOutputArgAsVariant(const Variant& value) { ReturnOutputArg(value); }
+  // Typed host values: records travel in a new wrapper, objects as references.
+  void ReturnOutputArgValue(const TValue& value);
+  void SetInputArgValue(int index, const TValue& value);
+  // The globals of this unit, for the host component's collection of record wrappers.
+  std::span<const Variant> GlobalSlots() const;
   TObject* CurrentObject() const { return FCurrentObject; }
   TvxClass* CurrentClass() const { return GetCurrentClass(); }
   TvxClass* GetCurrentClass() const;
