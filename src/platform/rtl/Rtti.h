@@ -256,17 +256,23 @@ class TRttiStructuredType : public TRttiType {
   const TRttiMethod* AddMethod(std::unique_ptr<TRttiMethod> method);
   // Drops what a failed registration added, so that the next query registers afresh.
   void ClearMembers();
+  // The routine that registers the members, run on their first query (under the registration
+  // lock, never inside another type's creation).
+  using TBuild = void (*)(TRttiStructuredType&);
+  void SetBuild(TBuild build) const { FBuild = build; }
   TRttiProperty* AddProperty(std::unique_ptr<TRttiProperty> property);
   const TRttiIndexedProperty* AddIndexedProperty(std::unique_ptr<TRttiIndexedProperty> property);
   const TRttiField* AddField(std::unique_ptr<TRttiField> field);
 
  protected:
-  // Fills the members on first use (classes register lazily).
-  virtual void EnsureMembers() const {}
+  void EnsureMembers() const;
 
  private:
   struct TMembers;
   std::unique_ptr<TMembers> FMembers;
+  mutable TBuild FBuild = nullptr;
+  mutable std::atomic<bool> FBuilt{false};
+  mutable bool FBuilding = false;
 };
 
 class TRttiInstanceType : public TRttiStructuredType {
@@ -285,23 +291,14 @@ class TRttiInstanceType : public TRttiStructuredType {
   // EInvalidOperation for an abstract class.
   TObject* CreateInstance(TComponent* owner = nullptr) const;
 
-  // Registration: how to view an object as the class the members were registered on, and the
-  // routine that registers the members on first use.
+  // Registration: how to view an object as the class the members were registered on.
   using TSelfOf = void* (*)(TObject*);
-  using TBuild = void (*)(TRttiInstanceType&);
   void SetSelfOf(TSelfOf selfOf) { FSelfOf = selfOf; }
   void* SelfOf(TObject* instance) const;
-  void SetBuild(TBuild build) const { FBuild = build; }
-
- protected:
-  void EnsureMembers() const override;
 
  private:
   const TClassInfo* FClass;
   TSelfOf FSelfOf = nullptr;
-  mutable TBuild FBuild = nullptr;
-  mutable std::atomic<bool> FBuilt{false};
-  mutable bool FBuilding = false;
 };
 
 // Operations on a record type's storage, supplied by its registration.

@@ -27,11 +27,9 @@
 // ZT_RTTI_RECORD in the source, with the same member calls.
 
 #include "platform/rtl/RttiDeclare.h"
-#include "platform/rtl/RttiLock.h"
 #include "platform/rtl/RttiTraits.h"
 
 #include <QStringList>
-#include <atomic>
 #include <initializer_list>
 #include <memory>
 #include <new>
@@ -520,8 +518,8 @@ class TRttiRecordBuilder : public TRttiMemberBuilder<C> {
 namespace detail {
 
 template <class C>
-void BuildClass(TRttiInstanceType& type) {
-  TRttiClassBuilder<C> b(type);
+void BuildClass(TRttiStructuredType& type) {
+  TRttiClassBuilder<C> b(static_cast<TRttiInstanceType&>(type));
   ZtRttiRegister(b);
 }
 
@@ -531,43 +529,20 @@ bool RegisterClassBuild() {
   return true;
 }
 
-// A record's type: created on first use, members registered right after (a member may name the
-// record's own type, which is then already there).
-template <class C>
-class TRecordTypeHolder {
- public:
-  using TBuild = void (*)(TRttiRecordBuilder<C>&);
-  TRecordTypeHolder(const QString& name, TBuild build)
-      : FType(new TRttiRecordType(name, RecordOpsOf<C>())), FBuild(build) {
-    RegisterTypeName(FType);
-  }
-  const TRttiRecordType* Get() {
-    if (!FBuilt.load(std::memory_order_acquire)) Build();
-    return FType;
-  }
+template <class C, void (*Register)(TRttiRecordBuilder<C>&)>
+void BuildRecord(TRttiStructuredType& type) {
+  TRttiRecordBuilder<C> b(static_cast<TRttiRecordType&>(type));
+  Register(b);
+}
 
- private:
-  void Build() {
-    std::lock_guard guard(RttiLock());
-    if (FBuilt.load(std::memory_order_relaxed) || FBuilding) return;
-    FBuilding = true;
-    try {
-      TRttiRecordBuilder<C> b(*FType);
-      FBuild(b);
-    } catch (...) {
-      FType->ClearMembers();
-      FBuilding = false;
-      throw;
-    }
-    FBuilding = false;
-    FBuilt.store(true, std::memory_order_release);
-  }
-
-  TRttiRecordType* FType;  // lives for the whole process, as all types
-  TBuild FBuild;
-  std::atomic<bool> FBuilt{false};
-  bool FBuilding = false;
-};
+// A record's type, created on first use; its members are registered on their first query.
+template <class C, void (*Register)(TRttiRecordBuilder<C>&)>
+const TRttiRecordType* MakeRecordType(const QString& name) {
+  auto* type = new TRttiRecordType(name, RecordOpsOf<C>());  // lives as long as the process
+  type->SetBuild(&BuildRecord<C, Register>);
+  RegisterTypeName(type);
+  return type;
+}
 
 }  // namespace detail
 
@@ -587,9 +562,10 @@ class TRecordTypeHolder {
 #define ZT_RTTI_RECORD(Self)                                                                 \
   static void ZT_RTTI_CONCAT(zt_rtti_record_, __LINE__)(::zt::TRttiRecordBuilder<Self> & b); \
   const ::zt::TRttiRecordType* ZtRttiType(Self*) {                                           \
-    static ::zt::detail::TRecordTypeHolder<Self> holder(                                     \
-        QStringLiteral(#Self), &ZT_RTTI_CONCAT(zt_rtti_record_, __LINE__));                  \
-    return holder.Get();                                                                     \
+    static const ::zt::TRttiRecordType* type =                                               \
+        ::zt::detail::MakeRecordType<Self, &ZT_RTTI_CONCAT(zt_rtti_record_, __LINE__)>(      \
+            QStringLiteral(#Self));                                                          \
+    return type;                                                                             \
   }                                                                                          \
   static void ZT_RTTI_CONCAT(zt_rtti_record_, __LINE__)(::zt::TRttiRecordBuilder<Self> & b)
 

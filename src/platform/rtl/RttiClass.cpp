@@ -18,7 +18,7 @@ class TRttiClassData {
 };
 
 namespace detail {
-void BuildObjectMembers(TRttiInstanceType& type);
+void BuildObjectMembers(TRttiStructuredType& type);
 
 std::recursive_mutex& RttiLock() {
   static auto* lock = new std::recursive_mutex();
@@ -86,22 +86,6 @@ TObject* TRttiInstanceType::CreateInstance(TComponent* owner) const {
 void* TRttiInstanceType::SelfOf(TObject* instance) const {
   if (!instance->InheritsFrom(FClass)) throw EInvalidCast(QStringLiteral("Invalid class typecast"));
   return FSelfOf ? FSelfOf(instance) : instance;
-}
-
-void TRttiInstanceType::EnsureMembers() const {
-  if (FBuilt.load(std::memory_order_acquire)) return;
-  std::lock_guard guard(detail::RttiLock());
-  if (FBuilt.load(std::memory_order_relaxed) || FBuilding) return;
-  FBuilding = true;
-  try {
-    if (FBuild) FBuild(const_cast<TRttiInstanceType&>(*this));
-  } catch (...) {
-    const_cast<TRttiInstanceType*>(this)->ClearMembers();
-    FBuilding = false;
-    throw;
-  }
-  FBuilding = false;
-  FBuilt.store(true, std::memory_order_release);
 }
 
 const TRttiInstanceType* RttiTypeOf(const TClassInfo* cls) {

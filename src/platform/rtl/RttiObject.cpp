@@ -14,7 +14,7 @@ void ZtRttiRegister(TRttiClassBuilder<TObject>& b) {
 }
 
 namespace detail {
-void BuildObjectMembers(TRttiInstanceType& type) {
+void BuildObjectMembers(TRttiStructuredType& type) {
   BuildClass<TObject>(type);
 }
 }  // namespace detail

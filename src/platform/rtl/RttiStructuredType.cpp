@@ -1,4 +1,5 @@
 #include "platform/rtl/Rtti.h"
+#include "platform/rtl/RttiLock.h"
 
 namespace zt {
 
@@ -144,6 +145,22 @@ const TRttiField* TRttiStructuredType::AddField(std::unique_ptr<TRttiField> fiel
   FMembers->Owned.push_back(std::move(field));
   FMembers->Fields.push_back(raw);
   return raw;
+}
+
+void TRttiStructuredType::EnsureMembers() const {
+  if (FBuilt.load(std::memory_order_acquire)) return;
+  std::lock_guard guard(detail::RttiLock());
+  if (FBuilt.load(std::memory_order_relaxed) || FBuilding) return;
+  FBuilding = true;
+  try {
+    if (FBuild) FBuild(const_cast<TRttiStructuredType&>(*this));
+  } catch (...) {
+    const_cast<TRttiStructuredType*>(this)->ClearMembers();
+    FBuilding = false;
+    throw;
+  }
+  FBuilding = false;
+  FBuilt.store(true, std::memory_order_release);
 }
 
 }  // namespace zt
