@@ -1,0 +1,177 @@
+// Scripts reaching host objects: properties through getters and setters, methods, class members,
+// with statements, late binding, and the compile errors of member access.
+#include "engine/core/ClassRegistry.h"
+#include "engine/core/Script.h"
+#include "engine/core/ScriptValues.h"
+#include "engine/core/Scripter.h"
+#include "engine/core/VirtualMachine.h"
+#include "languages/VxoPascalLanguage.h"
+#include "platform/rtl/Exception.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace zt::test {
+namespace {
+
+class TCounter : public TObject {
+  ZT_CLASS(TCounter, TObject)
+ public:
+  int Value = 0;
+  QString Caption;
+};
+ZT_DEFINE_CLASS(TCounter, TObject)
+
+class HostObjectsTest : public testing::Test {
+ protected:
+  HostObjectsTest() {
+    TvxClass* counter = Scripter.DefineClass(TCounter::StaticClass());
+    counter->DefineIntegerProp("Value", TMachineProc::Of<&HostObjectsTest::GetValue>(this),
+                               TMachineProc::Of<&HostObjectsTest::SetValue>(this));
+    counter->DefineProp("Twice", TvxTypeKind::tkInteger,
+                        TMachineProc::Of<&HostObjectsTest::GetTwice>(this), {});
+    counter->DefineMethod("Add", 1, TvxTypeKind::tkInteger, nullptr,
+                          TMachineProc::Of<&HostObjectsTest::Add>(this));
+    counter->DefineMethod("Reset", 0, TvxTypeKind::tkNone, nullptr,
+                          TMachineProc::Of<&HostObjectsTest::Reset>(this));
+    counter
+        ->DefineMethod("Bump", 1, TvxTypeKind::tkNone, nullptr,
+                       TMachineProc::Of<&HostObjectsTest::Bump>(this))
+        ->SetVarArgs({0});
+    Scripter.AddObject("Counter", &Object);
+    Scripter.DefineMethod("Print", 1, TvxTypeKind::tkNone, nullptr,
+                          TMachineProc::Of<&HostObjectsTest::Print>(this));
+    Unit = Scripter.AddScript(std::make_unique<TvxVXOPascalScript>(&Scripter));
+    Scripter.SetCurrentScript(Unit);
+  }
+
+  static TCounter* Self(TvxVirtualMachine* m) { return static_cast<TCounter*>(m->CurrentObject()); }
+  void GetValue(TvxVirtualMachine* m) { m->ReturnOutputArg(Variant(Self(m)->Value)); }
+  void SetValue(TvxVirtualMachine* m) { Self(m)->Value = m->GetInputArgAsInteger(0); }
+  void GetTwice(TvxVirtualMachine* m) { m->ReturnOutputArg(Variant(Self(m)->Value * 2)); }
+  void Add(TvxVirtualMachine* m) {
+    Self(m)->Value += m->GetInputArgAsInteger(0);
+    m->ReturnOutputArg(Variant(Self(m)->Value));
+  }
+  void Reset(TvxVirtualMachine* m) { Self(m)->Value = 0; }
+  void Bump(TvxVirtualMachine* m) { m->SetInputArg(0, Variant(m->GetInputArgAsInteger(0) + 1)); }
+  void Print(TvxVirtualMachine* m) { Output << VariantToString(m->GetInputArg(0)); }
+
+  // Compiles and runs; the error message, or empty.
+  QString Run(const QString& source) {
+    Output.clear();
+    Unit->SetSourceCode(source.split(QLatin1Char('\n')));
+    try {
+      Unit->Compile();
+      Scripter.Execute();
+    } catch (const Exception& e) {
+      return e.Message();
+    }
+    return {};
+  }
+
+  TCounter Object;
+  TvxCustomScripter Scripter;
+  TvxScript* Unit = nullptr;
+  QStringList Output;
+};
+
+TEST_F(HostObjectsTest, PropertiesAndMethodsOfADefaultInstanceAndATypedVariable) {
+  ASSERT_EQ(Run("var c: TCounter;\n"
+                "begin\n"
+                "  Counter.Value := 5;\n"
+                "  Print(Counter.Value);\n"
+                "  Print(Counter.Add(2));\n"
+                "  c := Counter;\n"
+                "  c.Value := c.Value + 10;\n"
+                "  Print(c.Twice);\n"
+                "  c.Reset;\n"
+                "  Print(Counter.Value);\n"
+                "end."),
+            QString());
+  EXPECT_EQ(Output, QStringList({"5", "7", "34", "0"}));
+}
+
+TEST_F(HostObjectsTest, LateBoundMembersOfAnUntypedVariable) {
+  ASSERT_EQ(Run("var c;\n"
+                "begin\n"
+                "  c := Counter;\n"
+                "  c.Value := 3;\n"
+                "  c.Add(4);\n"
+                "  Print(c.Value);\n"
+                "end."),
+            QString());
+  EXPECT_EQ(Output, QStringList({"7"}));
+}
+
+TEST_F(HostObjectsTest, WithStatementReachesTheObjectsMembersButVariablesWin) {
+  ASSERT_EQ(Run("var c: TCounter; Twice;\n"
+                "begin\n"
+                "  c := Counter; Twice := 'mine';\n"
+                "  with c do\n"
+                "  begin\n"
+                "    Value := 21;\n"
+                "    Print(Twice);\n"
+                "    Add(1);\n"
+                "  end;\n"
+                "  Print(Counter.Value);\n"
+                "end."),
+            QString());
+  EXPECT_EQ(Output, QStringList({"mine", "22"}));
+}
+
+TEST_F(HostObjectsTest, VarArgumentsOfHostMethodsWriteBack) {
+  ASSERT_EQ(Run("var x;\nbegin\n  x := 1;\n  Counter.Bump(x);\n  Print(x);\nend."), QString());
+  EXPECT_EQ(Output, QStringList({"2"}));
+  EXPECT_TRUE(Run("begin\n  Counter.Bump(1 + 1);\nend.")
+                  .startsWith("Method 'Bump' expects variable reference"));
+}
+
+TEST_F(HostObjectsTest, CompileErrorsOfMemberAccess) {
+  const struct {
+    const char* Source;
+    const char* Message;
+  } cases[] = {
+      {"var c: TCounter;\nbegin\n c.Foo(1);\nend.", "Unknown member method: 'Foo'"},
+      {"var c: TCounter;\nbegin\n c.Foo := 1;\nend.", "Unknown member identifier: 'Foo'"},
+      {"function F; begin end;\nbegin\n F.Value := 1;\nend.",
+       "Object required to access member: 'Value'"},
+      {"begin\n Counter.Twice := 1;\nend.", "Property 'Twice' cannot be written"},
+      {"begin\n Counter.Value(1);\nend.", "Unknown member method: 'Value'"},
+      {"begin\n Counter.Value[1] := 1;\nend.",
+       "Invalid array indexing for property 'Value'. Expected 0 dimensions"},
+      {"begin\n x := Counter.Reset;\nend.", "Method 'Reset' not result any value"},
+      {"begin\n Counter.Add;\nend.",
+       "Not enough actual parameters for method 'Add'. Expected 1 parameters"},
+      {"begin\n Counter.Add(1, 2);\nend.",
+       "Too many parameters for method 'Add'. Expected 1 parameters"},
+      {"begin\n Counter.Add := 1;\nend.", "Assign to method 'Add' is not allowed"},
+      {"var v;\nbegin\n v(1);\nend.", "Unknown method or routine: 'v'"},
+      {"begin\n Nope(1);\nend.", "Unknown method or routine: 'Nope'"},
+      {"var v;\nbegin\n with v do v := 1;\nend.", "Undefined class in \"with\" clause."},
+      {"begin\n with 1 do x := 1;\nend.", "Syntax error"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Source);
+    const QString message = Run(QString::fromLatin1(c.Source));
+    EXPECT_TRUE(message.startsWith(QString::fromLatin1(c.Message))) << message.toStdString();
+  }
+}
+
+TEST_F(HostObjectsTest, OptionExplicitRefusesUndeclaredVariables) {
+  Scripter.SetOptionExplicit(true);
+  EXPECT_TRUE(Run("begin\n x := 1;\nend.")
+                  .startsWith("Unknown identifier or variable is not declared: 'x'"));
+  EXPECT_TRUE(Run("begin\n for i := 1 to 2 do Print(i);\nend.").startsWith("Undeclared variable 'i'"));
+}
+
+TEST_F(HostObjectsTest, ClassNamesAndConstants) {
+  ASSERT_EQ(Run("var True2;\nbegin\n Print(Counter is TCounter);\n Print(Nil);\n"
+                " True2 := True;\n Print(True2);\nend."),
+            QString());
+  EXPECT_EQ(Output, QStringList({"True", "0", "True"}));
+}
+
+}  // namespace
+}  // namespace zt::test
