@@ -199,24 +199,28 @@ bool TvxVXOPascalScript::ResolveElement(TElement& e) {
       return true;
     }
   }
-  // 3 and 4. Members of the with-objects, innermost first.
+  // 3 and 4. Properties, then methods, of the with-objects, innermost first.
   if (!FCurrentClass && !c.HasUpnode) {
-    for (auto it = FWithVars.rbegin(); it != FWithVars.rend(); ++it) {
-      TvxVariableInfo* with = *it;
-      TvxClass* cls = with->DeclaredClass;
-      if (!cls) continue;
-      TvxProperty* property = c.HasArgList ? nullptr : cls->PropertyByName(name);
-      TvxMethod* method = property ? nullptr : cls->MethodByName(name);
-      if (!property && !method) continue;
-      TSimplifiedCode& code = Emit(inWithObject);
-      code.vInteger = with->VarIndex();
-      code.vString = with->VarName;
-      FCurrentClass = cls;
-      e.Instance = -1;
-      e.Kind = property ? ekProperty : ekMethod;
-      e.Property = property;
-      e.Method = method;
-      return true;
+    for (const bool wantProperty : {true, false}) {
+      if (wantProperty && c.HasArgList) continue;
+      for (auto it = FWithVars.rbegin(); it != FWithVars.rend(); ++it) {
+        TvxVariableInfo* with = *it;
+        TvxClass* cls = with->DeclaredClass;
+        // A with-variable declared without a class (silent compilation) has no members.
+        if (!cls) continue;
+        TvxProperty* property = wantProperty ? cls->PropertyByName(name) : nullptr;
+        TvxMethod* method = wantProperty ? nullptr : cls->MethodByName(name);
+        if (!property && !method) continue;
+        TSimplifiedCode& code = Emit(inWithObject);
+        code.vInteger = with->VarIndex();
+        code.vString = with->VarName;
+        FCurrentClass = cls;
+        e.Instance = -1;
+        e.Kind = property ? ekProperty : ekMethod;
+        e.Property = property;
+        e.Method = method;
+        return true;
+      }
     }
   }
   // 5 and 6. Properties and methods: default instances, late binding, or the current class.
