@@ -383,6 +383,42 @@ bool TvxVXOPascalScript::ArgumentPosition(TNoTerminalNode* elementNode, int& arg
   return false;
 }
 
+namespace {
+
+// A chain of one plain name: no arguments, indexes, cast or following element.
+bool IsPlainName(TNoTerminalNode* element, int codeRule) {
+  if (!element || element->Nodes().Count() != 4) return false;
+  TNoTerminalNodes& parts = element->Nodes();
+  return parts.Items(1)->Nodes().Count() == 0 && parts.Items(1)->InputToken().trimmed().isEmpty() &&
+         parts.Items(2)->Nodes().Count() == 0 && parts.Items(3)->NoTerminalIndex() == codeRule &&
+         parts.Items(3)->Nodes().Count() == 0;
+}
+
+}  // namespace
+
+// The operand v of the assignment "v := v + e" (e a single operand that is not a number). The
+// addition then appends in place to v's text instead of copying it, which keeps a loop that
+// builds a text piece by piece linear. Any other use of v inside e is evaluated before the
+// addition, so it still sees the old value.
+bool TvxVXOPascalScript::IsSelfAppend(const TElement& e) const {
+  TNoTerminalNode* expression = e.ElementNode ? e.ElementNode->ParentNode() : nullptr;
+  if (!expression || expression->NoTerminalIndex() != prExpression) return false;
+  TNoTerminalNodes& operands = expression->Nodes();
+  if (operands.Count() != 3 || operands.Items(0) != e.ElementNode) return false;
+  if (operands.Items(1)->NoTerminalIndex() != prOperator ||
+      operands.Items(1)->StrToken().trimmed() != QLatin1String("+"))
+    return false;
+  const int rightRule = operands.Items(2)->NoTerminalIndex();
+  if (rightRule == prReal || rightRule == prHex || rightRule == prOperator) return false;
+  TNoTerminalNode* assign = expression->ParentNode();
+  if (!assign || assign->NoTerminalIndex() != prAssign || assign->Nodes().Count() != 2)
+    return false;
+  TNoTerminalNode* target = assign->Nodes().Items(0);
+  if (!IsPlainName(target, prDataRefCode) || !IsPlainName(e.ElementNode, prDataValCode))
+    return false;
+  return target->Nodes().Items(0)->InputToken().compare(e.Name(), Qt::CaseInsensitive) == 0;
+}
+
 void TvxVXOPascalScript::EmitVariableAccess(TElement& e) {
   const TElementContext& c = e.Context;
   TvxVariableInfo* v = e.Variable;
@@ -396,6 +432,8 @@ void TvxVXOPascalScript::EmitVariableAccess(TElement& e) {
       code->vInteger2 = argPos;
       FPushVarList.push_back(CodeLine());
       FByRefArgMask |= 1 << (argPos % 32);
+    } else if (c.IdxCount == 0 && IsSelfAppend(e)) {
+      code = &Emit(v->Global ? inPushGlobalVarByRef : inPushVarByRef);
     } else if (c.IdxCount == 0) {
       code = &Emit(v->Global ? inPushGlobalVar : inPushVar);
     } else {

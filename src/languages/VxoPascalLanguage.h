@@ -102,6 +102,7 @@ class TvxVXOPascalScript : public TvxScript {
   bool SolveSpecialIdentifier(const QString& upperName, TDataOperation operation);
   bool ApplyDefaultProperty(TElement& e);
   void EmitVariableAccess(TElement& e);
+  bool IsSelfAppend(const TElement& e) const;
   void EmitPropertyAccess(TElement& e, TvxProperty* property, int indexCount, int instance);
   void EmitMethodCall(TElement& e);
   void EmitRoutineCall(TElement& e);

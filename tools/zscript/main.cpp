@@ -1,6 +1,8 @@
-// zscript [--lang pascal|vxo|basic] [--explicit] FILE [ARGS...]
+// zscript [--lang pascal|vxo|basic] [--explicit] [--bench-host] FILE [ARGS...]
 // Compiles and runs one script file headless. Print(Value) writes the value's text and a line
 // break to standard output. A compile or runtime error goes to standard error with status 1.
+// --bench-host adds what bench/compare measures host calls with: the routine HostAdd(a, b) and
+// the object Bench whose integer property Value is read and written through getter and setter.
 #include "engine/core/Script.h"
 #include "engine/core/ScriptValues.h"
 #include "engine/core/Scripter.h"
@@ -20,6 +22,7 @@ namespace {
 struct TOptions {
   QString Language;
   bool Explicit = false;
+  bool BenchHost = false;
   QString FileName;
 };
 
@@ -27,6 +30,35 @@ void PrintValue(zt::TvxVirtualMachine* machine) {
   const QByteArray text = zt::VariantToString(machine->GetInputArg(0)).toUtf8();
   std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), stdout);
   std::fputc('\n', stdout);
+}
+
+class TBenchObject : public zt::TObject {
+  ZT_CLASS(TBenchObject, zt::TObject)
+ public:
+  std::int64_t Value = 0;
+};
+
+void HostAdd(zt::TvxVirtualMachine* machine) {
+  machine->ReturnOutputArg(
+      zt::Variant::FromInt64(machine->GetInputArgAsInt64(0) + machine->GetInputArgAsInt64(1)));
+}
+
+void GetBenchValue(zt::TvxVirtualMachine* machine) {
+  machine->ReturnOutputArg(
+      zt::Variant::FromInt64(static_cast<TBenchObject*>(machine->CurrentObject())->Value));
+}
+
+void SetBenchValue(zt::TvxVirtualMachine* machine) {
+  static_cast<TBenchObject*>(machine->CurrentObject())->Value = machine->GetInputArgAsInt64(0);
+}
+
+void AddBenchHost(zt::TvxCustomScripter& scripter, TBenchObject& object) {
+  scripter.DefineMethod(QStringLiteral("HostAdd"), 2, zt::TvxTypeKind::tkInteger, nullptr,
+                        zt::TMachineProc::Function<&HostAdd>());
+  zt::TvxClass* entry = scripter.DefineClass(TBenchObject::StaticClass());
+  entry->DefineIntegerProp(QStringLiteral("Value"), zt::TMachineProc::Function<&GetBenchValue>(),
+                           zt::TMachineProc::Function<&SetBenchValue>());
+  scripter.AddObject(QStringLiteral("Bench"), &object);
 }
 
 int Fail(const QString& message) {
@@ -43,6 +75,8 @@ bool ParseOptions(const QStringList& args, TOptions& options, QString& error) {
       options.Language = args[++i];
     } else if (arg == QLatin1String("--explicit")) {
       options.Explicit = true;
+    } else if (arg == QLatin1String("--bench-host")) {
+      options.BenchHost = true;
     } else if (arg.startsWith(QLatin1String("--"))) {
       error = QStringLiteral("Unknown option %1").arg(arg);
       return false;
@@ -56,6 +90,8 @@ bool ParseOptions(const QStringList& args, TOptions& options, QString& error) {
 }
 
 }  // namespace
+
+ZT_DEFINE_CLASS(TBenchObject, zt::TObject)
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
@@ -75,6 +111,8 @@ int main(int argc, char** argv) {
   scripter.SetOptionExplicit(options.Explicit);
   scripter.DefineMethod(QStringLiteral("Print"), 1, zt::TvxTypeKind::tkNone, nullptr,
                         zt::TMachineProc::Function<&PrintValue>());
+  TBenchObject benchObject;
+  if (options.BenchHost) AddBenchHost(scripter, benchObject);
   zt::TvxScript* script = scripter.AddScript(std::move(unit));
   scripter.SetCurrentScript(script);
   try {

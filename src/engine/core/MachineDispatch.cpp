@@ -180,7 +180,24 @@ void TvxVirtualMachine::RunLoop(const TSimplifiedCode* stopA, const TSimplifiedC
       VX_COMPARISON(OperEqual, ==, Equal)
       VX_COMPARISON(OperGreater, >, Greater)
       VX_COMPARISON(OperLess, <, Less)
-      VX_CHECKED_ARITHMETIC(OperAdd, __builtin_add_overflow, VarAdd)
+      VX_CASE(OperAdd) {
+        VX_BINARY_OPERANDS;
+        std::int64_t value;
+        if (BothSmallInts(left, right) &&
+            !__builtin_add_overflow(left.AsInt64Unchecked(), right.AsInt64Unchecked(), &value)) {
+          PutIntegerResult(left, left, right, value);
+        } else if (left.IsRef()) {
+          // "v := v + e" pushes v by reference: a text of one owner grows in place, so a loop
+          // of appends stays linear; the sum is left as the value the store takes.
+          Variant& target = left.Deref();
+          VarAddInPlace(target, right.Deref());
+          left = target;
+        } else {
+          left = VarAdd(left.Deref(), right.Deref());
+        }
+        --FStackTop;
+        VX_BREAK;
+      }
       VX_CHECKED_ARITHMETIC(OperSub, __builtin_sub_overflow, VarSub)
       VX_CHECKED_ARITHMETIC(OperMul, __builtin_mul_overflow, VarMul)
       VX_CASE(OperConcat)
