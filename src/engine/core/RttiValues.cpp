@@ -84,6 +84,8 @@ TValue ScrPrepareValue(const TRttiType* type, const Variant& value) {
     case TTypeKind::tkLString:
     case TTypeKind::tkString:
       return TValue::FromString(type, VariantToString(v));
+    case TTypeKind::tkVariant:
+      return TValue::FromVariantValue(v);
     case TTypeKind::tkDynArray: {
       const TRttiDynamicArrayType* array = type->AsDynamicArray();
       if (array && VarIsArray(v)) {
@@ -131,7 +133,11 @@ Variant OwnKind(const TValue& value) {
       return VarArrayOf(elements);
     }
     default:
-      return Variant::Null();
+      try {
+        return value.AsVariant();
+      } catch (const Exception&) {
+        return Variant::Null();
+      }
   }
 }
 

@@ -48,6 +48,7 @@ class TGadget : public TGadgetBase {
   int GetItem(int index) const { return index * 10; }
   void SetItem(int index, int value) { FLast = index + value; }
   int Last() const { return FLast; }
+  Variant Echo(const Variant& value) { return value; }
 
  private:
   int FLast = 0;
@@ -74,6 +75,7 @@ ZT_RTTI_CLASS(TGadget) {
   b.Method("Spot", &TGadget::Spot);
   b.IndexedProperty("Items", &TGadget::GetItem, &TGadget::SetItem, true, {"Index"});
   b.Property("Last", &TGadget::Last);
+  b.Method("Echo", &TGadget::Echo, {"Value"});
 }
 
 ZT_RTTI_RECORD(TSpot) {
@@ -131,6 +133,17 @@ TEST_F(RttiBindingTest, OverloadsShareOneMethodAndTheCallChoosesByCount) {
   EXPECT_EQ(
       RunMain(PushGadget() + "PushInteger 1\n" + Call(gadget, "Add", 3, 1) + "\nPushOutput 0"),
       Variant::Null());
+}
+
+TEST_F(RttiBindingTest, VariantParametersAndResultsPassUnchanged) {
+  TvxClass* gadget = Scripter->DefineClassByRTTI(TGadget::StaticClass());
+  EXPECT_EQ(gadget->MethodByName("Echo")->ResultDataType, TvxTypeKind::tkVariant);
+  Scripter->AddObject("G", &Gadget);
+  EXPECT_EQ(
+      RunMain(PushGadget() + "PushString 'x'\n" + Call(gadget, "Echo", 3, 1) + "\nPushOutput 0"),
+      Variant("x"));
+  EXPECT_EQ(RunMain(PushGadget() + "PushConst 2\n" + Call(gadget, "Echo", 3, 1) + "\nPushOutput 0"),
+            Variant::Null());
 }
 
 TEST_F(RttiBindingTest, VarParametersAreMarkedAndWrittenBack) {
