@@ -6,11 +6,26 @@
 #include "engine/core/Scripter.h"
 #include "engine/core/SimplifiedCode.h"
 #include "engine/core/VirtualMachine.h"
+#include "platform/rtl/RttiBuilder.h"
 #include "platform/rtl/Variant.h"
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
+
+namespace zt::bench {
+
+class TCounter : public TObject {
+  ZT_CLASS(TCounter, TObject)
+ public:
+  std::int64_t Inc(std::int64_t value) { return value + 1; }
+};
+ZT_DEFINE_CLASS(TCounter, TObject)
+ZT_RTTI_CLASS(TCounter) {
+  b.Method("Inc", &TCounter::Inc, {"Value"});
+}
+
+}  // namespace zt::bench
 
 namespace {
 
@@ -83,7 +98,7 @@ void BM_PlainInt64Loop(benchmark::State& state) {
 BENCHMARK(BM_PlainInt64Loop)->Unit(benchmark::kMillisecond);
 
 // A loop that calls a script function f(x) = x + 1 on every pass.
-TCodeList CallLoop(TvxCustomScripter* hostScripter, bool host) {
+TCodeList CallLoop(TvxCustomScripter* hostScripter, bool host, TvxClass* entry = nullptr) {
   TEmitter e;
   e.Op(inPrepare, 1).vString = QStringLiteral("___MAIN___");
   e.Op(inStoreVarInteger, 0).valueInt64 = 0;
@@ -94,8 +109,8 @@ TCodeList CallLoop(TvxCustomScripter* hostScripter, bool host) {
   e.Op(inPushVar, 0);
   const int callIndex = e.Here();
   if (host) {
-    TvxClass* scope = hostScripter->GlobalScope();
-    TSimplifiedCode* call = &e.Op(inCallProc, 0);
+    TvxClass* scope = entry ? entry : hostScripter->GlobalScope();
+    TSimplifiedCode* call = &e.Op(inCallProc, entry ? -2 : 0);
     call->vByte = 1;
     call->vSmallInt = 1;
     call->vString = QStringLiteral("Inc");
@@ -147,6 +162,21 @@ void BM_HostMethodCall(benchmark::State& state) {
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_HostMethodCall)->Unit(benchmark::kMillisecond);
+
+// The same call to a method defined from run-time type information: the generic routine looks
+// the method up, converts the argument and invokes it on every call.
+void BM_RttiMethodCall(benchmark::State& state) {
+  TBench bench;
+  zt::bench::TCounter counter;
+  TvxClass* entry = bench.Scripter->DefineClassByRTTI(zt::bench::TCounter::StaticClass());
+  bench.Scripter->CurrentScript()->DefaultInstances().Add(&counter);
+  bench.Load(CallLoop(bench.Scripter.get(), true, entry));
+  for (auto _ : state) benchmark::DoNotOptimize(bench.Scripter->Execute());
+  state.counters["ns_per_call"] =
+      benchmark::Counter(static_cast<double>(state.iterations() * kIterations),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_RttiMethodCall)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
