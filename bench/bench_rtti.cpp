@@ -1,6 +1,7 @@
 // Cost of reaching host members through run-time type information: the path every script call
 // of a host method or property takes.
 
+#include "platform/rtl/NotifyEvent.h"
 #include "platform/rtl/RttiBuilder.h"
 
 #include <benchmark/benchmark.h>
@@ -88,6 +89,23 @@ void BM_SetStringProperty(benchmark::State& state) {
   for (auto _ : state) caption->SetValue(&counter, text);
 }
 BENCHMARK(BM_SetStringProperty);
+
+// An event whose handler forwards to a generic receiver, as script-bound events do.
+void BM_ForwardEvent(benchmark::State& state) {
+  class TCountingForwarder : public TRttiEventForwarder {
+   public:
+    TValue ForwardEvent(const TRttiMethodType&, std::span<TValue> args) override {
+      Count += args.size();
+      return {};
+    }
+    std::size_t Count = 0;
+  } forwarder;
+  TCounter counter;
+  auto event = TNotifyEvent::FromMethod(TypeOf<TNotifyEvent>()->MakeForwarder(&forwarder));
+  for (auto _ : state) event(&counter);
+  benchmark::DoNotOptimize(forwarder.Count);
+}
+BENCHMARK(BM_ForwardEvent);
 
 }  // namespace
 }  // namespace zt
