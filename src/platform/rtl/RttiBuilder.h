@@ -23,8 +23,11 @@
 //
 // ZT_RTTI_CLASS goes in the source file that holds the class's ZT_DEFINE_CLASS (so that linking
 // the class links its registration), inside the class's namespace. The body runs once, the first
-// time the class's members are queried. Records: ZT_RTTI_DECLARE_RECORD in the header,
-// ZT_RTTI_RECORD in the source, with the same member calls.
+// time the class's members are queried. Records: ZT_RTTI_DECLARE_RECORD (RttiDeclare.h) in the
+// header, ZT_RTTI_RECORD in the source, with the same member calls and b.Constructor<A...>.
+// Enumerations: ZT_ENUM / ZT_RTTI_ENUM (RttiDeclare.h) in the header. Sets (TSet<E>), arrays
+// (std::vector, QList) and events (TEvent) need no registration; ZT_RTTI_TYPE_NAME and
+// ZT_RTTI_EVENT_TYPE give them their declared names. TDateTime properties: .AsDateTime().
 
 #include "platform/rtl/RttiDeclare.h"
 #include "platform/rtl/RttiTraits.h"
