@@ -120,6 +120,18 @@ class TvxScript : public TObject {
   void GetRowColFromSource(int pos, int& row, int& col) const;
   QString SourcePositionText(int pos) const;
 
+  // Objects visible to this unit only (ScriptObjects.cpp). The internal instance is the unit's
+  // first default instance; its class, of the unit's own, carries the unit's named objects. It is
+  // made when first needed, so units that never use it leave the class registry as it is.
+  TvxObject* IntInstance();
+  TvxClass* UsesObject(TObject* object, const QString& name = {}, const QString& className = {});
+  void UnuseObject(const QString& className);
+  void AddObject(const QString& name, TObject* object);
+  void RemoveObject(const QString& name);
+  TvxProperty* DefineProp(const QString& name, TvxTypeKind dataType, TMachineProc getter,
+                          TMachineProc setter, TClass propertyClass = nullptr,
+                          bool isClassProp = false, int indexCount = 0);
+
   // Read and written by the front-ends while they generate code.
   TvxRoutineInfo* FCurrentRoutine = nullptr;
   TvxRoutineInfo* FDebugScriptMainRoutine = nullptr;
@@ -153,6 +165,8 @@ class TvxScript : public TObject {
   std::unique_ptr<TvxSyntaxParser> FParser;
   std::unique_ptr<TvxScriptInfo> FScriptInfo;
   std::unique_ptr<TvxUsedUnits> FUsedUnits;
+  std::unique_ptr<TObject> FInternalObject;
+  TvxObject* FIntInstance = nullptr;
   TCompileStacks FStacks;
   TLabelList FLabels;
   // The code line at which a label was placed last: a store is not fused into an instruction
