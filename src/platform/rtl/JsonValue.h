@@ -35,6 +35,14 @@ class TJSONValue : public TObject {
 
   // Parses JSON text; nullptr when the text is not valid JSON (nothing is raised).
   static std::unique_ptr<TJSONValue> ParseJSONValue(const QString& text);
+
+  // The pair or array that holds this value; nullptr for a value nobody holds.
+  TObject* Owner() const { return FOwner; }
+
+ private:
+  friend class TJSONPair;
+  friend class TJSONArray;
+  TObject* FOwner = nullptr;
 };
 
 class TJSONString : public TJSONValue {
@@ -104,10 +112,18 @@ class TJSONPair : public TObject {
   TJSONValue* JsonValue() const { return FValue.get(); }
   void SetJsonValue(std::unique_ptr<TJSONValue> value);
   std::unique_ptr<TJSONPair> Clone() const;
+  // The object that holds this pair; nullptr for a pair nobody holds.
+  TObject* Owner() const { return FOwner; }
+
+  // Scripts hand values over as plain references: the pair takes `value` over. Raises
+  // EJSONException when the value is held elsewhere already (it would be freed twice).
+  static TJSONPair* CreateAdopting(const QString& name, TJSONValue* value);
 
  private:
+  friend class TJSONObject;
   QString FName;
   std::unique_ptr<TJSONValue> FValue;
+  TObject* FOwner = nullptr;
 };
 
 // Ordered list of name/value pairs; names may repeat. Lookups by name are case-sensitive and
@@ -134,6 +150,12 @@ class TJSONObject : public TJSONValue {
 
   std::unique_ptr<TJSONValue> Clone() const override;
 
+  // The forms scripts use, with plain references: AdoptPair takes `value` over (nil becomes
+  // null) and raises EJSONException when the value is held elsewhere already or would contain
+  // this object; ReleasePair hands the removed pair to the caller.
+  TJSONObject* AdoptPair(const QString& name, TJSONValue* value);
+  TJSONPair* ReleasePair(const QString& name);
+
  private:
   std::vector<std::unique_ptr<TJSONPair>> FPairs;
 };
@@ -152,6 +174,10 @@ class TJSONArray : public TJSONValue {
   std::unique_ptr<TJSONValue> Remove(int index);
 
   std::unique_ptr<TJSONValue> Clone() const override;
+
+  // The forms scripts use, with plain references (see TJSONObject::AdoptPair).
+  TJSONArray* AdoptElement(TJSONValue* value);
+  TJSONValue* ReleaseElement(int index);
 
  private:
   std::vector<std::unique_ptr<TJSONValue>> FItems;
