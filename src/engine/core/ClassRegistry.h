@@ -120,6 +120,8 @@ class TvxProperty {
   void SetIntegerVariable(TvxVirtualMachine* machine);
   void GetBooleanVariable(TvxVirtualMachine* machine);
   void SetBooleanVariable(TvxVirtualMachine* machine);
+  // The component the machine's current object owns under this property's name (0 when none).
+  void GetOwnedComponent(TvxVirtualMachine* machine);
   // Published properties: read and write through PropInfo on the machine's current object.
   void GetPublishedValue(TvxVirtualMachine* machine);
   void SetPublishedValue(TvxVirtualMachine* machine);

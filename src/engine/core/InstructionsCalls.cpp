@@ -2,6 +2,7 @@
 // check class casts and run try blocks.
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/EngineErrors.h"
+#include "engine/core/RecordWrapper.h"
 #include "engine/core/Script.h"
 #include "engine/core/ScriptValues.h"
 #include "engine/core/Scripter.h"
@@ -203,8 +204,11 @@ bool TvxVirtualMachine::TakeLateBoundInstance() {
   return FCurrentObject != nullptr;
 }
 
-TvxClass* TvxVirtualMachine::LateBoundClassOf(TObject* object, bool) {
+TvxClass* TvxVirtualMachine::LateBoundClassOf(TObject* object, bool forMember) {
   if (!FScripter) return nullptr;
+  // A record is looked up under its record type's name, which completes the record's entry.
+  if (auto* wrapper = forMember ? ObjectAs<TGenericRecordWrapper>(object) : nullptr)
+    return FScripter->Classes().AutoDefineClass(object->ClassType(), wrapper->RecordTypeName());
   const QString scriptClassName = ScriptClassNameOf(object);
   if (scriptClassName.isEmpty()) {
     TvxClass* known = FScripter->ClassByName(object->ClassName());

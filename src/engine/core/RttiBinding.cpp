@@ -12,6 +12,7 @@
 #include "engine/core/VirtualMachine.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Rtti.h"
+#include "platform/rtl/TComponent.h"
 
 #include <algorithm>
 #include <vector>
@@ -332,6 +333,45 @@ TvxClass* TvxCustomScripter::DefineRecordByRTTI(const TRttiRecordType* type) {
     DescribeArguments(*method, *info);
   }
   return entry;
+}
+
+void TvxCustomScripter::AddComponent(TComponent* component) {
+  GlobalScope()->AddNativeObjectProp(component->Name(), component);
+}
+
+void TvxCustomScripter::AddComponents(TComponent* owner) {
+  for (int i = 0; i < owner->ComponentCount(); ++i) AddComponent(owner->Components(i));
+}
+
+TvxClass* TvxCustomScripter::DefineFormClass(TComponent* form, const QString& formClassName) {
+  TvxClass* entry = DefineClass(form->ClassType(), formClassName);
+  for (int i = 0; i < form->ComponentCount(); ++i) {
+    TComponent* owned = form->Components(i);
+    if (owned->Name().isEmpty()) continue;
+    TvxProperty* property =
+        entry->DefineProp(owned->Name(), TvxTypeKind::tkClass, {}, {}, owned->ClassType());
+    property->Getter = TMachineProc::Of<&TvxProperty::GetOwnedComponent>(property);
+  }
+  return entry;
+}
+
+void TvxCustomScripter::AddForm(TComponent* form, const QString& formClassName) {
+  if (form->Name().isEmpty())
+    RaiseDefinitionError(QStringLiteral("Cannot add form without a name"));
+  AddComponent(form);
+  DefineFormClass(form, formClassName);
+}
+
+void TvxCustomScripter::AddDataModule(TComponent* dataModule, const QString& dataModuleClassName) {
+  if (dataModule->Name().isEmpty())
+    RaiseDefinitionError(QStringLiteral("Cannot add data module without a name"));
+  AddComponent(dataModule);
+  DefineFormClass(dataModule, dataModuleClassName);
+}
+
+void TvxProperty::GetOwnedComponent(TvxVirtualMachine* machine) {
+  auto* owner = ObjectAs<TComponent>(machine->CurrentObject());
+  machine->ReturnOutputArg(ObjectToVariant(owner ? owner->FindComponent(Name) : nullptr));
 }
 
 void TvxCustomScripter::AddEnumeration(const TRttiType* type) {

@@ -85,6 +85,15 @@ class TvxCustomScripter : public TComponent {
   TvxClass* DefineRecord(const TRttiRecordType* type, const QString& recordName = {});
   // The same with the record's fields and methods.
   TvxClass* DefineRecordByRTTI(const TRttiRecordType* type);
+  // A component as a global object under its name; AddComponents does it for every component
+  // that `owner` owns.
+  void AddComponent(TComponent* component);
+  void AddComponents(TComponent* owner);
+  // Registers a form's class with one property per named component the form owns; AddForm also
+  // makes the form a global object.
+  TvxClass* DefineFormClass(TComponent* form, const QString& formClassName = {});
+  void AddForm(TComponent* form, const QString& formClassName = {});
+  void AddDataModule(TComponent* dataModule, const QString& dataModuleClassName = {});
   // Each value of the enumeration becomes a global constant.
   void AddEnumeration(const TRttiType* type);
   // Kinds of published properties that class registration takes.

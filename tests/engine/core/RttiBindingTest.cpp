@@ -253,3 +253,44 @@ TEST_F(RttiBindingTest, EnumerationsBecomeGlobalConstants) {
 
 }  // namespace
 }  // namespace zt::test
+
+namespace zt::test {
+namespace {
+
+TEST_F(RttiBindingTest, LateBoundFieldsOfARecordResult) {
+  TvxClass* gadget = Scripter->DefineClassByRTTI(TGadget::StaticClass());
+  Scripter->DefineRecordByRTTI(ZtRttiType(static_cast<TSpot*>(nullptr)));
+  Scripter->AddObject("G", &Gadget);
+  EXPECT_EQ(RunMain(PushGadget() + Call(gadget, "Spot", 3, 0) +
+                    "\nPushOutput 0\nCallProc '' 'Y' 0 vSmallInt=0 vSave2=1\nPushOutput 0"),
+            Variant::FromInt64(4));
+  EXPECT_EQ(Scripter->ClassByName("TSpot")->ClassRef, TGenericRecordWrapper::StaticClass());
+}
+
+class TTestForm : public TComponent {
+  ZT_CLASS(TTestForm, TComponent)
+ public:
+  using TComponent::TComponent;
+};
+ZT_DEFINE_CLASS(TTestForm, TComponent)
+
+TEST_F(RttiBindingTest, FormsReachTheirNamedComponents) {
+  TTestForm form(nullptr);
+  auto* edit = new TComponent(&form);
+  edit->SetName("Edit1");
+  new TComponent(&form);
+  EXPECT_THROW(Scripter->AddForm(&form), EvxDefinitionError);
+  form.SetName("Form1");
+  Scripter->AddForm(&form);
+  TvxClass* entry = Scripter->ClassByName("TTestForm");
+  ASSERT_NE(entry, nullptr);
+  EXPECT_NE(entry->PropertyByName("Edit1"), nullptr);
+  const QString read = GlobalCall("Form1", 1, 0) + "\nPushOutput 0\n" +
+                       QStringLiteral("CallProc '' 'Edit1' 0 vSmallInt=0 vSave2=1\nPushOutput 0");
+  EXPECT_EQ(VariantToObject(RunMain(read)), edit);
+  delete edit;
+  EXPECT_EQ(RunMain(read), Variant::FromInt64(0));
+}
+
+}  // namespace
+}  // namespace zt::test
