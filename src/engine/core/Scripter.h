@@ -141,6 +141,13 @@ class TvxCustomScripter : public TComponent {
   // Compiling (ScripterCompile.cpp).
   void Compile();
   void SilentCompile();
+  // Clears every unit; the units stay.
+  void Clear();
+  // The current unit's state (false without one). Writing true compiles it, false clears it;
+  // refused while it runs.
+  bool Compiled() const;
+  void SetCompiled(bool value);
+  bool SilentCompiled() const;
   // An undeclared variable is a compile error instead of a new local.
   bool OptionExplicit() const { return FOptionExplicit; }
   void SetOptionExplicit(bool value) { FOptionExplicit = value; }

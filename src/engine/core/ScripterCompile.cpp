@@ -1,6 +1,7 @@
 #include "engine/core/EngineErrors.h"
 #include "engine/core/Script.h"
 #include "engine/core/Scripter.h"
+#include "engine/core/VirtualMachine.h"
 
 namespace zt {
 
@@ -10,6 +11,25 @@ void TvxCustomScripter::Compile() {
 
 void TvxCustomScripter::SilentCompile() {
   if (FCurrentScript) FCurrentScript->SilentCompile();
+}
+
+void TvxCustomScripter::Clear() {
+  for (const auto& script : FScripts) script->Clear();
+}
+
+bool TvxCustomScripter::Compiled() const {
+  return FCurrentScript && FCurrentScript->Compiled();
+}
+
+bool TvxCustomScripter::SilentCompiled() const {
+  return FCurrentScript && FCurrentScript->SilentCompiled();
+}
+
+void TvxCustomScripter::SetCompiled(bool value) {
+  if (!FCurrentScript) RaiseInternalError(QStringLiteral("Default script is not available"));
+  if (FCurrentScript->VirtualMachine() && FCurrentScript->VirtualMachine()->Running())
+    RaiseScripterFatal(QStringLiteral("Cannot change compiled property while script is running."));
+  FCurrentScript->SetCompiled(value);
 }
 
 void TvxCustomScripter::DoUnknownElement(TElementContext& context) {

@@ -1,6 +1,7 @@
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/EngineErrors.h"
 #include "engine/core/UsedUnits.h"
+#include "engine/core/VirtualMachine.h"
 #include "engine/core/support/TinyScriptFixture.h"
 #include "platform/rtl/TComponent.h"
 #include "platform/rtl/TStringList.h"
@@ -54,8 +55,32 @@ TEST_F(ScriptUnitTest, WritingCompiledCompilesOrClears) {
   Scripter->Compile();
   EXPECT_TRUE(Unit->Compiled());
   Scripter->SilentCompile();
+  EXPECT_FALSE(Scripter->Compiled());
+  EXPECT_TRUE(Scripter->SilentCompiled());
+  Scripter->SetCompiled(true);
+  EXPECT_TRUE(Unit->Compiled());
+  Scripter->Clear();
   EXPECT_FALSE(Unit->Compiled());
-  EXPECT_TRUE(Unit->SilentCompiled());
+  EXPECT_FALSE(Scripter->Scripts(0)->Compiled());
+}
+
+struct TCompiledWriter {
+  static inline QString Refusal;
+  static void Write(TvxVirtualMachine* machine) {
+    try {
+      machine->Scripter()->SetCompiled(false);
+    } catch (const EvxScripterFatal& e) {
+      Refusal = e.Message();
+    }
+  }
+};
+
+TEST_F(ScriptUnitTest, TheCompiledPropertyIsNotWrittenWhileRunning) {
+  Scripter->DefineMethod("Write", 0, TvxTypeKind::tkNone, nullptr,
+                         TMachineProc::Function<&TCompiledWriter::Write>());
+  Run("main begin Write() end");
+  EXPECT_EQ(TCompiledWriter::Refusal, "Cannot change compiled property while script is running.");
+  EXPECT_TRUE(Scripter->Compiled());
 }
 
 TEST_F(ScriptUnitTest, ClearKeepsSourceAndUnitName) {
