@@ -1,10 +1,13 @@
 #include "platform/ui/AnimatedProperty.h"
 
+#include "platform/rtl/Rtti.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Effects.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Shapes.h"
 #include "platform/ui/Text.h"
+
+#include <cmath>
 
 namespace zt {
 
@@ -142,6 +145,32 @@ bool ShadowProperty(TShadowEffect* e, const QString& name, TAnimatedProperty& ou
   return true;
 }
 
+// Any other float or integer property that the run-time type information knows; integers also
+// serve colour animations (colours are 32-bit numbers).
+bool RttiAnimatedProperty(TObject* target, const QString& path, TAnimatedProperty& out) {
+  const TRttiPropertyPath found = FindPropertyPath(target, path);
+  const TRttiProperty* prop = found.Property;
+  if (!prop || !prop->IsReadable() || !prop->IsWritable()) return false;
+  TObject* instance = found.Instance;
+  const TRttiType* type = prop->PropertyType();
+  switch (type->TypeKind()) {
+    case TTypeKind::tkFloat:
+      out = Float([=] { return prop->GetValue(instance).AsDouble(); },
+                  [=](double v) { prop->SetValue(instance, TValue::FromFloat(type, v)); });
+      return true;
+    case TTypeKind::tkInteger:
+    case TTypeKind::tkInt64:
+      out = Float(
+          [=] { return double(prop->GetValue(instance).AsInt64()); },
+          [=](double v) { prop->SetValue(instance, TValue::FromOrdinal(type, std::llround(v))); });
+      out.GetColor = [=] { return TAlphaColor(prop->GetValue(instance).AsInt64()); };
+      out.SetColor = [=](TAlphaColor c) { prop->SetValue(instance, TValue::FromOrdinal(type, c)); };
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 bool FindAnimatedProperty(TObject* target, const QString& path, TAnimatedProperty& out) {
@@ -158,6 +187,7 @@ bool FindAnimatedProperty(TObject* target, const QString& path, TAnimatedPropert
     return true;
   if (auto* f = dynamic_cast<TCustomForm*>(target); f && parts.size() == 2 && parts[0] == "fill")
     if (BrushProperty(f->Fill(), parts[1], out)) return true;
+  if (RttiAnimatedProperty(target, path, out)) return true;
   if (auto& resolver = Fallback()) return resolver(target, path, out);
   return false;
 }

@@ -1,5 +1,7 @@
 #include "platform/ui/Animation.h"
 
+#include "platform/rtl/RttiBuilder.h"
+
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UiExceptions.h"
@@ -266,6 +268,51 @@ void TAnimator::StopPropertyAnimation(TFmxObject* target, const QString& path) {
   for (auto* a : running)
     if (a->Target() == target && a->PropertyName().compare(path, Qt::CaseInsensitive) == 0)
       a->StopAtCurrent();
+}
+
+ZT_RTTI_CLASS(TAnimation) {
+  b.Public();
+  b.Property("Running", &TAnimation::Running);
+  b.Method("Start", &TAnimation::Start);
+  b.Method("Stop", &TAnimation::Stop);
+  b.Method("StopAtCurrent", &TAnimation::StopAtCurrent);
+  b.Published();
+  b.Property("Duration", &TAnimation::Duration, &TAnimation::SetDuration);
+  b.Property("Delay", &TAnimation::Delay, &TAnimation::SetDelay);
+  b.Property("Loop", &TAnimation::Loop, &TAnimation::SetLoop);
+  b.Property("AutoReverse", &TAnimation::AutoReverse, &TAnimation::SetAutoReverse);
+  b.Property("Inverse", &TAnimation::Inverse, &TAnimation::SetInverse);
+  b.Property("AnimationType", &TAnimation::AnimationType, &TAnimation::SetAnimationType);
+  b.Property("Interpolation", &TAnimation::Interpolation, &TAnimation::SetInterpolation);
+  b.Property("PropertyName", &TAnimation::PropertyName, &TAnimation::SetPropertyName);
+  b.Property("Enabled", &TAnimation::Enabled, &TAnimation::SetEnabled);
+  b.Event("OnProcess", &TAnimation::OnProcess);
+  b.Event("OnFinish", &TAnimation::OnFinish);
+}
+
+ZT_RTTI_CLASS(TFloatAnimation) {
+  b.Published();
+  b.Property("StartValue", &TFloatAnimation::StartValue, &TFloatAnimation::SetStartValue);
+  b.Property("StopValue", &TFloatAnimation::StopValue, &TFloatAnimation::SetStopValue);
+  b.Property("StartFromCurrent", &TFloatAnimation::StartFromCurrent,
+             &TFloatAnimation::SetStartFromCurrent);
+}
+
+ZT_RTTI_CLASS(TColorAnimation) {
+  b.Published();
+  b.Property("StartValue", &TColorAnimation::StartValue, &TColorAnimation::SetStartValue);
+  b.Property("StopValue", &TColorAnimation::StopValue, &TColorAnimation::SetStopValue);
+  b.Property("StartFromCurrent", &TColorAnimation::StartFromCurrent,
+             &TColorAnimation::SetStartFromCurrent);
+}
+
+ZT_RTTI_CLASS(TBitmapListAnimation) {
+  b.Published();
+  b.Property("AnimationBitmap", [](TBitmapListAnimation& a) { return a.AnimationBitmap(); });
+  b.Property("AnimationCount", &TBitmapListAnimation::AnimationCount,
+             &TBitmapListAnimation::SetAnimationCount);
+  b.Property("AnimationRowCount", &TBitmapListAnimation::AnimationRowCount,
+             &TBitmapListAnimation::SetAnimationRowCount);
 }
 
 }  // namespace zt

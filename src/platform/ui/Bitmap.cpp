@@ -1,5 +1,7 @@
 #include "platform/ui/Bitmap.h"
 
+#include "platform/rtl/RttiBuilder.h"
+
 #include "platform/ui/Canvas.h"
 
 #include <QBuffer>
@@ -95,6 +97,17 @@ TCanvas* TBitmap::Canvas() {
 
 void TBitmap::Assign(TPersistent* source) {
   if (!AssignFrom<TBitmap>(source)) TUiPersistent::Assign(source);
+}
+
+ZT_RTTI_CLASS(TBitmap) {
+  b.Public();
+  b.Property("Width", &TBitmap::Width);
+  b.Property("Height", &TBitmap::Height);
+  b.Property("IsEmpty", &TBitmap::IsEmpty);
+  b.Method("SetSize", &TBitmap::SetSize, {"AWidth", "AHeight"});
+  b.Method("Clear", &TBitmap::Clear, {"AColor"});
+  b.Method("LoadFromFile", &TBitmap::LoadFromFile, {"AFileName"});
+  b.Method("SaveToFile", &TBitmap::SaveToFile, {"AFileName"});
 }
 
 }  // namespace zt

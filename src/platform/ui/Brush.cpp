@@ -1,5 +1,7 @@
 #include "platform/ui/Brush.h"
 
+#include "platform/rtl/RttiBuilder.h"
+
 namespace zt {
 
 ZT_DEFINE_CLASS(TGradient, TUiPersistent)
@@ -87,6 +89,35 @@ void TBrush::Assign(TPersistent* source) {
 
 void TStrokeBrush::Assign(TPersistent* source) {
   if (!AssignFrom<TStrokeBrush>(source)) TBrush::Assign(source);
+}
+
+ZT_RTTI_CLASS(TGradient) {
+  b.Published();
+  b.Property("Color", &TGradient::Color, &TGradient::SetColor);
+  b.Property("Color1", &TGradient::Color1, &TGradient::SetColor1);
+  b.Property("Style", &TGradient::Style, &TGradient::SetStyle);
+}
+
+ZT_RTTI_CLASS(TBrushBitmap) {
+  b.Published();
+  b.Property("Bitmap", [](TBrushBitmap& o) { return o.Bitmap(); });
+  b.Property("WrapMode", &TBrushBitmap::WrapMode, &TBrushBitmap::SetWrapMode);
+}
+
+ZT_RTTI_CLASS(TBrush) {
+  b.Published();
+  b.Property("Kind", &TBrush::Kind, &TBrush::SetKind);
+  b.Property("Color", &TBrush::Color, &TBrush::SetColor);
+  b.Property("Gradient", [](TBrush& o) { return o.Gradient(); });
+  b.Property("Bitmap", [](TBrush& o) { return o.Bitmap(); });
+}
+
+ZT_RTTI_CLASS(TStrokeBrush) {
+  b.Published();
+  b.Property("Thickness", &TStrokeBrush::Thickness, &TStrokeBrush::SetThickness);
+  b.Property("Cap", &TStrokeBrush::Cap, &TStrokeBrush::SetCap);
+  b.Property("Join", &TStrokeBrush::Join, &TStrokeBrush::SetJoin);
+  b.Property("Dash", &TStrokeBrush::Dash, &TStrokeBrush::SetDash);
 }
 
 }  // namespace zt

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/rtl/RttiDeclare.h"
 #include "platform/ui/AlphaColor.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Geometry.h"
@@ -11,11 +12,17 @@ namespace zt {
 
 // Ordinals of these enumerations are the original's.
 enum class TBrushKind { None, Solid, Gradient, Bitmap, Resource };
+ZT_RTTI_ENUM(TBrushKind, None, Solid, Gradient, Bitmap, Resource)
 enum class TGradientStyle { Linear, Radial };
+ZT_RTTI_ENUM(TGradientStyle, Linear, Radial)
 enum class TWrapMode { Tile, TileOriginal, TileStretch };
+ZT_RTTI_ENUM(TWrapMode, Tile, TileOriginal, TileStretch)
 enum class TStrokeCap { Flat, Round };
+ZT_RTTI_ENUM(TStrokeCap, Flat, Round)
 enum class TStrokeJoin { Miter, Round, Bevel };
+ZT_RTTI_ENUM(TStrokeJoin, Miter, Round, Bevel)
 enum class TStrokeDash { Solid, Dash, Dot, DashDot, DashDotDot, Custom };
+ZT_RTTI_ENUM(TStrokeDash, Solid, Dash, Dot, DashDot, DashDotDot, Custom)
 
 struct TGradientPoint {
   TAlphaColor Color = TAlphaColors::Black;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/rtl/RttiDeclare.h"
 #include "platform/ui/Brush.h"
 #include "platform/ui/EnumSet.h"
 #include "platform/ui/Font.h"
@@ -16,8 +17,10 @@ namespace zt {
 class TBitmap;
 
 enum class TCorner { TopLeft, TopRight, BottomLeft, BottomRight };
+ZT_RTTI_ENUM(TCorner, TopLeft, TopRight, BottomLeft, BottomRight)
 using TCorners = TEnumSet<TCorner>;
 enum class TSide { Top, Left, Bottom, Right };
+ZT_RTTI_ENUM(TSide, Top, Left, Bottom, Right)
 using TSides = TEnumSet<TSide>;
 inline constexpr TCorners kAllCorners{TCorner::TopLeft, TCorner::TopRight, TCorner::BottomLeft,
                                       TCorner::BottomRight};

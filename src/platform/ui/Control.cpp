@@ -1,7 +1,10 @@
 #include "platform/ui/Control.h"
 
+#include "platform/rtl/RttiBuilder.h"
+
 #include "platform/rtl/Exception.h"
 #include "platform/ui/AlignEngine.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/ControlItem.h"
 #include "platform/ui/Root.h"
 
@@ -414,6 +417,60 @@ void TControl::SetFocusedState(bool focused) {
 void TControl::SetFocus() {
   if (!FCanFocus || !FVisible || !AbsoluteEnabled()) return;
   if (auto* root = Root()) root->SetFocused(this);
+}
+
+ZT_RTTI_CLASS(TControl) {
+  b.Public();
+  b.Property("AbsoluteOpacity", &TControl::AbsoluteOpacity);
+  b.Property("AbsoluteEnabled", &TControl::AbsoluteEnabled);
+  b.Property("IsFocused", &TControl::IsFocused);
+  b.Property("IsMouseOver", &TControl::IsMouseOver);
+  b.Property("ParentControl", &TControl::ParentControl);
+  b.Property("ControlsCount", &TControl::ControlsCount);
+  b.Method("BeginUpdate", &TControl::BeginUpdate);
+  b.Method("EndUpdate", &TControl::EndUpdate);
+  b.Method("IsUpdating", &TControl::IsUpdating);
+  b.Method("Realign", &TControl::Realign);
+  b.Method("Repaint", &TControl::Repaint);
+  b.Method("SetFocus", &TControl::SetFocus);
+  b.Method("SetBounds", &TControl::SetBounds, {"X", "Y", "AWidth", "AHeight"});
+  b.Published();
+  b.Property("Align", &TControl::Align, &TControl::SetAlign).Default(TAlignLayout::None);
+  b.Property("Position", [](TControl& c) { return c.Position(); });
+  b.Property(
+      "Width", [](TControl& c) { return c.Width(); }, &TControl::SetWidth);
+  b.Property(
+      "Height", [](TControl& c) { return c.Height(); }, &TControl::SetHeight);
+  b.Property("Margins", [](TControl& c) { return c.Margins(); });
+  b.Property("Padding", [](TControl& c) { return c.Padding(); });
+  b.Property("Visible", &TControl::Visible, &TControl::SetVisible).Default(true);
+  b.Property("Enabled", &TControl::Enabled, &TControl::SetEnabled).Default(true);
+  b.Property("Opacity", &TControl::Opacity, &TControl::SetOpacity);
+  b.Property("HitTest", &TControl::HitTest, &TControl::SetHitTest).Default(true);
+  b.Property("ClipChildren", &TControl::ClipChildren, &TControl::SetClipChildren).Default(false);
+  b.Property("Cursor", &TControl::Cursor, &TControl::SetCursor);
+  b.Property("Scale", [](TControl& c) { return c.Scale(); });
+  b.Property("RotationAngle", &TControl::RotationAngle, &TControl::SetRotationAngle);
+  b.Property("RotationCenter", [](TControl& c) { return c.RotationCenter(); });
+  b.Property("CanFocus", &TControl::CanFocus, &TControl::SetCanFocus);
+  b.Property("TabOrder", &TControl::TabOrder, &TControl::SetTabOrder);
+  b.Property("TabStop", &TControl::TabStop, &TControl::SetTabStop).Default(true);
+  b.Event("OnClick", &TControl::OnClick);
+  b.Event("OnDblClick", &TControl::OnDblClick);
+  b.Event("OnMouseDown", &TControl::OnMouseDown);
+  b.Event("OnMouseMove", &TControl::OnMouseMove);
+  b.Event("OnMouseUp", &TControl::OnMouseUp);
+  b.Event("OnMouseWheel", &TControl::OnMouseWheel);
+  b.Event("OnMouseEnter", &TControl::OnMouseEnter);
+  b.Event("OnMouseLeave", &TControl::OnMouseLeave);
+  b.Event("OnKeyDown", &TControl::OnKeyDown);
+  b.Event("OnKeyUp", &TControl::OnKeyUp);
+  b.Event("OnEnter", &TControl::OnEnter);
+  b.Event("OnExit", &TControl::OnExit);
+  b.Event("OnResize", &TControl::OnResize);
+  b.Event("OnResized", &TControl::OnResized);
+  b.Event("OnPainting", &TControl::OnPainting);
+  b.Event("OnPaint", &TControl::OnPaint);
 }
 
 }  // namespace zt

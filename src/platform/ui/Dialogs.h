@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/rtl/RttiDeclare.h"
 #include "platform/ui/EnumSet.h"
 
 #include <QString>
@@ -10,6 +11,7 @@ namespace zt {
 
 // Ordinals are the original's.
 enum class TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
+ZT_RTTI_ENUM(TMsgDlgType, mtWarning, mtError, mtInformation, mtConfirmation, mtCustom)
 enum class TMsgDlgBtn {
   mbYes,
   mbNo,
@@ -24,6 +26,8 @@ enum class TMsgDlgBtn {
   mbHelp,
   mbClose
 };
+ZT_RTTI_ENUM(TMsgDlgBtn, mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore, mbAll, mbNoToAll,
+             mbYesToAll, mbHelp, mbClose)
 using TMsgDlgButtons = TEnumSet<TMsgDlgBtn>;
 
 // The standard modal dialogs. Each asks the installed responder first (tests and headless runs

@@ -1,5 +1,7 @@
 #include "platform/ui/Edit.h"
 
+#include "platform/rtl/RttiBuilder.h"
+
 #include "platform/rtl/TStringList.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Form.h"
@@ -379,6 +381,50 @@ void TMemo::ApplySettings() {
   QPalette pal = Plain()->palette();
   pal.setColor(QPalette::Text, ToQColor(FontColor()));
   Plain()->setPalette(pal);
+}
+
+ZT_RTTI_CLASS(TEditorControl) {
+  b.Published();
+  b.Property("TextSettings", [](TEditorControl& e) { return e.TextSettings(); });
+  b.Property("Font", [](TEditorControl& e) { return e.Font(); });
+  b.Property("FontColor", &TEditorControl::FontColor, &TEditorControl::SetFontColor);
+  b.Property("ReadOnly", &TEditorControl::ReadOnly, &TEditorControl::SetReadOnly);
+  b.Property("StyleLookup", &TEditorControl::StyleLookup, &TEditorControl::SetStyleLookup);
+  b.Event("OnChange", &TEditorControl::OnChange);
+  b.Event("OnChangeTracking", &TEditorControl::OnChangeTracking);
+}
+
+ZT_RTTI_CLASS(TEdit) {
+  b.Public();
+  b.Property("SelStart", &TEdit::SelStart, &TEdit::SetSelStart);
+  b.Property("SelLength", &TEdit::SelLength, &TEdit::SetSelLength);
+  b.Property("SelText", &TEdit::SelText);
+  b.Property("CaretPosition", &TEdit::CaretPosition, &TEdit::SetCaretPosition);
+  b.Method("SelectAll", &TEdit::SelectAll);
+  b.Method("ClearSelection", &TEdit::ClearSelection);
+  b.Method("CopyToClipboard", &TEdit::CopyToClipboard);
+  b.Method("CutToClipboard", &TEdit::CutToClipboard);
+  b.Method("PasteFromClipboard", &TEdit::PasteFromClipboard);
+  b.Published();
+  b.Property("Text", &TEdit::Text, &TEdit::SetText);
+  b.Property("TextPrompt", &TEdit::TextPrompt, &TEdit::SetTextPrompt);
+  b.Property("Password", &TEdit::Password, &TEdit::SetPassword);
+  b.Property("MaxLength", &TEdit::MaxLength, &TEdit::SetMaxLength);
+  b.Property("FilterChar", &TEdit::FilterChar, &TEdit::SetFilterChar);
+  b.Property("KillFocusByReturn", &TEdit::KillFocusByReturn, &TEdit::SetKillFocusByReturn);
+  b.Property("Caret", &TEdit::CaretVisible, &TEdit::SetCaretVisible);
+  b.Property("KeyboardType", &TEdit::KeyboardType, &TEdit::SetKeyboardType);
+  b.Property("ReturnKeyType", &TEdit::ReturnKeyType, &TEdit::SetReturnKeyType);
+  b.Event("OnTyping", &TEdit::OnTyping);
+}
+
+ZT_RTTI_CLASS(TMemo) {
+  b.Public();
+  b.Method("GoToTextEnd", &TMemo::GoToTextEnd);
+  b.Published();
+  b.Property("Lines", [](TMemo& m) { return m.Lines(); });
+  b.Property("Text", &TMemo::Text, &TMemo::SetText);
+  b.Property("WordWrap", &TMemo::WordWrap, &TMemo::SetWordWrap);
 }
 
 }  // namespace zt

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/rtl/NotifyEvent.h"
+#include "platform/rtl/RttiDeclare.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Font.h"
 
@@ -29,7 +30,10 @@ enum class TVirtualKeyboardType {
   EmailAddress,
   DecimalNumberPad,
 };
+ZT_RTTI_ENUM(TVirtualKeyboardType, Default, NumbersAndPunctuation, NumberPad, PhonePad, Alphabet,
+             URL, NamePhonePad, EmailAddress, DecimalNumberPad)
 enum class TReturnKeyType { Default, Done, Go, Next, Search, Send };
+ZT_RTTI_ENUM(TReturnKeyType, Default, Done, Go, Next, Search, Send)
 
 // Base of the text editors: a Qt editor widget shown in the control's place through a proxy
 // item, with the framework's focus, key events and text settings.

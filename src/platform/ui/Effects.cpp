@@ -1,5 +1,7 @@
 #include "platform/ui/Effects.h"
 
+#include "platform/rtl/RttiBuilder.h"
+
 #include "platform/ui/Control.h"
 
 #include <QColor>
@@ -93,6 +95,20 @@ void TShadowEffect::Apply() {
   FEffect->setOffset(OffsetX(), OffsetY());
   FEffect->setBlurRadius(BlurRadius());
   FEffect->setColor(ToQColor(WithOpacity(FShadowColor, FOpacity)));
+}
+
+ZT_RTTI_CLASS(TEffect) {
+  b.Published();
+  b.Property("Enabled", &TEffect::Enabled, &TEffect::SetEnabled);
+}
+
+ZT_RTTI_CLASS(TShadowEffect) {
+  b.Published();
+  b.Property("Distance", &TShadowEffect::Distance, &TShadowEffect::SetDistance);
+  b.Property("Direction", &TShadowEffect::Direction, &TShadowEffect::SetDirection);
+  b.Property("Softness", &TShadowEffect::Softness, &TShadowEffect::SetSoftness);
+  b.Property("Opacity", &TShadowEffect::Opacity, &TShadowEffect::SetOpacity);
+  b.Property("ShadowColor", &TShadowEffect::ShadowColor, &TShadowEffect::SetShadowColor);
 }
 
 }  // namespace zt

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/rtl/NotifyEvent.h"
+#include "platform/rtl/RttiDeclare.h"
 #include "platform/rtl/RttiEvent.h"
 #include "platform/ui/EnumSet.h"
 
@@ -21,7 +22,9 @@ using TUiEvent = TEvent<Signature>;
 
 // Ordinals are the original's.
 enum class TMouseButton { mbLeft, mbRight, mbMiddle };
+ZT_RTTI_ENUM(TMouseButton, mbLeft, mbRight, mbMiddle)
 enum class TShiftStateItem { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble };
+ZT_RTTI_ENUM(TShiftStateItem, ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble)
 using TShiftState = TEnumSet<TShiftStateItem>;
 
 using TMouseEvent =

@@ -1,5 +1,7 @@
 #include "platform/ui/FmxObject.h"
 
+#include "platform/rtl/RttiBuilder.h"
+
 #include "platform/rtl/Exception.h"
 #include "platform/ui/Root.h"
 
@@ -134,6 +136,24 @@ TFmxObject* TFmxObject::FindChild(const QString& name) const {
     if (auto* found = c->FindChild(name)) return found;
   }
   return nullptr;
+}
+
+ZT_RTTI_CLASS(TFmxObject) {
+  b.Constructor<TComponent*>("Create", {"AOwner"});
+  b.Public();
+  b.Property("Parent", &TFmxObject::Parent, &TFmxObject::SetParent);
+  b.Property("ChildrenCount", &TFmxObject::ChildrenCount);
+  b.Property("Index", &TFmxObject::Index, &TFmxObject::SetIndex);
+  b.Method("AddObject", &TFmxObject::AddObject, {"AObject"});
+  b.Method("InsertObject", &TFmxObject::InsertObject, {"Index", "AObject"});
+  b.Method("RemoveObject", &TFmxObject::RemoveObject, {"AObject"});
+  b.Method("DeleteChildren", &TFmxObject::DeleteChildren);
+  b.Method("BringToFront", &TFmxObject::BringToFront);
+  b.Method("SendToBack", &TFmxObject::SendToBack);
+  b.Method("FindChild", &TFmxObject::FindChild, {"AName"});
+  b.Published();
+  b.Property("TagString", &TFmxObject::TagString, &TFmxObject::SetTagString);
+  b.Property("TagFloat", &TFmxObject::TagFloat, &TFmxObject::SetTagFloat);
 }
 
 }  // namespace zt

@@ -1,5 +1,7 @@
 #include "platform/ui/Font.h"
 
+#include "platform/rtl/RttiBuilder.h"
+
 #include <QFont>
 
 namespace zt {
@@ -55,6 +57,24 @@ void TFont::Assign(TPersistent* source) {
 
 void TTextSettings::Assign(TPersistent* source) {
   if (!AssignFrom<TTextSettings>(source)) TUiPersistent::Assign(source);
+}
+
+ZT_RTTI_CLASS(TFont) {
+  b.Published();
+  b.Property("Family", &TFont::Family, &TFont::SetFamily);
+  b.Property("Size", &TFont::Size, &TFont::SetSize);
+  b.Property("Style", &TFont::Style, &TFont::SetStyle);
+  b.Property("Weight", &TFont::Weight, &TFont::SetWeight);
+}
+
+ZT_RTTI_CLASS(TTextSettings) {
+  b.Published();
+  b.Property("Font", [](TTextSettings& o) { return o.Font(); });
+  b.Property("FontColor", &TTextSettings::FontColor, &TTextSettings::SetFontColor);
+  b.Property("HorzAlign", &TTextSettings::HorzAlign, &TTextSettings::SetHorzAlign);
+  b.Property("VertAlign", &TTextSettings::VertAlign, &TTextSettings::SetVertAlign);
+  b.Property("WordWrap", &TTextSettings::WordWrap, &TTextSettings::SetWordWrap);
+  b.Property("Trimming", &TTextSettings::Trimming, &TTextSettings::SetTrimming);
 }
 
 }  // namespace zt

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/rtl/RttiDeclare.h"
 #include "platform/ui/AlphaColor.h"
 #include "platform/ui/EnumSet.h"
 #include "platform/ui/UiPersistent.h"
@@ -12,6 +13,7 @@ namespace zt {
 
 // Ordinals are the original's.
 enum class TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
+ZT_RTTI_ENUM(TFontStyle, fsBold, fsItalic, fsUnderline, fsStrikeOut)
 using TFontStyles = TEnumSet<TFontStyle>;
 enum class TFontWeight {
   Thin,
@@ -26,8 +28,12 @@ enum class TFontWeight {
   Black,
   UltraBlack,
 };
+ZT_RTTI_ENUM(TFontWeight, Thin, UltraLight, Light, SemiLight, Regular, Medium, Semibold, Bold,
+             UltraBold, Black, UltraBlack)
 enum class TTextAlign { Center, Leading, Trailing };
+ZT_RTTI_ENUM(TTextAlign, Center, Leading, Trailing)
 enum class TTextTrimming { None, Character, Word };
+ZT_RTTI_ENUM(TTextTrimming, None, Character, Word)
 
 class TFont : public TUiPersistent {
   ZT_CLASS(TFont, TUiPersistent)

@@ -1,5 +1,7 @@
 #include "platform/ui/Form.h"
 
+#include "platform/rtl/RttiBuilder.h"
+
 #include "platform/rtl/MainThreadQueue.h"
 #include "platform/ui/AlignEngine.h"
 #include "platform/ui/Application.h"
@@ -565,5 +567,54 @@ QGraphicsScene* TCustomForm::Scene() const {
 QGraphicsView* TCustomForm::View() const {
   return FView.get();
 }
+
+ZT_RTTI_CLASS(TCustomForm) {
+  b.Constructor<TComponent*>("CreateNew", {"AOwner"});
+  b.Public();
+  b.Property("Active", &TCustomForm::Active);
+  b.Property("ActiveControl", &TCustomForm::ActiveControl, &TCustomForm::SetActiveControl);
+  b.Property("ModalResult", &TCustomForm::ModalResult, &TCustomForm::SetModalResult);
+  b.Method("Show", &TCustomForm::Show);
+  b.Method("Hide", &TCustomForm::Hide);
+  b.Method("Close", &TCustomForm::Close);
+  b.Method("CloseQuery", &TCustomForm::CloseQuery);
+  b.Method("ShowModal", &TCustomForm::ShowModal);
+  b.Method("Release", &TCustomForm::Release);
+  b.Method("BeginUpdate", &TCustomForm::BeginUpdate);
+  b.Method("EndUpdate", &TCustomForm::EndUpdate);
+  b.Method("Invalidate", &TCustomForm::Invalidate);
+  b.Published();
+  b.Property("Caption", &TCustomForm::Caption, &TCustomForm::SetCaption);
+  b.Property("Left", &TCustomForm::Left, &TCustomForm::SetLeft);
+  b.Property("Top", &TCustomForm::Top, &TCustomForm::SetTop);
+  b.Property("Width", &TCustomForm::Width, &TCustomForm::SetWidth);
+  b.Property("Height", &TCustomForm::Height, &TCustomForm::SetHeight);
+  b.Property("ClientWidth", &TCustomForm::ClientWidth, &TCustomForm::SetClientWidth);
+  b.Property("ClientHeight", &TCustomForm::ClientHeight, &TCustomForm::SetClientHeight);
+  b.Property("WindowState", &TCustomForm::WindowState, &TCustomForm::SetWindowState);
+  b.Property("BorderStyle", &TCustomForm::BorderStyle, &TCustomForm::SetBorderStyle);
+  b.Property("Position", &TCustomForm::Position, &TCustomForm::SetPosition);
+  b.Property("Fill", [](TCustomForm& f) { return f.Fill(); });
+  b.Property("Padding", [](TCustomForm& f) { return f.Padding(); });
+  b.Property("KeyPreview", &TCustomForm::KeyPreview, &TCustomForm::SetKeyPreview);
+  b.Property("Visible", &TCustomForm::Visible, &TCustomForm::SetVisible);
+  b.Event("OnCreate", &TCustomForm::OnCreate);
+  b.Event("OnDestroy", &TCustomForm::OnDestroy);
+  b.Event("OnShow", &TCustomForm::OnShow);
+  b.Event("OnHide", &TCustomForm::OnHide);
+  b.Event("OnResize", &TCustomForm::OnResize);
+  b.Event("OnActivate", &TCustomForm::OnActivate);
+  b.Event("OnDeactivate", &TCustomForm::OnDeactivate);
+  b.Event("OnClose", &TCustomForm::OnClose);
+  b.Event("OnCloseQuery", &TCustomForm::OnCloseQuery);
+  b.Event("OnKeyDown", &TCustomForm::OnKeyDown);
+  b.Event("OnKeyUp", &TCustomForm::OnKeyUp);
+  b.Event("OnMouseDown", &TCustomForm::OnMouseDown);
+  b.Event("OnMouseMove", &TCustomForm::OnMouseMove);
+  b.Event("OnMouseUp", &TCustomForm::OnMouseUp);
+  b.Event("OnPaint", &TCustomForm::OnPaint);
+}
+
+ZT_RTTI_CLASS(TForm) {}
 
 }  // namespace zt

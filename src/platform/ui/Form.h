@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/rtl/RttiDeclare.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Brush.h"
 #include "platform/ui/Control.h"
@@ -22,8 +23,11 @@ class TFormView;
 
 // Ordinals are the original's.
 enum class TCloseAction { caNone, caHide, caFree, caMinimize };
+ZT_RTTI_ENUM(TCloseAction, caNone, caHide, caFree, caMinimize)
 enum class TWindowState { wsNormal, wsMinimized, wsMaximized };
+ZT_RTTI_ENUM(TWindowState, wsNormal, wsMinimized, wsMaximized)
 enum class TFmxFormBorderStyle { None, Single, Sizeable, ToolWindow, SizeToolWin };
+ZT_RTTI_ENUM(TFmxFormBorderStyle, None, Single, Sizeable, ToolWindow, SizeToolWin)
 enum class TFormPosition {
   Designed,
   Default,
@@ -34,6 +38,8 @@ enum class TFormPosition {
   MainFormCenter,
   OwnerFormCenter,
 };
+ZT_RTTI_ENUM(TFormPosition, Designed, Default, DefaultPosOnly, DefaultSizeOnly, ScreenCenter,
+             DesktopCenter, MainFormCenter, OwnerFormCenter)
 
 using TModalResult = int;
 constexpr TModalResult mrNone = 0;

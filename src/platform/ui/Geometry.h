@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/rtl/RttiDeclare.h"
+
 #include <algorithm>
 
 class QRectF;
@@ -53,5 +55,10 @@ struct TRectF {
 
   friend bool operator==(const TRectF&, const TRectF&) = default;
 };
+
+// Records of the run-time type information (scripts and event handlers pass them).
+ZT_RTTI_DECLARE_RECORD(TPointF)
+ZT_RTTI_DECLARE_RECORD(TSizeF)
+ZT_RTTI_DECLARE_RECORD(TRectF)
 
 }  // namespace zt

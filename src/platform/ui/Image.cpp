@@ -1,5 +1,7 @@
 #include "platform/ui/Image.h"
 
+#include "platform/rtl/RttiBuilder.h"
+
 #include "platform/ui/Canvas.h"
 
 #include <QPainter>
@@ -59,6 +61,12 @@ void TImage::Paint() {
   Canvas()->IntersectClipRect(LocalRect());
   Canvas()->DrawBitmap(FBitmap, source, PlacedRect(), 1);
   Canvas()->RestoreState();
+}
+
+ZT_RTTI_CLASS(TImage) {
+  b.Published();
+  b.Property("Bitmap", [](TImage& i) { return i.Bitmap(); });
+  b.Property("WrapMode", &TImage::WrapMode, &TImage::SetWrapMode);
 }
 
 }  // namespace zt

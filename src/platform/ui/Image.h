@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/rtl/RttiDeclare.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Control.h"
 
@@ -7,6 +8,7 @@ namespace zt {
 
 // Ordinals are the original's.
 enum class TImageWrapMode { Original, Fit, Stretch, Tile, Center, Place };
+ZT_RTTI_ENUM(TImageWrapMode, Original, Fit, Stretch, Tile, Center, Place)
 
 // Shows a bitmap in the control's bounds, placed by its wrap mode.
 class TImage : public TControl {

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "platform/rtl/RttiDeclare.h"
 namespace zt {
 
 // Which end of an animation the easing acts on. Ordinals are the original's.
 enum class TAnimationType { In, Out, InOut };
+ZT_RTTI_ENUM(TAnimationType, In, Out, InOut)
 
 // The eleven easing families of the original animations, in its order.
 enum class TInterpolationType {
@@ -19,6 +21,8 @@ enum class TInterpolationType {
   Back,
   Bounce,
 };
+ZT_RTTI_ENUM(TInterpolationType, Linear, Quadratic, Cubic, Quartic, Quintic, Sinusoidal,
+             Exponential, Circular, Elastic, Back, Bounce)
 
 // Eased progress for a linear progress `t` in [0, 1]. Elastic and Back overshoot the range.
 double InterpolateProgress(double t, TInterpolationType kind, TAnimationType type);

@@ -1,5 +1,7 @@
 #include "platform/ui/PaintBox.h"
 
+#include "platform/rtl/RttiBuilder.h"
+
 #include "platform/ui/Canvas.h"
 
 #include <QPainter>
@@ -39,5 +41,7 @@ void TPaintBox::Paint() {
   const TRectF r = TRectF::FromBounds(0, 0, float(FLayer.Width()), float(FLayer.Height()));
   Canvas()->DrawBitmap(FLayer, r, r, 1, true);
 }
+
+ZT_RTTI_CLASS(TPaintBox) {}
 
 }  // namespace zt

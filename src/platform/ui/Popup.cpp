@@ -1,5 +1,7 @@
 #include "platform/ui/Popup.h"
 
+#include "platform/rtl/RttiBuilder.h"
+
 #include "platform/rtl/MainThreadQueue.h"
 
 #include "platform/ui/Application.h"
@@ -123,6 +125,18 @@ void TPopup::ClosePopup() {
     if (auto* o = FindLiveObject(address, TLayout::StaticClass())) delete o;
   });
   if (OnClosePopup) OnClosePopup(this);
+}
+
+ZT_RTTI_CLASS(TPopup) {
+  b.Public();
+  b.Method("Popup", &TPopup::Popup);
+  b.Method("ClosePopup", &TPopup::ClosePopup);
+  b.Published();
+  b.Property("PlacementTarget", &TPopup::PlacementTarget, &TPopup::SetPlacementTarget);
+  b.Property("Placement", &TPopup::Placement, &TPopup::SetPlacement);
+  b.Property("IsOpen", &TPopup::IsOpen, &TPopup::SetIsOpen);
+  b.Event("OnPopup", &TPopup::OnPopup);
+  b.Event("OnClosePopup", &TPopup::OnClosePopup);
 }
 
 }  // namespace zt

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/rtl/NotifyEvent.h"
+#include "platform/rtl/RttiDeclare.h"
 #include "platform/ui/Control.h"
 
 namespace zt {
@@ -22,6 +23,8 @@ enum class TPlacement {
   Mouse,
   MouseCenter
 };
+ZT_RTTI_ENUM(TPlacement, Bottom, Top, Left, Right, Center, BottomCenter, TopCenter, LeftCenter,
+             RightCenter, Absolute, Mouse, MouseCenter)
 
 // A panel shown over its form next to a placement target. While it is open a transparent layer
 // over the whole form catches clicks elsewhere and closes it.

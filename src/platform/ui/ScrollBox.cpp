@@ -1,5 +1,7 @@
 #include "platform/ui/ScrollBox.h"
 
+#include "platform/rtl/RttiBuilder.h"
+
 #include "platform/ui/Canvas.h"
 
 #include <algorithm>
@@ -185,5 +187,22 @@ void TCustomScrollBox::Paint() {
     c->DrawRect(LocalRect().Inset({0.5f, 0.5f, 0.5f, 0.5f}), 0, 0, kAllCorners, 1);
   }
 }
+
+ZT_RTTI_CLASS(TCustomScrollBox) {
+  b.Public();
+  b.Property("Content", &TCustomScrollBox::Content);
+  b.Method("ScrollBy", &TCustomScrollBox::ScrollBy, {"Dx", "Dy"});
+  b.Published();
+  b.Property("ShowScrollBars", &TCustomScrollBox::ShowScrollBars,
+             &TCustomScrollBox::SetShowScrollBars);
+  b.Property("Bounces", &TCustomScrollBox::Bounces, &TCustomScrollBox::SetBounces);
+  b.Event("OnViewportPositionChange", &TCustomScrollBox::OnViewportPositionChange);
+}
+
+ZT_RTTI_CLASS(TScrollBox) {}
+ZT_RTTI_CLASS(TVertScrollBox) {}
+ZT_RTTI_CLASS(THorzScrollBox) {}
+ZT_RTTI_CLASS(TFramedScrollBox) {}
+ZT_RTTI_CLASS(TFramedVertScrollBox) {}
 
 }  // namespace zt

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/rtl/NotifyEvent.h"
+#include "platform/rtl/RttiDeclare.h"
 #include "platform/ui/Control.h"
 
 namespace zt {
@@ -8,6 +9,7 @@ namespace zt {
 class TScrollContent;
 
 enum class TScrollDirections { Both, Horizontal, Vertical };
+ZT_RTTI_ENUM(TScrollDirections, Both, Horizontal, Vertical)
 
 // A viewport onto content larger than itself. Controls put into the box go into its content,
 // whose size follows them; the viewport position says which part shows. The mouse wheel scrolls.

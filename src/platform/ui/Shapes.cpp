@@ -1,5 +1,7 @@
 #include "platform/ui/Shapes.h"
 
+#include "platform/rtl/RttiBuilder.h"
+
 #include <QPainterPath>
 
 #include <algorithm>
@@ -176,6 +178,42 @@ void TArc::Paint() {
   Canvas()->Stroke()->Assign(*Stroke());
   Canvas()->FillArc(centre, radius, FStartAngle, FEndAngle, 1);
   Canvas()->DrawArc(centre, radius, FStartAngle, FEndAngle, 1);
+}
+
+ZT_RTTI_CLASS(TShape) {
+  b.Published();
+  b.Property("Fill", [](TShape& s) { return s.Fill(); });
+  b.Property("Stroke", [](TShape& s) { return s.Stroke(); });
+}
+
+ZT_RTTI_CLASS(TRectangle) {
+  b.Published();
+  b.Property("XRadius", &TRectangle::XRadius, &TRectangle::SetXRadius);
+  b.Property("YRadius", &TRectangle::YRadius, &TRectangle::SetYRadius);
+  b.Property("Corners", &TRectangle::Corners, &TRectangle::SetCorners);
+  b.Property("Sides", &TRectangle::Sides, &TRectangle::SetSides);
+  b.Property("CornerType", &TRectangle::CornerType, &TRectangle::SetCornerType);
+}
+
+ZT_RTTI_CLASS(TEllipse) {}
+ZT_RTTI_CLASS(TCircle) {}
+ZT_RTTI_CLASS(TLayout) {}
+
+ZT_RTTI_CLASS(TLine) {
+  b.Published();
+  b.Property("LineType", &TLine::LineType, &TLine::SetLineType);
+}
+
+ZT_RTTI_CLASS(TPath) {
+  b.Published();
+  b.Property("Data", &TPath::Data, &TPath::SetData);
+  b.Property("WrapMode", &TPath::WrapMode, &TPath::SetWrapMode);
+}
+
+ZT_RTTI_CLASS(TArc) {
+  b.Published();
+  b.Property("StartAngle", &TArc::StartAngle, &TArc::SetStartAngle);
+  b.Property("EndAngle", &TArc::EndAngle, &TArc::SetEndAngle);
 }
 
 }  // namespace zt

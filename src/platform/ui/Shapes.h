@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/rtl/RttiDeclare.h"
 #include "platform/ui/Brush.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Control.h"
@@ -27,6 +28,7 @@ class TShape : public TControl {
 };
 
 enum class TCornerType { Round, Bevel, InnerRound, InnerLine };
+ZT_RTTI_ENUM(TCornerType, Round, Bevel, InnerRound, InnerLine)
 
 class TRectangle : public TShape {
   ZT_CLASS(TRectangle, TShape)
@@ -75,6 +77,7 @@ class TCircle : public TEllipse {
 };
 
 enum class TLineType { Diagonal, Top, Left, Bottom, Right };
+ZT_RTTI_ENUM(TLineType, Diagonal, Top, Left, Bottom, Right)
 
 class TLine : public TShape {
   ZT_CLASS(TLine, TShape)
@@ -91,6 +94,7 @@ class TLine : public TShape {
 };
 
 enum class TPathWrapMode { Original, Fit, Stretch, Tile };
+ZT_RTTI_ENUM(TPathWrapMode, Original, Fit, Stretch, Tile)
 
 // A shape drawn from path data text ("M0,0 L10,0 ...").
 class TPath : public TShape {

@@ -1,5 +1,7 @@
 #include "platform/ui/StdCtrls.h"
 
+#include "platform/rtl/RttiBuilder.h"
+
 #include "platform/ui/Animation.h"
 #include "platform/ui/Canvas.h"
 
@@ -144,6 +146,23 @@ void TAniIndicator::Paint() {
                 {cx + outer * 0.9f * std::cos(a), cy + outer * 0.9f * std::sin(a)},
                 0.15f + 0.85f * float(i) / 11);
   }
+}
+
+ZT_RTTI_CLASS(TLabel) {
+  b.Published();
+  b.Property("StyledSettings", &TLabel::StyledSettings, &TLabel::SetStyledSettings);
+}
+
+ZT_RTTI_CLASS(TButton) {
+  b.Published();
+  b.Property("Text", &TButton::Text, &TButton::SetText);
+  b.Property("TextSettings", [](TButton& o) { return o.TextSettings(); });
+  b.Property("ModalResult", &TButton::ModalResult, &TButton::SetModalResult);
+}
+
+ZT_RTTI_CLASS(TAniIndicator) {
+  b.Published();
+  b.Property("Color", &TAniIndicator::Color, &TAniIndicator::SetColor);
 }
 
 }  // namespace zt

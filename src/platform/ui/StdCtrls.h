@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/rtl/RttiDeclare.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Text.h"
 
@@ -10,6 +11,7 @@ class TFloatAnimation;
 // Which text settings come from the style rather than from TextSettings. There is no style
 // engine here: the settings always apply, and the set is kept for callers that read it back.
 enum class TStyledSetting { Family, Size, Style, FontColor, Other };
+ZT_RTTI_ENUM(TStyledSetting, Family, Size, Style, FontColor, Other)
 using TStyledSettings = TEnumSet<TStyledSetting>;
 
 // A text with the label's defaults: leading alignment, wrapped words.

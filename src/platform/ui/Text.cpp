@@ -1,5 +1,7 @@
 #include "platform/ui/Text.h"
 
+#include "platform/rtl/RttiBuilder.h"
+
 #include "platform/ui/Canvas.h"
 #include "platform/ui/TextLayout.h"
 
@@ -68,6 +70,19 @@ void TText::Paint() {
   c->Fill()->SetColor(FSettings.FontColor());
   c->FillText(LocalRect(), FText, FSettings.WordWrap(), 1, FSettings.HorzAlign(),
               FSettings.VertAlign(), FSettings.Trimming());
+}
+
+ZT_RTTI_CLASS(TText) {
+  b.Published();
+  b.Property("Text", &TText::Text, &TText::SetText);
+  b.Property("TextSettings", [](TText& t) { return t.TextSettings(); });
+  b.Property("Font", [](TText& t) { return t.Font(); });
+  b.Property("Color", &TText::Color, &TText::SetColor);
+  b.Property("HorzTextAlign", &TText::HorzTextAlign, &TText::SetHorzTextAlign);
+  b.Property("VertTextAlign", &TText::VertTextAlign, &TText::SetVertTextAlign);
+  b.Property("WordWrap", &TText::WordWrap, &TText::SetWordWrap);
+  b.Property("Trimming", &TText::Trimming, &TText::SetTrimming);
+  b.Property("AutoSize", &TText::AutoSize, &TText::SetAutoSize);
 }
 
 }  // namespace zt

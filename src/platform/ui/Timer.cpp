@@ -1,5 +1,7 @@
 #include "platform/ui/Timer.h"
 
+#include "platform/rtl/RttiBuilder.h"
+
 #include "platform/ui/UiExceptions.h"
 
 #include <QTimer>
@@ -43,6 +45,13 @@ void TTimer::Timer() {
   // The handler may free the timer; keep the handler alive for the call.
   const TNotifyEvent handler = FOnTimer;
   RunGuarded([&] { handler(this); });
+}
+
+ZT_RTTI_CLASS(TTimer) {
+  b.Published();
+  b.Property("Enabled", &TTimer::Enabled, &TTimer::SetEnabled).Default(true);
+  b.Property("Interval", &TTimer::Interval, &TTimer::SetInterval).Default(1000);
+  b.Event("OnTimer", &TTimer::OnTimer, &TTimer::SetOnTimer);
 }
 
 }  // namespace zt
