@@ -258,23 +258,23 @@ TvxClass* TvxMethod::UpdateObjectInfo() {
 void TvxMethod::UpdateParameterHints(const QString& hints) {
   QString rest = hints.trimmed();
   for (std::size_t i = 0; !rest.isEmpty() && i < ArgDefs.size(); ++i) {
-    QString piece;
+    QString hint;
     const int semicolon = rest.indexOf(';');
     if (semicolon >= 0) {
-      piece = rest.left(semicolon);
+      hint = rest.left(semicolon);
       rest = rest.mid(semicolon + 1);
     } else {
-      piece = rest;
+      hint = rest;
       rest.clear();
     }
     TvxDataDef& def = ArgDefs[i];
-    const int equals = piece.indexOf('=');
-    def.DefaultValueText = equals >= 0 ? piece.mid(equals + 1).trimmed() : QString();
-    if (equals >= 0) piece = piece.left(equals);
-    const int colon = piece.indexOf(':');
-    def.DataTypeName = colon >= 0 ? piece.mid(colon + 1).trimmed() : QString();
-    if (colon >= 0) piece = piece.left(colon);
-    def.Name = piece.trimmed();
+    const int equals = hint.indexOf('=');
+    def.DefaultValueText = equals >= 0 ? hint.mid(equals + 1).trimmed() : QString();
+    if (equals >= 0) hint = hint.left(equals);
+    const int colon = hint.indexOf(':');
+    def.DataTypeName = colon >= 0 ? hint.mid(colon + 1).trimmed() : QString();
+    if (colon >= 0) hint = hint.left(colon);
+    def.Name = hint.trimmed();
   }
 }
 
