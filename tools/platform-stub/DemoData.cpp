@@ -213,7 +213,7 @@ CREATE TABLE IF NOT EXISTS meta(key TEXT PRIMARY KEY, value TEXT);
 CREATE TABLE IF NOT EXISTS members(guid TEXT PRIMARY KEY, email TEXT UNIQUE COLLATE NOCASE,
   salt TEXT, pwhash TEXT, display_name TEXT, user_name TEXT, name TEXT, surname TEXT,
   account_type TEXT, activated INTEGER, activation_code TEXT, member_id INTEGER);
-CREATE TABLE IF NOT EXISTS tokens(token TEXT PRIMARY KEY, member_guid TEXT, issued INTEGER,
+CREATE TABLE IF NOT EXISTS tokens(token TEXT PRIMARY KEY, member_guid TEXT, created_at INTEGER,
   revoked INTEGER DEFAULT 0);
 CREATE TABLE IF NOT EXISTS projects(guid TEXT PRIMARY KEY, firm_guid TEXT, name TEXT,
   firm_code TEXT, project_code TEXT);

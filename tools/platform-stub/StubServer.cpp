@@ -75,11 +75,11 @@ std::string BearerOf(const httplib::Request& req) {
   return header.rfind(prefix, 0) == 0 ? header.substr(prefix.size()) : std::string();
 }
 
-std::string IssueToken(TStubStore& store, const std::string& member, const std::string& email) {
+std::string MintToken(TStubStore& store, const std::string& member, const std::string& email) {
   json claims = {{"sub", member}, {"email", email}, {"jti", RandomHex(12)}};
   const std::string token = Base64Url(R"({"alg":"HS256","typ":"JWT"})") + "." +
                             Base64Url(claims.dump()) + "." + Base64Url(RandomHex(16));
-  store.Execute("INSERT INTO tokens(token, member_guid, issued) VALUES(?,?,?)",
+  store.Execute("INSERT INTO tokens(token, member_guid, created_at) VALUES(?,?,?)",
                 {token, member, static_cast<std::int64_t>(std::time(nullptr))});
   return token;
 }
@@ -202,7 +202,7 @@ void TPlatformStub::RegisterRoutes() {
             !VerifyPassword(Str(c.Body, "password"), member["salt"], member["pwhash"]))
           return c.Fail("E-posta veya şifre hatalı.", 401);
         if (member["activated"] != 1) return c.Fail("Hesabınız henüz doğrulanmadı.");
-        const std::string token = IssueToken(store, member["guid"], member["email"]);
+        const std::string token = MintToken(store, member["guid"], member["email"]);
         c.Ok("Giriş başarılı.",
              json::array({{{"jwtToken", token}, {"displayName", member["display_name"]}}}));
       },
@@ -290,7 +290,7 @@ void TPlatformStub::RegisterRoutes() {
   add("GET", "Auth/SessionKontrol", [this, &store](TCall& c) {
     if (!FRefreshOnCheck) return c.Ok("Oturum geçerli.", json::array({json::object()}));
     const json member = store.QueryOne("SELECT email FROM members WHERE guid = ?", {c.Member});
-    const std::string fresh = IssueToken(store, c.Member, member["email"]);
+    const std::string fresh = MintToken(store, c.Member, member["email"]);
     store.Execute("UPDATE tokens SET revoked = 1 WHERE token = ?", {c.Token});
     c.Ok("Oturum yenilendi.", json::array({{{"newJwtToken", fresh}}}));
   });

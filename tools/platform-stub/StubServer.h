@@ -32,7 +32,7 @@ class TPlatformStub {
   // Test controls.
   // The next session check of each token hands out a new token and retires the old one.
   void SetRefreshOnSessionCheck(bool refresh) { FRefreshOnCheck = refresh; }
-  // Every token issued so far is rejected from now on.
+  // Every token handed out so far is rejected from now on.
   void RevokeAllTokens();
   // Number of requests that reached `path` (without "/services/" and query), e.g. "Auth/Login".
   int RequestCount(const std::string& path) const;

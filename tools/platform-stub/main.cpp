@@ -1,11 +1,11 @@
 #include "platform-stub/StubServer.h"
 
+#include <unistd.h>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
