@@ -1,6 +1,7 @@
 #include "platform/rtl/TCollection.h"
 
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/RttiBuilder.h"
 
 #include <algorithm>
 #include <utility>
@@ -8,7 +9,28 @@
 namespace zt {
 
 ZT_DEFINE_CLASS(TCollectionItem, TPersistent)
+ZT_RTTI_CLASS(TCollectionItem) {
+  b.Property("Collection", &TCollectionItem::Collection, &TCollectionItem::SetCollection);
+  b.Property("ID", &TCollectionItem::ID);
+  b.Property("Index", &TCollectionItem::Index, &TCollectionItem::SetIndex);
+  b.Property("DisplayName", &TCollectionItem::DisplayName, &TCollectionItem::SetDisplayName);
+}
+
 ZT_DEFINE_CLASS(TCollection, TPersistent)
+ZT_RTTI_CLASS(TCollection) {
+  b.Method("Add", &TCollection::Add);
+  b.Method("Insert", &TCollection::Insert, {"Index"});
+  b.Method("Delete", &TCollection::Delete, {"Index"});
+  b.Method("Clear", &TCollection::Clear);
+  b.Method("BeginUpdate", &TCollection::BeginUpdate);
+  b.Method("EndUpdate", &TCollection::EndUpdate);
+  b.Method("FindItemID", &TCollection::FindItemID, {"ID"});
+  b.Method("Exchange", &TCollection::Exchange, {"Index1", "Index2"});
+  b.Property("Count", &TCollection::Count);
+  b.Property("Owner", &TCollection::Owner);
+  b.IndexedProperty("Items", &TCollection::Items, &TCollection::SetItems, true, {"Index"});
+}
+
 ZT_DEFINE_CLASS(TOwnedCollection, TCollection)
 
 namespace {

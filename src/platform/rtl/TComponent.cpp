@@ -1,12 +1,30 @@
 #include "platform/rtl/TComponent.h"
 
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/RttiBuilder.h"
 
 #include <algorithm>
 
 namespace zt {
 
 ZT_DEFINE_CLASS(TComponent, TPersistent)
+ZT_RTTI_CLASS(TComponent) {
+  b.Constructor<TComponent*>("Create", {"AOwner"});
+  b.Method("FindComponent", &TComponent::FindComponent, {"AName"});
+  b.Method("InsertComponent", &TComponent::InsertComponent, {"AComponent"});
+  b.Method("RemoveComponent", &TComponent::RemoveComponent, {"AComponent"});
+  b.Method("DestroyComponents", &TComponent::DestroyComponents);
+  b.Method("FreeNotification", &TComponent::FreeNotification, {"AComponent"});
+  b.Method("RemoveFreeNotification", &TComponent::RemoveFreeNotification, {"AComponent"});
+  b.Property("Owner", &TComponent::Owner);
+  b.Property("ComponentCount", &TComponent::ComponentCount);
+  b.Property("ComponentIndex", &TComponent::ComponentIndex, &TComponent::SetComponentIndex);
+  b.Property("ComponentState", &TComponent::ComponentState);
+  b.IndexedProperty("Components", &TComponent::Components, nullptr, false, {"Index"});
+  b.Published();
+  b.Property("Name", &TComponent::Name, &TComponent::SetName);
+  b.Property("Tag", &TComponent::Tag, &TComponent::SetTag).Default(0);
+}
 
 namespace {
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "platform/rtl/RttiDeclare.h"
 #include "platform/rtl/TPersistent.h"
+#include "platform/rtl/TSet.h"
 
 #include <QString>
 #include <cstdint>
@@ -25,24 +27,11 @@ enum TComponentStateFlag {
   csDesignInstance,
 };
 
-// The set of TComponentStateFlag values a component is in.
-class TComponentState {
- public:
-  TComponentState() = default;
-  TComponentState(std::initializer_list<TComponentStateFlag> flags) {
-    for (auto flag : flags) Include(flag);
-  }
-  bool Contains(TComponentStateFlag flag) const { return FBits & Bit(flag); }
-  void Include(TComponentStateFlag flag) { FBits |= Bit(flag); }
-  void Exclude(TComponentStateFlag flag) { FBits &= ~Bit(flag); }
-  bool IsEmpty() const { return FBits == 0; }
-  std::uint32_t Bits() const { return FBits; }
-  bool operator==(const TComponentState&) const = default;
+ZT_RTTI_ENUM(TComponentStateFlag, csLoading, csReading, csWriting, csDestroying, csDesigning,
+             csAncestor, csUpdating, csFixups, csFreeNotification, csInline, csDesignInstance)
 
- private:
-  static std::uint32_t Bit(TComponentStateFlag flag) { return std::uint32_t{1} << flag; }
-  std::uint32_t FBits = 0;
-};
+// The set of TComponentStateFlag values a component is in.
+using TComponentState = TSet<TComponentStateFlag>;
 
 // Base of everything that has an owner and a name: forms, controls, non-visual script components.
 //

@@ -1,10 +1,15 @@
 #include "platform/rtl/TPersistent.h"
 
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/RttiBuilder.h"
 
 namespace zt {
 
 ZT_DEFINE_CLASS(TPersistent, TObject)
+ZT_RTTI_CLASS(TPersistent) {
+  b.Method("Assign", &TPersistent::Assign, {"Source"});
+  b.Method("GetNamePath", &TPersistent::GetNamePath);
+}
 
 void TPersistent::Assign(TPersistent* Source) {
   if (Source) {

@@ -1,11 +1,24 @@
 #include "platform/rtl/TStringList.h"
 
+#include "platform/rtl/RttiBuilder.h"
+
 #include <algorithm>
 #include <utility>
 
 namespace zt {
 
 ZT_DEFINE_CLASS(TStringList, TStrings)
+ZT_RTTI_CLASS(TStringList) {
+  b.Constructor();
+  b.Method("Find", &TStringList::Find, {"S", "Index"});
+  b.Method("Sort", &TStringList::Sort);
+  b.Property("Sorted", &TStringList::Sorted, &TStringList::SetSorted);
+  b.Property("Duplicates", &TStringList::Duplicates, &TStringList::SetDuplicates);
+  b.Property("CaseSensitive", &TStringList::CaseSensitive, &TStringList::SetCaseSensitive);
+  b.Property("OwnsObjects", &TStringList::OwnsObjects, &TStringList::SetOwnsObjects);
+  b.Event("OnChange", &TStringList::OnChange);
+  b.Event("OnChanging", &TStringList::OnChanging);
+}
 
 TStringList::~TStringList() {
   OnChange = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/rtl/NotifyEvent.h"
+#include "platform/rtl/RttiDeclare.h"
 #include "platform/rtl/TStrings.h"
 
 #include <functional>
@@ -11,6 +12,7 @@ namespace zt {
 // What a sorted list does with a string it already holds: keep the one it has (dupIgnore), take
 // both (dupAccept) or refuse with EStringListError "String list does not allow duplicates".
 enum TDuplicates { dupIgnore, dupAccept, dupError };
+ZT_RTTI_ENUM(TDuplicates, dupIgnore, dupAccept, dupError)
 
 class TStringList;
 // Compares the strings at two indexes of the list: negative, zero or positive.

@@ -1,6 +1,7 @@
 #include "platform/rtl/TStrings.h"
 
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/RttiBuilder.h"
 #include "platform/rtl/TFileStream.h"
 #include "platform/rtl/TextEncoding.h"
 
@@ -11,6 +12,43 @@
 namespace zt {
 
 ZT_DEFINE_CLASS(TStrings, TPersistent)
+ZT_RTTI_CLASS(TStrings) {
+  b.Method("Add", &TStrings::Add, {"S"});
+  b.Method("AddObject", &TStrings::AddObject, {"S", "AObject"});
+  b.Method("AddPair", &TStrings::AddPair, {"Name", "Value"});
+  b.Method("Append", &TStrings::Append, {"S"});
+  b.Method("Insert", &TStrings::Insert, {"Index", "S"});
+  b.Method("InsertObject", &TStrings::InsertObject, {"Index", "S", "AObject"});
+  b.Method("Delete", &TStrings::Delete, {"Index"});
+  b.Method("Clear", &TStrings::Clear);
+  b.Method("IndexOf", &TStrings::IndexOf, {"S"});
+  b.Method("IndexOfName", &TStrings::IndexOfName, {"Name"});
+  b.Method("IndexOfObject", &TStrings::IndexOfObject, {"AObject"});
+  b.Method("Exchange", &TStrings::Exchange, {"Index1", "Index2"});
+  b.Method("Move", &TStrings::Move, {"CurIndex", "NewIndex"});
+  b.Method("BeginUpdate", &TStrings::BeginUpdate);
+  b.Method("EndUpdate", &TStrings::EndUpdate);
+  b.Method("LoadFromFile", &TStrings::LoadFromFile, {"FileName"});
+  b.Method("SaveToFile", &TStrings::SaveToFile, {"FileName"});
+  b.Method("LoadFromStream", &TStrings::LoadFromStream, {"Stream"});
+  b.Method("SaveToStream", &TStrings::SaveToStream, {"Stream"});
+  b.Property("Count", &TStrings::Count);
+  b.Property("Text", &TStrings::Text, &TStrings::SetText);
+  b.Property("CommaText", &TStrings::CommaText, &TStrings::SetCommaText);
+  b.Property("DelimitedText", &TStrings::DelimitedText, &TStrings::SetDelimitedText);
+  b.Property("Delimiter", &TStrings::Delimiter, &TStrings::SetDelimiter);
+  b.Property("QuoteChar", &TStrings::QuoteChar, &TStrings::SetQuoteChar);
+  b.Property("StrictDelimiter", &TStrings::StrictDelimiter, &TStrings::SetStrictDelimiter);
+  b.Property("NameValueSeparator", &TStrings::NameValueSeparator, &TStrings::SetNameValueSeparator);
+  b.Property("LineBreak", &TStrings::LineBreak, &TStrings::SetLineBreak);
+  b.Property("WriteBOM", &TStrings::WriteBOM, &TStrings::SetWriteBOM);
+  b.IndexedProperty("Strings", &TStrings::Strings, &TStrings::SetStrings, true, {"Index"});
+  b.IndexedProperty("Objects", &TStrings::Objects, &TStrings::SetObjects, false, {"Index"});
+  b.IndexedProperty("Names", &TStrings::Names, nullptr, false, {"Index"});
+  b.IndexedProperty("Values", &TStrings::Values, &TStrings::SetValues, false, {"Name"});
+  b.IndexedProperty("ValueFromIndex", &TStrings::ValueFromIndex, &TStrings::SetValueFromIndex,
+                    false, {"Index"});
+}
 
 namespace {
 
