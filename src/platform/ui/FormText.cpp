@@ -135,7 +135,7 @@ class TFormTextReader {
     FTok.Integer = std::int64_t(v);
   }
 
-  // 'text' with '' for a quote, #nn character codes, pieces joined without blanks.
+  // 'text' with '' for a quote, #nn character codes, parts joined without blanks.
   void ReadString() {
     QString out;
     while (FPos < FText.size()) {
