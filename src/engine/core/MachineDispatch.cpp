@@ -203,9 +203,24 @@ void TvxVirtualMachine::RunLoop(const TSimplifiedCode* stopA, const TSimplifiedC
       VX_CASE(OperConcat)
       VX_CASE(OperOr)
       VX_CASE(OperXor)
-      VX_CASE(OperSlash)
       VX_CASE(OperDiv)
-      VX_CASE(OperMod)
+      VX_CASE(OperMod) {
+        VX_BINARY_OPERANDS;
+        // Integer operands skip the general path; its result is the low 32 bits as well.
+        if (BothSmallInts(left, right) && right.AsInt64Unchecked() != 0 &&
+            right.AsInt64Unchecked() != -1) {
+          const std::int64_t a = left.AsInt64Unchecked();
+          const std::int64_t b = right.AsInt64Unchecked();
+          const std::int64_t value = c->OpCode == inOperDiv ? a / b : a % b;
+          Put(left,
+              Variant::FromInteger(static_cast<std::int32_t>(static_cast<std::uint32_t>(value))));
+          --FStackTop;
+          VX_BREAK;
+        }
+        DoBinaryOperator(c->OpCode);
+        VX_BREAK;
+      }
+      VX_CASE(OperSlash)
       VX_CASE(OperAnd)
       VX_CASE(OperShl)
       VX_CASE(OperShr)

@@ -4,6 +4,10 @@ begin
   Print(2 ^ 3 ^ 2);        // expect: 64
   Print(7 div 2);          // expect: 3
   Print(7 mod 3);          // expect: 1
+  Print(-7 div 2);         // expect: -3
+  Print(-7 mod 3);         // expect: -1
+  Print(7 div -1);         // expect: -7
+  Print(7.6 div 2);        // expect: 4
   Print(-5 + 2);           // expect: -3
   Print($FF);              // expect: 255
   Print($FFFFFFFF);        // expect: -1
