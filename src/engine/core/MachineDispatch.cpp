@@ -200,9 +200,6 @@ void TvxVirtualMachine::RunLoop(const TSimplifiedCode* stopA, const TSimplifiedC
       }
       VX_CHECKED_ARITHMETIC(OperSub, __builtin_sub_overflow, VarSub)
       VX_CHECKED_ARITHMETIC(OperMul, __builtin_mul_overflow, VarMul)
-      VX_CASE(OperConcat)
-      VX_CASE(OperOr)
-      VX_CASE(OperXor)
       VX_CASE(OperDiv)
       VX_CASE(OperMod) {
         VX_BINARY_OPERANDS;
@@ -220,6 +217,9 @@ void TvxVirtualMachine::RunLoop(const TSimplifiedCode* stopA, const TSimplifiedC
         DoBinaryOperator(c->OpCode);
         VX_BREAK;
       }
+      VX_CASE(OperConcat)
+      VX_CASE(OperOr)
+      VX_CASE(OperXor)
       VX_CASE(OperSlash)
       VX_CASE(OperAnd)
       VX_CASE(OperShl)
