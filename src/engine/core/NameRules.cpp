@@ -8,14 +8,8 @@ inline char16_t AsciiUpper(char16_t c) {
 }
 }  // namespace
 
-bool SameText(const QString& a, const QString& b) {
-  if (a.size() != b.size()) return false;
-  const char16_t* pa = reinterpret_cast<const char16_t*>(a.constData());
-  const char16_t* pb = reinterpret_cast<const char16_t*>(b.constData());
-  for (qsizetype i = 0; i < a.size(); ++i)
-    if (pa[i] != pb[i] && AsciiUpper(pa[i]) != AsciiUpper(pb[i])) return false;
-  return true;
-}
+// SameText itself is the runtime library's (StrUtils): one definition, so that a program linking
+// both layers has no duplicate symbol.
 
 QString NameKey(const QString& name) {
   QString key = name;

@@ -11,6 +11,7 @@
 #include "platform/rtl/VariantArray.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
 namespace zt {
@@ -36,7 +37,11 @@ TvxVirtualMachine::TvxVirtualMachine(TvxScript* script)
 
 TvxVirtualMachine::~TvxVirtualMachine() = default;
 
-void TvxVirtualMachine::ShowMessage(const QString&) {}
+// A machine without a user interface answers headlessly: the message goes to standard error.
+void TvxVirtualMachine::ShowMessage(const QString& message) {
+  std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+  std::fflush(stderr);
+}
 
 bool TvxVirtualMachine::InputQuery(const QString&, const QString&, QString&) {
   return false;

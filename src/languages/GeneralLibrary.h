@@ -1,0 +1,33 @@
+#pragma once
+
+#include "engine/core/ScripterLibrary.h"
+
+#include <QString>
+#include <memory>
+
+namespace zt {
+
+class TvxCustomScripter;
+
+// The library "General": string, conversion, date, arithmetic, Variant-array, dialog, COM,
+// interpreter and text-file routines that every host component holds as a default library.
+class TvxSystemLibrary : public TvxScripterLibrary {
+  ZT_CLASS(TvxSystemLibrary, TvxScripterLibrary)
+ public:
+  explicit TvxSystemLibrary(TvxCustomScripter* scripter = nullptr) : FScripter(scripter) {}
+
+  QString LibraryName() const override { return QStringLiteral("General"); }
+  TvxCustomScripter* Scripter() const { return FScripter; }
+  // Registers the routines, the read-only properties and the members of TObject.
+  void Init();
+
+ private:
+  TvxCustomScripter* FScripter;
+};
+
+// Creates "General" for `scripter`, registers it and enters it as a default instance, so that its
+// members are visible without qualification. The caller keeps the library alive as long as the
+// scripter.
+std::unique_ptr<TvxSystemLibrary> AddSystemLibrary(TvxCustomScripter& scripter);
+
+}  // namespace zt

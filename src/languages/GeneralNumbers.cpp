@@ -1,0 +1,172 @@
+#include "engine/core/EngineErrors.h"
+#include "engine/core/ScriptValues.h"
+#include "engine/core/VirtualMachine.h"
+#include "languages/GeneralRandom.h"
+#include "languages/GeneralRoutines.h"
+#include "platform/rtl/FloatFormat.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/FormatFloat.h"
+#include "platform/rtl/Rounding.h"
+#include "platform/rtl/StrConvert.h"
+#include "platform/rtl/VariantArray.h"
+
+#include <cmath>
+#include <vector>
+
+namespace zt::general {
+
+namespace {
+
+double FloatArg(TvxVirtualMachine* m, int index) {
+  return m->GetInputArgAsFloat(index);
+}
+
+void ReturnFloat(TvxVirtualMachine* m, double value) {
+  m->ReturnOutputArg(Variant::FromDouble(value));
+}
+
+// Format's argument list from one element of the script's array, by the element's own kind.
+TFormatArg FormatArgOf(const Variant& element) {
+  switch (element.VType()) {
+    case varSmallint:
+    case varInteger:
+    case varShortInt:
+    case varByte:
+    case varWord:
+    case varLongWord:
+      return TFormatArg(static_cast<int>(element.AsInt64Unchecked()));
+    case varSingle:
+      return TFormatArg(static_cast<double>(element.AsSingleUnchecked()));
+    case varDouble:
+    case varDate:
+      return TFormatArg(element.AsDoubleUnchecked());
+    case varCurrency:
+      return TFormatArg(element.AsCurrencyUnchecked());
+    case varOleStr:
+    case varUString:
+    case varString:
+    case 0x48:  // a string argument of a dispatch call
+      return TFormatArg(element.ToString());
+    case varBoolean:
+      return TFormatArg(element.AsBooleanUnchecked());
+    case varInt64:
+      return TFormatArg(static_cast<long long>(element.AsInt64Unchecked()));
+    default:
+      RaiseRuntimeError(QStringLiteral("Illegal argument to Format function"));
+  }
+}
+
+}  // namespace
+
+void IntToStr(TvxVirtualMachine* m) {
+  m->ReturnOutputArg(zt::IntToStr(m->GetInputArgAsInt64(0)));
+}
+
+void IntToHex(TvxVirtualMachine* m) {
+  m->ReturnOutputArg(zt::IntToHex(m->GetInputArgAsInteger(0), m->GetInputArgAsInteger(1)));
+}
+
+void StrToInt(TvxVirtualMachine* m) {
+  m->ReturnOutputArg(zt::StrToInt(m->GetInputArgAsString(0)));
+}
+
+void StrToIntDef(TvxVirtualMachine* m) {
+  m->ReturnOutputArg(zt::StrToIntDef(m->GetInputArgAsString(0), m->GetInputArgAsInteger(1)));
+}
+
+void FloatToStr(TvxVirtualMachine* m) {
+  m->ReturnOutputArg(zt::FloatToStr(FloatArg(m, 0)));
+}
+
+void Format(TvxVirtualMachine* m) {
+  const Variant args = m->GetInputArg(1);
+  if (!VarIsArray(args) || VarArrayDimCount(args) != 1)
+    RaiseRuntimeError(
+        QStringLiteral("Format function expects second argument as a variant vector"));
+  std::vector<TFormatArg> list;
+  const std::int32_t low = VarArrayLowBound(args, 1);
+  const std::int32_t high = VarArrayHighBound(args, 1);
+  for (std::int32_t i = low; i <= high; ++i)
+    list.push_back(FormatArgOf(VarArrayGet(args, {i}).Deref()));
+  m->ReturnOutputArg(zt::Format(m->GetInputArgAsString(0), list));
+}
+
+void FormatFloat(TvxVirtualMachine* m) {
+  m->ReturnOutputArg(zt::FormatFloat(m->GetInputArgAsString(0), FloatArg(m, 1)));
+}
+
+void StrToFloat(TvxVirtualMachine* m) {
+  ReturnFloat(m, zt::StrToFloat(m->GetInputArgAsString(0)));
+}
+
+void Round(TvxVirtualMachine* m) {
+  m->ReturnOutputArg(Variant::FromInt64(zt::Round(FloatArg(m, 0))));
+}
+
+void Trunc(TvxVirtualMachine* m) {
+  m->ReturnOutputArg(Variant::FromInt64(zt::Trunc(FloatArg(m, 0))));
+}
+
+void Random(TvxVirtualMachine* m) {
+  if (m->InputArgCount() < 1)
+    ReturnFloat(m, RandomFloat());
+  else
+    m->ReturnOutputArg(RandomInteger(m->GetInputArgAsInteger(0)));
+}
+
+void Dec(TvxVirtualMachine* m) {
+  const std::int64_t value = m->GetInputArgAsInteger(0);
+  m->SetInputArg(0, Variant::FromInteger(static_cast<std::int32_t>(value - 1)));
+}
+
+void Inc(TvxVirtualMachine* m) {
+  const std::int64_t value = m->GetInputArgAsInteger(0);
+  m->SetInputArg(0, Variant::FromInteger(static_cast<std::int32_t>(value + 1)));
+}
+
+void Sin(TvxVirtualMachine* m) {
+  ReturnFloat(m, std::sin(FloatArg(m, 0)));
+}
+
+void Cos(TvxVirtualMachine* m) {
+  ReturnFloat(m, std::cos(FloatArg(m, 0)));
+}
+
+void Abs(TvxVirtualMachine* m) {
+  ReturnFloat(m, std::fabs(FloatArg(m, 0)));
+}
+
+void ArcTan(TvxVirtualMachine* m) {
+  ReturnFloat(m, std::atan(FloatArg(m, 0)));
+}
+
+void Exp(TvxVirtualMachine* m) {
+  ReturnFloat(m, std::exp(FloatArg(m, 0)));
+}
+
+void Frac(TvxVirtualMachine* m) {
+  ReturnFloat(m, zt::Frac(FloatArg(m, 0)));
+}
+
+void Int(TvxVirtualMachine* m) {
+  ReturnFloat(m, zt::Int(FloatArg(m, 0)));
+}
+
+void Ln(TvxVirtualMachine* m) {
+  ReturnFloat(m, std::log(FloatArg(m, 0)));
+}
+
+void Odd(TvxVirtualMachine* m) {
+  m->ReturnOutputArg((m->GetInputArgAsInteger(0) & 1) != 0);
+}
+
+void Sqr(TvxVirtualMachine* m) {
+  const double x = FloatArg(m, 0);
+  ReturnFloat(m, x * x);
+}
+
+void Sqrt(TvxVirtualMachine* m) {
+  ReturnFloat(m, std::sqrt(FloatArg(m, 0)));
+}
+
+}  // namespace zt::general

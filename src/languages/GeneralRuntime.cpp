@@ -1,0 +1,121 @@
+#include "engine/core/ClassRegistry.h"
+#include "engine/core/DefaultInstances.h"
+#include "engine/core/EngineErrors.h"
+#include "engine/core/Script.h"
+#include "engine/core/ScriptValues.h"
+#include "engine/core/Scripter.h"
+#include "engine/core/VirtualMachine.h"
+#include "languages/GeneralRoutines.h"
+#include "platform/rtl/Exception.h"
+
+#include <unistd.h>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace zt {
+
+// COM automation is a Windows service: on this platform no class string names a server.
+ZT_EXCEPTION(EOleSysError, Exception)
+ZT_DEFINE_CLASS(EOleSysError, Exception)
+
+namespace general {
+
+void Beep(TvxVirtualMachine*) {
+  std::fputc('\a', stderr);
+  std::fflush(stderr);
+}
+
+void ShowMessage(TvxVirtualMachine* m) {
+  m->ShowMessage(m->GetInputArgAsString(0));
+}
+
+void InputQuery(TvxVirtualMachine* m) {
+  QString value = m->GetInputArgAsString(2);
+  const bool confirmed = m->InputQuery(m->GetInputArgAsString(0), m->GetInputArgAsString(1), value);
+  m->ReturnOutputArg(confirmed);
+  m->SetInputArg(2, value);
+}
+
+void Raise(TvxVirtualMachine* m) {
+  RaiseRuntimeError(m->GetInputArgAsString(0));
+}
+
+void CreateOleObject(TvxVirtualMachine*) {
+  throw EOleSysError(QStringLiteral("Invalid class string"));
+}
+
+void GetActiveOleObject(TvxVirtualMachine*) {
+  throw EOleSysError(QStringLiteral("Operation unavailable"));
+}
+
+void Machine(TvxVirtualMachine* m) {
+  m->ReturnOutputArg(ObjectToVariant(m));
+}
+
+void Scripter(TvxVirtualMachine* m) {
+  m->ReturnOutputArg(ObjectToVariant(m->Scripter()));
+}
+
+void Assigned(TvxVirtualMachine* m) {
+  m->ReturnOutputArg(VariantToObject(m->GetInputArg(0)) != nullptr);
+}
+
+void Interpret(TvxVirtualMachine* m) {
+  (void)m->GetInputArgAsString(0);
+  RaiseRuntimeError(QStringLiteral("Interpret is not available in this host"));
+}
+
+void Chdir(TvxVirtualMachine* m) {
+  const QByteArray path = m->GetInputArgAsString(0).toUtf8();
+  if (::chdir(path.constData()) != 0)
+    throw EInOutError(QString::fromLocal8Bit(std::strerror(errno)));
+}
+
+void LastExceptionMessage(TvxVirtualMachine* m) {
+  m->ReturnOutputArg(m->LastExceptionMessage());
+}
+
+void LastExceptionHelpContext(TvxVirtualMachine* m) {
+  m->ReturnOutputArg(m->LastExceptionHelpContext());
+}
+
+void LastExceptionClassName(TvxVirtualMachine* m) {
+  m->ReturnOutputArg(m->LastExceptionClassName());
+}
+
+void LastExceptionLine(TvxVirtualMachine* m) {
+  m->ReturnOutputArg(m->LastExceptionLine());
+}
+
+void LastExceptionCol(TvxVirtualMachine* m) {
+  m->ReturnOutputArg(m->LastExceptionCol());
+}
+
+void ObjectCreate(TvxVirtualMachine* m) {
+  TvxClass* entry = m->CurrentClass();
+  TClass hostClass = entry ? entry->ClassRef : nullptr;
+  // Only a class's own virtual constructor builds a complete object; an abstract class (or a
+  // class without one) is refused rather than handed out half made.
+  if (!hostClass || hostClass->IsAbstract())
+    RaiseRuntimeError(QStringLiteral("Cannot create an instance of class %1")
+                          .arg(entry ? entry->Name : QStringLiteral("nil")));
+  m->ReturnOutputArg(ObjectToVariant(hostClass->Factory(nullptr)));
+}
+
+void ObjectFree(TvxVirtualMachine* m) {
+  TObject* object = m->CurrentObject();
+  if (!object) return;
+  // Freeing goes through the live-object table, and never frees the engine objects the running
+  // script stands on: either would leave the process with dangling memory instead of an error.
+  if (!IsLiveObject(object)) RaiseRuntimeError(QStringLiteral("Invalid object reference"));
+  TvxCustomScripter* scripter = m->Scripter();
+  const bool engineObject = object == m || object == scripter || object == m->Script() ||
+                            (scripter && scripter->DefaultInstances().IndexOfInstance(object) >= 0);
+  if (engineObject)
+    RaiseRuntimeError(QStringLiteral("Cannot free an object the running script depends on"));
+  TObject::Free(object);
+}
+
+}  // namespace general
+}  // namespace zt

@@ -1,0 +1,114 @@
+#include "engine/core/ScriptValues.h"
+#include "engine/core/VirtualMachine.h"
+#include "languages/GeneralRoutines.h"
+#include "platform/rtl/StrUtils.h"
+
+namespace zt::general {
+
+namespace {
+
+QString Arg(TvxVirtualMachine* m, int index) {
+  return m->GetInputArgAsString(index);
+}
+
+}  // namespace
+
+void UpperCase(TvxVirtualMachine* m) {
+  m->ReturnOutputArg(zt::UpperCase(Arg(m, 0)));
+}
+
+void LowerCase(TvxVirtualMachine* m) {
+  m->ReturnOutputArg(zt::LowerCase(Arg(m, 0)));
+}
+
+void CompareStr(TvxVirtualMachine* m) {
+  m->ReturnOutputArg(zt::CompareStr(Arg(m, 0), Arg(m, 1)));
+}
+
+void CompareText(TvxVirtualMachine* m) {
+  m->ReturnOutputArg(zt::CompareText(Arg(m, 0), Arg(m, 1)));
+}
+
+void AnsiUpperCase(TvxVirtualMachine* m) {
+  m->ReturnOutputArg(zt::AnsiUpperCase(Arg(m, 0)));
+}
+
+void AnsiLowerCase(TvxVirtualMachine* m) {
+  m->ReturnOutputArg(zt::AnsiLowerCase(Arg(m, 0)));
+}
+
+void AnsiCompareStr(TvxVirtualMachine* m) {
+  m->ReturnOutputArg(zt::AnsiCompareStr(Arg(m, 0), Arg(m, 1)));
+}
+
+void AnsiCompareText(TvxVirtualMachine* m) {
+  m->ReturnOutputArg(zt::AnsiCompareText(Arg(m, 0), Arg(m, 1)));
+}
+
+void Trim(TvxVirtualMachine* m) {
+  m->ReturnOutputArg(zt::Trim(Arg(m, 0)));
+}
+
+void TrimLeft(TvxVirtualMachine* m) {
+  m->ReturnOutputArg(zt::TrimLeft(Arg(m, 0)));
+}
+
+void TrimRight(TvxVirtualMachine* m) {
+  m->ReturnOutputArg(zt::TrimRight(Arg(m, 0)));
+}
+
+void IsValidIdent(TvxVirtualMachine* m) {
+  m->ReturnOutputArg(zt::IsValidIdent(Arg(m, 0)));
+}
+
+void Copy(TvxVirtualMachine* m) {
+  const QString s = Arg(m, 0);
+  const int index = m->GetInputArgAsInteger(1);
+  if (m->InputArgCount() < 3)
+    m->ReturnOutputArg(zt::Copy(s, index));
+  else
+    m->ReturnOutputArg(zt::Copy(s, index, m->GetInputArgAsInteger(2)));
+}
+
+void Delete(TvxVirtualMachine* m) {
+  QString s = Arg(m, 0);
+  zt::Delete(s, m->GetInputArgAsInteger(1), m->GetInputArgAsInteger(2));
+  m->SetInputArg(0, s);
+}
+
+void Insert(TvxVirtualMachine* m) {
+  QString dest = Arg(m, 1);
+  zt::Insert(Arg(m, 0), dest, m->GetInputArgAsInteger(2));
+  m->SetInputArg(1, dest);
+}
+
+void Pos(TvxVirtualMachine* m) {
+  m->ReturnOutputArg(zt::Pos(Arg(m, 0), Arg(m, 1)));
+}
+
+void Length(TvxVirtualMachine* m) {
+  m->ReturnOutputArg(VarLength(m->GetInputArg(0)));
+}
+
+void VarToStr(TvxVirtualMachine* m) {
+  m->ReturnOutputArg(Arg(m, 0));
+}
+
+void Chr(TvxVirtualMachine* m) {
+  const auto code = static_cast<char16_t>(m->GetInputArgAsInteger(0) & 0xFFFF);
+  m->ReturnOutputArg(QString(QChar(code)));
+}
+
+void Ord(TvxVirtualMachine* m) {
+  const Variant value = m->GetInputArg(0);
+  std::int64_t result = 0;
+  if (VariantIsOrdinal(value)) {
+    result = VariantToInt64(value);
+  } else if (VariantIsString(value)) {
+    const QString text = VariantToString(value);
+    result = text.isEmpty() ? 0 : text.at(0).unicode();
+  }
+  m->ReturnOutputArg(Variant::FromInt64(result));
+}
+
+}  // namespace zt::general

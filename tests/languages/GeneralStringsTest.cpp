@@ -1,0 +1,103 @@
+#include "engine/core/support/QtPrinters.h"
+#include "languages/GeneralTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace zt::test {
+namespace {
+
+struct TExpression {
+  const char* Source;
+  const char* Printed;
+};
+
+// Each expression is printed by a one-line script; errors print as "error: " and the message.
+QString PrintedExpression(const char* expression) {
+  return Printed(QStringLiteral("begin Print(%1); end.").arg(QString::fromUtf8(expression)));
+}
+
+class GeneralExpressionTest : public ::testing::TestWithParam<TExpression> {};
+
+// An expected error names only the message: the runtime error around it adds the instruction and
+// the source position.
+TEST_P(GeneralExpressionTest, Prints) {
+  const QString printed = PrintedExpression(GetParam().Source);
+  const QString expected = QString::fromUtf8(GetParam().Printed);
+  if (expected.startsWith(QLatin1String("error: ")))
+    EXPECT_TRUE(printed.startsWith(QLatin1String("error: ")) && printed.contains(expected.mid(7)))
+        << GetParam().Source << " printed " << printed.toStdString();
+  else
+    EXPECT_EQ(printed, expected) << GetParam().Source;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Strings, GeneralExpressionTest,
+    ::testing::Values(
+        TExpression{"UpperCase('abc') + LowerCase('DeF')", "ABCdef"},
+        TExpression{"CompareStr('a', 'b') < 0", "True"},
+        TExpression{"CompareText('ABC', 'abc')", "0"},
+        TExpression{"AnsiCompareText('Äb', 'äB')", "0"},
+        TExpression{"'[' + Trim('  x ') + TrimLeft(' y ') + TrimRight(' z ') + ']'", "[xy  z]"},
+        TExpression{"IsValidIdent('_a1')", "True"}, TExpression{"IsValidIdent('a.b')", "False"},
+        TExpression{"Copy('abcdef', 3)", "cdef"}, TExpression{"Copy('abcdef', 2, 3)", "bcd"},
+        TExpression{"Copy('abcdef', 9, 2)", ""}, TExpression{"Pos('cd', 'abcdef')", "3"},
+        TExpression{"Pos('x', 'abcdef')", "0"}, TExpression{"Length('hello')", "5"},
+        TExpression{"Length(12345)", "5"}, TExpression{"Length(VarArrayCreate([1, 3], 12))", "3"},
+        TExpression{"Ord('A')", "65"}, TExpression{"Ord('')", "0"}, TExpression{"Chr(65)", "A"},
+        TExpression{"VarToStr(12)", "12"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Conversions, GeneralExpressionTest,
+    ::testing::Values(
+        TExpression{"IntToStr(1234567890123)", "1234567890123"},
+        TExpression{"IntToHex(255, 4)", "00FF"}, TExpression{"StrToInt('-42')", "-42"},
+        TExpression{"StrToInt('4x')", "error: '4x' is not a valid integer value"},
+        TExpression{"StrToIntDef('4x', 7)", "7"}, TExpression{"FloatToStr(2.5)", "2.5"},
+        TExpression{"StrToFloat('1.25') * 2", "2.5"},
+        TExpression{"FormatFloat('0.00', 3.14159)", "3.14"},
+        TExpression{"FormatFloat('#,##0', 1234567)", "1,234,567"},
+        TExpression{"Format('%d-%s', [1, 'a'])", "1-a"},
+        TExpression{"Format('%.2f', [2.5])", "2.50"}, TExpression{"Format('%x', [255])", "FF"},
+        TExpression{"Format('%d', [Null])", "error: Illegal argument to Format function"},
+        TExpression{"Format('%d', 5)",
+                    "error: Format function expects second argument as a variant "
+                    "vector"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Arithmetic, GeneralExpressionTest,
+    ::testing::Values(TExpression{"Round(2.5)", "2"}, TExpression{"Round(3.5)", "4"},
+                      TExpression{"Round(-2.5)", "-2"}, TExpression{"Trunc(-2.7)", "-2"},
+                      TExpression{"Int(2.7)", "2"}, TExpression{"Frac(2.5)", "0.5"},
+                      TExpression{"Abs(-3)", "3"}, TExpression{"Sqr(3)", "9"},
+                      TExpression{"Sqrt(16)", "4"}, TExpression{"Odd(3)", "True"},
+                      TExpression{"Odd(4)", "False"}, TExpression{"Exp(0) + Ln(1)", "1"},
+                      TExpression{"Sin(0) + Cos(0) + ArcTan(0)", "1"},
+                      TExpression{"SetOf([0, 3])", "9"}, TExpression{"VarIsNull(Null)", "True"},
+                      TExpression{"VarIsNull(0)", "False"}, TExpression{"Random < 1", "True"},
+                      TExpression{"Assigned(0)", "False"}));
+
+TEST(GeneralStringsTest, DeleteAndInsertWriteTheCallersVariable) {
+  EXPECT_EQ(Printed(QStringLiteral("var s; begin s := 'abcdef'; Delete(s, 2, 3); Print(s); "
+                                   "Insert('XY', s, 2); Print(s); end.")),
+            QStringLiteral("aef|aXYef"));
+}
+
+TEST(GeneralStringsTest, IncAndDecChangeTheVariable) {
+  EXPECT_EQ(Printed(QStringLiteral("var i; begin i := 5; Inc(i); Inc(i); Dec(i); Print(i); end.")),
+            QStringLiteral("6"));
+}
+
+TEST(GeneralStringsTest, RandomWithRangeStaysBelowIt) {
+  EXPECT_EQ(Printed(QStringLiteral("var i, ok, r; begin ok := True; for i := 1 to 200 do begin "
+                                   "r := Random(10); if (r < 0) or (r > 9) then ok := False; end; "
+                                   "Print(ok); end.")),
+            QStringLiteral("True"));
+}
+
+TEST(GeneralStringsTest, RaiseBecomesAScriptErrorWithItsText) {
+  EXPECT_TRUE(
+      Printed(QStringLiteral("begin Raise('boom'); end.")).contains(QStringLiteral("boom")));
+}
+
+}  // namespace
+}  // namespace zt::test

@@ -1,0 +1,50 @@
+#include "languages/GeneralTestSupport.h"
+
+#include "engine/core/Script.h"
+#include "engine/core/ScriptValues.h"
+#include "engine/core/Scripter.h"
+#include "engine/core/VirtualMachine.h"
+#include "languages/GeneralLibrary.h"
+#include "languages/LanguageFactory.h"
+#include "languages/MathLibrary.h"
+#include "platform/rtl/Exception.h"
+
+namespace zt::test {
+
+namespace {
+
+struct TPrintCapture {
+  QStringList Lines;
+  void Print(TvxVirtualMachine* machine) { Lines << VariantToString(machine->GetInputArg(0)); }
+};
+
+}  // namespace
+
+TLibraryOutcome RunWithLibraries(const QString& source) {
+  TPrintCapture capture;
+  TvxCustomScripter scripter;
+  auto general = AddSystemLibrary(scripter);
+  auto math = AddMathLibrary(scripter, true);
+  scripter.DefineMethod(QStringLiteral("Print"), 1, TvxTypeKind::tkNone, nullptr,
+                        TMachineProc::Of<&TPrintCapture::Print>(&capture));
+  TvxScript* unit = scripter.AddScript(CreateLanguageUnit(QStringLiteral("pascal"), &scripter));
+  scripter.SetCurrentScript(unit);
+  TLibraryOutcome outcome;
+  try {
+    unit->SetSourceCode(source.split(QLatin1Char('\n')));
+    unit->Compile();
+    scripter.Execute();
+  } catch (const Exception& e) {
+    outcome.Error = e.Message();
+  }
+  outcome.Output = capture.Lines;
+  return outcome;
+}
+
+QString Printed(const QString& source) {
+  const TLibraryOutcome outcome = RunWithLibraries(source);
+  if (!outcome.Error.isEmpty()) return QStringLiteral("error: ") + outcome.Error;
+  return outcome.Output.join(QLatin1Char('|'));
+}
+
+}  // namespace zt::test
