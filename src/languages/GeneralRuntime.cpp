@@ -6,12 +6,14 @@
 #include "engine/core/Scripter.h"
 #include "engine/core/VirtualMachine.h"
 #include "languages/GeneralRoutines.h"
+#include "languages/LanguageFactory.h"
 #include "platform/rtl/Exception.h"
 
 #include <unistd.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 namespace zt {
 
@@ -61,9 +63,37 @@ void Assigned(TvxVirtualMachine* m) {
   m->ReturnOutputArg(VariantToObject(m->GetInputArg(0)) != nullptr);
 }
 
+namespace {
+
+// A unit of the running unit's own language, made by the language factory.
+std::unique_ptr<TvxScript> UnitLike(const TvxScript* model, TvxCustomScripter* scripter) {
+  for (const char* language : {"pascal", "vxo", "basic"}) {
+    std::unique_ptr<TvxScript> unit = CreateLanguageUnit(QString::fromLatin1(language), scripter);
+    if (unit && unit->ClassType() == model->ClassType()) return unit;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+// The code runs as a unit of its own on the same host component: it sees the host's routines,
+// libraries and objects, not the variables of the calling unit.
 void Interpret(TvxVirtualMachine* m) {
-  (void)m->GetInputArgAsString(0);
-  RaiseRuntimeError(QStringLiteral("Interpret is not available in this host"));
+  const QString code = m->GetInputArgAsString(0);
+  TvxCustomScripter* scripter = m->Scripter();
+  std::unique_ptr<TvxScript> created = scripter ? UnitLike(m->Script(), scripter) : nullptr;
+  if (!created) RaiseRuntimeError(QStringLiteral("Interpret: the script language is unknown"));
+  TvxScript* unit = scripter->AddScript(std::move(created));
+  struct TRemoval {
+    TvxCustomScripter* Scripter;
+    TvxScript* Unit;
+    ~TRemoval() { Scripter->RemoveScript(Unit); }
+  } removal{scripter, unit};
+  QString text = code;
+  text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+  unit->SetSourceCode(text.split(QLatin1Char('\n')));
+  unit->Compile();
+  unit->VirtualMachine()->Execute();
 }
 
 void Chdir(TvxVirtualMachine* m) {
