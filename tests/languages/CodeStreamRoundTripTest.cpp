@@ -1,0 +1,106 @@
+// Every conformance script, compiled and saved as compiled code, loaded into a fresh host
+// component and run there, prints what it prints when it runs where it was compiled.
+#include "engine/core/CodeStream.h"
+#include "engine/core/EngineErrors.h"
+#include "engine/core/Script.h"
+#include "engine/core/ScriptValues.h"
+#include "engine/core/Scripter.h"
+#include "engine/core/VirtualMachine.h"
+#include "languages/LanguageFactory.h"
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/TMemoryStream.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace zt::test {
+namespace {
+
+struct TPrintCapture {
+  QStringList Lines;
+  void Print(TvxVirtualMachine* machine) { Lines << VariantToString(machine->GetInputArg(0)); }
+};
+
+struct THost {
+  explicit THost(const QString& language) {
+    Scripter.DefineMethod(QStringLiteral("Print"), 1, TvxTypeKind::tkNone, nullptr,
+                          TMachineProc::Of<&TPrintCapture::Print>(&Capture));
+    Unit = Scripter.AddScript(CreateLanguageUnit(language, &Scripter));
+    Scripter.SetCurrentScript(Unit);
+  }
+  // Output and error text of a run.
+  QString Run() {
+    QString error;
+    try {
+      Scripter.Execute();
+    } catch (const Exception& e) {
+      error = e.Message();
+    }
+    return Capture.Lines.join(QLatin1Char('\n')) + QStringLiteral("\n--\n") + error;
+  }
+  TPrintCapture Capture;
+  TvxCustomScripter Scripter;
+  TvxScript* Unit = nullptr;
+};
+
+struct TScriptCase {
+  QString Language;
+  QString Path;
+};
+
+std::vector<TScriptCase> CollectScripts() {
+  const QDir root(QFileInfo(QStringLiteral(__FILE__)).absolutePath() +
+                  QStringLiteral("/../scripts"));
+  std::vector<TScriptCase> cases;
+  const std::pair<const char*, const char*> folders[] = {{"pascal", "*.pas"}, {"vxo", "*.vxo"}};
+  for (const auto& [language, pattern] : folders) {
+    const QDir dir(root.filePath(QLatin1String(language)));
+    for (const QString& name : dir.entryList({QLatin1String(pattern)}, QDir::Files, QDir::Name))
+      cases.push_back({QLatin1String(language), dir.filePath(name)});
+  }
+  return cases;
+}
+
+std::string CaseName(const testing::TestParamInfo<TScriptCase>& info) {
+  std::string name =
+      (info.param.Language + QLatin1Char('_') + QFileInfo(info.param.Path).completeBaseName())
+          .toStdString();
+  for (char& c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return name;
+}
+
+class CodeStreamRoundTripTest : public testing::TestWithParam<TScriptCase> {};
+
+TEST_P(CodeStreamRoundTripTest, LoadedCodeRunsLikeTheCompiledUnit) {
+  QFile file(GetParam().Path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  QString source = QString::fromUtf8(file.readAll());
+  source.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+
+  THost compiled(GetParam().Language);
+  compiled.Scripter.SetShortBooleanEval(source.contains(QLatin1String("// option: short")));
+  compiled.Scripter.SetOptionExplicit(source.contains(QLatin1String("// option: explicit")));
+  compiled.Unit->SetSourceCode(source.split(QLatin1Char('\n')));
+  TMemoryStream stream;
+  try {
+    SaveCodeToStream(*compiled.Unit, stream);
+  } catch (const EvxCompileError&) {
+    GTEST_SKIP() << "does not compile";
+  }
+  const QString expected = compiled.Run();
+
+  THost loaded(GetParam().Language);
+  stream.SetPosition(0);
+  LoadCodeFromStream(*loaded.Unit, stream);
+  EXPECT_EQ(loaded.Run().toStdString(), expected.toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, CodeStreamRoundTripTest, testing::ValuesIn(CollectScripts()),
+                         CaseName);
+
+}  // namespace
+}  // namespace zt::test
