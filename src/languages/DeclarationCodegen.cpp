@@ -1,5 +1,6 @@
 // Declarations: the frame of every routine (label, prepare, end label, result, return), the main
 // block, constants, variables, arrays, arguments, forward and external declarations, libraries.
+#include "engine/core/LibraryResolver.h"
 #include "engine/core/ParseTree.h"
 #include "engine/core/Parser.h"
 #include "engine/core/Scripter.h"
@@ -43,16 +44,17 @@ void TvxVXOPascalScript::BeforeGlobalDecl(TNoTerminalNode* node) {
 }
 
 void TvxVXOPascalScript::AfterUses(TNoTerminalNode* node) {
-  // Libraries are loaded by the compile driver's library loading, which is not part of this unit
-  // yet: a name that is not a registered library is reported.
-  for (int i = 0; i < node->Nodes().Count(); ++i) {
-    const QString name = PopCompileStackAsString(stIdentifierList);
-    ReportCompileError(QStringLiteral("Library '%1' not found").arg(name), ScanningPos());
-  }
+  LoadUsedLibraries(node, true);
 }
 
+// Imported libraries' members are reached only through the library name.
 void TvxVXOPascalScript::AfterImports(TNoTerminalNode* node) {
-  AfterUses(node);
+  LoadUsedLibraries(node, false);
+}
+
+void TvxVXOPascalScript::LoadUsedLibraries(TNoTerminalNode* node, bool isDefault) {
+  for (int i = 0; i < node->Nodes().Count(); ++i)
+    LoadUsedLibrary(*this, PopCompileStackAsString(stIdentifierList), isDefault, ScanningPos());
 }
 
 void TvxVXOPascalScript::BeforeSubroutine(TNoTerminalNode*) {

@@ -1,5 +1,6 @@
 #include "languages/LanguageFactory.h"
 
+#include "languages/StandardLibraries.h"
 #include "languages/VxoLanguage.h"
 #include "languages/VxoPascalLanguage.h"
 
@@ -7,6 +8,8 @@ namespace zt {
 
 std::unique_ptr<TvxScript> CreateLanguageUnit(const QString& language,
                                               TvxCustomScripter* scripter) {
+  // Units of a language resolve uses entries against the standard libraries.
+  RegisterStandardLibraries();
   const QString name = language.toLower();
   if (name == QLatin1String("pascal")) return std::make_unique<TvxVXOPascalScript>(scripter);
   if (name == QLatin1String("vxo")) return std::make_unique<TvxVXOScript>(scripter);

@@ -118,6 +118,7 @@ class TvxVXOPascalScript : public TvxScript {
   void AfterMain(TNoTerminalNode* node);
   void AfterUses(TNoTerminalNode* node);
   void AfterImports(TNoTerminalNode* node);
+  void LoadUsedLibraries(TNoTerminalNode* node, bool isDefault);
   void BeforeSubroutine(TNoTerminalNode* node);
   void AfterSubroutine(TNoTerminalNode* node);
   void AfterExternal(TNoTerminalNode* node);

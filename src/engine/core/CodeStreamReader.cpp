@@ -2,6 +2,7 @@
 #include "engine/core/CodeStream.h"
 #include "engine/core/CodeStreamSymbols.h"
 #include "engine/core/EngineErrors.h"
+#include "engine/core/LibraryResolver.h"
 #include "engine/core/Script.h"
 #include "engine/core/Scripter.h"
 #include "engine/core/UsedUnits.h"
@@ -165,6 +166,9 @@ void LoadInto(TvxScript& script, TStream& stream) {
   if (info.MainRoutine) target.SetMainRoutineName(info.MainRoutine->Name());
   for (const TvxUsedUnit& unit : usedUnits) *script.UsedUnits().Add() = unit;
   target.LinkRoutineDeclarations(script.Code());
+  if (scripter)
+    for (const TvxUsedUnit& unit : usedUnits)
+      TvxHostLibraries::Of(*scripter).LoadLibrary(unit.UnitName, unit.IsDefault, false);
 }
 
 }  // namespace
