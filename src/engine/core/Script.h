@@ -59,6 +59,8 @@ class TvxScript : public TObject {
   virtual void Compile();
   void SilentCompile();
   virtual void Clear();
+  // An empty unit of this unit's language (the temporary unit of an in-process execution).
+  virtual std::unique_ptr<TvxScript> NewUnitOfSameLanguage();
   bool ExpandedDebugInfo() const { return FExpandedDebugInfo; }
   void ExpandDebugInfo(bool requiresCompilation);
   bool SilentCompiled() const { return FSilentCompiled; }

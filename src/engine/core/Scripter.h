@@ -173,6 +173,8 @@ class TvxCustomScripter : public TComponent {
   bool Paused() const;
   void SetPaused(bool value);
   bool Halted() const;
+  // Runs script text inside the current unit's running routine; false without a current unit.
+  bool InProcessExecute(const QString& scriptText);
 
   // "Button1" and "OnClick" give "Button1Click": a leading "on" of the property is dropped.
   static QString BuildEventHandlerName(const TComponent* instance, const QString& propName);

@@ -70,6 +70,10 @@ class TvxVirtualMachine : public TObject {
   void RunInitialization(bool fireBeforeExecute);
   // Raises a runtime error of the unit (with the current instruction's position).
   [[noreturn]] void RuntimeError(const QString& message);
+  // Compiles `scriptText` as a temporary unit and runs it inside the frame of the routine that is
+  // running now (debugger watches, the interpreter routine of the system library): it sees that
+  // routine's locals, the values on its evaluation stack as "#stack1".. and the unit's globals.
+  void InProcessExecute(const QString& scriptText);
 
   // State.
   TvxScript* Script() const { return FScript; }
@@ -187,6 +191,8 @@ class TvxVirtualMachine : public TObject {
   void BindCallProc(TSimplifiedCode& code);
   void BindCallClassProc(TSimplifiedCode& code);
   TvxClass* ResolveClass(int index, const QString& name) const;
+  void CompileDebugScript(TvxScript& debugUnit);
+  void RunDebugScript(TvxScript& debugUnit);
 
   // Stack access. Slot indexes come from code, which may be loaded from outside: every access is
   // checked so that bad code raises an error instead of touching memory outside the stack.

@@ -121,7 +121,17 @@ void TTinyScript::BeginRoutine(const QString& name, int pos) {
   TSimplifiedCode& prepare = EmitInstruction(inPrepare);
   prepare.vString = name;
   prepare.vDebugInfo = pos;
+  // A text run inside a running routine compiles its main block as that routine.
+  if (FIsDebugScript && name == QLatin1String("___MAIN___") && FDebugScriptMainRoutine) {
+    FCurrentRoutine = FDebugScriptMainRoutine;
+    FCurrentRoutine->DeclarationInstruction = TCodeRef{&Code(), CodeLine()};
+    return;
+  }
   FCurrentRoutine = ScriptInfo()->DeclareRoutine(name, TCodeRef{&Code(), CodeLine()}, true);
+}
+
+std::unique_ptr<TvxScript> TTinyScript::NewUnitOfSameLanguage() {
+  return std::make_unique<TTinyScript>(Scripter());
 }
 
 void TTinyScript::AfterLabel(TNoTerminalNode* node) {
@@ -139,6 +149,12 @@ void TTinyScript::BeforeMain(TNoTerminalNode* node) {
 }
 
 void TTinyScript::BeforeRoutineBody(TNoTerminalNode*) {
+  // The routine a text runs inside already has its result.
+  if (TvxVariableInfo* existing = FCurrentRoutine->VariableByName(QStringLiteral("Result"));
+      existing && FIsDebugScript) {
+    FCurrentRoutine->ResultIndex = existing->VarIndex();
+    return;
+  }
   TvxVariableInfo* result =
       DeclareScriptVariable(QStringLiteral("Result"), -1, TvxArgumentModifier::moNone, false);
   FCurrentRoutine->ResultIndex = result->VarIndex();

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 namespace zt {
 class TNoTerminalNode;
@@ -28,6 +29,7 @@ class TTinyScript : public TvxScript {
   explicit TTinyScript(TvxCustomScripter* scripter);
 
   void Clear() override;
+  std::unique_ptr<TvxScript> NewUnitOfSameLanguage() override;
 
   static QStringList Grammar();
   // Rule indexes: the grammar's line numbers.
