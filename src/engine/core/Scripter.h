@@ -4,6 +4,7 @@
 #include "engine/core/DefaultInstances.h"
 #include "engine/core/RecordWrapper.h"
 #include "engine/core/VirtualMachine.h"
+#include "platform/rtl/RttiEvent.h"
 #include "platform/rtl/TComponent.h"
 #include "platform/rtl/TObject.h"
 #include "platform/rtl/Variant.h"
@@ -20,10 +21,11 @@ class TvxScript;
 struct TElementContext;
 
 using TScriptErrorEvent =
-    std::function<void(TObject* sender, QString& msg, int row, int col, bool& showException)>;
-using TBeforeExecuteEvent = std::function<void(TvxVirtualMachine* machine, const QString& label)>;
-using TScripterNotifyEvent = std::function<void(TObject* sender)>;
-using TUnknownElementEvent = std::function<void(TObject* sender, TElementContext& context)>;
+    TEvent<void(TObject* sender, QString& msg, int row, int col, bool& showException)>;
+using TBeforeExecuteEvent = TEvent<void(TvxVirtualMachine* machine, const QString& label)>;
+using TScripterNotifyEvent = TEvent<void(TObject* sender)>;
+using TUnknownElementEvent = TEvent<void(TObject* sender, TElementContext& context)>;
+using TScripterMachineEvent = TEvent<void(TvxVirtualMachine* sender)>;
 
 // The host component: the object through which a host reaches the script engine. It owns the
 // units, the class registry and the default instances, and forwards run state and the argument
@@ -218,7 +220,7 @@ class TvxCustomScripter : public TComponent {
   TScriptErrorEvent OnCompileError;
   TScriptErrorEvent OnRuntimeError;
   TBeforeExecuteEvent OnBeforeExecute;
-  std::function<void(TvxVirtualMachine* sender)> OnRunningChanged;
+  TScripterMachineEvent OnRunningChanged;
   TScripterNotifyEvent OnDebugHook;
   TScripterNotifyEvent OnSingleDebugHook;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/SimplifiedCode.h"
+#include "platform/rtl/RttiEvent.h"
 #include "platform/rtl/TObject.h"
 #include "platform/rtl/Variant.h"
 
@@ -22,7 +23,7 @@ class TvxCustomScripter;
 class TvxScript;
 class TvxVirtualMachine;
 
-using TvxMachineNotifyEvent = std::function<void(TvxVirtualMachine*)>;
+using TvxMachineNotifyEvent = TEvent<void(TvxVirtualMachine*)>;
 
 // The stack machine that runs the instructions of one script unit. It keeps one fixed array of
 // Variant slots for globals, arguments, locals and expression values, and a few frame registers.
