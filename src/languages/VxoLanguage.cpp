@@ -25,4 +25,8 @@ TVxoLanguageScheme VxoScheme() {
 TvxVXOScript::TvxVXOScript(TvxCustomScripter* scripter)
     : TvxVXOPascalScript(scripter, VxoScheme()) {}
 
+std::unique_ptr<TvxScript> TvxVXOScript::NewUnitOfSameLanguage() {
+  return std::make_unique<TvxVXOScript>(Scripter());
+}
+
 }  // namespace zt

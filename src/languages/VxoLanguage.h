@@ -11,6 +11,7 @@ class TvxVXOScript : public TvxVXOPascalScript {
   ZT_CLASS(TvxVXOScript, TvxVXOPascalScript)
  public:
   explicit TvxVXOScript(TvxCustomScripter* scripter);
+  std::unique_ptr<TvxScript> NewUnitOfSameLanguage() override;
 };
 
 }  // namespace zt

@@ -97,6 +97,11 @@ TvxVXOPascalScript::TvxVXOPascalScript(TvxCustomScripter* scripter,
 
 TvxVXOPascalScript::~TvxVXOPascalScript() = default;
 
+// Text evaluated inside a running routine (watches, the debugger) compiles in the unit's language.
+std::unique_ptr<TvxScript> TvxVXOPascalScript::NewUnitOfSameLanguage() {
+  return std::make_unique<TvxVXOPascalScript>(Scripter());
+}
+
 void TvxVXOPascalScript::BindHandlers() {
   TNoTerminals* rules = Parser()->NoTerminals();
   using THandler = void (TvxVXOPascalScript::*)(TNoTerminalNode*);

@@ -46,6 +46,7 @@ class TvxVXOPascalScript : public TvxScript {
   ~TvxVXOPascalScript() override;
 
   void Clear() override;
+  std::unique_ptr<TvxScript> NewUnitOfSameLanguage() override;
   virtual QString BuildAssignmentScript(const QString& varName, const QString& expression) const;
 
   // Exposed for tests and the directive handler.
