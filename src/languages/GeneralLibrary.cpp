@@ -4,6 +4,7 @@
 #include "engine/core/Scripter.h"
 #include "languages/GeneralFile.h"
 #include "languages/GeneralRoutines.h"
+#include "languages/LibraryRoutines.h"
 
 #include <vector>
 
@@ -15,20 +16,10 @@ namespace {
 
 using K = TvxTypeKind;
 
-struct TRoutineDef {
-  const char* Name;
-  int ArgCount;
-  K Kind;
-  TMachineProc Proc;
-  int DefArgCount;
-  const char* Hints;
-  std::vector<int> ByRef;
-};
-
 #define ZT_ROUTINE(name) TMachineProc::Function<&general::name>()
 
 // The routines in the order scripts and tools list them; the declared kind is metadata only.
-std::vector<TRoutineDef> RoutineTable() {
+std::vector<TLibraryRoutine> RoutineTable() {
   return {
       {"UpperCase", 1, K::tkString, ZT_ROUTINE(UpperCase), 0, "S: string", {}},
       {"LowerCase", 1, K::tkString, ZT_ROUTINE(LowerCase), 0, "S: string", {}},
@@ -211,7 +202,14 @@ std::vector<TRoutineDef> RoutineTable() {
       {"Ord", 1, K::tkInteger, ZT_ROUTINE(Ord), 0, "X: Ordinal", {}},
       {"Sqr", 1, K::tkFloat, ZT_ROUTINE(Sqr), 0, "X: Real", {}},
       {"Sqrt", 1, K::tkFloat, ZT_ROUTINE(Sqrt), 0, "X: extended", {}},
-      {"AssignFile", 2, K::tkClass, ZT_ROUTINE(AssignFile), 0, "F: File; FileName: string", {0}},
+      {"AssignFile",
+       2,
+       K::tkClass,
+       ZT_ROUTINE(AssignFile),
+       0,
+       "F: File; FileName: string",
+       {0},
+       TFileClass::StaticClass()},
       {"Reset", 1, K::tkNone, ZT_ROUTINE(Reset), 0, "F: File", {}},
       {"Rewrite", 1, K::tkNone, ZT_ROUTINE(Rewrite), 0, "F: File", {}},
       {"Append", 1, K::tkNone, ZT_ROUTINE(Append), 0, "F: File", {}},
@@ -243,17 +241,6 @@ std::vector<TPropertyDef> PropertyTable() {
 
 #undef ZT_ROUTINE
 
-void DefineRoutines(TvxClass* library) {
-  for (const TRoutineDef& def : RoutineTable()) {
-    const bool makesFile = qstrcmp(def.Name, "AssignFile") == 0;
-    TClass resultClass = makesFile ? TFileClass::StaticClass() : nullptr;
-    TvxMethod* method =
-        library->DefineMethod(QString::fromLatin1(def.Name), def.ArgCount, def.Kind, resultClass,
-                              def.Proc, false, def.DefArgCount, QString::fromLatin1(def.Hints));
-    if (!def.ByRef.empty()) method->SetVarArgs(def.ByRef);
-  }
-}
-
 void DefineProperties(TvxClass* library) {
   for (const TPropertyDef& def : PropertyTable())
     library->DefineProp(QString::fromLatin1(def.Name), def.Kind, def.Getter, TMachineProc{});
@@ -271,7 +258,7 @@ void DefineObjectMembers(TvxCustomScripter* scripter) {
 
 void TvxSystemLibrary::Init() {
   TvxClass* library = FScripter->DefineClass(StaticClass());
-  DefineRoutines(library);
+  DefineLibraryRoutines(library, RoutineTable());
   DefineProperties(library);
   DefineObjectMembers(FScripter);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/Scripter.h"
+#include "languages/LibraryRoutines.h"
 #include "languages/MathConstants.h"
 #include "languages/MathRoutines.h"
 
@@ -16,23 +17,13 @@ namespace {
 
 using K = TvxTypeKind;
 
-struct TRoutineDef {
-  const char* Name;
-  int ArgCount;
-  K Kind;
-  TMachineProc Proc;
-  int Optional;
-  const char* Hints;
-  std::vector<int> ByRef;
-};
-
 #define ZT_MATH(name) TMachineProc::Function<&math::name>()
 
 constexpr const char* kSingleX = "X: Single";
 constexpr const char* kExtendedX = "X: Extended";
 
 // In the order scripts and tools list them.
-std::vector<TRoutineDef> RoutineTable() {
+std::vector<TLibraryRoutine> RoutineTable() {
   return {
       {"ArcCos", 1, K::tkVariant, ZT_MATH(ArcCos), 0, kExtendedX, {}},
       {"ArcSin", 1, K::tkVariant, ZT_MATH(ArcSin), 0, kExtendedX, {}},
@@ -341,12 +332,7 @@ std::vector<TRoutineDef> RoutineTable() {
 void TvxMathLibrary::Init() {
   FScripter->DefineClass(EInvalidArgument::StaticClass());
   TvxClass* library = FScripter->DefineClass(StaticClass());
-  for (const TRoutineDef& def : RoutineTable()) {
-    TvxMethod* method =
-        library->DefineMethod(QString::fromLatin1(def.Name), def.ArgCount, def.Kind, nullptr,
-                              def.Proc, false, def.Optional, QString::fromLatin1(def.Hints));
-    if (!def.ByRef.empty()) method->SetVarArgs(def.ByRef);
-  }
+  DefineLibraryRoutines(library, RoutineTable());
   for (const TMathConstant& constant : MathConstants())
     library->AddConstant(constant.Name, constant.Value);
 }

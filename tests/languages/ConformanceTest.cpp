@@ -3,6 +3,8 @@
 // fail, "// expect error: TEXT" (a part of the error message).
 #include "languages/ScriptRunner.h"
 
+#include "languages/ConformanceScripts.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -12,33 +14,6 @@
 
 namespace zt::test {
 namespace {
-
-struct TScriptCase {
-  QString Language;
-  QString Path;
-};
-
-std::vector<TScriptCase> CollectScripts() {
-  const QDir root(QFileInfo(QStringLiteral(__FILE__)).absolutePath() +
-                  QStringLiteral("/../scripts"));
-  std::vector<TScriptCase> cases;
-  const std::pair<const char*, const char*> folders[] = {{"pascal", "*.pas"}, {"vxo", "*.vxo"}};
-  for (const auto& [language, pattern] : folders) {
-    const QDir dir(root.filePath(QLatin1String(language)));
-    for (const QString& name : dir.entryList({QLatin1String(pattern)}, QDir::Files, QDir::Name))
-      cases.push_back({QLatin1String(language), dir.filePath(name)});
-  }
-  return cases;
-}
-
-std::string CaseName(const testing::TestParamInfo<TScriptCase>& info) {
-  std::string name =
-      (info.param.Language + QLatin1Char('_') + QFileInfo(info.param.Path).completeBaseName())
-          .toStdString();
-  for (char& c : name)
-    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-  return name;
-}
 
 class ConformanceTest : public testing::TestWithParam<TScriptCase> {};
 
