@@ -184,9 +184,12 @@ void TvxScript::DoUnknownElement(TElementContext& context) {
 
 // ---- positions --------------------------------------------------------------------------------
 
+// Scanning positions count characters from 1 while the parser's conversion takes an offset from
+// 0; passing the position unchanged put every code-generation error and every runtime error of a
+// unit without expanded debug information one column after its token.
 void TvxScript::GetRowColFromSource(int pos, int& row, int& col) const {
   int32_t r = 0, c = 0;
-  PositionToRowCol(FParser->Strings(), pos, r, c);
+  PositionToRowCol(FParser->Strings(), std::max(pos - 1, 0), r, c);
   row = r;
   col = c;
 }

@@ -83,17 +83,17 @@ TEST_F(CompileDriverTest, CodeGenerationErrorsCarryTheirTextsAndPositions) {
     bool Explicit;
     const char* Message;
   };
-  // Positions are character positions of the source text read as offsets: a name that begins
-  // in column c is reported in column c + 1.
+  // A name's error points at the name itself (the undeclared-variable cases report where the
+  // scanner stood when the statement's handler ran).
   const TCase cases[] = {
       {"main begin\n  nothere(1); nothere(2)\nend", false,
-       "Unknown method ou subroutine: 'nothere'.\r\nSource position: 2,4"},
+       "Unknown method ou subroutine: 'nothere'.\r\nSource position: 2,3"},
       {"main begin var x; var x end", false,
-       "Redeclaration of identifier 'x'.\r\nSource position: 1,24"},
+       "Redeclaration of identifier 'x'.\r\nSource position: 1,23"},
       {"global g, g; main begin end", false,
-       "Redeclaration of global identifier 'g'.\r\nSource position: 1,12"},
-      {"main begin y := 1 end", true, "Undeclared variable 'y'.\r\nSource position: 1,18"},
-      {"main begin var y; y := z end", true, "Undeclared variable 'z'.\r\nSource position: 1,25"},
+       "Redeclaration of global identifier 'g'.\r\nSource position: 1,11"},
+      {"main begin y := 1 end", true, "Undeclared variable 'y'.\r\nSource position: 1,17"},
+      {"main begin var y; y := z end", true, "Undeclared variable 'z'.\r\nSource position: 1,24"},
   };
   for (const TCase& c : cases) {
     Scripter->SetOptionExplicit(c.Explicit);
@@ -107,7 +107,7 @@ TEST_F(CompileDriverTest, OnCompileErrorMayRewriteOrSuppressTheReport) {
     msg = QStringLiteral("line %1: %2").arg(row).arg(msg);
   };
   EXPECT_EQ(CompileErrorOf("main begin\nnothere()\nend"),
-            "line 2: Unknown method ou subroutine: 'nothere'.\r\nSource position: 2,2");
+            "line 2: Unknown method ou subroutine: 'nothere'.\r\nSource position: 2,1");
   Scripter->OnCompileError = [](TObject*, QString&, int, int, bool& show) { show = false; };
   SetSource("main begin nothere() end");
   EXPECT_THROW(Unit->Compile(), EAbort);

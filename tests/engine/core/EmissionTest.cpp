@@ -79,7 +79,7 @@ TEST_F(EmissionTest, ALabelNeverPlacedFailsAtItsFirstReference) {
     Unit->Compile();
     FAIL();
   } catch (const EvxCompileError& e) {
-    EXPECT_EQ(e.Message(), "Unknown method ou subroutine: 'later'.\r\nSource position: 2,4");
+    EXPECT_EQ(e.Message(), "Unknown method ou subroutine: 'later'.\r\nSource position: 2,3");
   }
   Unit->SilentCompile();
   EXPECT_TRUE(Unit->SilentCompiled());
