@@ -56,10 +56,37 @@ TvxProperty* TvxClass::AddPublishedProperty(const TRttiProperty* info) {
   return p;
 }
 
+namespace {
+
+// Event properties hold method pointers, which have no script value: with event support on, the
+// host component's translators read them as routine names and bind routines written to them.
+Variant TranslatedEventValue(TvxCustomScripter* scripter, TvxVirtualMachine* machine,
+                             TObject* instance, const TRttiProperty* info) {
+  Variant value = Variant::Null();
+  if (scripter && scripter->OnTranslateMethodGetter &&
+      info->Visibility() == TMemberVisibility::mvPublished)
+    scripter->OnTranslateMethodGetter(machine, instance, info, value);
+  return value;
+}
+
+void TranslateEventWrite(TvxCustomScripter* scripter, TvxVirtualMachine* machine, TObject* instance,
+                         const TRttiProperty* info) {
+  if (scripter && scripter->OnTranslateMethodSetter &&
+      info->Visibility() == TMemberVisibility::mvPublished)
+    scripter->OnTranslateMethodSetter(machine, instance, info, machine->GetInputArg(0));
+}
+
+}  // namespace
+
 void TvxProperty::GetPublishedValue(TvxVirtualMachine* machine) {
   const auto* info = static_cast<const TRttiProperty*>(PropInfo);
-  if (!machine->CurrentObject() || DataType == TvxTypeKind::tkMethod) {
+  if (!machine->CurrentObject()) {
     machine->ReturnOutputArg(Variant::Null());
+    return;
+  }
+  if (DataType == TvxTypeKind::tkMethod) {
+    machine->ReturnOutputArg(
+        TranslatedEventValue(Scripter, machine, machine->CurrentObject(), info));
     return;
   }
   machine->ReturnOutputArgValue(info->GetValue(machine->CurrentObject()));
@@ -67,7 +94,11 @@ void TvxProperty::GetPublishedValue(TvxVirtualMachine* machine) {
 
 void TvxProperty::SetPublishedValue(TvxVirtualMachine* machine) {
   const auto* info = static_cast<const TRttiProperty*>(PropInfo);
-  if (!machine->CurrentObject() || DataType == TvxTypeKind::tkMethod) return;
+  if (!machine->CurrentObject()) return;
+  if (DataType == TvxTypeKind::tkMethod) {
+    TranslateEventWrite(Scripter, machine, machine->CurrentObject(), info);
+    return;
+  }
   const Variant value = machine->GetInputArg(0);
   if (DataType == TvxTypeKind::tkInteger || DataType == TvxTypeKind::tkChar ||
       DataType == TvxTypeKind::tkWChar)
@@ -459,7 +490,7 @@ void TvxCustomScripter::GetRttiProperty(TvxVirtualMachine* machine) {
   const TRttiProperty* property = TypeOfObject(machine, object)->GetProperty(name);
   if (!property) RaiseUnknownMember(machine, object, name);
   if (property->PropertyType()->TypeKind() == TTypeKind::tkMethod) {
-    machine->ReturnOutputArg(Variant::Null());
+    machine->ReturnOutputArg(TranslatedEventValue(this, machine, object, property));
     return;
   }
   machine->ReturnOutputArgValue(property->GetValue(object));
@@ -470,7 +501,8 @@ void TvxCustomScripter::SetRttiProperty(TvxVirtualMachine* machine) {
   TObject* object = RequireObject(machine, name);
   const TRttiProperty* property = TypeOfObject(machine, object)->GetProperty(name);
   if (!property) RaiseUnknownMember(machine, object, name);
-  if (property->PropertyType()->TypeKind() == TTypeKind::tkMethod) return;
+  if (property->PropertyType()->TypeKind() == TTypeKind::tkMethod)
+    return TranslateEventWrite(this, machine, object, property);
   property->SetValue(object, ScrPrepareValue(property->PropertyType(), machine->GetInputArg(0)));
 }
 

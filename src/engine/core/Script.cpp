@@ -18,7 +18,10 @@ TvxScript::TvxScript(TvxCustomScripter* scripter)
   CreateCompileParts();
 }
 
-TvxScript::~TvxScript() = default;
+TvxScript::~TvxScript() {
+  // Events bound to the unit's routines must not outlive it.
+  UnbindEvents();
+}
 
 void TvxScript::SetCode(TCodeList code, bool debugInfoExpanded) {
   if (FVirtualMachine && FVirtualMachine->Running())

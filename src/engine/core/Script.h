@@ -59,6 +59,9 @@ class TvxScript : public TObject {
   virtual void Compile();
   void SilentCompile();
   virtual void Clear();
+  // Removes the event bindings to this unit's routines (Clear, unless compiling, and the end of
+  // the unit).
+  void UnbindEvents();
   // An empty unit of this unit's language (the temporary unit of an in-process execution).
   virtual std::unique_ptr<TvxScript> NewUnitOfSameLanguage();
   bool ExpandedDebugInfo() const { return FExpandedDebugInfo; }

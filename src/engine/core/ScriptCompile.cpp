@@ -1,4 +1,5 @@
 #include "engine/core/EngineErrors.h"
+#include "engine/core/EventBroker.h"
 #include "engine/core/Parser.h"
 #include "engine/core/Script.h"
 #include "engine/core/Scripter.h"
@@ -52,9 +53,15 @@ void TvxScript::Clear() {
   TFlagScope clearing(FClearingScript);
   if (FVirtualMachine->Running())
     RaiseScripterFatal(QStringLiteral("Cannot clear script while script is running."));
+  // A recompile keeps the unit's event bindings: they name routines, which come back.
+  if (!FCompiling) UnbindEvents();
   if (!FIsDebugScript) FScriptInfo->Clear();
   FVirtualMachine->Clear();
   ClearCompileState();
+}
+
+void TvxScript::UnbindEvents() {
+  if (FScripter && FScripter->EventBroker()) FScripter->EventBroker()->UnbindEvents(this);
 }
 
 void TvxScript::ClearCompileState() {

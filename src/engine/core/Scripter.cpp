@@ -1,6 +1,8 @@
 #include "engine/core/Scripter.h"
 
 #include "engine/core/EngineErrors.h"
+#include "engine/core/EventAdapter.h"
+#include "engine/core/EventBroker.h"
 #include "engine/core/InternalObject.h"
 #include "engine/core/Script.h"
 #include "engine/core/ScriptValues.h"
@@ -18,15 +20,18 @@ ZT_DEFINE_CLASS(TvxCustomScripter, TComponent)
 TvxCustomScripter::TvxCustomScripter(TComponent* AOwner)
     : TComponent(AOwner), FMachineClass(DefaultVirtualMachineClass) {
   InitializeScripter();
-  for (TvxTypeKind kind : {TvxTypeKind::tkInteger, TvxTypeKind::tkChar, TvxTypeKind::tkEnumeration,
-                           TvxTypeKind::tkFloat, TvxTypeKind::tkString, TvxTypeKind::tkSet,
-                           TvxTypeKind::tkClass, TvxTypeKind::tkWChar, TvxTypeKind::tkLString,
-                           TvxTypeKind::tkWString, TvxTypeKind::tkVariant, TvxTypeKind::tkArray,
-                           TvxTypeKind::tkInt64, TvxTypeKind::tkUString, TvxTypeKind::tkMethod})
+  for (TvxTypeKind kind :
+       {TvxTypeKind::tkInteger, TvxTypeKind::tkChar, TvxTypeKind::tkEnumeration,
+        TvxTypeKind::tkFloat, TvxTypeKind::tkString, TvxTypeKind::tkSet, TvxTypeKind::tkClass,
+        TvxTypeKind::tkWChar, TvxTypeKind::tkLString, TvxTypeKind::tkWString,
+        TvxTypeKind::tkVariant, TvxTypeKind::tkArray, TvxTypeKind::tkInt64, TvxTypeKind::tkUString})
     FTypeInfoFilter |= 1u << static_cast<unsigned>(kind);
   FClasses = std::make_unique<TvxClasses>(this);
   FCurrentScript = AddScript();
   FDefaultInstances = std::make_unique<TvxObjects>(FClasses.get());
+  FEventBroker = std::make_unique<TvxScripterEventBroker>(this);
+  FEventBroker->SetEventAdapters(&EventAdapters());
+  SetEventSupport(true);
   DefineClass(TComponent::StaticClass())
       ->DefineMethod(QStringLiteral("Create"), 1, TvxTypeKind::tkClass, TComponent::StaticClass(),
                      TMachineProc::Of<&TvxCustomScripter::CreateComponent>(this), true, 0,
@@ -39,6 +44,7 @@ TvxCustomScripter::TvxCustomScripter(TComponent* AOwner)
 
 TvxCustomScripter::~TvxCustomScripter() {
   FScripts.clear();
+  FEventBroker.reset();
   FRecordWrappers.Clear();
   FDefaultInstances.reset();
   FInternalObject.reset();

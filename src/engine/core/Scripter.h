@@ -2,6 +2,7 @@
 
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/DefaultInstances.h"
+#include "engine/core/EventModes.h"
 #include "engine/core/RecordWrapper.h"
 #include "engine/core/VirtualMachine.h"
 #include "platform/rtl/RttiEvent.h"
@@ -17,7 +18,9 @@
 
 namespace zt {
 
+class TRttiProperty;
 class TvxScript;
+class TvxScripterEventBroker;
 struct TElementContext;
 
 using TScriptErrorEvent =
@@ -26,6 +29,12 @@ using TBeforeExecuteEvent = TEvent<void(TvxVirtualMachine* machine, const QStrin
 using TScripterNotifyEvent = TEvent<void(TObject* sender)>;
 using TUnknownElementEvent = TEvent<void(TObject* sender, TElementContext& context)>;
 using TScripterMachineEvent = TEvent<void(TvxVirtualMachine* sender)>;
+// Translate a script's reading and writing of an event (method-typed) property.
+using TTranslateMethodGetterProc = TEvent<void(TvxVirtualMachine* AMachine, TObject* AInstance,
+                                               const TRttiProperty* APropInfo, Variant& AValue)>;
+using TTranslateMethodSetterProc =
+    TEvent<void(TvxVirtualMachine* AMachine, TObject* AInstance, const TRttiProperty* APropInfo,
+                const Variant& AValue)>;
 
 // The host component: the object through which a host reaches the script engine. It owns the
 // units, the class registry and the default instances, and forwards run state and the argument
@@ -217,6 +226,22 @@ class TvxCustomScripter : public TComponent {
   // called, made by its virtual constructor with argument 0 as owner.
   void CreateComponent(TvxVirtualMachine* machine);
 
+  // Event binding (ScripterEventBinding.cpp). With event support on, scripts read and write
+  // event properties through the translators: a routine name binds, nil, 0 or '' unbinds.
+  TvxScripterEventBroker* EventBroker() const { return FEventBroker.get(); }
+  bool EventSupport() const { return FEventSupport; }
+  void SetEventSupport(bool value);
+  TEventSetMode EventSetMode() const { return FEventSetMode; }
+  void SetEventSetMode(TEventSetMode value) { FEventSetMode = value; }
+  TEventUnsetMode EventUnsetMode() const { return FEventUnsetMode; }
+  void SetEventUnsetMode(TEventUnsetMode value) { FEventUnsetMode = value; }
+  void TranslateEventGetter(TvxVirtualMachine* machine, TObject* instance,
+                            const TRttiProperty* propInfo, Variant& value);
+  void TranslateEventSetter(TvxVirtualMachine* machine, TObject* instance,
+                            const TRttiProperty* propInfo, const Variant& value);
+  TTranslateMethodGetterProc OnTranslateMethodGetter;
+  TTranslateMethodSetterProc OnTranslateMethodSetter;
+
   TScriptErrorEvent OnCompileError;
   TScriptErrorEvent OnRuntimeError;
   TBeforeExecuteEvent OnBeforeExecute;
@@ -250,6 +275,10 @@ class TvxCustomScripter : public TComponent {
   TvxScript* FCurrentScript = nullptr;
   std::unique_ptr<TObject> FInternalObject;
   TvxObject* FInternalInstance = nullptr;
+  std::unique_ptr<TvxScripterEventBroker> FEventBroker;
+  bool FEventSupport = false;
+  TEventSetMode FEventSetMode = TEventSetMode::esReplaceEvent;
+  TEventUnsetMode FEventUnsetMode = TEventUnsetMode::euReplaceNil;
 };
 
 }  // namespace zt
