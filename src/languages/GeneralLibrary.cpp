@@ -263,19 +263,4 @@ void TvxSystemLibrary::Init() {
   DefineObjectMembers(FScripter);
 }
 
-std::unique_ptr<TvxSystemLibrary> AddSystemLibrary(TvxCustomScripter& scripter) {
-  auto library = std::make_unique<TvxSystemLibrary>(&scripter);
-  const QString name = library->LibraryName();
-  scripter.SetLibraryNameUnderRegistration(name);
-  try {
-    library->Init();
-  } catch (...) {
-    scripter.SetLibraryNameUnderRegistration({});
-    throw;
-  }
-  scripter.SetLibraryNameUnderRegistration({});
-  scripter.UsesObject(library.get());
-  return library;
-}
-
 }  // namespace zt

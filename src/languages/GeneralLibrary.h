@@ -25,9 +25,4 @@ class TvxSystemLibrary : public TvxScripterLibrary {
   TvxCustomScripter* FScripter;
 };
 
-// Creates "General" for `scripter`, registers it and enters it as a default instance, so that its
-// members are visible without qualification. The caller keeps the library alive as long as the
-// scripter.
-std::unique_ptr<TvxSystemLibrary> AddSystemLibrary(TvxCustomScripter& scripter);
-
 }  // namespace zt

@@ -337,18 +337,4 @@ void TvxMathLibrary::Init() {
     library->AddConstant(constant.Name, constant.Value);
 }
 
-std::unique_ptr<TvxMathLibrary> AddMathLibrary(TvxCustomScripter& scripter, bool asDefault) {
-  auto library = std::make_unique<TvxMathLibrary>(&scripter);
-  scripter.SetLibraryNameUnderRegistration(library->LibraryName());
-  try {
-    library->Init();
-  } catch (...) {
-    scripter.SetLibraryNameUnderRegistration({});
-    throw;
-  }
-  scripter.SetLibraryNameUnderRegistration({});
-  if (asDefault) scripter.UsesObject(library.get());
-  return library;
-}
-
 }  // namespace zt

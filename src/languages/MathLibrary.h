@@ -36,9 +36,4 @@ class TvxMathLibrary : public TvxScripterLibrary {
   math::TFloatControl FFloatState;
 };
 
-// Creates "Math" for `scripter` and registers it; `asDefault` also enters it as a default
-// instance (members visible without qualification). The caller keeps it alive as long as the
-// scripter.
-std::unique_ptr<TvxMathLibrary> AddMathLibrary(TvxCustomScripter& scripter, bool asDefault);
-
 }  // namespace zt

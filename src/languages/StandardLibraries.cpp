@@ -15,4 +15,12 @@ void RegisterStandardLibraries() {
   (void)registered;
 }
 
+namespace {
+
+// Like the engine's own start-up, the languages enter their libraries when the program starts, so
+// that every host component made afterwards holds "General".
+[[maybe_unused]] const bool kStandardLibrariesRegistered = (RegisterStandardLibraries(), true);
+
+}  // namespace
+
 }  // namespace zt

@@ -1,4 +1,5 @@
 #include "engine/core/ClassRegistry.h"
+#include "engine/core/LibraryResolver.h"
 #include "engine/core/Scripter.h"
 #include "engine/core/support/QtPrinters.h"
 #include "languages/GeneralFile.h"
@@ -14,7 +15,10 @@ namespace {
 
 TEST(GeneralLibraryTest, RegistersTheTableWithItsMetadata) {
   TvxCustomScripter scripter;
-  auto library = AddSystemLibrary(scripter);
+  // Every host holds "General" from its construction on.
+  TvxScripterLibrary* library =
+      TvxHostLibraries::Of(scripter).FindLibraryByClass(TvxSystemLibrary::StaticClass());
+  ASSERT_NE(library, nullptr);
   TvxClass* entry = scripter.ClassByName(QStringLiteral("TvxSystemLibrary"));
   ASSERT_NE(entry, nullptr);
   EXPECT_EQ(entry->Methods.Count(), 90);

@@ -1,5 +1,6 @@
 #include "languages/GeneralTestSupport.h"
 
+#include "engine/core/LibraryResolver.h"
 #include "engine/core/Script.h"
 #include "engine/core/ScriptValues.h"
 #include "engine/core/Scripter.h"
@@ -23,8 +24,7 @@ struct TPrintCapture {
 TLibraryOutcome RunWithLibraries(const QString& source) {
   TPrintCapture capture;
   TvxCustomScripter scripter;
-  auto general = AddSystemLibrary(scripter);
-  auto math = AddMathLibrary(scripter, true);
+  TvxHostLibraries::Of(scripter).AddLibrary(TvxMathLibrary::StaticClass(), true);
   scripter.DefineMethod(QStringLiteral("Print"), 1, TvxTypeKind::tkNone, nullptr,
                         TMachineProc::Of<&TPrintCapture::Print>(&capture));
   TvxScript* unit = scripter.AddScript(CreateLanguageUnit(QStringLiteral("pascal"), &scripter));

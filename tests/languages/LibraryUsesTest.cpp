@@ -1,17 +1,25 @@
-// Uses and imports entries of VXO-Pascal units load libraries through the host component.
+// Uses and imports entries of VXO-Pascal units load libraries through the host component: host
+// libraries, other units of the host and library files.
+#include "engine/core/ClassRegistry.h"
 #include "engine/core/CodeStream.h"
 #include "engine/core/EngineErrors.h"
 #include "engine/core/LibraryList.h"
 #include "engine/core/LibraryResolver.h"
 #include "engine/core/Script.h"
+#include "engine/core/ScriptBasedLibrary.h"
 #include "engine/core/ScriptValues.h"
 #include "engine/core/Scripter.h"
 #include "engine/core/UsedUnits.h"
 #include "engine/core/VirtualMachine.h"
+#include "languages/GeneralLibrary.h"
 #include "languages/LanguageFactory.h"
+#include "languages/MathLibrary.h"
 #include "platform/rtl/TMemoryStream.h"
 
 #include <gtest/gtest.h>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cfenv>
 
 namespace zt::test {
 namespace {
@@ -40,6 +48,16 @@ struct TPrintCapture {
   void Print(TvxVirtualMachine* machine) { Lines << VariantToString(machine->GetInputArg(0)); }
 };
 
+std::unique_ptr<TvxScript> NewPascalUnit(TvxCustomScripter* scripter) {
+  return CreateLanguageUnit(QStringLiteral("pascal"), scripter);
+}
+
+void WriteTextFile(const QString& path, const QString& text) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(text.toUtf8());
+}
+
 class LibraryUsesTest : public testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -48,8 +66,16 @@ class LibraryUsesTest : public testing::Test {
   LibraryUsesTest() {
     Scripter.DefineMethod(QStringLiteral("Print"), 1, TvxTypeKind::tkNone, nullptr,
                           TMachineProc::Of<&TPrintCapture::Print>(&Capture));
-    Unit = Scripter.AddScript(CreateLanguageUnit("pascal", &Scripter));
+    Scripter.SetScriptClass(&NewPascalUnit);
+    Unit = AddUnit(QString(), QString());
     Scripter.SetCurrentScript(Unit);
+  }
+  // A VXO-Pascal unit of the host with that name and source, not compiled.
+  TvxScript* AddUnit(const QString& name, const QString& source) {
+    TvxScript* unit = Scripter.AddScript();
+    unit->UnitName = name;
+    unit->SetSourceCode(source.split('\n'));
+    return unit;
   }
   // Output of compiling and running `source`, or the error message.
   QString Run(const QString& source) {
@@ -62,6 +88,8 @@ class LibraryUsesTest : public testing::Test {
     }
     return Capture.Lines.join('|');
   }
+  TvxHostLibraries& Libraries() { return TvxHostLibraries::Of(Scripter); }
+
   TPrintCapture Capture;
   TvxCustomScripter Scripter;
   TvxScript* Unit = nullptr;
@@ -71,6 +99,7 @@ TEST_F(LibraryUsesTest, AUsesEntryMakesTheLibrarysRoutinesCallable) {
   EXPECT_EQ(Run("uses GREET;\nbegin\n  Print(Hello('you'));\nend."), "hello you");
   ASSERT_EQ(Unit->UsedUnits().Count(), 1);
   EXPECT_TRUE(Unit->UsedUnits().GetItem(0)->IsDefault);
+  EXPECT_FALSE(Unit->UsedUnits().GetItem(0)->IsScript);
 }
 
 TEST_F(LibraryUsesTest, AMissingLibraryIsACompileErrorAtTheUsesEntry) {
@@ -99,7 +128,198 @@ TEST_F(LibraryUsesTest, LoadedCodeLoadsTheLibrariesItsUnitUsed) {
 
 TEST_F(LibraryUsesTest, MathIsLoadedOnDemandByAUsesEntry) {
   EXPECT_EQ(Run("uses math;\nbegin\n  Print(Max(2, 7));\nend."), "7");
-  EXPECT_EQ(TvxHostLibraries::Of(Scripter).Count(), 1);
+  ASSERT_EQ(Libraries().Count(), 2);
+  EXPECT_EQ(Libraries().Items(1)->ClassType(), TvxMathLibrary::StaticClass());
+}
+
+TEST(DefaultLibrariesTest, AFreshHostHoldsGeneralAndNothingElse) {
+  TvxCustomScripter host;
+  TvxHostLibraries& libraries = TvxHostLibraries::Of(host);
+  ASSERT_EQ(libraries.Count(), 1);
+  TvxScripterLibrary* general = libraries.Items(0);
+  EXPECT_EQ(general->ClassType(), TvxSystemLibrary::StaticClass());
+  const int index = host.DefaultInstances().IndexOf("General");
+  ASSERT_GE(index, 0);
+  EXPECT_EQ(host.DefaultInstances()[index]->Instance, general);
+  EXPECT_EQ(host.DefaultInstances().IndexOf("Math"), -1);
+
+  // Its routines, the library name and the constants need no uses entry.
+  TPrintCapture capture;
+  host.DefineMethod("Print", 1, TvxTypeKind::tkNone, nullptr,
+                    TMachineProc::Of<&TPrintCapture::Print>(&capture));
+  TvxScript* unit = host.AddScript(NewPascalUnit(&host));
+  host.SetCurrentScript(unit);
+  unit->SetSourceCode(
+      QString("begin\n  Print(UpperCase('ab'));\n  Print(General.LowerCase('CD'));\n"
+              "  Print(True);\nend.")
+          .split('\n'));
+  unit->Compile();
+  host.Execute();
+  EXPECT_EQ(capture.Lines, QStringList({"AB", "cd", "True"}));
+}
+
+// A uses B, B uses C: compiling A compiles B and C, and A reaches C's routines unqualified and
+// through the unit name; each call runs on the machine of the unit that declares the routine.
+TEST_F(LibraryUsesTest, UnitsNamedInUsesEntriesAreCompiledOnDemand) {
+  TvxScript* c = AddUnit("C", "function Triple(x);\nbegin\n  Result := x * 3;\nend;\nbegin\nend.");
+  TvxScript* b = AddUnit(
+      "B", "uses C;\nfunction SixTimes(x);\nbegin\n  Result := Triple(x) * 2;\nend;\nbegin\nend.");
+  EXPECT_EQ(Run("uses B;\nbegin\n  Print(SixTimes(2));\n  Print(C.Triple(5));\n"
+                "  Print(Triple(1));\nend."),
+            "12|15|3");
+  EXPECT_TRUE(b->Compiled());
+  EXPECT_TRUE(c->Compiled());
+  ASSERT_EQ(Unit->UsedUnits().Count(), 1);
+  EXPECT_TRUE(Unit->UsedUnits().GetItem(0)->IsScript);
+
+  TvxScriptBasedLibrary* library = c->IsRegisteredAsLibrary(&Scripter);
+  ASSERT_NE(library, nullptr);
+  EXPECT_EQ(library->InternalScript(), c);
+  EXPECT_EQ(library->NewClass()->Name, "TvxScriptBasedLibraryC");
+  EXPECT_NE(library->NewClass()->MethodByName("Triple"), nullptr);
+  EXPECT_EQ(library->NewClass()->MethodByName("___MAIN___"), nullptr);
+  // A second user of C gets the same library.
+  EXPECT_EQ(Libraries().LoadLibrary("c", true, false), library);
+}
+
+TEST_F(LibraryUsesTest, VarArgumentsAndPublicGlobalsCrossTheUnitBoundary) {
+  AddUnit("Store",
+          "var Last;\nprocedure Bump(var n; delta);\nbegin\n  n := n + delta;\n  delta := 0;\n"
+          "  Last := n;\nend;\nbegin\nend.");
+  EXPECT_EQ(Run("uses Store;\nvar k, s;\nbegin\n  k := 1;\n  s := 4;\n  Bump(k, s);\n"
+                "  Print(k);\n  Print(s);\n  Print(Store.Last);\n  Store.Last := 7;\n"
+                "  Print(Store.Last);\nend."),
+            "5|4|5|7");
+}
+
+TEST_F(LibraryUsesTest, UnitsThatUseEachOtherAreACircularReference) {
+  struct TCase {
+    const char* Name;
+    const char* Other;  // source of a second unit "Other", or nullptr
+  };
+  const TCase cases[] = {{"Self", nullptr}, {"Pair", "uses Pair;\nbegin\nend."}};
+  for (const TCase& c : cases) {
+    if (c.Other) AddUnit("Other", c.Other);
+    Unit->UnitName = c.Name;
+    const QString uses = c.Other ? "Other" : c.Name;
+    const QString error = Run("uses " + uses + ";\nbegin\nend.");
+    EXPECT_TRUE(
+        error.contains(QString("INTERNAL ERROR\r\nCircular reference for unit %1.").arg(c.Name)))
+        << error.toStdString();
+    EXPECT_FALSE(Unit->Compiled()) << c.Name;
+  }
+}
+
+TEST_F(LibraryUsesTest, ChangingAUsedUnitMakesItsUsersCompileAgain) {
+  TvxScript* tools = AddUnit("Tools",
+                             "function Twice(x);\nbegin\n  Result := x * 2;\nend;\n"
+                             "begin\nend.");
+  EXPECT_EQ(Run("uses Tools;\nbegin\n  Print(Twice(4));\nend."), "8");
+  ASSERT_TRUE(Unit->Compiled());
+  ASSERT_GE(Scripter.DefaultInstances().IndexOf("TvxScriptBasedLibraryTools"), 0);
+
+  tools->SetSourceCode(
+      QString("function Twice(x);\nbegin\n  Result := x + x + 1;\nend;\nbegin\nend.").split('\n'));
+  EXPECT_FALSE(Unit->Compiled());
+  EXPECT_EQ(tools->IsRegisteredAsLibrary(&Scripter), nullptr);
+  EXPECT_EQ(Scripter.DefaultInstances().IndexOf("TvxScriptBasedLibraryTools"), -1);
+  EXPECT_EQ(Scripter.GlobalScope()->MethodByName("Tools"), nullptr);
+
+  Capture.Lines.clear();
+  EXPECT_EQ(Run("uses Tools;\nbegin\n  Print(Twice(4));\nend."), "9");
+}
+
+TEST_F(LibraryUsesTest, AUnitRegistersAndUnregistersItselfByName) {
+  TvxScript* unit = AddUnit("", "function Seven;\nbegin\n  Result := 7;\nend;\nbegin\nend.");
+  TvxScriptBasedLibrary* library = unit->SelfRegisterAsLibrary("Lucky");
+  EXPECT_EQ(unit->UnitName, "Lucky");
+  EXPECT_TRUE(unit->Compiled());
+  EXPECT_EQ(unit->IsRegisteredAsLibrary(&Scripter), library);
+  EXPECT_EQ(Run("begin\n  Print(Lucky.Seven);\nend."), "7");
+
+  unit->SelfUnregisterAsLibrary("Other");
+  EXPECT_EQ(unit->IsRegisteredAsLibrary(&Scripter), library);
+  unit->SelfUnregisterAsLibrary("Lucky");
+  EXPECT_EQ(unit->IsRegisteredAsLibrary(&Scripter), nullptr);
+  EXPECT_FALSE(Unit->Compiled());
+  EXPECT_EQ(Libraries().Count(), 1);
+}
+
+class LibraryFileTest : public LibraryUsesTest {
+ protected:
+  LibraryFileTest() {
+    Options().UseScriptFiles = true;
+    Options().SourceFileExt = ".pas";
+    Options().CompiledFileExt = ".zpc";
+    Options().SearchPath = {Folder.path()};
+  }
+  TScripterLibraryOptions& Options() { return Libraries().Options; }
+  QTemporaryDir Folder;
+};
+
+TEST_F(LibraryFileTest, ASourceFileOnTheSearchPathBecomesALibraryUnit) {
+  WriteTextFile(Folder.filePath("Tools.pas"),
+                "function Twice(x);\nbegin\n  Result := x * 2;\nend;\nbegin\nend.");
+  const int units = Scripter.ScriptCount();
+  EXPECT_EQ(Run("uses Tools;\nbegin\n  Print(Twice(21));\nend."), "42");
+  EXPECT_EQ(Scripter.ScriptCount(), units + 1);
+  const std::vector<TvxScript*> loaded = Libraries().LoadedScripts();
+  ASSERT_EQ(loaded.size(), 1u);
+  EXPECT_EQ(loaded[0]->FileName, Folder.filePath("Tools.pas"));
+  EXPECT_EQ(loaded[0]->UnitName, "Tools");
+  // Found again by its file, not loaded twice.
+  EXPECT_EQ(Libraries().LoadLibrary("Tools", true, false),
+            loaded[0]->IsRegisteredAsLibrary(&Scripter));
+  EXPECT_EQ(Scripter.ScriptCount(), units + 1);
+}
+
+TEST_F(LibraryFileTest, ACompiledFileIsLoadedThroughTheCodeStream) {
+  TvxScript* source =
+      AddUnit("", "function Half(x);\nbegin\n  Result := x / 2;\nend;\nbegin\nend.");
+  SaveCodeToFile(*source, Folder.filePath("Halves.zpc"));
+  Scripter.RemoveScript(source);
+  EXPECT_EQ(Run("uses Halves;\nbegin\n  Print(Half(9));\nend."), "4.5");
+  ASSERT_EQ(Libraries().LoadedScripts().size(), 1u);
+  EXPECT_TRUE(Libraries().LoadedScripts()[0]->ScriptInfo()->RoutineByName("Half"));
+}
+
+TEST_F(LibraryFileTest, FilesAreLookedForOnlyWhenAllowedAndOnlyByName) {
+  WriteTextFile(Folder.filePath("Tools.pas"),
+                "function Twice(x);\nbegin\n  Result := x * 2;\nend;\nbegin\nend.");
+  QDir(Folder.path()).mkdir("sub");
+  Options().SearchPath = {Folder.filePath("sub")};
+  // The file sits one folder up: a name carrying a path may not reach it.
+  for (const QString& name : QStringList{"../Tools", Folder.filePath("Tools"), "sub/../../Tools"}) {
+    try {
+      Libraries().LoadLibrary(name, true, false);
+      ADD_FAILURE() << name.toStdString();
+    } catch (const EvxInternalError& e) {
+      EXPECT_EQ(e.Message(), QString("INTERNAL ERROR\r\nLibrary '%1' not found").arg(name));
+    }
+  }
+  Options().SearchPath = {Folder.path()};
+  Options().UseScriptFiles = false;
+  EXPECT_EQ(Libraries().LoadLibrary("Tools", true, true), nullptr);
+  EXPECT_TRUE(Libraries().LoadedScripts().empty());
+}
+
+// The compiled extension is compared as written: with ".zpc" for compiled files, a file
+// Lib.ZPC found through the source extension is read as source text.
+TEST_F(LibraryFileTest, TheCompiledExtensionIsCaseSensitive) {
+  Options().SourceFileExt = ".ZPC";
+  WriteTextFile(Folder.filePath("Lib.ZPC"),
+                "function One;\nbegin\n  Result := 1;\nend;\nbegin\nend.");
+  EXPECT_EQ(Run("uses Lib;\nbegin\n  Print(One);\nend."), "1");
+}
+
+TEST_F(LibraryUsesTest, FloatSettingsOfAScriptEndWithItsRun) {
+  ASSERT_EQ(std::fegetround(), FE_TONEAREST);
+  std::feclearexcept(FE_ALL_EXCEPT);
+  EXPECT_EQ(Run("uses Math;\nbegin\n  SetRoundMode(rmUp);\n  SetExceptions(4);\n"
+                "  Print(GetRoundMode);\nend."),
+            "2");
+  EXPECT_EQ(std::fegetround(), FE_TONEAREST);
+  EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), 0);
 }
 
 }  // namespace

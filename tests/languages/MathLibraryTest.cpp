@@ -1,4 +1,5 @@
 #include "engine/core/ClassRegistry.h"
+#include "engine/core/LibraryResolver.h"
 #include "engine/core/Scripter.h"
 #include "engine/core/support/QtPrinters.h"
 #include "languages/GeneralTestSupport.h"
@@ -139,7 +140,9 @@ TEST(MathLibraryTest, ExceptionFlagsCanBeSetReadAndCleared) {
 
 TEST(MathLibraryTest, RegistersEveryRoutineAndConstantWithItsMetadata) {
   TvxCustomScripter scripter;
-  auto library = AddMathLibrary(scripter, false);
+  TvxScripterLibrary* library =
+      TvxHostLibraries::Of(scripter).AddLibrary(TvxMathLibrary::StaticClass(), false);
+  ASSERT_NE(library, nullptr);
   TvxClass* entry = scripter.ClassByName(QStringLiteral("TvxMathLibrary"));
   ASSERT_NE(entry, nullptr);
   EXPECT_EQ(entry->Methods.Count(), 97);

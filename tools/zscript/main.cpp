@@ -7,7 +7,6 @@
 #include "engine/core/ScriptValues.h"
 #include "engine/core/Scripter.h"
 #include "engine/core/VirtualMachine.h"
-#include "languages/GeneralLibrary.h"
 #include "languages/LanguageFactory.h"
 #include "platform/rtl/Exception.h"
 
@@ -110,7 +109,6 @@ int main(int argc, char** argv) {
   std::unique_ptr<zt::TvxScript> unit = zt::CreateLanguageUnit(options.Language, &scripter);
   if (!unit) return Fail(QStringLiteral("Unknown script language '%1'").arg(options.Language));
   scripter.SetOptionExplicit(options.Explicit);
-  const auto general = zt::AddSystemLibrary(scripter);
   scripter.DefineMethod(QStringLiteral("Print"), 1, zt::TvxTypeKind::tkNone, nullptr,
                         zt::TMachineProc::Function<&PrintValue>());
   TBenchObject benchObject;

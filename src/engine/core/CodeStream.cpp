@@ -11,8 +11,10 @@ namespace zt {
 
 void SaveCodeToStream(TvxScript& script, TStream& stream) {
   if (!script.Compiled()) script.Compile();
-  TMemoryStream code;
-  WriteCompiledCode(script, code);
+  TMemoryStream& code = script.CodeStream();
+  // Code installed without a compile or a load (an assembler's) has no stream yet.
+  if (code.Size() == 0) WriteCompiledCode(script, code);
+  if (&stream == &code) return;
   stream.SetSize(0);
   stream.CopyFrom(&code, 0);
 }
@@ -39,7 +41,7 @@ void LoadCodeFromFile(TvxScript& script, const QString& fileName) {
 
 void WritePCodeData(TvxCustomScripter& scripter, TStream& stream) {
   TvxScript* script = scripter.CurrentScript();
-  TMemoryStream code;
+  TMemoryStream& code = scripter.PCode();
   if (script) SaveCodeToStream(*script, code);
   WriteInt32LE(stream, static_cast<std::int32_t>(code.Size()));
   if (code.Size() > 0) stream.CopyFrom(&code, 0);
@@ -55,6 +57,7 @@ void ReadPCodeData(TvxCustomScripter& scripter, TStream& stream) {
   if (length > 0) code.CopyFrom(&stream, length);
   code.SetPosition(0);
   if (TvxScript* script = scripter.CurrentScript()) LoadCodeFromStream(*script, code);
+  scripter.PCode().LoadFromStream(&code);
 }
 
 }  // namespace zt

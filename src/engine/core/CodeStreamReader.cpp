@@ -167,8 +167,7 @@ void LoadInto(TvxScript& script, TStream& stream) {
   for (const TvxUsedUnit& unit : usedUnits) *script.UsedUnits().Add() = unit;
   target.LinkRoutineDeclarations(script.Code());
   if (scripter)
-    for (const TvxUsedUnit& unit : usedUnits)
-      TvxHostLibraries::Of(*scripter).LoadLibrary(unit.UnitName, unit.IsDefault, false);
+    for (const TvxUsedUnit& unit : usedUnits) script.LoadLibrary(unit.UnitName, unit.IsDefault);
 }
 
 }  // namespace
@@ -187,6 +186,8 @@ void ReadCompiledCode(TvxScript& script, TStream& stream, bool /*defineBehavior*
     script.Clear();
     RaiseInternalError(QStringLiteral("Unable to read stream (%1)").arg(e.Message()));
   }
+  // The unit keeps the stream as it writes it, whatever wrote the one it read.
+  WriteCompiledCode(script, script.CodeStream());
   if (machine) machine->SetFastSolving(false);
 }
 

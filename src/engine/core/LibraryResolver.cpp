@@ -1,15 +1,19 @@
 #include "engine/core/LibraryResolver.h"
 
+#include "engine/core/ClassRegistry.h"
+#include "engine/core/CodeStream.h"
 #include "engine/core/EngineErrors.h"
 #include "engine/core/LibraryList.h"
 #include "engine/core/NameRules.h"
 #include "engine/core/Script.h"
+#include "engine/core/ScriptBasedLibrary.h"
 #include "engine/core/ScriptValues.h"
 #include "engine/core/Scripter.h"
 #include "engine/core/UsedUnits.h"
 #include "engine/core/VirtualMachine.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace zt {
@@ -27,10 +31,16 @@ QString ApplicationDir() {
       .section(QLatin1Char('/'), 0, -2);
 }
 
-// The file name with its extension (the text from the last dot on) replaced by `ext`.
-QString ChangeFileExt(const QString& name, const QString& ext) {
+// The extension of a file name: the text from the last dot of its last path element on.
+QString FileExt(const QString& name) {
   const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-  return (dot < 0 ? name : name.left(dot)) + ext;
+  return dot > name.lastIndexOf(QLatin1Char('/')) ? name.mid(dot) : QString();
+}
+
+// The file name with its extension replaced by `ext`.
+QString ChangeFileExt(const QString& name, const QString& ext) {
+  const QString current = FileExt(name);
+  return name.left(name.size() - current.size()) + ext;
 }
 
 }  // namespace
@@ -79,13 +89,21 @@ TvxScripterLibrary* TvxHostLibraries::AddLibrary(const TvxLibraryListItem& item,
   return library;
 }
 
+TvxScripterLibrary* TvxHostLibraries::AddLibrary(TClass libraryClass, bool isDefault) {
+  TvxLibraryList& list = LibraryList();
+  for (int i = 0; i < list.Count(); ++i)
+    if (list.GetItem(i)->LibraryClass == libraryClass)
+      return AddLibrary(*list.GetItem(i), isDefault);
+  return nullptr;
+}
+
 void TvxHostLibraries::AddLibraryInstance(TvxScripterLibrary* library, const QString& name,
                                           bool isDefault, bool addMethod, const QString& libName,
                                           const std::function<void()>& init) {
   // The instance is listed before its registration runs: when that fails, a later request for
   // the class finds it instead of registering the members twice.
   FInstances.push_back(library);
-  if (addMethod) AddAccessorMethod(library, name);
+  if (addMethod) AddAccessorMethod(library, name, libName);
   FScripter->SetLibraryNameUnderRegistration(name);
   try {
     init();
@@ -94,17 +112,64 @@ void TvxHostLibraries::AddLibraryInstance(TvxScripterLibrary* library, const QSt
     throw;
   }
   FScripter->SetLibraryNameUnderRegistration({});
+  library->FDefaultInstanceName = libName.isEmpty() ? library->LibraryName() : libName;
   if (isDefault) FScripter->UsesObject(library, libName, libName);
+}
+
+std::unique_ptr<TvxScripterLibrary> TvxHostLibraries::RemoveLibraryInstance(
+    TvxScripterLibrary* library, const QString& name) {
+  library->Finalize();
+  std::erase(FInstances, library);
+  TvxClass* scope = FScripter->GlobalScope();
+  if (TvxMethod* accessor = scope->MethodByName(name)) scope->Methods.Remove(accessor);
+  std::erase_if(FAccessors, [library](const auto& a) { return a->Library == library; });
+  TvxObjects& instances = FScripter->DefaultInstances();
+  if (const int index = instances.IndexOf(library->FDefaultInstanceName); index >= 0)
+    instances.Delete(index);
+  if (auto* scriptLibrary = ObjectAs<TvxScriptBasedLibrary>(library); scriptLibrary && !FReleasing)
+    ClearUnitsCompiledAgainst(scriptLibrary->InternalScript());
+  std::unique_ptr<TvxScripterLibrary> owned;
+  for (auto it = FOwned.begin(); it != FOwned.end(); ++it)
+    if (it->get() == library) {
+      owned = std::move(*it);
+      FOwned.erase(it);
+      break;
+    }
+  return owned;
+}
+
+// Units compiled against a library that goes must compile again. A unit that is compiling now is
+// left alone: its compile started from an empty unit, and clearing it midway would pull the
+// code out from under its code generator.
+void TvxHostLibraries::ClearUnitsCompiledAgainst(const TvxScript* libraryUnit) {
+  for (int i = 0; i < FScripter->ScriptCount(); ++i) {
+    TvxScript* unit = FScripter->Scripts(i);
+    if (unit != libraryUnit && !unit->Compiling()) unit->Clear();
+  }
+}
+
+void TvxHostLibraries::ReleaseScriptLibraries() {
+  FReleasing = true;
+  for (std::size_t i = FInstances.size(); i-- > 0;) {
+    if (i >= FInstances.size()) continue;
+    if (auto* library = ObjectAs<TvxScriptBasedLibrary>(FInstances[i]))
+      library->InternalScript()->SelfUnregisterAsLibrary(FScripter, library->Name());
+  }
 }
 
 void TvxHostLibraries::TAccessor::Return(TvxVirtualMachine* machine) {
   machine->ReturnOutputArg(ObjectToVariant(Library));
 }
 
-void TvxHostLibraries::AddAccessorMethod(TvxScripterLibrary* library, const QString& name) {
+void TvxHostLibraries::AddAccessorMethod(TvxScripterLibrary* library, const QString& name,
+                                         const QString& libName) {
   FAccessors.push_back(std::make_unique<TAccessor>(TAccessor{library}));
-  FScripter->DefineMethod(name, 0, TvxTypeKind::tkClass, library->ClassType(),
-                          TMachineProc::Of<&TAccessor::Return>(FAccessors.back().get()));
+  TvxMethod* accessor =
+      FScripter->DefineMethod(name, 0, TvxTypeKind::tkClass, library->ClassType(),
+                              TMachineProc::Of<&TAccessor::Return>(FAccessors.back().get()));
+  // A unit's library has a registry entry of its own name: member access on the accessor's
+  // result finds the unit's routines there.
+  accessor->FResultClassName = libName;
 }
 
 void TvxHostLibraries::LoadDefaultLibraries() {
@@ -118,8 +183,12 @@ TvxScripterLibrary* TvxHostLibraries::LoadLibrary(const QString& libraryName, bo
   if (IsSafeLibraryName(libraryName)) {
     if (const TvxLibraryListItem* item = LibraryList().FindByLibraryName(libraryName))
       return AddLibrary(*item, isDefault);
+    if (TvxScripterLibrary* library = LoadUnitLibrary(libraryName)) return library;
+    bool found = false;
+    TvxScripterLibrary* library = LoadLibraryFile(libraryName, found);
+    if (found) return library;
     if (OnLoadLibrary) {
-      TvxScripterLibrary* library = nullptr;
+      library = nullptr;
       bool handled = false;
       OnLoadLibrary(FScripter, libraryName, isDefault, library, handled);
       if (handled) return library;
@@ -127,6 +196,68 @@ TvxScripterLibrary* TvxHostLibraries::LoadLibrary(const QString& libraryName, bo
   }
   if (silent) return nullptr;
   RaiseInternalError(QStringLiteral("Library '%1' not found").arg(libraryName));
+}
+
+TvxScripterLibrary* TvxHostLibraries::LoadUnitLibrary(const QString& libraryName) {
+  for (int i = 0; i < FScripter->ScriptCount(); ++i) {
+    TvxScript* unit = FScripter->Scripts(i);
+    if (!SameText(libraryName, unit->UnitName) &&
+        !SameText(libraryName, unit->ScriptInfo()->UnitName))
+      continue;
+    if (unit->Compiling())
+      RaiseInternalError(QStringLiteral("Circular reference for unit %1.").arg(libraryName));
+    if (TvxScriptBasedLibrary* library = unit->IsRegisteredAsLibrary(FScripter)) return library;
+    return unit->SelfRegisterAsLibrary(libraryName);
+  }
+  return nullptr;
+}
+
+TvxScripterLibrary* TvxHostLibraries::LoadLibraryFile(const QString& libraryName, bool& found) {
+  found = false;
+  if (!Options.UseScriptFiles) return nullptr;
+  const QString path = FindLibraryUnitFile(libraryName);
+  if (path.isEmpty()) return nullptr;
+  found = true;
+  TvxScripterLibrary* library = nullptr;
+  if (FindLoadedLibraryScript(path, library) && library) return library;
+  TvxScript* unit = FScripter->AddScript();
+  // The extension is compared as it is written: with ".psc" as compiled extension, LIB.PSC is
+  // source text.
+  if (FileExt(path) == Options.CompiledFileExt) {
+    LoadCodeFromFile(*unit, path);
+  } else {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+      RaiseInternalError(QStringLiteral("Cannot open file %1").arg(path));
+    QString text = QString::fromUtf8(file.readAll());
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    unit->SetSourceCode(text.split(QLatin1Char('\n')));
+  }
+  library = unit->SelfRegisterAsLibrary(libraryName);
+  unit->FileName = path;
+  FLoadedScripts.push_back(unit);
+  return library;
+}
+
+std::vector<TvxScript*> TvxHostLibraries::LoadedScripts() const {
+  std::vector<TvxScript*> live;
+  for (TvxScript* unit : FLoadedScripts)
+    for (int i = 0; i < FScripter->ScriptCount(); ++i)
+      if (FScripter->Scripts(i) == unit) live.push_back(unit);
+  return live;
+}
+
+bool TvxHostLibraries::FindLoadedLibraryScript(const QString& fileName,
+                                               TvxScripterLibrary*& library) const {
+  library = nullptr;
+  const QString wanted = fileName.toLower();
+  for (int i = 0; i < FScripter->ScriptCount(); ++i) {
+    TvxScript* unit = FScripter->Scripts(i);
+    if (unit->FileName.toLower() != wanted) continue;
+    library = unit->IsRegisteredAsLibrary(FScripter);
+    return library != nullptr;
+  }
+  return false;
 }
 
 QString TvxHostLibraries::FindLibraryFile(const QString& firstName,
@@ -151,15 +282,15 @@ QString TvxHostLibraries::FindLibraryUnitFile(const QString& name) const {
                          ChangeFileExt(name, Options.SourceFileExt));
 }
 
+QString TvxHostLibraries::FindFormFile(const QString& name) const {
+  if (!IsSafeLibraryName(name)) return {};
+  return FindLibraryFile(name, ChangeFileExt(name, Options.FormFileExt));
+}
+
 void LoadUsedLibrary(TvxScript& script, const QString& name, bool isDefault, int sourcePos) {
-  TvxCustomScripter* scripter = script.Scripter();
   TvxScripterLibrary* library = nullptr;
   try {
-    if (scripter)
-      library =
-          TvxHostLibraries::Of(*scripter).LoadLibrary(name, isDefault, script.SilentCompilation());
-    else if (!script.SilentCompilation())
-      RaiseInternalError(QStringLiteral("Library '%1' not found").arg(name));
+    library = script.LoadLibrary(name, isDefault);
   } catch (const EvxCompileError&) {
     throw;
   } catch (const Exception& e) {
@@ -170,6 +301,7 @@ void LoadUsedLibrary(TvxScript& script, const QString& name, bool isDefault, int
   TvxUsedUnit* used = script.UsedUnits().Add();
   used->UnitName = name;
   used->IsDefault = isDefault;
+  used->IsScript = ObjectAs<TvxScriptBasedLibrary>(library) != nullptr;
   used->DeclSourcePos = sourcePos;
 }
 

@@ -59,23 +59,45 @@ class TvxHostLibraries : public TComponent {
   TvxScripterLibrary* FindLibraryByClass(TClass libraryClass) const;
   // The existing instance of the item's class, or a new one registered on the host.
   TvxScripterLibrary* AddLibrary(const TvxLibraryListItem& item, bool isDefault);
+  // The same for a class of the process's library list (nil when it is not listed).
+  TvxScripterLibrary* AddLibrary(TClass libraryClass, bool isDefault);
+  // Lists the instance (not owned) and runs `init` with the library's name under registration;
+  // `addMethod` makes the name an expression that yields the library object, `isDefault` enters
+  // the instance as a default instance named `libName` (the library's name when empty).
+  void AddLibraryInstance(TvxScripterLibrary* library, const QString& name, bool isDefault,
+                          bool addMethod, const QString& libName,
+                          const std::function<void()>& init);
+  // Undoes AddLibraryInstance; the caller frees the library. Removing a unit's library clears
+  // the host's other units, which were compiled against it.
+  // Returns the library when the host owned it (one made by AddLibrary).
+  std::unique_ptr<TvxScripterLibrary> RemoveLibraryInstance(TvxScripterLibrary* library,
+                                                            const QString& name);
   // Every library of the process not marked for explicit loading, as default libraries.
   void LoadDefaultLibraries();
-  // Resolves a uses entry: a registered library, then the host's OnLoadLibrary. Unless
-  // `silent`, a name nothing resolves is "Library '%s' not found".
+  // Resolves a uses entry: a registered library, another unit of the host (compiled on demand),
+  // a library file when UseScriptFiles is set, then the host's OnLoadLibrary. Unless `silent`,
+  // a name nothing resolves is "Library '%s' not found".
   TvxScripterLibrary* LoadLibrary(const QString& libraryName, bool isDefault, bool silent);
+  // Drops every unit's registration with this host; runs while the host is destroyed, before
+  // its units and registry go.
+  void ReleaseScriptLibraries();
 
   // The first of the two names found as a file in a search-path folder, as a full path; empty
   // when none is found. The current directory is searched only through a "." entry.
   QString FindLibraryFile(const QString& firstName, const QString& secondName) const;
   // The compiled file name is tried before the source file name in each folder.
   QString FindLibraryUnitFile(const QString& name) const;
+  QString FindFormFile(const QString& name) const;
+  // The library of the unit loaded from `fileName`, when that unit is registered on this host.
+  bool FindLoadedLibraryScript(const QString& fileName, TvxScripterLibrary*& library) const;
+  // The units this host made from library files that are still among its units.
+  std::vector<TvxScript*> LoadedScripts() const;
 
  private:
-  void AddLibraryInstance(TvxScripterLibrary* library, const QString& name, bool isDefault,
-                          bool addMethod, const QString& libName,
-                          const std::function<void()>& init);
-  void AddAccessorMethod(TvxScripterLibrary* library, const QString& name);
+  void AddAccessorMethod(TvxScripterLibrary* library, const QString& name, const QString& libName);
+  TvxScripterLibrary* LoadUnitLibrary(const QString& libraryName);
+  TvxScripterLibrary* LoadLibraryFile(const QString& libraryName, bool& found);
+  void ClearUnitsCompiledAgainst(const TvxScript* libraryUnit);
 
   struct TAccessor {
     TvxScripterLibrary* Library;
@@ -85,6 +107,8 @@ class TvxHostLibraries : public TComponent {
   std::vector<TvxScripterLibrary*> FInstances;
   std::vector<std::unique_ptr<TvxScripterLibrary>> FOwned;
   std::vector<std::unique_ptr<TAccessor>> FAccessors;
+  std::vector<TvxScript*> FLoadedScripts;
+  bool FReleasing = false;
 };
 
 // A uses (isDefault) or imports entry of a compiling unit: the library is loaded on the unit's

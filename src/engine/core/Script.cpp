@@ -2,10 +2,12 @@
 
 #include "engine/core/EngineErrors.h"
 #include "engine/core/Parser.h"
+#include "engine/core/ScriptBasedLibrary.h"
 #include "engine/core/ScriptValues.h"
 #include "engine/core/Scripter.h"
 #include "engine/core/UsedUnits.h"
 #include "engine/core/VirtualMachine.h"
+#include "platform/rtl/TMemoryStream.h"
 
 namespace zt {
 
@@ -21,6 +23,7 @@ TvxScript::TvxScript(TvxCustomScripter* scripter)
 TvxScript::~TvxScript() {
   // Events bound to the unit's routines must not outlive it.
   UnbindEvents();
+  UnregisterAllLibraries();
 }
 
 void TvxScript::SetCode(TCodeList code, bool debugInfoExpanded) {

@@ -10,12 +10,16 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <vector>
 
 namespace zt {
 
+class TMemoryStream;
 class TvxCustomScripter;
 class TvxMethod;
 class TvxProperty;
+class TvxScriptBasedLibrary;
+class TvxScripterLibrary;
 class TvxSyntaxParser;
 class TvxUsedUnits;
 class TvxVirtualMachine;
@@ -149,6 +153,22 @@ class TvxScript : public TObject {
   // Hands a runtime error to the host component's report (position of the current instruction).
   [[noreturn]] void RuntimeError(const QString& message);
 
+  // The unit as a library of host components (ScriptLibraries.cpp). Registering takes `name` as
+  // the unit name, compiles the unit when needed and replaces an earlier registration with the
+  // same host; the unit owns its registrations and drops them when it is cleared or destroyed.
+  TvxScriptBasedLibrary* SelfRegisterAsLibrary(TvxCustomScripter* scripter, const QString& name);
+  TvxScriptBasedLibrary* SelfRegisterAsLibrary(const QString& name);
+  // Drops the first registration with `scripter` named exactly `name` (any name when empty).
+  void SelfUnregisterAsLibrary(TvxCustomScripter* scripter, const QString& name);
+  void SelfUnregisterAsLibrary(const QString& name);
+  TvxScriptBasedLibrary* IsRegisteredAsLibrary(const TvxCustomScripter* scripter) const;
+  // A uses entry of this unit; in a silent compile a name nothing resolves gives nil.
+  TvxScripterLibrary* LoadLibrary(const QString& name, bool isDefault);
+  // The file a library unit was loaded from; empty otherwise.
+  QString FileName;
+  // The compiled-code stream of the last normal compile or load.
+  TMemoryStream& CodeStream();
+
  private:
   TvxCustomScripter* FScripter;
   TvxObjects FDefaultInstances;
@@ -182,6 +202,9 @@ class TvxScript : public TObject {
   bool FSilentCompilation = false;
   bool FClearingScript = false;
   bool FRollbackSourceCode = false;
+  void UnregisterAllLibraries();
+  std::vector<std::unique_ptr<TvxScriptBasedLibrary>> FLibraries;
+  std::unique_ptr<TMemoryStream> FCodeStream;
 };
 
 }  // namespace zt

@@ -1,12 +1,13 @@
+#include "engine/core/CodeStream.h"
 #include "engine/core/Script.h"
+#include "platform/rtl/TMemoryStream.h"
 
 namespace zt {
 
-// The compiled-code stream of a unit is written here at the end of every normal compile. The
-// stream format comes with the code loader; until then a compile leaves the expanded
-// instructions, which is what the stream starts from.
+// Every normal compile leaves the unit's stream ready: saving, "PCode" and the copies that run
+// instances of script classes read it from here.
 void TvxScript::WriteCompiledCode() {
-  ExpandDebugInfo(false);
+  ::zt::WriteCompiledCode(*this, CodeStream());
 }
 
 }  // namespace zt

@@ -5,6 +5,7 @@
 #include "engine/core/Scripter.h"
 #include "engine/core/UsedUnits.h"
 #include "engine/core/VirtualMachine.h"
+#include "platform/rtl/TMemoryStream.h"
 #include "platform/rtl/TStringList.h"
 
 #include <algorithm>
@@ -55,6 +56,7 @@ void TvxScript::Clear() {
     RaiseScripterFatal(QStringLiteral("Cannot clear script while script is running."));
   // A recompile keeps the unit's event bindings: they name routines, which come back.
   if (!FCompiling) UnbindEvents();
+  UnregisterAllLibraries();
   if (!FIsDebugScript) FScriptInfo->Clear();
   FVirtualMachine->Clear();
   ClearCompileState();
@@ -75,6 +77,7 @@ void TvxScript::ClearCompileState() {
   FExpandedDebugInfo = false;
   FCurrentRoutine = nullptr;
   FUsedUnits->Clear();
+  FileName.clear();
 }
 
 // ---- compiling --------------------------------------------------------------------------------
@@ -160,6 +163,7 @@ void TvxScript::SourceCodeChanged() {
     RaiseScripterFatal(QStringLiteral("Cannot change script source code while script is running."));
   }
   FParser->SetStrings(FSourceCode.get());
+  if (FScripter) FScripter->PCode().Clear();
   Clear();
   if (!FIsDebugScript && FScripter) FScripter->ScriptSourceChanged(this);
 }

@@ -4,9 +4,11 @@
 #include "engine/core/EventAdapter.h"
 #include "engine/core/EventBroker.h"
 #include "engine/core/InternalObject.h"
+#include "engine/core/LibraryResolver.h"
 #include "engine/core/Script.h"
 #include "engine/core/ScriptValues.h"
 #include "engine/core/VirtualMachine.h"
+#include "platform/rtl/TMemoryStream.h"
 #include "platform/rtl/VariantArray.h"
 
 #include <unordered_set>
@@ -38,11 +40,13 @@ TvxCustomScripter::TvxCustomScripter(TComponent* AOwner)
                      QStringLiteral("AOwner:TComponent"));
   FInternalObject = std::make_unique<TvxInternalObject>();
   FInternalInstance = FDefaultInstances->Add(FInternalObject.get());
+  TvxHostLibraries::Of(*this).LoadDefaultLibraries();
   AddConstant(QStringLiteral("True"), Variant(true));
   AddConstant(QStringLiteral("False"), Variant(false));
 }
 
 TvxCustomScripter::~TvxCustomScripter() {
+  TvxHostLibraries::Of(*this).ReleaseScriptLibraries();
   FScripts.clear();
   FEventBroker.reset();
   FRecordWrappers.Clear();
@@ -52,6 +56,9 @@ TvxCustomScripter::~TvxCustomScripter() {
 }
 
 TvxScript* TvxCustomScripter::AddScript() {
+  TvxScriptClass scriptClass = DefaultScriptClass();
+  if (!scriptClass) scriptClass = FScriptClass;
+  if (scriptClass) return AddScript(scriptClass(this));
   FScripts.push_back(std::make_unique<TvxScript>(this));
   return FScripts.back().get();
 }
@@ -66,7 +73,20 @@ void TvxCustomScripter::RemoveScript(TvxScript* script) {
       std::find_if(FScripts.begin(), FScripts.end(), [&](auto& s) { return s.get() == script; });
   if (it == FScripts.end()) return;
   if (FCurrentScript == script) FCurrentScript = nullptr;
+  // The unit leaves the list before it is freed: its end drops its library registrations, which
+  // walks the other units.
+  std::unique_ptr<TvxScript> removed = std::move(*it);
   FScripts.erase(it);
+}
+
+TMemoryStream& TvxCustomScripter::PCode() {
+  if (!FPCode) FPCode = std::make_unique<TMemoryStream>();
+  return *FPCode;
+}
+
+bool TvxCustomScripter::PCodeHasData() const {
+  if (!FCurrentScript) RaiseInternalError(QStringLiteral("Default script is not available"));
+  return FSaveCompiledCode && FCurrentScript->Compiled();
 }
 
 TvxScript* TvxCustomScripter::ScriptByAddress(std::uintptr_t address) const {

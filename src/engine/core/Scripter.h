@@ -18,6 +18,7 @@
 
 namespace zt {
 
+class TMemoryStream;
 class TRttiProperty;
 class TvxScript;
 class TvxScripterEventBroker;
@@ -35,6 +36,8 @@ using TTranslateMethodGetterProc = TEvent<void(TvxVirtualMachine* AMachine, TObj
 using TTranslateMethodSetterProc =
     TEvent<void(TvxVirtualMachine* AMachine, TObject* AInstance, const TRttiProperty* APropInfo,
                 const Variant& AValue)>;
+// Makes a unit of one language for a host component.
+using TvxScriptClass = std::unique_ptr<TvxScript> (*)(TvxCustomScripter* scripter);
 
 // The host component: the object through which a host reaches the script engine. It owns the
 // units, the class registry and the default instances, and forwards run state and the argument
@@ -50,6 +53,7 @@ class TvxCustomScripter : public TComponent {
   // Units.
   int ScriptCount() const { return static_cast<int>(FScripts.size()); }
   TvxScript* Scripts(int index) const { return FScripts.at(static_cast<std::size_t>(index)).get(); }
+  // A unit of DefaultScriptClass, else of ScriptClass, else the engine's plain unit.
   TvxScript* AddScript();
   // Adds a unit made by the host (a unit of a language's class).
   TvxScript* AddScript(std::unique_ptr<TvxScript> script);
@@ -59,6 +63,18 @@ class TvxCustomScripter : public TComponent {
   // The unit whose identity is `address`, when it is a live unit of this component.
   TvxScript* ScriptByAddress(std::uintptr_t address) const;
   TvxMachineClass MachineClass() const { return FMachineClass; }
+  // The unit class of the units the host adds itself (library files among them).
+  virtual TvxScriptClass DefaultScriptClass() const { return nullptr; }
+  TvxScriptClass ScriptClass() const { return FScriptClass; }
+  void SetScriptClass(TvxScriptClass value) { FScriptClass = value; }
+
+  // The current unit's compiled code as the host streams it ("PCode"); emptied by Clear and by
+  // a change of a unit's source. It is streamed only when SaveCompiledCode is set.
+  TMemoryStream& PCode();
+  bool SaveCompiledCode() const { return FSaveCompiledCode; }
+  void SetSaveCompiledCode(bool value) { FSaveCompiledCode = value; }
+  // Whether the "PCode" data is written: the current unit is compiled and SaveCompiledCode set.
+  bool PCodeHasData() const;
 
   // Registry and scope.
   TvxClasses& Classes() { return *FClasses; }
@@ -258,6 +274,9 @@ class TvxCustomScripter : public TComponent {
 
  private:
   TvxMachineClass FMachineClass;
+  TvxScriptClass FScriptClass = nullptr;
+  bool FSaveCompiledCode = false;
+  std::unique_ptr<TMemoryStream> FPCode;
   bool FDeferObjectResolution = false;
   bool FShortBooleanEval = false;
   bool FAutoLoadClassUsingRTTI = false;

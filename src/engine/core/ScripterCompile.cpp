@@ -2,6 +2,7 @@
 #include "engine/core/Script.h"
 #include "engine/core/Scripter.h"
 #include "engine/core/VirtualMachine.h"
+#include "platform/rtl/TMemoryStream.h"
 
 namespace zt {
 
@@ -14,6 +15,7 @@ void TvxCustomScripter::SilentCompile() {
 }
 
 void TvxCustomScripter::Clear() {
+  PCode().Clear();
   for (const auto& script : FScripts) script->Clear();
 }
 

@@ -11,8 +11,13 @@ namespace zt {
 class TvxScripterLibrary : public TObject {
   ZT_CLASS(TvxScripterLibrary, TObject)
  public:
-  // The name under which the library is a default instance.
-  virtual QString LibraryName() const { return ClassName(); }
+  // The name by which scripts use the library: the class name without a leading T (or t).
+  virtual QString LibraryName() const;
+  // Undoes what the library's registration defined; called when the host removes the instance.
+  virtual void Finalize() {}
+
+  // The name of the instance's entry among the host's default instances.
+  QString FDefaultInstanceName;
 };
 
 }  // namespace zt

@@ -2,6 +2,7 @@
 
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/EngineErrors.h"
+#include "engine/core/FloatEnvironment.h"
 #include "engine/core/NameRules.h"
 #include "engine/core/RttiValues.h"
 #include "engine/core/Script.h"
@@ -346,6 +347,7 @@ Variant TvxVirtualMachine::ExecuteSubroutine(const QString& label,
   FLastExceptionClassName.clear();
   TSimplifiedCode* const savedNext = FNextInstruction;
   const bool wasRunning = FScripter ? FScripter->AnyMachineRunning() : FRunning;
+  const TFloatEnvironmentScope floatEnvironment(!wasRunning);
   TvxScript* const savedCurrent = FScripter ? FScripter->CurrentScript() : nullptr;
   const bool nested = FPrepareInstruction != nullptr;
   const int savedTop = FStackTop;

@@ -235,5 +235,38 @@ TEST_F(CodeStreamTest, PCodeDataCarriesTheCurrentUnitAndLeavesWhatFollows) {
   EXPECT_THROW(ReadPCodeData(host, lying), EvxInternalError);
 }
 
+QByteArray Bytes(TMemoryStream& stream) {
+  return QByteArray(stream.Memory(), static_cast<qsizetype>(stream.Size()));
+}
+
+// The unit keeps the stream of its last compile or load, and the host keeps the "PCode" bytes it
+// wrote or read, until the unit's source or the host's units are cleared.
+TEST_F(CodeStreamTest, UnitAndHostKeepCopiesOfTheCompiledCode) {
+  const QByteArray saved = SavedProgram();
+  EXPECT_EQ(Bytes(Unit->CodeStream()), saved);
+  EXPECT_FALSE(Scripter->PCodeHasData());
+  Scripter->SetSaveCompiledCode(true);
+  EXPECT_TRUE(Scripter->PCodeHasData());
+
+  TMemoryStream data;
+  WritePCodeData(*Scripter, data);
+  EXPECT_EQ(Bytes(Scripter->PCode()), saved);
+  data.SetPosition(0);
+  TvxCustomScripter host;
+  DefineTwice(host);
+  TvxScript* unit = host.AddScript(std::make_unique<TTinyScript>(&host));
+  host.SetCurrentScript(unit);
+  ReadPCodeData(host, data);
+  EXPECT_EQ(Bytes(host.PCode()), saved);
+  EXPECT_EQ(Bytes(unit->CodeStream()), saved);
+
+  SetSource(kProgram + " ");
+  EXPECT_EQ(Scripter->PCode().Size(), 0);
+  EXPECT_FALSE(Scripter->PCodeHasData());
+  EXPECT_EQ(Bytes(Unit->CodeStream()), saved);
+  host.Clear();
+  EXPECT_EQ(host.PCode().Size(), 0);
+}
+
 }  // namespace
 }  // namespace zt::test

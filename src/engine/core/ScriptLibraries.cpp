@@ -1,0 +1,105 @@
+#include "engine/core/EngineErrors.h"
+#include "engine/core/LibraryResolver.h"
+#include "engine/core/Script.h"
+#include "engine/core/ScriptBasedLibrary.h"
+#include "engine/core/Scripter.h"
+#include "platform/rtl/TMemoryStream.h"
+
+#include <algorithm>
+
+// A unit's side of the library mechanism: registering itself with host components so that other
+// units call its routines, and its copy of the compiled-code stream.
+
+namespace zt {
+
+namespace {
+
+const QString kScriptLibraryClassPrefix = QStringLiteral("TvxScriptBasedLibrary");
+const QString kScriptBaseObjectClassName = QStringLiteral("TScriptBaseObject");
+
+struct TRegistrationKind {
+  TClass RegClass = nullptr;
+  QString RegClassName;
+  bool IsDefault = true;
+  bool AddMethod = true;
+};
+
+// A plain unit becomes a library whose routines every unit reaches without qualification; a
+// class or form unit registers its class, whose instances carry the code.
+TRegistrationKind RegistrationKindOf(const TvxScriptInfo& info, TvxCustomScripter& scripter,
+                                     const QString& name) {
+  switch (info.Behavior) {
+    case sbClass: {
+      const TvxClass* base = scripter.ClassByName(kScriptBaseObjectClassName);
+      return {base ? base->ClassRef : nullptr, info.ScriptClassName, false, false};
+    }
+    case sbForm:
+      if (!scripter.ScriptFormClass()) RaiseNoScriptFormClass();
+      return {scripter.ScriptFormClass(), info.ScriptClassName, false, false};
+    case sbNormal:
+      break;
+  }
+  return {TvxScriptBasedLibrary::StaticClass(), kScriptLibraryClassPrefix + name, true, true};
+}
+
+}  // namespace
+
+TMemoryStream& TvxScript::CodeStream() {
+  if (!FCodeStream) FCodeStream = std::make_unique<TMemoryStream>();
+  return *FCodeStream;
+}
+
+TvxScripterLibrary* TvxScript::LoadLibrary(const QString& name, bool isDefault) {
+  if (!FScripter) {
+    if (FSilentCompilation) return nullptr;
+    RaiseInternalError(QStringLiteral("Library '%1' not found").arg(name));
+  }
+  return TvxHostLibraries::Of(*FScripter).LoadLibrary(name, isDefault, FSilentCompilation);
+}
+
+TvxScriptBasedLibrary* TvxScript::SelfRegisterAsLibrary(const QString& name) {
+  return SelfRegisterAsLibrary(FScripter, name);
+}
+
+TvxScriptBasedLibrary* TvxScript::SelfRegisterAsLibrary(TvxCustomScripter* scripter,
+                                                        const QString& name) {
+  UnitName = name;
+  if (!FCompiled) Compile();
+  const TRegistrationKind kind = RegistrationKindOf(*FScriptInfo, *scripter, name);
+  SelfUnregisterAsLibrary(scripter, QString());
+  FLibraries.push_back(std::make_unique<TvxScriptBasedLibrary>(scripter, this, name, kind.RegClass,
+                                                               kind.RegClassName));
+  TvxScriptBasedLibrary* library = FLibraries.back().get();
+  TvxHostLibraries::Of(*scripter).AddLibraryInstance(library, name, kind.IsDefault, kind.AddMethod,
+                                                     kind.RegClassName,
+                                                     [library] { library->Init(); });
+  return library;
+}
+
+void TvxScript::SelfUnregisterAsLibrary(const QString& name) {
+  SelfUnregisterAsLibrary(FScripter, name);
+}
+
+void TvxScript::SelfUnregisterAsLibrary(TvxCustomScripter* scripter, const QString& name) {
+  auto it = std::find_if(FLibraries.begin(), FLibraries.end(), [&](const auto& library) {
+    return library->Scripter() == scripter && (name.isEmpty() || library->Name() == name);
+  });
+  if (it == FLibraries.end()) return;
+  // Taken out of the list first: removing the instance clears other units, which must not find
+  // this registration half undone.
+  std::unique_ptr<TvxScriptBasedLibrary> library = std::move(*it);
+  FLibraries.erase(it);
+  TvxHostLibraries::Of(*scripter).RemoveLibraryInstance(library.get(), library->Name());
+}
+
+TvxScriptBasedLibrary* TvxScript::IsRegisteredAsLibrary(const TvxCustomScripter* scripter) const {
+  for (const auto& library : FLibraries)
+    if (library->Scripter() == scripter) return library.get();
+  return nullptr;
+}
+
+void TvxScript::UnregisterAllLibraries() {
+  while (!FLibraries.empty()) SelfUnregisterAsLibrary(FLibraries.front()->Scripter(), QString());
+}
+
+}  // namespace zt
