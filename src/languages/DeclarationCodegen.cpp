@@ -70,8 +70,27 @@ void TvxVXOPascalScript::AfterLabel(TNoTerminalNode* node) {
   TNoTerminalNode* subroutine = isMain ? nullptr : node->ParentNode()->ParentNode();
   const bool prototype = subroutine && (subroutine->Nodes().IndexOf(prExternal) >= 0 ||
                                         subroutine->Nodes().IndexOf(prForward) >= 0);
+  const bool isFunction = isMain || node->ParentNode()->NoTerminalIndex() == prFunction;
+  TvxRoutineInfo* routine = OpenRoutine(node, name, prototype, isFunction, nullptr);
+  if (!routine || !isFunction || !subroutine) return;
+  for (int i = 0; i < subroutine->Nodes().Count(); ++i) {
+    TNoTerminalNode* child = subroutine->Nodes().Items(i);
+    if (child->NoTerminalIndex() == prId) {
+      routine->SetResultTypeDecl(child->InputToken());
+      break;
+    }
+  }
+}
+
+// A routine heading: the label and declaration instruction of a routine with a body, then the
+// routine itself, checked against an earlier declaration of the name (and, when `visibility` is
+// given, against the visibility of its forward declaration). Returns the routine, now current;
+// nullptr for a refused heading and for a debug script's main block.
+TvxRoutineInfo* TvxVXOPascalScript::OpenRoutine(TNoTerminalNode* node, const QString& name,
+                                                bool bodiless, bool isFunction,
+                                                const TvxRoutineVisibility* visibility) {
   TCodeRef declaration;
-  if (!prototype) {
+  if (!bodiless) {
     PlaceLabel(name);
     TSimplifiedCode& prepare = EmitInstruction(inPrepare);
     prepare.vString = name;
@@ -82,24 +101,28 @@ void TvxVXOPascalScript::AfterLabel(TNoTerminalNode* node) {
     FCurrentRoutine = FDebugScriptMainRoutine;
     FDebugScriptMainRoutine->DeclarationInstruction = declaration;
     FDebugScriptMainRoutine->IsFunction = false;
-    return;
+    return nullptr;
   }
-  const bool isFunction = isMain || node->ParentNode()->NoTerminalIndex() == prFunction;
   TvxRoutineInfo* existing = ScriptInfo()->RoutineByName(name);
   TvxRoutineInfo* routine = nullptr;
-  if (existing && prototype) {
+  if (existing && bodiless) {
     ReportCompileError(QStringLiteral("Illegal redeclaration of routine '%1'").arg(name),
                        ScanningPos());
-    return;
+    return nullptr;
   }
   if (existing && existing->DeclarationInstruction.Assigned()) {
     ReportCompileError(QStringLiteral("Illegal reimplementation of routine '%1'.\r\nUse forward "
                                       "clause for prototyping")
                            .arg(name),
                        ScanningPos());
-    return;
+    return nullptr;
   }
   if (existing) {
+    if (visibility && existing->Visibility != *visibility)
+      ReportCompileError(QStringLiteral("Cannot redeclare routine \"%1\" with a different "
+                                        "visibility (public/private) than its prototype.")
+                             .arg(name),
+                         ScanningPos());
     existing->SetName(QStringLiteral("#") + existing->Name());
     routine = ScriptInfo()->DeclareRoutine(name, declaration, isFunction);
     routine->Prototype = existing;
@@ -107,15 +130,7 @@ void TvxVXOPascalScript::AfterLabel(TNoTerminalNode* node) {
     routine = ScriptInfo()->DeclareRoutine(name, declaration, isFunction);
   }
   FCurrentRoutine = routine;
-  if (isFunction && subroutine) {
-    for (int i = 0; i < subroutine->Nodes().Count(); ++i) {
-      TNoTerminalNode* child = subroutine->Nodes().Items(i);
-      if (child->NoTerminalIndex() == prId) {
-        routine->SetResultTypeDecl(child->InputToken());
-        break;
-      }
-    }
-  }
+  return routine;
 }
 
 void TvxVXOPascalScript::AfterInputArgs(TNoTerminalNode* node) {
@@ -141,9 +156,15 @@ void TvxVXOPascalScript::AfterInputArgs(TNoTerminalNode* node) {
       ++argIndex;
     }
   }
+  DeclareResultAndCheckPrototype(routine);
+}
+
+// After the arguments: a function's result variable, then the implementation of a forward
+// declaration must repeat its arguments.
+void TvxVXOPascalScript::DeclareResultAndCheckPrototype(TvxRoutineInfo* routine) {
   if (routine->IsFunction) {
     TvxVariableInfo* result =
-        DeclareScriptVariable(QStringLiteral("Result"), -1, TvxArgumentModifier::moNone, false);
+        DeclareScriptVariable(ResultVariableName(routine), -1, TvxArgumentModifier::moNone, false);
     if (result) {
       routine->ResultIndex = result->VarIndex();
       result->TypeDecl = routine->ResultTypeDecl();
@@ -173,6 +194,7 @@ void TvxVXOPascalScript::AfterInputArgs(TNoTerminalNode* node) {
 }
 
 void TvxVXOPascalScript::AfterConstExpr(TNoTerminalNode* node) {
+  if (node->Nodes().Count() == 0) return;
   TNoTerminalNode* nameNode = node->Nodes().Items(0);
   TvxVariableInfo* constant =
       DeclareScriptVariable(nameNode->InputToken(), -1, TvxArgumentModifier::moConst,
@@ -212,8 +234,8 @@ void TvxVXOPascalScript::BeforeMain(TNoTerminalNode* node) {
   if (FIsDebugScript) return;
   ScriptInfo()->MainRoutine = FCurrentRoutine;
   if (FCurrentRoutine && FCurrentRoutine->IsFunction) {
-    TvxVariableInfo* result =
-        DeclareScriptVariable(QStringLiteral("Result"), -1, TvxArgumentModifier::moNone, false);
+    TvxVariableInfo* result = DeclareScriptVariable(ResultVariableName(FCurrentRoutine), -1,
+                                                    TvxArgumentModifier::moNone, false);
     if (result) FCurrentRoutine->ResultIndex = result->VarIndex();
   }
 }
@@ -230,19 +252,25 @@ void TvxVXOPascalScript::AfterSubroutine(TNoTerminalNode*) {
   if (routine->IsFunction) {
     TSimplifiedCode& push = Emit(inPushVar);
     push.vInteger = routine->ResultIndex;
-    push.vString = QStringLiteral("Result");
+    push.vString = ResultVariableName(routine);
   }
   routine->DeclarationInstruction.Get()->vInteger = routine->LocalVarCount();
   Emit(inRet);
 }
 
 void TvxVXOPascalScript::AfterExternal(TNoTerminalNode*) {
-  // Routines of external libraries are bound by the external-routine library, which this unit
-  // does not have yet.
-  if (!FCurrentRoutine) return;
-  ReportCompileError(
-      QStringLiteral("External routine '%1' cannot be bound").arg(FCurrentRoutine->Name()),
-      ScanningPos());
+  if (FCurrentRoutine) BindExternalRoutine(FCurrentRoutine);
+}
+
+// Routines of external libraries are bound by the external-routine library, which this unit
+// does not have yet.
+void TvxVXOPascalScript::BindExternalRoutine(TvxRoutineInfo* routine) {
+  ReportCompileError(QStringLiteral("External routine '%1' cannot be bound").arg(routine->Name()),
+                     ScanningPos());
+}
+
+QString TvxVXOPascalScript::ResultVariableName(const TvxRoutineInfo*) const {
+  return QStringLiteral("Result");
 }
 
 }  // namespace zt

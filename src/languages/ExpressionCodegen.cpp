@@ -141,9 +141,9 @@ void TvxVXOPascalScript::AfterReal(TNoTerminalNode* node) {
   Emit(inPushDouble).vDouble = value;
 }
 
-std::int64_t TvxVXOPascalScript::HexLiteralValue(const QString& text) {
+std::int64_t TvxVXOPascalScript::HexLiteralValue(const QString& text, int prefixLength) {
   std::uint32_t accumulator = 0;
-  for (int i = 1; i < text.size(); ++i) {
+  for (int i = prefixLength; i < text.size(); ++i) {
     const char16_t c = text[i].unicode();
     std::uint32_t digit = 0;
     if (c >= u'0' && c <= u'9')

@@ -1,5 +1,6 @@
 #include "languages/LanguageFactory.h"
 
+#include "languages/BasicLanguage.h"
 #include "languages/StandardLibraries.h"
 #include "languages/VxoLanguage.h"
 #include "languages/VxoPascalLanguage.h"
@@ -13,6 +14,7 @@ std::unique_ptr<TvxScript> CreateLanguageUnit(const QString& language,
   const QString name = language.toLower();
   if (name == QLatin1String("pascal")) return std::make_unique<TvxVXOPascalScript>(scripter);
   if (name == QLatin1String("vxo")) return std::make_unique<TvxVXOScript>(scripter);
+  if (name == QLatin1String("basic")) return std::make_unique<TvxBasicScript>(scripter);
   return nullptr;
 }
 

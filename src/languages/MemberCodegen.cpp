@@ -6,7 +6,6 @@
 #include "engine/core/Parser.h"
 #include "engine/core/Scripter.h"
 #include "engine/core/SymbolInfo.h"
-#include "languages/VxoPascalGrammar.h"
 #include "languages/VxoPascalLanguage.h"
 
 namespace zt {
@@ -93,8 +92,8 @@ void TvxVXOPascalScript::SolveMemberAccess(TNoTerminalNode* node, TDataOperation
   TElement e;
   e.Node = node;
   e.ElementNode = node->ParentNode();
-  TNoTerminalNode* argList = ChildOfRule(e.ElementNode, prArgList);
-  TNoTerminalNode* indexing = ChildOfRule(e.ElementNode, prIndexing);
+  TNoTerminalNode* argList = ChildOfRule(e.ElementNode, Rules().ArgList);
+  TNoTerminalNode* indexing = ChildOfRule(e.ElementNode, Rules().Indexing);
   TElementContext& c = e.Context;
   c.ElementName = PopCompileStackAsString(stIdentifierList);
   c.ArgCount = argList ? argList->Nodes().Count() : 0;
@@ -106,6 +105,7 @@ void TvxVXOPascalScript::SolveMemberAccess(TNoTerminalNode* node, TDataOperation
   c.HasSubNode =
       e.ElementNode && e.ElementNode->Nodes().Items(e.ElementNode->Nodes().Count() - 1) != node;
   c.Operation = operation;
+  c.IsNewClause = e.ElementNode && e.ElementNode->NoTerminalIndex() == Rules().NewCall;
   if (!c.HasUpnode) {
     FCurrentClass = nullptr;
     FIsClassReference = false;
@@ -126,7 +126,12 @@ void TvxVXOPascalScript::SolveMemberAccess(TNoTerminalNode* node, TDataOperation
     }
   }
   if (e.Kind == ekNone) {
-    ReportUnknownElement(e);
+    if (c.IsNewClause)
+      ReportCompileError(QStringLiteral("Unknown class or create method not found in class: '%1'")
+                             .arg(c.ElementName),
+                         ScanningPos());
+    else
+      ReportUnknownElement(e);
     FLastPushVarList.clear();
     return;
   }
@@ -179,6 +184,7 @@ void TvxVXOPascalScript::SolveMemberAccess(TNoTerminalNode* node, TDataOperation
 }
 
 bool TvxVXOPascalScript::ResolveElement(TElement& e) {
+  if (e.Context.IsNewClause) return ResolveNewClause(e);
   const TElementContext& c = e.Context;
   const QString& name = c.ElementName;
   // 1. Variable.
@@ -294,6 +300,22 @@ bool TvxVXOPascalScript::ResolveElement(TElement& e) {
   return false;
 }
 
+// "new" and a class name: the class method Create of that class, whose result is the new object.
+bool TvxVXOPascalScript::ResolveNewClause(TElement& e) {
+  const int index = Scripter()->Classes().IndexOf(e.Context.ElementName);
+  if (index < 0) return false;
+  TvxClass* cls = Scripter()->Classes().Items(index);
+  TvxMethod* create = cls->ClassMethodByName(QStringLiteral("Create"));
+  if (!create) return false;
+  FCurrentClass = cls;
+  FIsClassReference = true;
+  e.Context.ElementName = create->Name;
+  e.Kind = ekMethod;
+  e.Method = create;
+  e.Instance = -1;
+  return true;
+}
+
 bool TvxVXOPascalScript::SolveSpecialIdentifier(const QString& upperName,
                                                 TDataOperation operation) {
   if (operation == doRead) {
@@ -370,11 +392,11 @@ bool TvxVXOPascalScript::ApplyDefaultProperty(TElement& e) {
 
 bool TvxVXOPascalScript::ArgumentPosition(TNoTerminalNode* elementNode, int& argPos) const {
   TNoTerminalNode* expression = elementNode ? elementNode->ParentNode() : nullptr;
-  if (!expression || expression->NoTerminalIndex() != prExpression ||
+  if (!expression || expression->NoTerminalIndex() != Rules().Expression ||
       expression->Nodes().Count() != 1)
     return false;
   TNoTerminalNode* argList = expression->ParentNode();
-  if (!argList || argList->NoTerminalIndex() != prArgList) return false;
+  if (!argList || argList->NoTerminalIndex() != Rules().ArgList) return false;
   for (int i = 0; i < argList->Nodes().Count(); ++i)
     if (argList->Nodes().Items(i) == expression) {
       argPos = i;
@@ -402,19 +424,21 @@ bool IsPlainName(TNoTerminalNode* element, int codeRule) {
 // addition, so it still sees the old value.
 bool TvxVXOPascalScript::IsSelfAppend(const TElement& e) const {
   TNoTerminalNode* expression = e.ElementNode ? e.ElementNode->ParentNode() : nullptr;
-  if (!expression || expression->NoTerminalIndex() != prExpression) return false;
+  const TFrontEndRules& rules = Rules();
+  if (!expression || expression->NoTerminalIndex() != rules.Expression) return false;
   TNoTerminalNodes& operands = expression->Nodes();
   if (operands.Count() != 3 || operands.Items(0) != e.ElementNode) return false;
-  if (operands.Items(1)->NoTerminalIndex() != prOperator ||
+  if (operands.Items(1)->NoTerminalIndex() != rules.Operator ||
       operands.Items(1)->StrToken().trimmed() != QLatin1String("+"))
     return false;
   const int rightRule = operands.Items(2)->NoTerminalIndex();
-  if (rightRule == prReal || rightRule == prHex || rightRule == prOperator) return false;
+  if (rightRule == rules.Real || rightRule == rules.Hex || rightRule == rules.Operator)
+    return false;
   TNoTerminalNode* assign = expression->ParentNode();
-  if (!assign || assign->NoTerminalIndex() != prAssign || assign->Nodes().Count() != 2)
+  if (!assign || assign->NoTerminalIndex() != rules.Assign || assign->Nodes().Count() != 2)
     return false;
   TNoTerminalNode* target = assign->Nodes().Items(0);
-  if (!IsPlainName(target, prDataRefCode) || !IsPlainName(e.ElementNode, prDataValCode))
+  if (!IsPlainName(target, rules.DataRefCode) || !IsPlainName(e.ElementNode, rules.DataValCode))
     return false;
   return target->Nodes().Items(0)->InputToken().compare(e.Name(), Qt::CaseInsensitive) == 0;
 }
@@ -478,7 +502,7 @@ void TvxVXOPascalScript::EmitPropertyAccess(TElement& e, TvxProperty* property, 
                          ScanningPos());
     } else if (property) {
       if (!property->Getter.Code) {
-        ReportCompileError(QStringLiteral("Property '%1' cannot be read").arg(name), ScanningPos());
+        ReportCompileError(FScheme.PropertyNotReadableText.arg(name), ScanningPos());
       } else if (property->IndexCount != indexCount) {
         ReportCompileError(
             QStringLiteral("Invalid array indexing for property '%1'. Expected %2 dimensions")
@@ -577,7 +601,7 @@ void TvxVXOPascalScript::EmitMethodCall(TElement& e) {
       for (int i = 0; i < c.ArgCount && missing < 0; ++i)
         if (method->IsByRefArg(i) && !(FLastByRefArgMask & (1 << (i % 32)))) missing = i;
       if (missing >= 0) {
-        TNoTerminalNode* argList = ChildOfRule(e.ElementNode, prArgList);
+        TNoTerminalNode* argList = ChildOfRule(e.ElementNode, Rules().ArgList);
         report(QStringLiteral("Method '%1' expects variable reference").arg(name),
                argList->Nodes().Items(missing)->InputInitialPos());
       } else {
@@ -637,7 +661,7 @@ void TvxVXOPascalScript::EmitRoutineCall(TElement& e) {
   }
   for (int i = 0; i < c.ArgCount; ++i) {
     if (routine->IsByRefArg(i) && !(FLastByRefArgMask & (1 << (i % 32)))) {
-      TNoTerminalNode* argList = ChildOfRule(e.ElementNode, prArgList);
+      TNoTerminalNode* argList = ChildOfRule(e.ElementNode, Rules().ArgList);
       ReportCompileError(QStringLiteral("Subroutine '%1' expects variable reference").arg(name),
                          argList->Nodes().Items(i)->InputInitialPos());
       return;

@@ -4,7 +4,6 @@
 #include "engine/core/Parser.h"
 #include "engine/core/Scripter.h"
 #include "engine/core/SymbolInfo.h"
-#include "languages/VxoPascalGrammar.h"
 #include "languages/VxoPascalLanguage.h"
 
 #include <cmath>
@@ -21,10 +20,21 @@ QString CaseLabel(int n, const char* part, int k) {
   return QStringLiteral("@Case") + QString::number(n) + QLatin1String(part) + QString::number(k);
 }
 
+// An if statement's node holds the condition, the then part and, when there is one, the else
+// part (Basic: an elseif or else part).
+bool HasElsePart(TNoTerminalNode* ifNode) {
+  return ifNode->Nodes().Count() > 2;
+}
+
+}  // namespace
+
 // Whether a statement inside the node may jump out of it: a call statement that is a single
-// name, exit, break or continue. A few false positives only cost a reset of the leave code.
-bool MayLeave(TNoTerminalNode* node) {
-  if (node->NoTerminalIndex() == prCall && node->Nodes().Count() > 0) {
+// name, exit, break or continue, or a statement of its own that leaves. A few false positives
+// only cost a reset of the leave code.
+bool TvxVXOPascalScript::MayLeave(TNoTerminalNode* node) const {
+  const int rule = node->NoTerminalIndex();
+  if (rule == Rules().Exit || rule == Rules().Return) return true;
+  if (rule == Rules().Call && node->Nodes().Count() > 0) {
     const QString name = node->Nodes().Items(0)->InputToken().toUpper();
     if (name == QLatin1String("EXIT") || name == QLatin1String("BREAK") ||
         name == QLatin1String("CONTINUE"))
@@ -34,8 +44,6 @@ bool MayLeave(TNoTerminalNode* node) {
     if (MayLeave(node->Nodes().Items(i))) return true;
   return false;
 }
-
-}  // namespace
 
 void TvxVXOPascalScript::EmitJump(TInstruction op, const QString& label) {
   Emit(op);
@@ -56,13 +64,12 @@ void TvxVXOPascalScript::BeforeIf(TNoTerminalNode*) {
 }
 
 void TvxVXOPascalScript::BeforeThen(TNoTerminalNode* node) {
-  const bool hasElse = node->ParentNode()->Nodes().IndexOf(prElse) >= 0;
-  EmitJump(inJumpIfFalse, Numbered(hasElse ? "@Else" : "@EndIf", FCurrentIf));
+  EmitJump(inJumpIfFalse,
+           Numbered(HasElsePart(node->ParentNode()) ? "@Else" : "@EndIf", FCurrentIf));
 }
 
 void TvxVXOPascalScript::AfterThen(TNoTerminalNode* node) {
-  if (node->ParentNode()->Nodes().IndexOf(prElse) >= 0)
-    EmitJump(inJump, Numbered("@EndIf", FCurrentIf));
+  if (HasElsePart(node->ParentNode())) EmitJump(inJump, Numbered("@EndIf", FCurrentIf));
 }
 
 void TvxVXOPascalScript::BeforeElse(TNoTerminalNode*) {
@@ -116,7 +123,12 @@ void TvxVXOPascalScript::BeforeUntil(TNoTerminalNode*) {
 }
 
 void TvxVXOPascalScript::AfterUntil(TNoTerminalNode*) {
-  EmitJump(inJumpIfFalse, Numbered("@RepeatLoop", FCurrentRepeat));
+  CloseRepeat(inJumpIfFalse);
+}
+
+// The loop goes round again when `jump` takes its test's value.
+void TvxVXOPascalScript::CloseRepeat(TInstruction jump) {
+  EmitJump(jump, Numbered("@RepeatLoop", FCurrentRepeat));
   PlaceLabel(Numbered("@EndRepeat", FCurrentRepeat));
   FLoopTryDepth.pop_back();
   FCurrentLoop = static_cast<TLoopStatement>(PopCompileStackAsInteger(stContext));
@@ -161,11 +173,11 @@ void TvxVXOPascalScript::AfterForControl(TNoTerminalNode* node) {
 
   bool descending = false;
   TNoTerminalNode* forNode = node->ParentNode();
-  if (node->NoTerminalIndex() == prForDowntoControl) {
+  if (node->NoTerminalIndex() == Rules().ForDowntoControl) {
     PushCompileStack(stContext, -1);
     descending = true;
   } else {
-    const int stepAt = forNode->Nodes().IndexOf(prStep);
+    const int stepAt = forNode->Nodes().IndexOf(Rules().Step);
     if (stepAt < 0) {
       PushCompileStack(stContext, 1);
     } else {
@@ -231,7 +243,7 @@ void TvxVXOPascalScript::AfterCaseTest(TNoTerminalNode* node) {
   int i = 0;
   while (siblings.Items(i) != node) ++i;
   const bool moreTests =
-      i + 1 < siblings.Count() && siblings.Items(i + 1)->NoTerminalIndex() == prCaseTest;
+      i + 1 < siblings.Count() && siblings.Items(i + 1)->NoTerminalIndex() == Rules().CaseTest;
   const QString name = Numbered("#Case", n);
   if (moreTests)
     EmitVarTest(FCaseVarIndex, name, CaseLabel(n, "Match", k), 1);
@@ -245,7 +257,7 @@ void TvxVXOPascalScript::BeforeCaseMatch(TNoTerminalNode*) {
 
 void TvxVXOPascalScript::AfterCaseMatch(TNoTerminalNode* node) {
   const TNoTerminalNodes& siblings = node->ParentNode()->Nodes();
-  if (siblings.Items(siblings.Count() - 1)->NoTerminalIndex() == prCaseBranch)
+  if (siblings.Items(siblings.Count() - 1)->NoTerminalIndex() == Rules().CaseBranch)
     EmitJump(inJump, Numbered("@EndCase", FCurrentCase));
 }
 
@@ -264,7 +276,7 @@ void TvxVXOPascalScript::AfterCase(TNoTerminalNode*) {
 void TvxVXOPascalScript::AfterWithObj(TNoTerminalNode*) {
   TvxClass* cls = FCurrentClass;
   if (!cls) {
-    ReportCompileError(QStringLiteral("Object required in \"with\" clause"), ScanningPos());
+    ReportCompileError(FScheme.WithObjectRequiredText, ScanningPos());
   } else if (cls == UndefinedClass()) {
     ReportCompileError(
         QStringLiteral("Undefined class in \"with\" clause. \r\nCast the expression to a known "
@@ -282,7 +294,8 @@ void TvxVXOPascalScript::AfterWithObj(TNoTerminalNode*) {
 }
 
 void TvxVXOPascalScript::AfterWith(TNoTerminalNode* node) {
-  for (int i = 0; i < node->Nodes().Count() - 1 && !FWithVars.empty(); ++i) FWithVars.pop_back();
+  for (int i = 0; i < node->Nodes().Count() && !FWithVars.empty(); ++i)
+    if (node->Nodes().Items(i)->NoTerminalIndex() == Rules().WithObj) FWithVars.pop_back();
 }
 
 // ---- try --------------------------------------------------------------------------------------
@@ -299,7 +312,7 @@ void TvxVXOPascalScript::BeforeTry(TNoTerminalNode* node) {
     }
   }
   const bool isExcept =
-      node->Nodes().Count() > 1 && node->Nodes().Items(1)->NoTerminalIndex() == prExcept;
+      node->Nodes().Count() > 1 && node->Nodes().Items(1)->NoTerminalIndex() == Rules().Except;
   Emit(isExcept ? inTryExcept : inTryFinally);
   frame.TryLine = CodeLine();
   FTryFrames.push_back(frame);

@@ -40,8 +40,6 @@ QString DefaultOperatorText(TInstruction op) {
       return QStringLiteral("<");
     case inOperAdd:
       return QStringLiteral("+");
-    case inOperConcat:
-      return QStringLiteral("XXXX");
     case inOperSub:
       return QStringLiteral("-");
     case inOperXor:
@@ -71,6 +69,14 @@ QString DefaultOperatorText(TInstruction op) {
 
 }  // namespace
 
+const TFrontEndRules& PascalFrontEndRules() {
+  static const TFrontEndRules rules = {
+      prExpression, prOperator,    prReal,        prHex,    prArgList,          prIndexing,
+      prAssign,     prDataValCode, prDataRefCode, prCall,   prForDowntoControl, prStep,
+      prCaseTest,   prCaseBranch,  prExcept,      prWithObj};
+  return rules;
+}
+
 TvxVXOPascalScript::TvxVXOPascalScript(TvxCustomScripter* scripter)
     : TvxVXOPascalScript(scripter, PascalScheme()) {}
 
@@ -82,10 +88,11 @@ TvxVXOPascalScript::TvxVXOPascalScript(TvxCustomScripter* scripter,
   FOperatorTexts[inOperEqual - inOperNE] = FScheme.EqualText;
   FOperatorTexts[inOperOr - inOperNE] = FScheme.OrText;
   FOperatorTexts[inOperAnd - inOperNE] = FScheme.AndText;
+  FOperatorTexts[inOperConcat - inOperNE] = FScheme.ConcatText;
 
   TvxSyntaxParser* parser = Parser();
   parser->SetGrammarText(*FScheme.GrammarText);
-  BindHandlers();
+  if (FScheme.BindPascalRules) BindHandlers();
   parser->SetStringDelimitter(QChar(u'\''));
   parser->Comments()->Clear();
   for (const auto& [open, close] : FScheme.Comments) parser->Comments()->Add(open, close);
@@ -240,11 +247,7 @@ void TvxVXOPascalScript::HandleRemarkDirective(TvxSyntaxParser* parser, int star
                          startPos);
       return;
     }
-    DeclaredFormClass = className;
-    DeclaredFormFile = fileName;
-    ScriptInfo()->ScriptClassName = className;
-    ScriptInfo()->FormResource = fileName;
-    ScriptInfo()->Behavior = sbForm;
+    DeclareFormDirective(className, fileName);
     return;
   }
   QString name = argument.trimmed();
@@ -257,8 +260,20 @@ void TvxVXOPascalScript::HandleRemarkDirective(TvxSyntaxParser* parser, int star
     return;
   }
   if (!name.startsWith(QLatin1Char('T'))) name.prepend(QLatin1Char('T'));
-  DeclaredScriptClass = name;
-  ScriptInfo()->ScriptClassName = name;
+  DeclareClassDirective(name);
+}
+
+void TvxVXOPascalScript::DeclareFormDirective(const QString& className, const QString& fileName) {
+  DeclaredFormClass = className;
+  DeclaredFormFile = fileName;
+  ScriptInfo()->ScriptClassName = className;
+  ScriptInfo()->FormResource = fileName;
+  ScriptInfo()->Behavior = sbForm;
+}
+
+void TvxVXOPascalScript::DeclareClassDirective(const QString& className) {
+  DeclaredScriptClass = className;
+  ScriptInfo()->ScriptClassName = className;
   ScriptInfo()->Behavior = sbClass;
 }
 

@@ -22,6 +22,20 @@ class TvxVariableInfo;
 
 enum TLoopStatement : std::uint8_t { lsNone, lsFor, lsWhile, lsRepeat };
 
+// Indexes of the grammar rules that the shared handlers look at; -1 for a rule the grammar lacks.
+// VXO-Pascal and VXObject share one set; Basic numbers its rules otherwise.
+struct TFrontEndRules {
+  int Expression, Operator, Real, Hex, ArgList, Indexing, Assign, DataValCode, DataRefCode;
+  // A call statement that names exit, break or continue may leave an enclosing try statement.
+  int Call;
+  int ForDowntoControl, Step, CaseTest, CaseBranch, Except, WithObj;
+  // Statements of their own that leave a routine or a loop (Basic's exit and return).
+  int Exit = -1, Return = -1;
+  // The element of a "new" clause, which creates an object of the named class.
+  int NewCall = -1;
+};
+const TFrontEndRules& PascalFrontEndRules();
+
 // What distinguishes VXObject from VXO-Pascal: the grammar, the reserved words, three operator
 // spellings and the directive form. Everything else is shared.
 struct TVxoLanguageScheme {
@@ -33,6 +47,12 @@ struct TVxoLanguageScheme {
   QString OrText;
   QString AndText;
   bool PascalDirectives;
+  TFrontEndRules Rules = PascalFrontEndRules();
+  QString ConcatText = QStringLiteral("XXXX");
+  QString WithObjectRequiredText = QStringLiteral("Object required in \"with\" clause");
+  QString PropertyNotReadableText = QStringLiteral("Property '%1' cannot be read");
+  // Languages with another rule numbering bind their own handlers.
+  bool BindPascalRules = true;
 };
 
 // The VXO-Pascal language: a script unit whose parser has the VXO-Pascal grammar and whose
@@ -51,7 +71,7 @@ class TvxVXOPascalScript : public TvxScript {
 
   // Exposed for tests and the directive handler.
   static QString DecodeStringLiteral(const QString& text, QChar delimiter = QChar(u'\''));
-  static std::int64_t HexLiteralValue(const QString& text);
+  static std::int64_t HexLiteralValue(const QString& text, int prefixLength = 1);
   bool AcceptIdentifierNode(TNoTerminalNode* node) const;
   void HandleRemarkDirective(TvxSyntaxParser* parser, int startPos, int finalPos);
 
@@ -63,7 +83,18 @@ class TvxVXOPascalScript : public TvxScript {
  protected:
   TvxVXOPascalScript(TvxCustomScripter* scripter, const TVxoLanguageScheme& scheme);
 
- private:
+  // The routine that names the result variable of a function ("Result" here).
+  virtual QString ResultVariableName(const TvxRoutineInfo* routine) const;
+  // What a directive declares: the unit becomes a script form or a script class.
+  void DeclareFormDirective(const QString& className, const QString& fileName);
+  void DeclareClassDirective(const QString& className);
+  // Binds the current routine, declared external, to its library entry.
+  void BindExternalRoutine(TvxRoutineInfo* routine);
+  void DeclareResultAndCheckPrototype(TvxRoutineInfo* routine);
+  TvxRoutineInfo* OpenRoutine(TNoTerminalNode* node, const QString& name, bool bodiless,
+                              bool isFunction, const TvxRoutineVisibility* visibility);
+  const TFrontEndRules& Rules() const { return FScheme.Rules; }
+
   void BindHandlers();
   void HandleVxoDirective(const QString& text);
 
@@ -100,7 +131,8 @@ class TvxVXOPascalScript : public TvxScript {
   void AfterAsClass(TNoTerminalNode* node);
   void SolveMemberAccess(TNoTerminalNode* node, TDataOperation operation);
   bool ResolveElement(TElement& e);
-  bool SolveSpecialIdentifier(const QString& upperName, TDataOperation operation);
+  virtual bool SolveSpecialIdentifier(const QString& upperName, TDataOperation operation);
+  bool ResolveNewClause(TElement& e);
   bool ApplyDefaultProperty(TElement& e);
   void EmitVariableAccess(TElement& e);
   bool IsSelfAppend(const TElement& e) const;
@@ -126,7 +158,7 @@ class TvxVXOPascalScript : public TvxScript {
   void AfterInputArgs(TNoTerminalNode* node);
   void AfterConstExpr(TNoTerminalNode* node);
   void AfterVarList(TNoTerminalNode* node);
-  void AfterLabel(TNoTerminalNode* node);
+  virtual void AfterLabel(TNoTerminalNode* node);
 
   // ---- statements (StatementCodegen.cpp)
   void BeforeFor(TNoTerminalNode* node);
@@ -163,6 +195,8 @@ class TvxVXOPascalScript : public TvxScript {
   void EmitExit();
   void EmitBreakOrContinue(bool isBreak);
   void EmitPushVariable(const TvxVariableInfo* variable);
+  void CloseRepeat(TInstruction jump);
+  bool MayLeave(TNoTerminalNode* node) const;
 
   // Statement numbers and the loop and class context (names as the engine's debugger knows them).
   std::int32_t FForCount = 0, FCurrentFor = 0;

@@ -57,8 +57,8 @@ TEST_P(CodeStreamRoundTripTest, LoadedCodeRunsLikeTheCompiledUnit) {
   source.replace(QLatin1String("\r\n"), QLatin1String("\n"));
 
   THost compiled(GetParam().Language);
-  compiled.Scripter.SetShortBooleanEval(source.contains(QLatin1String("// option: short")));
-  compiled.Scripter.SetOptionExplicit(source.contains(QLatin1String("// option: explicit")));
+  compiled.Scripter.SetShortBooleanEval(HasOption(source, "short"));
+  compiled.Scripter.SetOptionExplicit(HasOption(source, "explicit"));
   compiled.Unit->SetSourceCode(source.split(QLatin1Char('\n')));
   TMemoryStream stream;
   try {

@@ -9,13 +9,19 @@ std::vector<TScriptCase> CollectScripts() {
   const QDir root(QFileInfo(QStringLiteral(__FILE__)).absolutePath() +
                   QStringLiteral("/../scripts"));
   std::vector<TScriptCase> cases;
-  const std::pair<const char*, const char*> folders[] = {{"pascal", "*.pas"}, {"vxo", "*.vxo"}};
+  const std::pair<const char*, const char*> folders[] = {
+      {"pascal", "*.pas"}, {"vxo", "*.vxo"}, {"basic", "*.bas"}};
   for (const auto& [language, pattern] : folders) {
     const QDir dir(root.filePath(QLatin1String(language)));
     for (const QString& name : dir.entryList({QLatin1String(pattern)}, QDir::Files, QDir::Name))
       cases.push_back({QLatin1String(language), dir.filePath(name)});
   }
   return cases;
+}
+
+bool HasOption(const QString& source, const char* name) {
+  return source.contains(QStringLiteral("// option: ") + QLatin1String(name)) ||
+         source.contains(QStringLiteral("' option: ") + QLatin1String(name));
 }
 
 std::string CaseName(const testing::TestParamInfo<TScriptCase>& info) {

@@ -1,6 +1,7 @@
-// Every script in tests/scripts/pascal and tests/scripts/vxo carries its expected output in
-// "// expect: TEXT" annotations (one per printed line, in order) and, for a script that must
-// fail, "// expect error: TEXT" (a part of the error message).
+// Every script in tests/scripts/<language> carries its expected output in "// expect: TEXT"
+// annotations (one per printed line, in order) and, for a script that must fail, "// expect
+// error: TEXT" (a part of the error message). Basic scripts write the annotations in Basic's
+// line comment: "' expect: TEXT".
 #include "languages/ScriptRunner.h"
 
 #include "languages/ConformanceScripts.h"
@@ -23,7 +24,7 @@ TEST_P(ConformanceTest, ScriptPrintsWhatItsAnnotationsExpect) {
   const QString source = QString::fromUtf8(file.readAll());
   QStringList expected;
   QString expectedError;
-  static const QRegularExpression expect(QStringLiteral("//\\s*expect( error)?:\\s?(.*)$"));
+  static const QRegularExpression expect(QStringLiteral("(?://|')\\s*expect( error)?:\\s?(.*)$"));
   for (const QString& line : source.split(QLatin1Char('\n'))) {
     const QRegularExpressionMatch m = expect.match(line.trimmed());
     if (!m.hasMatch()) continue;
@@ -32,8 +33,8 @@ TEST_P(ConformanceTest, ScriptPrintsWhatItsAnnotationsExpect) {
     else
       expected << m.captured(2).trimmed();
   }
-  const bool shortEval = source.contains(QLatin1String("// option: short"));
-  const bool explicitOnly = source.contains(QLatin1String("// option: explicit"));
+  const bool shortEval = HasOption(source, "short");
+  const bool explicitOnly = HasOption(source, "explicit");
   const TScriptOutcome outcome = RunScript(GetParam().Language, source, shortEval, explicitOnly);
   EXPECT_EQ(outcome.Output.join(QLatin1Char('\n')).toStdString(),
             expected.join(QLatin1Char('\n')).toStdString());

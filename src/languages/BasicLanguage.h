@@ -1,0 +1,46 @@
+#pragma once
+
+#include "languages/VxoPascalLanguage.h"
+
+namespace zt {
+
+// The Basic language: the shared front-end with Basic's grammar, reserved words, comments
+// (', REM and #), directives (#FORM, #CLASS) and the handlers in which Basic differs: routines
+// with visibility and results named after the function, typed and initialised declarations,
+// four loop forms, elseif, exit and return, the & operator, literals, new and the special names
+// Empty and Nothing. Basic's own handlers are in BasicCodegen.cpp.
+class TvxBasicScript : public TvxVXOPascalScript {
+  ZT_CLASS(TvxBasicScript, TvxVXOPascalScript)
+ public:
+  explicit TvxBasicScript(TvxCustomScripter* scripter);
+
+  std::unique_ptr<TvxScript> NewUnitOfSameLanguage() override;
+  QString BuildAssignmentScript(const QString& varName, const QString& expression) const override;
+  void HandleBasicDirective(TvxSyntaxParser* parser, int startPos, int finalPos);
+  // The text after a directive's first blank, trimmed; empty when there is no blank.
+  static QString DirectiveArgument(const QString& comment);
+
+ protected:
+  QString ResultVariableName(const TvxRoutineInfo* routine) const override;
+  bool SolveSpecialIdentifier(const QString& upperName, TDataOperation operation) override;
+  void AfterLabel(TNoTerminalNode* node) override;
+
+ private:
+  void BindBasicHandlers();
+
+  void BeforeProgram(TNoTerminalNode* node);
+  void AfterProgram(TNoTerminalNode* node);
+  void AfterBasicInputArgs(TNoTerminalNode* node);
+  void AfterBasicVarList(TNoTerminalNode* node);
+  void AfterBasicExternal(TNoTerminalNode* node);
+  void AfterTestLoopExpr(TNoTerminalNode* node);
+  void AfterBasicUntil(TNoTerminalNode* node);
+  void BeforeElseIf(TNoTerminalNode* node);
+  void AfterBasicReal(TNoTerminalNode* node);
+  void AfterBasicHex(TNoTerminalNode* node);
+  void AfterExitRoutine(TNoTerminalNode* node);
+  void AfterExitLoop(TNoTerminalNode* node);
+  void AfterReturn(TNoTerminalNode* node);
+};
+
+}  // namespace zt
