@@ -245,6 +245,68 @@ TEST_F(LibraryUsesTest, AUnitRegistersAndUnregistersItselfByName) {
   EXPECT_EQ(Libraries().Count(), 1);
 }
 
+// A unit may register with another host; whichever of the two ends first, the registration goes
+// with it and nothing is left pointing at what was freed.
+TEST_F(LibraryUsesTest, ARegistrationWithAnotherHostEndsWithEitherOfThem) {
+  for (const bool hostEndsFirst : {true, false}) {
+    TvxScript* unit = AddUnit("", "function Answer;\nbegin\n  Result := 42;\nend;\nbegin\nend.");
+    auto other = std::make_unique<TvxCustomScripter>();
+    TPrintCapture capture;
+    other->DefineMethod("Print", 1, TvxTypeKind::tkNone, nullptr,
+                        TMachineProc::Of<&TPrintCapture::Print>(&capture));
+    TvxScript* user = other->AddScript(NewPascalUnit(other.get()));
+    other->SetCurrentScript(user);
+    unit->SelfRegisterAsLibrary(other.get(), "Deep");
+    user->SetSourceCode(QString("begin\n  Print(Deep.Answer);\nend.").split('\n'));
+    user->Compile();
+    other->Execute();
+    EXPECT_EQ(capture.Lines, QStringList{"42"});
+    EXPECT_EQ(unit->IsRegisteredAsLibrary(&Scripter), nullptr);
+    if (hostEndsFirst) {
+      other.reset();
+      EXPECT_EQ(unit->IsRegisteredAsLibrary(nullptr), nullptr);
+      unit->Clear();
+      Scripter.RemoveScript(unit);
+    } else {
+      Scripter.RemoveScript(unit);
+      EXPECT_EQ(TvxHostLibraries::Of(*other).Count(), 1);
+      EXPECT_FALSE(user->Compiled());
+    }
+  }
+}
+
+// Code saved from a unit that used another unit loads where a unit of that name can be found.
+TEST_F(LibraryUsesTest, SavedCodeFindsTheUnitsItUsedByName) {
+  AddUnit("Helper", "function Inc1(x);\nbegin\n  Result := x + 1;\nend;\nbegin\nend.");
+  Unit->SetSourceCode(QString("uses Helper;\nbegin\n  Print(Inc1(1));\nend.").split('\n'));
+  TMemoryStream stream;
+  SaveCodeToStream(*Unit, stream);
+
+  for (const bool helperPresent : {true, false}) {
+    TPrintCapture capture;
+    TvxCustomScripter host;
+    host.DefineMethod("Print", 1, TvxTypeKind::tkNone, nullptr,
+                      TMachineProc::Of<&TPrintCapture::Print>(&capture));
+    host.SetScriptClass(&NewPascalUnit);
+    if (helperPresent) {
+      TvxScript* helper = host.AddScript();
+      helper->UnitName = "Helper";
+      helper->SetSourceCode(
+          QString("function Inc1(x);\nbegin\n  Result := x + 10;\nend;\nbegin\nend.").split('\n'));
+    }
+    TvxScript* unit = host.AddScript();
+    host.SetCurrentScript(unit);
+    stream.SetPosition(0);
+    if (!helperPresent) {
+      EXPECT_THROW(LoadCodeFromStream(*unit, stream), EvxInternalError);
+      continue;
+    }
+    LoadCodeFromStream(*unit, stream);
+    host.Execute();
+    EXPECT_EQ(capture.Lines, QStringList{"11"});
+  }
+}
+
 class LibraryFileTest : public LibraryUsesTest {
  protected:
   LibraryFileTest() {
