@@ -137,6 +137,11 @@ TEST_F(LibraryTest, FilesAreSearchedOnlyInTheSearchPathFoldersCompiledFirst) {
   options.SearchPath = {second.path()};
   EXPECT_EQ(Libraries().FindLibraryUnitFile("Lib"), second.filePath("Lib.psc"));
   EXPECT_EQ(Libraries().FindLibraryUnitFile("Missing"), "");
+  // Without a compiled extension the compiled candidate is the bare name.
+  touch(second.filePath("Lib"));
+  options.CompiledFileExt.clear();
+  EXPECT_EQ(Libraries().FindLibraryUnitFile("Lib"), second.filePath("Lib"));
+  options.CompiledFileExt = ".psc";
   // A path in the name does not leave the search-path folders.
   options.SearchPath = {first.path() + "/sub"};
   QDir(first.path()).mkdir("sub");
