@@ -1,5 +1,6 @@
 // Declarations: the frame of every routine (label, prepare, end label, result, return), the main
 // block, constants, variables, arrays, arguments, forward and external declarations, libraries.
+#include "engine/core/ExternalRoutine.h"
 #include "engine/core/LibraryResolver.h"
 #include "engine/core/ParseTree.h"
 #include "engine/core/Parser.h"
@@ -258,15 +259,27 @@ void TvxVXOPascalScript::AfterSubroutine(TNoTerminalNode*) {
   Emit(inRet);
 }
 
-void TvxVXOPascalScript::AfterExternal(TNoTerminalNode*) {
-  if (FCurrentRoutine) BindExternalRoutine(FCurrentRoutine);
+void TvxVXOPascalScript::AfterExternal(TNoTerminalNode* node) {
+  TvxRoutineInfo* routine = FCurrentRoutine;
+  if (!routine) return;
+  const int count = node->Nodes().Count();
+  int next = 0;
+  routine->CallingConvention = ccRegister;
+  if (count > 0 && node->Nodes().Items(0)->NoTerminalIndex() == prCallingConvention) {
+    routine->CallingConvention = CallingConventionOfName(node->Nodes().Items(0)->InputToken());
+    next = 1;
+  }
+  routine->ExternalDll =
+      next < count ? DecodeStringLiteral(node->Nodes().Items(next)->InputToken()) : QString();
+  routine->ExternalName =
+      next + 1 < count ? node->Nodes().Items(next + 1)->InputToken() : routine->Name();
+  BindExternalRoutine(routine);
+  // Calls by the plain name now reach the "_DLL_" method, not the routine list.
+  routine->SetName(QStringLiteral("@") + routine->Name());
 }
 
-// Routines of external libraries are bound by the external-routine library, which this unit
-// does not have yet.
 void TvxVXOPascalScript::BindExternalRoutine(TvxRoutineInfo* routine) {
-  ReportCompileError(QStringLiteral("External routine '%1' cannot be bound").arg(routine->Name()),
-                     ScanningPos());
+  PrepareExternalClass(*routine);
 }
 
 QString TvxVXOPascalScript::ResultVariableName(const TvxRoutineInfo*) const {

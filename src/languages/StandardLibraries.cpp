@@ -1,6 +1,8 @@
 #include "languages/StandardLibraries.h"
 
+#include "engine/core/ExternalRoutine.h"
 #include "engine/core/LibraryList.h"
+#include "languages/CallDll.h"
 #include "languages/GeneralLibrary.h"
 #include "languages/MathLibrary.h"
 
@@ -9,6 +11,8 @@ namespace zt {
 void RegisterStandardLibraries() {
   static const bool registered = [] {
     RegisterScripterLibrary<TvxSystemLibrary>(false);
+    RegisterScripterLibrary<TvxDLL>(true);
+    SetDllCallFunction(&CallDLLFunction);
     RegisterScripterLibrary<TvxMathLibrary>(true);
     return true;
   }();

@@ -2,6 +2,7 @@
 #include "engine/core/CodeStream.h"
 #include "engine/core/CodeStreamSymbols.h"
 #include "engine/core/EngineErrors.h"
+#include "engine/core/ExternalRoutine.h"
 #include "engine/core/LibraryResolver.h"
 #include "engine/core/Script.h"
 #include "engine/core/Scripter.h"
@@ -168,6 +169,8 @@ void LoadInto(TvxScript& script, TStream& stream) {
   target.LinkRoutineDeclarations(script.Code());
   if (scripter)
     for (const TvxUsedUnit& unit : usedUnits) script.LoadLibrary(unit.UnitName, unit.IsDefault);
+  for (int i = 0; i < target.Routines().Count(); ++i)
+    if (!target.Routines()[i]->ExternalDll.isEmpty()) PrepareExternalClass(*target.Routines()[i]);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "engine/core/Script.h"
 
 #include "engine/core/EngineErrors.h"
+#include "engine/core/ExternalRoutine.h"
 #include "engine/core/Parser.h"
 #include "engine/core/ScriptBasedLibrary.h"
 #include "engine/core/ScriptValues.h"
@@ -21,8 +22,10 @@ TvxScript::TvxScript(TvxCustomScripter* scripter)
 }
 
 TvxScript::~TvxScript() {
-  // Events bound to the unit's routines must not outlive it.
+  // Events bound to the unit's routines must not outlive it, nor the host's "_DLL_" methods
+  // of its external declarations.
   UnbindEvents();
+  UnbindExternalRoutines(*this);
   UnregisterAllLibraries();
 }
 

@@ -51,6 +51,8 @@ class TvxScript : public TObject {
   QString UnitName;
   bool FIsDebugScript = false;
   bool FSolvedAddressing = false;
+  // One of the unit's routines is bound as an external routine of the "_DLL_" library.
+  bool FLoadedDLL = false;
 
   TCodeList& Code() { return FCode; }
   TSimplifiedCode* FirstInstruction() { return FCode.First(); }

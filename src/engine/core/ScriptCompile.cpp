@@ -1,5 +1,6 @@
 #include "engine/core/EngineErrors.h"
 #include "engine/core/EventBroker.h"
+#include "engine/core/ExternalRoutine.h"
 #include "engine/core/Parser.h"
 #include "engine/core/Script.h"
 #include "engine/core/Scripter.h"
@@ -56,6 +57,7 @@ void TvxScript::Clear() {
     RaiseScripterFatal(QStringLiteral("Cannot clear script while script is running."));
   // A recompile keeps the unit's event bindings: they name routines, which come back.
   if (!FCompiling) UnbindEvents();
+  UnbindExternalRoutines(*this);
   UnregisterAllLibraries();
   if (!FIsDebugScript) FScriptInfo->Clear();
   FVirtualMachine->Clear();

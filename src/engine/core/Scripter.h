@@ -123,6 +123,10 @@ class TvxCustomScripter : public TComponent {
   void AddDataModule(TComponent* dataModule, const QString& dataModuleClassName = {});
   // Each value of the enumeration becomes a global constant.
   void AddEnumeration(const TRttiType* type);
+  // Scripts may call routines of shared libraries they declare external. Off until the host
+  // turns it on; the engine never sets it.
+  bool AllowDLLCalls() const { return FAllowDLLCalls; }
+  void SetAllowDLLCalls(bool value) { FAllowDLLCalls = value; }
   // Kinds of published properties that class registration takes.
   bool TypeInfoFilterHas(TvxTypeKind kind) const {
     return (FTypeInfoFilter >> static_cast<unsigned>(kind)) & 1u;
@@ -282,6 +286,7 @@ class TvxCustomScripter : public TComponent {
   bool FAutoLoadClassUsingRTTI = false;
   bool FPreventStackInitialization = false;
   bool FOptionExplicit = false;
+  bool FAllowDLLCalls = false;
   bool FLastRunning = false;
   bool FSettingPaused = false;
   std::uint32_t FTypeInfoFilter = 0;

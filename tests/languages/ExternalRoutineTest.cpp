@@ -1,0 +1,233 @@
+// Routines of a shared library declared external in VXO-Pascal and VXObject scripts and called
+// through the "_DLL_" library.
+#include "engine/core/CodeStream.h"
+#include "engine/core/ExternalRoutine.h"
+#include "engine/core/LibraryResolver.h"
+#include "engine/core/Script.h"
+#include "engine/core/ScriptValues.h"
+#include "engine/core/Scripter.h"
+#include "engine/core/VirtualMachine.h"
+#include "languages/LanguageFactory.h"
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/TMemoryStream.h"
+
+#include <gtest/gtest.h>
+
+namespace zt::test {
+namespace {
+
+const QString kLibrary = QStringLiteral(ZT_EXTERNAL_TEST_LIBRARY);
+
+struct TPrintCapture {
+  QStringList Lines;
+  void Print(TvxVirtualMachine* machine) { Lines << VariantToString(machine->GetInputArg(0)); }
+};
+
+// "function <declaration>; cdecl; external '<test library>';" in VXO-Pascal.
+QString Declare(const QString& declaration, const QString& library = kLibrary) {
+  return declaration + QStringLiteral("; cdecl; external '") + library + QStringLiteral("';\n");
+}
+
+class ExternalRoutineTest : public testing::Test {
+ protected:
+  ExternalRoutineTest() { Host = MakeHost(Scripter, Capture); }
+
+  static TvxScript* MakeHost(TvxCustomScripter& scripter, TPrintCapture& capture,
+                             const char* language = "pascal") {
+    scripter.DefineMethod(QStringLiteral("Print"), 1, TvxTypeKind::tkNone, nullptr,
+                          TMachineProc::Of<&TPrintCapture::Print>(&capture));
+    scripter.SetAllowDLLCalls(true);
+    TvxScript* unit = scripter.AddScript(CreateLanguageUnit(language, &scripter));
+    scripter.SetCurrentScript(unit);
+    return unit;
+  }
+
+  // What the script printed, joined by "|", or the error that stopped it.
+  QString Run(const QString& source, TvxScript* unit = nullptr) {
+    unit = unit ? unit : Host;
+    Capture.Lines.clear();
+    try {
+      unit->SetSourceCode(source.split('\n'));
+      unit->Compile();
+      Scripter.SetCurrentScript(unit);
+      Scripter.Execute();
+    } catch (const Exception& e) {
+      return e.Message();
+    }
+    return Capture.Lines.join('|');
+  }
+
+  TPrintCapture Capture;
+  TvxCustomScripter Scripter;
+  TvxScript* Host = nullptr;
+};
+
+TEST_F(ExternalRoutineTest, CallsAreRefusedUntilTheHostAllowsThem) {
+  Scripter.SetAllowDLLCalls(false);
+  const QString source =
+      Declare("function zt_add(a, b: Integer): Integer") + "begin\n  Print(zt_add(2, 3));\nend.";
+  const QString error = Run(source);
+  EXPECT_TRUE(error.contains(
+      "Cannot call external function \"@zt_add\". DLL calls not allowed in scripter."))
+      << error.toStdString();
+  // Binding and compiling went through: the routine is listed under its "@" name.
+  EXPECT_NE(Host->ScriptInfo()->RoutineByName("@zt_add"), nullptr);
+  Scripter.SetAllowDLLCalls(true);
+  EXPECT_EQ(Run(source), "5");
+}
+
+TEST_F(ExternalRoutineTest, ArgumentsAndResultsTravelByTheirDeclaredTypes) {
+  struct {
+    const char* Declaration;
+    const char* Expression;
+    const char* Expected;
+  } cases[] = {
+      {"function zt_add(a, b: Integer): Integer", "zt_add(40, -2)", "38"},
+      {"function zt_scale(x, factor: Double): Double", "zt_scale(1.5, 4)", "6"},
+      {"function zt_half(x: Single): Single", "zt_half(3)", "1.5"},
+      {"function zt_int64_echo(x: Int64): Int64", "zt_int64_echo(4886718345)", "4886718345"},
+      {"function zt_negate8(x: ShortInt): ShortInt", "zt_negate8(5)", "-5"},
+      {"function zt_big_cardinal: Cardinal", "zt_big_cardinal", "4000000000"},
+      {"function zt_is_positive(x: Integer): Boolean", "zt_is_positive(7)", "True"},
+      {"function zt_ansi_length(s: PAnsiChar): Integer", "zt_ansi_length('abcd')", "4"},
+      {"function zt_greeting: PAnsiChar", "zt_greeting", "hello from C"},
+      {"function zt_utf16_length(s: string): Integer", "zt_utf16_length('\u00e9t\u00e9!')", "4"},
+      {"function zt_utf16_length(s: PChar): Integer", "zt_utf16_length('abc')", "3"},
+      {"function zt_utf16_length(s: WideString): Integer", "zt_utf16_length('ab')", "2"},
+      {"function zt_wide_greeting: PChar", "zt_wide_greeting", "wide \u00e9t\u00e9"},
+      {"function zt_short_length(s: ShortString): Integer", "zt_short_length('seven!!')", "7"},
+      {"function zt_short_result: ShortString", "zt_short_result", "short"},
+      // A currency travels as its value times 10000, rounded half to even.
+      {"function zt_int64_echo(c: Currency): Int64", "zt_int64_echo(1.23455)", "12346"},
+      {"function zt_int64_echo(c: Currency): Int64", "zt_int64_echo(0.00025)", "2"},
+      {"function zt_int64_echo(c: Currency): Int64", "zt_int64_echo(2.5)", "25000"},
+      {"function zt_int64_echo(c: Int64): Currency", "zt_int64_echo(25000)", "2.5"},
+      // A string result has no C form of its own: it is read as a 32-bit integer.
+      {"function zt_add(a, b: Integer): string", "zt_add(1, 1)", "2"},
+  };
+  for (const auto& c : cases) {
+    const QString source = Declare(QString::fromUtf8(c.Declaration)) + "begin\n  Print(" +
+                           QString::fromUtf8(c.Expression) + ");\nend.";
+    EXPECT_EQ(Run(source), QString::fromUtf8(c.Expected)) << c.Declaration;
+  }
+}
+
+TEST_F(ExternalRoutineTest, VarArgumentsReceiveWhatTheRoutineWrote) {
+  struct {
+    const char* Declaration;
+    const char* Initial;
+    const char* Call;
+    const char* Expected;
+  } cases[] = {
+      {"procedure zt_add_into(a, b: Integer; var sum: Integer)", "0", "zt_add_into(2, 3, v)", "5"},
+      // One- and two-byte integers come back as one-character strings of their code.
+      {"procedure zt_set_byte(var b: Byte)", "0", "zt_set_byte(v)", "A"},
+      {"procedure zt_double_in_place(var d: Double)", "1.25", "zt_double_in_place(v)", "2.5"},
+      {"procedure zt_replace_unicode(var s: string)", "'old'", "zt_replace_unicode(v)", "replaced"},
+      {"procedure zt_replace_ansi(var s: AnsiString)", "'old'", "zt_replace_ansi(v)",
+       "ansi replaced"},
+      {"procedure zt_short_upper(var s: ShortString)", "'MiXed'", "zt_short_upper(v)", "MIXED"},
+      {"function zt_fill_pointer(var p: Pointer): Integer", "0", "zt_fill_pointer(v)", "4660"},
+  };
+  for (const auto& c : cases) {
+    const QString source = Declare(QString::fromUtf8(c.Declaration)) +
+                           "var v;\nbegin\n  v := " + c.Initial + ";\n  " + c.Call +
+                           ";\n  Print(v);\nend.";
+    EXPECT_EQ(Run(source), QString::fromUtf8(c.Expected)) << c.Declaration;
+  }
+}
+
+TEST_F(ExternalRoutineTest, FailuresOfTheCallSideBecomeRuntimeErrors) {
+  struct {
+    QString Source;
+    QString Expected;
+  } cases[] = {
+      {Declare("function zt_add(a, b: Integer): Integer", "zt_missing_library.so") +
+           "begin\n  zt_add(1, 2);\nend.",
+       "Cannot load library zt_missing_library.so"},
+      {"function zt_nope: Integer; cdecl; external '" + kLibrary +
+           "' name 'zt_not_exported';\nbegin\n  zt_nope;\nend.",
+       "Function zt_not_exported not found in library " + kLibrary},
+      {Declare("function zt_add(a: Interface; b: Integer): Integer") +
+           "begin\n  zt_add(nil, 2);\nend.",
+       "Argument #0 value (vtInterface) not supported"},
+      {Declare("function zt_add(a: Integer; b: TNoSuchType): Integer") +
+           "begin\n  zt_add(1, 2);\nend.",
+       "Argument #1 value (-1) not supported"},
+  };
+  for (const auto& c : cases) {
+    const QString error = Run(c.Source);
+    EXPECT_TRUE(error.contains(c.Expected)) << error.toStdString();
+  }
+}
+
+TEST_F(ExternalRoutineTest, TheEntryNameCanDifferFromTheScriptName) {
+  EXPECT_EQ(Run("function Sum(a, b: Integer): Integer; cdecl; external '" + kLibrary +
+                "' name 'zt_add';\nbegin\n  Print(Sum(20, 22));\nend."),
+            "42");
+  EXPECT_NE(Host->ScriptInfo()->RoutineByName("@Sum"), nullptr);
+}
+
+TEST_F(ExternalRoutineTest, VXObjectScriptsDeclareAndCallTheSameWay) {
+  TPrintCapture capture;
+  TvxCustomScripter scripter;
+  TvxScript* unit = MakeHost(scripter, capture, "vxo");
+  unit->SetSourceCode(
+      QString(Declare("function zt_add(a, b: Integer): Integer") +
+              Declare("void zt_add_into(a, b: Integer; var sum: Integer)") +
+              "var s;\n{\n  s = 0;\n  zt_add_into(zt_add(1, 2), 4, s);\n  Print(s);\n}")
+          .split('\n'));
+  unit->Compile();
+  scripter.Execute();
+  EXPECT_EQ(capture.Lines, QStringList{"7"});
+}
+
+TEST_F(ExternalRoutineTest, LoadedCodeBindsItsExternalRoutinesAgain) {
+  Host->SetSourceCode(QString(Declare("function zt_add(a, b: Integer): Integer") +
+                              "begin\n  Print(zt_add(3, 4));\nend.")
+                          .split('\n'));
+  TMemoryStream stream;
+  SaveCodeToStream(*Host, stream);
+
+  TPrintCapture capture;
+  TvxCustomScripter host;
+  TvxScript* unit = MakeHost(host, capture);
+  stream.SetPosition(0);
+  LoadCodeFromStream(*unit, stream);
+  auto* library =
+      ObjectAs<TvxDLL>(TvxHostLibraries::Of(host).FindLibraryByClass(TvxDLL::StaticClass()));
+  ASSERT_NE(library, nullptr);
+  EXPECT_NE(library->FatClass->MethodByName("zt_add"), nullptr);
+  EXPECT_EQ(library->FatClass->MethodByName("@zt_add"), nullptr);
+  host.Execute();
+  EXPECT_EQ(capture.Lines, QStringList{"7"});
+}
+
+TEST_F(ExternalRoutineTest, ADeclarationGoneWithItsUnitCannotBeCalled) {
+  TvxScript* caller = Scripter.AddScript(CreateLanguageUnit("pascal", &Scripter));
+  TvxScript* other = Scripter.AddScript(CreateLanguageUnit("pascal", &Scripter));
+  // Two units declare the same name: one method, bound to the later declaration.
+  ASSERT_EQ(Run(Declare("function zt_add(a, b: Integer): Integer") + "begin\nend."), "");
+  ASSERT_EQ(Run("function zt_add(a, b: Integer): Integer; cdecl; external '" + kLibrary +
+                    "' name 'zt_int64_echo';\nbegin\nend.",
+                other),
+            "");
+  EXPECT_EQ(Run("begin\n  Print(zt_add(5, 6));\nend.", caller), "5");
+  // Clearing the first unit leaves the later declaration in place.
+  Host->Clear();
+  EXPECT_EQ(Run("begin\n  Print(zt_add(5, 6));\nend.", caller), "5");
+  // Code bound to a declaration whose unit is cleared since refuses to run.
+  Scripter.SetCurrentScript(caller);
+  other->Clear();
+  Capture.Lines.clear();
+  QString error;
+  try {
+    Scripter.Execute();
+  } catch (const Exception& e) {
+    error = e.Message();
+  }
+  EXPECT_TRUE(error.contains("no longer available")) << error.toStdString();
+}
+
+}  // namespace
+}  // namespace zt::test
