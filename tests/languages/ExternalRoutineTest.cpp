@@ -182,6 +182,27 @@ TEST_F(ExternalRoutineTest, VXObjectScriptsDeclareAndCallTheSameWay) {
   EXPECT_EQ(capture.Lines, QStringList{"7"});
 }
 
+TEST_F(ExternalRoutineTest, BasicScriptsDeclareWithLibAliasAndConvention) {
+  TPrintCapture capture;
+  TvxCustomScripter scripter;
+  TvxScript* unit = MakeHost(scripter, capture, "basic");
+  unit->SetSourceCode(
+      QString("function Sum lib \"" + kLibrary +
+              "\" alias \"zt_add\" cdecl (a as integer, b as integer) as integer\n" +
+              "sub zt_add_into lib \"" + kLibrary +
+              "\" (a as integer, b as integer, byref total as integer)\n" +
+              "dim s = 0\nzt_add_into(Sum(1, 2), 4, s)\nPrint(s)\n")
+          .split('\n'));
+  unit->Compile();
+  scripter.Execute();
+  EXPECT_EQ(capture.Lines, QStringList{"7"});
+  const TvxRoutineInfo* sum = unit->ScriptInfo()->RoutineByName("@Sum");
+  ASSERT_NE(sum, nullptr);
+  EXPECT_EQ(sum->CallingConvention, ccCDecl);
+  // Basic's default convention is stdcall; every convention is the C one here all the same.
+  EXPECT_EQ(unit->ScriptInfo()->RoutineByName("@zt_add_into")->CallingConvention, ccStdCall);
+}
+
 TEST_F(ExternalRoutineTest, LoadedCodeBindsItsExternalRoutinesAgain) {
   Host->SetSourceCode(QString(Declare("function zt_add(a, b: Integer): Integer") +
                               "begin\n  Print(zt_add(3, 4));\nend.")
@@ -219,6 +240,9 @@ TEST_F(ExternalRoutineTest, ADeclarationGoneWithItsUnitCannotBeCalled) {
   // Code bound to a declaration whose unit is cleared since refuses to run.
   Scripter.SetCurrentScript(caller);
   other->Clear();
+  // The library goes with the unit of the most recent declaration; the next declaration makes
+  // it again.
+  EXPECT_EQ(TvxHostLibraries::Of(Scripter).FindLibraryByClass(TvxDLL::StaticClass()), nullptr);
   Capture.Lines.clear();
   QString error;
   try {

@@ -336,16 +336,6 @@ void WriteBack(TvxVirtualMachine* machine, const std::vector<TByRefSlot>& byRef)
     machine->SetInputArg(it->Index, WrittenBack(*it));
 }
 
-TvxDLL* DllLibraryOf(TvxCustomScripter& scripter) {
-  for (int i = 0; i < scripter.ComponentCount(); ++i) {
-    auto* libraries = ObjectAs<TvxHostLibraries>(scripter.Components(i));
-    if (!libraries) continue;
-    for (int j = 0; j < libraries->Count(); ++j)
-      if (auto* dll = ObjectAs<TvxDLL>(libraries->Items(j))) return dll;
-  }
-  return nullptr;
-}
-
 }  // namespace
 
 void SetDllCallFunction(TDllCallFunction function) {
@@ -354,6 +344,39 @@ void SetDllCallFunction(TDllCallFunction function) {
 
 TDllCallFunction DllCallFunction() {
   return InstalledDllCall();
+}
+
+// ---- bindings ---------------------------------------------------------------------------------
+
+ZT_DEFINE_CLASS(TvxExternalBindings, TComponent)
+
+TvxExternalBindings::TvxExternalBindings(TvxCustomScripter* scripter) : TComponent(scripter) {}
+
+TvxExternalBindings::~TvxExternalBindings() = default;
+
+TvxExternalBindings& TvxExternalBindings::Of(TvxCustomScripter& scripter) {
+  for (int i = 0; i < scripter.ComponentCount(); ++i)
+    if (auto* bindings = ObjectAs<TvxExternalBindings>(scripter.Components(i))) return *bindings;
+  // Owned by the host component, which frees it with its other components.
+  return *new TvxExternalBindings(&scripter);
+}
+
+TvxExternalBinding* TvxExternalBindings::BindingFor(const TvxScript* script, const QString& name) {
+  for (const auto& binding : FBindings)
+    if (binding->Script == script && SameText(binding->Name, name)) return binding.get();
+  FBindings.push_back(std::make_unique<TvxExternalBinding>());
+  FBindings.back()->Script = script;
+  FBindings.back()->Name = name;
+  return FBindings.back().get();
+}
+
+void TvxExternalBinding::Call(TvxVirtualMachine* machine) {
+  // The unit that declared the routine was cleared or freed after this call was compiled.
+  if (!Routine)
+    RaiseRuntimeError(QStringLiteral("Cannot call external function \"@%1\". Its declaration "
+                                     "is no longer available.")
+                          .arg(Name));
+  CallExternalRoutine(*Routine, machine);
 }
 
 // ---- the library ------------------------------------------------------------------------------
@@ -366,20 +389,15 @@ void TvxDLL::Init() {
   FatClass = FScripter->DefineClass(StaticClass());
 }
 
-TvxDLL::TBinding* TvxDLL::BindingFor(const TvxScript* script, const QString& name) {
-  for (const auto& binding : FBindings)
-    if (binding->Script == script && SameText(binding->Name, name)) return binding.get();
-  FBindings.push_back(std::make_unique<TBinding>());
-  FBindings.back()->Script = script;
-  FBindings.back()->Name = name;
-  return FBindings.back().get();
+void TvxDLL::Finalize() {
+  if (FScript) Unbind(FScript);
 }
 
 void TvxDLL::Bind(TvxRoutineInfo& routine) {
   TvxScript* script = routine.ScriptInfo() ? routine.ScriptInfo()->Script() : nullptr;
   QString name = routine.Name();
   if (name.startsWith(QLatin1Char('@'))) name.remove(0, 1);
-  TBinding* binding = BindingFor(script, name);
+  TvxExternalBinding* binding = TvxExternalBindings::Of(*FScripter).BindingFor(script, name);
   binding->Routine = &routine;
   const int variables = routine.Variables().Count();
   const bool isFunction = routine.IsFunction;
@@ -387,7 +405,7 @@ void TvxDLL::Bind(TvxRoutineInfo& routine) {
   TvxMethod* method = FatClass->DefineMethod(
       name, isFunction ? variables - 1 : variables,
       isFunction ? TvxTypeKind::tkVariant : TvxTypeKind::tkNone, isFunction ? resultClass : nullptr,
-      TMachineProc::Of<&TBinding::Call>(binding));
+      TMachineProc::Of<&TvxExternalBinding::Call>(binding));
   // A redefinition must not keep the var arguments of the routine it replaces.
   method->ByRefArgMask = 0;
   for (TvxDataDef& def : method->ArgDefs) def.Modifier = TvxArgumentModifier::moNone;
@@ -400,23 +418,10 @@ void TvxDLL::Bind(TvxRoutineInfo& routine) {
 }
 
 void TvxDLL::Unbind(const TvxScript* script) {
-  for (const auto& binding : FBindings) {
-    if (binding->Script != script || !binding->Routine) continue;
-    binding->Routine = nullptr;
+  TvxExternalBindings::Of(*FScripter).ForgetScript(script, [this](TvxExternalBinding* binding) {
     TvxMethod* method = FatClass ? FatClass->MethodByName(binding->Name) : nullptr;
-    // A later declaration in another unit owns the method now; it stays.
-    if (method && method->Proc.Data == binding.get()) FatClass->Methods.Remove(method);
-  }
-  if (FScript == script) FScript = nullptr;
-}
-
-void TvxDLL::TBinding::Call(TvxVirtualMachine* machine) {
-  // The unit that declared the routine was cleared or freed after this call was compiled.
-  if (!Routine)
-    RaiseRuntimeError(QStringLiteral("Cannot call external function \"@%1\". Its declaration "
-                                     "is no longer available.")
-                          .arg(Name));
-  CallExternalRoutine(*Routine, machine);
+    if (method && method->Proc.Data == binding) FatClass->Methods.Remove(method);
+  });
 }
 
 // ---- binding ---------------------------------------------------------------------------------
@@ -462,8 +467,18 @@ void PrepareExternalClass(TvxRoutineInfo& routine) {
 void UnbindExternalRoutines(TvxScript& script) {
   if (!script.FLoadedDLL) return;
   script.FLoadedDLL = false;
-  if (TvxCustomScripter* scripter = script.Scripter())
-    if (TvxDLL* library = DllLibraryOf(*scripter)) library->Unbind(&script);
+  TvxCustomScripter* scripter = script.Scripter();
+  if (!scripter) return;
+  TvxHostLibraries& libraries = TvxHostLibraries::Of(*scripter);
+  for (int i = libraries.Count() - 1; i >= 0; --i) {
+    auto* library = ObjectAs<TvxDLL>(libraries.Items(i));
+    if (!library) continue;
+    // Methods of this unit's declarations go even when a later declaration of another unit is
+    // the one recorded: they must not run once the routines they stand for are gone.
+    library->Unbind(&script);
+    if (library->FScript == &script)
+      libraries.RemoveLibraryInstance(library, library->LibraryName());
+  }
 }
 
 // ---- the call ---------------------------------------------------------------------------------

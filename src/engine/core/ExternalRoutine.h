@@ -3,6 +3,7 @@
 #include "engine/core/ScriptValues.h"
 #include "engine/core/ScripterLibrary.h"
 #include "engine/core/SymbolInfo.h"
+#include "platform/rtl/TComponent.h"
 #include "platform/rtl/Variant.h"
 
 #include <QString>
@@ -32,6 +33,40 @@ using TDllCallFunction = Variant (*)(const QString& dllName, const QString& rout
 void SetDllCallFunction(TDllCallFunction function);
 TDllCallFunction DllCallFunction();
 
+// What a "_DLL_" method calls: the declaration of one external routine of one unit. Code
+// compiled against the method keeps a pointer to its binding, so bindings live as long as the
+// host component; a binding whose declaration is gone refuses to run.
+struct TvxExternalBinding {
+  const TvxScript* Script = nullptr;
+  QString Name;
+  TvxRoutineInfo* Routine = nullptr;
+  void Call(TvxVirtualMachine* machine);
+};
+
+// The bindings of one host component: a component it owns, made on first use.
+class TvxExternalBindings : public TComponent {
+  ZT_CLASS(TvxExternalBindings, TComponent)
+ public:
+  explicit TvxExternalBindings(TvxCustomScripter* scripter);
+  ~TvxExternalBindings() override;
+  static TvxExternalBindings& Of(TvxCustomScripter& scripter);
+
+  // The binding of `name` declared by `script`, made when there is none yet.
+  TvxExternalBinding* BindingFor(const TvxScript* script, const QString& name);
+  // Every live binding of `script` loses its declaration; `removed` gets each of them.
+  template <class F>
+  void ForgetScript(const TvxScript* script, F removed) {
+    for (const auto& binding : FBindings)
+      if (binding->Script == script && binding->Routine) {
+        binding->Routine = nullptr;
+        removed(binding.get());
+      }
+  }
+
+ private:
+  std::vector<std::unique_ptr<TvxExternalBinding>> FBindings;
+};
+
 // The library "_DLL_": one method per routine that a unit of the host declares external. It is
 // loaded only when a declaration (or a uses entry) asks for it.
 class TvxDLL : public TvxScripterLibrary {
@@ -42,6 +77,8 @@ class TvxDLL : public TvxScripterLibrary {
 
   QString LibraryName() const override { return QStringLiteral("_DLL_"); }
   void Init();
+  // Removes the methods of the declarations of the recorded unit.
+  void Finalize() override;
 
   // The unit and library name of the most recent external declaration.
   TvxScript* FScript = nullptr;
@@ -52,22 +89,12 @@ class TvxDLL : public TvxScripterLibrary {
   // Defines (or redefines) the method of an external routine; its name is the routine's name
   // without a leading "@".
   void Bind(TvxRoutineInfo& routine);
-  // Removes every method that a declaration of `script` defined. Code compiled earlier against
-  // such a method keeps a pointer to its binding, so bindings are kept (and refuse to run) rather
-  // than freed: a method can never run after the declaration it stands for is gone.
+  // Removes every method that a declaration of `script` defined and is still bound to it (a
+  // later declaration of the same name in another unit keeps its method).
   void Unbind(const TvxScript* script);
 
  private:
-  struct TBinding {
-    const TvxScript* Script = nullptr;
-    QString Name;
-    TvxRoutineInfo* Routine = nullptr;
-    void Call(TvxVirtualMachine* machine);
-  };
-  TBinding* BindingFor(const TvxScript* script, const QString& name);
-
   TvxCustomScripter* FScripter;
-  std::vector<std::unique_ptr<TBinding>> FBindings;
 };
 
 // The convention a declaration names ("stdcall", "safecall", "cdecl", "pascal", "register", in
