@@ -180,13 +180,20 @@ void ReadCompiledCode(TvxScript& script, TStream& stream, bool /*defineBehavior*
   if (machine && machine->Running())
     RaiseScripterFatal(QStringLiteral("Cannot load code from stream while script is running."));
   script.Clear();
+  // A load that fails leaves the unit with the stream it had.
+  TMemoryStream previous;
+  previous.LoadFromStream(&script.CodeStream());
+  auto fail = [&] {
+    script.Clear();
+    script.CodeStream().LoadFromStream(&previous);
+  };
   try {
     LoadInto(script, stream);
   } catch (const EvxInternalError&) {
-    script.Clear();
+    fail();
     throw;
   } catch (const Exception& e) {
-    script.Clear();
+    fail();
     RaiseInternalError(QStringLiteral("Unable to read stream (%1)").arg(e.Message()));
   }
   // The unit keeps the stream as it writes it, whatever wrote the one it read.

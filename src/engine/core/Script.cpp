@@ -33,6 +33,9 @@ void TvxScript::SetCode(TCodeList code, bool debugInfoExpanded) {
   if (FVirtualMachine && FVirtualMachine->Running())
     RaiseScripterFatal(QStringLiteral("Cannot change code while script is running."));
   Clear();
+  // The stream of an earlier compile no longer describes this code; the code loader writes the
+  // new one.
+  CodeStream().SetSize(0);
   FCode = std::move(code);
   FCompiled = true;
   FExpandedDebugInfo = debugInfoExpanded;

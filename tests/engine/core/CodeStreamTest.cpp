@@ -266,6 +266,14 @@ TEST_F(CodeStreamTest, UnitAndHostKeepCopiesOfTheCompiledCode) {
   EXPECT_EQ(Bytes(Unit->CodeStream()), saved);
   host.Clear();
   EXPECT_EQ(host.PCode().Size(), 0);
+
+  // A load that fails leaves the unit's stream as it was.
+  TMemoryStream damaged;
+  damaged.WriteBuffer(saved.constData(), 100);
+  damaged.SetPosition(0);
+  EXPECT_THROW(LoadCodeFromStream(*unit, damaged), EvxInternalError);
+  EXPECT_FALSE(unit->Compiled());
+  EXPECT_EQ(Bytes(unit->CodeStream()), saved);
 }
 
 }  // namespace
