@@ -67,7 +67,7 @@ class TvxVXOPascalScript : public TvxScript {
 
   void Clear() override;
   std::unique_ptr<TvxScript> NewUnitOfSameLanguage() override;
-  virtual QString BuildAssignmentScript(const QString& varName, const QString& expression) const;
+  QString BuildAssignmentScript(const QString& varName, const QString& expression) const override;
 
   // Exposed for tests and the directive handler.
   static QString DecodeStringLiteral(const QString& text, QChar delimiter = QChar(u'\''));

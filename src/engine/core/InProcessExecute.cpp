@@ -1,5 +1,6 @@
 // Running script text inside the frame of the routine that a machine is running now.
 
+#include "engine/core/DebugWatches.h"
 #include "engine/core/EngineErrors.h"
 #include "engine/core/MachineProc.h"
 #include "engine/core/Script.h"
@@ -92,6 +93,7 @@ void TvxVirtualMachine::CompileDebugScript(TvxScript& debugUnit) {
   TvxVirtualMachine* debugMachine = debugUnit.VirtualMachine();
   debugMachine->SolveAbsoluteAddressing();
   debugUnit.ExpandDebugInfo(false);
+  BindRoutinesOfEvaluatedUnit(debugUnit);
   // The temporary unit's code runs on this machine, so late-bound member access must too.
   TCodeList& code = debugUnit.Code();
   for (int i = 0; i < code.Count(); ++i) {
@@ -106,8 +108,26 @@ void TvxVirtualMachine::CompileDebugScript(TvxScript& debugUnit) {
   }
 }
 
-void TvxVirtualMachine::RunDebugScript(TvxScript& debugUnit) {
-  if (debugUnit.Code().Count() == 0)
+// The compile left the calls of the running unit's routines waiting for their labels; they reach
+// those routines' prepare instructions in the running unit's code, which an instruction index of
+// the temporary unit cannot express, so the reference goes straight into the bound call.
+void TvxVirtualMachine::BindRoutinesOfEvaluatedUnit(TvxScript& debugUnit) {
+  TLabelList& labels = debugUnit.Labels();
+  TCodeList& code = debugUnit.Code();
+  for (int i = 0; i < labels.Count(); ++i) {
+    const TLabelSpec* label = labels.Items(i);
+    if (label->PendingRefs.empty()) continue;
+    const TvxRoutineInfo* routine = FScript->ScriptInfo()->RoutineByName(label->Name);
+    TSimplifiedCode* prepare = routine ? routine->DeclarationInstruction.Get() : nullptr;
+    for (const std::int32_t line : label->PendingRefs)
+      if (TSimplifiedCode* call = code.At(line); call && call->OpCode == inCall)
+        call->vPointer = prepare;
+  }
+}
+
+bool TvxVirtualMachine::RunDebugScript(TvxScript& debugUnit, Variant* watchResult) {
+  // A compile that failed leaves the code emitted up to the error behind: it never runs.
+  if (debugUnit.Code().Count() == 0 || !debugUnit.Compiled())
     RaiseInternalError(QStringLiteral("Debugger script not compiled"));
   // The frame of the interrupted routine comes back exactly as it was, whatever the text did.
   struct TSavedState {
@@ -149,6 +169,22 @@ void TvxVirtualMachine::RunDebugScript(TvxScript& debugUnit) {
   UpdateAttention();
   FNextInstruction = debugUnit.FirstInstruction();
   RunLoop(nullptr, nullptr);
+  return ReadWatchVariable(debugUnit, watchResult);
+}
+
+// Read before the frame is restored: the variable lives in the debug script's part of it.
+bool TvxVirtualMachine::ReadWatchVariable(TvxScript& debugUnit, Variant* result) {
+  if (!result) return false;
+  const QString name = DebugWatchVariableName();
+  if (const TvxVariableInfo* global = debugUnit.ScriptInfo()->Globals().FindByName(name)) {
+    *result = SlotAt(global->VarIndex()).Deref();
+    return true;
+  }
+  const TvxRoutineInfo* main = debugUnit.FDebugScriptMainRoutine;
+  const TvxVariableInfo* local = main ? main->VariableByName(name) : nullptr;
+  if (!local) return false;
+  *result = SlotAt(FStackBase + local->VarIndex()).Deref();
+  return true;
 }
 
 bool TvxCustomScripter::InProcessExecute(const QString& scriptText) {

@@ -1,5 +1,6 @@
 #include "engine/core/Script.h"
 
+#include "engine/core/Breakpoints.h"
 #include "engine/core/EngineErrors.h"
 #include "engine/core/ExternalRoutine.h"
 #include "engine/core/Parser.h"
@@ -18,6 +19,7 @@ TvxScript::TvxScript(TvxCustomScripter* scripter)
     : FScripter(scripter), FDefaultInstances(scripter ? &scripter->Classes() : nullptr) {
   TvxMachineClass machineClass = scripter ? scripter->MachineClass() : DefaultVirtualMachineClass;
   if (machineClass) FVirtualMachine = machineClass(this);
+  FBreaks = std::make_unique<TvxScriptBreaks>(this);
   CreateCompileParts();
 }
 
@@ -27,6 +29,12 @@ TvxScript::~TvxScript() {
   UnbindEvents();
   UnbindExternalRoutines(*this);
   UnregisterAllLibraries();
+  FBreaks.reset();
+  if (OnDestroy) OnDestroy(this);
+}
+
+QString TvxScript::BuildAssignmentScript(const QString&, const QString&) const {
+  return {};
 }
 
 void TvxScript::SetCode(TCodeList code, bool debugInfoExpanded) {

@@ -5,6 +5,7 @@
 #include "engine/core/Labels.h"
 #include "engine/core/SimplifiedCode.h"
 #include "engine/core/SymbolInfo.h"
+#include "platform/rtl/RttiEvent.h"
 #include "platform/rtl/TObject.h"
 
 #include <QString>
@@ -20,6 +21,7 @@ class TvxMethod;
 class TvxProperty;
 class TvxScriptBasedLibrary;
 class TvxScripterLibrary;
+class TvxScriptBreaks;
 class TvxSyntaxParser;
 class TvxUsedUnits;
 class TvxVirtualMachine;
@@ -70,6 +72,13 @@ class TvxScript : public TObject {
   void UnbindEvents();
   // An empty unit of this unit's language (the temporary unit of an in-process execution).
   virtual std::unique_ptr<TvxScript> NewUnitOfSameLanguage();
+  // The text of a small script in this unit's language that assigns `expression` to the
+  // variable `varName` (watches); empty for a unit without a language.
+  virtual QString BuildAssignmentScript(const QString& varName, const QString& expression) const;
+  // The unit's line breakpoints; they survive recompilation.
+  TvxScriptBreaks& Breaks() { return *FBreaks; }
+  // Fired when the unit is destroyed (a watch forgets its debug script).
+  TEvent<void(TObject* sender)> OnDestroy;
   bool ExpandedDebugInfo() const { return FExpandedDebugInfo; }
   void ExpandDebugInfo(bool requiresCompilation);
   bool SilentCompiled() const { return FSilentCompiled; }
@@ -178,6 +187,8 @@ class TvxScript : public TObject {
   bool FCompiled = false;
   bool FExpandedDebugInfo = true;
   std::unique_ptr<TvxVirtualMachine> FVirtualMachine;
+  // After the machine, so that the breaks go first and remove their breakpoints from it.
+  std::unique_ptr<TvxScriptBreaks> FBreaks;
 
   // Compiling (ScriptCompile.cpp).
   void CreateCompileParts();

@@ -1,3 +1,4 @@
+#include "engine/core/Breakpoints.h"
 #include "engine/core/EngineErrors.h"
 #include "engine/core/EventBroker.h"
 #include "engine/core/ExternalRoutine.h"
@@ -137,6 +138,9 @@ void TvxScript::ResolveLabelReferences() {
   for (int i = 0; i < FLabels.Count(); ++i) {
     const TLabelSpec* label = FLabels.Items(i);
     if (label->PendingRefs.empty()) continue;
+    // A debug script calls routines of the unit it evaluates, whose code lies in that unit: the
+    // machine that runs the debug script binds those calls (CompileDebugScript).
+    if (FIsDebugScript && FScriptInfo->RoutineByName(label->Name)) continue;
     const TSimplifiedCode* first = FCode.At(label->PendingRefs.front());
     ReportCompileError(QStringLiteral("Unknown method ou subroutine: '%1'").arg(label->Name),
                        first ? first->vDebugInfo : 0);
@@ -223,12 +227,12 @@ QString TvxScript::SourcePositionText(int pos) const {
 // columns beyond what the packed form holds are kept at its largest values, so that a very long
 // line cannot spill its column into the row.
 void TvxScript::ExpandDebugInfo(bool requiresCompilation) {
-  if (FExpandedDebugInfo) return;
+  if (FExpandedDebugInfo) return FBreaks->ApplyAll();
   CheckMachine();
   if (requiresCompilation) {
     if (!FCompiled) Compile();
     if (!FSolvedAddressing) FVirtualMachine->SolveAbsoluteAddressing();
-    if (FExpandedDebugInfo) return;
+    if (FExpandedDebugInfo) return FBreaks->ApplyAll();
   }
   const QString& text = FParser->Input();
   std::vector<int> lineStarts{1};
@@ -244,6 +248,7 @@ void TvxScript::ExpandDebugInfo(bool requiresCompilation) {
         PackSourcePosition(std::min(row, kMaxPackedRow), std::min(col, kMaxPackedCol));
   }
   FExpandedDebugInfo = true;
+  FBreaks->ApplyAll();
 }
 
 }  // namespace zt

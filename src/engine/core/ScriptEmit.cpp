@@ -110,6 +110,14 @@ TvxVariableInfo* TvxScript::DeclareScriptVariable(const QString& name, int argIn
                                                   TvxArgumentModifier modifier, bool global,
                                                   int sourcePos) {
   if (sourcePos == -1) sourcePos = ScanningPos();
+  // A debug script runs in the frame of a routine of another unit, whose machine has no slots for
+  // globals beyond that unit's own (the slot after them belongs to a running frame): what the
+  // debug script declares as a global lives in the frame of its main routine instead.
+  if (FIsDebugScript && FDebugScriptMainRoutine && (global || !FCurrentRoutine)) {
+    if (FDebugScriptMainRoutine->Variables().IndexOf(name) >= 0)
+      ReportCompileError(QStringLiteral("Redeclaration of identifier '%1'").arg(name), sourcePos);
+    return FDebugScriptMainRoutine->DeclareVariable(name, sourcePos, argIndex, modifier);
+  }
   // Code outside every routine can only declare globals.
   if (global || !FCurrentRoutine) {
     if (FScriptInfo->Globals().IndexOf(name) >= 0)

@@ -1,5 +1,6 @@
 #include "engine/core/Scripter.h"
 
+#include "engine/core/DebugWatches.h"
 #include "engine/core/EngineErrors.h"
 #include "engine/core/EventAdapter.h"
 #include "engine/core/EventBroker.h"
@@ -38,6 +39,7 @@ TvxCustomScripter::TvxCustomScripter(TComponent* AOwner)
       ->DefineMethod(QStringLiteral("Create"), 1, TvxTypeKind::tkClass, TComponent::StaticClass(),
                      TMachineProc::Of<&TvxCustomScripter::CreateComponent>(this), true, 0,
                      QStringLiteral("AOwner:TComponent"));
+  FWatches = std::make_unique<TvxScripterWatches>(this);
   FInternalObject = std::make_unique<TvxInternalObject>();
   FInternalInstance = FDefaultInstances->Add(FInternalObject.get());
   TvxHostLibraries::Of(*this).LoadDefaultLibraries();
@@ -46,8 +48,14 @@ TvxCustomScripter::TvxCustomScripter(TComponent* AOwner)
 }
 
 TvxCustomScripter::~TvxCustomScripter() {
+  FWatches.reset();
   TvxHostLibraries::Of(*this).ReleaseScriptLibraries();
-  FScripts.clear();
+  // One by one from the last: a unit's watches remove their debug scripts while it goes.
+  while (!FScripts.empty()) {
+    std::unique_ptr<TvxScript> last = std::move(FScripts.back());
+    FScripts.pop_back();
+    if (FCurrentScript == last.get()) FCurrentScript = nullptr;
+  }
   FEventBroker.reset();
   FRecordWrappers.Clear();
   FDefaultInstances.reset();
@@ -74,7 +82,7 @@ void TvxCustomScripter::RemoveScript(TvxScript* script) {
   if (it == FScripts.end()) return;
   if (FCurrentScript == script) FCurrentScript = nullptr;
   // The unit leaves the list before it is freed: its end drops its library registrations, which
-  // walks the other units.
+  // walks the other units, and its machine's watches remove units of their own.
   std::unique_ptr<TvxScript> removed = std::move(*it);
   FScripts.erase(it);
 }
@@ -277,11 +285,8 @@ bool TvxCustomScripter::Paused() const {
 }
 
 void TvxCustomScripter::SetPaused(bool value) {
-  if (FSettingPaused) return;
-  FSettingPaused = true;
   for (const auto& script : FScripts)
-    if (TvxVirtualMachine* machine = script->VirtualMachine()) machine->SetPaused(value);
-  FSettingPaused = false;
+    if (TvxVirtualMachine* machine = script->VirtualMachine()) machine->SetPausedFlag(value);
   if (AnyMachineRunning()) DoSingleDebugHook(nullptr);
 }
 

@@ -22,7 +22,10 @@ class TMemoryStream;
 class TRttiProperty;
 class TvxScript;
 class TvxScripterEventBroker;
+class TvxScriptBreakPoints;
+class TvxScripterWatches;
 struct TElementContext;
+struct TSimplifiedCode;
 
 using TScriptErrorEvent =
     TEvent<void(TObject* sender, QString& msg, int row, int col, bool& showException)>;
@@ -200,12 +203,34 @@ class TvxCustomScripter : public TComponent {
                             std::span<Variant*> byRef = {});
   void Halt();
   bool Running() const { return AnyMachineRunning(); }
+  // True starts the current unit's main block, false halts it.
+  void SetRunning(bool value);
   bool AnyMachineRunning() const;
   bool Paused() const;
+  // Sets the pause flag of every unit's machine; while anything runs the single-step hook fires.
   void SetPaused(bool value);
   bool Halted() const;
   // Runs script text inside the current unit's running routine; false without a current unit.
   bool InProcessExecute(const QString& scriptText);
+
+  // Debugging (ScripterDebugger.cpp): the commands act on the current unit's machine.
+  TSimplifiedCode* InstructionByLine(int row);
+  TSimplifiedCode* EntryPoint(const QString& label);
+  void DebugTraceInto();
+  void DebugStepOver();
+  void DebugTraceIntoLine();
+  void DebugStepOverLine();
+  void DebugRunUntilReturn();
+  void DebugRunToPoint(TSimplifiedCode* instruction);
+  void DebugRunToLine(int line);
+  bool DebugToggleBreakPoint(TSimplifiedCode* instruction);
+  TSimplifiedCode* DebugToggleBreakLine(int line);
+  int DebugExecutionLine();
+  void SetCallExecHookEvent(bool value);
+  TvxScriptBreakPoints& BreakPoints();
+  TvxScripterWatches& Watches() { return *FWatches; }
+  void DoBreakpointStop();
+  TScripterNotifyEvent OnBreakpointStop;
 
   // "Button1" and "OnClick" give "Button1Click": a leading "on" of the property is dropped.
   static QString BuildEventHandlerName(const TComponent* instance, const QString& propName);
@@ -288,7 +313,6 @@ class TvxCustomScripter : public TComponent {
   bool FOptionExplicit = false;
   bool FAllowDLLCalls = false;
   bool FLastRunning = false;
-  bool FSettingPaused = false;
   std::uint32_t FTypeInfoFilter = 0;
   TClass FScriptFormClass = nullptr;
   TvxRecordWrapperPool FRecordWrappers;
@@ -297,6 +321,7 @@ class TvxCustomScripter : public TComponent {
   std::unique_ptr<TvxObjects> FDefaultInstances;
   std::vector<std::unique_ptr<TvxScript>> FScripts;
   TvxScript* FCurrentScript = nullptr;
+  std::unique_ptr<TvxScripterWatches> FWatches;
   std::unique_ptr<TObject> FInternalObject;
   TvxObject* FInternalInstance = nullptr;
   std::unique_ptr<TvxScripterEventBroker> FEventBroker;

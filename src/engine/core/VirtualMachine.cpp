@@ -1,6 +1,8 @@
 #include "engine/core/VirtualMachine.h"
 
+#include "engine/core/Breakpoints.h"
 #include "engine/core/ClassRegistry.h"
+#include "engine/core/DebugWatches.h"
 #include "engine/core/EngineErrors.h"
 #include "engine/core/FloatEnvironment.h"
 #include "engine/core/NameRules.h"
@@ -32,11 +34,17 @@ TvxMachineClass DefaultVirtualMachineClass = &CreatePlainMachine;
 // ---- construction and state -------------------------------------------------------------------
 
 TvxVirtualMachine::TvxVirtualMachine(TvxScript* script)
-    : FScript(script), FScripter(script ? script->Scripter() : nullptr) {
+    : FScript(script),
+      FScripter(script ? script->Scripter() : nullptr),
+      FBreakPoints(std::make_unique<TvxScriptBreakPoints>(this)),
+      FDebugWatches(std::make_unique<TvxDebugWatches>(this)) {
   for (Variant& slot : FProcStack) slot = Variant::Null();
 }
 
-TvxVirtualMachine::~TvxVirtualMachine() = default;
+TvxVirtualMachine::~TvxVirtualMachine() {
+  FDebugWatches.reset();
+  FBreakPoints.reset();
+}
 
 // A machine without a user interface answers headlessly: the message goes to standard error.
 void TvxVirtualMachine::ShowMessage(const QString& message) {
@@ -56,6 +64,9 @@ void TvxVirtualMachine::DoRunningChanged() {
 }
 
 void TvxVirtualMachine::Clear() {
+  FBreakPoints->Clear();
+  // Watches compiled against the code that goes now would call into it: they compile again.
+  FDebugWatches->CodeCleared();
   FDebugStackLevel = 0;
   FNestingDepth = 0;
   FRunning = false;
@@ -78,10 +89,14 @@ void TvxVirtualMachine::SetRunning(bool value) {
 
 void TvxVirtualMachine::SetPaused(bool value) {
   if (value == FPaused) return;
-  FPaused = value;
-  UpdateAttention();
+  SetPausedFlag(value);
   if (FScripter) FScripter->SetPaused(value);
   if (OnPauseChanged) OnPauseChanged(this);
+}
+
+void TvxVirtualMachine::SetPausedFlag(bool value) {
+  FPaused = value;
+  UpdateAttention();
 }
 
 void TvxVirtualMachine::SetCallExecHookEvent(bool value) {
@@ -90,9 +105,9 @@ void TvxVirtualMachine::SetCallExecHookEvent(bool value) {
 }
 
 void TvxVirtualMachine::UpdateAttention() {
-  FAttention.store(
-      FPaused || FAutoPause || FCallExecHookEvent || FHaltRequested.load(std::memory_order_relaxed),
-      std::memory_order_relaxed);
+  FAttention.store(FPaused || FAutoPause || FCallExecHookEvent || FStepDepth >= 0 ||
+                       FHaltRequested.load(std::memory_order_relaxed),
+                   std::memory_order_relaxed);
 }
 
 void TvxVirtualMachine::Halt() {
@@ -110,6 +125,14 @@ void TvxVirtualMachine::RequestHalt() {
 void TvxVirtualMachine::AfterInstruction() {
   if (FHaltRequested.exchange(false, std::memory_order_relaxed)) {
     Halt();
+    UpdateAttention();
+    return;
+  }
+  if (FStepDepth == FNestingDepth) {
+    // The instruction run alone by a step has ended: so does its run loop.
+    FStepResume = FNextInstruction;
+    FNextInstruction = nullptr;
+    FStepDepth = -1;
     UpdateAttention();
     return;
   }

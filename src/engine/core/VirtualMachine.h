@@ -20,7 +20,9 @@ class Exception;
 class TValue;
 class TvxClass;
 class TvxCustomScripter;
+class TvxDebugWatches;
 class TvxScript;
+class TvxScriptBreakPoints;
 class TvxVirtualMachine;
 
 using TvxMachineNotifyEvent = TEvent<void(TvxVirtualMachine*)>;
@@ -75,6 +77,39 @@ class TvxVirtualMachine : public TObject {
   // running now (debugger watches, the interpreter routine of the system library): it sees that
   // routine's locals, the values on its evaluation stack as "#stack1".. and the unit's globals.
   void InProcessExecute(const QString& scriptText);
+  // The two steps of it, also used by watches. Compiling gives the temporary unit the running
+  // routine's frame (nothing happens when no routine runs); running it leaves the machine's frame,
+  // registers and pause state as they were. `watchResult`, when given, receives the value of the
+  // watch variable; the result tells whether that variable was found.
+  void CompileDebugScript(TvxScript& debugUnit);
+  bool RunDebugScript(TvxScript& debugUnit, Variant* watchResult = nullptr);
+
+  // Debugging (MachineDebugger.cpp). The commands are given while the machine waits paused, from
+  // the host's debug hooks.
+  TvxScriptBreakPoints& BreakPoints() { return *FBreakPoints; }
+  TvxDebugWatches& DebugWatches() { return *FDebugWatches; }
+  // Executes the next instruction with the pause kept, so a called routine stops at once.
+  void DebugTraceInto();
+  // Executes the next instruction with the pause cleared (a called routine runs to its end), then
+  // pauses again.
+  void DebugStepOver();
+  // Run until the row of the next instruction changes: at any call depth, at this depth or an
+  // outer one, in a caller of the running routine.
+  void DebugTraceIntoLine();
+  void DebugStepOverLine();
+  void DebugRunUntilReturn();
+  void DebugRunToPoint(TSimplifiedCode* instruction);
+  void DebugRunToLine(int line);
+  // Removes the breakpoint at the instruction (true) or installs one (false).
+  bool DebugToggleBreakPoint(TSimplifiedCode* instruction);
+  TSimplifiedCode* DebugToggleBreakLine(int line);
+  // The host's pause: the flag alone, without events.
+  void SetPausedFlag(bool value);
+  // Whether a wait while paused is over: not paused any more, nothing to run next, or the next
+  // instruction ends the innermost block being run.
+  bool PauseWaitOver() const;
+  void DoDebugHook();
+  void DoSingleDebugHook();
 
   // State.
   TvxScript* Script() const { return FScript; }
@@ -192,8 +227,11 @@ class TvxVirtualMachine : public TObject {
   void BindCallProc(TSimplifiedCode& code);
   void BindCallClassProc(TSimplifiedCode& code);
   TvxClass* ResolveClass(int index, const QString& name) const;
-  void CompileDebugScript(TvxScript& debugUnit);
-  void RunDebugScript(TvxScript& debugUnit);
+  void BindRoutinesOfEvaluatedUnit(TvxScript& debugUnit);
+  bool ReadWatchVariable(TvxScript& debugUnit, Variant* result);
+  // Runs the next instruction alone, at this nesting depth (trace into, step over).
+  void StepOneInstruction();
+  void ArmLineStepping(int maxPauseStackLevel);
 
   // Stack access. Slot indexes come from code, which may be loaded from outside: every access is
   // checked so that bad code raises an error instead of touching memory outside the stack.
@@ -296,6 +334,12 @@ class TvxVirtualMachine : public TObject {
   int FNestingDepth = 0;
   int FMaxPauseStackLevel = 0;
   int FInitialStackTop = 0;
+  // Nesting depth at which the instruction being stepped alone ends its run loop; -1 when no
+  // step runs. The instruction after it waits in FStepResume.
+  int FStepDepth = -1;
+  TSimplifiedCode* FStepResume = nullptr;
+  std::unique_ptr<TvxScriptBreakPoints> FBreakPoints;
+  std::unique_ptr<TvxDebugWatches> FDebugWatches;
   // Slots below this hold the unit's globals; a top-level run clears only the slots above them
   // that earlier runs used.
   int FGlobalCount = 0;
