@@ -264,12 +264,7 @@ bool TvxBasicScript::SolveSpecialIdentifier(const QString& upperName, TDataOpera
   static const QStringList constants = {QStringLiteral("TRUE"), QStringLiteral("FALSE"),
                                         QStringLiteral("NULL"), QStringLiteral("EMPTY"),
                                         QStringLiteral("NOTHING")};
-  const int index = constants.indexOf(upperName);
-  if (index < 0) return false;
-  TSimplifiedCode& code = Emit(inPushConst);
-  code.vByte = static_cast<std::uint8_t>(index);
-  code.vString = upperName;
-  return true;
+  return EmitScriptConstant(constants, upperName);
 }
 
 }  // namespace zt

@@ -316,18 +316,23 @@ bool TvxVXOPascalScript::ResolveNewClause(TElement& e) {
   return true;
 }
 
+// `names` spell the machine's constants True, False, Null, Unassigned and nil, in that order.
+bool TvxVXOPascalScript::EmitScriptConstant(const QStringList& names, const QString& upperName) {
+  const int index = names.indexOf(upperName);
+  if (index < 0) return false;
+  TSimplifiedCode& code = Emit(inPushConst);
+  code.vByte = static_cast<std::uint8_t>(index);
+  code.vString = upperName;
+  return true;
+}
+
 bool TvxVXOPascalScript::SolveSpecialIdentifier(const QString& upperName,
                                                 TDataOperation operation) {
   if (operation == doRead) {
     static const QStringList constants = {QStringLiteral("TRUE"), QStringLiteral("FALSE"),
                                           QStringLiteral("NULL"), QStringLiteral("UNASSIGNED"),
                                           QStringLiteral("NIL")};
-    const int index = constants.indexOf(upperName);
-    if (index < 0) return false;
-    TSimplifiedCode& code = Emit(inPushConst);
-    code.vByte = static_cast<std::uint8_t>(index);
-    code.vString = upperName;
-    return true;
+    return EmitScriptConstant(constants, upperName);
   }
   if (operation != doExec) return false;
   if (upperName == QLatin1String("EXIT")) {

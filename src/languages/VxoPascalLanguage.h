@@ -133,6 +133,7 @@ class TvxVXOPascalScript : public TvxScript {
   bool ResolveElement(TElement& e);
   virtual bool SolveSpecialIdentifier(const QString& upperName, TDataOperation operation);
   bool ResolveNewClause(TElement& e);
+  bool EmitScriptConstant(const QStringList& names, const QString& upperName);
   bool ApplyDefaultProperty(TElement& e);
   void EmitVariableAccess(TElement& e);
   bool IsSelfAppend(const TElement& e) const;

@@ -209,11 +209,10 @@ TEST_F(BasicUnit, CompileErrorsOfTheBasicHandlers) {
             "Invalid EXIT.\r\nSource position: 2,10");
 }
 
-TEST(BasicLanguageTest, AssignmentScriptForWatches) {
-  TvxCustomScripter scripter;
-  TvxBasicScript unit(&scripter);
-  EXPECT_EQ(unit.BuildAssignmentScript(QStringLiteral("v"), QStringLiteral("1 + 2")),
-            QStringLiteral("SUB ____Dummy____ END SUB\r\nDIM v\r\nv = 1 + 2"));
+TEST_F(BasicUnit, AssignmentScriptForWatchesIsBasic) {
+  const QString script = Unit->BuildAssignmentScript(QStringLiteral("v"), QStringLiteral("1 + 2"));
+  EXPECT_EQ(script, QStringLiteral("SUB ____Dummy____ END SUB\r\nDIM v\r\nv = 1 + 2"));
+  EXPECT_EQ(Compile(script), "");
 }
 
 TEST(BasicLanguageTest, NestingBeyondTheParserDepthEndsInACompileError) {

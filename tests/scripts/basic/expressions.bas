@@ -11,6 +11,7 @@ Print(6 xor 3)                ' expect: 5
 Print(not true)               ' expect: False
 dim x = 5
 Print(-x ^ 2)                 ' expect: 25
+Print(10 - -x)                ' expect: 15
 ' Comparisons bind weakest: this is x > (3 and x) < 10.
 Print(x > 3 and x < 10)       ' expect: True
 Print(x <> 5)                 ' expect: False

@@ -41,6 +41,12 @@ function NoArgs
   NoArgs = 42
 end function
 
+' Typed and initialised locals; one value given to several names goes to each of them.
+function Typed(a)
+  dim total as Integer = a * 2, first, second = 1
+  Typed = total + first + second
+end function
+
 sub Early(byref log)
   log = log & "a"
   return
@@ -59,6 +65,7 @@ Print(First(3))          ' expect: 31
 Print(Later(0))          ' expect: -1
 Print(Twice(21))         ' expect: 42
 Print(NoArgs() + NoArgs) ' expect: 84
+Print(Typed(20))         ' expect: 42
 dim s = ""
 Early(s)
 Print(s)                 ' expect: a
