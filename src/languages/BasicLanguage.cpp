@@ -95,20 +95,15 @@ void TvxBasicScript::BindBasicHandlers() {
   bind(brForControl, none, &B::AfterForControl);
   bind(brStep, none, &B::AfterStep);
   bind(brTestLoop, &B::BeforeWhile, &B::AfterWhile);
-  rules->Items(brTestLoopExpr)
-      ->AssignNodeScanningEvents([this](TNoTerminalNode* n) { BeforeWhileControl(n); },
-                                 [this](TNoTerminalNode* n) { AfterTestLoopExpr(n); });
+  bind(brTestLoopExpr, &B::BeforeWhileControl, &B::AfterTestLoopExpr);
   bind(brLoopTest, &B::BeforeRepeat, none);
-  rules->Items(brLoopTestExpr)
-      ->AssignNodeScanningEvents([this](TNoTerminalNode* n) { BeforeUntil(n); },
-                                 [this](TNoTerminalNode* n) { AfterBasicUntil(n); });
+  bind(brLoopTestExpr, &B::BeforeUntil, &B::AfterBasicUntil);
   bind(brWhileEnd, &B::BeforeWhile, &B::AfterWhile);
   bind(brWhileEndExpr, &B::BeforeWhileControl, &B::AfterWhileControl);
   bind(brIf, &B::BeforeIf, &B::AfterIf);
   bind(brThen, &B::BeforeThen, &B::AfterThen);
   bind(brThenSingle, &B::BeforeThen, &B::AfterThen);
-  rules->Items(brElseIf)->AssignNodeScanningEvents([this](TNoTerminalNode* n) { BeforeElseIf(n); },
-                                                   [this](TNoTerminalNode* n) { AfterIf(n); });
+  bind(brElseIf, &B::BeforeElseIf, &B::AfterIf);
   bind(brElse, &B::BeforeElse, none);
   bind(brElseSingle, &B::BeforeElse, none);
   bind(brExpression, &B::BeforeExpression, &B::AfterExpression);
