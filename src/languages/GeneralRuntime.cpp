@@ -5,6 +5,7 @@
 #include "engine/core/ScriptValues.h"
 #include "engine/core/Scripter.h"
 #include "engine/core/VirtualMachine.h"
+#include "languages/DispatchObjects.h"
 #include "languages/GeneralRoutines.h"
 #include "languages/LanguageFactory.h"
 #include "platform/rtl/Exception.h"
@@ -16,10 +17,6 @@
 #include <memory>
 
 namespace zt {
-
-// COM automation is a Windows service: on this platform no class string names a server.
-ZT_EXCEPTION(EOleSysError, Exception)
-ZT_DEFINE_CLASS(EOleSysError, Exception)
 
 namespace general {
 
@@ -43,12 +40,13 @@ void Raise(TvxVirtualMachine* m) {
   RaiseRuntimeError(m->GetInputArgAsString(0));
 }
 
-void CreateOleObject(TvxVirtualMachine*) {
-  throw EOleSysError(QStringLiteral("Invalid class string"));
+// No system registry of automation servers here: the host registers the class strings.
+void CreateOleObject(TvxVirtualMachine* m) {
+  m->ReturnOutputArg(zt::CreateOleObject(m->GetInputArgAsString(0)));
 }
 
-void GetActiveOleObject(TvxVirtualMachine*) {
-  throw EOleSysError(QStringLiteral("Operation unavailable"));
+void GetActiveOleObject(TvxVirtualMachine* m) {
+  m->ReturnOutputArg(zt::GetActiveOleObject(m->GetInputArgAsString(0)));
 }
 
 void Machine(TvxVirtualMachine* m) {

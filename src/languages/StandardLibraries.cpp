@@ -1,8 +1,10 @@
 #include "languages/StandardLibraries.h"
 
+#include "engine/core/ExternalDispatch.h"
 #include "engine/core/ExternalRoutine.h"
 #include "engine/core/LibraryList.h"
 #include "languages/CallDll.h"
+#include "languages/DispatchLib.h"
 #include "languages/GeneralLibrary.h"
 #include "languages/MathLibrary.h"
 
@@ -13,6 +15,7 @@ void RegisterStandardLibraries() {
     RegisterScripterLibrary<TvxSystemLibrary>(false);
     RegisterScripterLibrary<TvxDLL>(true);
     SetDllCallFunction(&CallDLLFunction);
+    SetDispatchCallFunction(&CallDispatchMember);
     RegisterScripterLibrary<TvxMathLibrary>(true);
     return true;
   }();

@@ -2,6 +2,7 @@
 // check class casts and run try blocks.
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/EngineErrors.h"
+#include "engine/core/ExternalDispatch.h"
 #include "engine/core/RecordWrapper.h"
 #include "engine/core/Script.h"
 #include "engine/core/ScriptValues.h"
@@ -224,8 +225,10 @@ void TvxVirtualMachine::LateBoundError(const QString& format) {
 }
 
 void TvxVirtualMachine::ReadMemberLateBound(TvxVirtualMachine*) {
-  if (!TakeLateBoundInstance())
+  if (!TakeLateBoundInstance()) {
+    if (DispatchLateBound(*this, TLateBoundAccess::Read)) return;
     LateBoundError(QStringLiteral("Object or Record required to access property: '%1'"));
+  }
   TvxClass* entry = LateBoundClassOf(FCurrentObject, true);
   const QString& name = FCurrentInstruction->vString;
   if (TvxProperty* property = entry ? entry->PropertyByName(name) : nullptr) {
@@ -243,8 +246,10 @@ void TvxVirtualMachine::ReadMemberLateBound(TvxVirtualMachine*) {
 }
 
 void TvxVirtualMachine::WriteMemberLateBound(TvxVirtualMachine*) {
-  if (!TakeLateBoundInstance())
+  if (!TakeLateBoundInstance()) {
+    if (DispatchLateBound(*this, TLateBoundAccess::Write)) return;
     LateBoundError(QStringLiteral("Object or Record required to access property: '%1'"));
+  }
   TvxClass* entry = LateBoundClassOf(FCurrentObject, true);
   const QString& name = FCurrentInstruction->vString;
   if (TvxProperty* property = entry ? entry->PropertyByName(name) : nullptr) {
@@ -259,8 +264,10 @@ void TvxVirtualMachine::WriteMemberLateBound(TvxVirtualMachine*) {
 }
 
 void TvxVirtualMachine::CallMethodLateBound(TvxVirtualMachine*) {
-  if (!TakeLateBoundInstance())
+  if (!TakeLateBoundInstance()) {
+    if (DispatchLateBound(*this, TLateBoundAccess::Call)) return;
     LateBoundError(QStringLiteral("Object or Record required to access method: '%1'"));
+  }
   TvxClass* entry = LateBoundClassOf(FCurrentObject, false);
   const QString& name = FCurrentInstruction->vString;
   TvxMethod* method = entry ? entry->MethodByName(name) : nullptr;
