@@ -1,6 +1,7 @@
 #include "engine/core/EngineErrors.h"
 #include "engine/core/LibraryList.h"
 #include "engine/core/LibraryResolver.h"
+#include "engine/core/ScriptBasedLibrary.h"
 #include "engine/core/VirtualMachine.h"
 #include "engine/core/support/TinyScriptFixture.h"
 
@@ -54,6 +55,8 @@ TEST(LibraryNameTest, ClassNamesLoseALeadingT) {
   EXPECT_EQ(DefaultLibraryName("TvxFoo"), "vxFoo");
   EXPECT_EQ(DefaultLibraryName("tFoo"), "Foo");
   EXPECT_EQ(DefaultLibraryName("Foo"), "Foo");
+  // A library class that does not name itself is used by that name.
+  EXPECT_EQ(TvxScriptBasedLibrary().LibraryName(), "vxScriptBasedLibrary");
 }
 
 TEST_F(LibraryTest, AUsesNameLoadsTheRegisteredLibraryWithoutRegardToCase) {
