@@ -54,8 +54,11 @@ void TvxVXOPascalScript::AfterImports(TNoTerminalNode* node) {
 }
 
 void TvxVXOPascalScript::LoadUsedLibraries(TNoTerminalNode* node, bool isDefault) {
+  // The clause is scanned in reverse, so the names come off the stack in source order; each
+  // entry keeps where its own name stands (refactoring appends after the last one).
   for (int i = 0; i < node->Nodes().Count(); ++i)
-    LoadUsedLibrary(*this, PopCompileStackAsString(stIdentifierList), isDefault, ScanningPos());
+    LoadUsedLibrary(*this, PopCompileStackAsString(stIdentifierList), isDefault,
+                    node->Nodes().Items(i)->InputInitialPos());
 }
 
 void TvxVXOPascalScript::BeforeSubroutine(TNoTerminalNode*) {

@@ -1,6 +1,7 @@
 #include "languages/VxoLanguage.h"
 
 #include "languages/VxoPascalGrammar.h"
+#include "languages/VxoPascalRefactor.h"
 
 namespace zt {
 
@@ -23,7 +24,9 @@ TVxoLanguageScheme VxoScheme() {
 }  // namespace
 
 TvxVXOScript::TvxVXOScript(TvxCustomScripter* scripter)
-    : TvxVXOPascalScript(scripter, VxoScheme()) {}
+    : TvxVXOPascalScript(scripter, VxoScheme()) {
+  SetRefactor(std::make_unique<TzuVezaruRefactor>(this));
+}
 
 std::unique_ptr<TvxScript> TvxVXOScript::NewUnitOfSameLanguage() {
   return std::make_unique<TvxVXOScript>(Scripter());

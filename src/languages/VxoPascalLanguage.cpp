@@ -5,6 +5,7 @@
 #include "engine/core/Parser.h"
 #include "engine/core/Scripter.h"
 #include "languages/VxoPascalGrammar.h"
+#include "languages/VxoPascalRefactor.h"
 
 namespace zt {
 
@@ -83,6 +84,7 @@ TvxVXOPascalScript::TvxVXOPascalScript(TvxCustomScripter* scripter)
 TvxVXOPascalScript::TvxVXOPascalScript(TvxCustomScripter* scripter,
                                        const TVxoLanguageScheme& scheme)
     : TvxScript(scripter), FScheme(scheme) {
+  SetRefactor(std::make_unique<TvxVXOPascalRefactor>(this));
   for (int op = inOperNE; op <= inOperNot; ++op)
     FOperatorTexts[op - inOperNE] = DefaultOperatorText(static_cast<TInstruction>(op));
   FOperatorTexts[inOperEqual - inOperNE] = FScheme.EqualText;

@@ -4,6 +4,7 @@
 #include "engine/core/EngineErrors.h"
 #include "engine/core/ExternalRoutine.h"
 #include "engine/core/Parser.h"
+#include "engine/core/Refactor.h"
 #include "engine/core/ScriptBasedLibrary.h"
 #include "engine/core/ScriptValues.h"
 #include "engine/core/Scripter.h"
@@ -35,6 +36,14 @@ TvxScript::~TvxScript() {
 
 QString TvxScript::BuildAssignmentScript(const QString&, const QString&) const {
   return {};
+}
+
+void TvxScript::SetRefactor(std::unique_ptr<TvxScriptRefactor> refactor) {
+  FRefactor = std::move(refactor);
+}
+
+int TvxScript::DeclareRoutineInSource(const QString& name) {
+  return FRefactor ? FRefactor->DeclareRoutine(name) : 0;
 }
 
 void TvxScript::SetCode(TCodeList code, bool debugInfoExpanded) {

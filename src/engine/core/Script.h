@@ -22,6 +22,7 @@ class TvxProperty;
 class TvxScriptBasedLibrary;
 class TvxScripterLibrary;
 class TvxScriptBreaks;
+class TvxScriptRefactor;
 class TvxSyntaxParser;
 class TvxUsedUnits;
 class TvxVirtualMachine;
@@ -67,6 +68,15 @@ class TvxScript : public TObject {
   virtual void Compile();
   void SilentCompile();
   virtual void Clear();
+  // The object that edits the source in the unit's language; nullptr for a language without
+  // one.
+  TvxScriptRefactor* Refactor() const { return FRefactor.get(); }
+  // Edits of the source under way through the refactor object: clearing the unit keeps its event
+  // bindings meanwhile.
+  int FRefactoring = 0;
+  // Declares a routine of that name in the source; the line where its body goes, 0 without a
+  // refactor object.
+  virtual int DeclareRoutineInSource(const QString& name);
   // Removes the event bindings to this unit's routines (Clear, unless compiling, and the end of
   // the unit).
   void UnbindEvents();
@@ -180,8 +190,13 @@ class TvxScript : public TObject {
   // The compiled-code stream of the last normal compile or load.
   TMemoryStream& CodeStream();
 
+ protected:
+  // Languages give their units a refactor object when they are created.
+  void SetRefactor(std::unique_ptr<TvxScriptRefactor> refactor);
+
  private:
   TvxCustomScripter* FScripter;
+  std::unique_ptr<TvxScriptRefactor> FRefactor;
   TvxObjects FDefaultInstances;
   TCodeList FCode;
   bool FCompiled = false;

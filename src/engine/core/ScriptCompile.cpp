@@ -3,6 +3,7 @@
 #include "engine/core/EventBroker.h"
 #include "engine/core/ExternalRoutine.h"
 #include "engine/core/Parser.h"
+#include "engine/core/Refactor.h"
 #include "engine/core/Script.h"
 #include "engine/core/Scripter.h"
 #include "engine/core/UsedUnits.h"
@@ -56,8 +57,9 @@ void TvxScript::Clear() {
   TFlagScope clearing(FClearingScript);
   if (FVirtualMachine->Running())
     RaiseScripterFatal(QStringLiteral("Cannot clear script while script is running."));
-  // A recompile keeps the unit's event bindings: they name routines, which come back.
-  if (!FCompiling) UnbindEvents();
+  // A recompile keeps the unit's event bindings: they name routines, which come back; so does an
+  // edit of the source through the refactor object.
+  if (!FCompiling && FRefactoring == 0) UnbindEvents();
   UnbindExternalRoutines(*this);
   UnregisterAllLibraries();
   if (!FIsDebugScript) FScriptInfo->Clear();
@@ -170,6 +172,7 @@ void TvxScript::SourceCodeChanged() {
   }
   FParser->SetStrings(FSourceCode.get());
   if (FScripter) FScripter->PCode().Clear();
+  if (FRefactor) FRefactor->SourceChanged();
   Clear();
   if (!FIsDebugScript && FScripter) FScripter->ScriptSourceChanged(this);
 }

@@ -236,6 +236,10 @@ QString TvxCustomScripter::BuildEventHandlerName(const TComponent* instance,
   return (instance ? instance->Name() : QString()) + (on ? propName.mid(2) : propName);
 }
 
+int TvxCustomScripter::DeclareEventHandler(const QString& procName) {
+  return FCurrentScript ? FCurrentScript->DeclareRoutineInSource(procName) : 0;
+}
+
 TvxVirtualMachine* TvxCustomScripter::GetInfoFromRoutineName(const QString& label,
                                                              QString& routine) {
   std::uintptr_t unit = 0;

@@ -234,6 +234,9 @@ class TvxCustomScripter : public TComponent {
 
   // "Button1" and "OnClick" give "Button1Click": a leading "on" of the property is dropped.
   static QString BuildEventHandlerName(const TComponent* instance, const QString& propName);
+  // Declares a routine of that name in the current unit's source; the line where its body goes,
+  // 0 without a current unit or refactor object.
+  int DeclareEventHandler(const QString& procName);
   // Splits "[N]name" into the unit whose identity is N (nil for 0 or no live unit of this
   // component) and the routine name; a plain name runs on the current unit.
   TvxVirtualMachine* GetInfoFromRoutineName(const QString& label, QString& routine);

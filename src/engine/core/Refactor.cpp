@@ -1,0 +1,221 @@
+#include "engine/core/Refactor.h"
+
+#include "engine/core/ClassRegistry.h"
+#include "engine/core/NameRules.h"
+#include "engine/core/Parser.h"
+#include "engine/core/Script.h"
+#include "engine/core/ScriptValues.h"
+#include "engine/core/SymbolInfo.h"
+#include "engine/core/UsedUnits.h"
+#include "platform/rtl/TStringList.h"
+
+#include <algorithm>
+
+namespace zt {
+
+ZT_DEFINE_CLASS(EAbstractError, Exception)
+ZT_DEFINE_CLASS(TvxScriptRefactor, TPersistent)
+
+namespace {
+
+constexpr int kWrapColumn = 60;
+
+bool IsBlank(const QString& line) {
+  return std::all_of(line.begin(), line.end(), [](QChar c) { return c.unicode() <= u' '; });
+}
+
+// Upper case that keeps every position: only ASCII letters change.
+QString AsciiUpper(QString text) {
+  for (QChar& c : text)
+    if (c >= u'a' && c <= u'z') c = QChar(c.unicode() - (u'a' - u'A'));
+  return text;
+}
+
+void ReplaceLines(TStrings& target, const QStringList& lines) {
+  target.BeginUpdate();
+  target.Clear();
+  target.AddStrings(lines);
+  target.EndUpdate();
+}
+
+}  // namespace
+
+TvxScriptRefactor::TvxScriptRefactor(TvxScript* script) : FScript(script) {}
+
+void TvxScriptRefactor::BeginRefactor() {
+  if (FScript) ++FScript->FRefactoring;
+}
+
+void TvxScriptRefactor::EndRefactor() {
+  if (FScript) --FScript->FRefactoring;
+}
+
+int TvxScriptRefactor::DeclareRoutine(const QString& name) {
+  TvxRoutineInfo routine(nullptr);
+  routine.SetName(name);
+  return DeclareRoutine(&routine);
+}
+
+int TvxScriptRefactor::DeclareRoutine(TvxRoutineInfo*) {
+  return 0;
+}
+
+QString TvxScriptRefactor::DoBuildPropertyArgs(const TvxProperty* property) {
+  if (property->IndexCount == 1) return QStringLiteral("Index");
+  QStringList names;
+  for (int i = 0; i < property->IndexCount; ++i) names << QStringLiteral("Index%1").arg(i);
+  return names.join(u';');
+}
+
+bool TvxScriptRefactor::IsStatementSeparator(QChar) {
+  throw EAbstractError(QStringLiteral("Abstract Error"));
+}
+
+bool TvxScriptRefactor::IsIdentChar(QChar c) {
+  return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') ||
+         c == u'.' || c == u'_';
+}
+
+QString TvxScriptRefactor::BuildMethodHeader(const TvxMethod*) {
+  throw EAbstractError(QStringLiteral("Abstract Error"));
+}
+
+QString TvxScriptRefactor::BuildPropertyDeclaration(const TvxProperty*) {
+  throw EAbstractError(QStringLiteral("Abstract Error"));
+}
+
+TStrings* TvxScriptRefactor::SourceLines() const {
+  return FScript ? FScript->SourceCode() : nullptr;
+}
+
+const QString& TvxScriptRefactor::UpcaseSource() {
+  if (FDirtySource) {
+    FUpcaseSource = SourceLines() ? AsciiUpper(SourceLines()->Text()) : QString();
+    FDirtySource = false;
+  }
+  return FUpcaseSource;
+}
+
+int TvxScriptRefactor::FindSourceText(const QString& text, int start) {
+  const QString& source = UpcaseSource();
+  if (start <= 0 || start > source.size() - text.size() + 1) return 0;
+  return static_cast<int>(source.indexOf(text, start - 1)) + 1;
+}
+
+// ---- helpers of the languages' edits ------------------------------------------------------------
+
+void TvxScriptRefactor::PrepareDeclarationPositions() {
+  if (!FScript->SilentCompiled()) {
+    // A silent compile reports nothing; a unit that does not parse keeps what it declared.
+    try {
+      FScript->SilentCompile();
+    } catch (const Exception&) {
+    }
+  }
+  if (!FScript->ExpandedDebugInfo()) FScript->ExpandDebugInfo(false);
+}
+
+int TvxScriptRefactor::RoutineRow(const TvxRoutineInfo* routine) {
+  return routine ? InstructionRow(routine->DeclarationInstruction.Get()) : -1;
+}
+
+int TvxScriptRefactor::InsertRoutineBeforeMain(const QStringList& lines) {
+  const TvxRoutineInfo* main = FScript->ScriptInfo()->MainRoutine;
+  const TSimplifiedCode* code = main ? main->DeclarationInstruction.Get() : nullptr;
+  const int row = InstructionRow(code);
+  const int col = InstructionCol(code);
+  QStringList source = SourceLines()->ToStringList();
+  int n = std::clamp(row, 0, static_cast<int>(source.size()));
+  if (n < source.size() && col > 1) {
+    const QString line = source[n];
+    const QString head = line.left(col - 1);
+    if (!IsBlank(head)) {
+      source.insert(n + 1, line.mid(col - 1));
+      source[n] = head;
+      ++n;
+    }
+  }
+  if (n > 0 && !IsBlank(source[n - 1])) source.insert(n++, QString());
+  for (int i = 0; i < lines.size(); ++i) source.insert(n + i, lines[i]);
+  ReplaceLines(*SourceLines(), source);
+  return n;
+}
+
+QStringList TvxScriptRefactor::FilterNewUnitNames(const QString& unitNames) const {
+  TStringList given;
+  given.SetCommaText(unitNames);
+  QStringList kept;
+  for (int i = 0; i < given.Count(); ++i) {
+    const QString name = given.Strings(i);
+    if (FScript->UsedUnits().FindByName(name)) continue;
+    if (std::any_of(kept.begin(), kept.end(), [&](const QString& k) { return SameText(k, name); }))
+      continue;
+    kept << name;
+  }
+  return kept;
+}
+
+int TvxScriptRefactor::EndOfUsesClause() const {
+  int end = 0;
+  const TvxUsedUnits& used = FScript->UsedUnits();
+  for (int i = 0; i < used.Count(); ++i)
+    end = std::max(
+        end, used.GetItem(i)->DeclSourcePos + static_cast<int>(used.GetItem(i)->UnitName.size()));
+  return end;
+}
+
+int TvxScriptRefactor::AfterDirectiveLine(const QString& formDirective,
+                                          const QString& classDirective) {
+  int p = FindSourceText(formDirective, 1);
+  if (const int classPos = FindSourceText(classDirective, p); classPos > 0) p = classPos;
+  if (p <= 0) return 0;
+  const QString& source = UpcaseSource();
+  while (p <= source.size() && source[p - 1] != u'\r') ++p;
+  p += 2;
+  return std::min(p, static_cast<int>(source.size()) + 1);
+}
+
+void TvxScriptRefactor::WriteFormDirective(const QString& directive, QChar terminator,
+                                           const QString& text) {
+  QString source = SourceLines()->Text();
+  int at = FindSourceText(directive, 1) - 1;
+  if (at >= 0) {
+    const qsizetype end = source.indexOf(terminator, at);
+    source.remove(at, end < 0 ? source.size() - at : end - at + 1);
+  } else {
+    source.prepend(QStringLiteral("\r\n"));
+    at = 0;
+  }
+  source.insert(at, text);
+  SourceLines()->SetText(source);
+}
+
+void TvxScriptRefactor::InsertSourceText(int position, const QString& text) {
+  QString source = SourceLines()->Text();
+  source.insert(std::clamp<qsizetype>(position - 1, 0, source.size()), text);
+  SourceLines()->SetText(source);
+}
+
+QString TvxScriptRefactor::WrapUnitNames(const QStringList& names, int startColumn) {
+  QString result;
+  int col = startColumn;
+  for (const QString& name : names) {
+    const int length = static_cast<int>(name.size());
+    QString item;
+    if (col + length > kWrapColumn) {
+      item = QStringLiteral("\r\n  ") + name;
+      col = length + 2;
+    } else {
+      item = name;
+      col += length;
+    }
+    if (!result.isEmpty()) {
+      result += QStringLiteral(", ");
+      col += 1;
+    }
+    result += item;
+  }
+  return result;
+}
+
+}  // namespace zt

@@ -1,0 +1,154 @@
+#include "languages/VxoPascalRefactor.h"
+
+#include "engine/core/ClassRegistry.h"
+#include "engine/core/NameRules.h"
+#include "engine/core/Parser.h"
+#include "engine/core/Script.h"
+#include "engine/core/SymbolInfo.h"
+
+namespace zt {
+
+ZT_DEFINE_CLASS(TvxVXOPascalRefactor, TvxScriptRefactor)
+ZT_DEFINE_CLASS(TzuVezaruRefactor, TvxVXOPascalRefactor)
+
+namespace {
+
+QString ArgumentText(bool byRef, QString name, int index, const QString& typeName,
+                     const QString& defaultText) {
+  if (name.isEmpty()) name = QStringLiteral("Param%1").arg(index);
+  QString text = (byRef ? QStringLiteral("var ") : QString()) + name;
+  if (!typeName.isEmpty()) text += QStringLiteral(": ") + typeName;
+  if (!defaultText.isEmpty()) text += QStringLiteral(" = ") + defaultText;
+  return text;
+}
+
+QString Parenthesised(const QString& list) {
+  return list.isEmpty() ? QString() : u'(' + list + u')';
+}
+
+}  // namespace
+
+QString TvxVXOPascalRefactor::DoBuildMethodArgs(const TvxMethod* method) {
+  QStringList args;
+  for (int i = 0; i < method->ArgCount(); ++i) {
+    const TvxDataDef& def = method->ArgDefs[static_cast<std::size_t>(i)];
+    args << ArgumentText(method->IsByRefArg(i), def.Name, i, def.DataTypeName,
+                         def.DefaultValueText);
+  }
+  return args.join(QStringLiteral("; "));
+}
+
+QString TvxVXOPascalRefactor::DoBuildRoutineArgs(const TvxRoutineInfo* routine) {
+  QStringList args;
+  const TvxVariablesInfo& variables = routine->Variables();
+  for (int i = 0; i < routine->ArgCount; ++i) {
+    const TvxVariableInfo* variable = i < variables.Count() ? variables[i] : nullptr;
+    args << ArgumentText(routine->IsByRefArg(i), variable ? variable->VarName : QString(), i,
+                         variable ? variable->TypeDecl : QString(), QString());
+  }
+  return args.join(QStringLiteral("; "));
+}
+
+QString TvxVXOPascalRefactor::BuildMethodHeader(const TvxMethod* method) {
+  const QString args = Parenthesised(DoBuildMethodArgs(method));
+  return (method->ResultDataType != TvxTypeKind::tkNone ? QStringLiteral("function %1%2")
+                                                        : QStringLiteral("procedure %1%2"))
+      .arg(method->Name, args);
+}
+
+QString TvxVXOPascalRefactor::BuildPropertyDeclaration(const TvxProperty* property) {
+  const QString args = DoBuildPropertyArgs(property);
+  return QStringLiteral("property %1%2")
+      .arg(property->Name, args.isEmpty() ? QString() : u'[' + args + u']');
+}
+
+QString TvxVXOPascalRefactor::RoutineArgumentList(const TvxRoutineInfo* routine) {
+  std::vector<const TvxVariableInfo*> args;
+  const TvxVariablesInfo& variables = routine->Variables();
+  for (int i = 0; i < variables.Count(); ++i)
+    if (variables[i]->ArgIndex >= 0) args.push_back(variables[i]);
+  QStringList groups;
+  QStringList names;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const TvxVariableInfo* arg = args[i];
+    names << arg->VarName;
+    const TvxVariableInfo* next = i + 1 < args.size() ? args[i + 1] : nullptr;
+    if (next && SameText(next->TypeDecl, arg->TypeDecl) && next->Modifier == arg->Modifier)
+      continue;
+    QString group =
+        (arg->Modifier == TvxArgumentModifier::moVar ? QStringLiteral("var ") : QString()) +
+        names.join(QStringLiteral(", "));
+    if (!arg->TypeDecl.isEmpty()) group += QStringLiteral(": ") + arg->TypeDecl;
+    groups << group;
+    names.clear();
+  }
+  return Parenthesised(groups.join(QStringLiteral("; ")));
+}
+
+namespace {
+
+QString ResultPart(const TvxRoutineInfo* routine) {
+  return routine->ResultTypeDecl().isEmpty() ? QString()
+                                             : QStringLiteral(": ") + routine->ResultTypeDecl();
+}
+
+}  // namespace
+
+QString TvxVXOPascalRefactor::BuildRoutineHeader(const TvxRoutineInfo* routine) const {
+  const QString list = RoutineArgumentList(routine);
+  if (!routine->IsFunction) return QStringLiteral("procedure %1%2;").arg(routine->Name(), list);
+  return QStringLiteral("function %1%2%3;").arg(routine->Name(), list, ResultPart(routine));
+}
+
+QStringList TvxVXOPascalRefactor::RoutineDeclarationLines(const TvxRoutineInfo* routine) const {
+  return {BuildRoutineHeader(routine), QStringLiteral("begin"), QString(), QStringLiteral("end;"),
+          QString()};
+}
+
+QString TzuVezaruRefactor::BuildRoutineHeader(const TvxRoutineInfo* routine) const {
+  const QString list = RoutineArgumentList(routine);
+  if (!routine->IsFunction) return QStringLiteral("void %1%2").arg(routine->Name(), list);
+  return QStringLiteral("function %1%2%3").arg(routine->Name(), list, ResultPart(routine));
+}
+
+QStringList TzuVezaruRefactor::RoutineDeclarationLines(const TvxRoutineInfo* routine) const {
+  return {BuildRoutineHeader(routine), QStringLiteral("{"), QString(), QStringLiteral("}"),
+          QString()};
+}
+
+int TvxVXOPascalRefactor::DeclareRoutine(TvxRoutineInfo* routine) {
+  if (!Script()) return 0;
+  TRefactorScope scope(*this);
+  PrepareDeclarationPositions();
+  if (const TvxRoutineInfo* existing = Script()->ScriptInfo()->RoutineByName(routine->Name()))
+    return RoutineRow(existing) + 2;
+  return InsertRoutineBeforeMain(RoutineDeclarationLines(routine)) + 2;
+}
+
+void TvxVXOPascalRefactor::AddUsedUnit(const QString& unitNames) {
+  if (!Script()) return;
+  TRefactorScope scope(*this);
+  PrepareDeclarationPositions();
+  const QStringList names = FilterNewUnitNames(unitNames);
+  if (names.isEmpty()) return;
+  if (const int end = EndOfUsesClause(); end > 0) {
+    int row = 0, col = 0;
+    PositionToRowCol(SourceLines(), end, row, col);
+    InsertSourceText(end, QStringLiteral(", ") + WrapUnitNames(names, col));
+    return;
+  }
+  const int at = AfterDirectiveLine(QStringLiteral("{$FORM"), QStringLiteral("{$CLASS"));
+  InsertSourceText(at, (at > 0 ? QStringLiteral("\r\n") : QString()) +
+                           QStringLiteral("uses\r\n  ") + WrapUnitNames(names, 4) +
+                           QStringLiteral(";\r\n"));
+}
+
+void TvxVXOPascalRefactor::UpdateFormHeader(const QString& formClassName,
+                                            const QString& formFileName) {
+  if (!Script()) return;
+  TRefactorScope scope(*this);
+  WriteFormDirective(QStringLiteral("{$FORM"), u'}',
+                     QStringLiteral("{$FORM %1, %2}").arg(formClassName, formFileName));
+}
+
+}  // namespace zt
