@@ -1,5 +1,6 @@
 #include "engine/core/Breakpoints.h"
 #include "engine/core/DebugWatches.h"
+#include "engine/core/EngineErrors.h"
 #include "engine/core/Script.h"
 #include "engine/core/ScriptValues.h"
 #include "engine/core/Scripter.h"
@@ -379,6 +380,26 @@ TEST_P(DebuggerTest, HaltWhilePausedEndsTheRun) {
   EXPECT_FALSE(Scripter->Paused());
 }
 
+TEST_P(DebuggerTest, AnErrorInASteppedInstructionEndsTheRunWithItsPosition) {
+  QStringList lines = GetParam().Lines;
+  lines[kSecondCallLine - 1] = QStringLiteral("  Work(1 div 0)") +
+                               (GetParam().Language == QStringLiteral("basic") ? "" : ";");
+  Unit->SetSourceCode(lines);
+  Compile();
+  Scripter->DebugToggleBreakLine(kSecondCallLine);
+  for (int i = 0; i < 20; ++i) Then([this] { Scripter->DebugStepOver(); });
+  try {
+    Run();
+    FAIL() << "no error";
+  } catch (const EvxScripterRuntime& e) {
+    EXPECT_TRUE(e.Message().contains(QStringLiteral("Source position: %1,").arg(kSecondCallLine)))
+        << e.Message().toStdString();
+  }
+  EXPECT_EQ(Printed, QStringList{"2"});
+  EXPECT_FALSE(Scripter->Running());
+  EXPECT_FALSE(Scripter->Paused());
+}
+
 // ---- pause state -------------------------------------------------------------------------------
 
 TEST_P(DebuggerTest, MachinePauseReachesEveryUnitAndFiresItsOwnEventOnly) {
@@ -584,6 +605,60 @@ TEST_P(DebuggerTest, WatchesOutliveRecompilationAndForgetUnitsFreedByOthers) {
   EXPECT_EQ(Scripter->ScriptCount(), units - 1);
   Machine().DebugWatches().Delete(watch);
   EXPECT_EQ(Scripter->ScriptCount(), units - 1);
+}
+
+// Stepping through the ends of nested protected blocks and through an error that an except part
+// takes.
+class DebuggerTryBlockTest : public DebuggerTest {};
+
+const TProgram kPascalTry{"pascal",
+                          {"begin",                                        // 1
+                           "  try",                                        // 2
+                           "    try",                                      // 3
+                           "      Print(1);",                              // 4
+                           "    finally",                                  // 5
+                           "      Print(2);",                              // 6
+                           "    end;",                                     // 7
+                           "    Print(3);",                                // 8
+                           "  finally",                                    // 9
+                           "    Print(4);",                                // 10
+                           "  end;",                                       // 11
+                           "  try Print(1 div 0); except Print(6); end;",  // 12
+                           "  Print(5);",                                  // 13
+                           "end."}};
+
+const TProgram kVxoTry{"vxo",
+                       {"{",                                         // 1
+                        "  try",                                     // 2
+                        "    try",                                   // 3
+                        "      Print(1);",                           // 4
+                        "    finally",                               // 5
+                        "      Print(2);",                           // 6
+                        "    }",                                     // 7
+                        "    Print(3);",                             // 8
+                        "  finally",                                 // 9
+                        "    Print(4);",                             // 10
+                        "  }",                                       // 11
+                        "  try Print(1 div 0); except Print(6); }",  // 12
+                        "  Print(5);",                               // 13
+                        "}"}};
+
+INSTANTIATE_TEST_SUITE_P(Languages, DebuggerTryBlockTest, ::testing::Values(kPascalTry, kVxoTry),
+                         [](const auto& info) { return std::string(info.param.Language); });
+
+TEST_P(DebuggerTryBlockTest, StepsThroughTheEndsOfNestedBlocksKeepTheirOrder) {
+  for (auto step : {&TvxCustomScripter::DebugStepOver, &TvxCustomScripter::DebugTraceInto,
+                    &TvxCustomScripter::DebugStepOverLine}) {
+    Printed.clear();
+    PausedLines.clear();
+    Compile();
+    Scripter->DebugToggleBreakLine(4);
+    Then([this] { Scripter->DebugToggleBreakLine(4); });
+    for (int i = 0; i < 60; ++i) Then([this, step] { (Scripter.get()->*step)(); });
+    Run();
+    Commands.clear();
+    EXPECT_EQ(Printed, QStringList({"1", "2", "3", "4", "6", "5"}));
+  }
 }
 
 }  // namespace

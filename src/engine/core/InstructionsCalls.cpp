@@ -88,20 +88,23 @@ void TvxVirtualMachine::DoCallClassProc(TSimplifiedCode& c) {
 void TvxVirtualMachine::DoTryFinally(TSimplifiedCode& c) {
   TSimplifiedCode* const finallyPart = c.Target();
   TSimplifiedCode* const after = c.vPointer2;
+  // A block inside another one gives the outer block's bound back when it ends, so that a paused
+  // machine still sees where the outer part stops.
+  TSimplifiedCode* const outerStop = FStopInstruction;
   const TNesting nesting(*this);
   const int stackTop = FStackTop;
   auto runFinallyPart = [&] {
     FNextInstruction = FCurrentInstruction = finallyPart;
     FStopInstruction = after;
     RunLoop(after, nullptr);
-    FStopInstruction = nullptr;
+    FStopInstruction = outerStop;
   };
   FCurrentInstruction = FNextInstruction;
   FStopInstruction = finallyPart;
   try {
     RunLoop(finallyPart, nullptr);
   } catch (const Exception& e) {
-    FStopInstruction = nullptr;
+    FStopInstruction = outerStop;
     RecordException(e, true);
     FStackTop = stackTop;
     // The error keeps the position of the instruction that raised it, not the finally part's.
@@ -110,14 +113,14 @@ void TvxVirtualMachine::DoTryFinally(TSimplifiedCode& c) {
     FCurrentInstruction = failed;
     throw;
   } catch (...) {
-    FStopInstruction = nullptr;
+    FStopInstruction = outerStop;
     FStackTop = stackTop;
     TSimplifiedCode* const failed = FCurrentInstruction;
     runFinallyPart();
     FCurrentInstruction = failed;
     throw;
   }
-  FStopInstruction = nullptr;
+  FStopInstruction = outerStop;
   const bool exited = FCurrentInstruction == nullptr;
   FLastExceptionMessage.clear();
   FLastExceptionClassName.clear();
@@ -131,6 +134,7 @@ void TvxVirtualMachine::DoTryFinally(TSimplifiedCode& c) {
 void TvxVirtualMachine::DoTryExcept(TSimplifiedCode& c) {
   TSimplifiedCode* const exceptPart = c.Target();
   TSimplifiedCode* const after = c.vPointer2;
+  TSimplifiedCode* const outerStop = FStopInstruction;
   const TNesting nesting(*this);
   const int stackTop = FStackTop;
   ++FInTryExcept;
@@ -145,7 +149,7 @@ void TvxVirtualMachine::DoTryExcept(TSimplifiedCode& c) {
     RecordException(e, true);
   } catch (...) {
     --FInTryExcept;
-    FStopInstruction = nullptr;
+    FStopInstruction = outerStop;
     throw;
   }
   if (failed) {
@@ -155,11 +159,11 @@ void TvxVirtualMachine::DoTryExcept(TSimplifiedCode& c) {
     FNextInstruction = FCurrentInstruction = exceptPart;
     FStopInstruction = after;
     RunLoop(after, nullptr);
-    FStopInstruction = nullptr;
+    FStopInstruction = outerStop;
     return;
   }
   --FInTryExcept;
-  FStopInstruction = nullptr;
+  FStopInstruction = outerStop;
   FNextInstruction = FCurrentInstruction == nullptr ? nullptr : after;
 }
 
