@@ -161,6 +161,38 @@ TEST_F(ExternalRoutineTest, FailuresOfTheCallSideBecomeRuntimeErrors) {
   }
 }
 
+// Stands in for the DLL bridge: records the lists it receives, writes 42 into the cell of a var
+// argument and then fails, as a routine that raises after writing would.
+struct TRecordingBridge {
+  static inline std::vector<std::int32_t> Types;
+  static inline std::vector<std::int64_t> Cells;
+  static Variant Call(const QString&, const QString&, std::span<const TVarRec> values,
+                      std::span<const std::int32_t> types, std::int32_t, TvxCallingConvention) {
+    Types.assign(types.begin(), types.end());
+    Cells.clear();
+    for (const TVarRec& value : values)
+      Cells.push_back(value.VType == TVarRec::vtCurrency
+                          ? *reinterpret_cast<const std::int64_t*>(value.VInt64)
+                          : value.VInt64);
+    *reinterpret_cast<std::int32_t*>(values.back().VInt64) = 42;
+    throw Exception(QStringLiteral("routine failed"));
+  }
+};
+
+TEST_F(ExternalRoutineTest, VarArgumentsAreWrittenBackWhenTheCallFails) {
+  const TDllCallFunction installed = DllCallFunction();
+  SetDllCallFunction(&TRecordingBridge::Call);
+  const QString output = Run(Declare("procedure zt_any(c: Currency; var n: Integer)") +
+                             "var v;\nbegin\n  v := 1;\n  try\n    zt_any(1.23455, v);\n  except\n"
+                             "    Print(LastExceptionMessage);\n  end;\n  Print(v);\nend.");
+  SetDllCallFunction(installed);
+  ASSERT_EQ(output, "routine failed|42");
+  // The var argument travels as a pointer (type 5); the currency as its scaled value.
+  EXPECT_EQ(TRecordingBridge::Types, (std::vector<std::int32_t>{12, 5}));
+  ASSERT_EQ(TRecordingBridge::Cells.size(), 2u);
+  EXPECT_EQ(TRecordingBridge::Cells[0], 12346);
+}
+
 TEST_F(ExternalRoutineTest, TheEntryNameCanDifferFromTheScriptName) {
   EXPECT_EQ(Run("function Sum(a, b: Integer): Integer; cdecl; external '" + kLibrary +
                 "' name 'zt_add';\nbegin\n  Print(Sum(20, 22));\nend."),
