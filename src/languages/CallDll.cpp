@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace zt {
@@ -28,101 +29,13 @@ T ReadAt(std::int64_t address) {
   return value;
 }
 
-TNativeArg Unsigned(TNativeType type, std::uint64_t value) {
-  TNativeArg arg;
-  arg.Type = type;
-  arg.UInt = value;
-  return arg;
-}
-
-TNativeArg Signed(TNativeType type, std::int64_t value) {
-  TNativeArg arg;
-  arg.Type = type;
-  arg.SInt = value;
-  return arg;
-}
-
-TNativeArg Pointer(std::int64_t address) {
-  TNativeArg arg;
-  arg.Type = TNativeType::Pointer;
-  arg.Pointer = reinterpret_cast<void*>(address);
-  return arg;
-}
-
-TNativeArg Real(double value) {
-  TNativeArg arg;
-  arg.Type = TNativeType::Double;
-  arg.Double = value;
-  return arg;
-}
-
-// The C argument of one value by its type code; false for a code without a conversion.
-bool ToNativeArgument(const TVarRec& value, std::int32_t type, TNativeArg& arg) {
-  const std::int64_t payload = value.VInt64;
-  const auto low32 = static_cast<std::uint32_t>(payload);
-  switch (type) {
+// The C type a type code stands for, shared by arguments and results; nullopt for a code
+// without one (interfaces, unknown types).
+std::optional<TNativeType> NativeTypeOf(std::int32_t code) {
+  switch (code) {
     case 0:
     case 100:
-      arg = Signed(TNativeType::SInt32, static_cast<std::int32_t>(low32));
-      return true;
-    case 1:
-    case 2:
-    case 502:
-      arg = Unsigned(TNativeType::UInt8, payload & 0xFF);
-      return true;
-    case 3:
-    case 912:
-    case 1012:
-    case 1112:
-      arg = Real(ReadAt<double>(payload));
-      return true;
-    // Short strings, character pointers, objects, classes and the string kinds travel as the
-    // address of their memory.
-    case 4:
-    case 5:
-    case 6:
-    case 7:
-    case 8:
-    case 10:
-    case 11:
-    case 13:
-    case 15:
-    case 17:
-      arg = Pointer(payload);
-      return true;
-    case 9:
-    case 709:
-      arg = Unsigned(TNativeType::UInt16, payload & 0xFFFF);
-      return true;
-    case 12:
-    case 16:
-    case 1212:
-      arg = Signed(TNativeType::SInt64, ReadAt<std::int64_t>(payload));
-      return true;
-    case 200:
-    case 300:
-      arg = Unsigned(TNativeType::UInt32, low32);
-      return true;
-    case 400: {
-      float single = 0;
-      std::memcpy(&single, &low32, sizeof single);
-      arg.Type = TNativeType::Float;
-      arg.Float = single;
-      return true;
-    }
-    case 602:
-      arg = Signed(TNativeType::SInt8, static_cast<std::int8_t>(payload & 0xFF));
-      return true;
-    case 809:
-      arg = Signed(TNativeType::SInt16, static_cast<std::int16_t>(payload & 0xFFFF));
-      return true;
-    default:
-      return false;
-  }
-}
-
-TNativeType NativeResultType(std::int32_t resultType) {
-  switch (resultType) {
+      return TNativeType::SInt32;
     case 1:
     case 2:
     case 502:
@@ -134,13 +47,17 @@ TNativeType NativeResultType(std::int32_t resultType) {
       return TNativeType::Double;
     case 4:
       return TNativeType::ShortString;
+    // Character pointers, objects, classes, Variants and the string kinds travel as the address
+    // of their memory.
     case 5:
     case 6:
     case 7:
     case 8:
     case 10:
     case 11:
+    case 13:
     case 15:
+    case 17:
       return TNativeType::Pointer;
     case 9:
     case 709:
@@ -159,8 +76,50 @@ TNativeType NativeResultType(std::int32_t resultType) {
     case 809:
       return TNativeType::SInt16;
     default:
-      return TNativeType::SInt32;
+      return std::nullopt;
   }
+}
+
+// The C argument of one value by its type code; false for a code without a conversion. Doubles
+// and 64-bit integers are read from the cell the payload addresses; a single travels as its bits;
+// the other kinds take the payload, narrowed to their C type by the call.
+bool ToNativeArgument(const TVarRec& value, std::int32_t code, TNativeArg& arg) {
+  const std::optional<TNativeType> type = NativeTypeOf(code);
+  if (!type) return false;
+  const std::int64_t payload = value.VInt64;
+  switch (*type) {
+    case TNativeType::ShortString:
+      // A short string argument is the address of its length byte.
+      arg.Type = TNativeType::Pointer;
+      arg.SInt = payload;
+      return true;
+    case TNativeType::Double:
+      arg.Type = TNativeType::Double;
+      arg.Double = ReadAt<double>(payload);
+      return true;
+    case TNativeType::SInt64:
+      arg.Type = TNativeType::SInt64;
+      arg.SInt = ReadAt<std::int64_t>(payload);
+      return true;
+    case TNativeType::Float: {
+      const auto bits = static_cast<std::uint32_t>(payload);
+      arg.Type = TNativeType::Float;
+      std::memcpy(&arg.Float, &bits, sizeof arg.Float);
+      return true;
+    }
+    default:
+      arg.Type = *type;
+      arg.SInt = payload;
+      return true;
+  }
+}
+
+// Strings (17) and Variants (13) have no C result form of their own, and neither have the codes
+// without a C type: their results are read as signed 32-bit integers. For a Variant this keeps
+// the engine from reading one of its own values out of memory the routine does not describe.
+TNativeType NativeResultType(std::int32_t code) {
+  if (code == 13 || code == 17) return TNativeType::SInt32;
+  return NativeTypeOf(code).value_or(TNativeType::SInt32);
 }
 
 QString AnsiText(const void* address) {
@@ -251,8 +210,6 @@ Variant CallDLLFunction(const QString& dllName, const QString& routineName,
       throw Exception(QStringLiteral("Argument #%1 value (%2) not supported")
                           .arg(i)
                           .arg(VarRecTypeName(types[i])));
-  // A Variant result has no C form: the routine's value would be read as one of our own values
-  // from memory the routine does not describe, so it is read as a 32-bit integer instead.
   return ResultValue(resultType,
                      os::CallNativeRoutine(routine, arguments, NativeResultType(resultType)));
 }

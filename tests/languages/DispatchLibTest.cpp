@@ -1,12 +1,8 @@
 // Late-bound calls on dispatch values: the argument slots the object receives, failure texts,
 // and scripts reaching host objects through CreateOleObject and GetActiveOleObject.
-#include "engine/core/Script.h"
-#include "engine/core/ScriptValues.h"
-#include "engine/core/Scripter.h"
-#include "engine/core/VirtualMachine.h"
 #include "languages/DispatchLib.h"
 #include "languages/DispatchObjects.h"
-#include "languages/LanguageFactory.h"
+#include "languages/ScriptRunner.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/VariantArray.h"
 
@@ -138,18 +134,10 @@ TEST(DispatchLibTest, MoreArgumentsThanSlotsAreRefusedBeforeTheCall) {
   EXPECT_EQ(result.AsInt64(), kMaxDispatchArgs);
 }
 
-struct TPrintCapture {
-  QStringList Lines;
-  void Print(TvxVirtualMachine* machine) { Lines << VariantToString(machine->GetInputArg(0)); }
-};
-
+// Class strings are registered for the process; each test takes its own out again.
 class DispatchScriptTest : public testing::Test {
  protected:
   DispatchScriptTest() {
-    Scripter.DefineMethod(QStringLiteral("Print"), 1, TvxTypeKind::tkNone, nullptr,
-                          TMachineProc::Of<&TPrintCapture::Print>(&Capture));
-    Unit = Scripter.AddScript(CreateLanguageUnit("pascal", &Scripter));
-    Scripter.SetCurrentScript(Unit);
     RegisterOleClass("Test.Object",
                      [] { return TIntfPtr<IvxDispatch>(MakeInterface<TTestDispatch>()); });
   }
@@ -158,20 +146,11 @@ class DispatchScriptTest : public testing::Test {
     RevokeActiveOleObject("Test.Running");
   }
 
-  QString Run(const QString& source) {
-    try {
-      Unit->SetSourceCode(source.split('\n'));
-      Unit->Compile();
-      Scripter.Execute();
-    } catch (const Exception& e) {
-      return e.Message();
-    }
-    return Capture.Lines.join('|');
+  // What the script printed, joined by "|", or the error that stopped it.
+  static QString Run(const QString& source) {
+    const TScriptOutcome outcome = RunScript("pascal", source);
+    return outcome.Error.isEmpty() ? outcome.Output.join('|') : outcome.Error;
   }
-
-  TPrintCapture Capture;
-  TvxCustomScripter Scripter;
-  TvxScript* Unit = nullptr;
 };
 
 TEST_F(DispatchScriptTest, ScriptsReadWriteAndCallMembersByName) {

@@ -29,9 +29,8 @@ enum class TNativeType : std::uint8_t {
 // A short string as a routine returns it: byte 0 is the length, bytes 1..255 the characters.
 using TShortStringBuffer = std::array<std::uint8_t, 256>;
 
-// One argument: its C type and its value in the field of that type.
-struct TNativeArg {
-  TNativeType Type = TNativeType::SInt32;
+// A value in the field of its C type.
+struct TNativeScalar {
   union {
     std::uint64_t UInt;
     std::int64_t SInt;
@@ -39,20 +38,17 @@ struct TNativeArg {
     double Double;
     void* Pointer;
   };
-  TNativeArg() : UInt(0) {}
+  TNativeScalar() : UInt(0) {}
+};
+
+// One argument: its C type and its value.
+struct TNativeArg : TNativeScalar {
+  TNativeType Type = TNativeType::SInt32;
 };
 
 // What a routine returned, in the field of the requested result type.
-struct TNativeResult {
-  union {
-    std::uint64_t UInt;
-    std::int64_t SInt;
-    float Float;
-    double Double;
-    void* Pointer;
-  };
+struct TNativeResult : TNativeScalar {
   TShortStringBuffer ShortString{};
-  TNativeResult() : UInt(0) {}
 };
 
 // Calls the routine at `address` with the arguments in order and the C convention of the
