@@ -137,6 +137,17 @@ TEST_F(ExternalRoutineTest, VarArgumentsReceiveWhatTheRoutineWrote) {
   }
 }
 
+TEST_F(ExternalRoutineTest, ARoutineWritingIntoATextReachesOnlyItsOwnCopy) {
+  EXPECT_EQ(Run(Declare("procedure zt_upper_utf16(s: PChar)") +
+                "var s, t;\nbegin\n  s := 'abc';\n  t := s;\n  zt_upper_utf16(t);\n"
+                "  Print(s + t);\nend."),
+            "abcabc");
+  EXPECT_EQ(Run(Declare("procedure zt_upper_utf16_var(var s: string)") +
+                "var s, t;\nbegin\n  s := 'abc';\n  t := s;\n  zt_upper_utf16_var(t);\n"
+                "  Print(s + t);\nend."),
+            "abcABC");
+}
+
 TEST_F(ExternalRoutineTest, FailuresOfTheCallSideBecomeRuntimeErrors) {
   struct {
     QString Source;

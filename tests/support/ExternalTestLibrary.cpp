@@ -99,3 +99,13 @@ ZT_EXPORT std::int32_t zt_fill_pointer(void** out) {
   *out = reinterpret_cast<void*>(static_cast<std::uintptr_t>(0x1234));
   return 8;
 }
+
+// Writes into the text it was given.
+ZT_EXPORT void zt_upper_utf16(char16_t* text) {
+  for (; text && *text; ++text)
+    if (*text >= u'a' && *text <= u'z') *text = static_cast<char16_t>(*text - 32);
+}
+
+ZT_EXPORT void zt_upper_utf16_var(char16_t** text) {
+  zt_upper_utf16(*text);
+}

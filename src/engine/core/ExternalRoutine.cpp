@@ -32,7 +32,9 @@ TDllCallFunction& InstalledDllCall() {
 
 // Memory one call hands to the DLL routine: cells for values passed by address and the kept
 // strings. Every container keeps its elements in place as it grows, so the addresses given to
-// the routine stay valid until the call has returned and the results have been read.
+// the routine stay valid until the call has returned and the results have been read. Texts are
+// handed over through data(), which gives the kept copy a buffer of its own: a routine that
+// writes into a text must not change the script values that shared it.
 struct TCallMemory {
   std::deque<std::int64_t> Cells;
   std::deque<QByteArray> Ansi;
@@ -256,7 +258,7 @@ void* ByRefCell(TvxVirtualMachine* machine, int i, std::int32_t type, TCallMemor
       return memory.Cell(machine->GetInputArgAsInt64(i));
     case 17:
       return &memory.Pointers.emplace_back(
-          memory.Unicode.emplace_back(machine->GetInputArgAsString(i)).utf16());
+          memory.Unicode.emplace_back(machine->GetInputArgAsString(i)).data());
     case 400:
       return CellHolding(memory, static_cast<float>(machine->GetInputArgAsFloat(i)));
     case 1212:
