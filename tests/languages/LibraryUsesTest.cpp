@@ -243,6 +243,9 @@ TEST_F(LibraryUsesTest, AUnitRegistersAndUnregistersItselfByName) {
   EXPECT_EQ(unit->IsRegisteredAsLibrary(&Scripter), nullptr);
   EXPECT_FALSE(Unit->Compiled());
   EXPECT_EQ(Libraries().Count(), 1);
+
+  TvxScript withoutHost(nullptr);
+  EXPECT_EQ(withoutHost.SelfRegisterAsLibrary("Alone"), nullptr);
 }
 
 // A unit may register with another host; whichever of the two ends first, the registration goes

@@ -177,6 +177,7 @@ class TvxScript : public TObject {
   // The unit as a library of host components (ScriptLibraries.cpp). Registering takes `name` as
   // the unit name, compiles the unit when needed and replaces an earlier registration with the
   // same host; the unit owns its registrations and drops them when it is cleared or destroyed.
+  // Without a host there is nothing to register with (nil).
   TvxScriptBasedLibrary* SelfRegisterAsLibrary(TvxCustomScripter* scripter, const QString& name);
   TvxScriptBasedLibrary* SelfRegisterAsLibrary(const QString& name);
   // Drops the first registration with `scripter` named exactly `name` (any name when empty).

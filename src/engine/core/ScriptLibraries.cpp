@@ -63,6 +63,7 @@ TvxScriptBasedLibrary* TvxScript::SelfRegisterAsLibrary(const QString& name) {
 
 TvxScriptBasedLibrary* TvxScript::SelfRegisterAsLibrary(TvxCustomScripter* scripter,
                                                         const QString& name) {
+  if (!scripter) return nullptr;
   UnitName = name;
   if (!FCompiled) Compile();
   const TRegistrationKind kind = RegistrationKindOf(*FScriptInfo, *scripter, name);
