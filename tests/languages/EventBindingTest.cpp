@@ -133,7 +133,15 @@ INSTANTIATE_TEST_SUITE_P(Languages, ScriptEventBindingTest,
                                                        "  Print(Pad1.OnClick);\n"
                                                        "  Pad1.OnClick = 'Clicked';\n"
                                                        "}",
-                                                       "{\n  Pad1.OnClick = nil;\n}"}),
+                                                       "{\n  Pad1.OnClick = nil;\n}"},
+                                         TLanguageCase{"basic",
+                                                       "sub Clicked(Sender)\n"
+                                                       "  Print(Sender.Name)\n"
+                                                       "end sub\n"
+                                                       "Pad1.OnClick = \"Clicked\"\n"
+                                                       "Print(Pad1.OnClick)\n"
+                                                       "Pad1.OnClick = \"Clicked\"",
+                                                       "Pad1.OnClick = Nothing"}),
                          [](const testing::TestParamInfo<TLanguageCase>& info) {
                            return std::string(info.param.Language);
                          });
