@@ -4,6 +4,7 @@
 #include "engine/core/ParseTree.h"
 #include "engine/core/Parser.h"
 #include "languages/BasicGrammar.h"
+#include "languages/BasicRefactor.h"
 
 namespace zt {
 
@@ -41,6 +42,7 @@ void AddComment(TSyntaxComments* comments, const QString& open, const QString& p
 
 TvxBasicScript::TvxBasicScript(TvxCustomScripter* scripter)
     : TvxVXOPascalScript(scripter, BasicScheme()) {
+  SetRefactor(std::make_unique<TvxBasicRefactor>(this));
   BindBasicHandlers();
   TvxSyntaxParser* parser = Parser();
   parser->SetStringDelimitter(QChar(u'"'));

@@ -2,7 +2,6 @@
 
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/NameRules.h"
-#include "engine/core/Parser.h"
 #include "engine/core/Script.h"
 #include "engine/core/SymbolInfo.h"
 
@@ -13,40 +12,17 @@ ZT_DEFINE_CLASS(TzuVezaruRefactor, TvxVXOPascalRefactor)
 
 namespace {
 
-QString ArgumentText(bool byRef, QString name, int index, const QString& typeName,
-                     const QString& defaultText) {
-  if (name.isEmpty()) name = QStringLiteral("Param%1").arg(index);
-  QString text = (byRef ? QStringLiteral("var ") : QString()) + name;
-  if (!typeName.isEmpty()) text += QStringLiteral(": ") + typeName;
-  if (!defaultText.isEmpty()) text += QStringLiteral(" = ") + defaultText;
-  return text;
-}
-
-QString Parenthesised(const QString& list) {
-  return list.isEmpty() ? QString() : u'(' + list + u')';
-}
+const TvxScriptRefactor::TArgumentSyntax kPascalArguments{
+    QStringLiteral("; "), QStringLiteral("var "), QStringLiteral(": ")};
 
 }  // namespace
 
 QString TvxVXOPascalRefactor::DoBuildMethodArgs(const TvxMethod* method) {
-  QStringList args;
-  for (int i = 0; i < method->ArgCount(); ++i) {
-    const TvxDataDef& def = method->ArgDefs[static_cast<std::size_t>(i)];
-    args << ArgumentText(method->IsByRefArg(i), def.Name, i, def.DataTypeName,
-                         def.DefaultValueText);
-  }
-  return args.join(QStringLiteral("; "));
+  return MethodArguments(method, kPascalArguments);
 }
 
 QString TvxVXOPascalRefactor::DoBuildRoutineArgs(const TvxRoutineInfo* routine) {
-  QStringList args;
-  const TvxVariablesInfo& variables = routine->Variables();
-  for (int i = 0; i < routine->ArgCount; ++i) {
-    const TvxVariableInfo* variable = i < variables.Count() ? variables[i] : nullptr;
-    args << ArgumentText(routine->IsByRefArg(i), variable ? variable->VarName : QString(), i,
-                         variable ? variable->TypeDecl : QString(), QString());
-  }
-  return args.join(QStringLiteral("; "));
+  return RoutineArguments(routine, kPascalArguments);
 }
 
 QString TvxVXOPascalRefactor::BuildMethodHeader(const TvxMethod* method) {
@@ -117,36 +93,16 @@ QStringList TzuVezaruRefactor::RoutineDeclarationLines(const TvxRoutineInfo* rou
 }
 
 int TvxVXOPascalRefactor::DeclareRoutine(TvxRoutineInfo* routine) {
-  if (!Script()) return 0;
-  TRefactorScope scope(*this);
-  PrepareDeclarationPositions();
-  if (const TvxRoutineInfo* existing = Script()->ScriptInfo()->RoutineByName(routine->Name()))
-    return RoutineRow(existing) + 2;
-  return InsertRoutineBeforeMain(RoutineDeclarationLines(routine)) + 2;
+  return DeclareRoutineLines(routine, RoutineDeclarationLines(routine), 2);
 }
 
 void TvxVXOPascalRefactor::AddUsedUnit(const QString& unitNames) {
-  if (!Script()) return;
-  TRefactorScope scope(*this);
-  PrepareDeclarationPositions();
-  const QStringList names = FilterNewUnitNames(unitNames);
-  if (names.isEmpty()) return;
-  if (const int end = EndOfUsesClause(); end > 0) {
-    int row = 0, col = 0;
-    PositionToRowCol(SourceLines(), end, row, col);
-    InsertSourceText(end, QStringLiteral(", ") + WrapUnitNames(names, col));
-    return;
-  }
-  const int at = AfterDirectiveLine(QStringLiteral("{$FORM"), QStringLiteral("{$CLASS"));
-  InsertSourceText(at, (at > 0 ? QStringLiteral("\r\n") : QString()) +
-                           QStringLiteral("uses\r\n  ") + WrapUnitNames(names, 4) +
-                           QStringLiteral(";\r\n"));
+  AddUsedUnits(unitNames,
+               {QStringLiteral("{$FORM"), QStringLiteral("{$CLASS"), QStringLiteral(";"), true});
 }
 
 void TvxVXOPascalRefactor::UpdateFormHeader(const QString& formClassName,
                                             const QString& formFileName) {
-  if (!Script()) return;
-  TRefactorScope scope(*this);
   WriteFormDirective(QStringLiteral("{$FORM"), u'}',
                      QStringLiteral("{$FORM %1, %2}").arg(formClassName, formFileName));
 }

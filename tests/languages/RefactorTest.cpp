@@ -10,6 +10,7 @@
 #include "engine/core/Scripter.h"
 #include "engine/core/SymbolInfo.h"
 #include "engine/core/support/QtPrinters.h"
+#include "languages/BasicRefactor.h"
 #include "languages/LanguageFactory.h"
 #include "languages/VxoPascalRefactor.h"
 #include "platform/rtl/NotifyEvent.h"
@@ -237,6 +238,73 @@ TEST_F(VxoRefactorTest, DeclaredRoutinesAreWrittenInVXObject) {
   Unit->Compile();
   EXPECT_EQ(PascalRefactor().BuildRoutineHeader(Unit->ScriptInfo()->RoutineByName("Sum")),
             "function Sum(a, b: Integer): Integer");
+}
+
+}  // namespace
+}  // namespace zt::test
+
+namespace zt::test {
+namespace {
+
+class BasicRefactorTest : public RefactorTest {
+ protected:
+  BasicRefactorTest() : RefactorTest("basic") {}
+};
+
+TEST_F(BasicRefactorTest, RoutinesAreSubAndFunctionBlocksBeforeTheMainCode) {
+  SetSource({"dim x", "sub Shown(Sender)", "end sub", "x = 1"});
+  EXPECT_EQ(Scripter.DeclareEventHandler("SHOWN"), 2) << "an existing routine: its header row + 1";
+  EXPECT_EQ(Scripter.DeclareEventHandler("Button1Click"), 5);
+  EXPECT_EQ(Source(), (QStringList{"dim x", "sub Shown(Sender)", "end sub", "", "SUB Button1Click",
+                                   "", "END SUB", "", "x = 1"}));
+  Unit->Compile();
+
+  SetSource({"function Twice(byref a as Integer, b) as Integer", "end function",
+             "function Plain(a)", "end function", "x = 1"});
+  Unit->Compile();
+  TvxScriptInfo* info = Unit->ScriptInfo();
+  const auto header = [&](const char* name) {
+    return TvxBasicRefactor::BuildRoutineHeader(info->RoutineByName(name));
+  };
+  EXPECT_EQ(header("Twice"), "FUNCTION Twice(BYREF a AS Integer, b) AS Integer");
+  EXPECT_EQ(header("Plain"), "FUNCTION Plain(a)");
+  EXPECT_EQ(Refactor().BuildRoutineArgs(info->RoutineByName("Twice")), "ByRef a AS Integer, b");
+  TvxRoutineInfo plain(nullptr);
+  plain.SetName("Fresh");
+  plain.IsFunction = true;
+  EXPECT_EQ(Refactor().DeclareRoutine(&plain), 6);
+  EXPECT_EQ(Source().mid(4, 4), (QStringList{"", "FUNCTION Fresh", "", "END FUNCTION"}));
+  Unit->Compile();
+}
+
+TEST_F(BasicRefactorTest, UsesClausesAndTheFormDirective) {
+  SetSource({"uses Kit", "x = 1"});
+  Refactor().AddUsedUnit("Toolbox");
+  EXPECT_EQ(Source(), (QStringList{"uses Kit, Toolbox", "x = 1"}));
+  SetSource({"#FORM TForm1, Form1.xfm", "x = 1"});
+  Refactor().AddUsedUnit("Kit");
+  EXPECT_EQ(Source(), (QStringList{"#FORM TForm1, Form1.xfm", "", "uses", "  Kit", "x = 1"}));
+  SetSource({"x = 1"});
+  Refactor().AddUsedUnit("Kit");
+  EXPECT_EQ(Source(), QStringList{"x = 1"}) << "no directive, no clause: nothing to follow";
+
+  SetSource({"' main", "#form TOld, old.xfm", "x = 1"});
+  Refactor().UpdateFormHeader("TMain", "main.xfm");
+  EXPECT_EQ(Source(), (QStringList{"' main", "#FORM TMain, main.xfm", "x = 1"}));
+  SetSource({"x = 1"});
+  Refactor().UpdateFormHeader("TMain", "main.xfm");
+  EXPECT_EQ(Source(), (QStringList{"#FORM TMain, main.xfm", "x = 1"}));
+}
+
+TEST_F(BasicRefactorTest, HostMemberTextsUseBasicArgumentsAndNoHeaders) {
+  TvxMethod* save = Scripter.DefineMethod("Save", 3, TvxTypeKind::tkInteger, nullptr, {}, false, 1,
+                                          "FileName: string; Count: Integer; Mode = 2");
+  save->SetVarArgs({1});
+  EXPECT_EQ(Refactor().BuildMethodArgs(save),
+            "FileName AS string, ByRef Count AS Integer, Mode = 2");
+  EXPECT_THROW(Refactor().BuildMethodHeader(save), EAbstractError);
+  for (QChar c : QStringLiteral("\n\r:")) EXPECT_TRUE(Refactor().IsStatementSeparator(c));
+  EXPECT_FALSE(Refactor().IsStatementSeparator(u';'));
 }
 
 }  // namespace

@@ -115,8 +115,68 @@ void TvxScriptRefactor::PrepareDeclarationPositions() {
   if (!FScript->ExpandedDebugInfo()) FScript->ExpandDebugInfo(false);
 }
 
-int TvxScriptRefactor::RoutineRow(const TvxRoutineInfo* routine) {
-  return routine ? InstructionRow(routine->DeclarationInstruction.Get()) : -1;
+namespace {
+
+QString ArgumentText(const TvxScriptRefactor::TArgumentSyntax& syntax, bool byRef, QString name,
+                     int index, const QString& typeName, const QString& defaultText) {
+  if (name.isEmpty()) name = QStringLiteral("Param%1").arg(index);
+  QString text = (byRef ? syntax.ByRefPrefix : QString()) + name;
+  if (!typeName.isEmpty()) text += syntax.TypePrefix + typeName;
+  if (!defaultText.isEmpty()) text += QStringLiteral(" = ") + defaultText;
+  return text;
+}
+
+}  // namespace
+
+QString TvxScriptRefactor::MethodArguments(const TvxMethod* method, const TArgumentSyntax& syntax) {
+  QStringList args;
+  for (int i = 0; i < method->ArgCount(); ++i) {
+    const TvxDataDef& def = method->ArgDefs[static_cast<std::size_t>(i)];
+    args << ArgumentText(syntax, method->IsByRefArg(i), def.Name, i, def.DataTypeName,
+                         def.DefaultValueText);
+  }
+  return args.join(syntax.Separator);
+}
+
+QString TvxScriptRefactor::RoutineArguments(const TvxRoutineInfo* routine,
+                                            const TArgumentSyntax& syntax) {
+  QStringList args;
+  const TvxVariablesInfo& variables = routine->Variables();
+  for (int i = 0; i < routine->ArgCount; ++i) {
+    const TvxVariableInfo* variable = i < variables.Count() ? variables[i] : nullptr;
+    args << ArgumentText(syntax, routine->IsByRefArg(i), variable ? variable->VarName : QString(),
+                         i, variable ? variable->TypeDecl : QString(), QString());
+  }
+  return args.join(syntax.Separator);
+}
+
+int TvxScriptRefactor::DeclareRoutineLines(const TvxRoutineInfo* routine, const QStringList& lines,
+                                           int bodyLine) {
+  if (!FScript) return 0;
+  TRefactorScope scope(*this);
+  PrepareDeclarationPositions();
+  if (const TvxRoutineInfo* existing = FScript->ScriptInfo()->RoutineByName(routine->Name()))
+    return InstructionRow(existing->DeclarationInstruction.Get()) + bodyLine;
+  return InsertRoutineBeforeMain(lines) + bodyLine;
+}
+
+void TvxScriptRefactor::AddUsedUnits(const QString& unitNames, const TUsesSyntax& syntax) {
+  if (!FScript) return;
+  TRefactorScope scope(*this);
+  PrepareDeclarationPositions();
+  const QStringList names = FilterNewUnitNames(unitNames);
+  if (names.isEmpty()) return;
+  if (const int end = EndOfUsesClause(); end > 0) {
+    int row = 0, col = 0;
+    PositionToRowCol(SourceLines(), end, row, col);
+    InsertSourceText(end, QStringLiteral(", ") + WrapUnitNames(names, col));
+    return;
+  }
+  const int at = AfterDirectiveLine(syntax.FormDirective, syntax.ClassDirective);
+  if (at == 0 && !syntax.ClauseAtStart) return;
+  InsertSourceText(at, (at > 0 ? QStringLiteral("\r\n") : QString()) +
+                           QStringLiteral("uses\r\n  ") + WrapUnitNames(names, 4) +
+                           syntax.ClauseEnd + QStringLiteral("\r\n"));
 }
 
 int TvxScriptRefactor::InsertRoutineBeforeMain(const QStringList& lines) {
@@ -177,6 +237,8 @@ int TvxScriptRefactor::AfterDirectiveLine(const QString& formDirective,
 
 void TvxScriptRefactor::WriteFormDirective(const QString& directive, QChar terminator,
                                            const QString& text) {
+  if (!FScript) return;
+  TRefactorScope scope(*this);
   QString source = SourceLines()->Text();
   int at = FindSourceText(directive, 1) - 1;
   if (at >= 0) {
@@ -194,6 +256,10 @@ void TvxScriptRefactor::InsertSourceText(int position, const QString& text) {
   QString source = SourceLines()->Text();
   source.insert(std::clamp<qsizetype>(position - 1, 0, source.size()), text);
   SourceLines()->SetText(source);
+}
+
+QString TvxScriptRefactor::Parenthesised(const QString& list) {
+  return list.isEmpty() ? QString() : u'(' + list + u')';
 }
 
 QString TvxScriptRefactor::WrapUnitNames(const QStringList& names, int startColumn) {

@@ -69,6 +69,21 @@ class TvxScriptRefactor : public TPersistent {
   // The source changed: the upper-case copy is rebuilt on its next use.
   void SourceChanged() { FDirtySource = true; }
 
+  // How a language writes an argument list: "a: Integer; var b" or "a AS Integer, ByRef b".
+  struct TArgumentSyntax {
+    QString Separator;
+    QString ByRefPrefix;
+    QString TypePrefix;
+  };
+  // How a language writes a uses clause and the directives it may follow.
+  struct TUsesSyntax {
+    QString FormDirective;
+    QString ClassDirective;
+    QString ClauseEnd;
+    // Without directive and used units the clause goes at the start of the text.
+    bool ClauseAtStart;
+  };
+
   // Runs BeginRefactor and EndRefactor around a scope, also when it is left by an exception.
   class TRefactorScope {
    public:
@@ -84,11 +99,30 @@ class TvxScriptRefactor : public TPersistent {
   };
 
  protected:
+  // The arguments of a host method: by-reference prefix, name ("Param<i>" when it has none),
+  // type and default.
+  static QString MethodArguments(const TvxMethod* method, const TArgumentSyntax& syntax);
+  // The arguments of a script routine, from its variables.
+  static QString RoutineArguments(const TvxRoutineInfo* routine, const TArgumentSyntax& syntax);
+  // The 0-based line of the routine's body: an existing routine of its name stays where it is,
+  // else `lines` are inserted before the main code. `bodyLine` is the body's line within `lines`.
+  int DeclareRoutineLines(const TvxRoutineInfo* routine, const QStringList& lines, int bodyLine);
+  // Appends the new names to the uses clause, or writes a clause after the directives.
+  void AddUsedUnits(const QString& unitNames, const TUsesSyntax& syntax);
+  // Replaces the form directive, from `directive` to `terminator` inclusive, or puts it on a new
+  // first line.
+  void WriteFormDirective(const QString& directive, QChar terminator, const QString& text);
+
+  // "(list)", or empty for an empty list.
+  static QString Parenthesised(const QString& list);
+  // Names joined by ", ", wrapped before a name that would pass column 60; continuation lines are
+  // indented by two blanks.
+  static QString WrapUnitNames(const QStringList& names, int startColumn);
+
+ private:
   // Silently compiles the unit when needed and expands its debug information, so that routines
   // and used units carry the row and column of their declarations.
   void PrepareDeclarationPositions();
-  // The 0-based line of a routine's declaration; -1 when it has none.
-  static int RoutineRow(const TvxRoutineInfo* routine);
   // Inserts `lines` before the unit's main code, splitting the line where that code starts
   // when text precedes it and keeping an empty line above; the 0-based line of the first one.
   int InsertRoutineBeforeMain(const QStringList& lines);
@@ -99,17 +133,9 @@ class TvxScriptRefactor : public TPersistent {
   // The position of the line after the form directive (or the class directive following it), 0
   // without a form directive.
   int AfterDirectiveLine(const QString& formDirective, const QString& classDirective);
-  // Replaces the form directive, from `directive` to `terminator` inclusive, or puts it on a new
-  // first line.
-  void WriteFormDirective(const QString& directive, QChar terminator, const QString& text);
   // Inserts text at a 1-based position of the whole source (at its start for 0).
   void InsertSourceText(int position, const QString& text);
 
-  // Names joined by ", ", wrapped before a name that would pass column 60; continuation lines are
-  // indented by two blanks.
-  static QString WrapUnitNames(const QStringList& names, int startColumn);
-
- private:
   TvxScript* FScript;
   bool FDirtySource = true;
   QString FUpcaseSource;
