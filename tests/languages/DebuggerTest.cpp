@@ -400,6 +400,69 @@ TEST_P(DebuggerTest, AnErrorInASteppedInstructionEndsTheRunWithItsPosition) {
   EXPECT_FALSE(Scripter->Paused());
 }
 
+TEST_P(DebuggerTest, BreakpointsOnOneInstructionGoInEitherOrder) {
+  for (const bool normalFirst : {true, false}) {
+    SCOPED_TRACE(normalFirst ? "normal break removed first" : "run-to break reached first");
+    Printed.clear();
+    PausedLines.clear();
+    BreakpointStops = 0;
+    Compile();
+    const std::vector<TInstructionImage> before = CodeImage();
+    TSimplifiedCode* instruction = Scripter->InstructionByLine(kPrintLine);
+    Scripter->DebugToggleBreakPoint(instruction);
+    if (normalFirst) {
+      // A run-to break on top of the normal one, then the normal one goes while the other stays.
+      Machine().BreakPoints().InsertTempBreak(instruction);
+      Machine().BreakPoints().Delete(Machine().BreakPoints().Items(0));
+      Run();
+      EXPECT_EQ(BreakpointStops, 0);
+      EXPECT_EQ(PausedLines, QList<int>{kPrintLine});
+    } else {
+      Scripter->DebugRunToPoint(instruction);
+      EXPECT_EQ(PausedLines, QList<int>({kPrintLine, kPrintLine, kPrintLine, kPrintLine}));
+      EXPECT_EQ(BreakpointStops, 3);
+      Scripter->DebugToggleBreakPoint(instruction);
+    }
+    EXPECT_EQ(Printed, kFullOutput);
+    EXPECT_EQ(Machine().BreakPoints().Count(), 0);
+    EXPECT_TRUE(CodeImage() == before);
+  }
+}
+
+// Text run inside the paused routine may declare variables of its own outside every routine;
+// they live above the paused frame, never in the slots of the frames below it.
+TEST_P(DebuggerTest, TextDeclaringVariablesOfItsOwnLeavesTheFramesBelowAlone) {
+  const QString language = QString::fromLatin1(GetParam().Language);
+  QStringList lines = GetParam().Lines;
+  lines[kLastPrintLine - 1] = QStringLiteral("  Print(g)") + (language == "basic" ? "" : ";");
+  Unit->SetSourceCode(lines);
+  Compile();
+  Scripter->DebugToggleBreakLine(kPrintLine);
+  const QString text = language == "pascal"
+                           ? "var t, u;\nbegin\n  t := 5; u := 6; x := t + u + a;\nend."
+                       : language == "vxo" ? "var t, u;\n{\n  t = 5; u = 6; x = t + u + a;\n}"
+                                           : "dim t, u\nt = 5 : u = 6 : x = t + u + a";
+  Then([&] { Scripter->InProcessExecute(text); });
+  Run();
+  EXPECT_EQ(Printed, QStringList({"12", "4", "6", "7"}));
+}
+
+TEST_P(DebuggerTest, WatchInTheMainBlockSeesItsVariables) {
+  Compile();
+  Scripter->DebugToggleBreakLine(kLastPrintLine);
+  TvxDebugWatch* watch = Machine().DebugWatches().Add();
+  watch->SetExpression(QStringLiteral("g + Twice(3)"));
+  Then([&] {
+    EXPECT_EQ(Scripter->DebugExecutionLine(), kLastPrintLine);
+    watch->FullEvaluate();
+  });
+  Run();
+  EXPECT_EQ(watch->WatchStatus, wsEvaluated);
+  EXPECT_EQ(VariantToString(watch->LastResult()), "13");
+  EXPECT_EQ(Printed, kFullOutput);
+  EXPECT_EQ(Scripter->DebugExecutionLine(), -1);
+}
+
 // ---- pause state -------------------------------------------------------------------------------
 
 TEST_P(DebuggerTest, MachinePauseReachesEveryUnitAndFiresItsOwnEventOnly) {
