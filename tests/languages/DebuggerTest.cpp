@@ -469,7 +469,7 @@ TEST_P(DebuggerTest, MachinePauseReachesEveryUnitAndFiresItsOwnEventOnly) {
   TvxScript* other = Scripter->AddScript(
       CreateLanguageUnit(QString::fromLatin1(GetParam().Language), Scripter.get()));
   int ownEvents = 0, otherEvents = 0, singleHooks = 0;
-  Machine().OnPauseChanged = [&](TvxVirtualMachine*) { ++ownEvents; };
+  Scripter->OnPauseChanged() = [&](TvxVirtualMachine*) { ++ownEvents; };
   other->VirtualMachine()->OnPauseChanged = [&](TvxVirtualMachine*) { ++otherEvents; };
   Scripter->OnSingleDebugHook = [&](TObject*) { ++singleHooks; };
   Machine().SetPaused(true);
@@ -482,6 +482,20 @@ TEST_P(DebuggerTest, MachinePauseReachesEveryUnitAndFiresItsOwnEventOnly) {
   Scripter->SetPaused(false);
   EXPECT_FALSE(Machine().Paused());
   EXPECT_EQ(ownEvents, 1);
+}
+
+TEST_P(DebuggerTest, ExecHookFiresAfterEveryInstructionWhileSet) {
+  Compile();
+  int hooks = 0;
+  Scripter->OnExecHook() = [&](TvxVirtualMachine* machine) {
+    EXPECT_EQ(machine, &Machine());
+    if (++hooks == 5) Scripter->SetCallExecHookEvent(false);
+  };
+  Scripter->SetCallExecHookEvent(true);
+  EXPECT_TRUE(Scripter->CallExecHookEvent());
+  Run();
+  EXPECT_EQ(hooks, 5);
+  EXPECT_EQ(Printed, kFullOutput);
 }
 
 TEST_P(DebuggerTest, DebugCommandsWithoutCurrentUnitRaiseTheHostsError) {

@@ -226,7 +226,11 @@ class TvxCustomScripter : public TComponent {
   bool DebugToggleBreakPoint(TSimplifiedCode* instruction);
   TSimplifiedCode* DebugToggleBreakLine(int line);
   int DebugExecutionLine();
+  bool CallExecHookEvent();
   void SetCallExecHookEvent(bool value);
+  // The current unit's machine's events, read and written in place.
+  TvxMachineNotifyEvent& OnExecHook();
+  TvxMachineNotifyEvent& OnPauseChanged();
   TvxScriptBreakPoints& BreakPoints();
   TvxScripterWatches& Watches() { return *FWatches; }
   void DoBreakpointStop();

@@ -57,8 +57,20 @@ int TvxCustomScripter::DebugExecutionLine() {
   return CheckCurrentScript()->DebugExecutionLine();
 }
 
+bool TvxCustomScripter::CallExecHookEvent() {
+  return CheckCurrentScript()->CallExecHookEvent();
+}
+
 void TvxCustomScripter::SetCallExecHookEvent(bool value) {
   CheckCurrentScript()->SetCallExecHookEvent(value);
+}
+
+TvxMachineNotifyEvent& TvxCustomScripter::OnExecHook() {
+  return CheckCurrentScript()->OnExecHook;
+}
+
+TvxMachineNotifyEvent& TvxCustomScripter::OnPauseChanged() {
+  return CheckCurrentScript()->OnPauseChanged;
 }
 
 TvxScriptBreakPoints& TvxCustomScripter::BreakPoints() {
