@@ -268,15 +268,12 @@ void TvxVXOPascalScript::HandleRemarkDirective(TvxSyntaxParser* parser, int star
 void TvxVXOPascalScript::DeclareFormDirective(const QString& className, const QString& fileName) {
   DeclaredFormClass = className;
   DeclaredFormFile = fileName;
-  ScriptInfo()->ScriptClassName = className;
-  ScriptInfo()->FormResource = fileName;
-  ScriptInfo()->Behavior = sbForm;
+  DeclareScriptForm(className, fileName);
 }
 
 void TvxVXOPascalScript::DeclareClassDirective(const QString& className) {
   DeclaredScriptClass = className;
-  ScriptInfo()->ScriptClassName = className;
-  ScriptInfo()->Behavior = sbClass;
+  DeclareScriptClass(className);
 }
 
 // VXObject looks for a directive only at the start of a comment's text, which always begins

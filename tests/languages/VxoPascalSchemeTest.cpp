@@ -58,7 +58,8 @@ TEST_F(TUnitFixture, ClassDirectiveInALineCommentDeclaresTheScriptClass) {
 TEST_F(TUnitFixture, FormDirectiveWithoutACommaIsReported) {
   EXPECT_TRUE(CompileError(QStringLiteral("// {$FORM TMain\nbegin\nend."))
                   .startsWith(QStringLiteral("Invalid FORM directive syntax.")));
-  EXPECT_EQ(CompileError(QStringLiteral("// {$FORM TMain, Main.sfm\nbegin\nend.")), QString());
+  EXPECT_TRUE(CompileError(QStringLiteral("// {$FORM TMain, Main.sfm\nbegin\nend."))
+                  .contains(QStringLiteral("Cannot find form file \"Main.sfm\".")));
   EXPECT_EQ(Unit->DeclaredFormClass, QStringLiteral("TMain"));
   EXPECT_EQ(Unit->DeclaredFormFile, QStringLiteral("Main.sfm"));
 }

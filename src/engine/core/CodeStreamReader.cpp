@@ -175,7 +175,7 @@ void LoadInto(TvxScript& script, TStream& stream) {
 
 }  // namespace
 
-void ReadCompiledCode(TvxScript& script, TStream& stream, bool /*defineBehavior*/) {
+void ReadCompiledCode(TvxScript& script, TStream& stream, bool defineBehavior) {
   TvxVirtualMachine* machine = script.VirtualMachine();
   if (machine && machine->Running())
     RaiseScripterFatal(QStringLiteral("Cannot load code from stream while script is running."));
@@ -199,6 +199,7 @@ void ReadCompiledCode(TvxScript& script, TStream& stream, bool /*defineBehavior*
   // The unit keeps the stream as it writes it, whatever wrote the one it read.
   WriteCompiledCode(script, script.CodeStream());
   if (machine) machine->SetFastSolving(false);
+  if (defineBehavior) script.DefineScriptBehavior();
 }
 
 }  // namespace zt

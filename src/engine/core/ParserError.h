@@ -4,7 +4,7 @@
 
 namespace zt {
 
-// A fault in a grammar text, found when the matcher reaches the faulty part of a syntax.
-ZT_EXCEPTION(EParserError, Exception)
+// A fault in a grammar text, found when the matcher reaches the faulty part of a syntax, is an
+// EParserError of the runtime library.
 
 }  // namespace zt

@@ -11,6 +11,7 @@
 #include "engine/core/UsedUnits.h"
 #include "engine/core/VirtualMachine.h"
 #include "platform/rtl/TMemoryStream.h"
+#include "platform/rtl/TComponent.h"
 
 namespace zt {
 
@@ -32,6 +33,7 @@ TvxScript::~TvxScript() {
   UnregisterAllLibraries();
   FBreaks.reset();
   if (OnDestroy) OnDestroy(this);
+  ReleaseInstanceLinks();
 }
 
 QString TvxScript::BuildAssignmentScript(const QString&, const QString&) const {

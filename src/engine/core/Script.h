@@ -16,6 +16,8 @@
 namespace zt {
 
 class TMemoryStream;
+class TComponent;
+class TScriptBaseObject;
 class TvxCustomScripter;
 class TvxMethod;
 class TvxProperty;
@@ -190,6 +192,34 @@ class TvxScript : public TObject {
   QString FileName;
   // The compiled-code stream of the last normal compile or load.
   TMemoryStream& CodeStream();
+  // Classes and forms declared in scripts (ScriptObjectDeclarations.cpp, ScriptObjectUnits.cpp).
+  void DeclareScriptClass(const QString& className);
+  // The form text is the host's DesignFormResource when set, else the file found on the library
+  // search path ("Cannot find form file" when there is none).
+  void DeclareScriptForm(const QString& className, const QString& formFileName);
+  void DefineScriptClass();
+  void UndefineScriptClass();
+  void DefineScriptForm();
+  void UndefineScriptForm();
+  // Declares again the class or form of code loaded from a stream.
+  void DefineScriptBehavior();
+  // A host may supply the form (and the form text) of a form unit instead of the declared ones.
+  TComponent* DesignScriptForm() const { return FDesignScriptForm; }
+  void SetDesignScriptForm(TComponent* form) { FDesignScriptForm = form; }
+  const QString& DesignFormResource() const { return FDesignFormResource; }
+  void SetDesignFormResource(const QString& text) { FDesignFormResource = text; }
+  // The class form made for a form unit (owned by the unit).
+  TComponent* ScriptForm() const { return FScriptForm.get(); }
+  // The unit this one is a copy of (copies run the instances of script classes and forms), and
+  // the copies of this one.
+  TvxScript* OriginalScript() const { return FOriginalScript; }
+  const std::vector<TvxScript*>& DerivedScripts() const { return FDerivedScripts; }
+  static void SetOriginalScript(TvxScript* script, TvxScript* base);
+  // The object or form this copy runs for.
+  TScriptBaseObject* FOriginalObject = nullptr;
+  TObject* FOriginalForm = nullptr;
+  // "Self" of a class unit: a read-only property giving the unit's original object.
+  void DefineSelfProperty();
 
  protected:
   // Languages give their units a refactor object when they are created.
@@ -199,6 +229,16 @@ class TvxScript : public TObject {
   TvxCustomScripter* FScripter;
   std::unique_ptr<TvxScriptRefactor> FRefactor;
   TvxObjects FDefaultInstances;
+  TvxScript* FOriginalScript = nullptr;
+  std::vector<TvxScript*> FDerivedScripts;
+  std::unique_ptr<TComponent> FScriptForm;
+  TComponent* FDesignScriptForm = nullptr;
+  QString FDesignFormResource;
+  void GetOriginalObject(TvxVirtualMachine* machine);
+  // Detaches the unit from its original and its copies and frees what it runs for.
+  void ReleaseInstanceLinks();
+  QString LoadFormFile(const QString& fileName);
+  void UndeclareInstanceClass();
   TCodeList FCode;
   bool FCompiled = false;
   bool FExpandedDebugInfo = true;

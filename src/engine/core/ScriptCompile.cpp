@@ -62,6 +62,8 @@ void TvxScript::Clear() {
   if (!FCompiling && FRefactoring == 0) UnbindEvents();
   UnbindExternalRoutines(*this);
   UnregisterAllLibraries();
+  UndefineScriptForm();
+  UndefineScriptClass();
   if (!FIsDebugScript) FScriptInfo->Clear();
   FVirtualMachine->Clear();
   ClearCompileState();

@@ -7,6 +7,8 @@
 #include "engine/core/InternalObject.h"
 #include "engine/core/LibraryResolver.h"
 #include "engine/core/Script.h"
+#include "engine/core/ScriptBaseObject.h"
+#include "engine/core/ScriptFormFactory.h"
 #include "engine/core/ScriptValues.h"
 #include "engine/core/VirtualMachine.h"
 #include "platform/rtl/TMemoryStream.h"
@@ -22,6 +24,8 @@ ZT_DEFINE_CLASS(TvxCustomScripter, TComponent)
 
 TvxCustomScripter::TvxCustomScripter(TComponent* AOwner)
     : TComponent(AOwner), FMachineClass(DefaultVirtualMachineClass) {
+  FScriptFormClass = DefaultScriptFormClass;
+  FScriptBaseObjectClass = TScriptBaseObject::StaticClass();
   InitializeScripter();
   for (TvxTypeKind kind :
        {TvxTypeKind::tkInteger, TvxTypeKind::tkChar, TvxTypeKind::tkEnumeration,
@@ -40,6 +44,7 @@ TvxCustomScripter::TvxCustomScripter(TComponent* AOwner)
                      TMachineProc::Of<&TvxCustomScripter::CreateComponent>(this), true, 0,
                      QStringLiteral("AOwner:TComponent"));
   FWatches = std::make_unique<TvxScripterWatches>(this);
+  RegisterScriptObjectConstructors();
   FInternalObject = std::make_unique<TvxInternalObject>();
   FInternalInstance = FDefaultInstances->Add(FInternalObject.get());
   TvxHostLibraries::Of(*this).LoadDefaultLibraries();
@@ -50,7 +55,8 @@ TvxCustomScripter::TvxCustomScripter(TComponent* AOwner)
 TvxCustomScripter::~TvxCustomScripter() {
   FWatches.reset();
   TvxHostLibraries::Of(*this).ReleaseScriptLibraries();
-  // One by one from the last: a unit's watches remove their debug scripts while it goes.
+  // One by one from the last: a unit's watches remove their debug scripts while it goes, and a
+  // unit may free an object or form that removes another unit.
   while (!FScripts.empty()) {
     std::unique_ptr<TvxScript> last = std::move(FScripts.back());
     FScripts.pop_back();
@@ -85,6 +91,7 @@ void TvxCustomScripter::RemoveScript(TvxScript* script) {
   // walks the other units, and its machine's watches remove units of their own.
   std::unique_ptr<TvxScript> removed = std::move(*it);
   FScripts.erase(it);
+  removed.reset();
 }
 
 TMemoryStream& TvxCustomScripter::PCode() {

@@ -134,8 +134,23 @@ class TvxCustomScripter : public TComponent {
   bool TypeInfoFilterHas(TvxTypeKind kind) const {
     return (FTypeInfoFilter >> static_cast<unsigned>(kind)) & 1u;
   }
-  // Form class of forms declared in scripts (nil until the framework installs one).
+  // Form class of forms declared in scripts (nil until the framework installs one). A class
+  // assigned must implement IScriptBasedForm.
   TClass ScriptFormClass() const { return FScriptFormClass; }
+  void SetScriptFormClass(TClass cls);
+  // Class of the objects of classes declared in scripts: TScriptBaseObject or a descendant.
+  TClass ScriptBaseObjectClass() const { return FScriptBaseObjectClass; }
+  void SetScriptBaseObjectClass(TClass cls);
+  // Whether the form texts of script forms bind the events they name.
+  bool LoadFormEvents() const { return FLoadFormEvents; }
+  void SetLoadFormEvents(bool value) { FLoadFormEvents = value; }
+  // The unit the current unit is a copy of (instances of script classes and forms run in
+  // copies), else the current unit.
+  TvxScript* CurrentDebugScript() const;
+  // The class methods "Create" of TScriptBaseObject and of the script form class
+  // (ScriptObjectConstructors.cpp).
+  void CreateScriptBaseObject(TvxVirtualMachine* machine);
+  void CreateScriptForm(TvxVirtualMachine* machine);
 
   // The record wrappers this component made for scripts.
   TvxRecordWrapperPool& RecordWrappers() { return FRecordWrappers; }
@@ -322,6 +337,10 @@ class TvxCustomScripter : public TComponent {
   bool FLastRunning = false;
   std::uint32_t FTypeInfoFilter = 0;
   TClass FScriptFormClass = nullptr;
+  TClass FScriptBaseObjectClass = nullptr;
+  bool FLoadFormEvents = false;
+  void RegisterScriptObjectConstructors();
+  void RegisterScriptFormConstructor();
   TvxRecordWrapperPool FRecordWrappers;
   QString FLibraryNameUnderRegistration;
   std::unique_ptr<TvxClasses> FClasses;

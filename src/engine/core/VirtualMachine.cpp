@@ -771,8 +771,4 @@ QString TvxVirtualMachine::CurrentPropertyName() const {
   return {};
 }
 
-QString TvxVirtualMachine::ScriptClassNameOf(TObject*) const {
-  return {};
-}
-
 }  // namespace zt

@@ -132,6 +132,8 @@ class TvxVirtualMachine : public TObject {
   TSimplifiedCode* NextInstruction() const { return FNextInstruction; }
   void SetNextInstruction(TSimplifiedCode* value) { FNextInstruction = value; }
   TSimplifiedCode* PrepareInstruction() const { return FPrepareInstruction; }
+  // Where the innermost part of a running try block ends; nil outside one.
+  TSimplifiedCode* StopInstruction() const { return FStopInstruction; }
   int StackTop() const { return FStackTop; }
   const Variant& Slot(int index) const { return FProcStack[index]; }
   // A slot to read or write from outside the run loop (symbol information, debugger); checked.
@@ -193,6 +195,8 @@ class TvxVirtualMachine : public TObject {
   QString DescribeStackTop() const;
   // Class names the script gives an object (script classes and forms); empty for host objects.
   virtual QString ScriptClassNameOf(TObject* object) const;
+  // The unit that runs one instance of a form class declared in a script (ScriptObjectUnits.cpp).
+  TvxScript* CreateScriptFormUnit(TObject* form);
 
  protected:
   // Runs the instructions of a routine until it ends; returns how much the stack top has grown.

@@ -43,8 +43,11 @@ ZT_DEFINE_CLASS(EUnderflow, EMathError)
 ZT_DEFINE_CLASS(EOutOfMemory, Exception)
 ZT_DEFINE_CLASS(EAccessViolation, Exception)
 ZT_DEFINE_CLASS(EInvalidObjectReference, Exception)
+ZT_DEFINE_CLASS(EParserError, Exception)
 
-Exception::Exception(QString message) { SetMessage(std::move(message)); }
+Exception::Exception(QString message) {
+  SetMessage(std::move(message));
+}
 
 void Exception::SetMessage(QString message) {
   FMessage = std::move(message);

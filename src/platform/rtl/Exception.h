@@ -30,15 +30,15 @@ class Exception : public TObject, public std::exception {
 };
 
 // Declares a descendant exception class: metadata, the base's constructors, Clone and Raise.
-#define ZT_EXCEPTION(Self, Base)                                                      \
-  class Self : public Base {                                                          \
-    ZT_CLASS(Self, Base)                                                              \
-   public:                                                                            \
-    using Base::Base;                                                                 \
-    std::unique_ptr<::zt::Exception> Clone() const override {                         \
-      return std::make_unique<Self>(*this);                                           \
-    }                                                                                 \
-    [[noreturn]] void Raise() const override { throw *this; }                         \
+#define ZT_EXCEPTION(Self, Base)                              \
+  class Self : public Base {                                  \
+    ZT_CLASS(Self, Base)                                      \
+   public:                                                    \
+    using Base::Base;                                         \
+    std::unique_ptr<::zt::Exception> Clone() const override { \
+      return std::make_unique<Self>(*this);                   \
+    }                                                         \
+    [[noreturn]] void Raise() const override { throw *this; } \
   };
 
 // The standard descendants of the runtime library.
@@ -82,5 +82,7 @@ ZT_EXCEPTION(EUnderflow, EMathError)
 ZT_EXCEPTION(EOutOfMemory, Exception)
 ZT_EXCEPTION(EAccessViolation, Exception)
 ZT_EXCEPTION(EInvalidObjectReference, Exception)
+// Bad text of a structured format (grammars, form texts).
+ZT_EXCEPTION(EParserError, Exception)
 
 }  // namespace zt

@@ -2,8 +2,6 @@
 
 namespace zt {
 
-ZT_DEFINE_CLASS(EParserError, Exception)
-
 namespace {
 
 constexpr int kMaxDepth = 200;

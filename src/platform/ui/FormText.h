@@ -10,9 +10,6 @@
 
 namespace zt {
 
-// Bad form text: the message ends with the line it was found on.
-ZT_EXCEPTION(EParserError, Exception)
-
 struct TFormProperty;
 
 // One property value of the framework's text form format.

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "engine/core/ScriptFormFactory.h"
+#include "platform/rtl/Exception.h"
+
+namespace zt {
+
+// A broken assumption of the program (the platform's assertion failure).
+ZT_EXCEPTION(EAssertionFailed, Exception)
+
+// The forms framework's factory: script forms are TScriptForm objects (or of a descendant the
+// host chose), loaded with TScriptFormLoader.
+class TFMXScriptFormFactory : public TScriptFormFactory {
+  ZT_CLASS(TFMXScriptFormFactory, TScriptFormFactory)
+ public:
+  TComponent* CreateScriptForm(TComponent* owner, TvxVirtualMachine* machine) override;
+  void LoadFormResource(IScriptBasedForm& form, const QString& text, bool loadEvents) override;
+};
+
+}  // namespace zt

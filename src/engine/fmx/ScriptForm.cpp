@@ -1,0 +1,67 @@
+#include "engine/fmx/ScriptForm.h"
+
+#include "engine/core/Script.h"
+#include "engine/core/Scripter.h"
+#include "engine/core/SymbolInfo.h"
+#include "engine/core/VirtualMachine.h"
+#include "engine/fmx/ScriptFormLoader.h"
+#include "platform/rtl/RttiBuilder.h"
+#include "platform/rtl/TStringList.h"
+
+namespace zt {
+
+ZT_DEFINE_CLASS(TScriptForm, TForm)
+
+TScriptForm::TScriptForm(TComponent* owner)
+    : TForm(owner),
+      FSaveProps(std::make_unique<TStringList>()),
+      FSaveEvents(std::make_unique<TStringList>()) {
+  SetVisible(false);
+  FSaveProps->AddPair(QStringLiteral("Visible"), QStringLiteral("False"));
+}
+
+TScriptForm::~TScriptForm() {
+  if (TvxScript* unit = FRunScript) {
+    FRunScript = nullptr;
+    if (TvxCustomScripter* scripter = unit->Scripter())
+      scripter->RemoveScript(unit);
+    else
+      delete unit;
+  }
+}
+
+void TScriptForm::CreateFromScript(TComponent* owner, TvxVirtualMachine* machine) {
+  (void)owner;
+  TvxScript* unit = machine->CreateScriptFormUnit(this);
+  SetRunScript(unit);
+  TScriptFormLoader loader(*this);
+  loader.LoadFormResource(unit->ScriptInfo()->FormResource, unit->Scripter()->LoadFormEvents());
+}
+
+void TScriptForm::ReadState() {
+  if (FOnReadState) FOnReadState(this);
+}
+
+TStrings* TScriptForm::SaveProps() const {
+  return FSaveProps.get();
+}
+
+void TScriptForm::SetSaveProps(TStrings* lines) {
+  FSaveProps->Assign(lines);
+}
+
+TStrings* TScriptForm::SaveEvents() const {
+  return FSaveEvents.get();
+}
+
+void TScriptForm::SetSaveEvents(TStrings* lines) {
+  FSaveEvents->Assign(lines);
+}
+
+ZT_RTTI_CLASS(TScriptForm) {
+  b.Published();
+  b.Property("SaveProps", &TScriptForm::SaveProps, &TScriptForm::SetSaveProps);
+  b.Property("SaveEvents", &TScriptForm::SaveEvents, &TScriptForm::SetSaveEvents);
+}
+
+}  // namespace zt

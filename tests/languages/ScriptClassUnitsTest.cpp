@@ -1,0 +1,173 @@
+#include "engine/core/Script.h"
+#include "engine/core/ScriptBaseObject.h"
+#include "engine/core/ScriptValues.h"
+#include "engine/core/Scripter.h"
+#include "engine/core/SymbolInfo.h"
+#include "engine/core/VirtualMachine.h"
+#include "engine/fmx/ScripterInit.h"
+#include "languages/LanguageFactory.h"
+#include "platform/rtl/Exception.h"
+
+#include <gtest/gtest.h>
+
+namespace zt::test {
+namespace {
+
+// Installs the forms framework for the lifetime of one test and puts the engine's defaults back
+// afterwards, so that other tests keep their headless machines.
+struct TFrameworkScope {
+  TFrameworkScope() { InitializeScripterFramework(); }
+  ~TFrameworkScope() { FinalizeScripterFramework(); }
+};
+
+// A host with VXO-Pascal units and a host routine Keep through which scripts hand out objects.
+struct TScriptHost : testing::Test {
+  TFrameworkScope Framework;
+  TvxCustomScripter Scripter;
+  std::vector<TObject*> Kept;
+
+  TScriptHost() {
+    Scripter.DefineMethod(QStringLiteral("Keep"), 1, TvxTypeKind::tkNone, nullptr,
+                          TMachineProc::Of<&TScriptHost::Keep>(this));
+  }
+  void Keep(TvxVirtualMachine* machine) { Kept.push_back(machine->GetInputArgAsObject(0)); }
+
+  TvxScript* AddUnit(const QString& name, const QString& source) {
+    TvxScript* unit = Scripter.AddScript(CreateLanguageUnit(QStringLiteral("pascal"), &Scripter));
+    unit->UnitName = name;
+    unit->SetSourceCode(source.split(QLatin1Char('\n')));
+    return unit;
+  }
+  // Compiles and runs `unit`; the error message, or empty.
+  QString Run(TvxScript* unit) {
+    try {
+      unit->Compile();
+      Scripter.SetCurrentScript(unit);
+      Scripter.Execute();
+    } catch (const Exception& e) {
+      return e.Message();
+    }
+    return {};
+  }
+  static Variant Call(TObject* object, const QString& routine) {
+    TvxScript* unit = AsScriptBasedObject(object)->GetRunScript();
+    return unit->VirtualMachine()->ExecuteSubroutine(routine);
+  }
+};
+
+const QString kCounterUnit = QStringLiteral(
+    "// {$CLASS Counter}\n"
+    "var Count;\n"
+    "procedure Bump;\n"
+    "begin\n"
+    "  Count := Count + 1;\n"
+    "end;\n"
+    "function Value;\n"
+    "begin\n"
+    "  Result := Count;\n"
+    "end;\n"
+    "function Me;\n"
+    "begin\n"
+    "  Result := Self;\n"
+    "end;\n"
+    "begin\n"
+    "  Count := 10;\n"
+    "end.");
+
+TEST_F(TScriptHost, EachObjectOfAScriptClassRunsInItsOwnCopyOfTheDeclaringUnit) {
+  TvxScript* declaring = AddUnit(QStringLiteral("Counter"), kCounterUnit);
+  declaring->Compile();
+  EXPECT_EQ(declaring->ScriptInfo()->ScriptClassName, QStringLiteral("TCounter"));
+  TvxScript* main =
+      AddUnit(QStringLiteral("Main"), QStringLiteral("begin\n  Keep(TCounter.Create);\n"
+                                                     "  Keep(TCounter.Create);\nend."));
+  ASSERT_EQ(Run(main), QString());
+  ASSERT_EQ(Kept.size(), 2u);
+
+  auto* first = ObjectAs<TScriptBaseObject>(Kept[0]);
+  auto* second = ObjectAs<TScriptBaseObject>(Kept[1]);
+  ASSERT_TRUE(first && second);
+  for (TScriptBaseObject* object : {first, second}) {
+    TvxScript* unit = object->GetRunScript();
+    ASSERT_NE(unit, nullptr);
+    EXPECT_NE(unit, declaring);
+    EXPECT_EQ(unit->OriginalScript(), declaring);
+    EXPECT_EQ(unit->FOriginalObject, object);
+    EXPECT_EQ(unit->ScriptInfo()->Behavior, sbClass);
+    // The main block ran once for the object: its fields start as it left them.
+    EXPECT_EQ(Call(object, QStringLiteral("Value")).AsInt64(), 10);
+    EXPECT_EQ(VariantToObject(Call(object, QStringLiteral("Me"))), object);
+  }
+  EXPECT_NE(first->GetRunScript(), second->GetRunScript());
+  EXPECT_EQ(declaring->DerivedScripts().size(), 2u);
+
+  Call(first, QStringLiteral("Bump"));
+  Call(first, QStringLiteral("Bump"));
+  Call(second, QStringLiteral("Bump"));
+  EXPECT_EQ(Call(first, QStringLiteral("Value")).AsInt64(), 12);
+  EXPECT_EQ(Call(second, QStringLiteral("Value")).AsInt64(), 11);
+  EXPECT_EQ(Scripter.CurrentDebugScript(), main);
+}
+
+TEST_F(TScriptHost, FreeingAnObjectOrItsUnitFreesBothOnce) {
+  AddUnit(QStringLiteral("Counter"), kCounterUnit)->Compile();
+  TvxScript* main =
+      AddUnit(QStringLiteral("Main"),
+              QStringLiteral("begin\n  Keep(TCounter.Create);\n  Keep(TCounter.Create);\nend."));
+  ASSERT_EQ(Run(main), QString());
+  ASSERT_EQ(Kept.size(), 2u);
+  const int units = Scripter.ScriptCount();
+
+  TvxScript* firstUnit = AsScriptBasedObject(Kept[0])->GetRunScript();
+  delete Kept[0];
+  EXPECT_EQ(Scripter.ScriptCount(), units - 1);
+  EXPECT_FALSE(IsLiveObject(firstUnit));
+
+  TObject* second = Kept[1];
+  Scripter.RemoveScript(AsScriptBasedObject(second)->GetRunScript());
+  EXPECT_EQ(Scripter.ScriptCount(), units - 2);
+  EXPECT_FALSE(IsLiveObject(second));
+}
+
+TEST_F(TScriptHost, ObjectsStillAliveWhenTheHostGoesAreFreedWithIt) {
+  AddUnit(QStringLiteral("Counter"), kCounterUnit)->Compile();
+  ASSERT_EQ(
+      Run(AddUnit(QStringLiteral("Main"), QStringLiteral("begin\n  Keep(TCounter.Create);\nend."))),
+      QString());
+  ASSERT_EQ(Kept.size(), 1u);
+  // The fixture's host frees the object with its unit; the sanitizer run sees no double free.
+}
+
+TEST_F(TScriptHost, CreatingAnObjectWithoutItsDeclaringUnitIsARuntimeError) {
+  TvxScript* declaring = AddUnit(QStringLiteral("Counter"), kCounterUnit);
+  declaring->Compile();
+  TvxScript* main =
+      AddUnit(QStringLiteral("Main"), QStringLiteral("begin\n  Keep(TCounter.Create);\nend."));
+  main->Compile();
+  // Clearing the declaring unit withdraws the declaration; code compiled against the class stays
+  // bound to its entry and now fails cleanly.
+  declaring->Clear();
+  const int units = Scripter.ScriptCount();
+  const QString error = Run(main);
+  EXPECT_TRUE(
+      error.contains(QStringLiteral("Cannot create script-based object: BaseScript not assigned.")))
+      << error.toStdString();
+  EXPECT_EQ(Scripter.ScriptCount(), units);
+  EXPECT_TRUE(Kept.empty());
+}
+
+TEST_F(TScriptHost, AnErrorInTheObjectsMainBlockFreesTheHalfBuiltObject) {
+  AddUnit(QStringLiteral("Broken"),
+          QStringLiteral("// {$CLASS Broken}\nvar x;\nbegin\n  x := 1 div 0;\nend."))
+      ->Compile();
+  TvxScript* main =
+      AddUnit(QStringLiteral("Main"), QStringLiteral("begin\n  Keep(TBroken.Create);\nend."));
+  main->Compile();
+  const int units = Scripter.ScriptCount();
+  EXPECT_FALSE(Run(main).isEmpty());
+  EXPECT_EQ(Scripter.ScriptCount(), units);
+  EXPECT_TRUE(Kept.empty());
+}
+
+}  // namespace
+}  // namespace zt::test
