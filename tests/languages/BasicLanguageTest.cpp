@@ -82,14 +82,18 @@ TEST(BasicLanguageTest, CommentForms) {
 }
 
 TEST_F(BasicUnit, DirectivesDeclareFormsAndClasses) {
-  ASSERT_EQ(Compile(QStringLiteral("#FORM TOrderForm, orders.xfm\nPrint(1)")), "");
+  // Without the form file the declaration stops at the file search.
+  EXPECT_NE(Compile(QStringLiteral("#FORM TOrderForm, orders.xfm\nPrint(1)"))
+                .find("Cannot find form file \"orders.xfm\"."),
+            std::string::npos);
   EXPECT_EQ(Unit->DeclaredFormClass, QStringLiteral("TOrderForm"));
   EXPECT_EQ(Unit->DeclaredFormFile, QStringLiteral("orders.xfm"));
   // The class name is used as written; letter case of the directive word does not matter.
   ASSERT_EQ(Compile(QStringLiteral("#class Order\nPrint(1)")), "");
   EXPECT_EQ(Unit->DeclaredScriptClass, QStringLiteral("Order"));
   // A prefix test: FORMS counts as FORM.
-  ASSERT_EQ(Compile(QStringLiteral("#FORMS TA, a.xfm")), "");
+  EXPECT_NE(Compile(QStringLiteral("#FORMS TA, a.xfm")).find("Cannot find form file \"a.xfm\"."),
+            std::string::npos);
   EXPECT_EQ(Unit->DeclaredFormClass, QStringLiteral("TA"));
 }
 
