@@ -106,12 +106,6 @@ std::int64_t ScaledCurrency(double value) {
   return Currency::FromDouble(value).Scaled;
 }
 
-std::int64_t ReadCell64(const void* address) {
-  std::int64_t value = 0;
-  std::memcpy(&value, address, sizeof value);
-  return value;
-}
-
 template <class T>
 T ReadCellAs(const void* address) {
   T value{};
@@ -305,29 +299,28 @@ Variant WrittenBack(const TByRefSlot& slot) {
       return Variant(ReadCellAs<double>(cell));
     case 4:
       return Variant(ShortStringText(static_cast<const std::uint8_t*>(cell)));
+    // Addresses come back as integers; an object among them is checked when a script uses it.
     case 5:
     case 6:
+    case 7:
     case 8:
     case 10:
     case 14:
-      return Variant::FromInt64(ReadCell64(cell));
-    case 7:
-      return Variant::FromInt64(ReadCell64(cell));
+    case 16:
+      return Variant::FromInt64(ReadCellAs<std::int64_t>(cell));
     case 11:
       return Variant(ZeroTerminatedAnsi(ReadCellAs<const void*>(cell)));
     case 12:
-      return Variant(Currency::FromScaled(ReadCell64(cell)));
+      return Variant(Currency::FromScaled(ReadCellAs<std::int64_t>(cell)));
     case 13:
       return *static_cast<const Variant*>(cell);
     case 15:
     case 17:
       return Variant(ZeroTerminatedUtf16(ReadCellAs<const void*>(cell)));
-    case 16:
-      return Variant::FromInt64(ReadCell64(cell));
     case 400:
       return Variant(static_cast<double>(ReadCellAs<float>(cell)));
     case 1212:
-      return Variant(static_cast<double>(ReadCell64(cell)));
+      return Variant(static_cast<double>(ReadCellAs<std::int64_t>(cell)));
     default:
       return Variant();
   }
