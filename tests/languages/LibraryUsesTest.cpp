@@ -346,6 +346,14 @@ TEST_F(LibraryFileTest, ACompiledFileIsLoadedThroughTheCodeStream) {
   EXPECT_EQ(Run("uses Halves;\nbegin\n  Print(Half(9));\nend."), "4.5");
   ASSERT_EQ(Libraries().LoadedScripts().size(), 1u);
   EXPECT_TRUE(Libraries().LoadedScripts()[0]->ScriptInfo()->RoutineByName("Half"));
+
+  // A library that goes clears the unit made from the file; the next use reads its code again.
+  TvxScript* other = AddUnit("", "function Two;\nbegin\n  Result := 2;\nend;\nbegin\nend.");
+  other->SelfRegisterAsLibrary("Other");
+  other->SelfUnregisterAsLibrary("Other");
+  ASSERT_FALSE(Libraries().LoadedScripts()[0]->Compiled());
+  Capture.Lines.clear();
+  EXPECT_EQ(Run("uses Halves;\nbegin\n  Print(Half(5));\nend."), "2.5");
 }
 
 TEST_F(LibraryFileTest, FilesAreLookedForOnlyWhenAllowedAndOnlyByName) {

@@ -272,6 +272,7 @@ class TvxScript : public TObject {
   bool FClearingScript = false;
   bool FRollbackSourceCode = false;
   void UnregisterAllLibraries();
+  void CompileOrReload();
   std::vector<std::unique_ptr<TvxScriptBasedLibrary>> FLibraries;
   std::unique_ptr<TMemoryStream> FCodeStream;
 };

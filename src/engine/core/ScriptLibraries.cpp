@@ -1,9 +1,11 @@
+#include "engine/core/CodeStream.h"
 #include "engine/core/EngineErrors.h"
 #include "engine/core/LibraryResolver.h"
 #include "engine/core/Script.h"
 #include "engine/core/ScriptBasedLibrary.h"
 #include "engine/core/Scripter.h"
 #include "platform/rtl/TMemoryStream.h"
+#include "platform/rtl/TStringList.h"
 
 #include <algorithm>
 
@@ -49,6 +51,16 @@ TMemoryStream& TvxScript::CodeStream() {
   return *FCodeStream;
 }
 
+// A unit made from a compiled library file has no source: once cleared (because a library it
+// was compiled against went), compiling would leave it empty, so its code is read again from the
+// stream it kept.
+void TvxScript::CompileOrReload() {
+  if (FSourceCode->Count() > 0 || CodeStream().Size() == 0) return Compile();
+  TMemoryStream code;
+  code.LoadFromStream(&CodeStream());
+  LoadCodeFromStream(*this, code);
+}
+
 TvxScripterLibrary* TvxScript::LoadLibrary(const QString& name, bool isDefault) {
   if (!FScripter) {
     if (FSilentCompilation) return nullptr;
@@ -65,7 +77,7 @@ TvxScriptBasedLibrary* TvxScript::SelfRegisterAsLibrary(TvxCustomScripter* scrip
                                                         const QString& name) {
   if (!scripter) return nullptr;
   UnitName = name;
-  if (!FCompiled) Compile();
+  if (!FCompiled) CompileOrReload();
   const TRegistrationKind kind = RegistrationKindOf(*FScriptInfo, *scripter, name);
   SelfUnregisterAsLibrary(scripter, QString());
   FLibraries.push_back(std::make_unique<TvxScriptBasedLibrary>(scripter, this, name, kind.RegClass,
