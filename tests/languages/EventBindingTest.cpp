@@ -111,6 +111,16 @@ TEST_P(ScriptEventBindingTest, ClearingTheUnitGivesTheObjectItsHandlerBack) {
   EXPECT_EQ(Scripter.EventBroker()->Dispatchers().Count(), 0);
 }
 
+TEST_P(ScriptEventBindingTest, WithoutEventSupportEventsReadAsNullAndIgnoreWrites) {
+  Scripter.SetEventSupport(false);
+  EXPECT_FALSE(Scripter.OnTranslateMethodGetter.Assigned());
+  EXPECT_FALSE(Scripter.TypeInfoFilterHas(TvxTypeKind::tkMethod));
+  EXPECT_EQ(Run(GetParam().BindOnTop), QStringList{""});
+  EXPECT_EQ(Click(), QStringList{"own"});
+  Scripter.SetEventSupport(true);
+  EXPECT_TRUE(Scripter.TypeInfoFilterHas(TvxTypeKind::tkMethod));
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, ScriptEventBindingTest,
                          testing::Values(TLanguageCase{"pascal",
                                                        "procedure Clicked(Sender);\n"
