@@ -7,6 +7,7 @@
 #include "engine/core/ScriptValues.h"
 #include "engine/core/Scripter.h"
 #include "engine/core/VirtualMachine.h"
+#include "engine/core/support/NotifyEventDispatcher.h"
 #include "languages/LanguageFactory.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/NotifyEvent.h"
@@ -32,22 +33,6 @@ ZT_RTTI_CLASS(TScriptPad) {
   b.Event("OnClick", &TScriptPad::FOnClick);
 }
 
-class TScriptNotifyDispatcher : public TvxEventDispatcher {
-  ZT_CLASS(TScriptNotifyDispatcher, TvxEventDispatcher)
- public:
-  explicit TScriptNotifyDispatcher(TCollection* collection) : TvxEventDispatcher(collection) {}
-
-  void Fire(TObject* Sender) {
-    TFiring firing(*this);
-    if (!DoExecuteEvent()) return;
-    TNotifyEvent::FromMethod(BeforeCall)(Sender);
-    const Variant arguments[] = {ObjectToVariant(Sender)};
-    CallScriptRoutine(arguments);
-    TNotifyEvent::FromMethod(AfterCall)(Sender);
-  }
-};
-ZT_DEFINE_CLASS(TScriptNotifyDispatcher, TvxEventDispatcher)
-
 struct TLanguageCase {
   const char* Language;
   // Binds Clicked, prints what the event reads, then binds it again on top of itself.
@@ -59,7 +44,7 @@ struct TLanguageCase {
 class ScriptEventBindingTest : public testing::TestWithParam<TLanguageCase> {
  protected:
   ScriptEventBindingTest() {
-    DefineEventAdapter<TNotifyEvent, TScriptNotifyDispatcher, &TScriptNotifyDispatcher::Fire>();
+    TTestNotifyDispatcher::Define();
     Scripter.DefineMethod("Print", 1, TvxTypeKind::tkNone, nullptr,
                           TMachineProc::Of<&ScriptEventBindingTest::Print>(this));
     Scripter.DefineClass(TScriptPad::StaticClass());

@@ -9,6 +9,7 @@
 #include "engine/core/ScriptValues.h"
 #include "engine/core/Scripter.h"
 #include "engine/core/SymbolInfo.h"
+#include "engine/core/support/NotifyEventDispatcher.h"
 #include "engine/core/support/QtPrinters.h"
 #include "languages/BasicRefactor.h"
 #include "languages/LanguageFactory.h"
@@ -22,7 +23,7 @@
 namespace zt::test {
 namespace {
 
-// Libraries a uses clause can name.
+// A library a uses clause can name; another unit of the host, Toolbox, is the second.
 class TvxKitLibrary : public TvxScripterLibrary {
   ZT_CLASS(TvxKitLibrary, TvxScripterLibrary)
  public:
@@ -31,15 +32,6 @@ class TvxKitLibrary : public TvxScripterLibrary {
   void Init() {}
 };
 ZT_DEFINE_CLASS(TvxKitLibrary, TvxScripterLibrary)
-
-class TvxToolboxLibrary : public TvxScripterLibrary {
-  ZT_CLASS(TvxToolboxLibrary, TvxScripterLibrary)
- public:
-  explicit TvxToolboxLibrary(TvxCustomScripter* = nullptr) {}
-  QString LibraryName() const override { return QStringLiteral("Toolbox"); }
-  void Init() {}
-};
-ZT_DEFINE_CLASS(TvxToolboxLibrary, TvxScripterLibrary)
 
 class TRefactorPad : public TComponent {
   ZT_CLASS(TRefactorPad, TComponent)
@@ -53,29 +45,14 @@ ZT_RTTI_CLASS(TRefactorPad) {
   b.Event("OnClick", &TRefactorPad::FOnClick);
 }
 
-class TRefactorNotifyDispatcher : public TvxEventDispatcher {
-  ZT_CLASS(TRefactorNotifyDispatcher, TvxEventDispatcher)
- public:
-  explicit TRefactorNotifyDispatcher(TCollection* collection) : TvxEventDispatcher(collection) {}
-  void Fire(TObject* Sender) {
-    TFiring firing(*this);
-    if (!DoExecuteEvent()) return;
-    TNotifyEvent::FromMethod(BeforeCall)(Sender);
-    const Variant arguments[] = {ObjectToVariant(Sender)};
-    CallScriptRoutine(arguments);
-    TNotifyEvent::FromMethod(AfterCall)(Sender);
-  }
-};
-ZT_DEFINE_CLASS(TRefactorNotifyDispatcher, TvxEventDispatcher)
-
 class RefactorTest : public testing::Test {
  protected:
   static void SetUpTestSuite() {
     if (!LibraryList().FindByLibraryName("Kit")) RegisterScripterLibrary<TvxKitLibrary>(true);
-    if (!LibraryList().FindByLibraryName("Toolbox"))
-      RegisterScripterLibrary<TvxToolboxLibrary>(true);
   }
   explicit RefactorTest(const char* language = "pascal") {
+    TvxScript* toolbox = Scripter.AddScript(CreateLanguageUnit(language, &Scripter));
+    toolbox->UnitName = "Toolbox";
     Unit = Scripter.AddScript(CreateLanguageUnit(language, &Scripter));
     Scripter.SetCurrentScript(Unit);
   }
@@ -116,7 +93,7 @@ TEST_F(RefactorTest, AMainBlockThatStartsInsideALineIsSplitOff) {
 }
 
 TEST_F(RefactorTest, EditsThroughTheRefactorKeepTheUnitsEventBindings) {
-  DefineEventAdapter<TNotifyEvent, TRefactorNotifyDispatcher, &TRefactorNotifyDispatcher::Fire>();
+  TTestNotifyDispatcher::Define();
   TRefactorPad pad;
   SetSource({"procedure Clicked(Sender);", "begin", "end;", "begin", "end."});
   Unit->Compile();

@@ -6,6 +6,7 @@
 #include "engine/core/EventBroker.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/ScriptValues.h"
+#include "engine/core/support/NotifyEventDispatcher.h"
 #include "engine/core/support/TinyScriptFixture.h"
 #include "platform/rtl/NotifyEvent.h"
 #include "platform/rtl/RttiBuilder.h"
@@ -43,23 +44,6 @@ ZT_RTTI_CLASS(TPlainPad) {
   b.Event("OnClick", &TPlainPad::FOnClick);
 }
 
-// The dispatcher an application defines for the notify event.
-class TTestNotifyDispatcher : public TvxEventDispatcher {
-  ZT_CLASS(TTestNotifyDispatcher, TvxEventDispatcher)
- public:
-  explicit TTestNotifyDispatcher(TCollection* collection) : TvxEventDispatcher(collection) {}
-
-  void Fire(TObject* Sender) {
-    TFiring firing(*this);
-    if (!DoExecuteEvent()) return;
-    TNotifyEvent::FromMethod(BeforeCall)(Sender);
-    const Variant arguments[] = {ObjectToVariant(Sender)};
-    CallScriptRoutine(arguments);
-    TNotifyEvent::FromMethod(AfterCall)(Sender);
-  }
-};
-ZT_DEFINE_CLASS(TTestNotifyDispatcher, TvxEventDispatcher)
-
 const QString kSource = QStringLiteral(
     "func first(s) begin Log(1) end\n"
     "func second(s) begin Log(2) end\n"
@@ -71,7 +55,7 @@ const QString kSource = QStringLiteral(
 class EventBindingTest : public TinyScriptFixture {
  protected:
   EventBindingTest() {
-    DefineEventAdapter<TNotifyEvent, TTestNotifyDispatcher, &TTestNotifyDispatcher::Fire>();
+    TTestNotifyDispatcher::Define();
     Scripter->DefineMethod("Log", 1, TvxTypeKind::tkNone, nullptr,
                            TMachineProc::Of<&EventBindingTest::Log>(this));
     Scripter->DefineMethod("Unbind", 0, TvxTypeKind::tkNone, nullptr,
