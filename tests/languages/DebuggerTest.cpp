@@ -201,6 +201,20 @@ TEST_P(DebuggerTest, LineBreakSurvivesRecompilation) {
   EXPECT_EQ(Printed, kFullOutput + kFullOutput);
 }
 
+TEST_P(DebuggerTest, ARunStartedWhilePausedLeavesTheBreakWhereTheMachineWaits) {
+  Unit->Breaks().ToggleBreak(kPrintLine);
+  Compile();
+  QStringList nested;
+  Then([&] {
+    nested << VariantToString(Scripter->ExecuteSubroutine(QStringLiteral("Twice"), Variant(5)));
+  });
+  Run();
+  EXPECT_EQ(nested, QStringList{"10"});
+  EXPECT_EQ(BreakpointStops, 3);
+  EXPECT_EQ(Printed, kFullOutput);
+  EXPECT_EQ(Machine().BreakPoints().Items(0)->PassCount, 3);
+}
+
 TEST_P(DebuggerTest, LinesWithoutCodeAndRoutineHeadersOnTheirOwnLineGetNoBreak) {
   Compile();
   const std::vector<TInstructionImage> before = CodeImage();

@@ -189,12 +189,22 @@ TvxScriptBreak::~TvxScriptBreak() {
 void TvxScriptBreak::SetLine(int line) {
   if (line == FLine) return;
   FLine = line;
+  DeleteBreakPoints();
   Apply();
 }
 
+// Every run re-applies the breaks of its unit. A break whose breakpoint is still in a unit's code
+// stays as it is there: installing it again would reset its pass count and make a machine that
+// is paused on it stop there a second time. Breakpoints of code that went (a recompile clears the
+// machine's breakpoints) are gone from the list already.
 void TvxScriptBreak::Apply() {
-  DeleteBreakPoints();
-  if (TvxScript* unit = FCollection->Script()) InstallInto(*unit);
+  if (TvxScript* unit = FCollection->Script(); unit && !InstalledIn(*unit)) InstallInto(*unit);
+}
+
+bool TvxScriptBreak::InstalledIn(TvxScript& unit) const {
+  TvxVirtualMachine* machine = unit.VirtualMachine();
+  return std::any_of(FBreakList.begin(), FBreakList.end(),
+                     [&](const TvxScriptBreakPoint* b) { return b->Machine() == machine; });
 }
 
 void TvxScriptBreak::InstallInto(TvxScript& unit) {

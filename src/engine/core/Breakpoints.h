@@ -113,7 +113,7 @@ class TvxScriptBreak {
   const std::vector<TvxScriptBreakPoint*>& BreakList() const { return FBreakList; }
   TvxScriptBreaks* Collection() const { return FCollection; }
 
-  // Deletes the instruction breakpoints of the break and installs them anew.
+  // Installs the break in its unit where it is not installed yet.
   void Apply();
   void DeleteBreakPoints();
   // A deleted instruction breakpoint leaves the list.
@@ -125,6 +125,7 @@ class TvxScriptBreak {
  private:
   friend class TvxScriptBreaks;
   void InstallInto(TvxScript& unit);
+  bool InstalledIn(TvxScript& unit) const;
 
   TvxScriptBreaks* FCollection;
   int FLine = -1;
