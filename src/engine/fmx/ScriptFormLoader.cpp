@@ -1,8 +1,10 @@
 #include "engine/fmx/ScriptFormLoader.h"
 
+#include "engine/core/EventBroker.h"
 #include "engine/core/Script.h"
 #include "engine/core/ScriptBasedObject.h"
 #include "engine/core/ScriptValues.h"
+#include "engine/core/Scripter.h"
 #include "engine/fmx/ScriptForm.h"
 #include "platform/rtl/Rtti.h"
 #include "platform/rtl/StrConvert.h"
@@ -114,7 +116,9 @@ void TScriptFormLoader::BindSavedEvents() {
 
 void TScriptFormLoader::BindEvent(TComponent& target, const QString& event, const QString& routine,
                                   TvxScript& unit) {
-  (void)target, (void)event, (void)routine, (void)unit;
+  TvxCustomScripter* scripter = unit.Scripter();
+  if (TvxScripterEventBroker* broker = scripter->EventBroker())
+    broker->SetEvent(&target, event, routine, scripter, TvxEventPlacement::epReplaceCall, &unit);
 }
 
 void TScriptFormLoader::ApplySavedProps(bool late) {

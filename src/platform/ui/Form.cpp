@@ -135,6 +135,9 @@ bool TCustomForm::Active() const {
 void TCustomForm::SetVisible(bool v) {
   if (v == FVisible) return;
   FVisible = v;
+  // A form text's Visible takes effect when the whole text has been read, as in the original
+  // framework: the form neither flashes up nor runs its show and hide events while it loads.
+  if (ComponentState().Contains(csLoading)) return;
   if (v) {
     Realign();
     if (FPosition == TFormPosition::ScreenCenter || FPosition == TFormPosition::DesktopCenter) {
@@ -287,6 +290,10 @@ void TCustomForm::Loading() {
 void TCustomForm::Loaded() {
   TFmxObject::Loaded();
   EndUpdate();
+  if (FVisible && !FView->isVisible()) {
+    FVisible = false;
+    SetVisible(true);
+  }
 }
 
 void TCustomForm::DoAddObject(TFmxObject* child, int index) {

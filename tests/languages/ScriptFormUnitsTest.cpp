@@ -1,0 +1,258 @@
+#include "engine/core/EventAdapter.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/LibraryResolver.h"
+#include "engine/core/Script.h"
+#include "engine/core/ScriptValues.h"
+#include "engine/core/Scripter.h"
+#include "engine/core/SymbolInfo.h"
+#include "engine/core/VirtualMachine.h"
+#include "engine/fmx/ScriptForm.h"
+#include "engine/fmx/ScripterInit.h"
+#include "languages/LanguageFactory.h"
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/TStrings.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/FormHarness.h"
+#include "platform/ui/StdCtrls.h"
+
+#include <gtest/gtest.h>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace zt::test {
+namespace {
+
+struct TFrameworkScope {
+  TFrameworkScope() { InitializeScripterFramework(); }
+  ~TFrameworkScope() { FinalizeScripterFramework(); }
+};
+
+// The project runtime brings the dispatchers of the framework's event types; tests bring this one.
+class TFormNotifyDispatcher : public TvxEventDispatcher {
+  ZT_CLASS(TFormNotifyDispatcher, TvxEventDispatcher)
+ public:
+  explicit TFormNotifyDispatcher(TCollection* collection) : TvxEventDispatcher(collection) {}
+
+  void Fire(TObject* Sender) {
+    TFiring firing(*this);
+    if (!DoExecuteEvent()) return;
+    const Variant arguments[] = {ObjectToVariant(Sender)};
+    CallScriptRoutine(arguments);
+  }
+};
+ZT_DEFINE_CLASS(TFormNotifyDispatcher, TvxEventDispatcher)
+
+const char* kOrdersForm = R"(object OrdersForm: TOrdersForm
+  SaveEvents.Strings = (
+    'sElF.OnHide=FormHide'
+    'Nobody.OnClick=Button1Click')
+  Caption = 'Orders'
+  Left = 40
+  Visible = True
+  OnShow = FormShow
+  object Button1: TButton
+    Text = 'Save'
+    Position.X = 10
+    Position.Y = 10
+    Width = 80
+    Height = 30
+    OnClick = Button1Click
+  end
+end
+)";
+
+const QString kOrdersUnit = QStringLiteral(
+    "// {$FORM TOrdersForm, orders.xfm}\n"
+    "var Clicks;\n"
+    "procedure Button1Click(Sender);\n"
+    "begin\n"
+    "  Clicks := Clicks + 1;\n"
+    "  Self.Caption := 'Saved';\n"
+    "end;\n"
+    "procedure FormShow(Sender);\n"
+    "begin\n"
+    "  Self.Caption := 'Shown';\n"
+    "end;\n"
+    "procedure FormHide(Sender);\n"
+    "begin\n"
+    "  Self.Caption := 'Hidden';\n"
+    "end;\n"
+    "function ClickCount;\n"
+    "begin\n"
+    "  Result := Clicks;\n"
+    "end;\n"
+    "begin\n"
+    "  Clicks := 0;\n"
+    "end.");
+
+// A host whose library search path is a folder of the test's own, with the form file in it.
+struct TFormHost : testing::Test {
+  TFrameworkScope Framework;
+  QTemporaryDir Folder;
+  TvxCustomScripter Scripter;
+  std::vector<TObject*> Kept;
+
+  TFormHost() {
+    DefineEventAdapter<TNotifyEvent, TFormNotifyDispatcher, &TFormNotifyDispatcher::Fire>();
+    TvxHostLibraries::Of(Scripter).Options.SearchPath = {Folder.path()};
+    Scripter.SetLoadFormEvents(true);
+    Scripter.DefineMethod(QStringLiteral("Keep"), 1, TvxTypeKind::tkNone, nullptr,
+                          TMachineProc::Of<&TFormHost::Keep>(this));
+    WriteFile(QStringLiteral("orders.xfm"), QString::fromUtf8(kOrdersForm));
+  }
+  void Keep(TvxVirtualMachine* machine) { Kept.push_back(machine->GetInputArgAsObject(0)); }
+  void WriteFile(const QString& name, const QString& text) {
+    QFile file(Folder.filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text.toUtf8());
+  }
+  TvxScript* AddUnit(const QString& name, const QString& source) {
+    TvxScript* unit = Scripter.AddScript(CreateLanguageUnit(QStringLiteral("pascal"), &Scripter));
+    unit->UnitName = name;
+    unit->SetSourceCode(source.split(QLatin1Char('\n')));
+    return unit;
+  }
+  static QString ErrorOf(const std::function<void()>& action) {
+    try {
+      action();
+    } catch (const Exception& e) {
+      return e.Message();
+    }
+    return {};
+  }
+  // Runs a main unit that creates one form of the class; the form it handed out.
+  TScriptForm* CreateForm(const QString& className) {
+    TvxScript* main =
+        AddUnit(QStringLiteral("Main"),
+                QStringLiteral("begin\n  Keep(%1.Create(nil));\nend.").arg(className));
+    const QString error = ErrorOf([&] {
+      main->Compile();
+      Scripter.SetCurrentScript(main);
+      Scripter.Execute();
+    });
+    EXPECT_EQ(error.toStdString(), "");
+    return Kept.empty() ? nullptr : ObjectAs<TScriptForm>(Kept.back());
+  }
+};
+
+TEST_F(TFormHost, AFormUnitsFormsCarryTheirControlsPropertiesAndBoundEvents) {
+  TvxScript* declaring = AddUnit(QStringLiteral("Orders"), kOrdersUnit);
+  declaring->Compile();
+  ASSERT_EQ(declaring->ScriptInfo()->Behavior, sbForm);
+  ASSERT_NE(declaring->ScriptForm(), nullptr);
+
+  std::unique_ptr<TScriptForm> form(CreateForm(QStringLiteral("TOrdersForm")));
+  ASSERT_NE(form, nullptr);
+  TvxScript* unit = form->GetRunScript();
+  ASSERT_NE(unit, nullptr);
+  EXPECT_EQ(unit->OriginalScript(), declaring);
+  EXPECT_EQ(unit->ScriptInfo()->Behavior, sbForm);
+  EXPECT_EQ(form->Caption(), QStringLiteral("Orders"));
+  EXPECT_EQ(form->Left(), 40);
+  // The Visible=False line that every script form starts with wins over the form text.
+  EXPECT_FALSE(form->Visible());
+  auto* button = ObjectAs<TButton>(form->FindComponent(QStringLiteral("Button1")));
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->Text(), QStringLiteral("Save"));
+  // Bindings the text names stay listed; a component that does not exist is skipped.
+  EXPECT_EQ(form->SaveEvents()->Text(),
+            QStringLiteral("sElF.OnHide=FormHide\r\nNobody.OnClick=Button1Click\r\n"
+                           "OrdersForm.OnShow=FormShow\r\nButton1.OnClick=Button1Click\r\n"));
+
+  // Creating the form does not run its unit's main block; the host decides when it runs.
+  TvxVirtualMachine* machine = unit->VirtualMachine();
+  EXPECT_TRUE(machine->ExecuteSubroutine(QStringLiteral("ClickCount")).IsNull());
+  machine->Execute();
+
+  TFormHarness harness(*form);
+  harness.Click(button);
+  harness.Click(button);
+  EXPECT_EQ(machine->ExecuteSubroutine(QStringLiteral("ClickCount")).AsInt64(), 2);
+  EXPECT_EQ(form->Caption(), QStringLiteral("Saved"));
+  form->Show();
+  EXPECT_EQ(form->Caption(), QStringLiteral("Shown"));
+  form->Hide();
+  EXPECT_EQ(form->Caption(), QStringLiteral("Hidden"));
+
+  // Two forms of one class keep separate fields.
+  std::unique_ptr<TScriptForm> other(CreateForm(QStringLiteral("TOrdersForm")));
+  ASSERT_NE(other, nullptr);
+  EXPECT_NE(other->GetRunScript(), unit);
+  TvxVirtualMachine* otherMachine = other->GetRunScript()->VirtualMachine();
+  otherMachine->Execute();
+  EXPECT_EQ(otherMachine->ExecuteSubroutine(QStringLiteral("ClickCount")).AsInt64(), 0);
+
+  const int units = Scripter.ScriptCount();
+  form.reset();
+  EXPECT_EQ(Scripter.ScriptCount(), units - 1);
+}
+
+TEST_F(TFormHost, WithoutLoadFormEventsAnUnknownHandlerStopsTheFormText) {
+  Scripter.SetLoadFormEvents(false);
+  const QString error = ErrorOf([&] { AddUnit(QStringLiteral("Orders"), kOrdersUnit)->Compile(); });
+  EXPECT_TRUE(error.contains(QStringLiteral("Invalid property value"))) << error.toStdString();
+}
+
+TEST_F(TFormHost, TheFormFileIsLookedUpOnTheSearchPathUnlessTheHostDesignsTheForm) {
+  const QString missing = ErrorOf([&] {
+    AddUnit(QStringLiteral("Other"), QStringLiteral("// {$FORM TOther, other.xfm}\nbegin\nend."))
+        ->Compile();
+  });
+  EXPECT_TRUE(missing.contains(QStringLiteral("Cannot find form file \"other.xfm\".")))
+      << missing.toStdString();
+  // A name with a path is never looked up.
+  const QString outside = ErrorOf([&] {
+    AddUnit(QStringLiteral("Up"), QStringLiteral("// {$FORM TUp, ../orders.xfm}\nbegin\nend."))
+        ->Compile();
+  });
+  EXPECT_TRUE(outside.contains(QStringLiteral("Cannot find form file \"../orders.xfm\".")));
+
+  // The host's design text wins over the file, which does not even need to exist.
+  TvxScript* designed = AddUnit(QStringLiteral("Designed"),
+                                QStringLiteral("// {$FORM TDesigned, none.xfm}\nbegin\nend."));
+  designed->SetDesignFormResource(
+      QStringLiteral("object Designed: TDesigned\n  Caption = 'From the host'\nend\n"));
+  designed->Compile();
+  std::unique_ptr<TScriptForm> form(CreateForm(QStringLiteral("TDesigned")));
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->Caption(), QStringLiteral("From the host"));
+
+  // A form the host supplies is the unit's form; none is made for it.
+  TScriptForm supplied;
+  TvxScript* withForm = AddUnit(QStringLiteral("Supplied"),
+                                QStringLiteral("// {$FORM TSupplied, orders.xfm}\nbegin\nend."));
+  withForm->SetDesignScriptForm(&supplied);
+  withForm->Compile();
+  EXPECT_EQ(withForm->ScriptForm(), nullptr);
+}
+
+TEST_F(TFormHost, ScriptDialogsReachTheMachinesDialogs) {
+  std::vector<TDialogRequest> requests;
+  SetDialogResponder([&](const TDialogRequest& request) {
+    requests.push_back(request);
+    return TDialogAnswer{mrOk, QStringLiteral("typed")};
+  });
+  TvxScript* main =
+      AddUnit(QStringLiteral("Main"),
+              QStringLiteral("var v, ok;\nbegin\n  ShowMessage('Hello');\n"
+                             "  v := 'old';\n  ok := InputQuery('Title', 'Name', v);\n"
+                             "  Keep(nil);\n  ShowMessage(v);\nend."));
+  const QString error = ErrorOf([&] {
+    main->Compile();
+    Scripter.SetCurrentScript(main);
+    Scripter.Execute();
+  });
+  SetDialogResponder(nullptr);
+  EXPECT_EQ(error, QString());
+  ASSERT_EQ(requests.size(), 3u);
+  EXPECT_EQ(requests[0].Kind, TDialogRequest::TKind::Message);
+  EXPECT_EQ(requests[0].Text, QStringLiteral("Hello"));
+  EXPECT_EQ(requests[1].Kind, TDialogRequest::TKind::Input);
+  EXPECT_EQ(requests[1].Caption, QStringLiteral("Title"));
+  EXPECT_EQ(requests[1].Text, QStringLiteral("Name"));
+  EXPECT_EQ(requests[1].Value, QStringLiteral("old"));
+  EXPECT_EQ(requests[2].Text, QStringLiteral("typed"));
+}
+
+}  // namespace
+}  // namespace zt::test
