@@ -81,7 +81,7 @@ void TvxBasicScript::AfterLabel(TNoTerminalNode* node) {
 }
 
 // One name per argument; the result variable of a function is named after the function.
-void TvxBasicScript::AfterBasicInputArgs(TNoTerminalNode* node) {
+void TvxBasicScript::AfterInputArgs(TNoTerminalNode* node) {
   TvxRoutineInfo* routine = FCurrentRoutine;
   if (!routine) return;
   for (int i = 0; i < node->Nodes().Count(); ++i) {
@@ -104,7 +104,7 @@ void TvxBasicScript::AfterBasicInputArgs(TNoTerminalNode* node) {
 
 // A routine of a library file: "lib" file name, optional "alias" entry name and calling
 // convention (stdcall when none is written).
-void TvxBasicScript::AfterBasicExternal(TNoTerminalNode* node) {
+void TvxBasicScript::AfterExternal(TNoTerminalNode* node) {
   TvxRoutineInfo* routine = FCurrentRoutine;
   if (!routine || !FirstChildIsRule(node, brFilename)) return;
   const QChar quote = Parser()->StringDelimitter();
@@ -133,7 +133,7 @@ void TvxBasicScript::AfterBasicExternal(TNoTerminalNode* node) {
 // The values were computed while the lists were scanned, so they lie on the stack in source
 // order and are stored from the last list back to the first; a global's value is stored before
 // the main code runs.
-void TvxBasicScript::AfterBasicVarList(TNoTerminalNode* node) {
+void TvxBasicScript::AfterVarList(TNoTerminalNode* node) {
   const auto visibility = DeclaredPrivate(node, brGlobalVisibility) ? vvPrivate : vvPublic;
   struct TInitialised {
     std::vector<TvxVariableInfo*> Names;
@@ -181,7 +181,7 @@ void TvxBasicScript::AfterTestLoopExpr(TNoTerminalNode* node) {
 }
 
 // loop while / loop until: the test after the body.
-void TvxBasicScript::AfterBasicUntil(TNoTerminalNode* node) {
+void TvxBasicScript::AfterUntil(TNoTerminalNode* node) {
   CloseRepeat(FirstChildIsRule(node, brWhile) ? inJumpIfTrue : inJumpIfFalse);
 }
 
@@ -236,7 +236,7 @@ void TvxBasicScript::AfterReturn(TNoTerminalNode* node) {
 // ---- literals and special names ---------------------------------------------------------------
 
 // A decimal literal too large for a signed 64-bit integer is pushed as an unsigned one.
-void TvxBasicScript::AfterBasicReal(TNoTerminalNode* node) {
+void TvxBasicScript::AfterReal(TNoTerminalNode* node) {
   const QString text = node->InputToken();
   if (node->Nodes().Count() > 0) {
     Emit(inPushDouble).vDouble = text.toDouble();
@@ -255,7 +255,7 @@ void TvxBasicScript::AfterBasicReal(TNoTerminalNode* node) {
   code.vByte = 1;
 }
 
-void TvxBasicScript::AfterBasicHex(TNoTerminalNode* node) {
+void TvxBasicScript::AfterHex(TNoTerminalNode* node) {
   Emit(inPushInteger).valueInt64 = HexLiteralValue(node->InputToken(), 2);
 }
 

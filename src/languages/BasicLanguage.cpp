@@ -53,9 +53,6 @@ TvxBasicScript::TvxBasicScript(TvxCustomScripter* scripter)
   AddComment(comments, QStringLiteral("'"), {});
   AddComment(comments, QStringLiteral("REM "), QStringLiteral(" :\r\n"));
   AddComment(comments, QStringLiteral("#"), QStringLiteral(" :\r\n"));
-  parser->OnExtractRemark = [this](TvxSyntaxParser* p, int32_t start, int32_t final) {
-    HandleBasicDirective(p, start, final);
-  };
 }
 
 std::unique_ptr<TvxScript> TvxBasicScript::NewUnitOfSameLanguage() {
@@ -82,11 +79,11 @@ void TvxBasicScript::BindBasicHandlers() {
   bind(brImports, none, &B::AfterImports);
   bind(brSubroutine, &B::BeforeSubroutine, &B::AfterSubroutine);
   bind(brFunction, &B::BeforeSubroutine, &B::AfterSubroutine);
-  bind(brExternal, none, &B::AfterBasicExternal);
-  bind(brInputArgs, none, &B::AfterBasicInputArgs);
-  bind(brVarDecl, none, &B::AfterBasicVarList);
+  bind(brExternal, none, &B::AfterExternal);
+  bind(brInputArgs, none, &B::AfterInputArgs);
+  bind(brVarDecl, none, &B::AfterVarList);
   bind(brConstDecl, none, &B::AfterConstExpr);
-  bind(brGlobalDecl, none, &B::AfterBasicVarList);
+  bind(brGlobalDecl, none, &B::AfterVarList);
   rules->Items(brCallCode)->AssignNodeScanningEvents(solve(doExec), nullptr);
   rules->Items(brDataValCode)->AssignNodeScanningEvents(solve(doRead), nullptr);
   rules->Items(brDataRefCode)->AssignNodeScanningEvents(solve(doWrite), nullptr);
@@ -99,7 +96,7 @@ void TvxBasicScript::BindBasicHandlers() {
   bind(brTestLoop, &B::BeforeWhile, &B::AfterWhile);
   bind(brTestLoopExpr, &B::BeforeWhileControl, &B::AfterTestLoopExpr);
   bind(brLoopTest, &B::BeforeRepeat, none);
-  bind(brLoopTestExpr, &B::BeforeUntil, &B::AfterBasicUntil);
+  bind(brLoopTestExpr, &B::BeforeUntil, &B::AfterUntil);
   bind(brWhileEnd, &B::BeforeWhile, &B::AfterWhile);
   bind(brWhileEndExpr, &B::BeforeWhileControl, &B::AfterWhileControl);
   bind(brIf, &B::BeforeIf, &B::AfterIf);
@@ -114,8 +111,8 @@ void TvxBasicScript::BindBasicHandlers() {
   bind(brLabel, none, &B::AfterLabel);
   bind(brId, none, &B::AfterId);
   rules->Items(brId)->OnAcceptNode = [this](TNoTerminalNode* n) { return AcceptIdentifierNode(n); };
-  bind(brReal, none, &B::AfterBasicReal);
-  bind(brHex, none, &B::AfterBasicHex);
+  bind(brReal, none, &B::AfterReal);
+  bind(brHex, none, &B::AfterHex);
   bind(brString, none, &B::AfterString);
   bind(brVector, none, &B::AfterVector);
   bind(brTry, &B::BeforeTry, none);
@@ -152,7 +149,7 @@ QString TvxBasicScript::DirectiveArgument(const QString& comment) {
 }
 
 // Errors point at the directive itself: while the source is being parsed, no node is scanned.
-void TvxBasicScript::HandleBasicDirective(TvxSyntaxParser* parser, int startPos, int finalPos) {
+void TvxBasicScript::HandleRemarkDirective(TvxSyntaxParser* parser, int startPos, int finalPos) {
   const QString& input = parser->Input();
   if (startPos < 1 || finalPos < startPos) return;
   const QString text = input.mid(startPos - 1, finalPos - startPos + 1);

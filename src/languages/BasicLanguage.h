@@ -16,7 +16,7 @@ class TvxBasicScript : public TvxVXOPascalScript {
 
   std::unique_ptr<TvxScript> NewUnitOfSameLanguage() override;
   QString BuildAssignmentScript(const QString& varName, const QString& expression) const override;
-  void HandleBasicDirective(TvxSyntaxParser* parser, int startPos, int finalPos);
+  void HandleRemarkDirective(TvxSyntaxParser* parser, int startPos, int finalPos) override;
   // The text after a directive's first blank, trimmed; empty when there is no blank.
   static QString DirectiveArgument(const QString& comment);
 
@@ -30,14 +30,14 @@ class TvxBasicScript : public TvxVXOPascalScript {
 
   void BeforeProgram(TNoTerminalNode* node);
   void AfterProgram(TNoTerminalNode* node);
-  void AfterBasicInputArgs(TNoTerminalNode* node);
-  void AfterBasicVarList(TNoTerminalNode* node);
-  void AfterBasicExternal(TNoTerminalNode* node);
+  void AfterInputArgs(TNoTerminalNode* node) override;
+  void AfterVarList(TNoTerminalNode* node) override;
+  void AfterExternal(TNoTerminalNode* node) override;
   void AfterTestLoopExpr(TNoTerminalNode* node);
-  void AfterBasicUntil(TNoTerminalNode* node);
+  void AfterUntil(TNoTerminalNode* node) override;
   void BeforeElseIf(TNoTerminalNode* node);
-  void AfterBasicReal(TNoTerminalNode* node);
-  void AfterBasicHex(TNoTerminalNode* node);
+  void AfterReal(TNoTerminalNode* node) override;
+  void AfterHex(TNoTerminalNode* node) override;
   void AfterExitRoutine(TNoTerminalNode* node);
   void AfterExitLoop(TNoTerminalNode* node);
   void AfterReturn(TNoTerminalNode* node);

@@ -73,7 +73,7 @@ class TvxVXOPascalScript : public TvxScript {
   static QString DecodeStringLiteral(const QString& text, QChar delimiter = QChar(u'\''));
   static std::int64_t HexLiteralValue(const QString& text, int prefixLength = 1);
   bool AcceptIdentifierNode(TNoTerminalNode* node) const;
-  void HandleRemarkDirective(TvxSyntaxParser* parser, int startPos, int finalPos);
+  virtual void HandleRemarkDirective(TvxSyntaxParser* parser, int startPos, int finalPos);
 
   // What the last directive declared (script class or form), for hosts and tests.
   QString DeclaredScriptClass;
@@ -103,8 +103,8 @@ class TvxVXOPascalScript : public TvxScript {
   void AfterExpression(TNoTerminalNode* node);
   void AfterOperator(TNoTerminalNode* node);
   void AfterUnary(TNoTerminalNode* node);
-  void AfterReal(TNoTerminalNode* node);
-  void AfterHex(TNoTerminalNode* node);
+  virtual void AfterReal(TNoTerminalNode* node);
+  virtual void AfterHex(TNoTerminalNode* node);
   void AfterString(TNoTerminalNode* node);
   void AfterVector(TNoTerminalNode* node);
   void AfterId(TNoTerminalNode* node);
@@ -155,10 +155,10 @@ class TvxVXOPascalScript : public TvxScript {
   void LoadUsedLibraries(TNoTerminalNode* node, bool isDefault);
   void BeforeSubroutine(TNoTerminalNode* node);
   void AfterSubroutine(TNoTerminalNode* node);
-  void AfterExternal(TNoTerminalNode* node);
-  void AfterInputArgs(TNoTerminalNode* node);
+  virtual void AfterExternal(TNoTerminalNode* node);
+  virtual void AfterInputArgs(TNoTerminalNode* node);
   void AfterConstExpr(TNoTerminalNode* node);
-  void AfterVarList(TNoTerminalNode* node);
+  virtual void AfterVarList(TNoTerminalNode* node);
   virtual void AfterLabel(TNoTerminalNode* node);
 
   // ---- statements (StatementCodegen.cpp)
@@ -172,7 +172,7 @@ class TvxVXOPascalScript : public TvxScript {
   void AfterWhileControl(TNoTerminalNode* node);
   void BeforeRepeat(TNoTerminalNode* node);
   void BeforeUntil(TNoTerminalNode* node);
-  void AfterUntil(TNoTerminalNode* node);
+  virtual void AfterUntil(TNoTerminalNode* node);
   void BeforeIf(TNoTerminalNode* node);
   void AfterIf(TNoTerminalNode* node);
   void BeforeThen(TNoTerminalNode* node);
