@@ -4,9 +4,11 @@
 #include "engine/core/ExternalRoutine.h"
 #include "engine/core/LibraryResolver.h"
 #include "engine/core/Script.h"
+#include "engine/core/ScriptBaseObject.h"
 #include "engine/core/ScriptValues.h"
 #include "engine/core/Scripter.h"
 #include "engine/core/VirtualMachine.h"
+#include "engine/fmx/ScripterInit.h"
 #include "languages/LanguageFactory.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/TMemoryStream.h"
@@ -267,7 +269,7 @@ TEST_F(ExternalRoutineTest, LoadedCodeBindsItsExternalRoutinesAgain) {
   EXPECT_EQ(capture.Lines, QStringList{"7"});
 }
 
-TEST_F(ExternalRoutineTest, ADeclarationGoneWithItsUnitCannotBeCalled) {
+TEST_F(ExternalRoutineTest, ANameStandsForItsLatestDeclarationThatIsStillThere) {
   TvxScript* caller = Scripter.AddScript(CreateLanguageUnit("pascal", &Scripter));
   TvxScript* other = Scripter.AddScript(CreateLanguageUnit("pascal", &Scripter));
   // Two units declare the same name: one method, bound to the later declaration.
@@ -276,24 +278,73 @@ TEST_F(ExternalRoutineTest, ADeclarationGoneWithItsUnitCannotBeCalled) {
                     "' name 'zt_int64_echo';\nbegin\nend.",
                 other),
             "");
-  EXPECT_EQ(Run("begin\n  Print(zt_add(5, 6));\nend.", caller), "5");
-  // Clearing the first unit leaves the later declaration in place.
-  Host->Clear();
-  EXPECT_EQ(Run("begin\n  Print(zt_add(5, 6));\nend.", caller), "5");
-  // Code bound to a declaration whose unit is cleared since refuses to run.
-  Scripter.SetCurrentScript(caller);
+  const QString call = QStringLiteral("begin\n  Print(zt_add(5, 6));\nend.");
+  EXPECT_EQ(Run(call, caller), "5");
+  auto* library =
+      ObjectAs<TvxDLL>(TvxHostLibraries::Of(Scripter).FindLibraryByClass(TvxDLL::StaticClass()));
+  ASSERT_NE(library, nullptr);
+  EXPECT_EQ(library->FScript, other);
+
+  // The later declaration goes: the name falls back to the earlier one, for code compiled
+  // before (bound to the declaration that went) and after alike.
   other->Clear();
-  // The library goes with the unit of the most recent declaration; the next declaration makes
-  // it again.
+  auto run = [&] {
+    Capture.Lines.clear();
+    Scripter.SetCurrentScript(caller);
+    try {
+      Scripter.Execute();
+    } catch (const Exception& e) {
+      return e.Message();
+    }
+    return Capture.Lines.join('|');
+  };
+  EXPECT_EQ(run(), "11");
+  EXPECT_EQ(library->FScript, Host);
+  EXPECT_EQ(Run(call, caller), "11");
+
+  // With no declaration left, the library goes and compiled calls refuse to run.
+  Host->Clear();
   EXPECT_EQ(TvxHostLibraries::Of(Scripter).FindLibraryByClass(TvxDLL::StaticClass()), nullptr);
-  Capture.Lines.clear();
-  QString error;
-  try {
-    Scripter.Execute();
-  } catch (const Exception& e) {
-    error = e.Message();
-  }
-  EXPECT_TRUE(error.contains("no longer available")) << error.toStdString();
+  EXPECT_TRUE(run().contains("no longer available"));
+}
+
+struct TObjectKeeper {
+  std::vector<TObject*> Kept;
+  void Keep(TvxVirtualMachine* machine) { Kept.push_back(machine->GetInputArgAsObject(0)); }
+};
+
+// Objects of a script class run in copies of the declaring unit, which bind its external
+// routines again; freeing an object must leave the routines to the units still there.
+TEST_F(ExternalRoutineTest, ObjectsOfAClassUnitWithExternalsComeAndGo) {
+  InitializeScripterFramework();
+  TObjectKeeper keeper;
+  Scripter.DefineMethod(QStringLiteral("Keep"), 1, TvxTypeKind::tkNone, nullptr,
+                        TMachineProc::Of<&TObjectKeeper::Keep>(&keeper));
+  TvxScript* adder = Scripter.AddScript(CreateLanguageUnit("pascal", &Scripter));
+  adder->UnitName = QStringLiteral("Adder");
+  adder->SetSourceCode(QString("// {$CLASS Adder}\n" +
+                               Declare("function zt_add(a, b: Integer): Integer") +
+                               "function Sum(a, b);\nbegin\n  Result := zt_add(a, b);\nend;\n"
+                               "begin\nend.")
+                           .split('\n'));
+  adder->Compile();
+  EXPECT_EQ(Run("begin\n  Keep(TAdder.Create);\n  Keep(TAdder.Create);\nend."), "");
+  ASSERT_EQ(keeper.Kept.size(), 2u);
+  auto sum = [](TObject* object, int a, int b) {
+    const Variant arguments[] = {Variant(a), Variant(b)};
+    return AsScriptBasedObject(object)
+        ->GetRunScript()
+        ->VirtualMachine()
+        ->ExecuteSubroutine(QStringLiteral("Sum"), std::span<const Variant>(arguments))
+        .AsInt64();
+  };
+  EXPECT_EQ(sum(keeper.Kept[0], 1, 2), 3);
+  delete keeper.Kept[0];
+  EXPECT_EQ(sum(keeper.Kept[1], 3, 4), 7);
+  EXPECT_EQ(Run("begin\n  Print(zt_add(5, 6));\nend."), "11");
+  delete keeper.Kept[1];
+  EXPECT_EQ(Run("begin\n  Print(zt_add(7, 8));\nend."), "15");
+  FinalizeScripterFramework();
 }
 
 }  // namespace

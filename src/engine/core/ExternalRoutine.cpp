@@ -356,22 +356,41 @@ TvxExternalBindings& TvxExternalBindings::Of(TvxCustomScripter& scripter) {
   return *new TvxExternalBindings(&scripter);
 }
 
-TvxExternalBinding* TvxExternalBindings::BindingFor(const TvxScript* script, const QString& name) {
+TvxExternalBinding* TvxExternalBindings::Bind(TvxScript* script, const QString& name,
+                                              TvxRoutineInfo* routine) {
+  TvxExternalBinding* found = nullptr;
   for (const auto& binding : FBindings)
-    if (binding->Script == script && SameText(binding->Name, name)) return binding.get();
-  FBindings.push_back(std::make_unique<TvxExternalBinding>());
-  FBindings.back()->Script = script;
-  FBindings.back()->Name = name;
-  return FBindings.back().get();
+    if (binding->Script == script && SameText(binding->Name, name)) found = binding.get();
+  if (!found) {
+    FBindings.push_back(std::make_unique<TvxExternalBinding>());
+    found = FBindings.back().get();
+    found->Owner = this;
+    found->Script = script;
+    found->Name = name;
+  }
+  found->Routine = routine;
+  found->Sequence = ++FSequence;
+  return found;
+}
+
+TvxExternalBinding* TvxExternalBindings::LatestLive(const QString& name) const {
+  TvxExternalBinding* latest = nullptr;
+  for (const auto& binding : FBindings)
+    if (binding->Routine && (name.isEmpty() || SameText(binding->Name, name)) &&
+        (!latest || binding->Sequence > latest->Sequence))
+      latest = binding.get();
+  return latest;
 }
 
 void TvxExternalBinding::Call(TvxVirtualMachine* machine) {
-  // The unit that declared the routine was cleared or freed after this call was compiled.
-  if (!Routine)
-    RaiseRuntimeError(QStringLiteral("Cannot call external function \"@%1\". Its declaration "
-                                     "is no longer available.")
-                          .arg(Name));
-  CallExternalRoutine(*Routine, machine);
+  if (Routine) return CallExternalRoutine(*Routine, machine);
+  // The unit that declared the routine was cleared or freed after this call was compiled: the
+  // name now stands for its latest remaining declaration, if any.
+  if (TvxExternalBinding* current = Owner ? Owner->LatestLive(Name) : nullptr)
+    return CallExternalRoutine(*current->Routine, machine);
+  RaiseRuntimeError(QStringLiteral("Cannot call external function \"@%1\". Its declaration "
+                                   "is no longer available.")
+                        .arg(Name));
 }
 
 // ---- the library ------------------------------------------------------------------------------
@@ -392,8 +411,7 @@ void TvxDLL::Bind(TvxRoutineInfo& routine) {
   TvxScript* script = routine.ScriptInfo() ? routine.ScriptInfo()->Script() : nullptr;
   QString name = routine.Name();
   if (name.startsWith(QLatin1Char('@'))) name.remove(0, 1);
-  TvxExternalBinding* binding = TvxExternalBindings::Of(*FScripter).BindingFor(script, name);
-  binding->Routine = &routine;
+  TvxExternalBinding* binding = TvxExternalBindings::Of(*FScripter).Bind(script, name, &routine);
   const int variables = routine.Variables().Count();
   const bool isFunction = routine.IsFunction;
   TClass resultClass = routine.ResultClass ? routine.ResultClass->ClassRef : nullptr;
@@ -413,10 +431,18 @@ void TvxDLL::Bind(TvxRoutineInfo& routine) {
 }
 
 void TvxDLL::Unbind(const TvxScript* script) {
-  TvxExternalBindings::Of(*FScripter).ForgetScript(script, [this](TvxExternalBinding* binding) {
+  TvxExternalBindings& bindings = TvxExternalBindings::Of(*FScripter);
+  std::vector<TvxExternalBinding*> held;
+  bindings.ForgetScript(script, [this, &held](TvxExternalBinding* binding) {
     TvxMethod* method = FatClass ? FatClass->MethodByName(binding->Name) : nullptr;
-    if (method && method->Proc.Data == binding) FatClass->Methods.Remove(method);
+    if (method && method->Proc.Data == binding) held.push_back(binding);
   });
+  for (TvxExternalBinding* binding : held) {
+    if (TvxExternalBinding* latest = bindings.LatestLive(binding->Name))
+      Bind(*latest->Routine);
+    else if (TvxMethod* method = FatClass->MethodByName(binding->Name))
+      FatClass->Methods.Remove(method);
+  }
 }
 
 // ---- binding ---------------------------------------------------------------------------------
@@ -471,8 +497,16 @@ void UnbindExternalRoutines(TvxScript& script) {
     // Methods of this unit's declarations go even when a later declaration of another unit is
     // the one recorded: they must not run once the routines they stand for are gone.
     library->Unbind(&script);
-    if (library->FScript == &script)
+    if (library->FScript != &script) continue;
+    // The library goes with the unit of the latest declaration, unless declarations of other
+    // units remain (copies of a class unit declare the same routines as their original): their
+    // methods keep the library, which records the latest of them instead.
+    if (TvxExternalBinding* latest = TvxExternalBindings::Of(*scripter).LatestLive()) {
+      library->FScript = latest->Script;
+      library->FFileName = latest->Routine->ExternalDll;
+    } else {
       libraries.RemoveLibraryInstance(library, library->LibraryName());
+    }
   }
 }
 

@@ -33,13 +33,19 @@ using TDllCallFunction = Variant (*)(const QString& dllName, const QString& rout
 void SetDllCallFunction(TDllCallFunction function);
 TDllCallFunction DllCallFunction();
 
+class TvxExternalBindings;
+
 // What a "_DLL_" method calls: the declaration of one external routine of one unit. Code
 // compiled against the method keeps a pointer to its binding, so bindings live as long as the
-// host component; a binding whose declaration is gone refuses to run.
+// host component. When its declaration is gone, a binding calls the latest declaration of the
+// same name that is still there, and refuses to run when there is none.
 struct TvxExternalBinding {
-  const TvxScript* Script = nullptr;
+  TvxExternalBindings* Owner = nullptr;
+  TvxScript* Script = nullptr;
   QString Name;
   TvxRoutineInfo* Routine = nullptr;
+  // Order of the declarations: a later one has a greater number.
+  std::uint64_t Sequence = 0;
   void Call(TvxVirtualMachine* machine);
 };
 
@@ -51,20 +57,24 @@ class TvxExternalBindings : public TComponent {
   ~TvxExternalBindings() override;
   static TvxExternalBindings& Of(TvxCustomScripter& scripter);
 
-  // The binding of `name` declared by `script`, made when there is none yet.
-  TvxExternalBinding* BindingFor(const TvxScript* script, const QString& name);
-  // Every live binding of `script` loses its declaration; `removed` gets each of them.
+  // The binding of `name` declared by `script` (made when there is none yet), now bound to
+  // `routine` as the latest declaration.
+  TvxExternalBinding* Bind(TvxScript* script, const QString& name, TvxRoutineInfo* routine);
+  // The latest declaration of `name` (of any name when empty) that is still there, or nullptr.
+  TvxExternalBinding* LatestLive(const QString& name = {}) const;
+  // Every binding of `script` loses its declaration; `forgotten` gets each one that had one.
   template <class F>
-  void ForgetScript(const TvxScript* script, F removed) {
+  void ForgetScript(const TvxScript* script, F forgotten) {
     for (const auto& binding : FBindings)
       if (binding->Script == script && binding->Routine) {
         binding->Routine = nullptr;
-        removed(binding.get());
+        forgotten(binding.get());
       }
   }
 
  private:
   std::vector<std::unique_ptr<TvxExternalBinding>> FBindings;
+  std::uint64_t FSequence = 0;
 };
 
 // The library "_DLL_": one method per routine that a unit of the host declares external. It is
@@ -89,8 +99,9 @@ class TvxDLL : public TvxScripterLibrary {
   // Defines (or redefines) the method of an external routine; its name is the routine's name
   // without a leading "@".
   void Bind(TvxRoutineInfo& routine);
-  // Removes every method that a declaration of `script` defined and is still bound to it (a
-  // later declaration of the same name in another unit keeps its method).
+  // Forgets the declarations of `script`. A method bound to one of them passes to the latest
+  // remaining declaration of its name, or goes when there is none; a method that a later
+  // declaration of another unit holds stays as it is.
   void Unbind(const TvxScript* script);
 
  private:
