@@ -229,6 +229,24 @@ TEST_F(LibraryUsesTest, ChangingAUsedUnitMakesItsUsersCompileAgain) {
   EXPECT_EQ(Run("uses Tools;\nbegin\n  Print(Twice(4));\nend."), "9");
 }
 
+// A unit that runs keeps the libraries it was compiled against: a change that would take one
+// away is refused until it has stopped.
+TEST_F(LibraryUsesTest, ALibraryInUseByARunningUnitStays) {
+  const QString twice = "function Twice(x);\nbegin\n  Result := x * 2;\nend;\nbegin\nend.";
+  TvxScript* tools = AddUnit("Tools", twice);
+  struct TChanger {
+    TvxScript* Tools;
+    void Change(TvxVirtualMachine*) { Tools->SetSourceCode(QStringList{"begin", "end."}); }
+  } changer{tools};
+  Scripter.DefineMethod("ChangeTools", 0, TvxTypeKind::tkNone, nullptr,
+                        TMachineProc::Of<&TChanger::Change>(&changer));
+  EXPECT_EQ(Run("uses Tools;\nbegin\n  Print(Twice(1));\n  try\n    ChangeTools;\n  except\n"
+                "    Print('refused');\n  end;\n  Print(Twice(2));\nend."),
+            "2|refused|4");
+  EXPECT_NE(tools->IsRegisteredAsLibrary(&Scripter), nullptr);
+  EXPECT_TRUE(Unit->Compiled());
+}
+
 TEST_F(LibraryUsesTest, AUnitRegistersAndUnregistersItselfByName) {
   TvxScript* unit = AddUnit("", "function Seven;\nbegin\n  Result := 7;\nend;\nbegin\nend.");
   TvxScriptBasedLibrary* library = unit->SelfRegisterAsLibrary("Lucky");

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace zt {
 
@@ -74,6 +75,11 @@ TvxHostLibraries& TvxHostLibraries::Of(TvxCustomScripter& scripter) {
   return *new TvxHostLibraries(&scripter);
 }
 
+int TvxHostLibraries::IndexOf(const TvxScripterLibrary* library) const {
+  const auto it = std::find(FInstances.begin(), FInstances.end(), library);
+  return it == FInstances.end() ? -1 : static_cast<int>(it - FInstances.begin());
+}
+
 TvxScripterLibrary* TvxHostLibraries::FindLibraryByClass(TClass libraryClass) const {
   for (TvxScripterLibrary* library : FInstances)
     if (library->ClassType() == libraryClass) return library;
@@ -118,6 +124,9 @@ void TvxHostLibraries::AddLibraryInstance(TvxScripterLibrary* library, const QSt
 
 std::unique_ptr<TvxScripterLibrary> TvxHostLibraries::RemoveLibraryInstance(
     TvxScripterLibrary* library, const QString& name) {
+  auto* scriptLibrary = ObjectAs<TvxScriptBasedLibrary>(library);
+  const bool clearUsers = scriptLibrary && !FReleasing;
+  if (clearUsers && !scriptLibrary->UnitGoing) RefuseWhileUsersRun(scriptLibrary->InternalScript());
   library->Finalize();
   std::erase(FInstances, library);
   TvxClass* scope = FScripter->GlobalScope();
@@ -126,8 +135,8 @@ std::unique_ptr<TvxScripterLibrary> TvxHostLibraries::RemoveLibraryInstance(
   TvxObjects& instances = FScripter->DefaultInstances();
   if (const int index = instances.IndexOf(library->FDefaultInstanceName); index >= 0)
     instances.Delete(index);
-  if (auto* scriptLibrary = ObjectAs<TvxScriptBasedLibrary>(library); scriptLibrary && !FReleasing)
-    ClearUnitsCompiledAgainst(scriptLibrary->InternalScript());
+  if (clearUsers)
+    ClearUnitsCompiledAgainst(scriptLibrary->InternalScript(), scriptLibrary->UnitGoing);
   std::unique_ptr<TvxScripterLibrary> owned;
   for (auto it = FOwned.begin(); it != FOwned.end(); ++it)
     if (it->get() == library) {
@@ -138,13 +147,30 @@ std::unique_ptr<TvxScripterLibrary> TvxHostLibraries::RemoveLibraryInstance(
   return owned;
 }
 
+bool TvxHostLibraries::IsUserOf(const TvxScript* unit, const TvxScript* libraryUnit) {
+  return unit != libraryUnit && !unit->Compiling();
+}
+
+// A running unit cannot be cleared, and left as it is it would go on calling members that the
+// library takes with it: the library stays until the unit has stopped.
+void TvxHostLibraries::RefuseWhileUsersRun(const TvxScript* libraryUnit) const {
+  for (int i = 0; i < FScripter->ScriptCount(); ++i) {
+    const TvxScript* unit = FScripter->Scripts(i);
+    if (IsUserOf(unit, libraryUnit) && unit->VirtualMachine() && unit->VirtualMachine()->Running())
+      RaiseScripterFatal(QStringLiteral("Cannot clear script while script is running."));
+  }
+}
+
 // Units compiled against a library that goes must compile again. A unit that is compiling now is
 // left alone: its compile started from an empty unit, and clearing it midway would pull the
-// code out from under its code generator.
-void TvxHostLibraries::ClearUnitsCompiledAgainst(const TvxScript* libraryUnit) {
+// code out from under its code generator. When the library's unit is being freed, a unit that
+// runs cannot be refused nor cleared and is passed over.
+void TvxHostLibraries::ClearUnitsCompiledAgainst(const TvxScript* libraryUnit, bool unitGoing) {
   for (int i = 0; i < FScripter->ScriptCount(); ++i) {
     TvxScript* unit = FScripter->Scripts(i);
-    if (unit != libraryUnit && !unit->Compiling()) unit->Clear();
+    if (!IsUserOf(unit, libraryUnit)) continue;
+    if (unitGoing && unit->VirtualMachine() && unit->VirtualMachine()->Running()) continue;
+    unit->Clear();
   }
 }
 

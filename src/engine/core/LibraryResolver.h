@@ -55,6 +55,7 @@ class TvxHostLibraries : public TComponent {
   TvxScripterLibrary* Items(int index) const {
     return FInstances.at(static_cast<std::size_t>(index));
   }
+  int IndexOf(const TvxScripterLibrary* library) const;
   // The instance of exactly that class (not of a descendant), or nullptr.
   TvxScripterLibrary* FindLibraryByClass(TClass libraryClass) const;
   // The existing instance of the item's class, or a new one registered on the host.
@@ -69,7 +70,9 @@ class TvxHostLibraries : public TComponent {
                           const std::function<void()>& init);
   // Undoes AddLibraryInstance; the caller frees the library. Removing a unit's library clears
   // the host's other units, which were compiled against it.
-  // Returns the library when the host owned it (one made by AddLibrary).
+  // Returns the library when the host owned it (one made by AddLibrary). A unit's library is
+  // refused ("Cannot clear script while script is running.") while another unit of the host
+  // runs, before anything changes.
   std::unique_ptr<TvxScripterLibrary> RemoveLibraryInstance(TvxScripterLibrary* library,
                                                             const QString& name);
   // Every library of the process not marked for explicit loading, as default libraries.
@@ -97,7 +100,9 @@ class TvxHostLibraries : public TComponent {
   void AddAccessorMethod(TvxScripterLibrary* library, const QString& name, const QString& libName);
   TvxScripterLibrary* LoadUnitLibrary(const QString& libraryName);
   TvxScripterLibrary* LoadLibraryFile(const QString& libraryName, bool& found);
-  void ClearUnitsCompiledAgainst(const TvxScript* libraryUnit);
+  static bool IsUserOf(const TvxScript* unit, const TvxScript* libraryUnit);
+  void RefuseWhileUsersRun(const TvxScript* libraryUnit) const;
+  void ClearUnitsCompiledAgainst(const TvxScript* libraryUnit, bool unitGoing);
 
   struct TAccessor {
     TvxScripterLibrary* Library;

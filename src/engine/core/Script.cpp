@@ -10,8 +10,8 @@
 #include "engine/core/Scripter.h"
 #include "engine/core/UsedUnits.h"
 #include "engine/core/VirtualMachine.h"
-#include "platform/rtl/TMemoryStream.h"
 #include "platform/rtl/TComponent.h"
+#include "platform/rtl/TMemoryStream.h"
 
 namespace zt {
 
@@ -30,6 +30,7 @@ TvxScript::~TvxScript() {
   // of its external declarations.
   UnbindEvents();
   UnbindExternalRoutines(*this);
+  for (const auto& library : FLibraries) library->UnitGoing = true;
   UnregisterAllLibraries();
   FBreaks.reset();
   if (OnDestroy) OnDestroy(this);

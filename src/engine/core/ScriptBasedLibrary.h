@@ -28,6 +28,8 @@ class TvxScriptBasedLibrary : public TvxScripterLibrary {
   TvxScript* InternalScript() const { return FInternalScript; }
   const QString& Name() const { return FName; }
   TvxClass* NewClass() const { return FNewClass; }
+  // Set while the unit is being freed: its registrations go whatever else runs.
+  bool UnitGoing = false;
 
   // Defines the registry entry with one method per public routine and one property per public
   // global of the unit.

@@ -102,7 +102,14 @@ void TvxScript::SelfUnregisterAsLibrary(TvxCustomScripter* scripter, const QStri
   // this registration half undone.
   std::unique_ptr<TvxScriptBasedLibrary> library = std::move(*it);
   FLibraries.erase(it);
-  TvxHostLibraries::Of(*scripter).RemoveLibraryInstance(library.get(), library->Name());
+  TvxHostLibraries& libraries = TvxHostLibraries::Of(*scripter);
+  try {
+    libraries.RemoveLibraryInstance(library.get(), library->Name());
+  } catch (...) {
+    // Refused before anything changed: the registration stays.
+    if (libraries.IndexOf(library.get()) >= 0) FLibraries.push_back(std::move(library));
+    throw;
+  }
 }
 
 TvxScriptBasedLibrary* TvxScript::IsRegisteredAsLibrary(const TvxCustomScripter* scripter) const {
