@@ -198,7 +198,12 @@ void TvxScriptBreak::SetLine(int line) {
 // is paused on it stop there a second time. Breakpoints of code that went (a recompile clears the
 // machine's breakpoints) are gone from the list already.
 void TvxScriptBreak::Apply() {
-  if (TvxScript* unit = FCollection->Script(); unit && !InstalledIn(*unit)) InstallInto(*unit);
+  TvxScript* unit = FCollection->Script();
+  if (!unit) return;
+  if (!InstalledIn(*unit)) InstallInto(*unit);
+  // The copies that run the objects and forms of a unit's script class carry its breaks too.
+  for (TvxScript* copy : std::vector<TvxScript*>(unit->DerivedScripts()))
+    if (!InstalledIn(*copy)) InstallInto(*copy);
 }
 
 bool TvxScriptBreak::InstalledIn(TvxScript& unit) const {
@@ -268,6 +273,8 @@ void TvxScriptBreaks::ToggleBreak(int line) {
 }
 
 void TvxScriptBreaks::ApplyAll() {
+  if (TvxScript* original = FScript ? FScript->OriginalScript() : nullptr)
+    original->Breaks().ApplyAll();
   for (std::size_t i = 0; i < FItems.size(); ++i) FItems[i]->Apply();
 }
 

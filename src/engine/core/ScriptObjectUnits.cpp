@@ -1,3 +1,4 @@
+#include "engine/core/Breakpoints.h"
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/CodeStream.h"
 #include "engine/core/EngineErrors.h"
@@ -143,7 +144,9 @@ void TvxScript::SetOriginalScript(TvxScript* script, TvxScript* base) {
     copies.erase(std::remove(copies.begin(), copies.end(), script), copies.end());
   }
   script->FOriginalScript = base;
-  if (base) base->FDerivedScripts.push_back(script);
+  if (!base) return;
+  base->FDerivedScripts.push_back(script);
+  base->Breaks().ApplyAll();
 }
 
 void TvxScript::GetOriginalObject(TvxVirtualMachine* machine) {

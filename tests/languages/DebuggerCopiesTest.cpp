@@ -1,0 +1,96 @@
+#include "engine/core/Breakpoints.h"
+#include "engine/core/DebugWatches.h"
+#include "engine/core/Script.h"
+#include "engine/core/ScriptBaseObject.h"
+#include "engine/core/ScriptValues.h"
+#include "engine/core/Scripter.h"
+#include "engine/core/VirtualMachine.h"
+#include "engine/fmx/ScripterInit.h"
+#include "languages/LanguageFactory.h"
+#include "platform/rtl/Exception.h"
+
+#include <gtest/gtest.h>
+
+namespace zt {
+namespace {
+
+// Objects of a script class run in copies of the declaring unit; the framework machine waits in
+// its own pause loop, which the host's debug hook drives here.
+class DebuggerCopiesTest : public ::testing::Test {
+ protected:
+  struct TFrameworkScope {
+    TFrameworkScope() { InitializeScripterFramework(); }
+    ~TFrameworkScope() { FinalizeScripterFramework(); }
+  } Framework;
+  TvxCustomScripter Scripter;
+  TvxScript* Declaring = nullptr;
+  TvxScript* Main = nullptr;
+  QStringList Printed;
+  QStringList Watched;
+  int Stops = 0;
+
+  DebuggerCopiesTest() {
+    Scripter.DefineMethod(QStringLiteral("Print"), 1, TvxTypeKind::tkNone, nullptr,
+                          TMachineProc::Of<&DebuggerCopiesTest::Print>(this));
+    Scripter.OnBreakpointStop = [this](TObject*) { ++Stops; };
+    Declaring = AddUnit(QStringLiteral("Counter"), {"// {$CLASS Counter}",    // 1
+                                                    "var Count;",             // 2
+                                                    "procedure Bump;",        // 3
+                                                    "begin",                  // 4
+                                                    "  Count := Count + 1;",  // 5
+                                                    "  Print(Count);",        // 6
+                                                    "end;",                   // 7
+                                                    "begin",                  // 8
+                                                    "  Count := 10;",         // 9
+                                                    "end."});
+    Scripter.DefineMethod(QStringLiteral("Keep"), 1, TvxTypeKind::tkNone, nullptr,
+                          TMachineProc::Of<&DebuggerCopiesTest::Keep>(this));
+    Main = AddUnit(QStringLiteral("Main"),
+                   {"begin", "  Keep(TCounter.Create);", "  Keep(TCounter.Create);", "end."});
+  }
+  TvxScript* AddUnit(const QString& name, const QStringList& lines) {
+    TvxScript* unit = Scripter.AddScript(CreateLanguageUnit(QStringLiteral("pascal"), &Scripter));
+    unit->UnitName = name;
+    unit->SetSourceCode(lines);
+    return unit;
+  }
+  void Print(TvxVirtualMachine* machine) { Printed << VariantToString(machine->GetInputArg(0)); }
+  void Keep(TvxVirtualMachine* machine) { Kept.push_back(machine->GetInputArgAsObject(0)); }
+  // Makes two objects, then bumps the first, the second and the first again.
+  void Run() {
+    Declaring->Compile();
+    Main->Compile();
+    Scripter.SetCurrentScript(Main);
+    Scripter.Execute();
+    ASSERT_EQ(Kept.size(), 2u);
+    for (const std::size_t i : {0u, 1u, 0u})
+      AsScriptBasedObject(Kept[i])->GetRunScript()->VirtualMachine()->ExecuteSubroutine(
+          QStringLiteral("Bump"));
+  }
+  std::vector<TObject*> Kept;
+};
+
+TEST_F(DebuggerCopiesTest, LineBreaksOfTheDeclaringUnitStopEveryObjectsCopy) {
+  Declaring->Breaks().ToggleBreak(6);
+  Scripter.OnDebugHook = [this](TObject*) {
+    // The paused unit is a copy; a host watch there sees the object's own variable.
+    TvxScripterWatch* watch = Scripter.Watches().Add();
+    watch->SetExpression(QStringLiteral("Count * 100"));
+    watch->Evaluate();
+    Watched << (watch->WatchStatus == wsEvaluated ? VariantToString(watch->LastResult())
+                                                  : QStringLiteral("?"));
+    Scripter.Watches().Delete(watch);
+    Scripter.SetPaused(false);
+  };
+  Run();
+  EXPECT_EQ(Printed, QStringList({"11", "11", "12"}));
+  EXPECT_EQ(Stops, 3);
+  EXPECT_EQ(Watched, QStringList({"1100", "1100", "1200"}));
+  // Toggled off in the declaring unit, the break leaves the copies too.
+  Declaring->Breaks().ToggleBreak(6);
+  for (TvxScript* copy : Declaring->DerivedScripts())
+    EXPECT_EQ(copy->VirtualMachine()->BreakPoints().Count(), 0);
+}
+
+}  // namespace
+}  // namespace zt
