@@ -2,6 +2,7 @@
 // frame, routine headings with visibility, arguments, typed and initialised declarations,
 // externals, the loop tests after do and after loop, elseif, exit and return, literals and the
 // special names).
+#include "engine/core/ExternalRoutine.h"
 #include "engine/core/ParseTree.h"
 #include "engine/core/Parser.h"
 #include "engine/core/SymbolInfo.h"
@@ -111,16 +112,12 @@ void TvxBasicScript::AfterExternal(TNoTerminalNode* node) {
   routine->ExternalDll = DecodeStringLiteral(node->Nodes().Items(0)->InputToken(), quote);
   routine->ExternalName = routine->Name();
   routine->CallingConvention = ccStdCall;
-  static const QStringList conventions = {QStringLiteral("stdcall"), QStringLiteral("register"),
-                                          QStringLiteral("pascal"), QStringLiteral("cdecl"),
-                                          QStringLiteral("safecall")};
   for (int i = 1; i < node->Nodes().Count(); ++i) {
     TNoTerminalNode* child = node->Nodes().Items(i);
     if (child->NoTerminalIndex() == brExternalName) {
       routine->ExternalName = DecodeStringLiteral(child->InputToken(), quote);
     } else if (child->NoTerminalIndex() == brCallingConvention) {
-      const int at = conventions.indexOf(child->InputToken().trimmed().toLower());
-      if (at >= 0) routine->CallingConvention = static_cast<TvxCallingConvention>(at);
+      routine->CallingConvention = CallingConventionOfName(child->InputToken().trimmed());
     }
   }
   BindExternalRoutine(routine);
