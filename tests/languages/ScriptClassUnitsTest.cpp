@@ -4,51 +4,14 @@
 #include "engine/core/Scripter.h"
 #include "engine/core/SymbolInfo.h"
 #include "engine/core/VirtualMachine.h"
-#include "engine/fmx/ScripterInit.h"
-#include "languages/LanguageFactory.h"
-#include "platform/rtl/Exception.h"
+#include "languages/ScriptInstanceHost.h"
 
 #include <gtest/gtest.h>
 
 namespace zt::test {
 namespace {
 
-// Installs the forms framework for the lifetime of one test and puts the engine's defaults back
-// afterwards, so that other tests keep their headless machines.
-struct TFrameworkScope {
-  TFrameworkScope() { InitializeScripterFramework(); }
-  ~TFrameworkScope() { FinalizeScripterFramework(); }
-};
-
-// A host with VXO-Pascal units and a host routine Keep through which scripts hand out objects.
-struct TScriptHost : testing::Test {
-  TFrameworkScope Framework;
-  TvxCustomScripter Scripter;
-  std::vector<TObject*> Kept;
-
-  TScriptHost() {
-    Scripter.DefineMethod(QStringLiteral("Keep"), 1, TvxTypeKind::tkNone, nullptr,
-                          TMachineProc::Of<&TScriptHost::Keep>(this));
-  }
-  void Keep(TvxVirtualMachine* machine) { Kept.push_back(machine->GetInputArgAsObject(0)); }
-
-  TvxScript* AddUnit(const QString& name, const QString& source) {
-    TvxScript* unit = Scripter.AddScript(CreateLanguageUnit(QStringLiteral("pascal"), &Scripter));
-    unit->UnitName = name;
-    unit->SetSourceCode(source.split(QLatin1Char('\n')));
-    return unit;
-  }
-  // Compiles and runs `unit`; the error message, or empty.
-  QString Run(TvxScript* unit) {
-    try {
-      unit->Compile();
-      Scripter.SetCurrentScript(unit);
-      Scripter.Execute();
-    } catch (const Exception& e) {
-      return e.Message();
-    }
-    return {};
-  }
+struct TScriptHost : TScriptInstanceHost {
   static Variant Call(TObject* object, const QString& routine) {
     TvxScript* unit = AsScriptBasedObject(object)->GetRunScript();
     return unit->VirtualMachine()->ExecuteSubroutine(routine);

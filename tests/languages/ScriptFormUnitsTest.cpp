@@ -1,15 +1,12 @@
-#include "engine/core/EventAdapter.h"
-#include "engine/core/EventDispatcher.h"
 #include "engine/core/LibraryResolver.h"
 #include "engine/core/Script.h"
 #include "engine/core/ScriptValues.h"
 #include "engine/core/Scripter.h"
 #include "engine/core/SymbolInfo.h"
 #include "engine/core/VirtualMachine.h"
+#include "engine/core/support/NotifyEventDispatcher.h"
 #include "engine/fmx/ScriptForm.h"
-#include "engine/fmx/ScripterInit.h"
-#include "languages/LanguageFactory.h"
-#include "platform/rtl/Exception.h"
+#include "languages/ScriptInstanceHost.h"
 #include "platform/rtl/TStrings.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormHarness.h"
@@ -21,26 +18,6 @@
 
 namespace zt::test {
 namespace {
-
-struct TFrameworkScope {
-  TFrameworkScope() { InitializeScripterFramework(); }
-  ~TFrameworkScope() { FinalizeScripterFramework(); }
-};
-
-// The project runtime brings the dispatchers of the framework's event types; tests bring this one.
-class TFormNotifyDispatcher : public TvxEventDispatcher {
-  ZT_CLASS(TFormNotifyDispatcher, TvxEventDispatcher)
- public:
-  explicit TFormNotifyDispatcher(TCollection* collection) : TvxEventDispatcher(collection) {}
-
-  void Fire(TObject* Sender) {
-    TFiring firing(*this);
-    if (!DoExecuteEvent()) return;
-    const Variant arguments[] = {ObjectToVariant(Sender)};
-    CallScriptRoutine(arguments);
-  }
-};
-ZT_DEFINE_CLASS(TFormNotifyDispatcher, TvxEventDispatcher)
 
 const char* kOrdersForm = R"(object OrdersForm: TOrdersForm
   SaveEvents.Strings = (
@@ -86,51 +63,26 @@ const QString kOrdersUnit = QStringLiteral(
     "end.");
 
 // A host whose library search path is a folder of the test's own, with the form file in it.
-struct TFormHost : testing::Test {
-  TFrameworkScope Framework;
+struct TFormHost : TScriptInstanceHost {
   QTemporaryDir Folder;
-  TvxCustomScripter Scripter;
-  std::vector<TObject*> Kept;
 
   TFormHost() {
-    DefineEventAdapter<TNotifyEvent, TFormNotifyDispatcher, &TFormNotifyDispatcher::Fire>();
+    TTestNotifyDispatcher::Define();
     TvxHostLibraries::Of(Scripter).Options.SearchPath = {Folder.path()};
     Scripter.SetLoadFormEvents(true);
-    Scripter.DefineMethod(QStringLiteral("Keep"), 1, TvxTypeKind::tkNone, nullptr,
-                          TMachineProc::Of<&TFormHost::Keep>(this));
     WriteFile(QStringLiteral("orders.xfm"), QString::fromUtf8(kOrdersForm));
   }
-  void Keep(TvxVirtualMachine* machine) { Kept.push_back(machine->GetInputArgAsObject(0)); }
   void WriteFile(const QString& name, const QString& text) {
     QFile file(Folder.filePath(name));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(text.toUtf8());
-  }
-  TvxScript* AddUnit(const QString& name, const QString& source) {
-    TvxScript* unit = Scripter.AddScript(CreateLanguageUnit(QStringLiteral("pascal"), &Scripter));
-    unit->UnitName = name;
-    unit->SetSourceCode(source.split(QLatin1Char('\n')));
-    return unit;
-  }
-  static QString ErrorOf(const std::function<void()>& action) {
-    try {
-      action();
-    } catch (const Exception& e) {
-      return e.Message();
-    }
-    return {};
   }
   // Runs a main unit that creates one form of the class; the form it handed out.
   TScriptForm* CreateForm(const QString& className) {
     TvxScript* main =
         AddUnit(QStringLiteral("Main"),
                 QStringLiteral("begin\n  Keep(%1.Create(nil));\nend.").arg(className));
-    const QString error = ErrorOf([&] {
-      main->Compile();
-      Scripter.SetCurrentScript(main);
-      Scripter.Execute();
-    });
-    EXPECT_EQ(error.toStdString(), "");
+    EXPECT_EQ(Run(main).toStdString(), "");
     return Kept.empty() ? nullptr : ObjectAs<TScriptForm>(Kept.back());
   }
 };
@@ -237,11 +189,7 @@ TEST_F(TFormHost, ScriptDialogsReachTheMachinesDialogs) {
               QStringLiteral("var v, ok;\nbegin\n  ShowMessage('Hello');\n"
                              "  v := 'old';\n  ok := InputQuery('Title', 'Name', v);\n"
                              "  Keep(nil);\n  ShowMessage(v);\nend."));
-  const QString error = ErrorOf([&] {
-    main->Compile();
-    Scripter.SetCurrentScript(main);
-    Scripter.Execute();
-  });
+  const QString error = Run(main);
   SetDialogResponder(nullptr);
   EXPECT_EQ(error, QString());
   ASSERT_EQ(requests.size(), 3u);

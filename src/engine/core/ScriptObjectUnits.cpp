@@ -52,10 +52,10 @@ TvxScript* DeclaringUnit(TvxVirtualMachine& machine, const TInstanceWords& words
 
 // The declaring unit's compiled code, read into the copy: the code is copied, not compiled again.
 void CopyCompiledCode(TvxScript& base, TvxScript& copy) {
-  TMemoryStream stream;
-  SaveCodeToStream(base, stream);
-  stream.SetPosition(0);
-  ReadCompiledCode(copy, stream, false);
+  TMemoryStream& code = base.CodeStream();
+  SaveCodeToStream(base, code);
+  code.SetPosition(0);
+  ReadCompiledCode(copy, code, false);
 }
 
 // Frees the unit when the caller does not take it over.
