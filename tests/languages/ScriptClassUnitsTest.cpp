@@ -12,6 +12,16 @@ namespace zt::test {
 namespace {
 
 struct TScriptHost : TScriptInstanceHost {
+  // The current unit and the unit a debugger shows while an object's main block runs.
+  std::vector<std::pair<TvxScript*, TvxScript*>> Probed;
+
+  TScriptHost() {
+    Scripter.DefineMethod(QStringLiteral("Probe"), 0, TvxTypeKind::tkNone, nullptr,
+                          TMachineProc::Of<&TScriptHost::Probe>(this));
+  }
+  void Probe(TvxVirtualMachine*) {
+    Probed.emplace_back(Scripter.CurrentScript(), Scripter.CurrentDebugScript());
+  }
   static Variant Call(TObject* object, const QString& routine) {
     TvxScript* unit = AsScriptBasedObject(object)->GetRunScript();
     return unit->VirtualMachine()->ExecuteSubroutine(routine);
@@ -35,6 +45,7 @@ const QString kCounterUnit = QStringLiteral(
     "end;\n"
     "begin\n"
     "  Count := 10;\n"
+    "  Probe;\n"
     "end.");
 
 TEST_F(TScriptHost, EachObjectOfAScriptClassRunsInItsOwnCopyOfTheDeclaringUnit) {
@@ -69,6 +80,10 @@ TEST_F(TScriptHost, EachObjectOfAScriptClassRunsInItsOwnCopyOfTheDeclaringUnit) 
   Call(second, QStringLiteral("Bump"));
   EXPECT_EQ(Call(first, QStringLiteral("Value")).AsInt64(), 12);
   EXPECT_EQ(Call(second, QStringLiteral("Value")).AsInt64(), 11);
+  // While an object's unit runs, a debugger shows the declaring unit.
+  ASSERT_EQ(Probed.size(), 2u);
+  EXPECT_EQ(Probed[0], std::make_pair(first->GetRunScript(), declaring));
+  EXPECT_EQ(Probed[1], std::make_pair(second->GetRunScript(), declaring));
   EXPECT_EQ(Scripter.CurrentDebugScript(), main);
 }
 
