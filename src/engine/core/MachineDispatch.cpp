@@ -2,6 +2,8 @@
 // it so that the compiler can keep the registers of the loop in machine registers. Handlers that
 // do more (element access, calls, try blocks) are out of line in Instructions*.cpp.
 #include "engine/core/EngineErrors.h"
+#include "engine/core/MachineFastOps.h"
+#include "engine/core/MachineHandlers.h"
 #include "engine/core/ScriptValues.h"
 #include "engine/core/VirtualMachine.h"
 #include "platform/rtl/Exception.h"
@@ -33,35 +35,106 @@ inline void PutIntegerResult(Variant& destination, const Variant& a, const Varia
                              std::int64_t value) {
   if (a.VType() == varInteger && b.VType() == varInteger && value >= INT32_MIN &&
       value <= INT32_MAX)
-    Put(destination, Variant::FromInteger(static_cast<std::int32_t>(value)));
+    destination.SetInteger(static_cast<std::int32_t>(value));
   else
-    Put(destination, Variant::FromInt64(value));
+    destination.SetInt64(value);
 }
 
 }  // namespace
 
 // Dispatch mechanics, kept to three macros so that a switch can become computed goto without
-// touching the handlers.
-#if defined(ZT_VX_COMPUTED_GOTO) && defined(__GNUC__)
-#define VX_DISPATCH(op)                                                                       \
-  static const void* const kJumpTable[kInstructionCount] = {ZT_VX_OPCODES(VX_LABEL_ADDRESS)}; \
-  if ((op) >= kInstructionCount) RaiseBadOpcode(op);                                          \
-  goto* kJumpTable[(op)];
-#define VX_LABEL_ADDRESS(name, effect, doc) &&L_##name,
+// touching the handlers (GCC and Clang take the address of a label; others get the switch).
+#if defined(__GNUC__)
+#define ZT_VX_COMPUTED_GOTO 1
+#endif
+
+#if defined(ZT_VX_COMPUTED_GOTO)
+#define VX_LABEL_ADDRESS(name, effect, doc) &&L_in##name,
+#define VX_FUSED_LABEL_ADDRESS(name, doc) &&L_h##name,
+#define VX_DISPATCH(handler) goto* kHandlerTable[(handler)];
 #define VX_CASE(name) L_##name:
 #define VX_BREAK goto next_instruction
-#define VX_DEFAULT if (false)
+// Runs the instruction with its opcode's own handler (a fused step that does not apply).
+#define VX_OWN_HANDLER goto* kHandlerTable[c->OpCode]
 #else
-#define VX_DISPATCH(op) switch (op)
-#define VX_CASE(name) case in##name:
+#define VX_DISPATCH(handler) switch (handler)
+#define VX_CASE(name) case name:
 #define VX_BREAK break
-#define VX_DEFAULT default:
+#define VX_OWN_HANDLER   \
+  {                      \
+    handler = c->OpCode; \
+    goto dispatch;       \
+  }
 #endif
 
 namespace {
 [[noreturn]] void RaiseBadOpcode(int op) {
   throw Exception(QStringLiteral("Invalid instruction code %1").arg(op));
 }
+}  // namespace
+
+// ---- fused steps ------------------------------------------------------------------------------
+
+namespace {
+
+// A slot's value, following one reference; nullptr for a reference to a reference, which only
+// the general path untangles.
+inline const Variant* PlainValue(const Variant& slot) {
+  if (!slot.IsRef()) return &slot;
+  const Variant* target = slot.RefTargetUnchecked();
+  return target->IsRef() ? nullptr : target;
+}
+
+// The value an operand push would push, read in place (constants through `scratch`); nullptr
+// when the push must run on its own: a slot outside the stack, a reference chain, or the slot
+// `clobbered` that the push before it would have overwritten.
+inline const Variant* PeekOperand(const TSimplifiedCode& push, const Variant* stack, int base,
+                                  int outputBase, int clobbered, Variant& scratch) {
+  int index;
+  switch (push.OpCode) {
+    case inPushInteger:
+      if (push.vByte)
+        scratch.SetUInt64(push.valueUInt64);
+      else
+        scratch.SetInt64(push.valueInt64);
+      return &scratch;
+    case inPushDouble:
+      scratch.SetDouble(push.vDouble);
+      return &scratch;
+    case inPushVar:
+      index = base + push.vInteger;
+      break;
+    case inPushGlobalVar:
+      index = push.vInteger;
+      break;
+    case inPushOutput:
+      index = outputBase + push.vInteger;
+      break;
+    default:
+      return nullptr;
+  }
+  if (static_cast<unsigned>(index) >= static_cast<unsigned>(TvxVirtualMachine::kStackSize) ||
+      index == clobbered)
+    return nullptr;
+  return PlainValue(stack[index]);
+}
+
+// The Variant a store instruction writes; nullptr when the store must run on its own.
+inline Variant* StoreTarget(const TSimplifiedCode& store, Variant* stack, int base) {
+  const int index = store.OpCode == inStoreGlobalVar ? store.vInteger : base + store.vInteger;
+  if (static_cast<unsigned>(index) >= static_cast<unsigned>(TvxVirtualMachine::kStackSize))
+    return nullptr;
+  Variant* target = &stack[index];
+  if (store.OpCode != inStoreVarRef || !target->IsRef()) return target;
+  target = target->RefTargetUnchecked();
+  return target->IsRef() ? nullptr : target;
+}
+
+// Where a conditional jump goes on `value`.
+inline TSimplifiedCode* JumpOn(const TSimplifiedCode& jump, bool value) {
+  return value == (jump.OpCode == inJumpIfTrue) ? jump.Target() : jump.Next;
+}
+
 }  // namespace
 
 bool TvxVirtualMachine::Test(const Variant& value) const {
@@ -76,10 +149,10 @@ bool TvxVirtualMachine::Test(const Variant& value) const {
   const Variant& right = FProcStack[FStackTop - 1]
 
 #define VX_COMPARISON(name, cmp, relation)                                                    \
-  VX_CASE(name) {                                                                             \
+  VX_CASE(in##name) {                                                                         \
     VX_BINARY_OPERANDS;                                                                       \
     if (BothSmallInts(left, right))                                                           \
-      Put(left, Variant(left.AsInt64Unchecked() cmp right.AsInt64Unchecked()));               \
+      left.SetBoolean(left.AsInt64Unchecked() cmp right.AsInt64Unchecked());                  \
     else                                                                                      \
       Put(left, Variant(VarCompareOp(left.Deref(), right.Deref(), TVarCompareOp::relation))); \
     --FStackTop;                                                                              \
@@ -87,7 +160,7 @@ bool TvxVirtualMachine::Test(const Variant& value) const {
   }
 
 #define VX_CHECKED_ARITHMETIC(name, builtin, slowPath)                       \
-  VX_CASE(name) {                                                            \
+  VX_CASE(in##name) {                                                        \
     VX_BINARY_OPERANDS;                                                      \
     std::int64_t value;                                                      \
     if (BothSmallInts(left, right) &&                                        \
@@ -99,77 +172,134 @@ bool TvxVirtualMachine::Test(const Variant& value) const {
     VX_BREAK;                                                                \
   }
 
+// Handlers that may run host code or nested loops see and change the next instruction through
+// FNextInstruction (a halt clears it, a try block starts from it); the loop keeps it in a
+// register otherwise.
+#define VX_SYNCED(call)      \
+  do {                       \
+    FNextInstruction = next; \
+    call;                    \
+    next = FNextInstruction; \
+  } while (false)
+
+// Fused steps run only while nothing waits between instructions (pause, stepping, hooks, halt),
+// so that whatever waits sees every instruction.
+#define VX_QUIET (!FAttention.load(std::memory_order_relaxed))
+
+// The operands a and b of "push a; push b", read in place; the instruction runs on its own when
+// the pushes could not be skipped.
+#define VX_PUSHED_PAIR                                                                         \
+  if (!VX_QUIET || FStackTop > kStackSize - 2) VX_OWN_HANDLER;                                 \
+  const TSimplifiedCode* const second = c->Next;                                               \
+  const TSimplifiedCode* const op = second->Next;                                              \
+  const Variant* const a = PeekOperand(*c, FProcStack, FStackBase, FOutputBase, -1, scratchA); \
+  const Variant* const b =                                                                     \
+      PeekOperand(*second, FProcStack, FStackBase, FOutputBase, FStackTop, scratchB);          \
+  if (!a || !b) VX_OWN_HANDLER
+
+// The operand b of "push b" and the value below it, which the operator after the push combines.
+// Through a reference the general addition updates the variable in place: that stays with it.
+#define VX_TOP_AND_PUSHED                                                                      \
+  if (!VX_QUIET || FStackTop < 1 || FStackTop > kStackSize - 1) VX_OWN_HANDLER;                \
+  const TSimplifiedCode* const op = c->Next;                                                   \
+  Variant& left = FProcStack[FStackTop - 1];                                                   \
+  const Variant* const b = PeekOperand(*c, FProcStack, FStackBase, FOutputBase, -1, scratchB); \
+  if (!b || left.IsRef()) VX_OWN_HANDLER
+
+// The two values on top, which the operator combines.
+#define VX_TOP_PAIR                                               \
+  if (!VX_QUIET || FStackTop < 2) VX_OWN_HANDLER;                 \
+  Variant& left = FProcStack[FStackTop - 2];                      \
+  const Variant* const b = PlainValue(FProcStack[FStackTop - 1]); \
+  if (!b || left.IsRef()) VX_OWN_HANDLER
+
 void TvxVirtualMachine::RunLoop(const TSimplifiedCode* stopA, const TSimplifiedCode* stopB) {
+#if defined(ZT_VX_COMPUTED_GOTO)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpedantic"
+  static const void* const kHandlerTable[kMachineHandlerCount] = {
+      ZT_VX_OPCODES(VX_LABEL_ADDRESS) ZT_VX_FUSED_HANDLERS(VX_FUSED_LABEL_ADDRESS)};
+#endif
+  // Constants and results of fused steps; plain numbers only, kept here so that no jump leaves
+  // a scope that owns a Variant.
+  Variant scratchA, scratchB, result;
+  TSimplifiedCode* next = FNextInstruction;
   for (;;) {
-    TSimplifiedCode* const c = FNextInstruction;
-    if (c == nullptr || c == stopA || c == stopB) {
-      FCurrentInstruction = c;
+    TSimplifiedCode* const c = next;
+    if (c == stopA || c == stopB || c == nullptr) {
+      FCurrentInstruction = FNextInstruction = c;
       return;
     }
     FCurrentInstruction = c;
-    FNextInstruction = c->Next;
-    VX_DISPATCH(c->OpCode) {
-      VX_CASE(Prepare) {
+    next = c->Next;
+#if !defined(ZT_VX_COMPUTED_GOTO)
+    unsigned handler = c->Handler;
+  dispatch:
+    VX_DISPATCH(handler) {
+#else
+    VX_DISPATCH(c->Handler) {
+#endif
+      VX_CASE(inPrepare) {
         const int first = FStackTop;
         Reserve(c->vInteger);
-        for (int i = first; i < FStackTop; ++i) Put(FProcStack[i], Constant(2));
+        for (int i = first; i < FStackTop; ++i) FProcStack[i].SetNull();
         FPrepareInstruction = c;
         VX_BREAK;
       }
-      VX_CASE(PushInteger) {
+      VX_CASE(inPushInteger) {
         Variant& slot = PushSlot();
         if (c->vByte)
-          Put(slot, Variant::FromUInt64(c->valueUInt64));
+          slot.SetUInt64(c->valueUInt64);
         else
-          Put(slot, Variant::FromInt64(c->valueInt64));
+          slot.SetInt64(c->valueInt64);
         VX_BREAK;
       }
-      VX_CASE(PushDouble) {
-        Put(PushSlot(), Variant(c->vDouble));
+      VX_CASE(inPushDouble) {
+        PushSlot().SetDouble(c->vDouble);
         VX_BREAK;
       }
-      VX_CASE(PushString) {
+      VX_CASE(inPushString) {
         PushSlot() = Variant(c->vString);
         VX_BREAK;
       }
-      VX_CASE(PushConst) {
+      VX_CASE(inPushConst) {
         Put(PushSlot(), Constant(c->vByte));
         VX_BREAK;
       }
-      VX_CASE(PushOutput) {
+      VX_CASE(inPushOutput) {
         const Variant& result = SlotAt(FOutputBase + c->vInteger);
         PushSlot() = result;
         VX_BREAK;
       }
-      VX_CASE(PushClass) {
+      VX_CASE(inPushClass) {
         DoPushClass(*c);
         VX_BREAK;
       }
-      VX_CASE(Duplicate) {
+      VX_CASE(inDuplicate) {
         const Variant& top = Top();
         PushSlot() = top;
         VX_BREAK;
       }
-      VX_CASE(Duplicate2) {
+      VX_CASE(inDuplicate2) {
         if (FStackTop < 2) RaiseStackUnderflow();
         const int below = FStackTop - 2;
         PushSlot() = FProcStack[below];
         PushSlot() = FProcStack[below + 1];
         VX_BREAK;
       }
-      VX_CASE(Drop) {
+      VX_CASE(inDrop) {
         Pop(c->vInteger);
         VX_BREAK;
       }
-      VX_CASE(Swap2) {
+      VX_CASE(inSwap2) {
         if (FStackTop < 2) RaiseStackUnderflow();
         FProcStack[FStackTop - 1].Swap(FProcStack[FStackTop - 2]);
         VX_BREAK;
       }
-      VX_CASE(OperNE) {
+      VX_CASE(inOperNE) {
         VX_BINARY_OPERANDS;
         if (BothSmallInts(left, right))
-          Put(left, Variant(left.AsInt64Unchecked() != right.AsInt64Unchecked()));
+          left.SetBoolean(left.AsInt64Unchecked() != right.AsInt64Unchecked());
         else
           Put(left, Variant(!VarCompareOp(left.Deref(), right.Deref(), TVarCompareOp::Equal)));
         --FStackTop;
@@ -180,7 +310,7 @@ void TvxVirtualMachine::RunLoop(const TSimplifiedCode* stopA, const TSimplifiedC
       VX_COMPARISON(OperEqual, ==, Equal)
       VX_COMPARISON(OperGreater, >, Greater)
       VX_COMPARISON(OperLess, <, Less)
-      VX_CASE(OperAdd) {
+      VX_CASE(inOperAdd) {
         VX_BINARY_OPERANDS;
         std::int64_t value;
         if (BothSmallInts(left, right) &&
@@ -200,8 +330,8 @@ void TvxVirtualMachine::RunLoop(const TSimplifiedCode* stopA, const TSimplifiedC
       }
       VX_CHECKED_ARITHMETIC(OperSub, __builtin_sub_overflow, VarSub)
       VX_CHECKED_ARITHMETIC(OperMul, __builtin_mul_overflow, VarMul)
-      VX_CASE(OperDiv)
-      VX_CASE(OperMod) {
+      VX_CASE(inOperDiv)
+      VX_CASE(inOperMod) {
         VX_BINARY_OPERANDS;
         // Integer operands skip the general path; its result is the low 32 bits as well.
         if (BothSmallInts(left, right) && right.AsInt64Unchecked() != 0 &&
@@ -209,278 +339,390 @@ void TvxVirtualMachine::RunLoop(const TSimplifiedCode* stopA, const TSimplifiedC
           const std::int64_t a = left.AsInt64Unchecked();
           const std::int64_t b = right.AsInt64Unchecked();
           const std::int64_t value = c->OpCode == inOperDiv ? a / b : a % b;
-          Put(left,
-              Variant::FromInteger(static_cast<std::int32_t>(static_cast<std::uint32_t>(value))));
+          left.SetInteger(static_cast<std::int32_t>(static_cast<std::uint32_t>(value)));
           --FStackTop;
           VX_BREAK;
         }
         DoBinaryOperator(c->OpCode);
         VX_BREAK;
       }
-      VX_CASE(OperConcat)
-      VX_CASE(OperOr)
-      VX_CASE(OperXor)
-      VX_CASE(OperSlash)
-      VX_CASE(OperAnd)
-      VX_CASE(OperShl)
-      VX_CASE(OperShr)
-      VX_CASE(OperExp) {
+      VX_CASE(inOperConcat)
+      VX_CASE(inOperOr)
+      VX_CASE(inOperXor)
+      VX_CASE(inOperSlash)
+      VX_CASE(inOperAnd)
+      VX_CASE(inOperShl)
+      VX_CASE(inOperShr)
+      VX_CASE(inOperExp) {
         DoBinaryOperator(c->OpCode);
         VX_BREAK;
       }
-      VX_CASE(OperIs) {
+      VX_CASE(inOperIs) {
         DoOperIs();
         VX_BREAK;
       }
-      VX_CASE(OperNeg) {
+      VX_CASE(inOperNeg) {
         Variant& top = Top();
         top = VarNeg(top.Deref());
         VX_BREAK;
       }
-      VX_CASE(OperNot) {
+      VX_CASE(inOperNot) {
         Variant& top = Top();
         Put(top, Variant(RoundedOperand(top.Deref()) == 0));
         VX_BREAK;
       }
-      VX_CASE(JumpIfFalse) {
+      VX_CASE(inJumpIfFalse) {
         const bool value = Test(Top());
         --FStackTop;
-        if (!value) FNextInstruction = c->Target();
+        if (!value) next = c->Target();
         VX_BREAK;
       }
-      VX_CASE(JumpIfTrue) {
+      VX_CASE(inJumpIfTrue) {
         const bool value = Test(Top());
         --FStackTop;
-        if (value) FNextInstruction = c->Target();
+        if (value) next = c->Target();
         VX_BREAK;
       }
-      VX_CASE(Jump) {
-        FNextInstruction = c->Target();
+      VX_CASE(inJump) {
+        next = c->Target();
         VX_BREAK;
       }
-      VX_CASE(StoreVar) {
+      VX_CASE(inStoreVar) {
         Variant& top = Top();
         Local(c->vInteger) = std::move(top);
         --FStackTop;
         VX_BREAK;
       }
-      VX_CASE(StoreVarRef) {
+      VX_CASE(inStoreVarRef) {
         Variant value = Top().Deref();
         Local(c->vInteger).Deref() = std::move(value);
         --FStackTop;
         VX_BREAK;
       }
-      VX_CASE(StoreIdxVar)
-      VX_CASE(StoreIdxVarRef) {
-        DoStoreIndexed(FStackBase + c->vInteger, c->vByte);
+      VX_CASE(inStoreIdxVar)
+      VX_CASE(inStoreIdxVarRef) {
+        VX_SYNCED(DoStoreIndexed(FStackBase + c->vInteger, c->vByte));
         VX_BREAK;
       }
-      VX_CASE(StoreVarInteger) {
+      VX_CASE(inStoreVarInteger) {
         Put(Local(c->vInteger),
             c->vByte ? Variant::FromUInt64(c->valueUInt64) : Variant::FromInt64(c->valueInt64));
         VX_BREAK;
       }
-      VX_CASE(StoreVarRefInteger) {
+      VX_CASE(inStoreVarRefInteger) {
         Put(Local(c->vInteger).Deref(),
             c->vByte ? Variant::FromUInt64(c->valueUInt64) : Variant::FromInt64(c->valueInt64));
         VX_BREAK;
       }
-      VX_CASE(StoreVarDouble) {
+      VX_CASE(inStoreVarDouble) {
         Put(Local(c->vInteger), Variant(c->vDouble));
         VX_BREAK;
       }
-      VX_CASE(StoreVarRefDouble) {
+      VX_CASE(inStoreVarRefDouble) {
         Put(Local(c->vInteger).Deref(), Variant(c->vDouble));
         VX_BREAK;
       }
-      VX_CASE(StoreVarString) {
+      VX_CASE(inStoreVarString) {
         Local(c->vInteger) = Variant(c->vString.left(c->vInteger3));
         VX_BREAK;
       }
-      VX_CASE(StoreVarRefString) {
+      VX_CASE(inStoreVarRefString) {
         Local(c->vInteger).Deref() = Variant(c->vString.left(c->vInteger3));
         VX_BREAK;
       }
-      VX_CASE(StoreVarConst) {
+      VX_CASE(inStoreVarConst) {
         Put(Local(c->vInteger), Constant(c->vByte));
         VX_BREAK;
       }
-      VX_CASE(StoreVarRefConst) {
+      VX_CASE(inStoreVarRefConst) {
         Put(Local(c->vInteger).Deref(), Constant(c->vByte));
         VX_BREAK;
       }
-      VX_CASE(CopyVar) {
+      VX_CASE(inCopyVar) {
         Variant value = Local(c->vInteger).Deref();
         Local(c->vInteger2) = std::move(value);
         VX_BREAK;
       }
-      VX_CASE(CopyVarRef) {
+      VX_CASE(inCopyVarRef) {
         Variant value = Local(c->vInteger).Deref();
         Local(c->vInteger2).Deref() = std::move(value);
         VX_BREAK;
       }
-      VX_CASE(StoreInput) {
+      VX_CASE(inStoreInput) {
         Variant value = SlotAt(FInputBase + FInputOffset).Deref();
         Local(c->vInteger) = std::move(value);
         ++FInputOffset;
         VX_BREAK;
       }
-      VX_CASE(PushVar) {
+      VX_CASE(inPushVar) {
         const Variant& value = Local(c->vInteger).Deref();
         PushSlot() = value;
         VX_BREAK;
       }
-      VX_CASE(PushIdxVar) {
-        DoPushIndexed(FStackBase + c->vInteger, c->vByte);
+      VX_CASE(inPushIdxVar) {
+        VX_SYNCED(DoPushIndexed(FStackBase + c->vInteger, c->vByte));
         VX_BREAK;
       }
-      VX_CASE(PushVarByRef) {
+      VX_CASE(inPushVarByRef) {
         PushReferenceTo(Local(c->vInteger));
         VX_BREAK;
       }
-      VX_CASE(VarTest) {
+      VX_CASE(inVarTest) {
         const Variant& a = Local(c->vInteger2).Deref();
         const Variant& b = Top().Deref();
         const bool equal = BothSmallInts(a, b) ? a.AsInt64Unchecked() == b.AsInt64Unchecked()
                                                : VarCompareOp(a, b, TVarCompareOp::Equal);
         --FStackTop;
-        if (equal == (c->vByte != 0)) FNextInstruction = c->Target();
+        if (equal == (c->vByte != 0)) next = c->Target();
         VX_BREAK;
       }
-      VX_CASE(VarTestInteger) {
+      VX_CASE(inVarTestInteger) {
         const Variant& a = Local(c->vInteger2).Deref();
         const bool equal = IsSmallIntKind(a) ? a.AsInt64Unchecked() == c->vInteger3
                                              : VarCompareOp(a, Variant::FromInteger(c->vInteger3),
                                                             TVarCompareOp::Equal);
-        if (equal == (c->vByte != 0)) FNextInstruction = c->Target();
+        if (equal == (c->vByte != 0)) next = c->Target();
         VX_BREAK;
       }
-      VX_CASE(VarTestDouble) {
+      VX_CASE(inVarTestDouble) {
         const bool equal =
             VarCompareOp(Local(c->vInteger1).Deref(), Variant(c->vDouble), TVarCompareOp::Equal);
-        if (equal == (c->vByte != 0)) FNextInstruction = c->Target();
+        if (equal == (c->vByte != 0)) next = c->Target();
         VX_BREAK;
       }
-      VX_CASE(VarTestString) {
+      VX_CASE(inVarTestString) {
         const bool equal =
             VarCompareOp(Local(c->vInteger2).Deref(), Variant(c->vString.left(c->vInteger3)),
                          TVarCompareOp::Equal);
-        if (equal == (c->vByte != 0)) FNextInstruction = c->Target();
+        if (equal == (c->vByte != 0)) next = c->Target();
         VX_BREAK;
       }
-      VX_CASE(VarTestVar) {
+      VX_CASE(inVarTestVar) {
         const Variant& a = Local(c->vInteger2).Deref();
         const Variant& b = Local(c->vInteger3).Deref();
         const bool equal = BothSmallInts(a, b) ? a.AsInt64Unchecked() == b.AsInt64Unchecked()
                                                : VarCompareOp(a, b, TVarCompareOp::Equal);
-        if (equal == (c->vByte != 0)) FNextInstruction = c->Target();
+        if (equal == (c->vByte != 0)) next = c->Target();
         VX_BREAK;
       }
-      VX_CASE(StoreGlobalVar) {
+      VX_CASE(inStoreGlobalVar) {
         Variant& top = Top();
         SlotAt(c->vInteger) = std::move(top);
         --FStackTop;
         VX_BREAK;
       }
-      VX_CASE(StoreGlobalIdxVar) {
-        DoStoreIndexed(c->vInteger, c->vByte);
+      VX_CASE(inStoreGlobalIdxVar) {
+        VX_SYNCED(DoStoreIndexed(c->vInteger, c->vByte));
         VX_BREAK;
       }
-      VX_CASE(PushGlobalVar) {
+      VX_CASE(inPushGlobalVar) {
         const Variant& value = SlotAt(c->vInteger).Deref();
         PushSlot() = value;
         VX_BREAK;
       }
-      VX_CASE(PushGlobalIdxVar) {
-        DoPushIndexed(c->vInteger, c->vByte);
+      VX_CASE(inPushGlobalIdxVar) {
+        VX_SYNCED(DoPushIndexed(c->vInteger, c->vByte));
         VX_BREAK;
       }
-      VX_CASE(PushGlobalVarByRef) {
+      VX_CASE(inPushGlobalVarByRef) {
         PushReferenceTo(SlotAt(c->vInteger));
         VX_BREAK;
       }
-      VX_CASE(Call) {
-        DoCall(*c);
+      VX_CASE(inCall) {
+        VX_SYNCED(DoCall(*c));
         VX_BREAK;
       }
-      VX_CASE(Ret) {
-        FNextInstruction = nullptr;
+      VX_CASE(inRet) {
+        next = nullptr;
         VX_BREAK;
       }
-      VX_CASE(ExecFun) {
+      VX_CASE(inExecFun) {
         RuntimeError(QStringLiteral("Use methods instead of obsolete user functions"));
       }
-      VX_CASE(CallProc) {
-        DoCallProc(*c);
+      VX_CASE(inCallProc) {
+        VX_SYNCED(DoCallProc(*c));
         VX_BREAK;
       }
-      VX_CASE(TryFinally) {
-        DoTryFinally(*c);
+      VX_CASE(inTryFinally) {
+        VX_SYNCED(DoTryFinally(*c));
         VX_BREAK;
       }
-      VX_CASE(TryExcept) {
-        DoTryExcept(*c);
+      VX_CASE(inTryExcept) {
+        VX_SYNCED(DoTryExcept(*c));
         VX_BREAK;
       }
-      VX_CASE(CallClassProc) {
-        DoCallClassProc(*c);
+      VX_CASE(inCallClassProc) {
+        VX_SYNCED(DoCallClassProc(*c));
         VX_BREAK;
       }
-      VX_CASE(BreakPoint) {
-        if (c->vProc.Assigned()) c->vProc(this);
+      VX_CASE(inBreakPoint) {
+        if (c->vProc.Assigned()) VX_SYNCED(c->vProc(this));
         VX_BREAK;
       }
-      VX_CASE(Abort) {
+      VX_CASE(inAbort) {
         throw EAbort(QStringLiteral("Operation aborted"));
       }
-      VX_CASE(ArrayOf) {
+      VX_CASE(inArrayOf) {
         DoArrayOf(c->vInteger);
         VX_BREAK;
       }
-      VX_CASE(CastClass) {
+      VX_CASE(inCastClass) {
         DoCastClass(*c);
         VX_BREAK;
       }
-      VX_CASE(WithObject) {
+      VX_CASE(inWithObject) {
         DoWithObject(*c);
         VX_BREAK;
       }
-      VX_CASE(GlobalPrepare) {
+      VX_CASE(inGlobalPrepare) {
         Reserve(c->vInteger);
         VX_BREAK;
       }
-      VX_CASE(TestIfFalse) {
-        if (!Test(Top())) FNextInstruction = c->Target();
+      VX_CASE(inTestIfFalse) {
+        if (!Test(Top())) next = c->Target();
         VX_BREAK;
       }
-      VX_CASE(TestIfTrue) {
-        if (Test(Top())) FNextInstruction = c->Target();
+      VX_CASE(inTestIfTrue) {
+        if (Test(Top())) next = c->Target();
         VX_BREAK;
       }
-      VX_CASE(SaveStackValue) {
+      VX_CASE(inSaveStackValue) {
         DoSaveStackValue(c->vInteger);
         VX_BREAK;
       }
-      VX_CASE(LoadStackValue) {
+      VX_CASE(inLoadStackValue) {
         DoLoadStackValue(c->vInteger);
         VX_BREAK;
       }
-      VX_CASE(InitArray) {
+      VX_CASE(inInitArray) {
         DoInitArray();
         VX_BREAK;
       }
-      VX_CASE(CopyGlobalVar) {
+      VX_CASE(inCopyGlobalVar) {
         Variant value = SlotAt(c->vInteger).Deref();
         SlotAt(c->vInteger2) = std::move(value);
         VX_BREAK;
       }
-      VX_DEFAULT RaiseBadOpcode(c->OpCode);
+      VX_CASE(hPushPushOp) {
+        VX_PUSHED_PAIR;
+        if (!FastBinary(op->OpCode, *a, *b, result)) VX_OWN_HANDLER;
+        Put(PushSlot(), result);
+        next = op->Next;
+        VX_BREAK;
+      }
+      VX_CASE(hPushPushOpGoto) {
+        VX_PUSHED_PAIR;
+        if (!FastBinary(op->OpCode, *a, *b, result)) VX_OWN_HANDLER;
+        Put(PushSlot(), result);
+        next = op->Next->Target();
+        VX_BREAK;
+      }
+      VX_CASE(hPushPushOpStore) {
+        VX_PUSHED_PAIR;
+        Variant* const target = StoreTarget(*op->Next, FProcStack, FStackBase);
+        if (!target || !FastBinary(op->OpCode, *a, *b, result)) VX_OWN_HANDLER;
+        Put(*target, result);
+        next = op->Next->Next;
+        VX_BREAK;
+      }
+      VX_CASE(hPushPushCompareJump) {
+        VX_PUSHED_PAIR;
+        const int relation = FastCompare(op->OpCode, *a, *b);
+        if (relation < 0) VX_OWN_HANDLER;
+        next = JumpOn(*op->Next, relation != 0);
+        VX_BREAK;
+      }
+      VX_CASE(hPushOp) {
+        VX_TOP_AND_PUSHED;
+        if (!FastBinary(op->OpCode, left, *b, result)) VX_OWN_HANDLER;
+        Put(left, result);
+        next = op->Next;
+        VX_BREAK;
+      }
+      VX_CASE(hPushOpStore) {
+        VX_TOP_AND_PUSHED;
+        Variant* const target = StoreTarget(*op->Next, FProcStack, FStackBase);
+        if (!target || !FastBinary(op->OpCode, left, *b, result)) VX_OWN_HANDLER;
+        Put(*target, result);
+        --FStackTop;
+        next = op->Next->Next;
+        VX_BREAK;
+      }
+      VX_CASE(hPushCompareJump) {
+        VX_TOP_AND_PUSHED;
+        const int relation = FastCompare(op->OpCode, left, *b);
+        if (relation < 0) VX_OWN_HANDLER;
+        --FStackTop;
+        next = JumpOn(*op->Next, relation != 0);
+        VX_BREAK;
+      }
+      VX_CASE(hOpStore) {
+        VX_TOP_PAIR;
+        Variant* const target = StoreTarget(*c->Next, FProcStack, FStackBase);
+        if (!target || !FastBinary(c->OpCode, left, *b, result)) VX_OWN_HANDLER;
+        Put(*target, result);
+        FStackTop -= 2;
+        next = c->Next->Next;
+        VX_BREAK;
+      }
+      VX_CASE(hCompareJump) {
+        VX_TOP_PAIR;
+        const int relation = FastCompare(c->OpCode, left, *b);
+        if (relation < 0) VX_OWN_HANDLER;
+        FStackTop -= 2;
+        next = JumpOn(*c->Next, relation != 0);
+        VX_BREAK;
+      }
+      VX_CASE(hAppendInPlace) {
+        if (!VX_QUIET || FStackTop > kStackSize - 2) VX_OWN_HANDLER;
+        const TSimplifiedCode* const push = c->Next;
+        const TSimplifiedCode* const store = push->Next->Next;
+        const int index =
+            c->OpCode == inPushGlobalVarByRef ? c->vInteger : FStackBase + c->vInteger;
+        if (static_cast<unsigned>(index) >= static_cast<unsigned>(kStackSize)) VX_OWN_HANDLER;
+        Variant& slot = FProcStack[index];
+        // A plain store into a slot that holds a reference replaces the reference: only the
+        // instructions one by one do that.
+        if (slot.IsRef() && store->OpCode != inStoreVarRef) VX_OWN_HANDLER;
+        Variant* const target = const_cast<Variant*>(PlainValue(slot));
+        if (!target) VX_OWN_HANDLER;
+        if (push->OpCode == inPushString) {
+          if (!target->IsWideString()) VX_OWN_HANDLER;
+          target->AppendString(push->vString);
+        } else {
+          const Variant* const b =
+              PeekOperand(*push, FProcStack, FStackBase, FOutputBase, FStackTop, scratchB);
+          if (!b) VX_OWN_HANDLER;
+          if (target->IsWideString() && b->IsWideString()) {
+            if (b == target)
+              target->AppendString(QString(b->AsWideStringUnchecked()));
+            else
+              target->AppendString(b->AsWideStringUnchecked());
+          } else if (FastArithmetic(inOperAdd, *target, *b, result)) {
+            Put(*target, result);
+          } else {
+            VX_OWN_HANDLER;
+          }
+        }
+        next = store->Next;
+        VX_BREAK;
+      }
+      VX_CASE(hInvalid) {
+        RaiseBadOpcode(c->OpCode);
+      }
     }
-#if defined(ZT_VX_COMPUTED_GOTO) && defined(__GNUC__)
+#if defined(ZT_VX_COMPUTED_GOTO)
   next_instruction:
 #endif
-    if (FAttention.load(std::memory_order_relaxed)) AfterInstruction();
+    if (!VX_QUIET) {
+      FNextInstruction = next;
+      AfterInstruction();
+      next = FNextInstruction;
+    }
   }
+#if defined(ZT_VX_COMPUTED_GOTO)
+#pragma GCC diagnostic pop
+#endif
 }
 
 }  // namespace zt

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/MachineHandlers.h"
 #include "engine/core/MachineProc.h"
 #include "engine/core/Opcodes.h"
 
@@ -16,6 +17,10 @@ struct TSimplifiedCode {
   TInstruction OpCode = inPrepare;
   std::uint8_t vByte = 0;
   std::int16_t vSmallInt = 0;
+  // The handler the machine runs (a TMachineHandler), chosen when the code is bound: the
+  // opcode's own or one that runs a short step of instructions at once. Not part of the stored
+  // code; until binding it names no handler, so unbound code cannot run.
+  std::uint8_t Handler = hInvalid;
   std::int32_t vInteger = 0;
   std::int32_t vInteger1 = 0;
   // Source position: a character position as emitted; once the unit's debug information is

@@ -497,6 +497,7 @@ void TvxVirtualMachine::SolveAbsoluteAddressing() {
       FGlobalCount += std::max(0, c.vInteger);
     }
   }
+  SelectHandlers(code);
   FScript->FSolvedAddressing = true;
   FFastSolving = true;
 }

@@ -83,7 +83,17 @@ class Variant {
     return *this;
   }
   Variant& operator=(Variant&& other) noexcept {
-    if (this != &other) {
+    if (!other.FOwns) {
+      // A scalar payload fits the int64 slot: moving it is two stores, and it never needs
+      // the whole store copied (which stalls on a value written just before).
+      const TVarType type = other.FType;
+      const std::int64_t payload = other.FInt;
+      other.FType = varEmpty;
+      if (FOwns) ReleaseOwned();
+      FType = type;
+      FOwns = false;
+      FInt = payload;
+    } else if (this != &other) {
       // Take the payload out of `other` before releasing ours: `other` may live inside it
       // (an element of the array this Variant holds).
       unsigned char store[sizeof FStore];
@@ -260,6 +270,21 @@ class Variant {
   // Raises EVariantInvalidOpError for any other kind.
   void AppendString(const QString& text);
 
+  // Overwrite with a scalar in place, for the virtual machine's hot paths.
+  void SetInteger(std::int32_t value) noexcept { SetScalar(varInteger, value); }
+  void SetInt64(std::int64_t value) noexcept { SetScalar(varInt64, value); }
+  void SetUInt64(std::uint64_t value) noexcept {
+    SetScalar(varUInt64, static_cast<std::int64_t>(value));
+  }
+  void SetBoolean(bool value) noexcept { SetScalar(varBoolean, value ? 1 : 0); }
+  void SetNull() noexcept { SetScalar(varNull, 0); }
+  void SetDouble(double value) noexcept {
+    if (FOwns) ReleaseOwned();
+    FType = varDouble;
+    FOwns = false;
+    FDouble = value;
+  }
+
   // Makes this Variant Empty.
   void Clear() noexcept {
     if (FOwns) ReleaseOwned();
@@ -279,6 +304,12 @@ class Variant {
   static constexpr bool KindOwnsPayload(TVarType type) noexcept {
     return type == varUString || type == varOleStr || type == varString || type == varDispatch ||
            type == varUnknown || (type & varArray) != 0;
+  }
+  void SetScalar(TVarType type, std::int64_t payload) noexcept {
+    if (FOwns) ReleaseOwned();
+    FType = type;
+    FOwns = false;
+    FInt = payload;
   }
   void CopyOwned(const Variant& other);
   void ReleaseOwned() noexcept;

@@ -71,6 +71,43 @@ TEST(VariantTest, CopiesAndMovesKeepValuesAndLeaveTheSourceEmpty) {
   EXPECT_EQ(number.AsDouble(), 2.5);
 }
 
+TEST(VariantTest, ScalarMovesAndSettersReplaceAnyPayload) {
+  // Moving a scalar into a Variant that owns text releases the text; the source ends Empty.
+  Variant target("owned text");
+  Variant scalar = Variant::FromInt64(-3);
+  target = std::move(scalar);
+  EXPECT_EQ(target.VType(), varInt64);
+  EXPECT_EQ(target.AsInt64(), -3);
+  EXPECT_TRUE(scalar.IsEmpty());
+  target = std::move(target);  // self-move keeps the value
+  EXPECT_EQ(target.AsInt64(), -3);
+
+  struct Row {
+    void (*Set)(Variant&);
+    Variant Expected;
+  };
+  const Row rows[] = {
+      {[](Variant& v) { v.SetInteger(-7); }, Variant::FromInteger(-7)},
+      {[](Variant& v) { v.SetInt64(1LL << 40); }, Variant::FromInt64(1LL << 40)},
+      {[](Variant& v) { v.SetUInt64(~0ULL); }, Variant::FromUInt64(~0ULL)},
+      {[](Variant& v) { v.SetBoolean(true); }, Variant(true)},
+      {[](Variant& v) { v.SetDouble(0.5); }, Variant(0.5)},
+      {[](Variant& v) { v.SetNull(); }, Variant::Null()},
+  };
+  int destroyed = 0;
+  for (const Row& row : rows) {
+    Variant owned[] = {Variant("text"),
+                       Variant::FromDispatch(MakeInterface<TTextIntf>("i", &destroyed)),
+                       Variant::FromInteger(1)};
+    for (Variant& v : owned) {
+      row.Set(v);
+      EXPECT_EQ(v, row.Expected);
+      EXPECT_EQ(v.VType(), row.Expected.VType());
+    }
+  }
+  EXPECT_EQ(destroyed, static_cast<int>(std::size(rows)));  // every interface released
+}
+
 TEST(VariantTest, InterfacesAreCountedAndFreedWithTheLastVariant) {
   int destroyed = 0;
   {

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "engine/core/Opcodes.h"
+
+#include <cstdint>
+
+namespace zt {
+
+class TCodeList;
+
+// What the dispatch loop runs for an instruction. The first kInstructionCount handlers are the
+// opcodes' own, in opcode order. The others are chosen when the code is bound: each runs its
+// instruction together with the two to four after it, a step that expressions and loops emit
+// over and over, in one dispatch. They take that shortcut only for plain numbers (and, for
+// appends, text) and only while nothing waits between instructions; otherwise they run just
+// their own instruction's handler, so every result, error text and source position stays that
+// of the instructions one by one. A jump into the middle of a fused step simply runs the
+// instructions from there, each with its own handler.
+//
+// The fused handlers: X(name, the step it runs).
+#define ZT_VX_FUSED_HANDLERS(X)                                                         \
+  X(PushPushOp, "push a; push b; op              -> push (a op b)")                     \
+  X(PushPushOpGoto, "push a; push b; op; jump L      -> push (a op b), go to L")        \
+  X(PushPushOpStore, "push a; push b; op; store v     -> v := a op b")                  \
+  X(PushPushCompareJump, "push a; push b; compare; jump-if -> branch on (a cmp b)")     \
+  X(PushOp, "push b; op                      -> top := top op b")                       \
+  X(PushOpStore, "push b; op; store v             -> v := top op b; pop")               \
+  X(PushCompareJump, "push b; compare; jump-if        -> branch on (top cmp b); pop")   \
+  X(OpStore, "op; store v                     -> v := top-1 op top; pop 2")             \
+  X(CompareJump, "compare; jump-if                -> branch on (top-1 cmp top); pop 2") \
+  X(AppendInPlace, "push-ref v; push b; add; store v -> v := v + b, in place")          \
+  X(Invalid, "an opcode outside the instruction set, or code that was never bound")
+
+enum TMachineHandler : std::uint8_t {
+  hLastOpcode = kInstructionCount - 1,
+#define ZT_VX_FUSED_ENUM(name, doc) h##name,
+  ZT_VX_FUSED_HANDLERS(ZT_VX_FUSED_ENUM)
+#undef ZT_VX_FUSED_ENUM
+      kMachineHandlerCount
+};
+
+// Chooses the handler of every instruction of a bound, linked list. Run again after an
+// instruction was changed in place (a breakpoint patched in or out), so that no fused step
+// reaches over the changed instruction.
+void SelectHandlers(TCodeList& code);
+
+}  // namespace zt

@@ -1,0 +1,184 @@
+#include "engine/core/MachineHandlers.h"
+#include "engine/core/support/MachineFixture.h"
+#include "platform/rtl/VariantPrinter.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace zt::test {
+namespace {
+
+// The machine runs some short instruction steps in one dispatch. Whatever it does there must be
+// what the instructions do one by one: the same value of the same kind, the same error text with
+// the same instruction and position. An exec hook keeps the machine on the instructions' own
+// handlers, which gives the reference to compare with.
+class MachineHandlersTest : public MachineFixture {
+ protected:
+  struct TOutcome {
+    Variant Value;
+    QString Error;
+  };
+
+  TOutcome Run(const QString& body, int locals, bool oneByOne) {
+    // One global (slot 0) for the global operands; the main routine's locals sit above it.
+    Load(QStringLiteral("GlobalPrepare 1\nPrepare '___MAIN___' %1\n").arg(locals) + body);
+    Machine()->SetCallExecHookEvent(oneByOne);
+    Machine()->OnExecHook = [](TvxVirtualMachine*) {};
+    TOutcome outcome;
+    try {
+      outcome.Value = Scripter->Execute();
+    } catch (const Exception& e) {
+      outcome.Error = e.Message();
+    }
+    return outcome;
+  }
+
+  void ExpectSameAsOneByOne(const QString& body, int locals = 3) {
+    SCOPED_TRACE(body.toStdString());
+    const TOutcome fused = Run(body, locals, false);
+    const TOutcome reference = Run(body, locals, true);
+    EXPECT_EQ(fused.Error, reference.Error);
+    EXPECT_EQ(fused.Value.VType(), reference.Value.VType());
+    const bool bothNan = fused.Value.IsDouble() && reference.Value.IsDouble() &&
+                         std::isnan(fused.Value.AsDoubleUnchecked()) &&
+                         std::isnan(reference.Value.AsDoubleUnchecked());
+    if (!bothNan) {
+      EXPECT_EQ(fused.Value, reference.Value);
+    }
+  }
+};
+
+// Ways to put an operand on the stack: its own push (which the fused steps read in place) and a
+// pushed value the steps find already on the stack.
+struct TOperand {
+  const char* Setup;  // runs first; may fill local 0 (the left operand) or 2 (the right one)
+  const char* Push;
+};
+
+const TOperand kLeft[] = {
+    {"", "PushInteger 7"},
+    {"", "PushInteger -7"},
+    {"", "PushInteger 9223372036854775807"},
+    {"", "PushInteger uint=18446744073709551615"},
+    {"", "PushDouble 2.5"},
+    {"", "PushDouble nan"},
+    {"PushInteger 2147483647\nPushInteger 1\nOperDiv\nStoreVar 0\n", "PushVar 0"},  // Integer
+    {"PushString '12'\nStoreVar 0\n", "PushVar 0"},
+    {"PushConst 2\nStoreVar 0\n", "PushVar 0"},
+    {"PushInteger 5\nStoreGlobalVar 0\n", "PushGlobalVar 0"},
+    {"PushVarByRef 1\nStoreVar 0\n", "PushVar 0"},  // a reference to a Null local
+};
+
+const TOperand kRight[] = {
+    {"", "PushInteger 2"},
+    {"", "PushInteger 0"},
+    {"", "PushInteger -1"},
+    {"", "PushInteger 1"},
+    {"", "PushDouble 0.0"},
+    {"", "PushDouble -0.5"},
+    {"PushInteger 14\nPushInteger 2\nOperDiv\nStoreVar 2\n", "PushVar 2"},  // Integer 7
+    {"PushString 'x'\nStoreVar 2\n", "PushVar 2"},
+    {"PushInteger 3\nStoreVar 2\nPushVarByRef 2\nStoreVar 1\n",
+     "PushVar 1"},  // through a reference
+};
+
+const char* const kOperators[] = {"OperAdd", "OperSub",   "OperMul",     "OperSlash",
+                                  "OperDiv", "OperMod",   "OperNE",      "OperGE",
+                                  "OperLE",  "OperEqual", "OperGreater", "OperLess"};
+
+TEST_F(MachineHandlersTest, EveryStepShapeMatchesTheInstructionsOneByOne) {
+  for (const TOperand& left : kLeft) {
+    for (const TOperand& right : kRight) {
+      for (const char* op : kOperators) {
+        const QString setup = QString::fromLatin1(left.Setup) + right.Setup;
+        const QString a = QString::fromLatin1(left.Push), b = QString::fromLatin1(right.Push);
+        const QString o = QString::fromLatin1(op);
+        // push a; push b; op (and the same followed by a store, a jump, a conditional jump)
+        ExpectSameAsOneByOne(setup + a + '\n' + b + '\n' + o);
+        ExpectSameAsOneByOne(setup + a + '\n' + b + '\n' + o + "\nStoreVar 1\nPushVar 1");
+        ExpectSameAsOneByOne(setup + a + '\n' + b + '\n' + o +
+                             "\nJump @end\nPushInteger 9\nend: Ret");
+        ExpectSameAsOneByOne(setup + a + '\n' + b + '\n' + o +
+                             "\nJumpIfFalse @no\nPushInteger 1\nRet\nno: PushInteger 0");
+        ExpectSameAsOneByOne(setup + a + '\n' + b + '\n' + o +
+                             "\nJumpIfTrue @yes\nPushInteger 0\nRet\nyes: PushInteger 1");
+        // a already on the stack: push b; op (then a store or a conditional jump)
+        const QString stacked = setup + a + "\nDuplicate\nDrop 1\n";
+        ExpectSameAsOneByOne(stacked + b + '\n' + o);
+        ExpectSameAsOneByOne(stacked + b + '\n' + o + "\nStoreGlobalVar 0\nPushGlobalVar 0");
+        ExpectSameAsOneByOne(stacked + b + '\n' + o +
+                             "\nJumpIfFalse @no\nPushInteger 1\nRet\nno: PushInteger 0");
+        // both already on the stack: op (then a store or a conditional jump)
+        const QString both = stacked + b + "\nDuplicate\nDrop 1\n";
+        ExpectSameAsOneByOne(both + o + "\nStoreVar 1\nPushVar 1");
+        ExpectSameAsOneByOne(both + o +
+                             "\nJumpIfTrue @yes\nPushInteger 0\nRet\nyes: PushInteger 1");
+      }
+    }
+  }
+}
+
+TEST_F(MachineHandlersTest, StoresThroughReferencesAndJumpsIntoAStepMatch) {
+  const char* const programs[] = {
+      // A store through a reference writes the referenced variable.
+      "PushVarByRef 0\nStoreVar 1\nPushInteger 4\nPushInteger 5\nOperMul\nStoreVarRef 1\nPushVar 0",
+      // A plain store into a slot that holds a reference replaces the reference.
+      "PushVarByRef 0\nStoreVar 1\nPushInteger 4\nPushInteger 5\nOperMul\nStoreVar 1\nPushVar 0",
+      // A jump into the middle of a step runs the rest of it instruction by instruction.
+      "PushInteger 3\nJump @mid\nPushInteger 100\nmid: PushInteger 4\nOperSub\nStoreVar 0\nPushVar "
+      "0",
+      // A loop whose counter changes kind on the way (Int64 to Double).
+      "StoreVarInteger 0 0\nloop: PushVar 0\nPushInteger 10\nOperGE\nJumpIfTrue @done\nPushVar "
+      "0\nPushDouble 1.5\nOperAdd\nStoreVar 0\nJump @loop\ndone: PushVar 0",
+      // An overflow in the middle of a loop takes the general path and promotes.
+      "PushInteger 9223372036854775806\nStoreVar 0\nStoreVarInteger 1 0\nloop: PushVar "
+      "0\nPushInteger "
+      "1\nOperAdd\nStoreVar 0\nPushVar 1\nPushInteger 1\nOperAdd\nStoreVar 1\nPushVar "
+      "1\nPushInteger "
+      "3\nOperLess\nJumpIfTrue @loop\nPushVar 0",
+      // The result slot of a call read by the step that follows it.
+      "PushInteger 2\nStoreVar 0\nPushOutput 0\nPushVar 0\nOperAdd",
+  };
+  for (const char* program : programs) ExpectSameAsOneByOne(QString::fromLatin1(program));
+}
+
+TEST_F(MachineHandlersTest, AppendsInPlaceMatchTheInstructionsOneByOne) {
+  const char* const programs[] = {
+      "StoreVarString 0 'ab' vInteger3=2\nPushVarByRef 0\nPushString 'cd'\nOperAdd\nStoreVar "
+      "0\nPushVar 0",
+      "StoreVarString 0 'ab' vInteger3=2\nPushVarByRef 0\nPushVar 0\nOperAdd\nStoreVar 0\nPushVar "
+      "0",
+      "StoreVarInteger 0 5\nPushVarByRef 0\nPushInteger 2\nOperAdd\nStoreVar 0\nPushVar 0",
+      "StoreVarDouble 0 0.5\nPushVarByRef 0\nPushInteger 2\nOperAdd\nStoreVar 0\nPushVar 0",
+      "PushVarByRef 0\nPushString 'x'\nOperAdd\nStoreVar 0\nPushVar 0",  // Null + text
+      "StoreVarInteger 0 5\nPushVarByRef 0\nPushString 'x'\nOperAdd\nStoreVar 0\nPushVar 0",
+      // The variable is a reference (a var argument): the ref store keeps the link.
+      "StoreVarString 0 'ab' vInteger3=2\nPushVarByRef 0\nStoreVar 1\nPushVarByRef 1\nPushString "
+      "'!'\nOperAdd\nStoreVarRef 1\nPushVar 0",
+      // ... and a plain store replaces it.
+      "StoreVarString 0 'ab' vInteger3=2\nPushVarByRef 0\nStoreVar 1\nPushVarByRef 1\nPushString "
+      "'!'\nOperAdd\nStoreVar 1\nPushVar 0",
+      "PushString 'g'\nStoreGlobalVar 0\nPushGlobalVarByRef 0\nPushString "
+      "'h'\nOperAdd\nStoreGlobalVar 0\nPushGlobalVar 0",
+  };
+  for (const char* program : programs) ExpectSameAsOneByOne(QString::fromLatin1(program));
+}
+
+TEST_F(MachineHandlersTest, AnyOpcodeOutsideTheSetIsRefused) {
+  TCodeList code;
+  code.Add(inPrepare).vString = QStringLiteral("___MAIN___");
+  code.Add(inPushInteger).OpCode = static_cast<TInstruction>(kInstructionCount + 1);
+  Unit()->SetCode(std::move(code));
+  try {
+    Scripter->Execute();
+    FAIL() << "ran an unknown opcode";
+  } catch (const Exception& e) {
+    EXPECT_TRUE(e.Message().contains(
+        QStringLiteral("Invalid instruction code %1").arg(kInstructionCount + 1)))
+        << e.Message().toStdString();
+  }
+}
+
+}  // namespace
+}  // namespace zt::test
