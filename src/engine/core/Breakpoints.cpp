@@ -45,6 +45,7 @@ void TvxScriptBreakPoint::PatchInstruction(TSimplifiedCode* target) {
   if (!target) return;
   *FOriginalInst = *target;
   target->OpCode = inBreakPoint;
+  target->Handler = inBreakPoint;  // the machine dispatches on the handler bound with the code
   target->vPointer = this;
   target->vProc = TMachineProc::Of<&TvxScriptBreakPoint::NormalBreakReached>(this);
   target->Next = FOriginalInst.get();

@@ -119,8 +119,12 @@ inline const Variant* PeekOperand(const TSimplifiedCode& push, const Variant* st
   return PlainValue(stack[index]);
 }
 
-// The Variant a store instruction writes; nullptr when the store must run on its own.
+// The Variant a store instruction writes; nullptr when the store must run on its own (or is no
+// longer a store: a breakpoint patched over it).
 inline Variant* StoreTarget(const TSimplifiedCode& store, Variant* stack, int base) {
+  if (store.OpCode != inStoreVar && store.OpCode != inStoreVarRef &&
+      store.OpCode != inStoreGlobalVar)
+    return nullptr;
   const int index = store.OpCode == inStoreGlobalVar ? store.vInteger : base + store.vInteger;
   if (static_cast<unsigned>(index) >= static_cast<unsigned>(TvxVirtualMachine::kStackSize))
     return nullptr;
@@ -128,6 +132,10 @@ inline Variant* StoreTarget(const TSimplifiedCode& store, Variant* stack, int ba
   if (store.OpCode != inStoreVarRef || !target->IsRef()) return target;
   target = target->RefTargetUnchecked();
   return target->IsRef() ? nullptr : target;
+}
+
+inline bool IsConditionalJump(const TSimplifiedCode& jump) {
+  return jump.OpCode == inJumpIfFalse || jump.OpCode == inJumpIfTrue;
 }
 
 // Where a conditional jump goes on `value`.
@@ -182,6 +190,10 @@ bool TvxVirtualMachine::Test(const Variant& value) const {
     next = FNextInstruction; \
   } while (false)
 
+// A fused step checks the opcodes of the instructions it covers as it reads them: a breakpoint
+// patched over one of them sends the step back to its first instruction's own handler, and the
+// loop then reaches the breakpoint.
+//
 // Fused steps run only while nothing waits between instructions (pause, stepping, hooks, halt),
 // so that whatever waits sees every instruction.
 #define VX_QUIET (!FAttention.load(std::memory_order_relaxed))
@@ -612,7 +624,7 @@ void TvxVirtualMachine::RunLoop(const TSimplifiedCode* stopA, const TSimplifiedC
       }
       VX_CASE(hPushPushOpGoto) {
         VX_PUSHED_PAIR;
-        if (!FastBinary(op->OpCode, *a, *b, result)) VX_OWN_HANDLER;
+        if (op->Next->OpCode != inJump || !FastBinary(op->OpCode, *a, *b, result)) VX_OWN_HANDLER;
         Put(PushSlot(), result);
         next = op->Next->Target();
         VX_BREAK;
@@ -628,7 +640,7 @@ void TvxVirtualMachine::RunLoop(const TSimplifiedCode* stopA, const TSimplifiedC
       VX_CASE(hPushPushCompareJump) {
         VX_PUSHED_PAIR;
         const int relation = FastCompare(op->OpCode, *a, *b);
-        if (relation < 0) VX_OWN_HANDLER;
+        if (relation < 0 || !IsConditionalJump(*op->Next)) VX_OWN_HANDLER;
         next = JumpOn(*op->Next, relation != 0);
         VX_BREAK;
       }
@@ -651,7 +663,7 @@ void TvxVirtualMachine::RunLoop(const TSimplifiedCode* stopA, const TSimplifiedC
       VX_CASE(hPushCompareJump) {
         VX_TOP_AND_PUSHED;
         const int relation = FastCompare(op->OpCode, left, *b);
-        if (relation < 0) VX_OWN_HANDLER;
+        if (relation < 0 || !IsConditionalJump(*op->Next)) VX_OWN_HANDLER;
         --FStackTop;
         next = JumpOn(*op->Next, relation != 0);
         VX_BREAK;
@@ -668,7 +680,7 @@ void TvxVirtualMachine::RunLoop(const TSimplifiedCode* stopA, const TSimplifiedC
       VX_CASE(hCompareJump) {
         VX_TOP_PAIR;
         const int relation = FastCompare(c->OpCode, left, *b);
-        if (relation < 0) VX_OWN_HANDLER;
+        if (relation < 0 || !IsConditionalJump(*c->Next)) VX_OWN_HANDLER;
         FStackTop -= 2;
         next = JumpOn(*c->Next, relation != 0);
         VX_BREAK;
@@ -676,7 +688,11 @@ void TvxVirtualMachine::RunLoop(const TSimplifiedCode* stopA, const TSimplifiedC
       VX_CASE(hAppendInPlace) {
         if (!VX_QUIET || FStackTop > kStackSize - 2) VX_OWN_HANDLER;
         const TSimplifiedCode* const push = c->Next;
-        const TSimplifiedCode* const store = push->Next->Next;
+        const TSimplifiedCode* const add = push->Next;
+        const TSimplifiedCode* const store = add->Next;
+        if ((c->OpCode != inPushVarByRef && c->OpCode != inPushGlobalVarByRef) ||
+            add->OpCode != inOperAdd || !StoreTarget(*store, FProcStack, FStackBase))
+          VX_OWN_HANDLER;
         const int index =
             c->OpCode == inPushGlobalVarByRef ? c->vInteger : FStackBase + c->vInteger;
         if (static_cast<unsigned>(index) >= static_cast<unsigned>(kStackSize)) VX_OWN_HANDLER;

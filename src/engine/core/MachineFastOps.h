@@ -43,8 +43,10 @@ inline bool Relation(TInstruction op, T x, T y) {
   }
 }
 
-// 1 or 0 for the comparison `op` of two plain numbers; -1 when the operands are not both plain.
+// 1 or 0 for the comparison `op` of two plain numbers; -1 when the operands are not both plain
+// or `op` is no comparison.
 [[gnu::always_inline]] inline int FastCompare(TInstruction op, const Variant& a, const Variant& b) {
+  if (op < inOperNE || op > inOperLess) return -1;
   const TVarType ta = a.VType(), tb = b.VType();
   if (IsPlainInteger(ta) && IsPlainInteger(tb))
     return Relation(op, a.AsInt64Unchecked(), b.AsInt64Unchecked());

@@ -1,3 +1,4 @@
+#include "engine/core/Breakpoints.h"
 #include "engine/core/MachineHandlers.h"
 #include "engine/core/support/MachineFixture.h"
 #include "platform/rtl/VariantPrinter.h"
@@ -163,6 +164,35 @@ TEST_F(MachineHandlersTest, AppendsInPlaceMatchTheInstructionsOneByOne) {
       "'h'\nOperAdd\nStoreGlobalVar 0\nPushGlobalVar 0",
   };
   for (const char* program : programs) ExpectSameAsOneByOne(QString::fromLatin1(program));
+}
+
+TEST_F(MachineHandlersTest, ABreakpointInsideAStepStopsThere) {
+  // Each program is one fused step after the prepare; the break goes on each of its instructions
+  // in turn and must be reached once, with the result unchanged.
+  const char* const programs[] = {
+      "PushInteger 1\nPushInteger 2\nOperAdd\nStoreVar 0\nPushVar 0",
+      "PushInteger 1\nPushInteger 2\nOperLess\nJumpIfFalse @no\nPushInteger 1\nRet\nno: "
+      "PushInteger 0",
+      "PushInteger 1\nPushInteger 2\nOperSub\nJump @end\nPushInteger 9\nend: Ret",
+      "StoreVarString 0 'a' vInteger3=1\nPushVarByRef 0\nPushString 'b'\nOperAdd\nStoreVar "
+      "0\nPushVar 0",
+  };
+  for (const char* program : programs) {
+    const QString body = QString::fromLatin1(program);
+    const Variant expected = Run(body, 1, false).Value;
+    const int first = body.startsWith(QLatin1String("StoreVarString")) ? 3 : 2;
+    for (int at = first; at < first + 4; ++at) {
+      SCOPED_TRACE(QStringLiteral("%1 at %2").arg(body).arg(at).toStdString());
+      Load(QStringLiteral("GlobalPrepare 1\nPrepare '___MAIN___' 1\n") + body);
+      Machine()->SolveAbsoluteAddressing();
+      TvxScriptBreakPoint* breakPoint =
+          Machine()->BreakPoints().InsertNormalBreak(Unit()->Code().At(at));
+      ASSERT_NE(breakPoint, nullptr);
+      EXPECT_EQ(Scripter->Execute(), expected);
+      EXPECT_EQ(breakPoint->PassCount, 1);
+      Machine()->BreakPoints().Clear();
+    }
+  }
 }
 
 TEST_F(MachineHandlersTest, AnyOpcodeOutsideTheSetIsRefused) {
