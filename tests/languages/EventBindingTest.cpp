@@ -43,7 +43,7 @@ struct TLanguageCase {
 
 class ScriptEventBindingTest : public testing::TestWithParam<TLanguageCase> {
  protected:
-  ScriptEventBindingTest() {
+  explicit ScriptEventBindingTest(const char* language = nullptr) {
     TTestNotifyDispatcher::Define();
     Scripter.DefineMethod("Print", 1, TvxTypeKind::tkNone, nullptr,
                           TMachineProc::Of<&ScriptEventBindingTest::Print>(this));
@@ -51,7 +51,8 @@ class ScriptEventBindingTest : public testing::TestWithParam<TLanguageCase> {
     Pad.SetName("Pad1");
     Pad.FOnClick = [this](TObject*) { Output << "own"; };
     Scripter.AddObject("Pad1", &Pad);
-    Unit = Scripter.AddScript(CreateLanguageUnit(GetParam().Language, &Scripter));
+    Unit = Scripter.AddScript(
+        CreateLanguageUnit(language ? language : GetParam().Language, &Scripter));
     Scripter.SetCurrentScript(Unit);
   }
 
@@ -76,6 +77,11 @@ class ScriptEventBindingTest : public testing::TestWithParam<TLanguageCase> {
   QStringList Output;
 };
 
+class PascalEventBindingTest : public ScriptEventBindingTest {
+ protected:
+  PascalEventBindingTest() : ScriptEventBindingTest("pascal") {}
+};
+
 TEST_P(ScriptEventBindingTest, ARoutineNameAssignedToAnEventRunsWhenItFires) {
   const QString prefix = QStringLiteral("[%1]").arg(reinterpret_cast<std::uintptr_t>(Unit));
   Scripter.SetEventSetMode(TEventSetMode::esAddEventOnTop);
@@ -94,6 +100,20 @@ TEST_P(ScriptEventBindingTest, ClearingTheUnitGivesTheObjectItsHandlerBack) {
   Scripter.Clear();
   EXPECT_EQ(Click(), QStringList{"own"});
   EXPECT_EQ(Scripter.EventBroker()->Dispatchers().Count(), 0);
+}
+
+TEST_F(PascalEventBindingTest, AnUntypedVariableReachesTheEventLateBound) {
+  EXPECT_EQ(Run("procedure Clicked(Sender);\n"
+                "begin\n"
+                "  Print('late');\n"
+                "end;\n"
+                "var p;\n"
+                "begin\n"
+                "  p := Pad1;\n"
+                "  p.OnClick := 'Clicked';\n"
+                "end."),
+            QStringList{});
+  EXPECT_EQ(Click(), QStringList{"late"});
 }
 
 TEST_P(ScriptEventBindingTest, WithoutEventSupportEventsReadAsNullAndIgnoreWrites) {

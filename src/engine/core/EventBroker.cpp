@@ -126,7 +126,13 @@ TvxEventDispatcher* TvxScripterEventBroker::InstallDispatcher(
   TMethod handler;
   handler.Code = adapter->MethodCode;
   handler.Data = static_cast<TObject*>(dispatcher);
-  SetEventHandler(instance, propInfo, handler);
+  try {
+    SetEventHandler(instance, propInfo, handler);
+  } catch (...) {
+    // An event that cannot be written (a read-only property) keeps no binding.
+    delete dispatcher;
+    throw;
+  }
   if (OnSetEvent) OnSetEvent(dispatcher);
   return dispatcher;
 }

@@ -24,12 +24,14 @@ class TPad : public TComponent {
   explicit TPad(TComponent* owner = nullptr) : TComponent(owner) {}
   TNotifyEvent FOnClick;
   TResizeEvent FOnResize;
+  const TNotifyEvent& OnDone() const { return FOnClick; }
 };
 ZT_DEFINE_CLASS(TPad, TComponent)
 ZT_RTTI_CLASS(TPad) {
   b.Published();
   b.Event("OnClick", &TPad::FOnClick);
   b.Event("OnResize", &TPad::FOnResize);
+  b.Event("OnDone", &TPad::OnDone);
 }
 
 // A plain object (no component): nothing tells a dispatcher of its end.
@@ -379,6 +381,8 @@ TEST_F(EventBindingTest, ErrorsInstallNothing) {
           .arg(TRttiTraits<TResizeEvent>::Type()->Name()));
   EXPECT_EQ(fails([&] { Broker().GetAssignedRoutineName(Pad.get(), "OnMissing", nullptr); }),
             "Invalid property (event) information or property is not published");
+  EXPECT_THROW(Broker().SetEvent(Pad.get(), "OnDone", "first", nullptr, P::epTopCall), Exception)
+      << "a read-only event";
   EXPECT_EQ(Broker().Dispatchers().Count(), 0);
   EXPECT_EQ(Pad->FOnClick, Own);
   EXPECT_FALSE(Pad->FOnResize.Assigned());
