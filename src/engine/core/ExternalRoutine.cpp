@@ -359,8 +359,19 @@ TvxExternalBindings& TvxExternalBindings::Of(TvxCustomScripter& scripter) {
 TvxExternalBinding* TvxExternalBindings::Bind(TvxScript* script, const QString& name,
                                               TvxRoutineInfo* routine) {
   TvxExternalBinding* found = nullptr;
-  for (const auto& binding : FBindings)
-    if (binding->Script == script && SameText(binding->Name, name)) found = binding.get();
+  TvxExternalBinding* unused = nullptr;
+  for (const auto& binding : FBindings) {
+    if (!SameText(binding->Name, name)) continue;
+    if (binding->Script == script) found = binding.get();
+    if (!binding->Routine) unused = binding.get();
+  }
+  // A binding whose declaration is gone calls the latest declaration of its name, which this one
+  // now is: taking it over keeps the list as short as the declarations alive at one time, however
+  // many objects of a class unit (each binding its declarations again) come and go.
+  if (!found && unused) {
+    found = unused;
+    found->Script = script;
+  }
   if (!found) {
     FBindings.push_back(std::make_unique<TvxExternalBinding>());
     found = FBindings.back().get();
