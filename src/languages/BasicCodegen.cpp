@@ -75,7 +75,9 @@ void TvxBasicScript::AfterLabel(TNoTerminalNode* node) {
   const bool isFunction = isMain || heading->NoTerminalIndex() == brFunction;
   TvxRoutineInfo* routine = OpenRoutine(node, name, bodiless, isFunction, &visibility);
   if (!routine) return;
-  if (isFunction && heading && !routine->Prototype)
+  // The implementation of a forward function takes its own result type too: without it, a
+  // result of a registered class would never match the forward declaration's.
+  if (isFunction && heading)
     if (TNoTerminalNode* type = ChildOfRule(heading, brArgType))
       routine->SetResultTypeDecl(type->InputToken());
   routine->Visibility = visibility;

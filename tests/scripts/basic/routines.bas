@@ -20,6 +20,7 @@ sub Bump(ByVal v, byref w)
 end sub
 
 function Later(x) forward
+function MakeObject(kind) as TObject forward
 
 function First(x)
   First = Later(x) + 1
@@ -29,6 +30,11 @@ function Later(x)
   Later = x * 10
   if x > 0 then exit function
   Later = -1
+end function
+
+' A forward function whose result is an object, implemented with the same heading.
+function MakeObject(kind) as TObject
+  MakeObject = Nothing
 end function
 
 ' Inside its body the function's name without parentheses is its result.
@@ -63,6 +69,7 @@ Bump(p, q)
 Print(p & " " & q)       ' expect: 5 6
 Print(First(3))          ' expect: 31
 Print(Later(0))          ' expect: -1
+Print(MakeObject(1))     ' expect: 0
 Print(Twice(21))         ' expect: 42
 Print(NoArgs() + NoArgs) ' expect: 84
 Print(Typed(20))         ' expect: 42
