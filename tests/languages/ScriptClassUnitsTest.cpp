@@ -19,6 +19,10 @@ struct TScriptHost : TScriptInstanceHost {
     Scripter.DefineMethod(QStringLiteral("Probe"), 0, TvxTypeKind::tkNone, nullptr,
                           TMachineProc::Of<&TScriptHost::Probe>(this));
   }
+  std::vector<std::int64_t> Values;
+  void KeepValue(TvxVirtualMachine* machine) {
+    Values.push_back(machine->GetInputArg(0).AsInt64());
+  }
   void Probe(TvxVirtualMachine*) {
     Probed.emplace_back(Scripter.CurrentScript(), Scripter.CurrentDebugScript());
   }
@@ -85,6 +89,30 @@ TEST_F(TScriptHost, EachObjectOfAScriptClassRunsInItsOwnCopyOfTheDeclaringUnit) 
   EXPECT_EQ(Probed[0], std::make_pair(first->GetRunScript(), declaring));
   EXPECT_EQ(Probed[1], std::make_pair(second->GetRunScript(), declaring));
   EXPECT_EQ(Scripter.CurrentDebugScript(), main);
+}
+
+TEST_F(TScriptHost, ScriptsCallTheRoutinesAndFieldsOfAnObjectOfAUsedClassUnit) {
+  AddUnit(QStringLiteral("Counter"), kCounterUnit);
+  TvxScript* main = AddUnit(QStringLiteral("Main"), QStringLiteral("uses Counter;\n"
+                                                                   "var a, b;\n"
+                                                                   "begin\n"
+                                                                   "  a := TCounter.Create;\n"
+                                                                   "  b := TCounter.Create;\n"
+                                                                   "  a.Bump;\n"
+                                                                   "  a.Bump;\n"
+                                                                   "  b.Count := 40;\n"
+                                                                   "  b.Bump;\n"
+                                                                   "  Keep(a.Value);\n"
+                                                                   "  Keep(b.Value);\n"
+                                                                   "  a.Free;\n"
+                                                                   "end."));
+  Scripter.DefineMethod(QStringLiteral("Keep"), 1, TvxTypeKind::tkNone, nullptr,
+                        TMachineProc::Of<&TScriptHost::KeepValue>(this));
+  const int units = Scripter.ScriptCount();
+  ASSERT_EQ(Run(main).toStdString(), "");
+  EXPECT_EQ(Values, (std::vector<std::int64_t>{12, 41}));
+  // The first object went with its unit; the second is still there.
+  EXPECT_EQ(Scripter.ScriptCount(), units + 1);
 }
 
 TEST_F(TScriptHost, FreeingAnObjectOrItsUnitFreesBothOnce) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/Script.h"
+#include "engine/core/ScriptBaseObject.h"
 #include "engine/core/Scripter.h"
 #include "engine/core/SymbolInfo.h"
 #include "engine/core/VirtualMachine.h"
@@ -100,8 +101,18 @@ void TvxScriptBasedLibrary::Finalize() {
 }
 
 TvxScript* TvxScriptBasedLibrary::TargetScript(TvxVirtualMachine* machine) const {
-  if (auto* library = ObjectAs<TvxScriptBasedLibrary>(machine->CurrentObject()))
-    return library->FInternalScript;
+  TObject* instance = machine->CurrentObject();
+  if (auto* library = ObjectAs<TvxScriptBasedLibrary>(instance)) return library->FInternalScript;
+  // An instance of a class or form declared in a script runs in its own copy of the unit.
+  if (auto* object = ObjectAs<TScriptBaseObject>(instance)) return object->GetRunScript();
+  const TClass formClass = machine->Scripter() ? machine->Scripter()->ScriptFormClass() : nullptr;
+  if (instance && formClass && instance->InheritsFrom(formClass)) {
+    IScriptBasedForm* form = AsScriptBasedForm(instance);
+    if (!form)
+      FInternalScript->RuntimeError(
+          QStringLiteral("IScriptBasedForm not found in ScriptFormClass"));
+    return form->GetRunScript();
+  }
   // A class or form unit holds the code of its instances: without an instance there is no
   // object for its routines to work on.
   const TvxScriptBehavior behavior = FInternalScript->ScriptInfo()->Behavior;

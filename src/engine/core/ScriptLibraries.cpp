@@ -17,7 +17,6 @@ namespace zt {
 namespace {
 
 const QString kScriptLibraryClassPrefix = QStringLiteral("TvxScriptBasedLibrary");
-const QString kScriptBaseObjectClassName = QStringLiteral("TScriptBaseObject");
 
 struct TRegistrationKind {
   TClass RegClass = nullptr;
@@ -31,10 +30,8 @@ struct TRegistrationKind {
 TRegistrationKind RegistrationKindOf(const TvxScriptInfo& info, TvxCustomScripter& scripter,
                                      const QString& name) {
   switch (info.Behavior) {
-    case sbClass: {
-      const TvxClass* base = scripter.ClassByName(kScriptBaseObjectClassName);
-      return {base ? base->ClassRef : nullptr, info.ScriptClassName, false, false};
-    }
+    case sbClass:
+      return {scripter.ScriptBaseObjectClass(), info.ScriptClassName, false, false};
     case sbForm:
       if (!scripter.ScriptFormClass()) RaiseNoScriptFormClass();
       return {scripter.ScriptFormClass(), info.ScriptClassName, false, false};
