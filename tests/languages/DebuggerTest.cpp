@@ -191,14 +191,18 @@ TEST_P(DebuggerTest, LineBreakSetBeforeCompilingStopsEveryTimeItsLineRuns) {
   EXPECT_EQ(Machine().BreakPoints().BreakPointByLine(kPrintLine), Machine().BreakPoints().Items(0));
 }
 
-TEST_P(DebuggerTest, LineBreakSurvivesRecompilation) {
-  Unit->Breaks().ToggleBreak(kPrintLine);
+TEST_P(DebuggerTest, LineBreakSurvivesRecompilationUntilTheBreaksAreCleared) {
+  Unit->Breaks().Add()->SetLine(kPrintLine);
   Compile();
   Run();
   Compile();
   Run();
   EXPECT_EQ(BreakpointStops, 6);
   EXPECT_EQ(Printed, kFullOutput + kFullOutput);
+  Unit->Breaks().Clear();
+  EXPECT_EQ(Machine().BreakPoints().Count(), 0);
+  Run();
+  EXPECT_EQ(BreakpointStops, 6);
 }
 
 TEST_P(DebuggerTest, ARunStartedWhilePausedLeavesTheBreakWhereTheMachineWaits) {

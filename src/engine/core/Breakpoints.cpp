@@ -245,6 +245,10 @@ void TvxScriptBreak::AutoDestroyReached(TvxVirtualMachine* machine) {
 }
 
 TvxScriptBreaks::~TvxScriptBreaks() {
+  Clear();
+}
+
+void TvxScriptBreaks::Clear() {
   while (!FItems.empty()) Delete(FItems.back().get());
 }
 

@@ -154,6 +154,8 @@ class TvxScriptBreaks {
   void ApplyAll();
   void Delete(TvxScriptBreak* scriptBreak);
   std::unique_ptr<TvxScriptBreak> Detach(TvxScriptBreak* scriptBreak);
+  // Deletes every break with its breakpoints.
+  void Clear();
 
  private:
   TvxScript* FScript;
