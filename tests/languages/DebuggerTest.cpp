@@ -749,6 +749,13 @@ TEST_P(DebuggerTryBlockTest, StepsThroughTheEndsOfNestedBlocksKeepTheirOrder) {
     Compile();
     Scripter->DebugToggleBreakLine(4);
     Then([this] { Scripter->DebugToggleBreakLine(4); });
+    // Steps given from the single-step hook too, which also comes when a wait is already over.
+    Scripter->OnSingleDebugHook = [this](TObject*) {
+      if (!Scripter->Paused() || Commands.empty()) return;
+      std::function<void()> command = std::move(Commands.front());
+      Commands.pop_front();
+      command();
+    };
     for (int i = 0; i < 60; ++i) Then([this, step] { (Scripter.get()->*step)(); });
     Run();
     Commands.clear();

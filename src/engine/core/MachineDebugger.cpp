@@ -26,6 +26,9 @@ void TvxVirtualMachine::DoSingleDebugHook() {
 // routines it calls run (and may pause) in their own loops as usual. Steps nest: a step taken
 // while a stepped call waits paused inside the callee ends before the outer one.
 void TvxVirtualMachine::StepOneInstruction() {
+  // The instruction that ends the block being run belongs to the loop outside it: the block's
+  // loop must end first, and the machine, still paused, stops again after it.
+  if (FNextInstruction == FStopInstruction) return;
   TSimplifiedCode* const stepped = FNextInstruction;
   struct TOuterStep {
     TvxVirtualMachine& M;
