@@ -19,7 +19,7 @@ ZT_EXCEPTION(EAbstractError, Exception)
 
 // Edits a unit's source text in the unit's own language: declares routines, adds used units,
 // writes the form header and builds declaration texts. Each language derives its own class; this
-// base builds nothing language-specific.
+// base builds no text of any one language.
 //
 // Every edit runs between BeginRefactor and EndRefactor (TRefactorScope): the source changes
 // clear the unit, and while an edit is under way that clearing leaves the unit's event bindings
