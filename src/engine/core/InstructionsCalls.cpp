@@ -64,7 +64,7 @@ void TvxVirtualMachine::DoCallProc(TSimplifiedCode& c) {
   if (!c.vProc.Code) RaiseMissingRoutine(*this, c);
   // A routine that returns nothing yields Null, never what the slot held before.
   TouchSlot(FOutputBase);
-  SlotAt(FOutputBase) = Variant::Null();
+  SlotAt(FOutputBase).SetNull();
   c.vProc(this);
 }
 
@@ -79,7 +79,7 @@ void TvxVirtualMachine::DoCallClassProc(TSimplifiedCode& c) {
   FCurrentInputArgBase = FStackTop;
   if (!c.vProc.Code) RaiseMissingRoutine(*this, c);
   TouchSlot(FOutputBase);
-  SlotAt(FOutputBase) = Variant::Null();
+  SlotAt(FOutputBase).SetNull();
   c.vProc(this);
 }
 

@@ -9,6 +9,7 @@
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/VariantOps.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -119,6 +120,39 @@ inline const Variant* PeekOperand(const TSimplifiedCode& push, const Variant* st
   return PlainValue(stack[index]);
 }
 
+// The number an operand push would push, read in place; false when the push must run on its own
+// (as for PeekOperand).
+inline bool PeekNumber(const TSimplifiedCode& push, const Variant* stack, int base, int outputBase,
+                       int clobbered, TFastNumber& number) {
+  int index;
+  switch (push.OpCode) {
+    case inPushInteger:
+      number = {push.vByte ? varUInt64 : varInt64, push.valueInt64};
+      return true;
+    case inPushDouble:
+      number = {varDouble, std::bit_cast<std::int64_t>(push.vDouble)};
+      return true;
+    case inPushVar:
+      index = base + push.vInteger;
+      break;
+    case inPushGlobalVar:
+      index = push.vInteger;
+      break;
+    case inPushOutput:
+      index = outputBase + push.vInteger;
+      break;
+    default:
+      return false;
+  }
+  if (static_cast<unsigned>(index) >= static_cast<unsigned>(TvxVirtualMachine::kStackSize) ||
+      index == clobbered)
+    return false;
+  const Variant* value = PlainValue(stack[index]);
+  if (!value) return false;
+  number = TFastNumber::Of(*value);
+  return true;
+}
+
 // The Variant a store instruction writes; nullptr when the store must run on its own (or is no
 // longer a store: a breakpoint patched over it).
 inline Variant* StoreTarget(const TSimplifiedCode& store, Variant* stack, int base) {
@@ -200,45 +234,64 @@ bool TvxVirtualMachine::Test(const Variant& value) const {
 
 // The operands a and b of "push a; push b", read in place; the instruction runs on its own when
 // the pushes could not be skipped.
-#define VX_PUSHED_PAIR                                                                         \
-  if (!VX_QUIET || FStackTop > kStackSize - 2) VX_OWN_HANDLER;                                 \
-  const TSimplifiedCode* const second = c->Next;                                               \
-  const TSimplifiedCode* const op = second->Next;                                              \
-  const Variant* const a = PeekOperand(*c, FProcStack, FStackBase, FOutputBase, -1, scratchA); \
-  const Variant* const b =                                                                     \
-      PeekOperand(*second, FProcStack, FStackBase, FOutputBase, FStackTop, scratchB);          \
-  if (!a || !b) VX_OWN_HANDLER
+#define VX_PUSHED_PAIR                                                         \
+  if (!VX_QUIET || FStackTop > kStackSize - 2) VX_OWN_HANDLER;                 \
+  const TSimplifiedCode* const second = c->Next;                               \
+  const TSimplifiedCode* const op = second->Next;                              \
+  TFastNumber a, b;                                                            \
+  if (!PeekNumber(*c, FProcStack, FStackBase, FOutputBase, -1, a) ||           \
+      !PeekNumber(*second, FProcStack, FStackBase, FOutputBase, FStackTop, b)) \
+  VX_OWN_HANDLER
 
 // The operand b of "push b" and the value below it, which the operator after the push combines.
 // Through a reference the general addition updates the variable in place: that stays with it.
-#define VX_TOP_AND_PUSHED                                                                      \
-  if (!VX_QUIET || FStackTop < 1 || FStackTop > kStackSize - 1) VX_OWN_HANDLER;                \
-  const TSimplifiedCode* const op = c->Next;                                                   \
-  Variant& left = FProcStack[FStackTop - 1];                                                   \
-  const Variant* const b = PeekOperand(*c, FProcStack, FStackBase, FOutputBase, -1, scratchB); \
-  if (!b || left.IsRef()) VX_OWN_HANDLER
+#define VX_TOP_AND_PUSHED                                                                          \
+  if (!VX_QUIET || FStackTop < 1 || FStackTop > kStackSize - 1) VX_OWN_HANDLER;                    \
+  const TSimplifiedCode* const op = c->Next;                                                       \
+  Variant& left = FProcStack[FStackTop - 1];                                                       \
+  TFastNumber b;                                                                                   \
+  if (left.IsRef() || !PeekNumber(*c, FProcStack, FStackBase, FOutputBase, -1, b)) VX_OWN_HANDLER; \
+  const TFastNumber a = TFastNumber::Of(left)
 
 // The two values on top, which the operator combines.
-#define VX_TOP_PAIR                                               \
-  if (!VX_QUIET || FStackTop < 2) VX_OWN_HANDLER;                 \
-  Variant& left = FProcStack[FStackTop - 2];                      \
-  const Variant* const b = PlainValue(FProcStack[FStackTop - 1]); \
-  if (!b || left.IsRef()) VX_OWN_HANDLER
+#define VX_TOP_PAIR                                                   \
+  if (!VX_QUIET || FStackTop < 2) VX_OWN_HANDLER;                     \
+  Variant& left = FProcStack[FStackTop - 2];                          \
+  const Variant* const right = PlainValue(FProcStack[FStackTop - 1]); \
+  if (!right || left.IsRef()) VX_OWN_HANDLER;                         \
+  const TFastNumber a = TFastNumber::Of(left), b = TFastNumber::Of(*right)
+
+// Pushes what `compute` writes into the slot above the top; nothing is pushed when it fails.
+#define VX_PUSH_RESULT(compute)                              \
+  {                                                          \
+    Variant& slot = FProcStack[FStackTop];                   \
+    if (!(compute)) VX_OWN_HANDLER;                          \
+    if (FStackTop >= FHighWater) FHighWater = FStackTop + 1; \
+    ++FStackTop;                                             \
+  }
 
 void TvxVirtualMachine::RunLoop(const TSimplifiedCode* stopA, const TSimplifiedCode* stopB) {
+  if (stopA || stopB)
+    RunLoopOf<true>(stopA, stopB);
+  else
+    RunLoopOf<false>(nullptr, nullptr);
+}
+
+template <bool kStops>
+void TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode* stopB) {
 #if defined(ZT_VX_COMPUTED_GOTO)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpedantic"
   static const void* const kHandlerTable[kMachineHandlerCount] = {
       ZT_VX_OPCODES(VX_LABEL_ADDRESS) ZT_VX_FUSED_HANDLERS(VX_FUSED_LABEL_ADDRESS)};
 #endif
-  // Constants and results of fused steps; plain numbers only, kept here so that no jump leaves
-  // a scope that owns a Variant.
-  Variant scratchA, scratchB, result;
+  // The constant operand of an append; a plain number only, kept here so that no jump leaves a
+  // scope that owns a Variant.
+  Variant scratch;
   TSimplifiedCode* next = FNextInstruction;
   for (;;) {
     TSimplifiedCode* const c = next;
-    if (c == stopA || c == stopB || c == nullptr) {
+    if (c == nullptr || (kStops && (c == stopA || c == stopB))) {
       FCurrentInstruction = FNextInstruction = c;
       return;
     }
@@ -253,7 +306,9 @@ void TvxVirtualMachine::RunLoop(const TSimplifiedCode* stopA, const TSimplifiedC
 #endif
       VX_CASE(inPrepare) {
         const int first = FStackTop;
-        Reserve(c->vInteger);
+        if (c->vInteger < 0 || c->vInteger > kStackSize - FStackTop) RaiseStackOverflow();
+        FStackTop += c->vInteger;
+        if (FStackTop > FHighWater) FHighWater = FStackTop;
         for (int i = first; i < FStackTop; ++i) FProcStack[i].SetNull();
         FPrepareInstruction = c;
         VX_BREAK;
@@ -617,52 +672,48 @@ void TvxVirtualMachine::RunLoop(const TSimplifiedCode* stopA, const TSimplifiedC
       }
       VX_CASE(hPushPushOp) {
         VX_PUSHED_PAIR;
-        if (!FastBinary(op->OpCode, *a, *b, result)) VX_OWN_HANDLER;
-        Put(PushSlot(), result);
+        VX_PUSH_RESULT(FastBinary(op->OpCode, a, b, slot));
         next = op->Next;
         VX_BREAK;
       }
       VX_CASE(hPushPushOpGoto) {
         VX_PUSHED_PAIR;
-        if (op->Next->OpCode != inJump || !FastBinary(op->OpCode, *a, *b, result)) VX_OWN_HANDLER;
-        Put(PushSlot(), result);
+        if (op->Next->OpCode != inJump) VX_OWN_HANDLER;
+        VX_PUSH_RESULT(FastBinary(op->OpCode, a, b, slot));
         next = op->Next->Target();
         VX_BREAK;
       }
       VX_CASE(hPushPushOpStore) {
         VX_PUSHED_PAIR;
         Variant* const target = StoreTarget(*op->Next, FProcStack, FStackBase);
-        if (!target || !FastBinary(op->OpCode, *a, *b, result)) VX_OWN_HANDLER;
-        Put(*target, result);
+        if (!target || !FastBinary(op->OpCode, a, b, *target)) VX_OWN_HANDLER;
         next = op->Next->Next;
         VX_BREAK;
       }
       VX_CASE(hPushPushCompareJump) {
         VX_PUSHED_PAIR;
-        const int relation = FastCompare(op->OpCode, *a, *b);
+        const int relation = FastCompare(op->OpCode, a, b);
         if (relation < 0 || !IsConditionalJump(*op->Next)) VX_OWN_HANDLER;
         next = JumpOn(*op->Next, relation != 0);
         VX_BREAK;
       }
       VX_CASE(hPushOp) {
         VX_TOP_AND_PUSHED;
-        if (!FastBinary(op->OpCode, left, *b, result)) VX_OWN_HANDLER;
-        Put(left, result);
+        if (!FastBinary(op->OpCode, a, b, left)) VX_OWN_HANDLER;
         next = op->Next;
         VX_BREAK;
       }
       VX_CASE(hPushOpStore) {
         VX_TOP_AND_PUSHED;
         Variant* const target = StoreTarget(*op->Next, FProcStack, FStackBase);
-        if (!target || !FastBinary(op->OpCode, left, *b, result)) VX_OWN_HANDLER;
-        Put(*target, result);
+        if (!target || !FastBinary(op->OpCode, a, b, *target)) VX_OWN_HANDLER;
         --FStackTop;
         next = op->Next->Next;
         VX_BREAK;
       }
       VX_CASE(hPushCompareJump) {
         VX_TOP_AND_PUSHED;
-        const int relation = FastCompare(op->OpCode, left, *b);
+        const int relation = FastCompare(op->OpCode, a, b);
         if (relation < 0 || !IsConditionalJump(*op->Next)) VX_OWN_HANDLER;
         --FStackTop;
         next = JumpOn(*op->Next, relation != 0);
@@ -671,15 +722,14 @@ void TvxVirtualMachine::RunLoop(const TSimplifiedCode* stopA, const TSimplifiedC
       VX_CASE(hOpStore) {
         VX_TOP_PAIR;
         Variant* const target = StoreTarget(*c->Next, FProcStack, FStackBase);
-        if (!target || !FastBinary(c->OpCode, left, *b, result)) VX_OWN_HANDLER;
-        Put(*target, result);
+        if (!target || !FastBinary(c->OpCode, a, b, *target)) VX_OWN_HANDLER;
         FStackTop -= 2;
         next = c->Next->Next;
         VX_BREAK;
       }
       VX_CASE(hCompareJump) {
         VX_TOP_PAIR;
-        const int relation = FastCompare(c->OpCode, left, *b);
+        const int relation = FastCompare(c->OpCode, a, b);
         if (relation < 0 || !IsConditionalJump(*c->Next)) VX_OWN_HANDLER;
         FStackTop -= 2;
         next = JumpOn(*c->Next, relation != 0);
@@ -707,16 +757,15 @@ void TvxVirtualMachine::RunLoop(const TSimplifiedCode* stopA, const TSimplifiedC
           target->AppendString(push->vString);
         } else {
           const Variant* const b =
-              PeekOperand(*push, FProcStack, FStackBase, FOutputBase, FStackTop, scratchB);
+              PeekOperand(*push, FProcStack, FStackBase, FOutputBase, FStackTop, scratch);
           if (!b) VX_OWN_HANDLER;
           if (target->IsWideString() && b->IsWideString()) {
             if (b == target)
               target->AppendString(QString(b->AsWideStringUnchecked()));
             else
               target->AppendString(b->AsWideStringUnchecked());
-          } else if (FastArithmetic(inOperAdd, *target, *b, result)) {
-            Put(*target, result);
-          } else {
+          } else if (!FastArithmetic(inOperAdd, TFastNumber::Of(*target), TFastNumber::Of(*b),
+                                     *target)) {
             VX_OWN_HANDLER;
           }
         }

@@ -7,6 +7,7 @@
 #include "engine/core/Opcodes.h"
 #include "platform/rtl/Variant.h"
 
+#include <bit>
 #include <cstdint>
 
 namespace zt {
@@ -19,9 +20,20 @@ inline bool IsPlainNumber(TVarType type) {
   return IsPlainInteger(type) || type == varDouble;
 }
 
-inline double PlainNumberAsDouble(const Variant& v) {
-  return v.VType() == varDouble ? v.AsDoubleUnchecked() : static_cast<double>(v.AsInt64Unchecked());
-}
+// An operand as the shortcuts see it: its kind and its raw payload (the integer, or the bits of
+// the double), small enough to stay in registers.
+struct TFastNumber {
+  TVarType Type;
+  std::int64_t Bits;
+
+  static TFastNumber Of(const Variant& v) {
+    return {v.VType(), v.IsDouble() ? std::bit_cast<std::int64_t>(v.AsDoubleUnchecked())
+                                    : v.AsInt64Unchecked()};
+  }
+  double AsDouble() const {
+    return Type == varDouble ? std::bit_cast<double>(Bits) : static_cast<double>(Bits);
+  }
+};
 
 // The relation `op` (one of the six comparison opcodes) between x and y. A NaN is unordered and
 // equal to nothing, so only "<>" holds for it.
@@ -45,13 +57,11 @@ inline bool Relation(TInstruction op, T x, T y) {
 
 // 1 or 0 for the comparison `op` of two plain numbers; -1 when the operands are not both plain
 // or `op` is no comparison.
-[[gnu::always_inline]] inline int FastCompare(TInstruction op, const Variant& a, const Variant& b) {
+[[gnu::always_inline]] inline int FastCompare(TInstruction op, TFastNumber a, TFastNumber b) {
   if (op < inOperNE || op > inOperLess) return -1;
-  const TVarType ta = a.VType(), tb = b.VType();
-  if (IsPlainInteger(ta) && IsPlainInteger(tb))
-    return Relation(op, a.AsInt64Unchecked(), b.AsInt64Unchecked());
-  if (IsPlainNumber(ta) && IsPlainNumber(tb))
-    return Relation(op, PlainNumberAsDouble(a), PlainNumberAsDouble(b));
+  if (IsPlainInteger(a.Type) && IsPlainInteger(b.Type)) return Relation(op, a.Bits, b.Bits);
+  if (IsPlainNumber(a.Type) && IsPlainNumber(b.Type))
+    return Relation(op, a.AsDouble(), b.AsDouble());
   return -1;
 }
 
@@ -59,11 +69,11 @@ inline bool Relation(TInstruction op, T x, T y) {
 // false when the general path must compute it. Integer results are Integer while both operands
 // are Integers and the value fits, else Int64; Div and Mod keep the low 32 bits as the machine's
 // integer division does.
-[[gnu::always_inline]] inline bool FastArithmetic(TInstruction op, const Variant& a,
-                                                  const Variant& b, Variant& out) {
-  const TVarType ta = a.VType(), tb = b.VType();
+[[gnu::always_inline]] inline bool FastArithmetic(TInstruction op, TFastNumber a, TFastNumber b,
+                                                  Variant& out) {
+  const TVarType ta = a.Type, tb = b.Type;
   if (IsPlainInteger(ta) && IsPlainInteger(tb) && op != inOperSlash) {
-    const std::int64_t x = a.AsInt64Unchecked(), y = b.AsInt64Unchecked();
+    const std::int64_t x = a.Bits, y = b.Bits;
     std::int64_t r;
     switch (op) {
       case inOperAdd:
@@ -91,7 +101,7 @@ inline bool Relation(TInstruction op, T x, T y) {
     return true;
   }
   if (!IsPlainNumber(ta) || !IsPlainNumber(tb)) return false;
-  const double x = PlainNumberAsDouble(a), y = PlainNumberAsDouble(b);
+  const double x = a.AsDouble(), y = b.AsDouble();
   switch (op) {
     case inOperAdd:
       out.SetDouble(x + y);
@@ -112,7 +122,7 @@ inline bool Relation(TInstruction op, T x, T y) {
 }
 
 // Any binary opcode a fused step covers: comparisons give a Boolean.
-[[gnu::always_inline]] inline bool FastBinary(TInstruction op, const Variant& a, const Variant& b,
+[[gnu::always_inline]] inline bool FastBinary(TInstruction op, TFastNumber a, TFastNumber b,
                                               Variant& out) {
   if (op >= inOperNE && op <= inOperLess) {
     const int relation = FastCompare(op, a, b);

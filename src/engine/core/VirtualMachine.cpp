@@ -176,10 +176,6 @@ void TvxVirtualMachine::GrowHighWater() {
   FHighWater = FStackTop + 1;
 }
 
-void TvxVirtualMachine::TouchSlot(int index) {
-  if (index >= FHighWater && index < kStackSize) FHighWater = index + 1;
-}
-
 const Variant& TvxVirtualMachine::Constant(int code) const {
   return ScriptConstant(code);
 }
@@ -645,61 +641,65 @@ int TvxVirtualMachine::InputArgCount() const {
   return FCurrentInstruction ? FCurrentInstruction->vByte : 0;
 }
 
-Variant TvxVirtualMachine::GetInputArg(int index) const {
+const Variant& TvxVirtualMachine::InputArg(int index) const {
   const int slot = FCurrentInputArgBase + index;
   if (static_cast<unsigned>(slot) >= static_cast<unsigned>(kStackSize)) RaiseBadSlot(slot);
   return FProcStack[slot].Deref();
 }
 
+Variant TvxVirtualMachine::GetInputArg(int index) const {
+  return InputArg(index);
+}
+
 QString TvxVirtualMachine::GetInputArgAsString(int index) const {
-  return VariantToString(GetInputArg(index));
+  return VariantToString(InputArg(index));
 }
 
 QString TvxVirtualMachine::GetInputArgAsWideString(int index) const {
-  return VariantToString(GetInputArg(index));
+  return VariantToString(InputArg(index));
 }
 
 std::int32_t TvxVirtualMachine::GetInputArgAsInteger(int index) const {
-  return VariantToIntegerLenient(GetInputArg(index));
+  return VariantToIntegerLenient(InputArg(index));
 }
 
 bool TvxVirtualMachine::GetInputArgAsBoolean(int index) const {
-  return VariantToIntegerLenient(GetInputArg(index)) != 0;
+  return VariantToIntegerLenient(InputArg(index)) != 0;
 }
 
 std::int64_t TvxVirtualMachine::GetInputArgAsInt64(int index) const {
-  const Variant value = GetInputArg(index);
+  const Variant& value = InputArg(index);
   if (value.IsNull()) return 0;
   if (value.HasSignedIntPayload()) return value.AsInt64Unchecked();
   return static_cast<std::int64_t>(VariantToUInt64(value));
 }
 
 std::uint64_t TvxVirtualMachine::GetInputArgAsUInt64(int index) const {
-  return VariantToUInt64(GetInputArg(index));
+  return VariantToUInt64(InputArg(index));
 }
 
 double TvxVirtualMachine::GetInputArgAsFloat(int index) const {
-  return VariantToFloat(GetInputArg(index));
+  return VariantToFloat(InputArg(index));
 }
 
 double TvxVirtualMachine::GetInputArgAsDateTime(int index) const {
-  return GetInputArg(index).AsDate();
+  return InputArg(index).AsDate();
 }
 
 char16_t TvxVirtualMachine::GetInputArgAsChar(int index) const {
-  return VariantToChar(GetInputArg(index));
+  return VariantToChar(InputArg(index));
 }
 
 char16_t TvxVirtualMachine::GetInputArgAsWideChar(int index) const {
-  return VariantToWideChar(GetInputArg(index));
+  return VariantToWideChar(InputArg(index));
 }
 
 TObject* TvxVirtualMachine::GetInputArgAsObject(int index) const {
-  return VariantToObject(GetInputArg(index));
+  return VariantToObject(InputArg(index));
 }
 
 TClass TvxVirtualMachine::GetInputArgAsClass(int index) const {
-  const Variant value = GetInputArg(index);
+  const Variant& value = InputArg(index);
   if (!value.HasSignedIntPayload() || value.AsInt64Unchecked() == 0) return nullptr;
   auto* entry = static_cast<TvxClass*>(FindLiveObject(
       static_cast<std::uintptr_t>(value.AsInt64Unchecked()), TvxClass::StaticClass()));

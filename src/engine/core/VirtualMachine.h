@@ -222,6 +222,11 @@ class TvxVirtualMachine : public TObject {
   // The dispatch loop: runs from FNextInstruction until it is nil or one of the stop
   // instructions (the bounds of a try block's parts).
   void RunLoop(const TSimplifiedCode* stopA, const TSimplifiedCode* stopB);
+  // Argument `index` of the current host call, read in place (the typed getters convert it).
+  const Variant& InputArg(int index) const;
+  // The loop itself; without stops (a routine's own loop) it tests only for the end.
+  template <bool kStops>
+  void RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode* stopB);
   void AfterInstruction();
   bool ReportInstructionError(const Exception& e);
   void CheckNotHalted();
@@ -257,7 +262,9 @@ class TvxVirtualMachine : public TObject {
   }
   void Reserve(int n);
   void GrowHighWater();
-  void TouchSlot(int index);
+  void TouchSlot(int index) {
+    if (index >= FHighWater && index < kStackSize) FHighWater = index + 1;
+  }
   [[noreturn]] static void RaiseStackOverflow();
   [[noreturn]] static void RaiseStackUnderflow();
   [[noreturn]] static void RaiseBadSlot(int index);
