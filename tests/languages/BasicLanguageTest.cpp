@@ -200,6 +200,9 @@ TEST_F(BasicUnit, CompileErrorsOfTheBasicHandlers) {
       {"#CLASS\nPrint(1)",
        "Invalid CLASS directive syntax. Correct syntax is \"#CLASS CLASSNAME\""},
       {"x = y", "Unknown identifier or variable is not declared: 'y'"},
+      // Special names are special only when read alone.
+      {"Print(Nothing(1))", "Unknown method or routine: 'Nothing'"},
+      {"Print(Nothing.Size)", "Unknown identifier or variable is not declared: 'Nothing'"},
       {"function F(a)\n  F = 1\nend function\nPrint(F(1, 2))",
        "Too many parameters for subroutine 'F'. Expected 1 parameters"},
       {"sub S(byref a)\nend sub\nS(1 + 2)", "Subroutine 'S' expects variable reference"},
