@@ -247,6 +247,23 @@ TEST_F(LibraryUsesTest, ALibraryInUseByARunningUnitStays) {
   EXPECT_TRUE(Unit->Compiled());
 }
 
+// A class unit named in a uses entry gives its class the unit's routines and globals as members;
+// each call runs in the unit of the object it is made on.
+TEST_F(LibraryUsesTest, AClassUnitGivesItsObjectsTheUnitsRoutines) {
+  AddUnit(
+      "Counter",
+      "// {$CLASS Counter}\nvar Count;\nprocedure Bump(var by);\nbegin\n  Count := Count + by;\n"
+      "  by := 0;\nend;\nfunction Value;\nbegin\n  Result := Count;\nend;\nbegin\n"
+      "  Count := 10;\nend.");
+  EXPECT_EQ(Run("uses Counter;\nvar a, b, n;\nbegin\n  a := TCounter.Create;\n"
+                "  b := TCounter.Create;\n  n := 5;\n  a.Bump(n);\n  Print(n);\n"
+                "  Print(a.Value);\n  Print(b.Value);\n  b.Count := 1;\n  Print(b.Count);\n"
+                "  a.Free;\n  b.Free;\nend."),
+            "0|15|10|1");
+  EXPECT_EQ(Scripter.GlobalScope()->MethodByName("Counter"), nullptr);
+  EXPECT_EQ(Scripter.DefaultInstances().IndexOf("TCounter"), -1);
+}
+
 TEST_F(LibraryUsesTest, AUnitRegistersAndUnregistersItselfByName) {
   TvxScript* unit = AddUnit("", "function Seven;\nbegin\n  Result := 7;\nend;\nbegin\nend.");
   TvxScriptBasedLibrary* library = unit->SelfRegisterAsLibrary("Lucky");

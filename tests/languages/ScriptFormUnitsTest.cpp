@@ -202,5 +202,25 @@ TEST_F(TFormHost, ScriptDialogsReachTheMachinesDialogs) {
   EXPECT_EQ(requests[2].Text, QStringLiteral("typed"));
 }
 
+// A form unit named in a uses entry gives its form class the unit's routines; a call on a form
+// runs in that form's own unit.
+TEST_F(TFormHost, AFormUnitUsedAsALibraryRunsRoutinesOnTheFormsUnit) {
+  AddUnit(QStringLiteral("Orders"), kOrdersUnit);
+  TvxScript* main =
+      AddUnit(QStringLiteral("Main"), QStringLiteral("uses Orders;\nvar f;\nbegin\n"
+                                                     "  f := TOrdersForm.Create(nil);\n  Keep(f);\n"
+                                                     "  f.FormShow(nil);\nend."));
+  const QString error = ErrorOf([&] {
+    main->Compile();
+    Scripter.SetCurrentScript(main);
+    Scripter.Execute();
+  });
+  ASSERT_EQ(error.toStdString(), "");
+  ASSERT_EQ(Kept.size(), 1u);
+  std::unique_ptr<TScriptForm> form(ObjectAs<TScriptForm>(Kept[0]));
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->Caption(), QStringLiteral("Shown"));
+}
+
 }  // namespace
 }  // namespace zt::test

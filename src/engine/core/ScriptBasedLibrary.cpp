@@ -3,6 +3,7 @@
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/Script.h"
 #include "engine/core/ScriptBaseObject.h"
+#include "engine/core/ScriptBasedObject.h"
 #include "engine/core/Scripter.h"
 #include "engine/core/SymbolInfo.h"
 #include "engine/core/VirtualMachine.h"
@@ -101,13 +102,19 @@ void TvxScriptBasedLibrary::Finalize() {
 }
 
 TvxScript* TvxScriptBasedLibrary::TargetScript(TvxVirtualMachine* machine) const {
-  TObject* instance = machine->CurrentObject();
-  if (auto* library = ObjectAs<TvxScriptBasedLibrary>(instance)) return library->FInternalScript;
-  // An instance of a class or form declared in a script runs in its own copy of the unit.
-  if (auto* object = ObjectAs<TScriptBaseObject>(instance)) return object->GetRunScript();
-  const TClass formClass = machine->Scripter() ? machine->Scripter()->ScriptFormClass() : nullptr;
-  if (instance && formClass && instance->InheritsFrom(formClass)) {
-    IScriptBasedForm* form = AsScriptBasedForm(instance);
+  TvxScript* target = TargetOf(machine->CurrentObject());
+  // An instance whose unit is gone has nothing to run in.
+  if (!target) throw EAccessViolation(QStringLiteral("Access Violation: Object reference in null"));
+  return target;
+}
+
+TvxScript* TvxScriptBasedLibrary::TargetOf(TObject* object) const {
+  if (auto* library = ObjectAs<TvxScriptBasedLibrary>(object)) return library->FInternalScript;
+  // An instance of a script class or form runs in a unit of its own.
+  if (auto* instance = ObjectAs<TScriptBaseObject>(object)) return instance->GetRunScript();
+  const TClass formClass = FScripter->ScriptFormClass();
+  if (object && formClass && object->InheritsFrom(formClass)) {
+    IScriptBasedForm* form = AsScriptBasedForm(object);
     if (!form)
       FInternalScript->RuntimeError(
           QStringLiteral("IScriptBasedForm not found in ScriptFormClass"));

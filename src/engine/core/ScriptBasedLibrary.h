@@ -45,6 +45,7 @@ class TvxScriptBasedLibrary : public TvxScripterLibrary {
  private:
   // The unit a call goes to, decided by the object the machine calls the member on.
   TvxScript* TargetScript(TvxVirtualMachine* machine) const;
+  TvxScript* TargetOf(TObject* object) const;
   void DefineRoutines();
   void DefineGlobals();
 
