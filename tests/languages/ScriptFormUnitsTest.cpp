@@ -139,6 +139,27 @@ TEST_F(TFormHost, AFormUnitsFormsCarryTheirControlsPropertiesAndBoundEvents) {
   EXPECT_EQ(Scripter.ScriptCount(), units - 1);
 }
 
+TEST_F(TFormHost, ScriptsReachTheControlsAndRoutinesOfAFormOfAUsedFormUnit) {
+  AddUnit(QStringLiteral("Orders"), kOrdersUnit);
+  TvxScript* main =
+      AddUnit(QStringLiteral("Main"), QStringLiteral("uses Orders;\n"
+                                                     "var f;\n"
+                                                     "begin\n"
+                                                     "  f := TOrdersForm.Create(nil);\n"
+                                                     "  f.Button1.Text := 'Store';\n"
+                                                     "  f.Button1Click(nil);\n"
+                                                     "  Keep(f);\n"
+                                                     "end."));
+  ASSERT_EQ(Run(main).toStdString(), "");
+  ASSERT_EQ(Kept.size(), 1u);
+  std::unique_ptr<TScriptForm> form(ObjectAs<TScriptForm>(Kept[0]));
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(ObjectAs<TButton>(form->FindComponent(QStringLiteral("Button1")))->Text(),
+            QStringLiteral("Store"));
+  // The routine ran in the form's own unit, on the form.
+  EXPECT_EQ(form->Caption(), QStringLiteral("Saved"));
+}
+
 TEST_F(TFormHost, WithoutLoadFormEventsAnUnknownHandlerStopsTheFormText) {
   Scripter.SetLoadFormEvents(false);
   const QString error = ErrorOf([&] { AddUnit(QStringLiteral("Orders"), kOrdersUnit)->Compile(); });

@@ -36,6 +36,9 @@ class IScriptBasedForm : public IScriptBasedObject {
 IScriptBasedObject* AsScriptBasedObject(TObject* object);
 IScriptBasedForm* AsScriptBasedForm(TObject* object);
 
+// Frees the unit of an instance that is going: through its host component, which lists it.
+void FreeInstanceUnit(TvxScript* unit);
+
 // Whether objects of `cls` implement IScriptBasedForm. A class reference cannot be asked for its
 // interfaces, so each implementing class is declared once at start-up; descendants inherit it.
 bool ClassImplementsScriptBasedForm(TClass cls);

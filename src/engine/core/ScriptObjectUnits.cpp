@@ -73,13 +73,9 @@ struct TUnitGuard {
 
 TScriptBaseObject::~TScriptBaseObject() {
   FDestroying = true;
-  if (TvxScript* unit = FRunScript) {
-    FRunScript = nullptr;
-    if (TvxCustomScripter* scripter = unit->Scripter())
-      scripter->RemoveScript(unit);
-    else
-      delete unit;
-  }
+  TvxScript* unit = FRunScript;
+  FRunScript = nullptr;
+  FreeInstanceUnit(unit);
 }
 
 void TScriptBaseObject::CreateFromScript(TvxVirtualMachine* machine) {
@@ -137,6 +133,14 @@ TvxScript* TvxVirtualMachine::CreateScriptFormUnit(TObject* form) {
 }
 
 // ---- units and their copies -------------------------------------------------------------------
+
+void FreeInstanceUnit(TvxScript* unit) {
+  if (!unit) return;
+  if (TvxCustomScripter* scripter = unit->Scripter())
+    scripter->RemoveScript(unit);
+  else
+    delete unit;
+}
 
 void TvxScript::SetOriginalScript(TvxScript* script, TvxScript* base) {
   if (TvxScript* old = script->FOriginalScript) {

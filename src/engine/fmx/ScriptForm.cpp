@@ -21,13 +21,9 @@ TScriptForm::TScriptForm(TComponent* owner)
 }
 
 TScriptForm::~TScriptForm() {
-  if (TvxScript* unit = FRunScript) {
-    FRunScript = nullptr;
-    if (TvxCustomScripter* scripter = unit->Scripter())
-      scripter->RemoveScript(unit);
-    else
-      delete unit;
-  }
+  TvxScript* unit = FRunScript;
+  FRunScript = nullptr;
+  FreeInstanceUnit(unit);
 }
 
 void TScriptForm::CreateFromScript(TComponent* owner, TvxVirtualMachine* machine) {
