@@ -219,6 +219,20 @@ TEST_P(DebuggerTest, ARunStartedWhilePausedLeavesTheBreakWhereTheMachineWaits) {
   EXPECT_EQ(Machine().BreakPoints().Items(0)->PassCount, 3);
 }
 
+TEST_P(DebuggerTest, BindingTheCodeAgainTakesThePatchesOutAndLineBreaksComeBack) {
+  Compile();
+  const std::vector<TInstructionImage> before = CodeImage();
+  Unit->Breaks().ToggleBreak(kPrintLine);
+  Scripter->DebugToggleBreakLine(kAssignLine);
+  EXPECT_EQ(Machine().BreakPoints().Count(), 2);
+  Machine().SolveAbsoluteAddressing();
+  EXPECT_EQ(Machine().BreakPoints().Count(), 0);
+  EXPECT_TRUE(CodeImage() == before);
+  Run();
+  EXPECT_EQ(PausedLines, QList<int>({kPrintLine, kPrintLine, kPrintLine}));
+  EXPECT_EQ(Printed, kFullOutput);
+}
+
 TEST_P(DebuggerTest, LinesWithoutCodeAndRoutineHeadersOnTheirOwnLineGetNoBreak) {
   Compile();
   const std::vector<TInstructionImage> before = CodeImage();

@@ -477,6 +477,10 @@ int TvxVirtualMachine::DebugExecutionLine() const {
 void TvxVirtualMachine::SolveAbsoluteAddressing() {
   if (!FScript) return;
   if (!FScript->Compiled()) FScript->Compile();
+  // Binding rewrites every successor and resolved reference, which would leave patched
+  // instructions without their saved copies: breakpoints go first (line breaks come back when the
+  // unit next runs).
+  FBreakPoints->Clear();
   TCodeList& code = FScript->Code();
   code.Link();
   FEntryPoints.clear();
