@@ -268,6 +268,14 @@ TEST_F(EventBindingTest, AnotherHostsBindingIsNotThisHostsToNameOrRemove) {
   EXPECT_EQ(Broker().GetAssignedRoutineName(Pad.get(), "OnClick", Scripter.get()), "first");
   EXPECT_TRUE(Broker().UnsetEvents(Pad.get(), "OnClick"));
   EXPECT_EQ(other.EventBroker()->GetAssignedRoutineName(Pad.get(), "OnClick", &other), "elsewhere");
+  // Under the other host's binding, this host's one is cut out of the chain all the same.
+  Bind("first", P::epTopCall);
+  TvxEventDispatcher* foreign =
+      other.EventBroker()->SetEvent(Pad.get(), "OnClick", "[0]more", &other, P::epTopCall);
+  EXPECT_TRUE(Broker().UnsetEvents(Pad.get(), "OnClick"));
+  EXPECT_EQ(foreign->OldCall, foreign->AfterCall);
+  EXPECT_EQ(TvxScripterEventBroker::DispatcherOf(foreign->OldCall)->RoutineName, "[0]elsewhere");
+  EXPECT_EQ(Click(), QStringList{"own"});
   EXPECT_TRUE(other.EventBroker()->UnsetEvents(Pad.get(), "OnClick"));
   EXPECT_EQ(Pad->FOnClick, Own);
 }
