@@ -683,6 +683,35 @@ void TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifie
         next = op->Next->Target();
         VX_BREAK;
       }
+      VX_CASE(hPushPushOpGotoStore) {
+        VX_PUSHED_PAIR;
+        const TSimplifiedCode* const jump = op->Next;
+        TSimplifiedCode* const store = jump->OpCode == inJump ? jump->Target() : nullptr;
+        Variant* const target = store ? StoreTarget(*store, FProcStack, FStackBase) : nullptr;
+        if (!target || !FastBinary(op->OpCode, a, b, *target)) VX_OWN_HANDLER;
+        next = store->Next;
+        VX_BREAK;
+      }
+      VX_CASE(hPushStore) {
+        // Any value, text included: a push of a variable copies its value, a push of the
+        // result slot copies the slot as it is, and a store through a reference stores a value.
+        if (!VX_QUIET || FStackTop > kStackSize - 1) VX_OWN_HANDLER;
+        const TSimplifiedCode* const store = c->Next;
+        Variant* const target = StoreTarget(*store, FProcStack, FStackBase);
+        const Variant* value = nullptr;
+        if (c->OpCode == inPushOutput) {
+          const int index = FOutputBase + c->vInteger;
+          if (static_cast<unsigned>(index) < static_cast<unsigned>(kStackSize))
+            value = &FProcStack[index];
+          if (value && store->OpCode == inStoreVarRef) value = PlainValue(*value);
+        } else {
+          value = PeekOperand(*c, FProcStack, FStackBase, FOutputBase, -1, scratch);
+        }
+        if (!target || !value) VX_OWN_HANDLER;
+        if (target != value) *target = *value;
+        next = store->Next;
+        VX_BREAK;
+      }
       VX_CASE(hPushPushOpStore) {
         VX_PUSHED_PAIR;
         Variant* const target = StoreTarget(*op->Next, FProcStack, FStackBase);

@@ -54,7 +54,11 @@ TMachineHandler Choose(const TSimplifiedCode& c) {
     if (IsComparison(n2->OpCode) && n3 && IsConditionalJump(n3->OpCode))
       return hPushPushCompareJump;
     if (n3 && IsStore(n3->OpCode)) return hPushPushOpStore;
-    if (n3 && n3->OpCode == inJump) return hPushPushOpGoto;
+    if (n3 && n3->OpCode == inJump) {
+      // The step of a for loop: the jump goes back to the store of the loop variable.
+      const TSimplifiedCode* target = n3->Target();
+      return target && IsStore(target->OpCode) ? hPushPushOpGotoStore : hPushPushOpGoto;
+    }
     return hPushPushOp;
   }
   if (IsOperandPush(c.OpCode) && n1 && IsBinary(n1->OpCode)) {
@@ -62,6 +66,7 @@ TMachineHandler Choose(const TSimplifiedCode& c) {
     if (n2 && IsStore(n2->OpCode)) return hPushOpStore;
     return hPushOp;
   }
+  if (IsOperandPush(c.OpCode) && n1 && IsStore(n1->OpCode)) return hPushStore;
   if ((c.OpCode == inPushVarByRef || c.OpCode == inPushGlobalVarByRef) &&
       IsAppendStep(c, n1, n2, n3))
     return hAppendInPlace;

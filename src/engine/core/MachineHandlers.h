@@ -21,6 +21,8 @@ class TCodeList;
 #define ZT_VX_FUSED_HANDLERS(X)                                                         \
   X(PushPushOp, "push a; push b; op              -> push (a op b)")                     \
   X(PushPushOpGoto, "push a; push b; op; jump L      -> push (a op b), go to L")        \
+  X(PushPushOpGotoStore, "push a; push b; op; jump L; L: store v -> v := a op b")       \
+  X(PushStore, "push a; store v                 -> v := a")                             \
   X(PushPushOpStore, "push a; push b; op; store v     -> v := a op b")                  \
   X(PushPushCompareJump, "push a; push b; compare; jump-if -> branch on (a cmp b)")     \
   X(PushOp, "push b; op                      -> top := top op b")                       \

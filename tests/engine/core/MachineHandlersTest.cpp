@@ -88,8 +88,47 @@ const char* const kOperators[] = {"OperAdd", "OperSub",   "OperMul",     "OperSl
                                   "OperDiv", "OperMod",   "OperNE",      "OperGE",
                                   "OperLE",  "OperEqual", "OperGreater", "OperLess"};
 
+TEST_F(MachineHandlersTest, BindingChoosesAStepForEachShape) {
+  // Without these choices the comparisons below would only compare the plain handlers.
+  struct TCase {
+    const char* Body;
+    TMachineHandler First;
+  };
+  const TCase cases[] = {
+      {"PushVar 0\nPushInteger 1\nOperAdd\nPushVar 1", hPushPushOp},
+      {"PushVar 0\nPushInteger 1\nOperAdd\nStoreVar 1", hPushPushOpStore},
+      {"PushVar 0\nPushInteger 1\nOperLess\nJumpIfFalse @e\ne: Ret", hPushPushCompareJump},
+      {"s: StoreVar 0\nPushInteger 1\nPushVar 0\nOperAdd\nJump @s", hPushPushOpGotoStore},
+      {"PushInteger 1\nPushVar 0\nOperAdd\nJump @e\ne: Ret", hPushPushOpGoto},
+      {"PushVar 0\nOperAdd\nRet", hPushOp},
+      {"PushVar 0\nOperAdd\nStoreGlobalVar 0", hPushOpStore},
+      {"PushVar 0\nOperLE\nJumpIfTrue @e\ne: Ret", hPushCompareJump},
+      {"OperMul\nStoreVarRef 0", hOpStore},
+      {"OperNE\nJumpIfFalse @e\ne: Ret", hCompareJump},
+      {"PushVarByRef 0\nPushString 'x'\nOperAdd\nStoreVar 0", hAppendInPlace},
+      {"PushOutput 0\nStoreVar 0", hPushStore},
+      {"PushVarByRef 0\nPushString 'x'\nOperAdd\nStoreVar 1",
+       static_cast<TMachineHandler>(inPushVarByRef)},
+      {"PushString 'x'\nStoreVar 0", static_cast<TMachineHandler>(inPushString)},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Body);
+    Load(QStringLiteral("Prepare '___MAIN___' 2\n") + QString::fromLatin1(c.Body));
+    Machine()->SolveAbsoluteAddressing();
+    const TSimplifiedCode* first = Unit()->Code().At(1);
+    const TSimplifiedCode* step =
+        first->OpCode == inStoreVar && c.First == hPushPushOpGotoStore ? first->Next : first;
+    EXPECT_EQ(step->Handler, c.First);
+  }
+}
+
 TEST_F(MachineHandlersTest, EveryStepShapeMatchesTheInstructionsOneByOne) {
   for (const TOperand& left : kLeft) {
+    // push a; store v (plain, through a reference, global)
+    const QString a0 = QString::fromLatin1(left.Setup) + left.Push;
+    ExpectSameAsOneByOne(a0 + "\nStoreVar 1\nPushVar 1");
+    ExpectSameAsOneByOne(a0 + "\nStoreGlobalVar 0\nPushGlobalVar 0");
+    ExpectSameAsOneByOne("PushVarByRef 2\nStoreVar 1\n" + a0 + "\nStoreVarRef 1\nPushVar 2");
     for (const TOperand& right : kRight) {
       for (const char* op : kOperators) {
         const QString setup = QString::fromLatin1(left.Setup) + right.Setup;
@@ -100,6 +139,8 @@ TEST_F(MachineHandlersTest, EveryStepShapeMatchesTheInstructionsOneByOne) {
         ExpectSameAsOneByOne(setup + a + '\n' + b + '\n' + o + "\nStoreVar 1\nPushVar 1");
         ExpectSameAsOneByOne(setup + a + '\n' + b + '\n' + o +
                              "\nJump @end\nPushInteger 9\nend: Ret");
+        ExpectSameAsOneByOne(setup + a + '\n' + b + '\n' + o +
+                             "\nJump @st\nPushInteger 9\nst: StoreVar 1\nPushVar 1");
         ExpectSameAsOneByOne(setup + a + '\n' + b + '\n' + o +
                              "\nJumpIfFalse @no\nPushInteger 1\nRet\nno: PushInteger 0");
         ExpectSameAsOneByOne(setup + a + '\n' + b + '\n' + o +
@@ -140,6 +181,10 @@ TEST_F(MachineHandlersTest, StoresThroughReferencesAndJumpsIntoAStepMatch) {
       "3\nOperLess\nJumpIfTrue @loop\nPushVar 0",
       // The result slot of a call read by the step that follows it.
       "PushInteger 2\nStoreVar 0\nPushOutput 0\nPushVar 0\nOperAdd",
+      "StoreVarString 0 'r' vInteger3=1\nPushVarByRef 0\nStoreVar 1\nPushOutput 0\nStoreVar "
+      "2\nPushVar "
+      "2",
+      "StoreVarInteger 2 0\nPushVarByRef 2\nStoreVar 1\nPushOutput 0\nStoreVarRef 1\nPushVar 2",
   };
   for (const char* program : programs) ExpectSameAsOneByOne(QString::fromLatin1(program));
 }
