@@ -6,9 +6,13 @@
 #include <mqtt_protocol.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <thread>
 
 namespace zt {
 
@@ -20,6 +24,9 @@ namespace {
 constexpr int kMinKeepAliveSeconds = 5;
 // A reconnect delay of 0 would retry an absent broker in a tight loop.
 constexpr int kMinReconnectDelaySeconds = 1;
+// How long one turn of the network loop waits on the socket; packets queued meanwhile wake it.
+constexpr int kLoopWaitMs = 1000;
+constexpr int kTurnsToSayGoodbye = 3;
 
 void InitLibraryOnce() {
   static std::once_flag once;
@@ -65,20 +72,36 @@ mosquitto_property* WillProperties(const TMqttWill& will) {
 
 }  // namespace
 
-// One connection attempt and its network thread. The library calls back on that thread with a
-// pointer to the session, which outlives the thread (the destructor stops it first).
+// One connection and the network thread that runs it. The library calls back on that thread
+// with a pointer to the session, which outlives the thread (the destructor joins it first).
+//
+// The thread runs the library's loop itself rather than the library's own threaded loop: that
+// one ends without a word on failures such as a TLS handshake that fails verification, and could
+// not tell the client that the connection is gone for good.
 struct TMqttClient::TSession {
   mosquitto* Mosq = nullptr;
-  bool LoopRunning = false;
   bool AutoReconnect = true;
+  std::chrono::seconds ReconnectDelay{kMinReconnectDelaySeconds};
   std::weak_ptr<TMqttClient*> Owner;
-  // Written and read on the network thread only: why the broker refused the connection.
+  std::thread Thread;
+  std::mutex StopLock;
+  std::condition_variable StopSignal;
+  std::atomic<bool> Stopping = false;
+  // Network thread only: the broker refused the client, and whether the end of the current
+  // connection has been told.
   QString Refusal;
+  bool DownReported = false;
 
   ~TSession() {
     if (!Mosq) return;
+    {
+      std::lock_guard lock(StopLock);
+      Stopping = true;
+    }
+    StopSignal.notify_all();
+    // Queuing the goodbye also wakes the loop from its wait on the socket.
     mosquitto_disconnect_v5(Mosq, MQTT_RC_NORMAL_DISCONNECTION, nullptr);
-    if (LoopRunning) mosquitto_loop_stop(Mosq, false);
+    if (Thread.joinable()) Thread.join();
     mosquitto_destroy(Mosq);
   }
 
@@ -88,29 +111,81 @@ struct TMqttClient::TSession {
     });
   }
 
-  // The callbacks run on the library's thread; nothing may unwind into the library.
-  static void Connected(mosquitto* mosq, void* data, int rc, int, const mosquitto_property*) {
+  void ReportDown(const QString& reason) {
+    DownReported = true;
+    Post([reason](TMqttClient& client) { client.DeliverDisconnected(reason); });
+  }
+
+  // True when the session is being stopped.
+  bool WaitBeforeRetry() {
+    std::unique_lock lock(StopLock);
+    return StopSignal.wait_for(lock, ReconnectDelay, [this] { return Stopping.load(); });
+  }
+
+  // The failures after which the library's own loop gives up too: trying again cannot help.
+  static bool IsFinal(int rc) {
+    switch (rc) {
+      case MOSQ_ERR_NOMEM:
+      case MOSQ_ERR_PROTOCOL:
+      case MOSQ_ERR_INVAL:
+      case MOSQ_ERR_NOT_FOUND:
+      case MOSQ_ERR_TLS:
+      case MOSQ_ERR_PAYLOAD_SIZE:
+      case MOSQ_ERR_NOT_SUPPORTED:
+      case MOSQ_ERR_AUTH:
+      case MOSQ_ERR_ACL_DENIED:
+      case MOSQ_ERR_UNKNOWN:
+      case MOSQ_ERR_EAI:
+      case MOSQ_ERR_PROXY:
+        return true;
+      default:
+        return false;
+    }
+  }
+
+  void Run() {
+    try {
+      for (;;) {
+        // A stop lets the loop send the goodbye first (the broker would otherwise publish the
+        // will), but a broker that does not read cannot hold the stop for long.
+        int rc = MOSQ_ERR_SUCCESS;
+        int turnsSinceStop = 0;
+        while (rc == MOSQ_ERR_SUCCESS && (!Stopping || turnsSinceStop++ < kTurnsToSayGoodbye))
+          rc = mosquitto_loop(Mosq, kLoopWaitMs, 1);
+        if (Stopping) return;
+        if (!DownReported) ReportDown(LibraryErrorText(rc));
+        if (!AutoReconnect || !Refusal.isEmpty() || IsFinal(rc)) return;
+        do {
+          if (WaitBeforeRetry()) return;
+        } while (mosquitto_reconnect(Mosq) != MOSQ_ERR_SUCCESS);
+        DownReported = false;
+      }
+    } catch (...) {
+      // Only posting can throw (out of memory); the thread ends as if stopped.
+    }
+  }
+
+  // The callbacks run on the network thread; nothing may unwind into the library.
+  static void Connected(mosquitto*, void* data, int rc, int, const mosquitto_property*) {
     try {
       auto* session = static_cast<TSession*>(data);
       if (rc == 0) {
+        session->DownReported = false;
         session->Post([](TMqttClient& client) { client.DeliverConnected(); });
         return;
       }
+      // The broker closes the connection next; the loop then reports it with this reason.
       session->Refusal = QString::fromUtf8(mosquitto_reason_string(rc));
-      mosquitto_disconnect_v5(mosq, MQTT_RC_NORMAL_DISCONNECTION, nullptr);
     } catch (...) {
     }
   }
 
-  static void Disconnected(mosquitto* mosq, void* data, int rc, const mosquitto_property*) {
+  static void Disconnected(mosquitto*, void* data, int rc, const mosquitto_property*) {
     try {
       auto* session = static_cast<TSession*>(data);
       QString reason = session->Refusal;
-      session->Refusal.clear();
       if (reason.isEmpty() && rc != 0) reason = LibraryErrorText(rc);
-      if (rc != 0 && !session->AutoReconnect)
-        mosquitto_disconnect_v5(mosq, MQTT_RC_NORMAL_DISCONNECTION, nullptr);
-      session->Post([reason](TMqttClient& client) { client.DeliverDisconnected(reason); });
+      session->ReportDown(reason);
     } catch (...) {
     }
   }
@@ -165,6 +240,8 @@ void TMqttClient::Connect(const TMqttConnectOptions& options) {
   auto session = std::make_unique<TSession>();
   session->Owner = FSelf;
   session->AutoReconnect = options.AutoReconnect;
+  session->ReconnectDelay =
+      std::chrono::seconds(std::max(options.ReconnectDelaySeconds, kMinReconnectDelaySeconds));
   const QByteArray clientId = options.ClientId.toUtf8();
   session->Mosq =
       mosquitto_new(clientId.isEmpty() ? nullptr : clientId.constData(), true, session.get());
@@ -181,9 +258,6 @@ void TMqttClient::Connect(const TMqttConnectOptions& options) {
     mosquitto_username_pw_set(mosq, user.constData(),
                               options.Password.isEmpty() ? nullptr : password.constData());
   }
-  const unsigned delay =
-      static_cast<unsigned>(std::max(options.ReconnectDelaySeconds, kMinReconnectDelaySeconds));
-  mosquitto_reconnect_delay_set(mosq, delay, delay, false);
   ApplyWill(mosq, options.Will);
   if (options.UseTls) mosquitto_int_option(mosq, MOSQ_OPT_TLS_USE_OS_CERTS, 1);
 
@@ -196,9 +270,7 @@ void TMqttClient::Connect(const TMqttConnectOptions& options) {
                          .arg(options.Host)
                          .arg(options.Port)
                          .arg(LibraryErrorText(rc)));
-  rc = mosquitto_loop_start(mosq);
-  if (rc != MOSQ_ERR_SUCCESS) ThrowLibraryError(QStringLiteral("network thread start"), rc);
-  session->LoopRunning = true;
+  session->Thread = std::thread([raw = session.get()] { raw->Run(); });
   FSession = std::move(session);
   FClientId = options.ClientId;
 }

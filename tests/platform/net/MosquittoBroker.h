@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -26,16 +27,19 @@ class TMosquittoBroker {
  public:
   // With a user name, only that account may connect; without one, anyone may.
   explicit TMosquittoBroker(QString username = {}, QString password = {})
-      : FUsername(std::move(username)), FPassword(std::move(password)), FPort(FreePort()) {
-    WriteConfig();
-  }
+      : FUsername(std::move(username)), FPassword(std::move(password)), FPort(FreePort()) {}
   ~TMosquittoBroker() { Stop(); }
   TMosquittoBroker(const TMosquittoBroker&) = delete;
   TMosquittoBroker& operator=(const TMosquittoBroker&) = delete;
 
   int Port() const { return FPort; }
 
+  // Before Start: the listener speaks TLS only, with a self-signed certificate that no system
+  // trusts.
+  void EnableTls() { FTls = true; }
+
   void Start() {
+    if (!FConfigWritten) WriteConfig();
     // Its only chatter is a warning about running as root.
     FProcess.setStandardOutputFile(QProcess::nullDevice());
     FProcess.setStandardErrorFile(QProcess::nullDevice());
@@ -85,6 +89,15 @@ class TMosquittoBroker {
 
   QString ConfigPath() const { return FFolder.filePath(QStringLiteral("mosquitto.conf")); }
 
+  void RunTool(const QString& program, const QStringList& arguments) {
+    QProcess tool;
+    tool.setStandardOutputFile(QProcess::nullDevice());
+    tool.setStandardErrorFile(QProcess::nullDevice());
+    tool.start(program, arguments);
+    if (!tool.waitForFinished(5000) || tool.exitCode() != 0)
+      throw std::runtime_error(program.toStdString() + " failed");
+  }
+
   void WriteConfig() {
     QString config =
         QStringLiteral("listener %1 127.0.0.1\npersistence false\nlog_dest none\n").arg(FPort);
@@ -96,22 +109,31 @@ class TMosquittoBroker {
       config += QStringLiteral("allow_anonymous true\n");
     } else {
       const QString passwordFile = FFolder.filePath(QStringLiteral("passwords"));
-      QProcess tool;
-      tool.start(QStringLiteral("mosquitto_passwd"),
-                 {QStringLiteral("-b"), QStringLiteral("-c"), passwordFile, FUsername, FPassword});
-      if (!tool.waitForFinished(5000) || tool.exitCode() != 0)
-        throw std::runtime_error("mosquitto_passwd failed");
+      RunTool(QStringLiteral("mosquitto_passwd"),
+              {QStringLiteral("-b"), QStringLiteral("-c"), passwordFile, FUsername, FPassword});
       config += QStringLiteral("allow_anonymous false\npassword_file %1\n").arg(passwordFile);
+    }
+    if (FTls) {
+      const QString key = FFolder.filePath(QStringLiteral("key.pem"));
+      const QString certificate = FFolder.filePath(QStringLiteral("certificate.pem"));
+      RunTool(
+          QStringLiteral("openssl"),
+          {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
+           "-keyout", key, "-out", certificate, "-days", "1", "-subj", "/CN=127.0.0.1"});
+      config += QStringLiteral("certfile %1\nkeyfile %2\n").arg(certificate, key);
     }
     QFile file(ConfigPath());
     if (!file.open(QIODevice::WriteOnly)) throw std::runtime_error("cannot write mosquitto.conf");
     file.write(config.toUtf8());
+    FConfigWritten = true;
   }
 
   QString FUsername;
   QString FPassword;
   QTemporaryDir FFolder;
   int FPort;
+  bool FTls = false;
+  bool FConfigWritten = false;
   QProcess FProcess;
 };
 

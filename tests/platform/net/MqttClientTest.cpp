@@ -141,6 +141,34 @@ TEST(MqttClientTest, LastWillReachesSubscribersWhenTheClientDropsOff) {
   EXPECT_FALSE(leaving.Client.Connected());
 }
 
+TEST(MqttClientTest, AClientThatSaysGoodbyeLeavesItsWillUnsent) {
+  TMosquittoBroker broker;
+  broker.Start();
+  TRecordingClient watcher;
+  watcher.Client.Connect(LocalOptions(broker, QStringLiteral("watcher")));
+  ASSERT_TRUE(watcher.WaitFor(QStringLiteral("connected")));
+  watcher.Client.Subscribe(QStringLiteral("status/#"), 1);
+
+  const std::pair<const char*, std::function<void(std::unique_ptr<TMqttClient>&)>> goodbyes[] = {
+      {"disconnect", [](std::unique_ptr<TMqttClient>& client) { client->Disconnect(); }},
+      {"destruction", [](std::unique_ptr<TMqttClient>& client) { client.reset(); }},
+  };
+  for (const auto& [name, goodbye] : goodbyes) {
+    auto client = std::make_unique<TMqttClient>();
+    TMqttConnectOptions options = LocalOptions(broker, QString::fromLatin1(name));
+    options.Will.emplace();
+    options.Will->Topic = QStringLiteral("status/gone");
+    options.Will->Payload = QByteArray(name);
+    client->Connect(options);
+    ASSERT_TRUE(PumpEventsUntil([&] { return client->Connected(); }));
+    goodbye(client);
+  }
+  // Messages of one connection keep their order: a will sent before the mark would show.
+  watcher.Client.Publish(QStringLiteral("status/mark"), QByteArray("mark"), 1, false);
+  ASSERT_TRUE(watcher.WaitFor(QStringLiteral("message")));
+  EXPECT_EQ(watcher.Messages[0].first, QStringLiteral("status/mark"));
+}
+
 TEST(MqttClientTest, ReconnectsByItselfWhenTheBrokerComesBack) {
   TMosquittoBroker broker;
   broker.Start();
@@ -175,6 +203,24 @@ TEST(MqttClientTest, UnreachableBrokerRaisesAtConnect) {
   }
   QCoreApplication::processEvents();
   EXPECT_TRUE(client.Events.isEmpty());
+  EXPECT_FALSE(client.Client.Connected());
+}
+
+TEST(MqttClientTest, TlsBrokerWithAnUntrustedCertificateIsRefused) {
+  TMosquittoBroker broker;
+  broker.EnableTls();
+  broker.Start();
+  TRecordingClient client;
+  TMqttConnectOptions options = LocalOptions(broker, QStringLiteral("tls"));
+  options.UseTls = true;
+  options.AutoReconnect = false;
+  try {
+    client.Client.Connect(options);
+    ASSERT_TRUE(client.WaitFor(QStringLiteral("disconnected")));
+  } catch (const EMqttError&) {
+    // The handshake may already fail inside the connect call.
+  }
+  EXPECT_FALSE(client.Events.contains(QStringLiteral("connected")));
   EXPECT_FALSE(client.Client.Connected());
 }
 
