@@ -46,10 +46,11 @@ struct TMqttConnectOptions {
   std::optional<TMqttWill> Will;
 };
 
-// One MQTT 5 connection over libmosquitto. The library runs the connection on a network thread
-// of its own; every event it raises there is handed to the main thread through the main-thread
-// queue, so the On... handlers always run on the main thread, in the order the network thread
-// saw them. Events still queued when the client is destroyed are dropped.
+// One MQTT 5 connection over libmosquitto, run on a network thread of its own that also
+// reconnects (every ReconnectDelaySeconds while AutoReconnect is on). Every event raised there is
+// handed to the main thread through the main-thread queue, so the On... handlers always run on
+// the main thread, in the order the network thread saw them. Events still queued when the client
+// is destroyed are dropped.
 //
 // `Connected` is the last state that an event delivered on the main thread reported: it turns
 // true with OnConnected and false with OnDisconnected, so callers that test it agree with the
