@@ -1,5 +1,6 @@
 #include "engine/core/Breakpoints.h"
 
+#include "engine/core/OwnedItems.h"
 #include "engine/core/Script.h"
 #include "engine/core/Scripter.h"
 #include "engine/core/VirtualMachine.h"
@@ -8,21 +9,6 @@
 #include <utility>
 
 namespace zt {
-
-namespace {
-
-// Takes the owned item out of its list before it is destroyed, so that its destructor (which may
-// reach back into the list) never meets a half-erased vector.
-template <class T>
-std::unique_ptr<T> TakeOut(std::vector<std::unique_ptr<T>>& items, T* item) {
-  auto it = std::find_if(items.begin(), items.end(), [&](auto& p) { return p.get() == item; });
-  if (it == items.end()) return nullptr;
-  std::unique_ptr<T> owned = std::move(*it);
-  items.erase(it);
-  return owned;
-}
-
-}  // namespace
 
 // ---- instruction breakpoints -------------------------------------------------------------------
 
@@ -161,7 +147,7 @@ TvxScriptBreakPoint* TvxScriptBreakPoints::BreakPointByLine(int line) const {
 }
 
 std::unique_ptr<TvxScriptBreakPoint> TvxScriptBreakPoints::Detach(TvxScriptBreakPoint* item) {
-  return TakeOut(FItems, item);
+  return TakeOwnedItem(FItems, item);
 }
 
 void TvxScriptBreakPoints::Delete(TvxScriptBreakPoint* breakPoint) {
@@ -284,7 +270,7 @@ void TvxScriptBreaks::ApplyAll() {
 }
 
 std::unique_ptr<TvxScriptBreak> TvxScriptBreaks::Detach(TvxScriptBreak* item) {
-  return TakeOut(FItems, item);
+  return TakeOwnedItem(FItems, item);
 }
 
 void TvxScriptBreaks::Delete(TvxScriptBreak* scriptBreak) {

@@ -1,11 +1,11 @@
 #include "engine/core/DebugWatches.h"
 
+#include "engine/core/OwnedItems.h"
 #include "engine/core/Script.h"
 #include "engine/core/Scripter.h"
 #include "engine/core/VirtualMachine.h"
 
 #include <QStringList>
-#include <algorithm>
 #include <utility>
 
 namespace zt {
@@ -13,18 +13,6 @@ namespace zt {
 QString DebugWatchVariableName() {
   return QStringLiteral("_TvxDebugWatch_expression_");
 }
-
-namespace {
-
-template <class T>
-void DeleteItem(std::vector<std::unique_ptr<T>>& items, T* item) {
-  auto it = std::find_if(items.begin(), items.end(), [&](auto& p) { return p.get() == item; });
-  if (it == items.end()) return;
-  std::unique_ptr<T> owned = std::move(*it);
-  items.erase(it);
-}
-
-}  // namespace
 
 // ---- the debug script of a watch ---------------------------------------------------------------
 
@@ -69,6 +57,15 @@ void TWatchDebugScript::SetExpression(const QString& expression) {
 
 void TWatchDebugScript::Clear() {
   if (FUnit) FUnit->Clear();
+}
+
+TWatchStatus TWatchDebugScript::Run(TvxVirtualMachine& machine, Variant& result) {
+  if (!FUnit) return wsRuntimeError;
+  try {
+    return machine.RunDebugScript(*FUnit, &result) ? wsEvaluated : wsRuntimeError;
+  } catch (...) {
+    return wsRuntimeError;
+  }
 }
 
 bool TWatchDebugScript::Compile(TvxVirtualMachine& machine) {
@@ -117,22 +114,13 @@ void TvxDebugWatch::CompileAndEvaluate() {
 void TvxDebugWatch::Evaluate() {
   WatchStatus = wsNotEvaluated;
   TvxVirtualMachine* machine = Machine();
-  TvxScript* unit = FDebugScript.Unit();
-  if (!machine || !machine->Running() || !unit) {
+  if (!machine || !machine->Running()) {
     WatchStatus = wsRuntimeError;
     return;
   }
-  try {
-    Variant result;
-    if (machine->RunDebugScript(*unit, &result)) {
-      SetLastResult(result);
-      WatchStatus = wsEvaluated;
-    } else {
-      WatchStatus = wsRuntimeError;
-    }
-  } catch (...) {
-    WatchStatus = wsRuntimeError;
-  }
+  Variant result;
+  WatchStatus = FDebugScript.Run(*machine, result);
+  if (WatchStatus == wsEvaluated) SetLastResult(result);
 }
 
 void TvxDebugWatch::FullEvaluate() {
@@ -151,7 +139,7 @@ TvxDebugWatch* TvxDebugWatches::Add() {
 }
 
 void TvxDebugWatches::Delete(TvxDebugWatch* watch) {
-  DeleteItem(FItems, watch);
+  TakeOwnedItem(FItems, watch).reset();
 }
 
 void TvxDebugWatches::Evaluate(TvxDebugWatch* watch) {
@@ -221,17 +209,9 @@ void TvxScripterWatch::Evaluate() {
     WatchStatus = wsCompileError;
     return;
   }
-  try {
-    Variant result;
-    if (machine->RunDebugScript(*FDebugScript.Unit(), &result)) {
-      FLastResult = result;
-      WatchStatus = wsEvaluated;
-    } else {
-      WatchStatus = wsRuntimeError;
-    }
-  } catch (...) {
-    WatchStatus = wsRuntimeError;
-  }
+  Variant result;
+  WatchStatus = FDebugScript.Run(*machine, result);
+  if (WatchStatus == wsEvaluated) FLastResult = result;
 }
 
 TvxScripterWatch* TvxScripterWatches::Add() {
@@ -240,7 +220,7 @@ TvxScripterWatch* TvxScripterWatches::Add() {
 }
 
 void TvxScripterWatches::Delete(TvxScripterWatch* watch) {
-  DeleteItem(FItems, watch);
+  TakeOwnedItem(FItems, watch).reset();
 }
 
 void TvxScripterWatches::EvaluateAll() {

@@ -44,6 +44,9 @@ class TWatchDebugScript {
   void Clear();
   // Compiles the unit in the frame the machine runs; false when that fails.
   bool Compile(TvxVirtualMachine& machine);
+  // Runs the unit on the paused machine: wsEvaluated with the watch variable's value in
+  // `result`, or wsRuntimeError when it failed or left no such variable.
+  TWatchStatus Run(TvxVirtualMachine& machine, Variant& result);
 
  private:
   void Attach(TvxScript* unit);
