@@ -39,7 +39,14 @@ std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user
   transfer->LastActivity = TClock::now();
   const QByteArray line = QByteArray(data, static_cast<qsizetype>(size * count)).trimmed();
   // A new status line starts the headers of the next reply in a redirect chain.
-  if (line.startsWith("HTTP/")) transfer->Response->Headers.clear();
+  if (line.startsWith("HTTP/")) {
+    transfer->Response->Headers.clear();
+    // "HTTP/1.1 404 Not Found": the reason is what follows the code.
+    const qsizetype codeStart = line.indexOf(' ');
+    const qsizetype reasonStart = codeStart < 0 ? -1 : line.indexOf(' ', codeStart + 1);
+    transfer->Response->StatusText =
+        reasonStart < 0 ? QString() : QString::fromLatin1(line.mid(reasonStart + 1));
+  }
   const qsizetype colon = line.indexOf(':');
   if (colon > 0)
     transfer->Response->Headers.emplace_back(QString::fromLatin1(line.left(colon).trimmed()),
@@ -97,11 +104,23 @@ struct THttpClient::TImpl {
     if (Multi) curl_multi_cleanup(Multi);
   }
 
+  void ConfigureProxy(const THttpProxy& proxy);
   void Configure(const THttpRequest& request, const THttpTimeouts& timeouts, TTransfer& transfer,
                  const QByteArray& url);
   CURLcode Run(TTransfer& transfer, const THttpTimeouts& timeouts, const THttpCancel* cancel,
                bool& cancelled, bool& silent);
 };
+
+void THttpClient::TImpl::ConfigureProxy(const THttpProxy& proxy) {
+  if (proxy.Host.isEmpty()) return;
+  // curl_easy_setopt copies string options, so the temporaries may go right after each call.
+  curl_easy_setopt(Easy, CURLOPT_PROXY, proxy.Host.toUtf8().constData());
+  if (proxy.Port > 0) curl_easy_setopt(Easy, CURLOPT_PROXYPORT, static_cast<long>(proxy.Port));
+  if (!proxy.Username.isEmpty()) {
+    curl_easy_setopt(Easy, CURLOPT_PROXYUSERNAME, proxy.Username.toUtf8().constData());
+    curl_easy_setopt(Easy, CURLOPT_PROXYPASSWORD, proxy.Password.toUtf8().constData());
+  }
+}
 
 void THttpClient::TImpl::Configure(const THttpRequest& request, const THttpTimeouts& timeouts,
                                    TTransfer& transfer, const QByteArray& url) {
@@ -118,6 +137,7 @@ void THttpClient::TImpl::Configure(const THttpRequest& request, const THttpTimeo
   curl_easy_setopt(Easy, CURLOPT_SSL_VERIFYHOST, 2L);
   curl_easy_setopt(Easy, CURLOPT_ACCEPT_ENCODING, "");
   curl_easy_setopt(Easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeouts.ConnectMs));
+  ConfigureProxy(request.Proxy);
   curl_easy_setopt(Easy, CURLOPT_WRITEFUNCTION, &OnBody);
   curl_easy_setopt(Easy, CURLOPT_WRITEDATA, &transfer);
   curl_easy_setopt(Easy, CURLOPT_HEADERFUNCTION, &OnHeader);

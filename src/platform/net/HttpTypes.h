@@ -13,15 +13,26 @@ namespace zt {
 
 using THttpHeaders = std::vector<std::pair<QString, QString>>;
 
+// An HTTP proxy to send a request through; none when Host is empty.
+struct THttpProxy {
+  QString Host;
+  int Port = 0;
+  QString Username;
+  QString Password;
+};
+
 struct THttpRequest {
   QString Method = QStringLiteral("GET");
   QString Url;
   THttpHeaders Headers;
   QByteArray Body;
+  THttpProxy Proxy;
 };
 
 struct THttpResponse {
   int Status = 0;
+  // The reason phrase of the status line; empty when the server sent none (HTTP/2).
+  QString StatusText;
   THttpHeaders Headers;
   QByteArray Body;
   // The address that finally answered (differs from the request's after redirects).
