@@ -176,7 +176,7 @@ void TGIFData::Parse(TBufferedStream& stream) {
   FHasPalette = (FHeader.PackedFields & 0x80) != 0;
   FPaletteLength = 2 << (FHeader.PackedFields & 7);
   if (FHasPalette) ReadPalette(stream, FPalette.data(), FPaletteLength);
-  FLoadedPixels = 0;
+  FDecodedBytes = 0;
 
   std::uint8_t current = ReadByte(stream);
   while (!IsBlockStart(current)) current = ReadByte(stream);
@@ -271,12 +271,14 @@ void TGIFData::ReadFrame(TBufferedStream& stream) {
   frame->FBackIndex = FHeader.BackColorIndex;
   // Every frame is composed at the logical screen size, so a huge screen is refused as an
   // allocation failure like a huge frame, and so is a file whose frames add up too much.
-  const std::int64_t pixels = std::int64_t(width) * height;
+  // Many tiny frames cost their colour tables, so those count too.
+  const std::int64_t bytes =
+      std::int64_t(width) * height + kGIFPaletteLength * std::int64_t(sizeof(TAlphaColor));
   if (std::int64_t(screenWidth) * screenHeight > kGIFMaxImagePixels ||
-      FLoadedPixels + pixels > kGIFMaxTotalPixels)
+      FDecodedBytes + bytes > kGIFMaxDecodedBytes)
     throw EGIFImageError(QStringLiteral("Out of memory"));
   AllocatePaletteImage(frame->FData, width, height);
-  FLoadedPixels += pixels;
+  FDecodedBytes += bytes;
 
   TAlphaColor* palette = frame->FData.Palette.get();
   frame->FHasLocalPal = (packed & 0x80) != 0;

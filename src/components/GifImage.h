@@ -125,8 +125,8 @@ class TGIFData : public TPersistent {
   // The graphic control extension of the current run of extensions, kept for the next image.
   bool FHasGraphicControl = false;
   std::array<std::uint8_t, 6> FGraphicControl{};
-  // Pixels allocated by this load, against kGIFMaxTotalPixels.
-  std::int64_t FLoadedPixels = 0;
+  // Bytes of images and colour tables allocated by this load, against kGIFMaxDecodedBytes.
+  std::int64_t FDecodedBytes = 0;
 };
 
 }  // namespace zt

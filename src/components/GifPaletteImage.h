@@ -24,10 +24,10 @@ struct TGIFPaletteImage {
 constexpr int kGIFPaletteLength = 256;
 
 // A GIF file is untrusted: one image may hold at most this many pixels (the logical screen is
-// composed at full size, 4 bytes a pixel), and all images of one file together at most
-// kGIFMaxTotalPixels, so that a small hostile file cannot demand gigabytes.
+// composed at full size, 4 bytes a pixel), and the decoded images of one file, with their colour
+// tables, at most kGIFMaxDecodedBytes, so that a small hostile file cannot demand gigabytes.
 constexpr std::int64_t kGIFMaxImagePixels = std::int64_t(1) << 25;
-constexpr std::int64_t kGIFMaxTotalPixels = std::int64_t(1) << 28;
+constexpr std::int64_t kGIFMaxDecodedBytes = std::int64_t(1) << 28;
 
 // Allocates zero-filled Bits and Palette for Width x Height. An empty size raises
 // EAssertionFailed; a failed allocation leaves the record zeroed and raises EGIFImageError with
