@@ -151,7 +151,7 @@ void TScriptFormLoader::SetPropFromText(const TRttiProperty& property, const QSt
     case TTypeKind::tkSet:
       return property.SetValue(form, TValue::FromOrdinal(type, TextToSetMask(text, type->AsSet())));
     case TTypeKind::tkClass:
-      return property.SetValue(form, TValue::FromObject(FindFormComponent(text), type));
+      return property.SetValue(form, TValue::FromObject(form->FindComponent(text), type));
     case TTypeKind::tkVariant:
       return property.SetValue(form, TValue::FromVariantValue(Variant(text)));
     case TTypeKind::tkInt64:
