@@ -20,7 +20,7 @@ QByteArray AnimatedGif() {
   for (std::uint32_t i = 0; i < 256; ++i) palette.push_back(i * 0x010203u);
   test::TGifBuilder builder(kScreenWidth, kScreenHeight, palette);
   for (int frame = 0; frame < kFrames; ++frame) {
-    test::TGifImageSpec image;
+    test::TGifTestImage image;
     const bool first = frame == 0;
     image.Width = first ? kScreenWidth : 40;
     image.Height = first ? kScreenHeight : 40;

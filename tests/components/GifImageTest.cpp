@@ -16,7 +16,7 @@ namespace {
 using test::GifImageData;
 using test::LiteralCodes;
 using test::TGifBuilder;
-using test::TGifImageSpec;
+using test::TGifTestImage;
 
 constexpr std::uint32_t kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF, kWhite = 0xFFFFFF;
 const std::vector<std::uint32_t> kPalette{0x000000, kRed,     kGreen,   kBlue,
@@ -26,8 +26,8 @@ TAlphaColor Opaque(std::uint32_t rgb) {
   return 0xFF000000u | rgb;
 }
 
-TGifImageSpec Filled(int left, int top, int width, int height, std::uint8_t index) {
-  TGifImageSpec image;
+TGifTestImage Filled(int left, int top, int width, int height, std::uint8_t index) {
+  TGifTestImage image;
   image.Left = left;
   image.Top = top;
   image.Width = width;
@@ -58,7 +58,7 @@ TAlphaColor RenderedPixel(TGIFData& data, int frame, int x, int y) {
 
 TEST(GifData, ReadsBothVersionsWithGlobalAndLocalColourTables) {
   for (const char* version : {"87a", "89a"}) {
-    TGifImageSpec local = Filled(2, 1, 2, 2, 1);
+    TGifTestImage local = Filled(2, 1, 2, 2, 1);
     local.LocalPalette = {kBlue, kGreen};
     TGIFData data;
     Load(data, TGifBuilder(4, 3, kPalette, 0, version)
@@ -81,7 +81,7 @@ TEST(GifData, ReadsBothVersionsWithGlobalAndLocalColourTables) {
 }
 
 TEST(GifData, FileWithoutColourTablesUsesThreeThreeTwoBitFallbackColours) {
-  TGifImageSpec image;
+  TGifTestImage image;
   image.Width = 4;
   image.Height = 1;
   image.Indices = {0x00, 0xE0, 0x1C, 0xFF};
@@ -114,7 +114,7 @@ TEST(GifData, FrameDelayAndDisposalComeFromTheGraphicControlExtension) {
 }
 
 TEST(GifData, TransparentIndexLetsEarlierFramesShowThrough) {
-  TGifImageSpec second = Filled(0, 0, 2, 1, 5);
+  TGifTestImage second = Filled(0, 0, 2, 1, 5);
   second.Indices[1] = 3;
   TGIFData data;
   Load(data, TGifBuilder(2, 1, kPalette)
@@ -207,7 +207,7 @@ TEST(GifData, JumpingToAFrameReplaysFromTheLastFullScreenBackgroundRestore) {
 
 TEST(GifData, InterlacedImagesFillEveryRowOnce) {
   for (int height : {1, 2, 3, 5, 9}) {
-    TGifImageSpec image;
+    TGifTestImage image;
     image.Width = 2;
     image.Height = height;
     image.Interlaced = true;
@@ -222,7 +222,7 @@ TEST(GifData, InterlacedImagesFillEveryRowOnce) {
 }
 
 TEST(GifData, FrameGeometryAgainstTheLogicalScreen) {
-  TGifImageSpec wide = Filled(0, 0, 9, 2, 1);
+  TGifTestImage wide = Filled(0, 0, 9, 2, 1);
   wide.Width = 9;
   TGIFData data;
   Load(data, TGifBuilder(4, 2, kPalette)
@@ -270,7 +270,7 @@ TEST(GifData, LzwCodeStreams) {
        {}},
   };
   for (const Case& c : cases) {
-    TGifImageSpec image;
+    TGifTestImage image;
     image.Width = c.width;
     image.Height = 1;
     TGIFData data;
@@ -288,7 +288,7 @@ TEST(GifData, LzwCodeStreams) {
 }
 
 TEST(GifData, FullCodeTableKeepsTwelveBitCodesWithoutNewEntries) {
-  TGifImageSpec image;
+  TGifTestImage image;
   image.Width = 100;
   image.Height = 60;
   for (int i = 0; i < 6000; ++i) image.Indices.push_back(std::uint8_t((i * 7) % 256));

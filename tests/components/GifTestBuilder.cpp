@@ -111,7 +111,7 @@ TGifBuilder& TGifBuilder::Comment(const QByteArray& text) {
   return *this;
 }
 
-void TGifBuilder::Descriptor(const TGifImageSpec& image) {
+void TGifBuilder::Descriptor(const TGifTestImage& image) {
   FBytes.append(',');
   Word(image.Left);
   Word(image.Top);
@@ -123,13 +123,13 @@ void TGifBuilder::Descriptor(const TGifImageSpec& image) {
   if (local) ColourTable(image.LocalPalette);
 }
 
-TGifBuilder& TGifBuilder::ImageWithData(const TGifImageSpec& image, const QByteArray& data) {
+TGifBuilder& TGifBuilder::ImageWithData(const TGifTestImage& image, const QByteArray& data) {
   Descriptor(image);
   FBytes.append(data);
   return *this;
 }
 
-TGifBuilder& TGifBuilder::Image(const TGifImageSpec& image) {
+TGifBuilder& TGifBuilder::Image(const TGifTestImage& image) {
   std::vector<std::uint8_t> ordered = image.Indices;
   if (image.Interlaced) {
     ordered.clear();

@@ -20,7 +20,7 @@ QByteArray GifImageData(int minCodeSize, const std::vector<TGifCode>& codes);
 std::vector<TGifCode> LiteralCodes(int minCodeSize, const std::vector<std::uint8_t>& indices,
                                    bool clearWhenFull = true);
 
-struct TGifImageSpec {
+struct TGifTestImage {
   int Left = 0;
   int Top = 0;
   int Width = 0;
@@ -42,16 +42,16 @@ class TGifBuilder {
   TGifBuilder& GraphicControl(int disposal, int delay, int transparentIndex = -1);
   TGifBuilder& Netscape(int loopCount);
   TGifBuilder& Comment(const QByteArray& text);
-  TGifBuilder& Image(const TGifImageSpec& image);
+  TGifBuilder& Image(const TGifTestImage& image);
   // An image descriptor (and local table) followed by the given raw image data.
-  TGifBuilder& ImageWithData(const TGifImageSpec& image, const QByteArray& data);
+  TGifBuilder& ImageWithData(const TGifTestImage& image, const QByteArray& data);
   TGifBuilder& Raw(const QByteArray& bytes);
   TGifBuilder& Trailer();
 
   const QByteArray& Bytes() const { return FBytes; }
 
  private:
-  void Descriptor(const TGifImageSpec& image);
+  void Descriptor(const TGifTestImage& image);
   void Word(int value);
   void ColourTable(std::vector<std::uint32_t> palette);
 
