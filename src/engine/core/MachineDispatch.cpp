@@ -596,7 +596,18 @@ void TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifie
         VX_BREAK;
       }
       VX_CASE(inCall) {
-        VX_SYNCED(DoCall(*c));
+        TSimplifiedCode* const prepare = c->Target();
+        // Faults (no routine there, too deep) are reported by the out-of-line call.
+        if (!prepare || prepare->OpCode != inPrepare || FNestingDepth >= kMaxRunDepth) {
+          VX_SYNCED(DoCall(*c));
+          VX_BREAK;
+        }
+        FNextInstruction = next;
+        FCurrentInstruction = prepare;
+        FOutputBase = FStackTop + prepare->vInteger;
+        RunInstructions(c->vByte);
+        next = FNextInstruction;
+        Pop(c->vByte);
         VX_BREAK;
       }
       VX_CASE(inRet) {
@@ -690,6 +701,14 @@ void TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifie
         Variant* const target = store ? StoreTarget(*store, FProcStack, FStackBase) : nullptr;
         if (!target || !FastBinary(op->OpCode, a, b, *target)) VX_OWN_HANDLER;
         next = store->Next;
+        VX_BREAK;
+      }
+      VX_CASE(hPushRet) {
+        // A function's epilogue: its Result pushed into the result slot, then the end.
+        if (!VX_QUIET || c->OpCode != inPushVar || c->Next->OpCode != inRet) VX_OWN_HANDLER;
+        const Variant& value = Local(c->vInteger).Deref();
+        PushSlot() = value;
+        next = nullptr;
         VX_BREAK;
       }
       VX_CASE(hPushStore) {
@@ -818,5 +837,8 @@ void TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifie
 #pragma GCC diagnostic pop
 #endif
 }
+
+// The routine loop of RunInstructions, which calls it directly.
+template void TvxVirtualMachine::RunLoopOf<false>(const TSimplifiedCode*, const TSimplifiedCode*);
 
 }  // namespace zt

@@ -67,6 +67,7 @@ TMachineHandler Choose(const TSimplifiedCode& c) {
     return hPushOp;
   }
   if (IsOperandPush(c.OpCode) && n1 && IsStore(n1->OpCode)) return hPushStore;
+  if (c.OpCode == inPushVar && n1 && n1->OpCode == inRet) return hPushRet;
   if ((c.OpCode == inPushVarByRef || c.OpCode == inPushGlobalVarByRef) &&
       IsAppendStep(c, n1, n2, n3))
     return hAppendInPlace;

@@ -224,7 +224,7 @@ int TvxVirtualMachine::RunInstructions(int argCount) {
     FCurrentOutputArgIndex = saved.CurrentOutputArgIndex;
   };
   try {
-    RunLoop(nullptr, nullptr);
+    RunLoopOf<false>(nullptr, nullptr);
   } catch (const Exception& e) {
     bool quiet = false;
     try {
