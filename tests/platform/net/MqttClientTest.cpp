@@ -36,6 +36,11 @@ struct TRecordingClient {
     if (QThread::currentThread() != QCoreApplication::instance()->thread()) WrongThread = true;
     Events << event;
   }
+  bool ConnectTo(const TMqttConnectOptions& options) {
+    const int before = Events.count(QStringLiteral("connected"));
+    Client.Connect(options);
+    return WaitFor(QStringLiteral("connected"), before + 1);
+  }
   bool WaitFor(const QString& event, int count = 1) {
     return PumpEventsUntil([&] { return Events.count(event) >= count; });
   }
@@ -53,15 +58,13 @@ TEST(MqttClientTest, PublishedTextsAndRetainedMessagesReachSubscribersOnTheMainT
   TMosquittoBroker broker;
   broker.Start();
   TRecordingClient publisher;
-  publisher.Client.Connect(LocalOptions(broker, QStringLiteral("pub")));
-  ASSERT_TRUE(publisher.WaitFor(QStringLiteral("connected")));
+  ASSERT_TRUE(publisher.ConnectTo(LocalOptions(broker, QStringLiteral("pub"))));
   EXPECT_TRUE(publisher.Client.Connected());
   EXPECT_EQ(publisher.Client.ClientId(), QStringLiteral("pub"));
   publisher.Client.Publish(QStringLiteral("news/kept"), QByteArray("retained"), 1, true);
 
   TRecordingClient subscriber;
-  subscriber.Client.Connect(LocalOptions(broker, QStringLiteral("sub")));
-  ASSERT_TRUE(subscriber.WaitFor(QStringLiteral("connected")));
+  ASSERT_TRUE(subscriber.ConnectTo(LocalOptions(broker, QStringLiteral("sub"))));
   subscriber.Client.Subscribe(QStringLiteral("news/#"), 1);
   ASSERT_TRUE(subscriber.WaitFor(QStringLiteral("message")));
   const QByteArray text = QStringLiteral("Merhaba dünya").toUtf8();
@@ -91,8 +94,7 @@ TEST(MqttClientTest, DisconnectReportsWithoutReasonAndRequestsNeedAConnection) {
   EXPECT_THROW(client.Client.Subscribe(QStringLiteral("t"), 0), EMqttError);
   EXPECT_THROW(client.Client.Publish(QStringLiteral("t"), QByteArray("x"), 0, false), EMqttError);
 
-  client.Client.Connect(LocalOptions(broker, QStringLiteral("c1")));
-  ASSERT_TRUE(client.WaitFor(QStringLiteral("connected")));
+  ASSERT_TRUE(client.ConnectTo(LocalOptions(broker, QStringLiteral("c1"))));
   client.Client.Disconnect();
   ASSERT_TRUE(client.WaitFor(QStringLiteral("disconnected")));
   EXPECT_FALSE(client.Client.Connected());
@@ -110,8 +112,7 @@ TEST(MqttClientTest, LastWillReachesSubscribersWhenTheClientDropsOff) {
   TMosquittoBroker broker;
   broker.Start();
   TRecordingClient watcher;
-  watcher.Client.Connect(LocalOptions(broker, QStringLiteral("watcher")));
-  ASSERT_TRUE(watcher.WaitFor(QStringLiteral("connected")));
+  ASSERT_TRUE(watcher.ConnectTo(LocalOptions(broker, QStringLiteral("watcher"))));
   watcher.Client.Subscribe(QStringLiteral("status/#"), 1);
 
   TRecordingClient leaving;
@@ -125,8 +126,7 @@ TEST(MqttClientTest, LastWillReachesSubscribersWhenTheClientDropsOff) {
   will.CorrelationData = QByteArray("c-1");
   will.PayloadFormat = 1;
   options.Will = will;
-  leaving.Client.Connect(options);
-  ASSERT_TRUE(leaving.WaitFor(QStringLiteral("connected")));
+  ASSERT_TRUE(leaving.ConnectTo(options));
 
   // A second client with the same identifier takes the session over: the broker drops the first
   // without a goodbye, which publishes its will.
@@ -145,8 +145,7 @@ TEST(MqttClientTest, AClientThatSaysGoodbyeLeavesItsWillUnsent) {
   TMosquittoBroker broker;
   broker.Start();
   TRecordingClient watcher;
-  watcher.Client.Connect(LocalOptions(broker, QStringLiteral("watcher")));
-  ASSERT_TRUE(watcher.WaitFor(QStringLiteral("connected")));
+  ASSERT_TRUE(watcher.ConnectTo(LocalOptions(broker, QStringLiteral("watcher"))));
   watcher.Client.Subscribe(QStringLiteral("status/#"), 1);
 
   const std::pair<const char*, std::function<void(std::unique_ptr<TMqttClient>&)>> goodbyes[] = {
@@ -175,8 +174,7 @@ TEST(MqttClientTest, ReconnectsByItselfWhenTheBrokerComesBack) {
   TRecordingClient client;
   TMqttConnectOptions options = LocalOptions(broker, QStringLiteral("again"));
   options.ReconnectDelaySeconds = 0;  // taken as the shortest delay the library knows
-  client.Client.Connect(options);
-  ASSERT_TRUE(client.WaitFor(QStringLiteral("connected")));
+  ASSERT_TRUE(client.ConnectTo(options));
 
   broker.Stop();
   ASSERT_TRUE(client.WaitFor(QStringLiteral("disconnected")));
@@ -240,8 +238,7 @@ TEST(MqttClientTest, WrongCredentialsAreRefusedOnceAndNotRetried) {
   TRecordingClient right;
   options.ClientId = QStringLiteral("right");
   options.Password = QStringLiteral("right");
-  right.Client.Connect(options);
-  ASSERT_TRUE(right.WaitFor(QStringLiteral("connected")));
+  ASSERT_TRUE(right.ConnectTo(options));
   // By now a retry of the refused client would have reported again.
   EXPECT_EQ(wrong.Events, QStringList{QStringLiteral("disconnected")});
 }
