@@ -1,4 +1,5 @@
 #include "engine/core/Breakpoints.h"
+#include "engine/core/CodeStream.h"
 #include "engine/core/DebugWatches.h"
 #include "engine/core/EngineErrors.h"
 #include "engine/core/Script.h"
@@ -7,6 +8,7 @@
 #include "engine/core/VirtualMachine.h"
 #include "languages/LanguageFactory.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/TMemoryStream.h"
 
 #include <gtest/gtest.h>
 
@@ -275,6 +277,19 @@ TEST_P(DebuggerTest, TogglingABreakpointTwiceRestoresTheCodeExactly) {
   EXPECT_EQ(Machine().BreakPoints().Count(), 0);
   Run();
   EXPECT_EQ(Printed, kFullOutput);
+}
+
+TEST_P(DebuggerTest, CodeSavedWithBreakpointsInstalledCarriesTheOriginalInstructions) {
+  Compile();
+  TMemoryStream clean;
+  WriteCompiledCode(*Unit, clean);
+  TSimplifiedCode* instruction = Scripter->InstructionByLine(kAssignLine);
+  ASSERT_NE(instruction, nullptr);
+  Scripter->DebugToggleBreakPoint(instruction);
+  Machine().BreakPoints().InsertTempBreak(instruction);
+  TMemoryStream patched;
+  WriteCompiledCode(*Unit, patched);
+  EXPECT_EQ(QByteArray(patched.Memory(), patched.Size()), QByteArray(clean.Memory(), clean.Size()));
 }
 
 TEST_P(DebuggerTest, RemovingTheBreakpointWhilePausedThereRunsTheInstructionOnce) {

@@ -1,3 +1,4 @@
+#include "engine/core/Breakpoints.h"
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/CodeStream.h"
 #include "engine/core/CodeStreamSymbols.h"
@@ -65,7 +66,17 @@ void WriteUsedUnits(TStream& stream, TvxUsedUnits& units) {
   }
 }
 
-void WriteInstruction(TStream& stream, const TSimplifiedCode& code) {
+// A breakpoint patches its instruction in place and keeps the original aside; saved code carries
+// the original, so that a unit saved while being debugged loads without the debugger's patches.
+const TSimplifiedCode& UnpatchedInstruction(const TSimplifiedCode& code) {
+  const TSimplifiedCode* original = &code;
+  while (original->OpCode == inBreakPoint && original->vPointer)
+    original = &static_cast<TvxScriptBreakPoint*>(original->vPointer)->OriginalInst();
+  return *original;
+}
+
+void WriteInstruction(TStream& stream, const TSimplifiedCode& patched) {
+  const TSimplifiedCode& code = UnpatchedInstruction(patched);
   WriteInt32LE(stream, static_cast<std::int32_t>(code.vString.size()));
   WriteInt32LE(stream, static_cast<std::int32_t>(code.vString2.size()));
   WriteUInt8(stream, static_cast<std::uint8_t>(code.OpCode));
