@@ -70,8 +70,7 @@ TZTRest::~TZTRest() {
 }
 
 void TZTRest::AddHeader(const QString& AName, const QString& AValue) {
-  FParams.Remove(AName, Kind::pkHTTPHEADER);
-  FParams.AddText(AName, AValue, Kind::pkHTTPHEADER);
+  ReplaceParam(AName, AValue, Kind::pkHTTPHEADER);
 }
 
 void TZTRest::RemoveHeader(const QString& AName) {
@@ -79,8 +78,7 @@ void TZTRest::RemoveHeader(const QString& AName) {
 }
 
 QString TZTRest::GetHeader(const QString& AName) const {
-  const TRESTRequestParameter* param = FParams.Find(AName, Kind::pkHTTPHEADER);
-  return param ? param->Value : QString();
+  return ParamValue(AName, Kind::pkHTTPHEADER);
 }
 
 TStrings* TZTRest::ListHeaders() {
@@ -88,8 +86,7 @@ TStrings* TZTRest::ListHeaders() {
 }
 
 void TZTRest::AddQuery(const QString& AName, const QString& AValue) {
-  FParams.Remove(AName, Kind::pkQUERY);
-  FParams.AddText(AName, AValue, Kind::pkQUERY);
+  ReplaceParam(AName, AValue, Kind::pkQUERY);
 }
 
 void TZTRest::RemoveQuery(const QString& AName) {
@@ -97,8 +94,7 @@ void TZTRest::RemoveQuery(const QString& AName) {
 }
 
 QString TZTRest::GetQuery(const QString& AName) const {
-  const TRESTRequestParameter* param = FParams.Find(AName, Kind::pkQUERY);
-  return param ? param->Value : QString();
+  return ParamValue(AName, Kind::pkQUERY);
 }
 
 TStrings* TZTRest::ListQuery() {
@@ -107,8 +103,7 @@ TStrings* TZTRest::ListQuery() {
 
 void TZTRest::AddUrlSegment(const QString& AName, const QString& AValue) {
   // One value per placeholder: a second segment of the same name would never be filled in.
-  FParams.Remove(AName, Kind::pkURLSEGMENT);
-  FParams.AddText(AName, AValue, Kind::pkURLSEGMENT);
+  ReplaceParam(AName, AValue, Kind::pkURLSEGMENT);
 }
 
 void TZTRest::RemoveUrlSegment(const QString& AName) {
@@ -116,12 +111,21 @@ void TZTRest::RemoveUrlSegment(const QString& AName) {
 }
 
 QString TZTRest::GetUrlSegment(const QString& AName) const {
-  const TRESTRequestParameter* param = FParams.Find(AName, Kind::pkURLSEGMENT);
-  return param ? param->Value : QString();
+  return ParamValue(AName, Kind::pkURLSEGMENT);
 }
 
 TStrings* TZTRest::ListUrlSegment() {
   return ListKind(Kind::pkURLSEGMENT);
+}
+
+void TZTRest::ReplaceParam(const QString& name, const QString& value, Kind kind) {
+  FParams.Remove(name, kind);
+  FParams.AddText(name, value, kind);
+}
+
+QString TZTRest::ParamValue(const QString& name, Kind kind) const {
+  const TRESTRequestParameter* param = FParams.Find(name, kind);
+  return param ? param->Value : QString();
 }
 
 TStrings* TZTRest::ListKind(Kind kind) {
@@ -150,8 +154,7 @@ void TZTRest::ClearParams() {
 }
 
 QString TZTRest::Body() const {
-  const TRESTRequestParameter* param = FParams.Find(kBodyName, Kind::pkREQUESTBODY);
-  return param ? param->Value : QString();
+  return ParamValue(kBodyName, Kind::pkREQUESTBODY);
 }
 
 void TZTRest::SetBody(const QString& Value) {
@@ -170,9 +173,7 @@ void TZTRest::SetFormDataBody(TStrings* Value) {
   FParams.Remove(kBodyName, Kind::pkREQUESTBODY);
   if (!Value) return;
   for (int i = 0; i < Value->Count(); ++i) {
-    const QString name = Value->Names(i);
-    FParams.Remove(name, Kind::pkGETorPOST);
-    FParams.AddText(name, Value->ValueFromIndex(i), Kind::pkGETorPOST);
+    ReplaceParam(Value->Names(i), Value->ValueFromIndex(i), Kind::pkGETorPOST);
   }
 }
 

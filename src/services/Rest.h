@@ -101,6 +101,8 @@ class TZTRest : public TComponent {
   THttpRequest BuildRequest() const;
 
  private:
+  void ReplaceParam(const QString& name, const QString& value, TRESTRequestParameterKind kind);
+  QString ParamValue(const QString& name, TRESTRequestParameterKind kind) const;
   TStrings* ListKind(TRESTRequestParameterKind kind);
   void CaptureResponse(const THttpResponse& reply);
   void CaptureFailure();
