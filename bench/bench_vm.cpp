@@ -1,6 +1,8 @@
 // The virtual machine's hot paths on hand-built instruction lists: a plain Int64 loop (add,
 // compare, jump), a script routine call and a host routine call. Counters report nanoseconds per
-// instruction and per call.
+// instruction of the list and per call; the machine runs common steps of several instructions
+// in one dispatch, so the per-instruction figure is what a program of that shape costs, not the
+// cost of one dispatch. bench/compare measures whole programs against Lua and Python.
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/Script.h"
 #include "engine/core/Scripter.h"

@@ -86,51 +86,22 @@ inline const Variant* PlainValue(const Variant& slot) {
   return target->IsRef() ? nullptr : target;
 }
 
-// The value an operand push would push, read in place (constants through `scratch`); nullptr
-// when the push must run on its own: a slot outside the stack, a reference chain, or the slot
-// `clobbered` that the push before it would have overwritten.
-inline const Variant* PeekOperand(const TSimplifiedCode& push, const Variant* stack, int base,
-                                  int outputBase, int clobbered, Variant& scratch) {
+// What an operand push (PushVar, PushGlobalVar, PushOutput, PushInteger, PushDouble) would
+// push: a constant's number in `constant` (`value` nil), else its slot's value read in place.
+// False when the push must run on its own: no operand push (a breakpoint patched over it), a
+// slot outside the stack, a reference chain, or the slot `clobbered` that the push before it
+// would have overwritten.
+inline bool ReadOperand(const TSimplifiedCode& push, const Variant* stack, int base, int outputBase,
+                        int clobbered, TFastNumber& constant, const Variant*& value) {
   int index;
   switch (push.OpCode) {
     case inPushInteger:
-      if (push.vByte)
-        scratch.SetUInt64(push.valueUInt64);
-      else
-        scratch.SetInt64(push.valueInt64);
-      return &scratch;
-    case inPushDouble:
-      scratch.SetDouble(push.vDouble);
-      return &scratch;
-    case inPushVar:
-      index = base + push.vInteger;
-      break;
-    case inPushGlobalVar:
-      index = push.vInteger;
-      break;
-    case inPushOutput:
-      index = outputBase + push.vInteger;
-      break;
-    default:
-      return nullptr;
-  }
-  if (static_cast<unsigned>(index) >= static_cast<unsigned>(TvxVirtualMachine::kStackSize) ||
-      index == clobbered)
-    return nullptr;
-  return PlainValue(stack[index]);
-}
-
-// The number an operand push would push, read in place; false when the push must run on its own
-// (as for PeekOperand).
-inline bool PeekNumber(const TSimplifiedCode& push, const Variant* stack, int base, int outputBase,
-                       int clobbered, TFastNumber& number) {
-  int index;
-  switch (push.OpCode) {
-    case inPushInteger:
-      number = {push.vByte ? varUInt64 : varInt64, push.valueInt64};
+      constant = {push.vByte ? varUInt64 : varInt64, push.valueInt64};
+      value = nullptr;
       return true;
     case inPushDouble:
-      number = {varDouble, std::bit_cast<std::int64_t>(push.vDouble)};
+      constant = {varDouble, std::bit_cast<std::int64_t>(push.vDouble)};
+      value = nullptr;
       return true;
     case inPushVar:
       index = base + push.vInteger;
@@ -147,10 +118,34 @@ inline bool PeekNumber(const TSimplifiedCode& push, const Variant* stack, int ba
   if (static_cast<unsigned>(index) >= static_cast<unsigned>(TvxVirtualMachine::kStackSize) ||
       index == clobbered)
     return false;
-  const Variant* value = PlainValue(stack[index]);
-  if (!value) return false;
-  number = TFastNumber::Of(*value);
+  value = PlainValue(stack[index]);
+  return value != nullptr;
+}
+
+// The number an operand push would push (see ReadOperand).
+inline bool PeekNumber(const TSimplifiedCode& push, const Variant* stack, int base, int outputBase,
+                       int clobbered, TFastNumber& number) {
+  const Variant* value;
+  if (!ReadOperand(push, stack, base, outputBase, clobbered, number, value)) return false;
+  if (value) number = TFastNumber::Of(*value);
   return true;
+}
+
+// The value an operand push would push (see ReadOperand), a constant made in `scratch`; nullptr
+// when the push must run on its own.
+inline const Variant* PeekOperand(const TSimplifiedCode& push, const Variant* stack, int base,
+                                  int outputBase, int clobbered, Variant& scratch) {
+  TFastNumber constant;
+  const Variant* value;
+  if (!ReadOperand(push, stack, base, outputBase, clobbered, constant, value)) return nullptr;
+  if (value) return value;
+  if (constant.Type == varDouble)
+    scratch.SetDouble(constant.AsDouble());
+  else if (constant.Type == varUInt64)
+    scratch.SetUInt64(static_cast<std::uint64_t>(constant.Bits));
+  else
+    scratch.SetInt64(constant.Bits);
+  return &scratch;
 }
 
 // The Variant a store instruction writes; nullptr when the store must run on its own (or is no
