@@ -2,7 +2,7 @@
 
 #include "components/GifImageError.h"
 // The platform's assertion failure, raised for an image or bitmap that does not exist.
-#include "engine/fmx/FmxScriptFormFactory.h"
+#include "platform/rtl/Exception.h"
 
 #include <QImage>
 #include <algorithm>

@@ -7,7 +7,6 @@
 
 namespace zt {
 
-ZT_DEFINE_CLASS(EAssertionFailed, Exception)
 ZT_DEFINE_CLASS(TFMXScriptFormFactory, TScriptFormFactory)
 
 TComponent* TFMXScriptFormFactory::CreateScriptForm(TComponent* owner, TvxVirtualMachine* machine) {

@@ -5,9 +5,6 @@
 
 namespace zt {
 
-// A broken assumption of the program (the platform's assertion failure).
-ZT_EXCEPTION(EAssertionFailed, Exception)
-
 // The forms framework's factory: script forms are TScriptForm objects (or of a descendant the
 // host chose), loaded with TScriptFormLoader.
 class TFMXScriptFormFactory : public TScriptFormFactory {

@@ -42,6 +42,7 @@ ZT_DEFINE_CLASS(EOverflow, EMathError)
 ZT_DEFINE_CLASS(EUnderflow, EMathError)
 ZT_DEFINE_CLASS(EOutOfMemory, Exception)
 ZT_DEFINE_CLASS(EAccessViolation, Exception)
+ZT_DEFINE_CLASS(EAssertionFailed, Exception)
 ZT_DEFINE_CLASS(EInvalidObjectReference, Exception)
 ZT_DEFINE_CLASS(EParserError, Exception)
 

@@ -81,6 +81,8 @@ ZT_EXCEPTION(EOverflow, EMathError)
 ZT_EXCEPTION(EUnderflow, EMathError)
 ZT_EXCEPTION(EOutOfMemory, Exception)
 ZT_EXCEPTION(EAccessViolation, Exception)
+// A broken assumption of the program (the platform's assertion failure).
+ZT_EXCEPTION(EAssertionFailed, Exception)
 ZT_EXCEPTION(EInvalidObjectReference, Exception)
 // Bad text of a structured format (grammars, form texts).
 ZT_EXCEPTION(EParserError, Exception)
