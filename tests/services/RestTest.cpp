@@ -326,12 +326,15 @@ TEST_F(TZTRestExchange, BackgroundFailureCompletesAndReportsTheReason) {
       reported = e.Message();
     }
   });
+  // The handler refers to this test's locals: it must not outlive the test, even a failing one.
+  struct TRestoreHandler {
+    ~TRestoreHandler() { SetQueuedWorkErrorHandler(nullptr); }
+  } restoreHandler;
   bool completed = false;
   Rest.SetOnCompleted([&](TObject*) { completed = true; });
   Rest.SetBaseURL(test::UnreachableUrl());
   Rest.ExecuteAsync();
   ASSERT_TRUE(PumpUntil([&] { return !reported.isEmpty(); }));
-  SetQueuedWorkErrorHandler(nullptr);
   EXPECT_TRUE(completed);
   EXPECT_TRUE(reported.startsWith(QStringLiteral("Error executing request: ")));
   // The earlier reply is not left behind as if it were this one's.
