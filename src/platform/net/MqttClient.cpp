@@ -183,6 +183,7 @@ struct TMqttClient::TSession {
   static void Disconnected(mosquitto*, void* data, int rc, const mosquitto_property*) {
     try {
       auto* session = static_cast<TSession*>(data);
+      if (session->DownReported) return;
       QString reason = session->Refusal;
       if (reason.isEmpty() && rc != 0) reason = LibraryErrorText(rc);
       session->ReportDown(reason);
@@ -248,6 +249,10 @@ void TMqttClient::Connect(const TMqttConnectOptions& options) {
   if (!session->Mosq) ThrowLibraryError(QStringLiteral("client creation"), MOSQ_ERR_ERRNO);
   mosquitto* const mosq = session->Mosq;
   mosquitto_int_option(mosq, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V5);
+  // Another thread runs the loop: without this the library writes packets queued from the main
+  // thread (the goodbye of a disconnect) at once and runs the callbacks there, so the end of a
+  // connection was reported from both threads.
+  mosquitto_threaded_set(mosq, true);
   mosquitto_connect_v5_callback_set(mosq, &TSession::Connected);
   mosquitto_disconnect_v5_callback_set(mosq, &TSession::Disconnected);
   mosquitto_message_v5_callback_set(mosq, &TSession::Message);
