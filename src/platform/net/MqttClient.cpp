@@ -87,10 +87,12 @@ struct TMqttClient::TSession {
   std::mutex StopLock;
   std::condition_variable StopSignal;
   std::atomic<bool> Stopping = false;
-  // Network thread only: the broker refused the client, and whether the end of the current
-  // connection has been told.
+  // Network thread only: the broker refused the client.
   QString Refusal;
-  bool DownReported = false;
+  // Whether the end of the current connection has been told. Atomic because a disconnect asked for
+  // on the main thread writes the goodbye there and the library runs the disconnect callback on
+  // that thread too, racing the network thread's own.
+  std::atomic<bool> DownReported = false;
 
   ~TSession() {
     if (!Mosq) return;
@@ -111,8 +113,9 @@ struct TMqttClient::TSession {
     });
   }
 
+  // The end of a connection is told once, whichever thread sees it first.
   void ReportDown(const QString& reason) {
-    DownReported = true;
+    if (DownReported.exchange(true)) return;
     Post([reason](TMqttClient& client) { client.DeliverDisconnected(reason); });
   }
 
@@ -183,7 +186,6 @@ struct TMqttClient::TSession {
   static void Disconnected(mosquitto*, void* data, int rc, const mosquitto_property*) {
     try {
       auto* session = static_cast<TSession*>(data);
-      if (session->DownReported) return;
       QString reason = session->Refusal;
       if (reason.isEmpty() && rc != 0) reason = LibraryErrorText(rc);
       session->ReportDown(reason);
@@ -249,10 +251,6 @@ void TMqttClient::Connect(const TMqttConnectOptions& options) {
   if (!session->Mosq) ThrowLibraryError(QStringLiteral("client creation"), MOSQ_ERR_ERRNO);
   mosquitto* const mosq = session->Mosq;
   mosquitto_int_option(mosq, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V5);
-  // Another thread runs the loop: without this the library writes packets queued from the main
-  // thread (the goodbye of a disconnect) at once and runs the callbacks there, so the end of a
-  // connection was reported from both threads.
-  mosquitto_threaded_set(mosq, true);
   mosquitto_connect_v5_callback_set(mosq, &TSession::Connected);
   mosquitto_disconnect_v5_callback_set(mosq, &TSession::Disconnected);
   mosquitto_message_v5_callback_set(mosq, &TSession::Message);
