@@ -13,7 +13,7 @@
 namespace zt {
 namespace {
 
-using test::PumpEventsUntil;
+using test::PumpUntil;
 using test::TMosquittoBroker;
 
 const QString kTestPassword = QStringLiteral("channel-test-password");
@@ -63,10 +63,10 @@ struct TChannelProbe {
     return WaitForStatus(QStringLiteral("up"));
   }
   bool WaitForStatus(const QString& status, int count = 1) {
-    return PumpEventsUntil([&] { return Statuses.count(status) >= count; });
+    return PumpUntil([&] { return Statuses.count(status) >= count; });
   }
   bool WaitForMessages(std::size_t count) {
-    return PumpEventsUntil([&] { return Received.size() >= count; });
+    return PumpUntil([&] { return Received.size() >= count; });
   }
 };
 
@@ -90,7 +90,7 @@ struct TWire {
     Client.Connect(options);
   }
   bool Wait() {
-    return PumpEventsUntil([&] { return Up; });
+    return PumpUntil([&] { return Up; });
   }
 };
 
@@ -146,7 +146,7 @@ TEST(ztMQTTTest, SendsAreScopedToTheProjectAndSignedWithTheSender) {
   me.Channel->Send(QStringLiteral("hello"));
   ASSERT_TRUE(colleague.WaitForMessages(1));
   ASSERT_TRUE(me.WaitForMessages(1));
-  ASSERT_TRUE(PumpEventsUntil([&] { return !wire.Messages.empty(); }));
+  ASSERT_TRUE(PumpUntil([&] { return !wire.Messages.empty(); }));
   EXPECT_EQ(wire.Messages[0].first, QStringLiteral("P1/general"));
   EXPECT_EQ(wire.Messages[0].second, QByteArray("U1!hello"));
 
@@ -160,7 +160,7 @@ TEST(ztMQTTTest, SendsAreScopedToTheProjectAndSignedWithTheSender) {
 
   // Publish names the topic below the project; the channels listen to their channel only.
   me.Channel->Publish(QStringLiteral("orders"), QStringLiteral("x"));
-  ASSERT_TRUE(PumpEventsUntil([&] { return wire.Messages.size() >= 2; }));
+  ASSERT_TRUE(PumpUntil([&] { return wire.Messages.size() >= 2; }));
   EXPECT_EQ(wire.Messages[1].first, QStringLiteral("P1/orders"));
   EXPECT_EQ(wire.Messages[1].second, QByteArray("U1!x"));
 

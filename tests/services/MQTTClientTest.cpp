@@ -13,7 +13,7 @@
 namespace zt {
 namespace {
 
-using test::PumpEventsUntil;
+using test::PumpUntil;
 using test::TMosquittoBroker;
 
 struct TMessage {
@@ -41,10 +41,10 @@ struct TScriptClient {
   }
   bool ConnectAndWait() {
     Client->Connect();
-    return PumpEventsUntil([&] { return Events.contains(QStringLiteral("connected")); });
+    return PumpUntil([&] { return Events.contains(QStringLiteral("connected")); });
   }
   bool WaitForMessages(std::size_t count) {
-    return PumpEventsUntil([&] { return Messages.size() >= count; });
+    return PumpUntil([&] { return Messages.size() >= count; });
   }
 };
 
@@ -164,7 +164,7 @@ TEST(ztMQTTClientTest, TextsTravelAsUtf8AndArriveWithTheClientAsSender) {
   EXPECT_EQ(script.Messages[1].Payload, QStringLiteral("via channel"));
 
   script.Client->Disconnect();
-  ASSERT_TRUE(PumpEventsUntil([&] { return script.Events.size() == 2; }));
+  ASSERT_TRUE(PumpUntil([&] { return script.Events.size() == 2; }));
   EXPECT_EQ(script.Events.last(), QStringLiteral("disconnected"));
   EXPECT_FALSE(script.Client->Connected());
 }
@@ -188,7 +188,7 @@ TEST(ztMQTTClientTest, StreamsGoToTheStreamTopicAndArriveOnlyAsAMark) {
   options.Port = static_cast<std::uint16_t>(broker.Port());
   options.ClientId = QStringLiteral("wire");
   wire.Connect(options);
-  ASSERT_TRUE(PumpEventsUntil([&] { return wireUp; }));
+  ASSERT_TRUE(PumpUntil([&] { return wireUp; }));
   wire.Subscribe(QStringLiteral("general/stream"), 0);
 
   QByteArray hundred(100, '\0');
@@ -198,7 +198,7 @@ TEST(ztMQTTClientTest, StreamsGoToTheStreamTopicAndArriveOnlyAsAMark) {
   script.Client->SendStream(&binary, true, 0, false);
   TBytesStream text(QStringLiteral("satır").toUtf8());
   script.Client->SendStream(&text, false, 0, false);
-  ASSERT_TRUE(PumpEventsUntil([&] { return payloads.size() >= 2; }));
+  ASSERT_TRUE(PumpUntil([&] { return payloads.size() >= 2; }));
 
   EXPECT_EQ(payloads[0].count("\r\n"), 1);
   EXPECT_EQ(payloads[0].indexOf("\r\n"), 76);
@@ -228,7 +228,7 @@ TEST(ztMQTTClientTest, WrongCredentialsEndInADisconnectedEvent) {
   script.Client->SetUsername(QStringLiteral("Zentavo"));
   script.Client->SetPassword(QStringLiteral("wrong"));
   EXPECT_NO_THROW(script.Client->Connect());
-  ASSERT_TRUE(PumpEventsUntil([&] { return !script.Events.isEmpty(); }));
+  ASSERT_TRUE(PumpUntil([&] { return !script.Events.isEmpty(); }));
   EXPECT_EQ(script.Events, QStringList{QStringLiteral("disconnected")});
   EXPECT_FALSE(script.Client->Connected());
 }
@@ -245,8 +245,8 @@ TEST(ztMQTTClientTest, AConnectedClientCanBeFreedInsideItsOwnEvent) {
     freed = true;
   });
   client->Connect();
-  ASSERT_TRUE(PumpEventsUntil([&] { return freed; }));
-  PumpEventsUntil([] { return false; }, std::chrono::milliseconds(20));
+  ASSERT_TRUE(PumpUntil([&] { return freed; }));
+  PumpUntil([] { return false; }, std::chrono::milliseconds(20));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/PumpEvents.h"
+
 #include <httplib.h>
 
 #include <QCoreApplication>
@@ -42,17 +44,5 @@ class TLoopbackServer {
   std::thread FThread;
   int FPort = 0;
 };
-
-// Processes main-thread events until `done` holds or the deadline passes; true when it held.
-inline bool PumpUntil(const std::function<bool()>& done,
-                      std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
-}
 
 }  // namespace zt::test

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/PumpEvents.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
@@ -136,17 +138,5 @@ class TMosquittoBroker {
   bool FConfigWritten = false;
   QProcess FProcess;
 };
-
-// Processes main-thread events until `done` holds or the deadline passes; true when it held.
-inline bool PumpEventsUntil(const std::function<bool()>& done,
-                            std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    QThread::msleep(1);
-  }
-  return true;
-}
 
 }  // namespace zt::test

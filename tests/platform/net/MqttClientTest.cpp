@@ -10,7 +10,7 @@
 namespace zt {
 namespace {
 
-using test::PumpEventsUntil;
+using test::PumpUntil;
 using test::TMosquittoBroker;
 
 // A client whose events are written down in the order they arrive.
@@ -42,7 +42,7 @@ struct TRecordingClient {
     return WaitFor(QStringLiteral("connected"), before + 1);
   }
   bool WaitFor(const QString& event, int count = 1) {
-    return PumpEventsUntil([&] { return Events.count(event) >= count; });
+    return PumpUntil([&] { return Events.count(event) >= count; });
   }
 };
 
@@ -159,7 +159,7 @@ TEST(MqttClientTest, AClientThatSaysGoodbyeLeavesItsWillUnsent) {
     options.Will->Topic = QStringLiteral("status/gone");
     options.Will->Payload = QByteArray(name);
     client->Connect(options);
-    ASSERT_TRUE(PumpEventsUntil([&] { return client->Connected(); }));
+    ASSERT_TRUE(PumpUntil([&] { return client->Connected(); }));
     goodbye(client);
   }
   // Messages of one connection keep their order: a will sent before the mark would show.
@@ -257,11 +257,11 @@ TEST(MqttClientTest, EventsQueuedForADestroyedClientAreDropped) {
         client.Publish(QStringLiteral("echo"), QByteArray("x"), 0, false);
     };
     client.Connect(LocalOptions(broker, QStringLiteral("short-lived")));
-    ASSERT_TRUE(PumpEventsUntil([&] { return client.Connected(); }));
+    ASSERT_TRUE(PumpUntil([&] { return client.Connected(); }));
     heardWhileAlive = heard;
   }
   // Echoes still on their way or already queued must find no client.
-  PumpEventsUntil([] { return false; }, std::chrono::milliseconds(50));
+  PumpUntil([] { return false; }, std::chrono::milliseconds(50));
   EXPECT_EQ(heard, heardWhileAlive);
 }
 
