@@ -1,5 +1,6 @@
 #include "platform/rtl/TObject.h"
 
+#include <atomic>
 #include <mutex>
 #include <unordered_set>
 
@@ -10,7 +11,18 @@ namespace {
 struct LiveObjectTable {
   std::mutex Lock;
   std::unordered_set<const void*> Objects;
+  // Counts removals: an address found alive stays alive until the next removal.
+  std::atomic<std::uint64_t> Removals = 0;
 };
+
+// The last address each thread found alive, and the removal count at that moment. Scripts test
+// the same object again and again (a loop over one object's properties), and this answers those
+// tests without taking the table's lock.
+struct LastLiveObject {
+  const void* Address = nullptr;
+  std::uint64_t Removals = 0;
+};
+thread_local LastLiveObject LastFound;
 
 LiveObjectTable& Table() {
   // Never destroyed: objects with static storage may leave it during exit.
@@ -26,14 +38,19 @@ void Enter(const TObject* obj) {
 
 }  // namespace
 
-TObject::TObject() { Enter(this); }
+TObject::TObject() {
+  Enter(this);
+}
 
-TObject::TObject(const TObject&) { Enter(this); }
+TObject::TObject(const TObject&) {
+  Enter(this);
+}
 
 TObject::~TObject() {
   auto& t = Table();
   std::lock_guard guard(t.Lock);
   t.Objects.erase(this);
+  t.Removals.fetch_add(1, std::memory_order_release);
 }
 
 TClass TObject::StaticClass() {
@@ -44,8 +61,12 @@ TClass TObject::StaticClass() {
 
 bool IsLiveObject(const void* address) {
   auto& t = Table();
+  const std::uint64_t removals = t.Removals.load(std::memory_order_acquire);
+  if (address && address == LastFound.Address && removals == LastFound.Removals) return true;
   std::lock_guard guard(t.Lock);
-  return t.Objects.count(address) != 0;
+  if (t.Objects.count(address) == 0) return false;
+  LastFound = {address, t.Removals.load(std::memory_order_relaxed)};
+  return true;
 }
 
 TObject* FindLiveObject(std::uintptr_t address, TClass cls) {

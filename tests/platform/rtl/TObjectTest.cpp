@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace zt {
 namespace {
 
@@ -31,6 +33,15 @@ TEST(TObjectTest, LiveObjectTableTracksConstructionAndDestruction) {
   TObject::Free(shape);
   EXPECT_EQ(FindLiveObject(address), nullptr);
   EXPECT_EQ(FindLiveObject(12345), nullptr);
+}
+
+TEST(TObjectTest, AnObjectFreedOnAnotherThreadIsNoLongerFound) {
+  auto* shape = new TShape();
+  auto address = reinterpret_cast<std::uintptr_t>(shape);
+  EXPECT_EQ(FindLiveObject(address), shape);
+  EXPECT_EQ(FindLiveObject(address), shape);
+  std::thread([shape] { TObject::Free(shape); }).join();
+  EXPECT_EQ(FindLiveObject(address), nullptr);
 }
 
 TEST(TObjectTest, ClassesAreFoundByNameWithoutRegardToCase) {
