@@ -423,10 +423,10 @@ bool IsPlainName(TNoTerminalNode* element, int codeRule) {
 
 }  // namespace
 
-// The operand v of the assignment "v := v + e" (e a single operand that is not a number). The
-// addition then appends in place to v's text instead of copying it, which keeps a loop that
-// builds a text piece by piece linear. Any other use of v inside e is evaluated before the
-// addition, so it still sees the old value.
+// The operand v of the assignment "v := v + e" or Basic's "v = v & e" (e a single operand that is
+// not a number). The addition or concatenation then appends in place to v's text instead of copying
+// it, which keeps a loop that builds a text piece by piece linear. Any other use of v inside e is
+// evaluated before the addition, so it still sees the old value.
 bool TvxVXOPascalScript::IsSelfAppend(const TElement& e) const {
   TNoTerminalNode* expression = e.ElementNode ? e.ElementNode->ParentNode() : nullptr;
   const TFrontEndRules& rules = Rules();
@@ -434,7 +434,8 @@ bool TvxVXOPascalScript::IsSelfAppend(const TElement& e) const {
   TNoTerminalNodes& operands = expression->Nodes();
   if (operands.Count() != 3 || operands.Items(0) != e.ElementNode) return false;
   if (operands.Items(1)->NoTerminalIndex() != rules.Operator ||
-      operands.Items(1)->StrToken().trimmed() != QLatin1String("+"))
+      (operands.Items(1)->StrToken().trimmed() != QLatin1String("+") &&
+       operands.Items(1)->StrToken().trimmed() != QLatin1String("&")))
     return false;
   const int rightRule = operands.Items(2)->NoTerminalIndex();
   if (rightRule == rules.Real || rightRule == rules.Hex || rightRule == rules.Operator)

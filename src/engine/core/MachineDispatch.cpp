@@ -408,7 +408,19 @@ void TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifie
         DoBinaryOperator(c->OpCode);
         VX_BREAK;
       }
-      VX_CASE(inOperConcat)
+      VX_CASE(inOperConcat) {
+        VX_BINARY_OPERANDS;
+        if (left.IsRef() && left.Deref().IsWideString()) {
+          // "v = v & e" pushes v by reference, as the addition does: the text grows in place.
+          Variant& target = left.Deref();
+          target.AppendString(VariantToString(right.Deref()));
+          left = target;
+          --FStackTop;
+          VX_BREAK;
+        }
+        DoBinaryOperator(c->OpCode);
+        VX_BREAK;
+      }
       VX_CASE(inOperOr)
       VX_CASE(inOperXor)
       VX_CASE(inOperSlash)
@@ -784,7 +796,8 @@ void TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifie
         const TSimplifiedCode* const add = push->Next;
         const TSimplifiedCode* const store = add->Next;
         if ((c->OpCode != inPushVarByRef && c->OpCode != inPushGlobalVarByRef) ||
-            add->OpCode != inOperAdd || !StoreTarget(*store, FProcStack, FStackBase))
+            (add->OpCode != inOperAdd && add->OpCode != inOperConcat) ||
+            !StoreTarget(*store, FProcStack, FStackBase))
           VX_OWN_HANDLER;
         const int index =
             c->OpCode == inPushGlobalVarByRef ? c->vInteger : FStackBase + c->vInteger;
@@ -807,7 +820,8 @@ void TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifie
               target->AppendString(QString(b->AsWideStringUnchecked()));
             else
               target->AppendString(b->AsWideStringUnchecked());
-          } else if (!FastArithmetic(inOperAdd, TFastNumber::Of(*target), TFastNumber::Of(*b),
+          } else if (add->OpCode != inOperAdd ||
+                     !FastArithmetic(inOperAdd, TFastNumber::Of(*target), TFastNumber::Of(*b),
                                      *target)) {
             VX_OWN_HANDLER;
           }

@@ -33,13 +33,14 @@ bool IsStore(TInstruction op) {
   return op == inStoreVar || op == inStoreVarRef || op == inStoreGlobalVar;
 }
 
-// "v := v + b" as the generators emit it: a reference to v, the value b, the addition and the
-// store back into the same v.
+// "v := v + b" (or Basic's "v = v & b") as the generators emit it: a reference to v, the value b,
+// the addition and the store back into the same v.
 bool IsAppendStep(const TSimplifiedCode& c, const TSimplifiedCode* value,
                   const TSimplifiedCode* add, const TSimplifiedCode* store) {
   if (!value || !add || !store) return false;
   if (!IsOperandPush(value->OpCode) && value->OpCode != inPushString) return false;
-  if (add->OpCode != inOperAdd || store->vInteger != c.vInteger) return false;
+  if (add->OpCode != inOperAdd && add->OpCode != inOperConcat) return false;
+  if (store->vInteger != c.vInteger) return false;
   if (c.OpCode == inPushGlobalVarByRef) return store->OpCode == inStoreGlobalVar;
   return c.OpCode == inPushVarByRef &&
          (store->OpCode == inStoreVar || store->OpCode == inStoreVarRef);
