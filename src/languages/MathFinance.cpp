@@ -95,19 +95,33 @@ void FutureValue(TvxVirtualMachine* m) {
   ReturnFloat(m, [&] { return -payment * a.Factor - present * a.Compound; });
 }
 
-void InterestPayment(TvxVirtualMachine* m) {
+// The arguments of the routines about one period of an annuity (rate, period, periods, present
+// value, future value, payment time), checked, with the annuity and the compound factor of the
+// periods before that one.
+struct TPeriodArgs {
+  double Present;
+  double Future;
+  TAnnuity Whole;
+  double Before;
+};
+
+TPeriodArgs PeriodArgs(TvxVirtualMachine* m, const char* routine) {
   const double rate = FloatArg(m, 0);
   const std::int32_t period = IntArg(m, 1);
   const std::int32_t periods = IntArg(m, 2);
   const double present = FloatArg(m, 3);
   const double future = FloatArg(m, 4);
   const std::int32_t time = IntArg(m, 5);
-  CheckRate(rate, "InterestPayment");
-  if (period <= 0 || periods < period) Invalid("InterestPayment");
-  const TAnnuity a = Annuity(rate, periods, time);
-  const double before = CompoundOf(rate, period - 1);
-  ReturnFloat(m,
-              [&] { return (future * (before - 1) - present * (a.Compound - before)) / a.Factor; });
+  CheckRate(rate, routine);
+  if (period <= 0 || periods < period) Invalid(routine);
+  return {present, future, Annuity(rate, periods, time), CompoundOf(rate, period - 1)};
+}
+
+void InterestPayment(TvxVirtualMachine* m) {
+  const TPeriodArgs p = PeriodArgs(m, "InterestPayment");
+  ReturnFloat(m, [&] {
+    return (p.Future * (p.Before - 1) - p.Present * (p.Whole.Compound - p.Before)) / p.Whole.Factor;
+  });
 }
 
 void InterestRate(TvxVirtualMachine* m) {
@@ -153,17 +167,8 @@ void Payment(TvxVirtualMachine* m) {
 }
 
 void PeriodPayment(TvxVirtualMachine* m) {
-  const double rate = FloatArg(m, 0);
-  const std::int32_t period = IntArg(m, 1);
-  const std::int32_t periods = IntArg(m, 2);
-  const double present = FloatArg(m, 3);
-  const double future = FloatArg(m, 4);
-  const std::int32_t time = IntArg(m, 5);
-  CheckRate(rate, "PeriodPayment");
-  if (period <= 0 || periods < period) Invalid("PeriodPayment");
-  const TAnnuity a = Annuity(rate, periods, time);
-  const double before = CompoundOf(rate, period - 1);
-  ReturnFloat(m, [&] { return (-future - present) * before / a.Factor; });
+  const TPeriodArgs p = PeriodArgs(m, "PeriodPayment");
+  ReturnFloat(m, [&] { return (-p.Future - p.Present) * p.Before / p.Whole.Factor; });
 }
 
 void PresentValue(TvxVirtualMachine* m) {

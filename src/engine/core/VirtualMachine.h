@@ -132,8 +132,6 @@ class TvxVirtualMachine : public TObject {
   TSimplifiedCode* NextInstruction() const { return FNextInstruction; }
   void SetNextInstruction(TSimplifiedCode* value) { FNextInstruction = value; }
   TSimplifiedCode* PrepareInstruction() const { return FPrepareInstruction; }
-  // Where the innermost part of a running try block ends; nil outside one.
-  TSimplifiedCode* StopInstruction() const { return FStopInstruction; }
   int StackTop() const { return FStackTop; }
   const Variant& Slot(int index) const { return FProcStack[index]; }
   // A slot to read or write from outside the run loop (symbol information, debugger); checked.

@@ -48,8 +48,7 @@ void TScripterMachine::WaitWhilePaused() {
 }
 
 bool TScripterMachine::WaitIsOver() const {
-  return !Paused() || !NextInstruction() || NextInstruction() == StopInstruction() ||
-         FExceptionRaised != nullptr;
+  return PauseWaitOver() || FExceptionRaised != nullptr;
 }
 
 // Handles what is waiting, or sleeps until something arrives. Only the main thread's loop is

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Parser.h"
+#include "engine/core/support/ParserSampleGrammars.h"
 #include "platform/rtl/Exception.h"
 
 #include <QString>
@@ -8,22 +9,7 @@
 
 namespace zt::test {
 
-// A small statement language of its own, for the parser's tests, fuzz target and benchmark.
-inline QStringList CalcGrammar() {
-  return {
-      "<program>:[( <statement>)] ",
-      "<statement>:{<if>|<assign>|<call>}[ ;]",
-      "<assign>R:<id> := <expr>",
-      "<call>:<id> \"(\" [<expr>[( , <expr>)]] \")\"",
-      "<expr>:<term>[( {+|-|*|/} <term>)]",
-      "<term>:{<number>|<string>|<id>|\"(\" <expr> \")\"}",
-      "<id>:{@|_}[({@|#|_})]",
-      "<number>:(#)[.(#)]",
-      "<string>:$",
-      "<if>:if~ <expr> then~ <statement>",
-  };
-}
-
+// The rules of CalcGrammar, in order.
 enum TCalcRule {
   crProgram,
   crStatement,
