@@ -30,8 +30,9 @@ class TControl : public TFmxObject {
   const TPosition* Position() const { return &FPosition; }
   virtual float Width() const { return FSize.Width; }
   virtual float Height() const { return FSize.Height; }
-  void SetWidth(float w) { SetSize(w, FSize.Height); }
-  void SetHeight(float h) { SetSize(FSize.Width, h); }
+  // Virtual so that a control can tell a size set from outside from one it gives itself.
+  virtual void SetWidth(float w) { SetSize(w, FSize.Height); }
+  virtual void SetHeight(float h) { SetSize(FSize.Width, h); }
   void SetSize(float w, float h);
   void SetBounds(float x, float y, float w, float h);
   // In the parent's coordinates; LocalRect starts at (0, 0).
