@@ -44,8 +44,7 @@ bool LoadPictureSource(const QString& Source, const QString& BaseFolder, TBitmap
   if (source.isEmpty() || !ABitmap) return false;
   if (IsWebAddress(source)) return DownloadBitmap(source, ABitmap);
   QString path = source;
-  if (!BaseFolder.isEmpty() && QFileInfo(path).isRelative())
-    path = QDir(BaseFolder).filePath(path);
+  if (!BaseFolder.isEmpty() && QFileInfo(path).isRelative()) path = QDir(BaseFolder).filePath(path);
   if (QFileInfo(path).isFile()) {
     ABitmap->LoadFromFile(path);
     return true;

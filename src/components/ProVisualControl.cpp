@@ -46,8 +46,7 @@ float EffectiveExtent(const TFmxObject* object, bool horizontal) {
     return float(horizontal ? form->Width() : form->Height());
   auto* control = dynamic_cast<const TControl*>(object);
   if (!control) return 0;
-  if (control->IsUpdating() && control->Parent() &&
-      StretchesAlong(control->Align(), horizontal))
+  if (control->IsUpdating() && control->Parent() && StretchesAlong(control->Align(), horizontal))
     return LaidOutExtent(*control, horizontal);
   return horizontal ? control->TControl::Width() : control->TControl::Height();
 }
@@ -69,9 +68,9 @@ TFontWeight WeightClass(int weight) {
     TFontWeight Weight;
   };
   static constexpr TBound kBounds[] = {
-      {150, TFontWeight::Thin},     {250, TFontWeight::UltraLight}, {325, TFontWeight::Light},
-      {375, TFontWeight::SemiLight}, {450, TFontWeight::Regular},   {550, TFontWeight::Medium},
-      {650, TFontWeight::Semibold}, {750, TFontWeight::Bold},       {850, TFontWeight::UltraBold},
+      {150, TFontWeight::Thin},      {250, TFontWeight::UltraLight}, {325, TFontWeight::Light},
+      {375, TFontWeight::SemiLight}, {450, TFontWeight::Regular},    {550, TFontWeight::Medium},
+      {650, TFontWeight::Semibold},  {750, TFontWeight::Bold},       {850, TFontWeight::UltraBold},
   };
   for (const auto& bound : kBounds)
     if (weight <= bound.UpTo) return bound.Weight;
@@ -207,8 +206,7 @@ void TZtProVisualControl::ApplySettings() {
   Repaint();
 }
 
-void TZtProVisualControl::AnimateColor(TFmxObject* target, const QString& path,
-                                       TAlphaColor color) {
+void TZtProVisualControl::AnimateColor(TFmxObject* target, const QString& path, TAlphaColor color) {
   TAnimator::AnimateColor(target, path, color, FAnimationsEnabled ? kColorAnimationSeconds : 0.0);
 }
 

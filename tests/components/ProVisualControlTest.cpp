@@ -96,7 +96,8 @@ TEST_F(ProVisualControlTest, AssignedStyleIsCopiedNotAdopted) {
   EXPECT_NE(control->ProSettings(), &mine);
 
   // Writing through the type information copies the same way.
-  const TRttiProperty* p = RttiTypeOf(TZtProVisualControl::StaticClass())->GetProperty("ztProSettings");
+  const TRttiProperty* p =
+      RttiTypeOf(TZtProVisualControl::StaticClass())->GetProperty("ztProSettings");
   ASSERT_NE(p, nullptr);
   EXPECT_FALSE(p->IsStored());
   p->SetValue(control, TValue(static_cast<TObject*>(&mine)));
@@ -154,10 +155,10 @@ TEST_F(ProVisualControlTest, FontWeightOfTheStyleChoosesBoldOrAWeightClass) {
     bool Bold;
     TFontWeight Expected;
   };
-  for (const Case& c : {Case{0, false, TFontWeight::Regular}, Case{1, true, TFontWeight::Regular},
-                        Case{600, false, TFontWeight::Semibold},
-                        Case{100, false, TFontWeight::Thin}, Case{900, false, TFontWeight::Black},
-                        Case{750, false, TFontWeight::Bold}}) {
+  for (const Case& c :
+       {Case{0, false, TFontWeight::Regular}, Case{1, true, TFontWeight::Regular},
+        Case{600, false, TFontWeight::Semibold}, Case{100, false, TFontWeight::Thin},
+        Case{900, false, TFontWeight::Black}, Case{750, false, TFontWeight::Bold}}) {
     auto* label = Make<TZtProLabel>();
     label->ProSettings()->SetFontWeight(c.Weight);
     TFont* font = label->CaptionText()->Font();
@@ -300,8 +301,7 @@ TEST(ProTypeInformationTest, BaseControlPublishesItsScriptProperties) {
   for (const char* name : {"ProSettings", "ztProSettings", "ztTagInt", "ztTagStr",
                            "AnimationsEnabled", "HasError", "ErrorText", "Left", "Top", "Fill"})
     EXPECT_TRUE(published.contains(name)) << name;
-  std::unique_ptr<TObject> made(
-      RttiTypeOf(TZtProLabel::StaticClass())->CreateInstance());
+  std::unique_ptr<TObject> made(RttiTypeOf(TZtProLabel::StaticClass())->CreateInstance());
   ASSERT_NE(made, nullptr);
   EXPECT_EQ(made->ClassType(), TZtProLabel::StaticClass());
 }
