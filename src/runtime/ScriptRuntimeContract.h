@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace zt {
@@ -70,5 +71,12 @@ class IZtScriptDebugger {
   virtual TZtDebugState GetDebugState() = 0;
   virtual void SetOnDebugPaused(TZtDebugPausedEvent handler) = 0;
 };
+
+// The debugger is the runtime object's second interface and shares its lifetime; empty when the
+// runtime has none.
+inline std::shared_ptr<IZtScriptDebugger> AsScriptDebugger(
+    const std::shared_ptr<IZtScriptRuntime>& runtime) {
+  return std::dynamic_pointer_cast<IZtScriptDebugger>(runtime);
+}
 
 }  // namespace zt

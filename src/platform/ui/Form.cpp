@@ -162,6 +162,10 @@ void TCustomForm::DoShow() {
   if (OnShow) OnShow(this);
 }
 
+void TCustomForm::DoClose(TCloseAction& action) {
+  if (OnClose) OnClose(this, action);
+}
+
 void TCustomForm::DoHide() {
   if (OnHide) OnHide(this);
 }
@@ -175,7 +179,7 @@ bool TCustomForm::CloseQuery() {
 void TCustomForm::Close() {
   if (!CloseQuery()) return;
   TCloseAction action = TCloseAction::caHide;
-  if (OnClose) OnClose(this, action);
+  DoClose(action);
   switch (action) {
     case TCloseAction::caNone:
       return;
@@ -221,7 +225,7 @@ TModalResult TCustomForm::ShowModal() {
       FModalResult = mrNone;
       continue;
     }
-    if (OnClose) OnClose(this, action);
+    DoClose(action);
     if (action == TCloseAction::caNone) {
       FModalResult = mrNone;
       continue;

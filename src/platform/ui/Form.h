@@ -171,6 +171,8 @@ class TCustomForm : public TFmxObject, public IRoot {
   void ChildrenChanged() override;
   virtual void DoShow();
   virtual void DoHide();
+  // Runs OnClose; a descendant may act on the close action the handler chose.
+  virtual void DoClose(TCloseAction& action);
 
  private:
   void UpdateHover(TControl* target);

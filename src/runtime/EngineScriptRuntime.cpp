@@ -1,0 +1,413 @@
+#include "runtime/EngineScriptRuntime.h"
+
+#include "engine/core/Script.h"
+#include "engine/core/SymbolInfo.h"
+#include "engine/core/VirtualMachine.h"
+#include "engine/fmx/ScripterInit.h"
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/TComponent.h"
+#include "platform/rtl/TStringList.h"
+#include "platform/ui/Dialogs.h"
+#include "runtime/ErrorTranslator.h"
+#include "runtime/LifecycleScriptForm.h"
+#include "runtime/RuntimeHookSlots.h"
+#include "runtime/ScriptApiHooks.h"
+#include "runtime/ScriptSourceRewrite.h"
+#include "runtime/ScriptValidator.h"
+#include "runtime/Scripter.h"
+#include "runtime/StackRedaction.h"
+#include "runtime/UiText.h"
+
+#include <QRegularExpression>
+#include <QThread>
+
+namespace zt {
+
+namespace {
+
+std::unique_ptr<TvxVirtualMachine> CreateZtScripterMachine(TvxScript* script) {
+  return std::make_unique<TZtScripterMachine>(script);
+}
+
+// Trimming as the runtime means it: spaces and control characters at both ends.
+QString TrimControls(const QString& text) {
+  qsizetype first = 0;
+  qsizetype last = text.size();
+  while (first < last && text.at(first).unicode() <= 32) ++first;
+  while (last > first && text.at(last - 1).unicode() <= 32) --last;
+  return text.mid(first, last - first);
+}
+
+bool SameName(const QString& a, const QString& b) {
+  return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+QString SourceText(const TvxScript* unit) {
+  return unit->SourceCode()->Text();
+}
+
+bool IsFormOrClassUnit(const TvxScript* unit) {
+  return !TrimControls(unit->DesignFormResource()).isEmpty() ||
+         AsciiUpper(SourceText(unit)).contains(QLatin1String("$CLASS"));
+}
+
+// The unit name before the last point and the routine after it; false when there is no point
+// after the first character.
+bool SplitRoutinePath(const QString& path, QString& unitName, QString& routine) {
+  const qsizetype dot = path.lastIndexOf(u'.');
+  if (dot <= 0) return false;
+  unitName = path.left(dot);
+  routine = path.mid(dot + 1);
+  return true;
+}
+
+}  // namespace
+
+TZtEngineScriptRuntime::TZtEngineScriptRuntime() {
+  // Forms that scripts create need the framework's factory; the runtime's machine replaces the
+  // framework's for every unit made from now on.
+  InitializeScripterFramework();
+  DefaultVirtualMachineClass = &CreateZtScripterMachine;
+  DeclareScriptBasedFormClass(TZtLifecycleScriptForm::StaticClass());
+  FScripter = std::make_unique<TZtScripter>();
+  FScripter->SetScriptFormClass(TZtLifecycleScriptForm::StaticClass());
+  InstallDebugHandlers();
+}
+
+TZtEngineScriptRuntime::~TZtEngineScriptRuntime() {
+  try {
+    Stop();
+  } catch (...) {
+    // The scripter goes whatever stopping reported.
+  }
+  FScripter.reset();
+}
+
+// ---- log ----------------------------------------------------------------------------------------
+
+void TZtEngineScriptRuntime::SetLogHandler(TZtRuntimeLogEvent handler) {
+  FOnLog = std::move(handler);
+}
+
+void TZtEngineScriptRuntime::EmitLog(const QString& text) {
+  if (FOnLog) FOnLog(RedactStackContent(text));
+}
+
+void TZtEngineScriptRuntime::EmitPicked(const QString& bilingual, const QString& suffix) {
+  EmitLog(PickUiText(bilingual) + suffix);
+}
+
+// ---- preparation --------------------------------------------------------------------------------
+
+void TZtEngineScriptRuntime::Prepare() {
+  try {
+    if (RegisterScriptApiHook) RegisterScriptApiHook(FScripter.get());
+    TZtScriptValidator::BuildKnownIdentifiers(FScripter.get());
+    InstallHooks();
+    PublishSelfObject();
+    EmitPicked(QStringLiteral("[Runtime] Script engine ready.|[Runtime] Script motoru hazır"));
+  } catch (...) {
+    Stop();
+    throw;
+  }
+}
+
+void TZtEngineScriptRuntime::InstallHooks() {
+  TZtRuntimeHookSlots& hooks = RuntimeHookSlots();
+  hooks.OnScriptLog = [this](const QString& text) { ScriptLog(text); };
+  hooks.OnRunUnit = [this](const QString& unitName) { RunUnit(unitName); };
+  hooks.OnRegisterScriptForm = [this](TComponent* form, const QString& name) {
+    RegisterScriptForm(form, name);
+  };
+  hooks.OnSleep = [](int milliseconds) { SleepMilliseconds(milliseconds); };
+  hooks.OnAskAndCall = [this](const QString& question, const QString& yesProc,
+                              const QString& noProc) {
+    AskAndCallHandler(question, yesProc, noProc);
+  };
+  hooks.OnCallRoutine = [this](const QString& path) { CallRoutineByPath(path); };
+  FHooksInstalled = true;
+}
+
+void TZtEngineScriptRuntime::ClearHooks() {
+  // Only the hooks this runtime set: a later runtime may already have replaced them.
+  if (!FHooksInstalled) return;
+  FHooksInstalled = false;
+  TZtRuntimeHookSlots& hooks = RuntimeHookSlots();
+  hooks.OnScriptLog = nullptr;
+  hooks.OnRunUnit = nullptr;
+  hooks.OnRegisterScriptForm = nullptr;
+  hooks.OnSleep = nullptr;
+  hooks.OnAskAndCall = nullptr;
+  hooks.OnCallRoutine = nullptr;
+}
+
+void TZtEngineScriptRuntime::PublishSelfObject() {
+  auto self = std::make_unique<TComponent>(nullptr);
+  FScripter->AddObject(QStringLiteral("Self"), self.get());
+  TComponent* published = self.release();
+  // The session frees the objects reported to it; without a session the runtime keeps it.
+  if (ReportScriptObjectCreated(published)) return;
+  FOwnedSelf.reset(published);
+}
+
+// ---- units --------------------------------------------------------------------------------------
+
+TvxScript* TZtEngineScriptRuntime::FindUnit(const QString& unitName) const {
+  for (int i = 0; i < FScripter->ScriptCount(); ++i) {
+    TvxScript* unit = FScripter->Scripts(i);
+    if (!unit->FIsDebugScript && SameName(unit->UnitName, unitName)) return unit;
+  }
+  return nullptr;
+}
+
+void TZtEngineScriptRuntime::AddUnit(const QString& unitName, const QString& sourceCode,
+                                     const QString& designResource) {
+  try {
+    const QString source = NormalizeScriptSource(sourceCode);
+    const bool hasDesign = !TrimControls(designResource).isEmpty();
+    TvxScript* unit = FindUnit(unitName);
+    if (!unit) {
+      static const QRegularExpression classDirective(QStringLiteral("\\{\\$CLASS\\s"),
+                                                     QRegularExpression::CaseInsensitiveOption);
+      if (hasDesign || classDirective.match(source).hasMatch()) {
+        unit = AddLanguageUnit(FScripter.get(), TZtScriptLanguage::slVXOPascal);
+        unit->SourceCode()->SetText(source);
+      } else {
+        unit = FScripter->AddScript(source);
+      }
+      unit->UnitName = unitName;
+    }
+    LoadUnit(unit, unitName, source, designResource);
+  } catch (const Exception& e) {
+    EmitPicked(QStringLiteral("[Runtime] Error (Compile |[Runtime] HATA (Derleme "),
+               unitName + QStringLiteral("): ") + e.Message());
+    throw;
+  }
+}
+
+void TZtEngineScriptRuntime::LoadUnit(TvxScript* unit, const QString& unitName,
+                                      const QString& source, const QString& design) {
+  const bool hasDesign = !TrimControls(design).isEmpty();
+  QString text = source;
+  QString formClassName;
+  if (hasDesign) {
+    unit->SetDesignFormResource(FixupDesignResource(NormalizeScriptSource(design), unitName));
+    formClassName = DesignFormClassName(unit->DesignFormResource(), unitName);
+    text = RewriteFormDirective(text, formClassName, unitName);
+  }
+  text = RewriteClassDirective(text);
+  const bool isClass = AsciiUpper(text).contains(QLatin1String("$CLASS"));
+  unit->SourceCode()->SetText(text);
+  if (!hasDesign && !isClass) return;
+  if (hasDesign) unit->ScriptInfo()->FormResource = unit->DesignFormResource();
+  unit->SelfRegisterAsLibrary(unitName);
+  if (!hasDesign) return;
+  // Registering compiled the unit, which rebuilt its symbol information.
+  unit->ScriptInfo()->FormResource = unit->DesignFormResource();
+  if (RegisterFormShowMethodsHook) RegisterFormShowMethodsHook(FScripter.get(), formClassName);
+}
+
+// ---- compiling ----------------------------------------------------------------------------------
+
+void TZtEngineScriptRuntime::Compile() {
+  QStringList failures;
+  int taken = 0;
+  for (const bool formPass : {true, false}) {
+    // By index: compiling may add units (library files named in uses clauses).
+    for (int i = 0; i < FScripter->ScriptCount(); ++i) {
+      TvxScript* unit = FScripter->Scripts(i);
+      const QString name = unit->UnitName.trimmed();
+      if (name.isEmpty() || unit->FIsDebugScript) continue;
+      const bool formOrClass = IsFormOrClassUnit(unit);
+      if (formPass ? !formOrClass : (formOrClass || !SameName(name, QStringLiteral("Main"))))
+        continue;
+      try {
+        if (!unit->Compiled()) unit->Compile();
+        if (!TrimControls(unit->DesignFormResource()).isEmpty())
+          unit->ScriptInfo()->FormResource = unit->DesignFormResource();
+        ++taken;
+        EmitLog(PickUiText(QStringLiteral("[Compile] Success: %1|[Derleme] Başarılı: %1"))
+                    .arg(unit->UnitName));
+      } catch (const Exception& e) {
+        const QString translated = TranslateCompileError(
+            unit->UnitName, RedactStackContent(e.Message()), SourceText(unit));
+        failures << translated;
+        EmitPicked(QStringLiteral("[Compile] Error: |[Derleme] HATA: "), translated);
+      }
+    }
+  }
+  if (!failures.isEmpty())
+    throw Exception(
+        PickUiText(QStringLiteral("Compile failed: %1 unit(s) have errors. The script was not "
+                                  "run.%2%3|Derleme başarısız: %1 unit hatalı. Script "
+                                  "çalıştırılmadı.%2%3"))
+            .arg(QString::number(failures.size()), QStringLiteral("\r\n"),
+                 failures.join(QLatin1String("\r\n")).trimmed()));
+  EmitLog(PickUiText(QStringLiteral("[Compile] Project ready: %1 unit(s) compiled.|[Derleme] "
+                                    "Proje hazır: %1 unit başarıyla derlendi."))
+              .arg(taken));
+  PrepareDebugInfo();
+}
+
+void TZtEngineScriptRuntime::PrepareDebugInfo() {
+  TvxScript* const previous = FScripter->CurrentScript();
+  struct TRestore {
+    TZtScripter* Scripter;
+    TvxScript* Previous;
+    ~TRestore() { Scripter->SetCurrentScript(Previous); }
+  } restore{FScripter.get(), previous};
+  for (int i = 0; i < FScripter->ScriptCount(); ++i) {
+    TvxScript* unit = FScripter->Scripts(i);
+    if (unit->UnitName.trimmed().isEmpty()) continue;
+    FScripter->SetCurrentScript(unit);
+    try {
+      if (TvxVirtualMachine* machine = unit->VirtualMachine()) machine->SolveAbsoluteAddressing();
+    } catch (const Exception&) {
+      // A unit that cannot be bound yet is bound when it first runs.
+    }
+    try {
+      if (!unit->ExpandedDebugInfo()) unit->ExpandDebugInfo(false);
+    } catch (const Exception&) {
+      // Without expanded positions its breakpoints are refused later; nothing else depends on it.
+    }
+  }
+}
+
+// ---- running ------------------------------------------------------------------------------------
+
+void TZtEngineScriptRuntime::RunUnit(const QString& unitName) {
+  TvxScript* unit = FindUnit(unitName);
+  if (!unit) {
+    EmitPicked(QStringLiteral("[Runtime] Error: unit not found |[Runtime] HATA: unit bulunamadı "),
+               unitName);
+    return;
+  }
+  ClearExceptionPause();
+  try {
+    if (!unit->Compiled()) unit->Compile();
+    unit->VirtualMachine()->Execute();
+  } catch (const Exception& e) {
+    const QString message = FormatRuntimeError(e.Message(), SourceText(unit));
+    if (FDebugEnabled) {
+      PauseOnException(message);
+      return;
+    }
+    EmitPicked(QStringLiteral("[Runtime] Error (RunUnit |[Runtime] HATA (RunUnit "),
+               unitName + QStringLiteral("): ") + message);
+    throw Exception(message);
+  }
+}
+
+void TZtEngineScriptRuntime::RunProc(const QString& procPath) {
+  QString unitName;
+  QString routine;
+  if (!SplitRoutinePath(procPath, unitName, routine)) {
+    EmitPicked(QStringLiteral("[Runtime] Error (RunProc): invalid path |[Runtime] HATA (RunProc): "
+                              "geçersiz yol "),
+               procPath);
+    return;
+  }
+  TvxScript* unit = FindUnit(unitName);
+  if (!unit) {
+    EmitPicked(QStringLiteral("[Runtime] Error (RunProc): unit not found |[Runtime] HATA "
+                              "(RunProc): unit bulunamadı "),
+               unitName);
+    return;
+  }
+  try {
+    unit->VirtualMachine()->ExecuteSubroutine(routine);
+  } catch (const Exception& e) {
+    if (FDebugEnabled) {
+      PauseOnException(e.Message());
+      return;
+    }
+    EmitPicked(QStringLiteral("[Runtime] Error (RunProc |[Runtime] HATA (RunProc "),
+               procPath + QStringLiteral("): ") + e.Message());
+  }
+}
+
+bool TZtEngineScriptRuntime::IsRunning() const {
+  return FScripter && FScripter->Running();
+}
+
+void TZtEngineScriptRuntime::Stop() {
+  FExceptionPaused = false;
+  ClearHooks();
+  if (!FScripter) return;
+  if (FScripter->Running())
+    for (int i = 0; i < FScripter->ScriptCount(); ++i)
+      if (TvxVirtualMachine* machine = FScripter->Scripts(i)->VirtualMachine()) machine->Halt();
+  if (FScripter->Running()) {
+    EmitPicked(
+        QStringLiteral("[Runtime] Stop: VM is still running (blocked in a native call); "
+                       "Clear was skipped.|[Runtime] Stop: VM hâlâ çalışıyor (native "
+                       "çağrıda bloke); Clear atlandı."));
+    return;
+  }
+  FScripter->RemoveAllScripts();
+}
+
+void TZtEngineScriptRuntime::ExportApiJSON(const QString& fileName) {
+  if (ExportScriptApiJsonHook) ExportScriptApiJsonHook(FScripter.get(), fileName);
+  EmitPicked(QStringLiteral("[Runtime] Script API JSON exported: |[Runtime] Script API JSON dışa "
+                            "aktarıldı: "),
+             fileName);
+}
+
+// ---- hooks --------------------------------------------------------------------------------------
+
+void TZtEngineScriptRuntime::ScriptLog(const QString& text) {
+  EmitLog(QStringLiteral("[Script] ") + text);
+}
+
+void TZtEngineScriptRuntime::RegisterScriptForm(TComponent* form, const QString& name) {
+  if (!form) return;
+  if (!form->Name().trimmed().isEmpty()) FScripter->AddForm(form);
+  if (!name.trimmed().isEmpty()) FScripter->AddObject(name, form);
+  for (int i = 0; i < form->ComponentCount(); ++i) {
+    TComponent* child = form->Components(i);
+    if (!child->Name().trimmed().isEmpty()) FScripter->AddObject(child->Name(), child);
+  }
+}
+
+void TZtEngineScriptRuntime::SleepMilliseconds(int milliseconds) {
+  if (milliseconds > 0) QThread::msleep(static_cast<unsigned long>(milliseconds));
+}
+
+void TZtEngineScriptRuntime::AskAndCallHandler(const QString& question, const QString& yesProc,
+                                               const QString& noProc) {
+  const bool yes = AskYesNo(QStringLiteral("Soru"), question);
+  CallRoutineByPath(yes ? yesProc : noProc);
+}
+
+void TZtEngineScriptRuntime::CallRoutineByPath(const QString& routinePath) {
+  const QString path = routinePath.trimmed();
+  if (path.isEmpty()) return;
+  QString unitName;
+  QString routine;
+  TvxScript* unit = nullptr;
+  if (SplitRoutinePath(path, unitName, routine)) {
+    unit = FindUnit(unitName);
+  } else {
+    routine = path;
+    for (int i = 0; i < FScripter->ScriptCount() && !unit; ++i) {
+      TvxScript* candidate = FScripter->Scripts(i);
+      if (!candidate->FIsDebugScript && candidate->ScriptInfo()->RoutineByName(routine))
+        unit = candidate;
+    }
+  }
+  if (!unit || !unit->ScriptInfo()->RoutineByName(routine)) {
+    EmitPicked(QStringLiteral("[Runtime] Error (AskAndCall): routine not found |[Runtime] HATA "
+                              "(AskAndCall): rutin bulunamadı "),
+               path);
+    return;
+  }
+  try {
+    unit->VirtualMachine()->ExecuteSubroutine(routine);
+  } catch (const Exception& e) {
+    EmitPicked(QStringLiteral("[Runtime] Error (AskAndCall |[Runtime] HATA (AskAndCall "),
+               path + QStringLiteral("): ") + e.Message());
+  }
+}
+
+}  // namespace zt

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+namespace zt {
+
+class TStrings;
+class TvxCustomScripter;
+
+// Finds member accesses (a name after a point) that neither the registered script API nor the
+// project's own declarations know, before any unit is loaded. The check is lexical: strings and
+// comments are blanked out and names compare without regard to case.
+class TZtScriptValidator {
+ public:
+  // Rebuilds the known names and the class members from the scripter's classes; forgets the
+  // names units declared.
+  static void BuildKnownIdentifiers(TvxCustomScripter* AScripter);
+  // The names the unit declares become known to every unit. Nothing before the first build.
+  static void RegisterUserDeclaredNames(const QString& AUnitName, const QString& ASource);
+  // One line per unknown member access; nothing before the first build.
+  static void FindUnknownMembers(const QString& AUnitName, const QString& ASource,
+                                 TStrings* AResult);
+  // The source with string literals and comments blanked (line feeds kept), same length.
+  static QString StripStringsAndComments(const QString& ASource);
+  // Forgets everything, as before the first build.
+  static void Reset();
+};
+
+}  // namespace zt

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "engine/core/Scripter.h"
+
+#include <QString>
+#include <cstdint>
+
+namespace zt {
+
+class TvxScript;
+
+enum class TZtScriptLanguage : std::uint8_t { slVXObject, slVXOPascal, slBasic };
+
+// The program's script host. Every project compiles with declared variables and short-circuit
+// Boolean evaluation, and a unit added from source text gets the language its marker words point
+// to, since project units carry no language of their own.
+class TZtScripter : public TvxCustomScripter {
+  ZT_CLASS(TZtScripter, TvxCustomScripter)
+ public:
+  explicit TZtScripter(TComponent* AOwner = nullptr);
+
+  // Counts which of seven marker words occur (each at most once, whole words, any case, comments
+  // and strings included). Basic needs a strict lead over both others; VXO-Pascal needs a lead
+  // over VXObject; everything else, an empty text included, is VXObject.
+  static TZtScriptLanguage DetectLanguage(const QString& ASourceCode);
+  // A new unit of the detected language holding the source unchanged; the caller names it.
+  TvxScript* AddScript(const QString& ASourceCode);
+  using TvxCustomScripter::AddScript;
+
+  // A unit the engine adds by itself (a library file named in a uses clause) takes the language
+  // of the unit current at that moment, else VXObject.
+  TvxScriptClass DefaultScriptClass() const override;
+  // Removes every unit with its code; the engine's own Clear keeps the units.
+  void RemoveAllScripts();
+
+ protected:
+  void InitializeScripter() override;
+};
+
+// The unit of a language, made inside the scripter's collection.
+TvxScript* AddLanguageUnit(TvxCustomScripter* scripter, TZtScriptLanguage language);
+
+}  // namespace zt

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "engine/core/ScriptValues.h"
+#include "engine/core/Scripter.h"
+#include "engine/core/VirtualMachine.h"
+#include "platform/rtl/Exception.h"
+#include "runtime/EngineScriptRuntime.h"
+#include "runtime/ScriptApiHooks.h"
+#include "runtime/UiText.h"
+
+#include <gtest/gtest.h>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+namespace zt::test {
+
+// A prepared runtime whose script API is one routine, Print, and whose log lines are kept. Texts
+// are the English halves.
+class TRuntimeFixture : public ::testing::Test {
+ protected:
+  TRuntimeFixture() {
+    SetUiLanguageForTesting(QStringLiteral("en"));
+    RegisterScriptApiHook = [this](TvxCustomScripter* scripter) {
+      scripter->DefineMethod(QStringLiteral("Print"), 1, TvxTypeKind::tkNone, nullptr,
+                             TMachineProc::Of<&TRuntimeFixture::Print>(this));
+    };
+    Runtime = std::make_shared<TZtEngineScriptRuntime>();
+    Runtime->SetLogHandler([this](const QString& line) { Log << line; });
+  }
+  ~TRuntimeFixture() override {
+    Runtime.reset();
+    RegisterScriptApiHook = nullptr;
+    SetUiLanguageForTesting({});
+  }
+
+  void Print(TvxVirtualMachine* machine) { Printed << VariantToString(machine->GetInputArg(0)); }
+
+  // Prepares, loads the units (name, source) and compiles.
+  void Load(std::initializer_list<std::pair<const char*, const char*>> units) {
+    Runtime->Prepare();
+    for (const auto& [name, source] : units)
+      Runtime->AddUnit(QString::fromUtf8(name), QString::fromUtf8(source), {});
+    Runtime->Compile();
+  }
+
+  static QString ErrorOf(const std::function<void()>& action) {
+    try {
+      action();
+    } catch (const Exception& e) {
+      return e.Message();
+    }
+    return {};
+  }
+
+  bool LogHas(const QString& text) const {
+    for (const QString& line : Log)
+      if (line.contains(text)) return true;
+    return false;
+  }
+
+  std::shared_ptr<TZtEngineScriptRuntime> Runtime;
+  QStringList Log;
+  QStringList Printed;
+};
+
+}  // namespace zt::test
