@@ -176,10 +176,49 @@ std::string TPlatformStub::LastBearer(const std::string& path) const {
   return it == FLastBearer.end() ? std::string() : it->second;
 }
 
-void TPlatformStub::Count(const std::string& path, const std::string& bearer) {
+std::string TPlatformStub::LastBody(const std::string& path) const {
+  std::lock_guard lock(FCountLock);
+  auto it = FLastBody.find(Lower(path));
+  return it == FLastBody.end() ? std::string() : it->second;
+}
+
+std::string TPlatformStub::LastQuery(const std::string& path) const {
+  std::lock_guard lock(FCountLock);
+  auto it = FLastQuery.find(Lower(path));
+  return it == FLastQuery.end() ? std::string() : it->second;
+}
+
+void TPlatformStub::SetReply(const std::string& method, const std::string& path, int status,
+                             std::string body, std::string contentType) {
+  std::lock_guard lock(FCountLock);
+  FReplies[method + " " + Lower(path)] =
+      TCannedReply{status, std::move(body), std::move(contentType)};
+}
+
+void TPlatformStub::ClearReplies() {
+  std::lock_guard lock(FCountLock);
+  FReplies.clear();
+}
+
+void TPlatformStub::Count(const httplib::Request& req, const std::string& path,
+                          const std::string& bearer) {
   std::lock_guard lock(FCountLock);
   ++FCounts[path];
   FLastBearer[path] = bearer;
+  FLastBody[path] = req.body;
+  const auto query = req.target.find('?');
+  FLastQuery[path] = query == std::string::npos ? std::string() : req.target.substr(query + 1);
+}
+
+bool TPlatformStub::SendCannedReply(const httplib::Request& req, const std::string& path,
+                                    httplib::Response& res) const {
+  std::lock_guard lock(FCountLock);
+  auto it = FReplies.find(req.method + " " + path);
+  if (it == FReplies.end()) return false;
+  res.status = it->second.Status;
+  if (!it->second.ContentType.empty())
+    res.set_content(it->second.Body, it->second.ContentType.c_str());
+  return true;
 }
 
 void TPlatformStub::RegisterRoutes() {
@@ -594,7 +633,8 @@ void TPlatformStub::RegisterRoutes() {
     const std::string path = req.matches[1];
     const std::string lowerPath = Lower(path);
     const std::string bearer = BearerOf(req);
-    Count(lowerPath, bearer);
+    Count(req, lowerPath, bearer);
+    if (SendCannedReply(req, lowerPath, res)) return;
     TCall call{req, res, json(nullptr), {}, bearer};
     if (!req.body.empty()) {
       call.Body = json::parse(req.body, nullptr, false);

@@ -9,7 +9,9 @@
 
 namespace httplib {
 class Server;
-}
+struct Request;
+struct Response;
+}  // namespace httplib
 
 namespace zt::stub {
 
@@ -38,10 +40,21 @@ class TPlatformStub {
   int RequestCount(const std::string& path) const;
   // The bearer token of the most recent request to `path` (empty when none was sent).
   std::string LastBearer(const std::string& path) const;
+  // The body and query string of the most recent request to `path` (empty when none was sent).
+  std::string LastBody(const std::string& path) const;
+  std::string LastQuery(const std::string& path) const;
+  // From now on `method` requests to `path` get this status and raw body instead of the normal
+  // answer (an empty content type sends no content); for replies the real platform may give but
+  // the demo data never does.
+  void SetReply(const std::string& method, const std::string& path, int status, std::string body,
+                std::string contentType = "application/json");
+  void ClearReplies();
 
  private:
   void RegisterRoutes();
-  void Count(const std::string& path, const std::string& bearer);
+  void Count(const httplib::Request& req, const std::string& path, const std::string& bearer);
+  bool SendCannedReply(const httplib::Request& req, const std::string& path,
+                       httplib::Response& res) const;
 
   std::string FDataDir;
   bool FOwnsDataDir = false;
@@ -53,6 +66,14 @@ class TPlatformStub {
   mutable std::mutex FCountLock;
   std::map<std::string, int> FCounts;
   std::map<std::string, std::string> FLastBearer;
+  std::map<std::string, std::string> FLastBody;
+  std::map<std::string, std::string> FLastQuery;
+  struct TCannedReply {
+    int Status = 200;
+    std::string Body;
+    std::string ContentType;
+  };
+  std::map<std::string, TCannedReply> FReplies;
 };
 
 }  // namespace zt::stub
