@@ -1,0 +1,101 @@
+// ztRTMethod, ztRTGetProperty and ztRTSetProperty: any object's methods and properties by name,
+// through run-time type information.
+#include "engine/core/ScriptValues.h"
+#include "engine/core/VirtualMachine.h"
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/Rtti.h"
+#include "platform/rtl/RttiTypes.h"
+#include "platform/rtl/TValue.h"
+#include "runtime/ZentavoRttiBridge.h"
+
+namespace zt {
+
+namespace {
+
+const TRttiProperty* FindPropertyOrFail(TObject* AObject, const QString& AName) {
+  const TRttiInstanceType* type = RttiTypeOf(AObject->ClassType());
+  const TRttiProperty* property = type ? type->GetProperty(AName) : nullptr;
+  if (!property) throw Exception(QStringLiteral("RTTI property not found: ") + AName);
+  return property;
+}
+
+// A colour given as "#RRGGBB" or "#AARRGGBB" becomes "$FF..." before it is read as a number,
+// so a colour without alpha is opaque.
+std::int64_t ColorValue(const Variant& AValue) {
+  QString text = VariantToString(AValue);
+  if (text.startsWith(u'#')) text = QStringLiteral("$FF") + text.mid(1);
+  bool ok = false;
+  const std::int64_t parsed =
+      text.startsWith(u'$') ? text.mid(1).toLongLong(&ok, 16) : text.toLongLong(&ok, 10);
+  return ok ? parsed : VariantToIntegerLenient(AValue);
+}
+
+}  // namespace
+
+// Colour properties are unsigned 32-bit integers here, so that type stands for the colour type.
+TValue VariantToPropertyValue(const Variant& V, const TRttiType* AType) {
+  if (!AType) return TValue::FromVariant(V);
+  switch (AType->TypeKind()) {
+    case TTypeKind::tkInteger:
+      if (AType == detail::CardinalType()) return TValue::FromOrdinal(AType, ColorValue(V));
+      return TValue::FromOrdinal(AType, VariantToIntegerLenient(V));
+    case TTypeKind::tkEnumeration: {
+      const auto* enumeration = static_cast<const TRttiEnumerationType*>(AType);
+      if (enumeration->IsBoolean())
+        return TValue::FromOrdinal(AType, VariantToIntegerLenient(V) != 0 ? 1 : 0);
+      int ordinal = VariantIsString(V) ? enumeration->GetValue(VariantToString(V)) : -1;
+      if (ordinal < 0) ordinal = VariantToIntegerLenient(V);
+      return TValue::FromOrdinal(AType, ordinal);
+    }
+    case TTypeKind::tkFloat:
+      return TValue::FromFloat(AType, VariantToFloat(V));
+    case TTypeKind::tkString:
+    case TTypeKind::tkLString:
+    case TTypeKind::tkWString:
+    case TTypeKind::tkUString:
+      return TValue::FromString(AType, VariantToString(V));
+    case TTypeKind::tkInt64:
+      return TValue::FromOrdinal(AType, VariantToInt64(V));
+    default:
+      return TValue::FromVariant(V);
+  }
+}
+
+void TZentavoRttiBridge::RTMethodProc(TvxVirtualMachine* AMachine) {
+  TObject* object = InputObject(AMachine, 0);
+  if (!object) return;
+  const QString name = InputString(AMachine, 1);
+  if (auto* form = ObjectAs<TForm>(object)) {
+    if (name.compare(QLatin1String("Show"), Qt::CaseInsensitive) == 0 ||
+        name.compare(QLatin1String("ztShow"), Qt::CaseInsensitive) == 0)
+      return ShowScriptForm(form, false);
+    if (name.compare(QLatin1String("RunModal"), Qt::CaseInsensitive) == 0)
+      return ShowScriptForm(form, true);
+    if (name.compare(QLatin1String("Hide"), Qt::CaseInsensitive) == 0 ||
+        name.compare(QLatin1String("ztHide"), Qt::CaseInsensitive) == 0) {
+      form->Close();
+      return;
+    }
+  }
+  const TRttiInstanceType* type = RttiTypeOf(object->ClassType());
+  const TRttiMethod* method = type ? type->GetMethod(name) : nullptr;
+  if (!method) throw Exception(QStringLiteral("RTTI method not found: ") + name);
+  method->Invoke(object, std::initializer_list<TValue>{});
+}
+
+void TZentavoRttiBridge::RTGetPropertyProc(TvxVirtualMachine* AMachine) {
+  TObject* object = InputObject(AMachine, 0);
+  if (!object) return;
+  const TRttiProperty* property = FindPropertyOrFail(object, InputString(AMachine, 1));
+  AMachine->ReturnOutputArgValue(property->GetValue(object));
+}
+
+void TZentavoRttiBridge::RTSetPropertyProc(TvxVirtualMachine* AMachine) {
+  TObject* object = InputObject(AMachine, 0);
+  if (!object) return;
+  const TRttiProperty* property = FindPropertyOrFail(object, InputString(AMachine, 1));
+  property->SetValue(object,
+                     VariantToPropertyValue(AMachine->GetInputArg(2), property->PropertyType()));
+}
+
+}  // namespace zt
