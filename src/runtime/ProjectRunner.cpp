@@ -1,0 +1,205 @@
+#include "runtime/ProjectRunner.h"
+
+#include "platform/rtl/MainThreadQueue.h"
+#include "platform/ui/Application.h"
+#include "runtime/AppSession.h"
+#include "runtime/ProjectSessionBridge.h"
+#include "runtime/SessionManager.h"
+#include "runtime/UiText.h"
+
+#include <QObject>
+#include <QTimer>
+#include <exception>
+
+namespace zt {
+
+TProjectRunnerServices DefaultProjectRunnerServices() {
+  TProjectRunnerServices services;
+  services.BuildProject = &TProjectScriptService::BuildProject;
+  services.CreateSessionManager = [] { return std::make_unique<TZtSessionManager>(); };
+  services.HasOpenScriptForm = &BridgeHasOpenScriptForm;
+  services.WebCalls = DefaultRunnerWebCalls();
+  return services;
+}
+
+TProjectRunner::TProjectRunner(TProjectRunnerServices services)
+    : FServices(std::move(services)),
+      FAlive(std::make_shared<TProjectRunner*>(this)),
+      FRetryContext(std::make_unique<QObject>()) {}
+
+TProjectRunner::~TProjectRunner() {
+  try {
+    CloseProject();
+  } catch (...) {
+    // The program is ending; a failing close must not stop it.
+  }
+  FAlive.reset();
+  FRetryContext.reset();
+  FManager.reset();
+}
+
+void TProjectRunner::OpenProject(const QString& firmGuid, const QString& projectGuid,
+                                 const QString& projectName, std::int32_t memberProfile,
+                                 TProjectRunnerLog onLog, TProjectRunnerNotify onOpened,
+                                 TProjectRunnerError onError,
+                                 TProjectRunnerNotify onConsoleReveal) {
+  if (FRunning) {
+    // While a postponed close is waiting the shell is already taking the project down.
+    if (!FCloseRetryScheduled && onError)
+      onError(
+          PickUiText(QString::fromUtf8("A project is already open. Close it first.|Zaten açık "
+                                       "bir proje var. Önce onu kapatın.")));
+    return;
+  }
+  FCurrentFirmGuid = firmGuid;
+  FCurrentProjectGuid = projectGuid;
+  FCurrentProjectName = projectName;
+  if (FServices.ResetAssetCache) FServices.ResetAssetCache();
+  FOnLog = std::move(onLog);
+  FOnOpened = std::move(onOpened);
+  FOpenNotified = false;
+  FOnConsoleReveal = std::move(onConsoleReveal);
+  FillHooks();
+  std::weak_ptr<TProjectRunner*> alive = FAlive;
+  FServices.BuildProject(
+      firmGuid, projectGuid, projectName,
+      [alive, memberProfile, onError](const TZtProject& project) {
+        if (auto runner = alive.lock()) (*runner)->ProjectBuilt(project, memberProfile, onError);
+      },
+      [onError](const QString& message) {
+        // The runner stays idle; the hooks stay filled until the next open or close.
+        if (onError) onError(message);
+      });
+}
+
+void TProjectRunner::FillHooks() {
+  std::weak_ptr<TProjectRunner*> alive = FAlive;
+  auto with = [alive](auto call) {
+    return [alive, call](auto&&... args) {
+      auto runner = alive.lock();
+      using Result = decltype(call(static_cast<TProjectRunner*>(nullptr), args...));
+      if (!runner) return Result();
+      return call(*runner, std::forward<decltype(args)>(args)...);
+    };
+  };
+  OnCloudQuery = with([](TProjectRunner* r, std::int32_t source, const QString& guid,
+                         const QString& text) { return r->HandleCloudQuery(source, guid, text); });
+  OnCloudPost = with([](TProjectRunner* r, std::int32_t source, const QString& json) {
+    return r->HandleCloudPost(source, json);
+  });
+  OnCloudSqlSelect =
+      with([](TProjectRunner* r, const QString& query) { return r->HandleCloudSqlSelect(query); });
+  OnProjectUserData = with(
+      [](TProjectRunner* r, const QString& dataId) { return r->HandleProjectUserData(dataId); });
+  OnGetNotifications = with([](TProjectRunner* r, const QString& guid, const QString& text) {
+    return r->HandleGetNotifications(guid, text);
+  });
+  OnOpenLegacyForm = with([](TProjectRunner* r, const TOpenFormParams* params) {
+    return r->HandleOpenLegacyForm(params);
+  });
+  OnSaveProjectAs =
+      with([](TProjectRunner* r, const QString& fileName) { r->HandleSaveProjectAs(fileName); });
+  OnReloadFormData = with([](TProjectRunner* r) { r->HandleReloadFormData(); });
+  OnSendMailNoReplay = with([](TProjectRunner* r, const QString& subject, const QString& body,
+                               const QString& recipients) {
+    return r->HandleSendMailNoReplay(subject, body, recipients);
+  });
+  BindRunnerBridgeHooks(*this);
+}
+
+void TProjectRunner::ProjectBuilt(const TZtProject& project, std::int32_t memberProfile,
+                                  const TProjectRunnerError& onError) {
+  if (!FManager) FManager = FServices.CreateSessionManager();
+  try {
+    FManager->OpenProject(
+        project, [this](const QString& line) { LogLine(line); }, SessionMemberGuid(),
+        SessionMemberName(), memberProfile);
+  } catch (const std::exception& e) {
+    const QString message = QString::fromUtf8(e.what());
+    if (FServices.CaptureScriptError) FServices.CaptureScriptError(message);
+    if (onError) onError(message);
+    return;
+  }
+  FRunning = true;
+  const bool formOpen = FServices.HasOpenScriptForm && FServices.HasOpenScriptForm();
+  if (formOpen)
+    NotifyOpened();
+  else
+    EndOfProject();
+}
+
+void TProjectRunner::LogLine(const QString& line) {
+  if (FOnLog) FOnLog(line);
+}
+
+void TProjectRunner::NotifyOpened() {
+  if (FOpenNotified) return;
+  FOpenNotified = true;
+  FRunning = true;
+  if (FOnOpened) FOnOpened();
+}
+
+void TProjectRunner::RevealConsole() {
+  if (FOnConsoleReveal) FOnConsoleReveal();
+}
+
+void TProjectRunner::EndOfProject() {
+  TProjectRunnerNotify closed = std::move(OnClosed);
+  OnClosed = nullptr;
+  CloseProject();
+  if (closed) closed();
+}
+
+void TProjectRunner::LastScriptFormClosed() {
+  if (OnClosing) OnClosing();
+  // Never inside the script call that closed the form: the end runs once that call has returned.
+  std::weak_ptr<TProjectRunner*> alive = FAlive;
+  QueueToMainThread([alive] {
+    if (auto runner = alive.lock()) (*runner)->EndOfProject();
+  });
+}
+
+void TProjectRunner::CloseProject() {
+  if (FManager && FManager->IsBusy()) {
+    if (!FCloseRetryScheduled) ScheduleCloseRetry();
+    return;
+  }
+  FCloseRetryScheduled = false;
+  FRunning = false;
+  OnOpenLegacyForm = nullptr;
+  OnSaveProjectAs = nullptr;
+  OnReloadFormData = nullptr;
+  OnProjectUserData = nullptr;
+  OnGetNotifications = nullptr;
+  if (FManager) FManager->CloseSession();
+  FOnLog = nullptr;
+  FOnOpened = nullptr;
+  FOpenNotified = false;
+  FOnConsoleReveal = nullptr;
+  UnbindRunnerBridgeHooksOnClose();
+  OnSendMailNoReplay = nullptr;
+  TProjectRunnerNotify afterClose = std::move(OnAfterClose);
+  OnAfterClose = nullptr;
+  if (afterClose) afterClose();
+}
+
+void TProjectRunner::ScheduleCloseRetry() {
+  FCloseRetryScheduled = true;
+  // A main-thread timer gives the same pause-then-queue as a sleeping worker, without a thread;
+  // it dies with the runner, so a retry never reaches a freed one.
+  QTimer::singleShot(FServices.CloseRetryDelay, FRetryContext.get(), [this] {
+    FCloseRetryScheduled = false;
+    try {
+      CloseProject();
+    } catch (...) {
+      Application().HandleException(std::current_exception());
+    }
+  });
+}
+
+TProjectRunner& ProjectRunner() {
+  static const std::unique_ptr<TProjectRunner> runner = std::make_unique<TProjectRunner>();
+  return *runner;
+}
+
+}  // namespace zt

@@ -1,0 +1,503 @@
+#include "runtime/SessionManager.h"
+
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/MainThreadQueue.h"
+#include "runtime/ErrorTranslator.h"
+#include "runtime/ProjectSession.h"
+#include "runtime/ProjectSessionBridge.h"
+#include "runtime/SystemGlobalsHooks.h"
+#include "runtime/UiText.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <atomic>
+#include <thread>
+
+namespace zt {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+QString Pick(const char* text) {
+  return PickUiText(QString::fromUtf8(text));
+}
+
+QString WithPlainSpaces(const QString& text) {
+  QString result = text;
+  result.replace(QChar(0x00A0), QChar(u' '));
+  return result;
+}
+
+const QRegularExpression& UsesPattern() {
+  static const QRegularExpression pattern(
+      QStringLiteral(R"(^\s*uses\s+([^;]+);)"),
+      QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
+  return pattern;
+}
+
+// Unit names are compared trimmed and without regard to case.
+QString UnitKey(const QString& name) {
+  return name.trimmed().toLower();
+}
+
+bool IsMainUnitName(const QString& name) {
+  return name.trimmed().compare(QStringLiteral("Main"), Qt::CaseInsensitive) == 0;
+}
+
+// The order in which units are visited: each after the units it depends on.
+class TUnitOrder {
+ public:
+  TUnitOrder(const TZtSessionManager& manager, const TZtProject& project)
+      : FManager(manager), FProject(project), FState(project.Units.size(), 0) {
+    for (std::size_t i = 0; i < project.Units.size(); ++i) {
+      const QString key = UnitKey(project.Units[i].UnitName);
+      if (!key.isEmpty()) FIndexByName.insert(key, static_cast<int>(i));
+      FFormClasses.append(TZtSessionManager::FormClassOfUnit(project.Units[i]));
+    }
+  }
+
+  std::vector<int> Visit(const std::function<QString(const QString&)>& strip) {
+    FStrip = strip;
+    for (std::size_t i = 0; i < FProject.Units.size(); ++i) VisitUnit(static_cast<int>(i));
+    return FOrder;
+  }
+
+ private:
+  enum : char { kUnvisited = 0, kVisiting = 1, kVisited = 2 };
+
+  void VisitUnit(int index) {
+    // A cycle is cut silently at the unit already on the path.
+    if (FState[index] != kUnvisited) return;
+    FState[index] = kVisiting;
+    const TZtScriptUnit& unit = FProject.Units[index];
+    const QString source =
+        FManager.InjectImplicitUses(WithPlainSpaces(unit.SourceCode), unit.UnitName, FProject);
+    const QRegularExpressionMatch uses = UsesPattern().match(source);
+    if (uses.hasMatch()) {
+      for (const QString& entry : uses.captured(1).split(u',')) {
+        QString name = entry.trimmed();
+        const int space = name.indexOf(u' ');
+        if (space >= 0) name = name.left(space);
+        const auto found = FIndexByName.constFind(name.toLower());
+        if (found != FIndexByName.constEnd() && *found != index) VisitUnit(*found);
+      }
+    }
+    const QString stripped = FStrip(source);
+    for (int other = 0; other < static_cast<int>(FProject.Units.size()); ++other) {
+      if (other == index || FFormClasses[other].isEmpty()) continue;
+      const QRegularExpression word(QStringLiteral("\\b") +
+                                        QRegularExpression::escape(FFormClasses[other]) +
+                                        QStringLiteral("\\b"),
+                                    QRegularExpression::CaseInsensitiveOption);
+      if (word.match(stripped).hasMatch()) VisitUnit(other);
+    }
+    FState[index] = kVisited;
+    FOrder.push_back(index);
+  }
+
+  const TZtSessionManager& FManager;
+  const TZtProject& FProject;
+  std::vector<char> FState;
+  QHash<QString, int> FIndexByName;
+  QStringList FFormClasses;
+  std::function<QString(const QString&)> FStrip;
+  std::vector<int> FOrder;
+};
+
+QStringList DeclaredUnitVariables(const QString& stripped) {
+  QStringList names;
+  if (!stripped.toLower().contains(QStringLiteral("tztunit"))) return names;
+  static const QRegularExpression declaration(
+      QStringLiteral(
+          R"(^[ \t]*([A-Za-z_]\w*(?:[ \t]*,[ \t]*[A-Za-z_]\w*)*)[ \t]*:[ \t]*TztUnit[ \t]*;)"),
+      QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
+  auto matches = declaration.globalMatch(stripped);
+  while (matches.hasNext()) {
+    for (const QString& piece : matches.next().captured(1).split(u',')) {
+      const QString name = piece.trimmed();
+      if (!name.isEmpty()) names.append(name);
+    }
+  }
+  return names;
+}
+
+// Replaces every match of the uses pattern by `clause`, taken literally.
+QString ReplaceUsesClauses(const QString& source, const QString& clause) {
+  QString result;
+  qsizetype copied = 0;
+  auto matches = UsesPattern().globalMatch(source);
+  while (matches.hasNext()) {
+    const QRegularExpressionMatch match = matches.next();
+    result += source.mid(copied, match.capturedStart() - copied);
+    result += clause;
+    copied = match.capturedEnd();
+  }
+  result += source.mid(copied);
+  return result;
+}
+
+const char* const kLegacyFormBaseNames[] = {
+    "",         "Item",     "Product",      "Customer",   "Task",
+    "Employee", "Thread",   "Type",         "Member",     "Group",
+    "Master",   "Activity", "ThreadDetail", "BaseCustom", "ThreadsView",
+    "Evalora"};
+
+}  // namespace
+
+TZtSessionManagerServices DefaultSessionManagerServices() {
+  TZtSessionManagerServices services;
+  services.DocumentsFolder = [] {
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  };
+  return services;
+}
+
+TZtSessionManager::TZtSessionManager(TZtSessionManagerServices services)
+    : FServices(std::move(services)) {}
+
+TZtSessionManager::~TZtSessionManager() {
+  // Freeing the session stops it; no close report at program end.
+  std::unique_ptr<TZtProjectSession> session = std::move(FSession);
+  session.reset();
+}
+
+void TZtSessionManager::Log(const TZtRuntimeLogEvent& handler, const QString& message) const {
+  if (handler) handler(message);
+}
+
+QString TZtSessionManager::StripStringsAndComments(const QString& source) const {
+  return FServices.StripStringsAndComments ? FServices.StripStringsAndComments(source) : source;
+}
+
+void TZtSessionManager::LoadAndCompile(const TZtProject& project, TZtRuntimeLogEvent logHandler,
+                                       const QString& userGuid, const QString& userDisplayName,
+                                       std::int32_t userProfile) {
+  if (FSession && FSession->IsBusy())
+    throw Exception(QStringLiteral(
+        "Proje scripti halen çalışıyor; yinelenen açma veya yenileme isteği iptal edildi."));
+  CloseSession();
+  FProject = project;
+  if (!FServices.CreateRuntime) throw Exception(QStringLiteral("No script runtime is available."));
+  FSession = std::make_unique<TZtProjectSession>(project.FirmGuid, project.Guid, project.Name,
+                                                 FServices.CreateRuntime());
+  FSession->SetLogHandler(logHandler);
+  try {
+    Log(logHandler, Pick("[Setup] Preparing the script engine…|[Hazırlık] Script motoru "
+                         "hazırlanıyor…"));
+    try {
+      FSession->Start();
+    } catch (const std::exception& e) {
+      throw Exception(Format(Pick("The script engine could not start (native class registration, "
+                                  "before your script). Detail: %s|Script motoru hazırlanamadı "
+                                  "(native sınıf kaydı, scriptten önce). Ayrıntı: %s"),
+                             {QString::fromUtf8(e.what())}));
+    }
+    SystemGlobalsSetProjectIdentity(project.FirmGuid, project.Guid, project.Name);
+    SystemGlobalsSetUserIdentity(userGuid, userDisplayName, userProfile);
+    LoadUnitsInto(*FSession, OrderUnitsForLoad(project));
+    const QString entry = EntryUnitName(project);
+    Log(logHandler, Format(Pick("[Compile] Compiling %d unit(s); entry: %s|[Derleme] %d unit "
+                                "derleniyor; giriş: %s"),
+                           {static_cast<int>(project.Units.size()), entry}));
+    try {
+      FSession->Compile();
+    } catch (const std::exception& e) {
+      throw Exception(Format(Pick("The project could not be compiled. Entry unit '%s'. Detail: "
+                                  "%s|Proje derlenemedi. Giriş unit'i '%s'. Ayrıntı: %s"),
+                             {entry, QString::fromUtf8(e.what())}));
+    }
+  } catch (...) {
+    LetGoOfFailedSession();
+    throw;
+  }
+}
+
+void TZtSessionManager::LoadUnitsInto(TZtProjectSession& session,
+                                      const std::vector<TZtScriptUnit>& ordered) {
+  if (FServices.RegisterUserDeclaredNames)
+    for (const TZtScriptUnit& unit : ordered)
+      FServices.RegisterUserDeclaredNames(unit.UnitName, unit.SourceCode);
+  for (const TZtScriptUnit& unit : ordered) {
+    session.LogMessage(Format(Pick("[Validate] Checking unit: %s|[Doğrulama] Unit kontrol "
+                                   "ediliyor: %s"),
+                              {unit.UnitName}));
+    const QString source =
+        InjectImplicitUses(WithPlainSpaces(unit.SourceCode), unit.UnitName, FProject);
+    QStringList messages;
+    if (FServices.FindUnknownMembers) FServices.FindUnknownMembers(unit.UnitName, source, messages);
+    if (!messages.isEmpty()) {
+      QString report;
+      for (QString& message : messages) {
+        const QString line = SourceLineAt(source, LineFromValidatorMessage(message));
+        if (!line.isEmpty()) message += kCrLf + Pick("  Source line: |  Kaynak satır: ") + line;
+        session.LogMessage(Pick("[Validate] |[Doğrulama] ") + message);
+        report += message + kCrLf;
+      }
+      throw Exception(Format(
+          Pick("[Validate] %d unknown property/method found; the script was not run:\r\n%s|"
+               "[Doğrulama] %d tanımsız property/metot bulundu; script çalıştırılmadı:\r\n%s"),
+          {static_cast<int>(messages.size()), report}));
+    }
+    try {
+      session.LoadUnit(unit.UnitName, source, unit.DesignResource);
+    } catch (const std::exception& e) {
+      throw Exception(Format(Pick("Unit '%s' could not be loaded into the script engine. Detail: "
+                                  "%s|Unit '%s' script motoruna yüklenemedi. Ayrıntı: %s"),
+                             {unit.UnitName, QString::fromUtf8(e.what())}));
+    }
+  }
+}
+
+void TZtSessionManager::LetGoOfFailedSession() {
+  // The failure may have come from inside the session's own call stack; it is freed once that
+  // stack has unwound.
+  std::shared_ptr<TZtProjectSession> detached(FSession.release());
+  FProject = TZtProject();
+  QueueToMainThread([detached]() mutable { detached.reset(); });
+}
+
+void TZtSessionManager::OpenProject(const TZtProject& project, TZtRuntimeLogEvent logHandler,
+                                    const QString& userGuid, const QString& userDisplayName,
+                                    std::int32_t userProfile) {
+  LoadAndCompile(project, std::move(logHandler), userGuid, userDisplayName, userProfile);
+  RunEntry();
+}
+
+void TZtSessionManager::RunEntry() {
+  const QString entry = EntryUnitName(FProject);
+  if (!FSession || entry.isEmpty()) return;
+  FSession->LogMessage(
+      Format(Pick("[Run] Starting unit: %s|[Çalıştırma] Unit başlatılıyor: %s"), {entry}));
+  try {
+    FSession->RunUnit(entry);
+  } catch (const std::exception& e) {
+    const QString detail = QString::fromUtf8(e.what());
+    std::unique_ptr<TZtProjectSession> detached = std::move(FSession);
+    FProject = TZtProject();
+    try {
+      detached.reset();
+    } catch (...) {
+      // The run's own error is the one to report.
+    }
+    throw Exception(Format(Pick("A native error occurred while running unit '%s'. Compile "
+                                "succeeded. Detail: %s|Unit '%s' çalışırken native hata oluştu. "
+                                "Derleme başarılıydı. Ayrıntı: %s"),
+                           {entry, detail}));
+  }
+}
+
+void TZtSessionManager::CloseSession() {
+  if (!FSession) return;
+  if (FSession->IsBusy()) {
+    FSession->LogMessage(
+        Pick("[Session] Close was deferred because the script is still "
+             "running.|[Oturum] Script çalışırken gelen kapatma isteği ertelendi."));
+    return;
+  }
+  std::unique_ptr<TZtProjectSession> session = std::move(FSession);
+  FProject = TZtProject();
+  const std::int32_t before = session->ObjectCount();
+  std::exception_ptr failure;
+  try {
+    session->Stop();
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  session->LogMessage(Format(Pick("[Session] Closed — objects: %d -> %d|[Oturum] Kapatıldı — "
+                                  "nesne: %d -> %d"),
+                             {before, session->ObjectCount()}));
+  SystemGlobalsResetProjectState();
+  session.reset();
+  if (failure) std::rethrow_exception(failure);
+}
+
+bool TZtSessionManager::IsBusy() const {
+  return FSession && FSession->IsBusy();
+}
+
+std::int32_t TZtSessionManager::CurrentObjectCount() const {
+  return FSession ? FSession->ObjectCount() : 0;
+}
+
+bool TZtSessionManager::IsCleanAfterClose() const {
+  return !FSession && SessionBridgeHooksClear();
+}
+
+IZtScriptDebugger* TZtSessionManager::Debugger() const {
+  if (!FSession || !FSession->Runtime()) return nullptr;
+  return dynamic_cast<IZtScriptDebugger*>(FSession->Runtime().get());
+}
+
+void TZtSessionManager::ExportApiJSON(const QString& fileName) {
+  if (!FSession || !FSession->Runtime())
+    throw Exception(
+        QStringLiteral("Script API export requires an active compiled session (Compile first)."));
+  if (fileName.trimmed().isEmpty())
+    throw Exception(QStringLiteral("Script API export path is empty."));
+  FSession->Runtime()->ExportApiJSON(fileName);
+}
+
+QString TZtSessionManager::LegacyFormBaseName(std::int32_t formTemplate) {
+  constexpr auto count = static_cast<std::int32_t>(std::size(kLegacyFormBaseNames));
+  if (formTemplate < 0 || formTemplate >= count) return {};
+  return QString::fromLatin1(kLegacyFormBaseNames[formTemplate]);
+}
+
+bool TZtSessionManager::ProjectHasUnit(const QString& unitName) const {
+  for (const TZtScriptUnit& unit : FProject.Units)
+    if (unit.UnitName.compare(unitName, Qt::CaseInsensitive) == 0) return true;
+  return false;
+}
+
+std::int32_t TZtSessionManager::OpenLegacyForm(std::int32_t formTemplate,
+                                               const QString& customFormName) {
+  if (!FSession) return 0;
+  QString name = customFormName.trimmed();
+  if (name.isEmpty()) name = LegacyFormBaseName(formTemplate);
+  if (name.isEmpty()) return 0;
+  const QString candidates[] = {name, QStringLiteral("u") + name, QStringLiteral("Frm") + name,
+                                QStringLiteral("u") + name + QStringLiteral("Form"),
+                                name + QStringLiteral("Form")};
+  for (const QString& candidate : candidates) {
+    if (!ProjectHasUnit(candidate)) continue;
+    FSession->RunUnit(candidate);
+    return 1;
+  }
+  throw Exception(Format(QStringLiteral("Açılacak form unit'i projede bulunamadı: %s"), {name}));
+}
+
+void TZtSessionManager::SaveProjectAs(const QString& fileName) {
+  QString path = fileName.trimmed();
+  if (path.isEmpty()) throw Exception(QStringLiteral("Proje dosya adı boş olamaz."));
+  if (QDir::isRelativePath(path)) {
+    const QString documents = FServices.DocumentsFolder ? FServices.DocumentsFolder() : QString();
+    path = QDir(documents).filePath(path);
+  }
+  // A folder that cannot be made shows as the file write's own error just below.
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  SaveProjectsToFile(path, {FProject});
+}
+
+void TZtSessionManager::ReloadFormData() {
+  BridgeReloadActiveFormData();
+}
+
+void TZtSessionManager::RunBusyGuardTest() {
+  if (!FSession) return;
+  if (!ProjectHasUnit(QStringLiteral("Counter"))) {
+    FSession->LogMessage(
+        Pick("[Demo] Open the Counter Demo project for the busy-guard test "
+             "(Counter unit required)|[Demo] Busy-guard testi için Sayaç Demo "
+             "projesini açın (Counter unit gerekli)"));
+    return;
+  }
+  FSession->LogMessage(
+      Pick("[Demo] Busy-guard test starting: main thread will stay busy for "
+           "2s|[Demo] Busy-guard testi başlıyor: ana thread 2 sn meşgul kalacak"));
+  std::atomic<int> rejected{0};
+  TZtProjectSession* session = FSession.get();
+  std::thread knocker([session, &rejected, delay = FBusyGuardProbeDelay] {
+    std::this_thread::sleep_for(delay);
+    if (session->TryEnterRun())
+      session->LeaveRun();
+    else
+      rejected.exchange(1);
+  });
+  struct Join {
+    std::thread& Worker;
+    ~Join() {
+      if (Worker.joinable()) Worker.join();
+    }
+  } join{knocker};
+  session->RunProc(QStringLiteral("Counter.Tick"));
+  knocker.join();
+  if (rejected.load() == 1)
+    session->LogMessage(
+        Pick("[Demo] Background call 2 was REJECTED — busy-guard is working|[Demo] "
+             "Arka plandan gelen 2. çağrı REDDEDİLDİ — busy-guard çalışıyor"));
+  else
+    session->LogMessage(
+        Pick("[Demo] Background call 2 was not seen as busy (timing "
+             "missed)|[Demo] Arka plandan gelen 2. çağrı meşgul BULUNAMADI "
+             "(zamanlama tutmadı)"));
+  session->LogMessage(
+      Pick("[Demo] Main thread call finished|[Demo] Ana thread çağrısı "
+           "tamamlandı"));
+}
+
+std::vector<TZtScriptUnit> TZtSessionManager::OrderUnitsForLoad(const TZtProject& project) const {
+  TUnitOrder order(*this, project);
+  const std::vector<int> visited =
+      order.Visit([this](const QString& source) { return StripStringsAndComments(source); });
+  std::vector<TZtScriptUnit> result;
+  std::vector<TZtScriptUnit> mains;
+  for (int index : visited) {
+    const TZtScriptUnit& unit = project.Units[index];
+    (IsMainUnitName(unit.UnitName) ? mains : result).push_back(unit);
+  }
+  result.insert(result.end(), mains.begin(), mains.end());
+  return result;
+}
+
+QString TZtSessionManager::FormClassOfUnit(const TZtScriptUnit& unit) {
+  if (unit.DesignResource.trimmed().isEmpty()) return {};
+  static const QRegularExpression objectLine(QStringLiteral(R"(^object\s+\S+\s*:\s*(\S+))"),
+                                             QRegularExpression::MultilineOption);
+  const QRegularExpressionMatch match = objectLine.match(WithPlainSpaces(unit.DesignResource));
+  const QString name =
+      match.hasMatch() ? match.captured(1) : QStringLiteral("T") + unit.UnitName.trimmed();
+  static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+  if (name.size() < 2 || !identifier.match(name).hasMatch()) return {};
+  return name;
+}
+
+QString TZtSessionManager::InjectImplicitUses(const QString& source, const QString& unitName,
+                                              const TZtProject& project) const {
+  const QRegularExpressionMatch uses = UsesPattern().match(source);
+  const QString existing = uses.hasMatch() ? uses.captured(1) : QString();
+  const QString stripped = StripStringsAndComments(source);
+  const QStringList declared = DeclaredUnitVariables(stripped);
+  QString added;
+  for (const TZtScriptUnit& unit : project.Units) {
+    const QString name = unit.UnitName.trimmed();
+    if (name.isEmpty() || name.compare(unitName, Qt::CaseInsensitive) == 0 ||
+        declared.contains(name, Qt::CaseInsensitive))
+      continue;
+    const QString escaped = QRegularExpression::escape(name);
+    const QRegularExpression reference(QStringLiteral("\\b") + escaped + QStringLiteral("\\s*\\."),
+                                       QRegularExpression::CaseInsensitiveOption);
+    if (!reference.match(stripped).hasMatch()) continue;
+    const QRegularExpression listed(
+        QStringLiteral("(^|,)\\s*") + escaped + QStringLiteral("\\s*(,|$)"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (listed.match(existing).hasMatch()) continue;
+    if (!added.isEmpty()) added += u',';
+    added += name;
+  }
+  if (added.isEmpty()) return source;
+  if (uses.hasMatch())
+    return ReplaceUsesClauses(source, QStringLiteral("uses ") + existing + u',' + added + u';');
+  return QStringLiteral("uses ") + added + u';' + kCrLf + source;
+}
+
+std::int32_t TZtSessionManager::LineFromValidatorMessage(const QString& message) {
+  const qsizetype at = message.indexOf(QStringLiteral("satır "));
+  if (at < 0) return 0;
+  qsizetype pos = at + 6;
+  std::int32_t line = 0;
+  bool any = false;
+  while (pos < message.size() && message[pos] >= u'0' && message[pos] <= u'9') {
+    line = line * 10 + (message[pos].unicode() - u'0');
+    if (line > 100000000) break;
+    any = true;
+    ++pos;
+  }
+  return any ? line : 0;
+}
+
+}  // namespace zt
