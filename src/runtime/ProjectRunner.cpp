@@ -3,6 +3,8 @@
 #include "platform/rtl/MainThreadQueue.h"
 #include "platform/ui/Application.h"
 #include "runtime/AppSession.h"
+#include "runtime/AssetManager.h"
+#include "runtime/CurrentProject.h"
 #include "runtime/ProjectSessionBridge.h"
 #include "runtime/SessionManager.h"
 #include "runtime/UiText.h"
@@ -13,10 +15,18 @@
 
 namespace zt {
 
+namespace {
+
+// The process-wide runner while it lives: it alone answers for the open project.
+TProjectRunner* GProcessRunner = nullptr;
+
+}  // namespace
+
 TProjectRunnerServices DefaultProjectRunnerServices() {
   TProjectRunnerServices services;
   services.BuildProject = &TProjectScriptService::BuildProject;
   services.CreateSessionManager = [] { return std::make_unique<TZtSessionManager>(); };
+  services.ResetAssetCache = &ResetAssetCache;
   services.HasOpenScriptForm = &BridgeHasOpenScriptForm;
   services.WebCalls = DefaultRunnerWebCalls();
   return services;
@@ -32,6 +42,10 @@ TProjectRunner::~TProjectRunner() {
     CloseProject();
   } catch (...) {
     // The program is ending; a failing close must not stop it.
+  }
+  if (GProcessRunner == this) {
+    SetCurrentProjectProvider({});
+    GProcessRunner = nullptr;
   }
   FAlive.reset();
   FRetryContext.reset();
@@ -197,8 +211,23 @@ void TProjectRunner::ScheduleCloseRetry() {
   });
 }
 
+namespace {
+
+std::unique_ptr<TProjectRunner> CreateProcessRunner() {
+  auto runner = std::make_unique<TProjectRunner>();
+  GProcessRunner = runner.get();
+  // Services that report about the open project read it from the process-wide runner.
+  SetCurrentProjectProvider([runner = runner.get()] {
+    return TCurrentProject{runner->CurrentFirmGuid(), runner->CurrentProjectGuid(),
+                           runner->CurrentProjectName()};
+  });
+  return runner;
+}
+
+}  // namespace
+
 TProjectRunner& ProjectRunner() {
-  static const std::unique_ptr<TProjectRunner> runner = std::make_unique<TProjectRunner>();
+  static const std::unique_ptr<TProjectRunner> runner = CreateProcessRunner();
   return *runner;
 }
 
