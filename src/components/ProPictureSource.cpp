@@ -2,6 +2,7 @@
 
 #include "platform/net/HttpClient.h"
 #include "platform/ui/Bitmap.h"
+#include "runtime/AssetManager.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -16,11 +17,6 @@ bool IsWebAddress(const QString& source) {
 }
 
 }  // namespace
-
-QString ResolvePictureAssetUrl(const QString& Name) {
-  Q_UNUSED(Name);
-  return {};
-}
 
 bool DownloadBitmap(const QString& Url, TBitmap* ABitmap) {
   if (!ABitmap) return false;
@@ -49,7 +45,7 @@ bool LoadPictureSource(const QString& Source, const QString& BaseFolder, TBitmap
     ABitmap->LoadFromFile(path);
     return true;
   }
-  const QString url = ResolvePictureAssetUrl(source);
+  const QString url = ResolveAssetUrl(source);
   return !url.isEmpty() && DownloadBitmap(url, ABitmap);
 }
 

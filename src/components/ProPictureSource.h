@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <functional>
 
 namespace zt {
 
@@ -18,8 +17,5 @@ bool LoadPictureSource(const QString& Source, const QString& BaseFolder, TBitmap
 // failure (no connection, another status, a body that is no picture) gives false and leaves the
 // bitmap as it was.
 bool DownloadBitmap(const QString& Url, TBitmap* ABitmap);
-
-// The download address of a bare project asset name, or empty.
-QString ResolvePictureAssetUrl(const QString& Name);
 
 }  // namespace zt

@@ -10,6 +10,10 @@
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Effects.h"
 #include "platform/ui/Text.h"
+#include "runtime/AppConfig.h"
+#include "runtime/AppSession.h"
+#include "runtime/AssetManager.h"
+#include "runtime/CurrentProject.h"
 
 #include <QDir>
 #include <QFile>
@@ -292,6 +296,30 @@ TEST_F(ProPictureSourceTest, FilesAreFoundBesideTheBaseFolderAndBadInputGivesFal
   broken.close();
   EXPECT_THROW(LoadPictureSource("broken.png", dir.path(), &none), EBitmapLoadingFailed)
       << "a local file that does not decode is the caller's error, not a missing picture";
+}
+
+TEST_F(ProPictureSourceTest, BareNamesThatAreNoFileAreLookedUpInTheProjectsAssets) {
+  Server.Server().Post(
+      "/services/Assets/GetAssets", [&](const httplib::Request&, httplib::Response& res) {
+        const QString reply =
+            QStringLiteral(R"({"status":true,"data":[{"name":"logo.png","url":"%1"}]})")
+                .arg(Server.Url("/pic.png"));
+        res.set_content(reply.toStdString(), "application/json");
+      });
+  SetApiBaseUrlForTesting(Server.Url("/services/"));
+  SetSessionToken("token-1");
+  SetCurrentProjectProvider([] { return TCurrentProject{"FIRM", "PROJECT", {}}; });
+  ResetAssetCache();
+
+  QTemporaryDir empty;
+  EXPECT_TRUE(LoadPictureSource("logo.png", empty.path(), &Bitmap));
+  EXPECT_EQ(Bitmap.Width(), 4);
+  TBitmap other;
+  EXPECT_FALSE(LoadPictureSource("other.png", empty.path(), &other));
+
+  ResetAssetCache();
+  SetCurrentProjectProvider({});
+  ClearSession();
 }
 
 TEST(ProTypeInformationTest, BaseControlPublishesItsScriptProperties) {
