@@ -150,6 +150,7 @@ void TEditorControl::EditorFocusChanged(bool focused) {
 bool TEditorControl::EditorKey(std::uint16_t key, QChar keyChar, TShiftState shift) {
   auto* form = dynamic_cast<TCustomForm*>(Root());
   const std::uint16_t original = key;
+  const QChar originalChar = keyChar;
   if (form) {
     form->KeyDown(key, keyChar, shift);
   } else {
@@ -157,6 +158,8 @@ bool TEditorControl::EditorKey(std::uint16_t key, QChar keyChar, TShiftState shi
   }
   if (!IsLiveObject(this)) return true;
   if (original != 0 && key == 0) return true;  // a handler took it
+  // Punctuation arrives as a character without a key code: clearing the character takes it.
+  if (!originalChar.isNull() && keyChar.isNull()) return true;
   if (original == vk::Return)
     if (auto* edit = dynamic_cast<TEdit*>(this)) return edit->EditorKeyReturn();
   return false;
