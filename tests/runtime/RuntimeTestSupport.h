@@ -3,6 +3,7 @@
 #include "engine/core/ScriptValues.h"
 #include "engine/core/Scripter.h"
 #include "engine/core/VirtualMachine.h"
+#include "engine/core/support/QtPrinters.h"
 #include "platform/rtl/Exception.h"
 #include "runtime/EngineScriptRuntime.h"
 #include "runtime/ScriptApiHooks.h"
@@ -12,10 +13,11 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace zt::test {
 
-// A prepared runtime whose script API is one routine, Print, and whose log lines are kept. Texts
+// A runtime whose script API is two routines, Print and Keep, and whose log lines are kept. Texts
 // are the English halves.
 class TRuntimeFixture : public ::testing::Test {
  protected:
@@ -24,6 +26,8 @@ class TRuntimeFixture : public ::testing::Test {
     RegisterScriptApiHook = [this](TvxCustomScripter* scripter) {
       scripter->DefineMethod(QStringLiteral("Print"), 1, TvxTypeKind::tkNone, nullptr,
                              TMachineProc::Of<&TRuntimeFixture::Print>(this));
+      scripter->DefineMethod(QStringLiteral("Keep"), 1, TvxTypeKind::tkNone, nullptr,
+                             TMachineProc::Of<&TRuntimeFixture::Keep>(this));
     };
     Runtime = std::make_shared<TZtEngineScriptRuntime>();
     Runtime->SetLogHandler([this](const QString& line) { Log << line; });
@@ -34,8 +38,11 @@ class TRuntimeFixture : public ::testing::Test {
     SetUiLanguageForTesting({});
   }
 
+ public:
   void Print(TvxVirtualMachine* machine) { Printed << VariantToString(machine->GetInputArg(0)); }
+  void Keep(TvxVirtualMachine* machine) { Kept.push_back(machine->GetInputArgAsObject(0)); }
 
+ protected:
   // Prepares, loads the units (name, source) and compiles.
   void Load(std::initializer_list<std::pair<const char*, const char*>> units) {
     Runtime->Prepare();
@@ -62,6 +69,8 @@ class TRuntimeFixture : public ::testing::Test {
   std::shared_ptr<TZtEngineScriptRuntime> Runtime;
   QStringList Log;
   QStringList Printed;
+  // Objects scripts handed out with Keep.
+  std::vector<TObject*> Kept;
 };
 
 }  // namespace zt::test
