@@ -1,0 +1,191 @@
+#include "platform/data/SqliteQuery.h"
+
+#include "platform/data/SqliteConnection.h"
+#include "platform/rtl/RttiBuilder.h"
+#include "platform/rtl/TStringList.h"
+
+#include <sqlite3.h>
+
+namespace zt {
+
+ZT_DEFINE_CLASS(TFDQuery, TDataSet)
+
+namespace {
+
+// Frees a prepared statement on every way out.
+struct TStatementGuard {
+  sqlite3_stmt* Statement;
+  ~TStatementGuard() { sqlite3_finalize(Statement); }
+};
+
+// A column's field type from its declared type, SQLite's type-affinity rules, or, for
+// expressions, from the kind of its first non-null value.
+TFieldType ColumnFieldType(sqlite3_stmt* statement, int column, int firstValueKind) {
+  if (const char* declared = sqlite3_column_decltype(statement, column)) {
+    const QString type = QString::fromUtf8(declared).toUpper();
+    if (type.contains(u"BOOL")) return TFieldType::ftBoolean;
+    if (type.contains(u"INT")) return TFieldType::ftLargeint;
+    if (type.contains(u"CHAR") || type.contains(u"CLOB") || type.contains(u"TEXT"))
+      return TFieldType::ftWideString;
+    if (type.contains(u"BLOB")) return TFieldType::ftBlob;
+    if (type.contains(u"REAL") || type.contains(u"FLOA") || type.contains(u"DOUB") ||
+        type.contains(u"NUM") || type.contains(u"DEC"))
+      return TFieldType::ftFloat;
+    return TFieldType::ftWideString;
+  }
+  switch (firstValueKind) {
+    case SQLITE_INTEGER:
+      return TFieldType::ftLargeint;
+    case SQLITE_FLOAT:
+      return TFieldType::ftFloat;
+    case SQLITE_BLOB:
+      return TFieldType::ftBlob;
+    default:
+      return TFieldType::ftWideString;
+  }
+}
+
+Variant ColumnValue(sqlite3_stmt* statement, int column) {
+  switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_INTEGER:
+      return Variant::FromInt64(sqlite3_column_int64(statement, column));
+    case SQLITE_FLOAT:
+      return Variant(sqlite3_column_double(statement, column));
+    case SQLITE_TEXT: {
+      const auto* text = static_cast<const char16_t*>(sqlite3_column_text16(statement, column));
+      const int bytes = sqlite3_column_bytes16(statement, column);
+      return Variant(QString::fromUtf16(text, bytes / 2));
+    }
+    case SQLITE_BLOB: {
+      const auto* data = static_cast<const char*>(sqlite3_column_blob(statement, column));
+      return Variant::FromAnsiString(QByteArray(data, sqlite3_column_bytes(statement, column)));
+    }
+    default:
+      return Variant::Null();
+  }
+}
+
+}  // namespace
+
+TFDQuery::TFDQuery(TComponent* AOwner) : TDataSet(AOwner), FSQL(std::make_unique<TStringList>()) {}
+
+TFDQuery::~TFDQuery() {
+  SetConnection(nullptr);
+}
+
+void TFDQuery::SetConnection(TFDConnection* value) {
+  if (value == FConnection) return;
+  Close();
+  if (FConnection) FConnection->DetachQuery(this);
+  FConnection = value;
+  if (FConnection) FConnection->AttachQuery(this);
+}
+
+void TFDQuery::SetSQL(TStringList* value) {
+  if (value == FSQL.get()) return;
+  Close();
+  FSQL->Clear();
+  if (value) FSQL->AddStrings(value);
+}
+
+QString TFDQuery::CommandText() const {
+  return FSQL->Text();
+}
+
+sqlite3_stmt* TFDQuery::Prepare(const QString& text, int& consumed) const {
+  if (!FConnection) DatabaseError(QStringLiteral("The query has no connection"));
+  sqlite3* db = FConnection->Handle();
+  sqlite3_stmt* statement = nullptr;
+  const void* tail = nullptr;
+  const int bytes = static_cast<int>(text.size() * 2);
+  const int rc = sqlite3_prepare16_v2(db, text.utf16(), bytes, &statement, &tail);
+  if (rc != SQLITE_OK) {
+    sqlite3_finalize(statement);
+    DatabaseError(SqliteErrorText(db, rc));
+  }
+  consumed = tail ? static_cast<int>(static_cast<const char16_t*>(tail) -
+                                     reinterpret_cast<const char16_t*>(text.utf16()))
+                  : static_cast<int>(text.size());
+  return statement;
+}
+
+void TFDQuery::ReadResult(sqlite3_stmt* statement) {
+  sqlite3* db = sqlite3_db_handle(statement);
+  const int columns = sqlite3_column_count(statement);
+  std::vector<std::vector<Variant>> rows;
+  std::vector<int> firstKinds(static_cast<std::size_t>(columns), SQLITE_NULL);
+  for (;;) {
+    const int rc = sqlite3_step(statement);
+    if (rc == SQLITE_DONE) break;
+    if (rc != SQLITE_ROW) DatabaseError(SqliteErrorText(db, rc));
+    std::vector<Variant> row;
+    row.reserve(static_cast<std::size_t>(columns));
+    for (int c = 0; c < columns; ++c) {
+      row.push_back(ColumnValue(statement, c));
+      auto& kind = firstKinds[static_cast<std::size_t>(c)];
+      if (kind == SQLITE_NULL) kind = sqlite3_column_type(statement, c);
+    }
+    rows.push_back(std::move(row));
+  }
+  FieldDefs().Clear();
+  for (int c = 0; c < columns; ++c) {
+    const auto* name = static_cast<const char16_t*>(sqlite3_column_name16(statement, c));
+    FieldDefs().Add(QString::fromUtf16(name),
+                    ColumnFieldType(statement, c, firstKinds[static_cast<std::size_t>(c)]));
+  }
+  SetRecords(std::move(rows));
+}
+
+void TFDQuery::InternalOpen() {
+  const QString text = CommandText();
+  int consumed = 0;
+  TStatementGuard guard{Prepare(text, consumed)};
+  if (!guard.Statement || sqlite3_column_count(guard.Statement) == 0)
+    DatabaseError(QStringLiteral("The SQL text returns no result set"));
+  ReadResult(guard.Statement);
+}
+
+int TFDQuery::ExecSQL() {
+  Close();
+  QString rest = CommandText();
+  int changed = 0;
+  while (!rest.trimmed().isEmpty()) {
+    int consumed = 0;
+    TStatementGuard guard{Prepare(rest, consumed)};
+    rest = rest.mid(consumed);
+    if (!guard.Statement) continue;  // a comment or a lone semicolon
+    sqlite3* db = sqlite3_db_handle(guard.Statement);
+    int rc;
+    while ((rc = sqlite3_step(guard.Statement)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) DatabaseError(SqliteErrorText(db, rc));
+    changed = sqlite3_changes(db);
+  }
+  return changed;
+}
+
+bool TFDQuery::OpenOrExecute() {
+  Close();
+  int consumed = 0;
+  bool returnsRows;
+  {
+    TStatementGuard guard{Prepare(CommandText(), consumed)};
+    returnsRows = guard.Statement && sqlite3_column_count(guard.Statement) > 0;
+  }
+  if (returnsRows)
+    Open();
+  else
+    ExecSQL();
+  return returnsRows;
+}
+
+ZT_RTTI_CLASS(TFDQuery) {
+  using C = TFDQuery;
+  b.Constructor<TComponent*>("Create", {"AOwner"});
+  b.Method("ExecSQL", &C::ExecSQL);
+  b.Published();
+  b.Property("Connection", &C::Connection, &C::SetConnection);
+  b.Property("SQL", &C::SQL, &C::SetSQL);
+}
+
+}  // namespace zt

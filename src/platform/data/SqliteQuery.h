@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/data/DataSet.h"
+
+#include <memory>
+
+struct sqlite3_stmt;
+
+namespace zt {
+
+class TFDConnection;
+class TStringList;
+
+// A query on an SQLite connection. Its SQL text runs as the script wrote it: opening reads the
+// whole result into memory (so the records can be walked, edited and counted like any dataset's),
+// ExecSQL runs every statement of the text without a result.
+class TFDQuery : public TDataSet {
+  ZT_CLASS(TFDQuery, TDataSet)
+ public:
+  explicit TFDQuery(TComponent* AOwner = nullptr);
+  ~TFDQuery() override;
+
+  TFDConnection* Connection() const { return FConnection; }
+  void SetConnection(TFDConnection* value);
+  TStringList* SQL() const { return FSQL.get(); }
+  void SetSQL(TStringList* value);
+
+  // Runs the statements of the SQL text; returns the rows the last one changed.
+  int ExecSQL();
+  // Opens the query when its first statement returns rows, else runs the whole text; true when a
+  // result was opened.
+  bool OpenOrExecute();
+
+  // Called by the connection when it is freed first.
+  void ConnectionFreed() { FConnection = nullptr; }
+
+ protected:
+  void InternalOpen() override;
+
+ private:
+  sqlite3_stmt* Prepare(const QString& text, int& consumed) const;
+  void ReadResult(sqlite3_stmt* statement);
+  QString CommandText() const;
+
+  TFDConnection* FConnection = nullptr;
+  std::unique_ptr<TStringList> FSQL;
+};
+
+}  // namespace zt

@@ -1,0 +1,126 @@
+#include "platform/data/SqliteConnection.h"
+#include "platform/data/SqliteQuery.h"
+#include "platform/rtl/TStringList.h"
+
+#include "platform/rtl/QtTestPrinters.h"
+
+#include <gtest/gtest.h>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace zt {
+namespace {
+
+class SqliteQueryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(Dir.isValid());
+    Path = Dir.filePath("test.db");
+    Connection.Params()->SetValues("Database", Path);
+    Connection.Params()->SetValues("CreateDatabase", "True");
+    Connection.Open();
+    Query.SetConnection(&Connection);
+  }
+  void Run(const QString& sql) {
+    Query.SQL()->SetText(sql);
+    Query.ExecSQL();
+  }
+  QTemporaryDir Dir;
+  QString Path;
+  TFDConnection Connection;
+  TFDQuery Query;
+};
+
+TEST_F(SqliteQueryTest, RunsSeveralStatementsAndReadsTheResultTyped) {
+  Run("CREATE TABLE items (id INTEGER PRIMARY KEY, name TEXT, price REAL, note VARCHAR(10));"
+      "INSERT INTO items (name, price) VALUES ('çay', 2.5);"
+      "INSERT INTO items (name, price, note) VALUES ('kahve', 4, 'sıcak');");
+  EXPECT_TRUE(QFile::exists(Path));
+  Query.SQL()->SetText("SELECT id, name, price, note, price * 2 AS twice FROM items ORDER BY id");
+  Query.Open();
+  ASSERT_EQ(Query.FieldCount(), 5);
+  EXPECT_EQ(Query.RecordCount(), 2);
+  EXPECT_EQ(Query.Fields(0)->DataType(), TFieldType::ftLargeint);
+  EXPECT_EQ(Query.Fields(1)->DataType(), TFieldType::ftWideString);
+  EXPECT_EQ(Query.Fields(2)->DataType(), TFieldType::ftFloat);
+  EXPECT_EQ(Query.Fields(4)->DataType(), TFieldType::ftFloat);  // typed by its first value
+  EXPECT_EQ(Query.FieldByName("NAME")->AsString(), "çay");
+  EXPECT_TRUE(Query.FieldByName("note")->IsNull());
+  Query.Next();
+  EXPECT_EQ(Query.FieldByName("id")->AsInteger(), 2);
+  EXPECT_EQ(Query.FieldByName("note")->AsString(), "sıcak");
+  EXPECT_DOUBLE_EQ(Query.FieldByName("twice")->AsFloat(), 8.0);
+}
+
+TEST_F(SqliteQueryTest, OpenOrExecuteTellsWhetherRowsCameBack) {
+  Query.SQL()->SetText("CREATE TABLE t (a INTEGER)");
+  EXPECT_FALSE(Query.OpenOrExecute());
+  EXPECT_FALSE(Query.Active());
+  Query.SQL()->SetText("SELECT a FROM t");
+  EXPECT_TRUE(Query.OpenOrExecute());
+  EXPECT_TRUE(Query.Active());
+  EXPECT_TRUE(Query.Eof());
+}
+
+TEST_F(SqliteQueryTest, ErrorsCarrySqlitesReason) {
+  Query.SQL()->SetText("SELECT * FROM missing_table");
+  try {
+    Query.Open();
+    FAIL();
+  } catch (const EDatabaseError& e) {
+    EXPECT_TRUE(e.Message().contains("no such table: missing_table")) << e.Message().toStdString();
+  }
+  EXPECT_FALSE(Query.Active());
+  Query.SQL()->SetText("CREATE TABLE t (a INTEGER)");
+  EXPECT_THROW(Query.Open(), EDatabaseError);  // no result set
+}
+
+TEST_F(SqliteQueryTest, ClosingTheConnectionClosesItsQueries) {
+  Run("CREATE TABLE t (a INTEGER); INSERT INTO t VALUES (1);");
+  Query.SQL()->SetText("SELECT a FROM t");
+  Query.Open();
+  Connection.Close();
+  EXPECT_FALSE(Query.Active());
+  EXPECT_THROW(Query.Open(), EDatabaseError);
+}
+
+TEST(SqliteConnectionTest, RefusesWhatItCannotOpen) {
+  QTemporaryDir dir;
+  TFDConnection connection;
+  EXPECT_THROW(connection.Open(), EDatabaseError);  // no path
+
+  const QString missing = dir.filePath("missing.db");
+  connection.Params()->SetValues("Database", missing);
+  try {
+    connection.Open();
+    FAIL();
+  } catch (const EDatabaseError& e) {
+    EXPECT_TRUE(e.Message().startsWith("Cannot open SQLite database " + missing))
+        << e.Message().toStdString();
+  }
+  EXPECT_FALSE(QFile::exists(missing));
+
+  // A password asks for encryption, which this build cannot give: no file written in the clear.
+  connection.Params()->SetValues("CreateDatabase", "True");
+  connection.Params()->SetValues("Encrypt", "aes-128");
+  connection.Params()->SetValues("Password", "secret");
+  EXPECT_THROW(connection.Open(), EDatabaseError);
+  EXPECT_FALSE(QFile::exists(missing));
+  connection.Params()->SetValues("Password", "");
+  connection.Open();
+  EXPECT_TRUE(connection.Connected());
+}
+
+TEST(SqliteConnectionTest, AQueryOutlivingItsConnectionHasNone) {
+  TFDQuery query;
+  {
+    TFDConnection connection;
+    query.SetConnection(&connection);
+  }
+  EXPECT_EQ(query.Connection(), nullptr);
+  query.SQL()->SetText("SELECT 1");
+  EXPECT_THROW(query.Open(), EDatabaseError);
+}
+
+}  // namespace
+}  // namespace zt
