@@ -67,7 +67,10 @@ Variant ColumnValue(sqlite3_stmt* statement, int column) {
 
 }  // namespace
 
-TFDQuery::TFDQuery(TComponent* AOwner) : TDataSet(AOwner), FSQL(std::make_unique<TStringList>()) {}
+TFDQuery::TFDQuery(TComponent* AOwner) : TDataSet(AOwner), FSQL(std::make_unique<TStringList>()) {
+  // A new statement makes the old result meaningless.
+  FSQL->OnChange = [this](TObject*) { Close(); };
+}
 
 TFDQuery::~TFDQuery() {
   SetConnection(nullptr);
