@@ -111,12 +111,16 @@ class BridgeFixture : public testing::Test {
     return Output;
   }
 
-  // The message of the failure of Run, empty when it succeeded.
+  // The host routine's own message of the failure of Run (without the engine's frame of
+  // instruction, stack and position), empty when it succeeded.
   QString RunError(const QString& source) {
     try {
       Run(source);
     } catch (const Exception& e) {
-      return e.Message();
+      QString message = e.Message();
+      if (message.startsWith(QLatin1String("RUNTIME ERROR")))
+        message = message.mid(message.indexOf(u'\n') + 1);
+      return message.left(message.indexOf(QLatin1String(" when evaluating instruction")));
     }
     return {};
   }

@@ -1,0 +1,33 @@
+#include "components/BridgeComponentHooks.h"
+
+#include "components/BarcodeScanner.h"
+#include "components/FormChromeIcons.h"
+#include "components/ProButton.h"
+#include "components/ProPictureSource.h"
+#include "platform/ui/Form.h"
+#include "runtime/BridgeHooks.h"
+
+namespace zt {
+
+void InstallBridgeComponentHooks() {
+  OnDrawChromeGlyph = [](TBitmap* ABitmap, TZtChromeGlyph AGlyph, std::uint32_t AColor) {
+    if (AGlyph == TZtChromeGlyph::Back)
+      LoadBackGlyph(ABitmap, AColor);
+    else
+      DrawMoreGlyph(ABitmap, AColor);
+  };
+  OnStartBarcodeScanner = [](TForm* AForm, TComponent* ATarget, const QString& ARoutine) {
+    StartBarcodeScanner(AForm, ATarget, ARoutine);
+  };
+  OnLoadPictureSource = [](TBitmap* ABitmap, const QString& ASource, const QString& ABaseFolder) {
+    return LoadPictureSource(ASource, ABaseFolder, ABitmap);
+  };
+  OnSetProPicture = [](TComponent* AComponent, const QString& ASource) {
+    auto* button = ObjectAs<TZtProButton>(AComponent);
+    if (!button) return false;
+    button->ztSetImage(ASource);
+    return true;
+  };
+}
+
+}  // namespace zt

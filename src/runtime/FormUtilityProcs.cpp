@@ -1,0 +1,206 @@
+// Small form procedures of scripts: finding and re-parenting components, collision tests, SQL
+// dates, property animations, touch gestures, placeholders and the form's flags.
+#include "engine/core/ScriptValues.h"
+#include "engine/core/VirtualMachine.h"
+#include "platform/rtl/DateTimeFormat.h"
+#include "platform/rtl/DateTimeParse.h"
+#include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/Rtti.h"
+#include "platform/rtl/TStringList.h"
+#include "platform/rtl/TValue.h"
+#include "platform/ui/Animation.h"
+#include "runtime/BridgeHooks.h"
+#include "runtime/ZentavoRttiBridge.h"
+
+namespace zt {
+
+namespace {
+
+// What SQL dates become when they are empty or do not parse: the day before year 1.
+constexpr double kNoSqlDate = -693594;
+
+TForm* CurrentForm(TvxVirtualMachine* AMachine) {
+  return ObjectAs<TForm>(AMachine->CurrentObject());
+}
+
+// Touching edges do not count: the overlap must have an area.
+bool BoundsIntersect(const TControl* A, const TControl* B) {
+  const TRectF a = A->BoundsRect();
+  const TRectF b = B->BoundsRect();
+  return std::min(a.Right, b.Right) > std::max(a.Left, b.Left) &&
+         std::min(a.Bottom, b.Bottom) > std::max(a.Top, b.Top);
+}
+
+TControl* VisibleControl(TObject* AObject) {
+  auto* control = ObjectAs<TControl>(AObject);
+  return control && control->Visible() ? control : nullptr;
+}
+
+// The visible, named direct children of AOwner other than A whose bounds meet A's, in child
+// order; with AFirstOnly the search stops at the first.
+std::vector<TControl*> IntersectingChildren(TControl* A, TControl* AOwner, bool AFirstOnly) {
+  std::vector<TControl*> hits;
+  if (!A || !AOwner) return hits;
+  for (TFmxObject* child : AOwner->Children()) {
+    TControl* other = VisibleControl(child);
+    if (!other || other == A || other->Name().isEmpty() || !BoundsIntersect(A, other)) continue;
+    hits.push_back(other);
+    if (AFirstOnly) break;
+  }
+  return hits;
+}
+
+const TRttiProperty* PublishedProperty(TObject* AObject, const QString& AName) {
+  const TRttiInstanceType* type = AObject ? RttiTypeOf(AObject->ClassType()) : nullptr;
+  return type ? type->GetProperty(AName) : nullptr;
+}
+
+}  // namespace
+
+void TZentavoRttiBridge::FormFindComponentProc(TvxVirtualMachine* AMachine) {
+  TForm* form = CurrentForm(AMachine);
+  AMachine->ReturnOutputArg(
+      ObjectToVariant(form ? form->FindComponent(InputString(AMachine, 0)) : nullptr));
+}
+
+void TZentavoRttiBridge::FormZtGetChildProc(TvxVirtualMachine* AMachine) {
+  TForm* form = CurrentForm(AMachine);
+  if (!form) return;
+  if (auto* child = ObjectAs<TFmxObject>(InputObject(AMachine, 0))) child->SetParent(form);
+}
+
+void TZentavoRttiBridge::FormZtGetChildExProc(TvxVirtualMachine* AMachine) {
+  auto* child = ObjectAs<TFmxObject>(InputObject(AMachine, 0));
+  auto* parent = ObjectAs<TFmxObject>(InputObject(AMachine, 1));
+  if (child && parent) child->SetParent(parent);
+}
+
+void TZentavoRttiBridge::FormZtIsIntersectsWithProc(TvxVirtualMachine* AMachine) {
+  TControl* a = VisibleControl(InputObject(AMachine, 0));
+  TControl* b = VisibleControl(InputObject(AMachine, 1));
+  AMachine->ReturnOutputArg(a && b && BoundsIntersect(a, b));
+}
+
+void TZentavoRttiBridge::FormZtIsIntersectsAnyProc(TvxVirtualMachine* AMachine) {
+  TControl* a = VisibleControl(InputObject(AMachine, 0));
+  TControl* owner = VisibleControl(InputObject(AMachine, 1));
+  AMachine->ReturnOutputArg(!IntersectingChildren(a, owner, true).empty());
+}
+
+void TZentavoRttiBridge::FormZtIsIntersectsListProc(TvxVirtualMachine* AMachine) {
+  auto list = std::make_unique<TStringList>();
+  TStringList* result = list.get();
+  // The session frees the list with the project; without a session the script owns it.
+  if (OnScriptObjectCreated) OnScriptObjectCreated(result);
+  list.release();
+  TControl* a = VisibleControl(InputObject(AMachine, 0));
+  TControl* owner = VisibleControl(InputObject(AMachine, 1));
+  for (TControl* hit : IntersectingChildren(a, owner, false)) result->AddObject(hit->Name(), hit);
+  AMachine->ReturnOutputArg(ObjectToVariant(result));
+}
+
+void TZentavoRttiBridge::FormZtSQLDateTimeToDateTimeProc(TvxVirtualMachine* AMachine) {
+  const QString text = InputString(AMachine, 0).trimmed();
+  TFormatSettings settings = FormatSettings();
+  settings.DateSeparator = u'-';
+  settings.ShortDateFormat = QStringLiteral("yyyy-mm-dd");
+  settings.TimeSeparator = u':';
+  TDateTime value = kNoSqlDate;
+  if (text.isEmpty() || !TryStrToDateTime(text, value, settings)) value = kNoSqlDate;
+  AMachine->ReturnOutputArg(value);
+}
+
+void TZentavoRttiBridge::FormZtDateTimeToSQLStrProc(TvxVirtualMachine* AMachine) {
+  AMachine->ReturnOutputArg(
+      FormatDateTime(QStringLiteral("yyyy-mm-dd hh:nn:ss"), AMachine->GetInputArgAsDateTime(0)));
+}
+
+void TZentavoRttiBridge::FormDoAnimateFloatProc(TvxVirtualMachine* AMachine) {
+  auto* target = ObjectAs<TFmxObject>(InputObject(AMachine, 0));
+  if (!target) return;
+  const int type = AMachine->GetInputArgAsInteger(4);
+  const int interpolation = AMachine->GetInputArgAsInteger(5);
+  TAnimator::AnimateFloat(
+      target, InputString(AMachine, 1), AMachine->GetInputArgAsFloat(2),
+      AMachine->GetInputArgAsFloat(3),
+      static_cast<TAnimationType>(std::clamp(type, 0, int(TAnimationType::InOut))),
+      static_cast<TInterpolationType>(
+          std::clamp(interpolation, 0, int(TInterpolationType::Bounce))));
+}
+
+void TZentavoRttiBridge::FormRemoveGridBindingProc(TvxVirtualMachine* AMachine) {
+  TForm* form = CurrentForm(AMachine);
+  const QString name = InputString(AMachine, 0).trimmed();
+  if (!form || name.isEmpty()) return;
+  delete form->FindComponent(name);
+  delete form->FindComponent(QStringLiteral("BS_") + name);
+}
+
+// Touch managers with interactive gestures exist only where the platform offers them; on the
+// desktop a form has none, so the manager reads nil and gestures are not added.
+void TZentavoRttiBridge::FormZtTouchProc(TvxVirtualMachine* AMachine) {
+  AMachine->ReturnOutputArg(ObjectToVariant(nullptr));
+}
+
+void TZentavoRttiBridge::FormZtSetTouchIGProc(TvxVirtualMachine* AMachine) {
+  if (AMachine->InputArgCount() > 1) CheckedCast<TControl>(InputObject(AMachine, 1));
+}
+
+void TZentavoRttiBridge::FormNoOpProc(TvxVirtualMachine* AMachine) {}
+
+void TZentavoRttiBridge::FormSoundIsActiveGetProc(TvxVirtualMachine* AMachine) {
+  TForm* form = CurrentForm(AMachine);
+  AMachine->ReturnOutputArg(form && form->Tag() != 0);
+}
+
+void TZentavoRttiBridge::FormSoundIsActiveSetProc(TvxVirtualMachine* AMachine) {
+  if (TForm* form = CurrentForm(AMachine)) form->SetTag(AMachine->GetInputArgAsBoolean(0) ? 1 : 0);
+}
+
+void TZentavoRttiBridge::FormOrientationSensorGetProc(TvxVirtualMachine* AMachine) {
+  TForm* form = CurrentForm(AMachine);
+  AMachine->ReturnOutputArg(ObjectToVariant(
+      form ? form->FindComponent(QStringLiteral("FormOrientationSensor")) : nullptr));
+}
+
+void TZentavoRttiBridge::FormOrientationSensorTypeGetProc(TvxVirtualMachine* AMachine) {
+  TObject* object = AMachine->CurrentObject();
+  const TRttiProperty* property =
+      PublishedProperty(object, QStringLiteral("FormOrientationSensorType"));
+  AMachine->ReturnOutputArg(property ? static_cast<int>(property->GetValue(object).AsOrdinal())
+                                     : 0);
+}
+
+void TZentavoRttiBridge::FormOrientationSensorTypeSetProc(TvxVirtualMachine* AMachine) {
+  TObject* object = AMachine->CurrentObject();
+  const TRttiProperty* property =
+      PublishedProperty(object, QStringLiteral("FormOrientationSensorType"));
+  if (property)
+    property->SetValue(
+        object, TValue::FromOrdinal(property->PropertyType(), AMachine->GetInputArgAsInteger(0)));
+}
+
+void TZentavoRttiBridge::FormPublishedObjectGetProc(TvxVirtualMachine* AMachine) {
+  TObject* object = AMachine->CurrentObject();
+  const TRttiProperty* property = PublishedProperty(object, AMachine->CurrentPropertyName());
+  TObject* value = property && property->PropertyType()->IsInstance()
+                       ? property->GetValue(object).AsObject()
+                       : nullptr;
+  AMachine->ReturnOutputArg(ObjectToVariant(value));
+}
+
+// The top-bar and status-bar modes belong to the legacy basis form; every other object reads
+// the neutral values and ignores writes.
+void TZentavoRttiBridge::FormTopBarVolumeGetProc(TvxVirtualMachine* AMachine) {
+  AMachine->ReturnOutputArg(true);
+}
+
+void TZentavoRttiBridge::FormTopBarVolumeSetProc(TvxVirtualMachine* AMachine) {}
+
+void TZentavoRttiBridge::FormStatusBarStyleGetProc(TvxVirtualMachine* AMachine) {
+  AMachine->ReturnOutputArg(QString());
+}
+
+void TZentavoRttiBridge::FormStatusBarStyleSetProc(TvxVirtualMachine* AMachine) {}
+
+}  // namespace zt
