@@ -4,6 +4,8 @@
 #include "platform/ui/Application.h"
 #include "runtime/AppSession.h"
 #include "runtime/AssetManager.h"
+#include "runtime/BridgeHooks.h"
+#include "runtime/CrashReporter.h"
 #include "runtime/CurrentProject.h"
 #include "runtime/ProjectSessionBridge.h"
 #include "runtime/SessionManager.h"
@@ -28,6 +30,7 @@ TProjectRunnerServices DefaultProjectRunnerServices() {
   services.CreateSessionManager = [] { return std::make_unique<TZtSessionManager>(); };
   services.ResetAssetCache = &ResetAssetCache;
   services.HasOpenScriptForm = &BridgeHasOpenScriptForm;
+  services.CaptureScriptError = &TCrashReporter::CaptureScriptError;
   services.WebCalls = DefaultRunnerWebCalls();
   return services;
 }
@@ -87,6 +90,7 @@ void TProjectRunner::OpenProject(const QString& firmGuid, const QString& project
 }
 
 void TProjectRunner::FillHooks() {
+  // Each handler holds the runner weakly: the fetch and last-form hooks outlive a close.
   std::weak_ptr<TProjectRunner*> alive = FAlive;
   auto with = [alive](auto call) {
     return [alive, call](auto&&... args) {
@@ -96,6 +100,11 @@ void TProjectRunner::FillHooks() {
       return call(*runner, std::forward<decltype(args)>(args)...);
     };
   };
+  OnFetchProjectParam = with([](TProjectRunner* r, const QString& module, const QString& name) {
+    const TZtProjectParam param = r->HandleFetchProjectParam(module, name);
+    return TZtRemoteParamResult{param.Found, param.ValueStr, param.ValueText, param.ValueInteger,
+                                param.ValueDate};
+  });
   OnCloudQuery = with([](TProjectRunner* r, std::int32_t source, const QString& guid,
                          const QString& text) { return r->HandleCloudQuery(source, guid, text); });
   OnCloudPost = with([](TProjectRunner* r, std::int32_t source, const QString& json) {
@@ -118,7 +127,18 @@ void TProjectRunner::FillHooks() {
                                const QString& recipients) {
     return r->HandleSendMailNoReplay(subject, body, recipients);
   });
-  BindRunnerBridgeHooks(*this);
+  OnRevealConsole = with([](TProjectRunner* r) { r->RevealConsole(); });
+  OnScriptFormShown = with([](TProjectRunner* r) { r->NotifyOpened(); });
+  OnSendNotification = with(
+      [](TProjectRunner* r, const QString& title, const QString& body, const QString& userGuid) {
+        return r->HandleSendNotification(title, body, userGuid);
+      });
+  OnSendNotifyAllUsers = with([](TProjectRunner* r, const QString& title, const QString& body,
+                                 const QString& withoutUsers) {
+    return r->HandleSendNotifyAllUsers(title, body, withoutUsers);
+  });
+  OnGetLastNotificationError = with([](TProjectRunner* r) { return r->LastNotificationError(); });
+  OnLastScriptFormClosed = with([](TProjectRunner* r) { r->LastScriptFormClosed(); });
 }
 
 void TProjectRunner::ProjectBuilt(const TZtProject& project, std::int32_t memberProfile,
@@ -190,8 +210,12 @@ void TProjectRunner::CloseProject() {
   FOnOpened = nullptr;
   FOpenNotified = false;
   FOnConsoleReveal = nullptr;
-  UnbindRunnerBridgeHooksOnClose();
+  OnRevealConsole = nullptr;
+  OnScriptFormShown = nullptr;
+  OnSendNotification = nullptr;
+  OnSendNotifyAllUsers = nullptr;
   OnSendMailNoReplay = nullptr;
+  OnGetLastNotificationError = nullptr;
   TProjectRunnerNotify afterClose = std::move(OnAfterClose);
   OnAfterClose = nullptr;
   if (afterClose) afterClose();

@@ -483,7 +483,7 @@ void TZtProjectSession::BindScriptHooks() {
 }
 
 void TZtProjectSession::UnbindScriptHooks() {
-  UnbindSessionBridgeHooks();
+  UnbindSessionBridgeHooks(*this);
 }
 
 }  // namespace zt

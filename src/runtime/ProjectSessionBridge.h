@@ -3,21 +3,15 @@
 namespace zt {
 
 class TZtProjectSession;
-class TProjectRunner;
 
-// Where the project session, the session manager and the runner meet the script form bridge:
-// the bridge's hook variables they fill and empty, and the two questions they ask it.
+// Where the project session and the session manager meet the script form bridge: the bridge's
+// hook variables they fill and empty, and the two questions they ask it.
 
 // Points the bridge's object-created, form-closed, object-freed, auto-test and stress-test hooks
-// at the session; the unbinding empties them.
+// at the session. Unbinding empties them, unless another session has bound them since: a failed
+// session that is freed late must not cut off the one that replaced it.
 void BindSessionBridgeHooks(TZtProjectSession& session);
-void UnbindSessionBridgeHooks();
-
-// Points the bridge's parameter-fetch, console, form-shown, notification, last-error and
-// last-form-closed hooks at the runner. The close empties the console, form-shown, notification
-// and last-error hooks; the parameter fetch and last-form-closed hooks stay until the next open.
-void BindRunnerBridgeHooks(TProjectRunner& runner);
-void UnbindRunnerBridgeHooksOnClose();
+void UnbindSessionBridgeHooks(TZtProjectSession& session);
 
 // True when the hooks that a session and its runtime fill are all empty again.
 bool SessionBridgeHooksClear();

@@ -3,9 +3,12 @@
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/MainThreadQueue.h"
+#include "platform/rtl/TStringList.h"
+#include "runtime/EngineScriptRuntime.h"
 #include "runtime/ErrorTranslator.h"
 #include "runtime/ProjectSession.h"
 #include "runtime/ProjectSessionBridge.h"
+#include "runtime/ScriptValidator.h"
 #include "runtime/SystemGlobalsHooks.h"
 #include "runtime/UiText.h"
 
@@ -151,6 +154,15 @@ const char* const kLegacyFormBaseNames[] = {
 
 TZtSessionManagerServices DefaultSessionManagerServices() {
   TZtSessionManagerServices services;
+  services.CreateRuntime = [] { return std::make_shared<TZtEngineScriptRuntime>(); };
+  services.RegisterUserDeclaredNames = &TZtScriptValidator::RegisterUserDeclaredNames;
+  services.FindUnknownMembers = [](const QString& unitName, const QString& source,
+                                   QStringList& messages) {
+    TStringList found;
+    TZtScriptValidator::FindUnknownMembers(unitName, source, &found);
+    for (int i = 0; i < found.Count(); ++i) messages.append(found.Strings(i));
+  };
+  services.StripStringsAndComments = &TZtScriptValidator::StripStringsAndComments;
   services.DocumentsFolder = [] {
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
   };
@@ -182,9 +194,14 @@ void TZtSessionManager::LoadAndCompile(const TZtProject& project, TZtRuntimeLogE
         "Proje scripti halen çalışıyor; yinelenen açma veya yenileme isteği iptal edildi."));
   CloseSession();
   FProject = project;
-  if (!FServices.CreateRuntime) throw Exception(QStringLiteral("No script runtime is available."));
-  FSession = std::make_unique<TZtProjectSession>(project.FirmGuid, project.Guid, project.Name,
-                                                 FServices.CreateRuntime());
+  try {
+    FSession = std::make_unique<TZtProjectSession>(project.FirmGuid, project.Guid, project.Name,
+                                                   FServices.CreateRuntime());
+  } catch (...) {
+    // After a failed open the manager holds no session and an empty project.
+    FProject = TZtProject();
+    throw;
+  }
   FSession->SetLogHandler(logHandler);
   try {
     Log(logHandler, Pick("[Setup] Preparing the script engine…|[Hazırlık] Script motoru "

@@ -2,6 +2,7 @@
 
 #include "FakeScriptRuntime.h"
 #include "platform/rtl/TComponent.h"
+#include "runtime/BridgeHooks.h"
 #include "runtime/ProjectSession.h"
 #include "runtime/SessionManager.h"
 #include "runtime/SystemGlobalsHooks.h"
@@ -56,6 +57,8 @@ class ProjectRunnerTest : public ::testing::Test {
     if (FRuntime) FRuntime->Running = false;
     FRunner.reset();
     ClearSystemGlobalsHooks();
+    OnLastScriptFormClosed = nullptr;
+    OnFetchProjectParam = nullptr;
     SetUiLanguageForTesting({});
   }
 
@@ -202,6 +205,30 @@ TEST_F(ProjectRunnerTest, LastFormClosedFromInsideAScriptCall) {
   EXPECT_FALSE(FRunner->IsRunning());
   EXPECT_FALSE(FRunner->CloseRetryScheduled());
   EXPECT_EQ(closed, 1);
+}
+
+TEST_F(ProjectRunnerTest, BridgeHooksReachTheRunner) {
+  Open();
+  Deliver();
+  ASSERT_TRUE(OnRevealConsole && OnScriptFormShown && OnSendNotification && OnSendNotifyAllUsers &&
+              OnGetLastNotificationError && OnLastScriptFormClosed && OnFetchProjectParam);
+  OnRevealConsole();
+  EXPECT_EQ(FShell.Reveals, 1);
+  OnScriptFormShown();
+  EXPECT_EQ(FShell.Opened, 1);
+  int closing = 0;
+  FRunner->OnClosing = [&] { ++closing; };
+  FRunner->CloseProject();
+  EXPECT_FALSE(OnRevealConsole || OnScriptFormShown || OnSendNotification || OnSendNotifyAllUsers ||
+               OnGetLastNotificationError);
+  ASSERT_TRUE(OnLastScriptFormClosed && OnFetchProjectParam) << "kept until the next open";
+  OnLastScriptFormClosed();
+  EXPECT_EQ(closing, 1);
+  FRunner.reset();
+  OnLastScriptFormClosed();  // a runner that is gone is not reached
+  EXPECT_FALSE(OnFetchProjectParam("M", "P").Found);
+  OnLastScriptFormClosed = nullptr;
+  OnFetchProjectParam = nullptr;
 }
 
 TEST_F(ProjectRunnerTest, ConsoleAndLegacyServicesFollowTheManager) {

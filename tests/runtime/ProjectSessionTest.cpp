@@ -3,6 +3,7 @@
 #include "FakeScriptRuntime.h"
 #include "platform/rtl/TComponent.h"
 #include "platform/ui/Form.h"
+#include "runtime/BridgeHooks.h"
 #include "runtime/UiText.h"
 #include "support/PumpEvents.h"
 
@@ -213,6 +214,34 @@ TEST_F(ProjectSessionTest, StopClosesRegisteredForms) {
   EXPECT_TRUE(closed);
   EXPECT_EQ(owner.ComponentCount(), 0) << "the form leaves its owner before it closes";
   EXPECT_TRUE(test::PumpUntil([&] { return !IsLiveObject(form); }));
+}
+
+TEST_F(ProjectSessionTest, ScriptHooksFollowTheRunningSession) {
+  EXPECT_FALSE(OnScriptObjectCreated);
+  FSession->Start();
+  ASSERT_TRUE(OnScriptObjectCreated && OnScriptFormClosed && OnScriptObjectFreed && OnRunAutoTest &&
+              OnRunStressTest);
+  int freed = 0;
+  auto* plain = new TTracked(&freed);
+  OnScriptObjectCreated(plain);
+  EXPECT_TRUE(FSession->IsRegistered(plain));
+  OnScriptObjectFreed(plain);
+  EXPECT_FALSE(FSession->IsRegistered(plain));
+  delete plain;
+  OnRunAutoTest(" , ");
+  EXPECT_EQ(FLog.last(), "[Test] Walkthrough: unit list is empty");
+
+  // A session freed late (after a failed open) leaves its successor's hooks alone.
+  TZtProjectSession successor("F", "P", "N", std::make_shared<TFakeScriptRuntime>());
+  successor.Start();
+  FSession->Stop();
+  ASSERT_TRUE(OnScriptObjectCreated);
+  auto* component = new TComponent(nullptr);
+  OnScriptObjectCreated(component);
+  EXPECT_TRUE(successor.IsRegistered(component));
+  successor.Stop();
+  EXPECT_FALSE(OnScriptObjectCreated || OnScriptFormClosed || OnScriptObjectFreed ||
+               OnRunAutoTest || OnRunStressTest);
 }
 
 class WalkthroughTest : public ProjectSessionTest {
