@@ -195,9 +195,8 @@ bool IsProjectAssetPath(const QString& path) {
 QString ResolveAssetFile(const QString& folder, const QString& assetName) {
   if (folder.isEmpty() || IsProjectAssetPath(JoinPath(folder, QString()))) return {};
   const QString fileName = FilePart(assetName);
-  const QString candidates[] = {
-      JoinPath(folder, assetName), JoinPath(folder, fileName),
-      JoinPath(JoinPath(folder, QStringLiteral("Brand")), fileName)};
+  const QString candidates[] = {JoinPath(folder, assetName), JoinPath(folder, fileName),
+                                JoinPath(JoinPath(folder, QStringLiteral("Brand")), fileName)};
   for (const QString& candidate : candidates)
     if (QFileInfo(candidate).isFile() && !IsProjectAssetPath(candidate)) return candidate;
   return {};

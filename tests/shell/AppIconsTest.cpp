@@ -94,8 +94,7 @@ TEST_F(AppAssetsTest, ResolvesNamesFileNamesAndTheBrandFolder) {
       {"Projects\\F\\P\\pic.png", besideProjects},
       {"missing.png", ""},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(AppAssetPath(c.Name), c.Expected) << c.Name.toStdString();
+  for (const auto& c : cases) EXPECT_EQ(AppAssetPath(c.Name), c.Expected) << c.Name.toStdString();
   EXPECT_TRUE(ResolveAssetFile("", "icon.png").isEmpty());
   EXPECT_TRUE(ResolveAssetFile(FAssets + "/Projects/F/P", "pic.png").isEmpty());
   EXPECT_TRUE(QFile::exists(projectFile));
@@ -106,10 +105,8 @@ TEST_F(AppAssetsTest, ProjectAssetPaths) {
     const char* Path;
     bool Expected;
   } cases[] = {
-      {"C:\\App\\Assets\\Projects\\F\\x.png", true},
-      {"/opt/app/Assets/Projects/F/x.png", true},
-      {"/opt/app/Assets/Projects/", true},
-      {"/opt/app/Assets/Projects", false},
+      {"C:\\App\\Assets\\Projects\\F\\x.png", true}, {"/opt/app/Assets/Projects/F/x.png", true},
+      {"/opt/app/Assets/Projects/", true},           {"/opt/app/Assets/Projects", false},
       {"/opt/app/assets/projects/F/x.png", false},  // letter case counts
       {"/opt/app/Assets/Brand/x.png", false},
   };
