@@ -1,3 +1,4 @@
+#include "platform/rtl/Exception.h"
 #include "services/JsonQuery.h"
 
 #include <cstddef>
@@ -12,7 +13,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto query = zt::TZtJsonQuery::CreateFromJSON(input);
   const QString written = query->GetJSONString();
   (void)query->Value(0, 0);
-  (void)query->KeyLocate(query->FieldName(0), QStringLiteral("a"));
+  try {
+    // A column name holding ";" names several fields, some of them missing: the dataset's own
+    // error, which scripts see as a runtime error.
+    (void)query->KeyLocate(query->FieldName(0), QStringLiteral("a"));
+  } catch (const zt::Exception&) {
+  }
   auto again = zt::TZtJsonQuery::CreateFromJSON(written);
   if (again->GetJSONString() != written) __builtin_trap();
   return 0;
