@@ -87,11 +87,9 @@ void StatusReplyToCallbacks(const TJSONValue* reply, const TAuthMessage& onSucce
   Fail(onError, message.isEmpty() ? defaultErrorMessage : message);
 }
 
-// Stores a fresh sign-in and confirms the account type before the caller hears of it.
-void AcceptToken(const QString& token, const QString& email, const TAuthSuccess& onSuccess,
-                 const TAuthError& onError) {
-  SetSessionToken(token);
-  if (!email.isEmpty()) SetSessionEmail(email);
+// A freshly stored token needs no session check; the caller hears of the sign-in only after the
+// account type has been confirmed.
+void ConfirmSignIn(const QString& token, const TAuthSuccess& onSuccess, const TAuthError& onError) {
   TApiClient::TrustCurrentToken();
   TAuthService::EnsureAppUser(
       [onSuccess, token] {
@@ -143,8 +141,11 @@ void TAuthService::Login(const QString& user, const QString& password, TAuthSucc
       [onSuccess, onError, email](TJSONValue* reply) {
         // Only an array of data carries the token; a data object is not a sign-in.
         const QString token = ReadJsonText(FirstDataArrayObject(reply), QStringLiteral("jwtToken"));
-        if (ReplyStatus(reply) && !token.isEmpty())
-          return AcceptToken(token, email, onSuccess, onError);
+        if (ReplyStatus(reply) && !token.isEmpty()) {
+          SetSessionToken(token);
+          SetSessionEmail(email);
+          return ConfirmSignIn(token, onSuccess, onError);
+        }
         const QString message = ReplyMessage(reply);
         Fail(onError, message.isEmpty() ? QStringLiteral("Giriş başarısız.") : message);
       },
@@ -199,7 +200,9 @@ void TAuthService::CompleteSocialLogin(const TJSONValue* reply, bool acceptSucce
     return Fail(onError, ReplyMessageText(reply, data, defaultErrorMessage));
   QString account = TrimControl(email);
   if (account.isEmpty()) account = EmailFromJwt(idToken);
-  AcceptToken(token, account, onSuccess, onError);
+  SetSessionToken(token);
+  if (!account.isEmpty()) SetSessionEmail(account);
+  ConfirmSignIn(token, onSuccess, onError);
 }
 
 void TAuthService::Register(const QString& displayName, const QString& email,
