@@ -60,6 +60,13 @@ QString ReplyMessageText(const TJSONValue* reply, const TJSONValue* data,
                         defaultText});
 }
 
+// The body of the requests about one account: its e-mail first.
+std::unique_ptr<TJSONObject> EmailBody(const QString& email) {
+  auto body = std::make_unique<TJSONObject>();
+  body->AddPair(QStringLiteral("email"), email);
+  return body;
+}
+
 void AddTrimmedOrNull(TJSONObject& body, const QString& key, const QString& text) {
   const QString trimmed = TrimControl(text);
   if (trimmed.isEmpty())
@@ -222,18 +229,15 @@ void TAuthService::Register(const QString& displayName, const QString& email,
 
 void TAuthService::ResendActivationCode(const QString& email, TAuthMessage onSuccess,
                                         TAuthError onError) {
-  auto body = std::make_unique<TJSONObject>();
-  body->AddPair(QStringLiteral("email"), email);
-  PostForStatusMessage(QStringLiteral("Auth/ValMemResendActCode"), std::move(body),
+  PostForStatusMessage(QStringLiteral("Auth/ValMemResendActCode"), EmailBody(email),
                        std::move(onSuccess), std::move(onError),
                        QStringLiteral("Doğrulama kodu gönderilemedi."), kUnauthorizedRequest);
 }
 
 void TAuthService::VerifyActivationCode(const QString& email, const QString& activationCode,
                                         TAuthMessage onSuccess, TAuthError onError) {
-  auto body = std::make_unique<TJSONObject>();
-  body->AddPair(QStringLiteral("email"), email)
-      ->AddPair(QStringLiteral("activationCode"), activationCode);
+  auto body = EmailBody(email);
+  body->AddPair(QStringLiteral("activationCode"), activationCode);
   PostForStatusMessage(QStringLiteral("Auth/ValMemActCode"), std::move(body), std::move(onSuccess),
                        std::move(onError),
                        QStringLiteral("Doğrulama kodu hatalı. Lütfen tekrar deneyin."),
@@ -242,9 +246,7 @@ void TAuthService::VerifyActivationCode(const QString& email, const QString& act
 
 void TAuthService::RecoverPassword(const QString& email, TAuthMessage onSuccess,
                                    TAuthError onError) {
-  auto body = std::make_unique<TJSONObject>();
-  body->AddPair(QStringLiteral("email"), email);
-  PostForStatusMessage(QStringLiteral("Auth/RecoverPassword"), std::move(body),
+  PostForStatusMessage(QStringLiteral("Auth/RecoverPassword"), EmailBody(email),
                        std::move(onSuccess), std::move(onError),
                        QStringLiteral("Doğrulama kodu gönderilemedi."), kUnauthorizedRequest);
 }
@@ -252,9 +254,8 @@ void TAuthService::RecoverPassword(const QString& email, TAuthMessage onSuccess,
 void TAuthService::ChangePassword(const QString& email, const QString& confirmCode,
                                   const QString& newPassword, const QString& reNewPassword,
                                   TAuthMessage onSuccess, TAuthError onError) {
-  auto body = std::make_unique<TJSONObject>();
-  body->AddPair(QStringLiteral("email"), email)
-      ->AddPair(QStringLiteral("confirmCode"), confirmCode)
+  auto body = EmailBody(email);
+  body->AddPair(QStringLiteral("confirmCode"), confirmCode)
       ->AddPair(QStringLiteral("newPassword"), newPassword)
       ->AddPair(QStringLiteral("reNewPassword"), reNewPassword);
   PostForStatusMessage(QStringLiteral("Auth/ChangePassword"), std::move(body), std::move(onSuccess),

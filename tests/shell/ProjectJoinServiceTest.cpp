@@ -21,38 +21,50 @@ class ProjectJoinServiceTest : public TShellServiceTest {
     EXPECT_TRUE(outcome.Wait());
     return outcome;
   }
-  int ProjectCount() {
-    int count = -1;
+  std::vector<TMemberProject> Projects() {
+    std::vector<TMemberProject> projects;
+    bool done = false;
     TProjectService::GetMemberProjects(
-        [&](const std::vector<TMemberProject>& list) { count = static_cast<int>(list.size()); },
-        [&](const QString&) { count = -2; });
-    EXPECT_TRUE(WaitFor([&] { return count != -1; }));
-    return count;
+        [&](const std::vector<TMemberProject>& list) {
+          projects = list;
+          done = true;
+        },
+        [&](const QString&) { done = true; });
+    EXPECT_TRUE(WaitFor([&] { return done; }));
+    return projects;
   }
 };
 
 TEST_F(ProjectJoinServiceTest, LeaveAndJoinAgain) {
   SignIn();
-  const int before = ProjectCount();
-  const QString firm = QLatin1String(stub::kDemoFirmGuid);
-  const QString project = QLatin1String(stub::kHelloProjectGuid);
+  const std::vector<TMemberProject> before = Projects();
+  const auto hello = std::find_if(before.begin(), before.end(), [](const TMemberProject& p) {
+    return p.ProjectGuid == QLatin1String(stub::kHelloProjectGuid);
+  });
+  ASSERT_NE(hello, before.end());
+  const QString firm = hello->FirmGuid;
+  const QString project = hello->ProjectGuid;
+  const QString codes = hello->FirmActivationCode + "-" + hello->ProjectActivationCode;
+
   const TServiceOutcome left = Leave(firm, project);
   ASSERT_TRUE(left.Succeeded()) << left.Text.toStdString();
   EXPECT_EQ(left.Text, QStringLiteral("Projeden ayrıldınız."));
   EXPECT_EQ(LastBody("Params/RemoveSelfFromProject"),
             QJsonObject({{"firmGuid", firm}, {"projectGuid", project}}));
-  EXPECT_EQ(ProjectCount(), before - 1);
-
+  EXPECT_EQ(Projects().size(), before.size() - 1);
   // Leaving twice: the stand-in's own message reaches the caller.
   EXPECT_TRUE(Leave(firm, project).Failed());
 
-  Reply("POST", "Params/JoinDeveloperProject", 200, R"({"status":true})");
-  EXPECT_EQ(Join("X-Y").Text, QStringLiteral("Projeye başarıyla katıldın."));
+  const TServiceOutcome joined = Join(codes);
+  ASSERT_TRUE(joined.Succeeded()) << joined.Text.toStdString();
+  EXPECT_EQ(joined.Text, QStringLiteral("Projeye başarıyla katıldın."));
+  EXPECT_EQ(Projects().size(), before.size());
   const QJsonObject body = LastBody("Params/JoinDeveloperProject");
   EXPECT_EQ(body.keys().size(), 3);
-  EXPECT_EQ(body["firmAndProjectCode"].toString(), "X-Y");
+  EXPECT_EQ(body["firmAndProjectCode"].toString(), codes);
   EXPECT_EQ(body["deviceInfo"].toString(), "Linux 6.1 (64-bit)");
   EXPECT_EQ(body["deviceKey"].toString(), "");
+  EXPECT_EQ(Join("NOPE-NOPE").Text, QStringLiteral("Aktivasyon kodu geçersiz."));
 }
 
 TEST_F(ProjectJoinServiceTest, JoinReplies) {
