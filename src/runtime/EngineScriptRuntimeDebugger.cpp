@@ -37,6 +37,24 @@ bool ApplicationEnding() {
          QCoreApplication::closingDown();
 }
 
+// The routine whose code holds the machine's next instruction: routines' code follows their
+// prepare instructions, so it is the last routine that starts at or before it.
+const TvxRoutineInfo* RunningRoutine(TvxScript* unit) {
+  TvxVirtualMachine* machine = unit->VirtualMachine();
+  TvxScriptInfo* info = unit->ScriptInfo();
+  if (!machine || !info || !machine->NextInstruction()) return nullptr;
+  const int at = unit->Code().IndexOf(machine->NextInstruction());
+  if (at < 0) return nullptr;
+  const TvxRoutineInfo* found = nullptr;
+  for (int i = 0; i < info->Routines().Count(); ++i) {
+    const TvxRoutineInfo* routine = info->Routines().Items(i);
+    const TCodeRef& start = routine->DeclarationInstruction;
+    if (start.List != &unit->Code() || start.Index > at) continue;
+    if (!found || start.Index > found->DeclarationInstruction.Index) found = routine;
+  }
+  return found;
+}
+
 }  // namespace
 
 void TZtEngineScriptRuntime::InstallDebugHandlers() {
@@ -212,8 +230,9 @@ TZtDebugState TZtEngineScriptRuntime::GetDebugState() {
   if (!state.UnitName.isEmpty() || state.Line > 0) {
     TZtDebugFrame frame{state.UnitName, state.Line, {}};
     if (TvxScript* source = current ? current : debugUnit) {
-      if (source->FCurrentRoutine && !Blank(source->FCurrentRoutine->Name()).isEmpty())
-        frame.Routine = source->FCurrentRoutine->Name();
+      const TvxRoutineInfo* running = RunningRoutine(source);
+      if (running && !Blank(running->Name()).isEmpty())
+        frame.Routine = running->Name();
       else if (source->ScriptInfo() && source->ScriptInfo()->MainRoutine)
         frame.Routine = source->ScriptInfo()->MainRoutine->Name();
     }
