@@ -8,9 +8,9 @@
 #include "platform/rtl/TComponent.h"
 #include "platform/rtl/TStringList.h"
 #include "platform/ui/Dialogs.h"
+#include "runtime/BridgeHooks.h"
 #include "runtime/ErrorTranslator.h"
 #include "runtime/LifecycleScriptForm.h"
-#include "runtime/RuntimeHookSlots.h"
 #include "runtime/ScriptApiHooks.h"
 #include "runtime/ScriptSourceRewrite.h"
 #include "runtime/ScriptValidator.h"
@@ -113,41 +113,41 @@ void TZtEngineScriptRuntime::Prepare() {
 }
 
 void TZtEngineScriptRuntime::InstallHooks() {
-  TZtRuntimeHookSlots& hooks = RuntimeHookSlots();
-  hooks.OnScriptLog = [this](const QString& text) { ScriptLog(text); };
-  hooks.OnRunUnit = [this](const QString& unitName) { RunUnit(unitName); };
-  hooks.OnRegisterScriptForm = [this](TComponent* form, const QString& name) {
+  OnScriptLog = [this](const QString& text) { ScriptLog(text); };
+  OnRunUnit = [this](const QString& unitName) { RunUnit(unitName); };
+  OnRegisterScriptForm = [this](TComponent* form, const QString& name) {
     RegisterScriptForm(form, name);
   };
-  hooks.OnSleep = [](int milliseconds) { SleepMilliseconds(milliseconds); };
-  hooks.OnAskAndCall = [this](const QString& question, const QString& yesProc,
-                              const QString& noProc) {
+  OnSleep = [](int milliseconds) { SleepMilliseconds(milliseconds); };
+  OnAskAndCall = [this](const QString& question, const QString& yesProc, const QString& noProc) {
     AskAndCallHandler(question, yesProc, noProc);
   };
-  hooks.OnCallRoutine = [this](const QString& path) { CallRoutineByPath(path); };
+  OnCallRoutine = [this](const QString& path) { CallRoutineByPath(path); };
   FHooksInstalled = true;
 }
 
 void TZtEngineScriptRuntime::ClearHooks() {
-  // Only the hooks this runtime set: a later runtime may already have replaced them.
+  // Only when this runtime set them: a runtime that was never prepared leaves the current
+  // project's hooks alone.
   if (!FHooksInstalled) return;
   FHooksInstalled = false;
-  TZtRuntimeHookSlots& hooks = RuntimeHookSlots();
-  hooks.OnScriptLog = nullptr;
-  hooks.OnRunUnit = nullptr;
-  hooks.OnRegisterScriptForm = nullptr;
-  hooks.OnSleep = nullptr;
-  hooks.OnAskAndCall = nullptr;
-  hooks.OnCallRoutine = nullptr;
+  OnScriptLog = nullptr;
+  OnRunUnit = nullptr;
+  OnRegisterScriptForm = nullptr;
+  OnSleep = nullptr;
+  OnAskAndCall = nullptr;
+  OnCallRoutine = nullptr;
 }
 
 void TZtEngineScriptRuntime::PublishSelfObject() {
   auto self = std::make_unique<TComponent>(nullptr);
   FScripter->AddObject(QStringLiteral("Self"), self.get());
-  TComponent* published = self.release();
   // The session frees the objects reported to it; without a session the runtime keeps it.
-  if (ReportScriptObjectCreated(published)) return;
-  FOwnedSelf.reset(published);
+  if (!OnScriptObjectCreated) {
+    FOwnedSelf = std::move(self);
+    return;
+  }
+  OnScriptObjectCreated(self.release());
 }
 
 // ---- units --------------------------------------------------------------------------------------

@@ -2,14 +2,12 @@
 
 #include "platform/ui/Control.h"
 #include "runtime/ScriptApiHooks.h"
+#include "runtime/ZentavoRttiBridge.h"
 
 namespace zt {
 
 ZT_DEFINE_CLASS(TZtLifecycleScriptForm, TScriptForm)
 ZT_DEFINE_CLASS(TZtScripterMachine, TScripterMachine)
-
-std::function<void(TForm*)> ScriptFormShownNavHook;
-std::function<void(TForm*, TCloseAction)> ScriptFormClosedNavHook;
 
 void TZtLifecycleScriptForm::DoShow() {
   for (int i = 0; i < ComponentCount(); ++i) {
@@ -20,14 +18,13 @@ void TZtLifecycleScriptForm::DoShow() {
     if (control->Opacity() <= 0) control->SetOpacity(1);
     control->BringToFront();
   }
-  if (ScriptFormShownNavHook) ScriptFormShownNavHook(this);
+  TZentavoRttiBridge::PushFormNavHistory(this);
   TScriptForm::DoShow();
 }
 
 void TZtLifecycleScriptForm::DoClose(TCloseAction& action) {
   const auto afterClose = [&] {
-    if (action != TCloseAction::caFree && ScriptFormClosedNavHook)
-      ScriptFormClosedNavHook(this, action);
+    if (action != TCloseAction::caFree) TZentavoRttiBridge::ScriptFormCloseProc(this, action);
   };
   try {
     TScriptForm::DoClose(action);

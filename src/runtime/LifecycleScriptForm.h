@@ -3,13 +3,12 @@
 #include "engine/fmx/ScriptForm.h"
 #include "engine/fmx/ScripterMachine.h"
 
-#include <functional>
-
 namespace zt {
 
 // The class of every form a project script declares. Controls that scripts create in code may
 // still lack a parent or be hidden or transparent when the form shows, so showing puts them on
-// the form first; showing and closing also keep the runtime's stack of open script forms.
+// the form first. Showing puts the form on the stack of open script forms; closing hands it to the
+// script form runtime, which takes it off the stack, tells the session and frees it.
 class TZtLifecycleScriptForm : public TScriptForm {
   ZT_CLASS(TZtLifecycleScriptForm, TScriptForm)
  public:
@@ -27,10 +26,5 @@ class TZtScripterMachine : public TScripterMachine {
   using TScripterMachine::TScripterMachine;
   bool InputQuery(const QString& caption, const QString& prompt, QString& value) override;
 };
-
-// Installed by the script form runtime: called after a script form showed its children, and
-// after a script form closed with an action other than caFree.
-extern std::function<void(TForm* form)> ScriptFormShownNavHook;
-extern std::function<void(TForm* form, TCloseAction action)> ScriptFormClosedNavHook;
 
 }  // namespace zt

@@ -5,10 +5,11 @@
 #include "platform/rtl/TStringList.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Edit.h"
+#include "runtime/BridgeHooks.h"
 #include "runtime/LifecycleScriptForm.h"
-#include "runtime/RuntimeHookSlots.h"
 #include "runtime/RuntimeTestSupport.h"
 #include "runtime/Scripter.h"
+#include "runtime/ZentavoRttiBridge.h"
 
 namespace zt::test {
 namespace {
@@ -85,11 +86,8 @@ TEST_F(EngineScriptRuntimeTest, AFormUnitGetsItsDirectiveAndDesignAndIsUsable) {
   std::unique_ptr<TForm> form(ObjectAs<TForm>(Kept[0]));
   ASSERT_NE(form, nullptr);
   EXPECT_TRUE(form->InheritsFrom(TZtLifecycleScriptForm::StaticClass()));
-  TForm* navigated = nullptr;
-  ScriptFormShownNavHook = [&](TForm* shownForm) { navigated = shownForm; };
   form->Show();
-  ScriptFormShownNavHook = nullptr;
-  EXPECT_EQ(navigated, form.get());
+  EXPECT_TRUE(TZentavoRttiBridge::HasOpenScriptForm());
   EXPECT_EQ(Printed, QStringList({"Start Go", "shown Start"})) << Log.join('\n').toStdString();
 }
 
@@ -100,23 +98,28 @@ namespace zt::test {
 namespace {
 
 TEST_F(EngineScriptRuntimeTest, PrepareInstallsTheScriptHooksAndStopClearsThem) {
+  // The object published as "Self" goes to the session, which frees it with the project.
+  std::vector<std::unique_ptr<TObject>> created;
+  OnScriptObjectCreated = [&](TObject* object) { created.emplace_back(object); };
   Runtime->Prepare();
+  OnScriptObjectCreated = nullptr;
+  ASSERT_EQ(created.size(), 1u);
+  EXPECT_EQ(created[0]->ClassType(), TComponent::StaticClass());
   EXPECT_TRUE(LogHas("[Runtime] Script engine ready"));
-  TZtRuntimeHookSlots& hooks = RuntimeHookSlots();
-  ASSERT_TRUE(hooks.OnScriptLog && hooks.OnRunUnit && hooks.OnRegisterScriptForm && hooks.OnSleep &&
-              hooks.OnAskAndCall && hooks.OnCallRoutine);
-  hooks.OnScriptLog(QStringLiteral("hello"));
+  ASSERT_TRUE(OnScriptLog && OnRunUnit && OnRegisterScriptForm && OnSleep && OnAskAndCall &&
+              OnCallRoutine);
+  OnScriptLog(QStringLiteral("hello"));
   EXPECT_EQ(Log.last(), "[Script] hello");
   Runtime->Stop();
-  EXPECT_FALSE(hooks.OnScriptLog || hooks.OnRunUnit || hooks.OnRegisterScriptForm ||
-               hooks.OnSleep || hooks.OnAskAndCall || hooks.OnCallRoutine);
+  EXPECT_FALSE(OnScriptLog || OnRunUnit || OnRegisterScriptForm || OnSleep || OnAskAndCall ||
+               OnCallRoutine);
   EXPECT_EQ(Runtime->Scripter()->ScriptCount(), 0);
 }
 
 TEST_F(EngineScriptRuntimeTest, AFailingPreparationStopsTheRuntimeAndPropagates) {
   RegisterScriptApiHook = [](TvxCustomScripter*) { throw Exception(QStringLiteral("no API")); };
   EXPECT_EQ(ErrorOf([&] { Runtime->Prepare(); }), "no API");
-  EXPECT_FALSE(RuntimeHookSlots().OnScriptLog);
+  EXPECT_FALSE(OnScriptLog);
   // A runtime that was never prepared stops quietly.
   TZtEngineScriptRuntime fresh;
   fresh.Stop();
@@ -246,15 +249,14 @@ TEST_F(EngineScriptRuntimeTest, CallRoutineFindsTheFirstUnitThatDeclaresTheRouti
          "procedure DoIt;\nbegin\n  Print('second');\nend;\nprocedure Bad;\nvar a;\n"
          "begin\n  a := 0;\n  a := 2 div a;\nend;\nbegin\nend."},
         {"Main", "uses First, Second;\nbegin\nend."}});
-  TZtRuntimeHookSlots& hooks = RuntimeHookSlots();
-  hooks.OnCallRoutine(QStringLiteral(" DoIt "));
-  hooks.OnCallRoutine(QStringLiteral("Second.DoIt"));
+  OnCallRoutine(QStringLiteral(" DoIt "));
+  OnCallRoutine(QStringLiteral("Second.DoIt"));
   EXPECT_EQ(Printed, QStringList({"first", "second"}));
   Log.clear();
-  hooks.OnCallRoutine(QStringLiteral("Nothing"));
-  hooks.OnCallRoutine(QStringLiteral("First.Bad"));
-  hooks.OnCallRoutine(QStringLiteral("Second.Bad"));
-  hooks.OnCallRoutine(QStringLiteral("   "));
+  OnCallRoutine(QStringLiteral("Nothing"));
+  OnCallRoutine(QStringLiteral("First.Bad"));
+  OnCallRoutine(QStringLiteral("Second.Bad"));
+  OnCallRoutine(QStringLiteral("   "));
   ASSERT_EQ(Log.size(), 3);
   EXPECT_EQ(Log[0], "[Runtime] Error (AskAndCall): routine not found Nothing");
   EXPECT_EQ(Log[1], "[Runtime] Error (AskAndCall): routine not found First.Bad");
@@ -272,11 +274,9 @@ TEST_F(EngineScriptRuntimeTest, AskAndCallRunsTheRoutineOfTheAnswer) {
     questions << request.Caption + u':' + request.Text;
     return TDialogAnswer{answer, {}};
   });
-  RuntimeHookSlots().OnAskAndCall(QStringLiteral("Sure?"), QStringLiteral("Main.Yes"),
-                                  QStringLiteral("Main.No"));
+  OnAskAndCall(QStringLiteral("Sure?"), QStringLiteral("Main.Yes"), QStringLiteral("Main.No"));
   answer = mrCancel;
-  RuntimeHookSlots().OnAskAndCall(QStringLiteral("Really?"), QStringLiteral("Main.Yes"),
-                                  QStringLiteral("No"));
+  OnAskAndCall(QStringLiteral("Really?"), QStringLiteral("Main.Yes"), QStringLiteral("No"));
   SetDialogResponder(nullptr);
   EXPECT_EQ(questions, QStringList({"Soru:Sure?", "Soru:Really?"}));
   EXPECT_EQ(Printed, QStringList({"yes", "no"}));
@@ -291,8 +291,8 @@ TEST_F(EngineScriptRuntimeTest, ARegisteredFormAndItsNamedChildrenBecomeScriptOb
   edit->SetName(QStringLiteral("UserEdit"));
   edit->SetText(QStringLiteral("ada"));
   new TEdit(&form);  // unnamed: not published
-  RuntimeHookSlots().OnRegisterScriptForm(nullptr, QStringLiteral("Nothing"));
-  RuntimeHookSlots().OnRegisterScriptForm(&form, QStringLiteral("Dlg"));
+  OnRegisterScriptForm(nullptr, QStringLiteral("Nothing"));
+  OnRegisterScriptForm(&form, QStringLiteral("Dlg"));
   Runtime->AddUnit(QStringLiteral("Reader"),
                    QStringLiteral("begin\n  Print(LoginForm.Caption + ' ' + Dlg.Caption + ' ' + "
                                   "UserEdit.Text);\nend."),

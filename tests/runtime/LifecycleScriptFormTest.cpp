@@ -1,7 +1,9 @@
 #include "engine/fmx/ScripterInit.h"
 #include "platform/ui/StdCtrls.h"
+#include "runtime/BridgeHooks.h"
 #include "runtime/LifecycleScriptForm.h"
 #include "runtime/ScriptApiHooks.h"
+#include "runtime/ZentavoRttiBridge.h"
 #include "support/PumpEvents.h"
 
 #include <gtest/gtest.h>
@@ -13,8 +15,7 @@ namespace {
 class LifecycleScriptFormTest : public ::testing::Test {
  protected:
   void TearDown() override {
-    ScriptFormShownNavHook = nullptr;
-    ScriptFormClosedNavHook = nullptr;
+    OnScriptFormClosed = nullptr;
     ShowInputDialogHook = nullptr;
   }
 };
@@ -24,41 +25,51 @@ TEST_F(LifecycleScriptFormTest, ShowingPutsControlsMadeInCodeOnTheForm) {
   auto* orphan = new TButton(&form);
   orphan->SetVisible(false);
   orphan->SetOpacity(0);
+  auto* holder = new TButton(&form);
+  holder->SetParent(&form);
   auto* placed = new TButton(&form);
-  auto* panel = new TButton(&form);
-  panel->SetParent(&form);
-  placed->SetParent(panel);
+  placed->SetParent(holder);
   placed->SetOpacity(0.5f);
-  int navigated = 0;
-  ScriptFormShownNavHook = [&](TForm* shown) { navigated += shown == &form ? 1 : 100; };
   form.Show();
   EXPECT_EQ(orphan->Parent(), &form);
   EXPECT_TRUE(orphan->Visible());
   EXPECT_EQ(orphan->Opacity(), 1.0f);
   // A control that has a parent keeps it and its own opacity.
-  EXPECT_EQ(placed->Parent(), panel);
+  EXPECT_EQ(placed->Parent(), holder);
   EXPECT_EQ(placed->Opacity(), 0.5f);
-  EXPECT_EQ(navigated, 1);
+  EXPECT_TRUE(TZentavoRttiBridge::HasOpenScriptForm());
 }
 
-TEST_F(LifecycleScriptFormTest, ClosingReportsEveryActionButFree) {
-  auto form = std::make_unique<TZtLifecycleScriptForm>();
-  std::vector<TCloseAction> reported;
-  ScriptFormClosedNavHook = [&](TForm*, TCloseAction action) { reported.push_back(action); };
-  form->Show();
-  form->Close();
-  form->OnClose = [](TObject*, TCloseAction& action) { action = TCloseAction::caNone; };
-  form->Close();
-  form->OnClose = [](TObject*, TCloseAction&) { throw Exception(QStringLiteral("handler")); };
-  EXPECT_THROW(form->Close(), Exception);
-  form->OnClose = [](TObject*, TCloseAction& action) { action = TCloseAction::caFree; };
-  form->Show();
-  form->Close();
-  EXPECT_EQ(reported, std::vector<TCloseAction>(
-                          {TCloseAction::caHide, TCloseAction::caNone, TCloseAction::caHide}));
-  // Release frees it on a later turn of the event loop.
-  const auto address = reinterpret_cast<std::uintptr_t>(form.release());
-  EXPECT_TRUE(test::PumpUntil([&] { return !FindLiveObject(address); }));
+TEST_F(LifecycleScriptFormTest, ClosingHandsTheFormToTheScriptFormRuntimeUnlessItIsFreedAnyway) {
+  std::vector<TObject*> closed;
+  OnScriptFormClosed = [&](TObject* form) { closed.push_back(form); };
+  const auto closeAndWait = [](TZtLifecycleScriptForm* form) {
+    const auto address = reinterpret_cast<std::uintptr_t>(form);
+    form->Show();
+    form->Close();
+    // The close frees the form on a later turn of the event loop.
+    return test::PumpUntil([&] { return !FindLiveObject(address); });
+  };
+
+  auto* plain = new TZtLifecycleScriptForm();
+  EXPECT_TRUE(closeAndWait(plain));
+  EXPECT_EQ(closed, std::vector<TObject*>{plain});
+  EXPECT_FALSE(TZentavoRttiBridge::HasOpenScriptForm());
+
+  // A handler that already frees the form leaves the runtime out.
+  auto* freeing = new TZtLifecycleScriptForm();
+  freeing->OnClose = [](TObject*, TCloseAction& action) { action = TCloseAction::caFree; };
+  EXPECT_TRUE(closeAndWait(freeing));
+  EXPECT_EQ(closed.size(), 1u);
+
+  // A failing handler still hands the form over.
+  auto* failing = new TZtLifecycleScriptForm();
+  failing->OnClose = [](TObject*, TCloseAction&) { throw Exception(QStringLiteral("handler")); };
+  failing->Show();
+  EXPECT_THROW(failing->Close(), Exception);
+  EXPECT_EQ(closed.size(), 2u);
+  EXPECT_FALSE(TZentavoRttiBridge::HasOpenScriptForm());
+  delete failing;
 }
 
 TEST_F(LifecycleScriptFormTest, TheScriptsInputQueryUsesTheProgramsDialog) {
