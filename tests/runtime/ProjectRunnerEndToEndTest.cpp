@@ -103,7 +103,8 @@ TEST_F(ProjectRunnerEndToEndTest, DemoProjectOpensRunsLogsAndClosesClean) {
             QStringList({"Sum of squares 1..10 = 385", "5! = 120", "The sum is odd"}));
   EXPECT_TRUE(FConsole.contains("[Compile] Compiling 3 unit(s); entry: Main"))
       << FConsole.join('\n').toStdString();
-  EXPECT_TRUE(FConsole.contains("[Session] Closed — objects: 3 -> 0"))
+  // The runtime's "Self" object is one of them: the session frees it with the others.
+  EXPECT_TRUE(FConsole.contains("[Session] Closed — objects: 4 -> 0"))
       << FConsole.join('\n').toStdString();
   EXPECT_EQ(FOpened, 0) << "a project that shows no form ends without the opened call";
   EXPECT_FALSE(runner.IsRunning());
