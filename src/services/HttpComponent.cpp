@@ -1,10 +1,10 @@
 #include "services/HttpComponent.h"
 
 #include "platform/net/HttpClient.h"
+#include "platform/net/HttpText.h"
 #include "platform/rtl/RttiBuilder.h"
 #include "platform/rtl/TStrings.h"
 
-#include <QStringDecoder>
 #include <QUrl>
 
 namespace zt {
@@ -12,25 +12,6 @@ namespace zt {
 ZT_DEFINE_CLASS(TZtHttp, TComponent)
 
 namespace {
-
-QString HeaderValue(const THttpHeaders& headers, const QString& name) {
-  for (const auto& [key, value] : headers)
-    if (key.compare(name, Qt::CaseInsensitive) == 0) return value;
-  return {};
-}
-
-// The reply's text in the charset it names, UTF-8 when it names none the decoder knows.
-QString DecodeBody(const THttpResponse& response) {
-  const QString contentType = HeaderValue(response.Headers, QStringLiteral("Content-Type"));
-  const qsizetype at = contentType.indexOf(QStringLiteral("charset="), 0, Qt::CaseInsensitive);
-  if (at >= 0) {
-    QString charset = contentType.mid(at + 8).section(QLatin1Char(';'), 0, 0).trimmed();
-    charset.remove(QLatin1Char('"'));
-    QStringDecoder decoder(charset.toLatin1().constData());
-    if (decoder.isValid()) return decoder(response.Body);
-  }
-  return QString::fromUtf8(response.Body);
-}
 
 QString FormBody(TStrings* params) {
   QStringList fields;
@@ -54,7 +35,7 @@ QString Exchange(const THttpRequest& request) {
           .arg(response.Status)
           .arg(response.StatusText)
           .trimmed();
-    return DecodeBody(response);
+    return DecodeResponseText(response);
   } catch (const Exception& failure) {
     return QStringLiteral("Error: ") + failure.Message();
   }

@@ -2,13 +2,13 @@
 
 #include "platform/net/HttpClient.h"
 #include "platform/net/HttpClientPool.h"
+#include "platform/net/HttpText.h"
 #include "platform/rtl/JsonReader.h"
 #include "platform/rtl/JsonValue.h"
 #include "platform/rtl/RttiBuilder.h"
 #include "platform/rtl/TMemoryStream.h"
 #include "platform/rtl/TStringList.h"
 
-#include <QStringDecoder>
 #include <chrono>
 
 namespace zt {
@@ -28,26 +28,6 @@ constexpr int kDefaultTimeoutMs = 30000;
 
 Exception ExecutionError(const QString& reason) {
   return Exception(QStringLiteral("Error executing request: ") + reason);
-}
-
-QString HeaderValue(const THttpHeaders& headers, const QString& name) {
-  for (const auto& [key, value] : headers)
-    if (key.compare(name, Qt::CaseInsensitive) == 0) return value;
-  return {};
-}
-
-// The reply's text in the character set its content type names; UTF-8 when it names none or
-// one we do not know.
-QString DecodeReplyText(const THttpResponse& reply) {
-  const QString contentType = HeaderValue(reply.Headers, QStringLiteral("Content-Type"));
-  const qsizetype at = contentType.indexOf(QLatin1String("charset="), 0, Qt::CaseInsensitive);
-  if (at >= 0) {
-    QString charset = contentType.mid(at + 8).section(QLatin1Char(';'), 0, 0).trimmed();
-    charset.remove(QLatin1Char('"'));
-    QStringDecoder decoder(charset.toLatin1().constData());
-    if (decoder.isValid()) return decoder.decode(reply.Body);
-  }
-  return QString::fromUtf8(reply.Body);
 }
 
 }  // namespace
@@ -280,7 +260,7 @@ void TZTRest::CaptureResponse(const THttpResponse& reply) {
   FResponseHeaders->Clear();
   for (const auto& [name, value] : reply.Headers)
     FResponseHeaders->Add(name + QLatin1Char('=') + value);
-  FResponse = DecodeReplyText(reply);
+  FResponse = DecodeResponseText(reply);
   // A reply that is not JSON has no JSON form; scripts test JSONResponse for nil.
   FJSONResponse = FResponse.isEmpty() ? nullptr : ParseJson(FResponse);
   FStreamResponse.reset();
