@@ -147,7 +147,7 @@ void TZtProjectSession::Compile() {
   FRuntime->Compile();
 }
 
-void TZtProjectSession::RunUnit(const QString& unitName) {
+void TZtProjectSession::GuardedRun(const std::function<void()>& run) {
   EnsureRunning();
   if (!TryEnterRun()) {
     LogBusySkip();
@@ -157,21 +157,18 @@ void TZtProjectSession::RunUnit(const QString& unitName) {
     TZtProjectSession* Session;
     ~Leave() { Session->LeaveRun(); }
   } leave{this};
-  FLastRunUnitName = unitName;
-  FRuntime->RunUnit(unitName);
+  run();
+}
+
+void TZtProjectSession::RunUnit(const QString& unitName) {
+  GuardedRun([&] {
+    FLastRunUnitName = unitName;
+    FRuntime->RunUnit(unitName);
+  });
 }
 
 void TZtProjectSession::RunProc(const QString& procPath) {
-  EnsureRunning();
-  if (!TryEnterRun()) {
-    LogBusySkip();
-    return;
-  }
-  struct Leave {
-    TZtProjectSession* Session;
-    ~Leave() { Session->LeaveRun(); }
-  } leave{this};
-  FRuntime->RunProc(procPath);
+  GuardedRun([&] { FRuntime->RunProc(procPath); });
 }
 
 void TZtProjectSession::LogBusySkip() {

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <memory>
 #include <unordered_map>
@@ -76,6 +77,8 @@ class TZtProjectSession {
   enum class TAutoStep { Open, Close };
 
   void EnsureRunning() const;
+  // Runs `run` under the run guard; a busy session logs the skip instead.
+  void GuardedRun(const std::function<void()>& run);
   void LogBusySkip();
   void ReleaseAllObjects();
   void BindScriptHooks();
