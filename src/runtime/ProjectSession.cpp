@@ -41,6 +41,7 @@ std::atomic<std::int64_t> GSessionCounter{0};
 constexpr int kFirstAutoStepMs = 50;
 constexpr int kQuietLapThreshold = 5;
 constexpr int kQuietProgressLaps = 100;
+constexpr int kFreeNotifierCount = 64;
 
 QString Pick(const char* text) {
   return PickUiText(QString::fromUtf8(text));
@@ -73,7 +74,8 @@ TZtProjectSession::TZtProjectSession(QString firmGuid, QString projectGuid, QStr
   FProjectGUID = std::move(projectGuid);
   FProjectName = std::move(projectName);
   FRuntime = std::move(runtime);
-  FFreeNotifier = std::make_unique<TZtSessionFreeNotifier>(this);
+  for (int i = 0; i < kFreeNotifierCount; ++i)
+    FFreeNotifiers.push_back(std::make_unique<TZtSessionFreeNotifier>(this));
   FState = TZtProjectSessionState::psCreated;
   FRuntime->SetLogHandler([this](const QString& message) { LogMessage(message); });
 }
@@ -88,7 +90,7 @@ TZtProjectSession::~TZtProjectSession() {
   }
   if (FRuntime) FRuntime->SetLogHandler({});
   FRuntime.reset();
-  FFreeNotifier.reset();
+  FFreeNotifiers.clear();
 }
 
 void TZtProjectSession::Start() {
@@ -213,6 +215,11 @@ void TZtProjectSession::RemoveFromRegistry(TObject* obj) {
   FRegisteredObjects.erase(found);
 }
 
+TZtSessionFreeNotifier* TZtProjectSession::FreeNotifierFor(const TComponent* component) const {
+  const auto slot = (reinterpret_cast<std::uintptr_t>(component) >> 4) % FFreeNotifiers.size();
+  return FFreeNotifiers[slot].get();
+}
+
 std::vector<TObject*> TZtProjectSession::RegisteredInOrder() const {
   return {FRegistryOrder.begin(), FRegistryOrder.end()};
 }
@@ -221,7 +228,7 @@ void TZtProjectSession::RegisterObject(TObject* obj) {
   if (!obj) return;
   AddToRegistry(obj);
   if (auto* component = ObjectAs<TComponent>(obj)) {
-    component->FreeNotification(FFreeNotifier.get());
+    component->FreeNotification(FreeNotifierFor(component));
   } else if (FCurrentBuildForm) {
     FNonComponentOwners[obj] = FCurrentBuildForm;
   }

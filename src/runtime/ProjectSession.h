@@ -86,6 +86,7 @@ class TZtProjectSession {
   void AddToRegistry(TObject* obj);
   void RemoveFromRegistry(TObject* obj);
   std::vector<TObject*> RegisteredInOrder() const;
+  TZtSessionFreeNotifier* FreeNotifierFor(const TComponent* component) const;
 
   void ScheduleAutoStep(TAutoStep step, int intervalMs);
   void AutoTimerFired();
@@ -108,7 +109,9 @@ class TZtProjectSession {
   std::unordered_map<TObject*, std::list<TObject*>::iterator> FRegisteredObjects;
   std::unordered_map<TObject*, TObject*> FNonComponentOwners;
   TObject* FCurrentBuildForm = nullptr;
-  std::unique_ptr<TZtSessionFreeNotifier> FFreeNotifier;
+  // Several watchers share the components, because a watcher's list of watched components is
+  // searched on every registration.
+  std::vector<std::unique_ptr<TZtSessionFreeNotifier>> FFreeNotifiers;
 
   std::atomic<std::int32_t> FBusy{0};
 
