@@ -189,6 +189,12 @@ struct TvxVirtualMachine::TSavedRegisters {
   TSimplifiedCode* NextInstruction;
 };
 
+// The registers were written one by one just before the call; saving them with wide vector
+// loads would wait for those narrow stores to retire (a store-forwarding stall that cost a
+// quarter of every script call), so the save stays scalar.
+#if defined(__GNUC__) && !defined(__clang__)
+[[gnu::optimize("no-tree-slp-vectorize", "no-store-merging")]]
+#endif
 int TvxVirtualMachine::RunInstructions(int argCount) {
   const TNesting nesting(*this);
   const TSavedRegisters saved{FStackTop,
