@@ -36,6 +36,7 @@ void TvxScriptBreakPoint::PatchInstruction(TSimplifiedCode* target) {
   target->vProc = TMachineProc::Of<&TvxScriptBreakPoint::NormalBreakReached>(this);
   target->Next = FOriginalInst.get();
   FBreakInstruction = target;
+  if (TvxVirtualMachine* machine = Machine()) machine->CountPatchedInstructions(1);
 }
 
 void TvxScriptBreakPoint::SetReachedHandler(TMachineProc handler) {
@@ -54,13 +55,14 @@ TSimplifiedCode* TvxScriptBreakPoint::FindPatch() const {
 
 void TvxScriptBreakPoint::RestoreInstruction() {
   if (!FBreakInstruction) return;
+  TvxVirtualMachine* machine = Machine();
   if (TSimplifiedCode* patch = FindPatch()) {
     *patch = *FOriginalInst;
-    TvxVirtualMachine* machine = Machine();
     if (machine && machine->NextInstruction() == FOriginalInst.get())
       machine->SetNextInstruction(patch);
   }
   FBreakInstruction = nullptr;
+  if (machine) machine->CountPatchedInstructions(-1);
 }
 
 void TvxScriptBreakPoint::Destroy() {

@@ -78,6 +78,8 @@ namespace {
 
 namespace {
 
+constexpr int kStackSlots = TvxVirtualMachine::kStackSize;
+
 // A slot's value, following one reference; nullptr for a reference to a reference, which only
 // the general path untangles.
 inline const Variant* PlainValue(const Variant& slot) {
@@ -86,23 +88,86 @@ inline const Variant* PlainValue(const Variant& slot) {
   return target->IsRef() ? nullptr : target;
 }
 
+// The number a value holds when it is a plain number (Integer, Int64, Double) itself.
+[[gnu::always_inline]] inline bool OwnNumber(const Variant& value, TFastNumber& number) {
+  const TVarType type = value.VType();
+  if (type == varDouble) {
+    number = {kFastDouble, std::bit_cast<std::int64_t>(value.AsDoubleUnchecked())};
+    return true;
+  }
+  if (type != varInteger && type != varInt64) return false;
+  number = {type == varInteger ? kFastInteger : kFastInt64, value.AsInt64Unchecked()};
+  return true;
+}
+
+// The same, through one reference (a var argument), as an operand push reads its variable.
+[[gnu::always_inline]] inline bool PlainNumber(const Variant& slot, TFastNumber& number) {
+  return OwnNumber(slot.IsRef() ? *slot.RefTargetUnchecked() : slot, number);
+}
+
+// The slot an operand reads; -1 outside the stack or among the `pushed` slots from `top` up,
+// which the pushes before it would have overwritten.
+[[gnu::always_inline]] inline int OperandSlot(const TFusedOperand& operand, int frame, int output,
+                                              int top, int pushed) {
+  const int index = operand.Index + (frame & operand.FrameMask) + (output & operand.OutputMask);
+  if (static_cast<unsigned>(index) >= static_cast<unsigned>(kStackSlots) ||
+      static_cast<unsigned>(index - top) < static_cast<unsigned>(pushed))
+    return -1;
+  return index;
+}
+
+// The number an operand push would push; false when it is no plain number (the push must run).
+[[gnu::always_inline]] inline bool OperandNumber(const TFusedOperand& operand, const Variant* stack,
+                                                 int frame, int output, int top, int pushed,
+                                                 TFastNumber& number) {
+  if (operand.IsConstant) {
+    number = {operand.ConstantClass, operand.ConstantBits};
+    return true;
+  }
+  const int index = OperandSlot(operand, frame, output, top, pushed);
+  return index >= 0 && PlainNumber(stack[index], number);
+}
+
+// The Variant a store writes; nullptr when the store must run on its own.
+[[gnu::always_inline]] inline Variant* StoreTarget(const TFusedStore& store, Variant* stack,
+                                                   int frame) {
+  const int index = store.Index + (frame & store.FrameMask);
+  if (static_cast<unsigned>(index) >= static_cast<unsigned>(kStackSlots)) return nullptr;
+  Variant* target = &stack[index];
+  if (!store.ThroughReference || !target->IsRef()) return target;
+  target = target->RefTargetUnchecked();
+  return target->IsRef() ? nullptr : target;
+}
+
+// The constant of an operand push as the push makes it.
+inline void SetConstant(Variant& target, const TFusedOperand& operand) {
+  if (operand.ConstantType == varDouble)
+    target.SetDouble(std::bit_cast<double>(operand.ConstantBits));
+  else if (operand.ConstantType == varUInt64)
+    target.SetUInt64(static_cast<std::uint64_t>(operand.ConstantBits));
+  else
+    target.SetInt64(operand.ConstantBits);
+}
+
+// ---- the in-place append, which reads its instructions as they stand ----
+
 // What an operand push (PushVar, PushGlobalVar, PushOutput, PushInteger, PushDouble) would
-// push: a constant's number in `constant` (`value` nil), else its slot's value read in place.
-// False when the push must run on its own: no operand push (a breakpoint patched over it), a
-// slot outside the stack, a reference chain, or the slot `clobbered` that the push before it
-// would have overwritten.
-inline bool ReadOperand(const TSimplifiedCode& push, const Variant* stack, int base, int outputBase,
-                        int clobbered, TFastNumber& constant, const Variant*& value) {
+// push, read in place, or a constant made in `scratch`; nullptr when the push must run on its
+// own: a slot outside the stack, a reference chain, or the slot `clobbered` that the push
+// before it would have overwritten.
+inline const Variant* PeekOperand(const TSimplifiedCode& push, const Variant* stack, int base,
+                                  int outputBase, int clobbered, Variant& scratch) {
   int index;
   switch (push.OpCode) {
     case inPushInteger:
-      constant = {push.vByte ? varUInt64 : varInt64, push.valueInt64};
-      value = nullptr;
-      return true;
+      if (push.vByte)
+        scratch.SetUInt64(push.valueUInt64);
+      else
+        scratch.SetInt64(push.valueInt64);
+      return &scratch;
     case inPushDouble:
-      constant = {varDouble, std::bit_cast<std::int64_t>(push.vDouble)};
-      value = nullptr;
-      return true;
+      scratch.SetDouble(push.vDouble);
+      return &scratch;
     case inPushVar:
       index = base + push.vInteger;
       break;
@@ -113,63 +178,23 @@ inline bool ReadOperand(const TSimplifiedCode& push, const Variant* stack, int b
       index = outputBase + push.vInteger;
       break;
     default:
-      return false;
+      return nullptr;
   }
-  if (static_cast<unsigned>(index) >= static_cast<unsigned>(TvxVirtualMachine::kStackSize) ||
-      index == clobbered)
-    return false;
-  value = PlainValue(stack[index]);
-  return value != nullptr;
+  if (static_cast<unsigned>(index) >= static_cast<unsigned>(kStackSlots) || index == clobbered)
+    return nullptr;
+  return PlainValue(stack[index]);
 }
 
-// The number an operand push would push (see ReadOperand).
-inline bool PeekNumber(const TSimplifiedCode& push, const Variant* stack, int base, int outputBase,
-                       int clobbered, TFastNumber& number) {
-  const Variant* value;
-  if (!ReadOperand(push, stack, base, outputBase, clobbered, number, value)) return false;
-  if (value) number = TFastNumber::Of(*value);
-  return true;
-}
-
-// The value an operand push would push (see ReadOperand), a constant made in `scratch`; nullptr
-// when the push must run on its own.
-inline const Variant* PeekOperand(const TSimplifiedCode& push, const Variant* stack, int base,
-                                  int outputBase, int clobbered, Variant& scratch) {
-  TFastNumber constant;
-  const Variant* value;
-  if (!ReadOperand(push, stack, base, outputBase, clobbered, constant, value)) return nullptr;
-  if (value) return value;
-  if (constant.Type == varDouble)
-    scratch.SetDouble(constant.AsDouble());
-  else if (constant.Type == varUInt64)
-    scratch.SetUInt64(static_cast<std::uint64_t>(constant.Bits));
-  else
-    scratch.SetInt64(constant.Bits);
-  return &scratch;
-}
-
-// The Variant a store instruction writes; nullptr when the store must run on its own (or is no
-// longer a store: a breakpoint patched over it).
+// The Variant a store instruction writes; nullptr when the store must run on its own.
 inline Variant* StoreTarget(const TSimplifiedCode& store, Variant* stack, int base) {
   if (store.OpCode != inStoreVar && store.OpCode != inStoreVarRef &&
       store.OpCode != inStoreGlobalVar)
     return nullptr;
-  const int index = store.OpCode == inStoreGlobalVar ? store.vInteger : base + store.vInteger;
-  if (static_cast<unsigned>(index) >= static_cast<unsigned>(TvxVirtualMachine::kStackSize))
-    return nullptr;
-  Variant* target = &stack[index];
-  if (store.OpCode != inStoreVarRef || !target->IsRef()) return target;
-  target = target->RefTargetUnchecked();
-  return target->IsRef() ? nullptr : target;
-}
-
-inline bool IsConditionalJump(const TSimplifiedCode& jump) {
-  return jump.OpCode == inJumpIfFalse || jump.OpCode == inJumpIfTrue;
-}
-
-// Where a conditional jump goes on `value`.
-inline TSimplifiedCode* JumpOn(const TSimplifiedCode& jump, bool value) {
-  return value == (jump.OpCode == inJumpIfTrue) ? jump.Target() : jump.Next;
+  TFusedStore decoded;
+  decoded.Index = store.vInteger;
+  decoded.FrameMask = store.OpCode == inStoreGlobalVar ? 0 : -1;
+  decoded.ThroughReference = store.OpCode == inStoreVarRef;
+  return StoreTarget(decoded, stack, base);
 }
 
 }  // namespace
@@ -219,42 +244,40 @@ bool TvxVirtualMachine::Test(const Variant& value) const {
     next = FNextInstruction; \
   } while (false)
 
-// A fused step checks the opcodes of the instructions it covers as it reads them: a breakpoint
-// patched over one of them sends the step back to its first instruction's own handler, and the
-// loop then reaches the breakpoint.
-//
-// Fused steps run only while nothing waits between instructions (pause, stepping, hooks, halt),
-// so that whatever waits sees every instruction.
+// Fused steps run only while nothing waits between instructions (pause, stepping, hooks, halt,
+// code patched with a breakpoint): the loop then dispatches every instruction to its own
+// handler, so whatever waits sees each one, and a step never reads instructions that changed
+// after its record was decoded.
 #define VX_QUIET (!FAttention.load(std::memory_order_relaxed))
 
 // The operands a and b of "push a; push b", read in place; the instruction runs on its own when
 // the pushes could not be skipped.
-#define VX_PUSHED_PAIR                                                         \
-  if (!VX_QUIET || FStackTop > kStackSize - 2) VX_OWN_HANDLER;                 \
-  const TSimplifiedCode* const second = c->Next;                               \
-  const TSimplifiedCode* const op = second->Next;                              \
-  TFastNumber a, b;                                                            \
-  if (!PeekNumber(*c, FProcStack, FStackBase, FOutputBase, -1, a) ||           \
-      !PeekNumber(*second, FProcStack, FStackBase, FOutputBase, FStackTop, b)) \
+#define VX_PUSHED_PAIR                                                             \
+  const TFusedStep& f = *c->Fused;                                                 \
+  if (FStackTop > kStackSize - 2) VX_OWN_HANDLER;                                  \
+  TFastNumber a, b;                                                                \
+  if (!OperandNumber(f.A, FProcStack, FStackBase, FOutputBase, FStackTop, 0, a) || \
+      !OperandNumber(f.B, FProcStack, FStackBase, FOutputBase, FStackTop, 1, b))   \
   VX_OWN_HANDLER
 
 // The operand b of "push b" and the value below it, which the operator after the push combines.
 // Through a reference the general addition updates the variable in place: that stays with it.
-#define VX_TOP_AND_PUSHED                                                                          \
-  if (!VX_QUIET || FStackTop < 1 || FStackTop > kStackSize - 1) VX_OWN_HANDLER;                    \
-  const TSimplifiedCode* const op = c->Next;                                                       \
-  Variant& left = FProcStack[FStackTop - 1];                                                       \
-  TFastNumber b;                                                                                   \
-  if (left.IsRef() || !PeekNumber(*c, FProcStack, FStackBase, FOutputBase, -1, b)) VX_OWN_HANDLER; \
-  const TFastNumber a = TFastNumber::Of(left)
+#define VX_TOP_AND_PUSHED                                                        \
+  const TFusedStep& f = *c->Fused;                                               \
+  if (FStackTop < 1 || FStackTop > kStackSize - 1) VX_OWN_HANDLER;               \
+  Variant& left = FProcStack[FStackTop - 1];                                     \
+  TFastNumber a, b;                                                              \
+  if (!OwnNumber(left, a) ||                                                     \
+      !OperandNumber(f.B, FProcStack, FStackBase, FOutputBase, FStackTop, 0, b)) \
+  VX_OWN_HANDLER
 
 // The two values on top, which the operator combines.
-#define VX_TOP_PAIR                                                   \
-  if (!VX_QUIET || FStackTop < 2) VX_OWN_HANDLER;                     \
-  Variant& left = FProcStack[FStackTop - 2];                          \
-  const Variant* const right = PlainValue(FProcStack[FStackTop - 1]); \
-  if (!right || left.IsRef()) VX_OWN_HANDLER;                         \
-  const TFastNumber a = TFastNumber::Of(left), b = TFastNumber::Of(*right)
+#define VX_TOP_PAIR                          \
+  const TFusedStep& f = *c->Fused;           \
+  if (FStackTop < 2) VX_OWN_HANDLER;         \
+  Variant& left = FProcStack[FStackTop - 2]; \
+  TFastNumber a, b;                          \
+  if (!OwnNumber(left, a) || !PlainNumber(FProcStack[FStackTop - 1], b)) VX_OWN_HANDLER
 
 // Pushes what `compute` writes into the slot above the top; nothing is pushed when it fails.
 #define VX_PUSH_RESULT(compute)                              \
@@ -284,21 +307,17 @@ void TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifie
   // scope that owns a Variant.
   Variant scratch;
   TSimplifiedCode* next = FNextInstruction;
+  TSimplifiedCode* c;
+  unsigned handler;
+  if (!VX_QUIET) goto own_dispatch;
   for (;;) {
-    TSimplifiedCode* const c = next;
-    if (c == nullptr || (kStops && (c == stopA || c == stopB))) {
-      FCurrentInstruction = FNextInstruction = c;
-      return;
-    }
+    c = next;
+    if (c == nullptr || (kStops && (c == stopA || c == stopB))) goto finished;
     FCurrentInstruction = c;
     next = c->Next;
-#if !defined(ZT_VX_COMPUTED_GOTO)
-    unsigned handler = c->Handler;
+    handler = c->Handler;
   dispatch:
     VX_DISPATCH(handler) {
-#else
-    VX_DISPATCH(c->Handler) {
-#endif
       VX_CASE(inPrepare) {
         const int first = FStackTop;
         if (c->vInteger < 0 || c->vInteger > kStackSize - FStackTop) RaiseStackOverflow();
@@ -688,31 +707,37 @@ void TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifie
         SlotAt(c->vInteger2) = std::move(value);
         VX_BREAK;
       }
-      VX_CASE(hPushPushOp) {
-        VX_PUSHED_PAIR;
-        VX_PUSH_RESULT(FastBinary(op->OpCode, a, b, slot));
-        next = op->Next;
+      VX_CASE(hPushPushPushOpOpStore) {
+        const TFusedStep& f = *c->Fused;
+        if (FStackTop > kStackSize - 3) VX_OWN_HANDLER;
+        TFastNumber a, b, third, inner;
+        if (!OperandNumber(f.A, FProcStack, FStackBase, FOutputBase, FStackTop, 0, a) ||
+            !OperandNumber(f.B, FProcStack, FStackBase, FOutputBase, FStackTop, 1, b) ||
+            !OperandNumber(f.C, FProcStack, FStackBase, FOutputBase, FStackTop, 2, third) ||
+            !FastBinary(f.InnerOp, b, third, scratch) || !OwnNumber(scratch, inner))
+          VX_OWN_HANDLER;
+        Variant* const target = StoreTarget(f.Store, FProcStack, FStackBase);
+        if (!target || !FastBinary(f.Op, a, inner, *target)) VX_OWN_HANDLER;
+        next = f.Continue;
         VX_BREAK;
       }
+      VX_CASE(hPushPushOp)
       VX_CASE(hPushPushOpGoto) {
         VX_PUSHED_PAIR;
-        if (op->Next->OpCode != inJump) VX_OWN_HANDLER;
-        VX_PUSH_RESULT(FastBinary(op->OpCode, a, b, slot));
-        next = op->Next->Target();
+        VX_PUSH_RESULT(FastBinary(f.Op, a, b, slot));
+        next = f.Continue;
         VX_BREAK;
       }
-      VX_CASE(hPushPushOpGotoStore) {
+      VX_CASE(hPushPushOpGotoStore)
+      VX_CASE(hPushPushOpStore) {
         VX_PUSHED_PAIR;
-        const TSimplifiedCode* const jump = op->Next;
-        TSimplifiedCode* const store = jump->OpCode == inJump ? jump->Target() : nullptr;
-        Variant* const target = store ? StoreTarget(*store, FProcStack, FStackBase) : nullptr;
-        if (!target || !FastBinary(op->OpCode, a, b, *target)) VX_OWN_HANDLER;
-        next = store->Next;
+        Variant* const target = StoreTarget(f.Store, FProcStack, FStackBase);
+        if (!target || !FastBinary(f.Op, a, b, *target)) VX_OWN_HANDLER;
+        next = f.Continue;
         VX_BREAK;
       }
       VX_CASE(hPushRet) {
         // A function's epilogue: its Result pushed into the result slot, then the end.
-        if (!VX_QUIET || c->OpCode != inPushVar || c->Next->OpCode != inRet) VX_OWN_HANDLER;
         const Variant& value = Local(c->vInteger).Deref();
         PushSlot() = value;
         next = nullptr;
@@ -721,77 +746,70 @@ void TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifie
       VX_CASE(hPushStore) {
         // Any value, text included: a push of a variable copies its value, a push of the
         // result slot copies the slot as it is, and a store through a reference stores a value.
-        if (!VX_QUIET || FStackTop > kStackSize - 1) VX_OWN_HANDLER;
-        const TSimplifiedCode* const store = c->Next;
-        Variant* const target = StoreTarget(*store, FProcStack, FStackBase);
-        const Variant* value = nullptr;
-        if (c->OpCode == inPushOutput) {
-          const int index = FOutputBase + c->vInteger;
-          if (static_cast<unsigned>(index) < static_cast<unsigned>(kStackSize))
-            value = &FProcStack[index];
-          if (value && store->OpCode == inStoreVarRef) value = PlainValue(*value);
+        const TFusedStep& f = *c->Fused;
+        if (FStackTop > kStackSize - 1) VX_OWN_HANDLER;
+        Variant* const target = StoreTarget(f.Store, FProcStack, FStackBase);
+        if (!target) VX_OWN_HANDLER;
+        if (f.A.IsConstant) {
+          SetConstant(*target, f.A);
         } else {
-          value = PeekOperand(*c, FProcStack, FStackBase, FOutputBase, -1, scratch);
+          const int index = OperandSlot(f.A, FStackBase, FOutputBase, FStackTop, 0);
+          if (index < 0) VX_OWN_HANDLER;
+          const Variant* value = &FProcStack[index];
+          if (f.A.OutputMask == 0 || f.Store.ThroughReference) value = PlainValue(*value);
+          if (!value) VX_OWN_HANDLER;
+          if (target != value) *target = *value;
         }
-        if (!target || !value) VX_OWN_HANDLER;
-        if (target != value) *target = *value;
-        next = store->Next;
-        VX_BREAK;
-      }
-      VX_CASE(hPushPushOpStore) {
-        VX_PUSHED_PAIR;
-        Variant* const target = StoreTarget(*op->Next, FProcStack, FStackBase);
-        if (!target || !FastBinary(op->OpCode, a, b, *target)) VX_OWN_HANDLER;
-        next = op->Next->Next;
+        next = f.Continue;
         VX_BREAK;
       }
       VX_CASE(hPushPushCompareJump) {
         VX_PUSHED_PAIR;
-        const int relation = FastCompare(op->OpCode, a, b);
-        if (relation < 0 || !IsConditionalJump(*op->Next)) VX_OWN_HANDLER;
-        next = JumpOn(*op->Next, relation != 0);
+        const int relation = FastCompare(f.Op, a, b);
+        if (relation < 0) VX_OWN_HANDLER;
+        next = relation ? f.IfTrue : f.IfFalse;
         VX_BREAK;
       }
       VX_CASE(hPushOp) {
         VX_TOP_AND_PUSHED;
-        if (!FastBinary(op->OpCode, a, b, left)) VX_OWN_HANDLER;
-        next = op->Next;
+        if (!FastBinary(f.Op, a, b, left)) VX_OWN_HANDLER;
+        next = f.Continue;
         VX_BREAK;
       }
       VX_CASE(hPushOpStore) {
         VX_TOP_AND_PUSHED;
-        Variant* const target = StoreTarget(*op->Next, FProcStack, FStackBase);
-        if (!target || !FastBinary(op->OpCode, a, b, *target)) VX_OWN_HANDLER;
+        Variant* const target = StoreTarget(f.Store, FProcStack, FStackBase);
+        if (!target || !FastBinary(f.Op, a, b, *target)) VX_OWN_HANDLER;
         --FStackTop;
-        next = op->Next->Next;
+        next = f.Continue;
         VX_BREAK;
       }
       VX_CASE(hPushCompareJump) {
         VX_TOP_AND_PUSHED;
-        const int relation = FastCompare(op->OpCode, a, b);
-        if (relation < 0 || !IsConditionalJump(*op->Next)) VX_OWN_HANDLER;
+        const int relation = FastCompare(f.Op, a, b);
+        if (relation < 0) VX_OWN_HANDLER;
         --FStackTop;
-        next = JumpOn(*op->Next, relation != 0);
+        next = relation ? f.IfTrue : f.IfFalse;
         VX_BREAK;
       }
       VX_CASE(hOpStore) {
         VX_TOP_PAIR;
-        Variant* const target = StoreTarget(*c->Next, FProcStack, FStackBase);
-        if (!target || !FastBinary(c->OpCode, a, b, *target)) VX_OWN_HANDLER;
+        Variant* const target = StoreTarget(f.Store, FProcStack, FStackBase);
+        if (!target || !FastBinary(f.Op, a, b, *target)) VX_OWN_HANDLER;
         FStackTop -= 2;
-        next = c->Next->Next;
+        next = f.Continue;
         VX_BREAK;
       }
       VX_CASE(hCompareJump) {
         VX_TOP_PAIR;
-        const int relation = FastCompare(c->OpCode, a, b);
-        if (relation < 0 || !IsConditionalJump(*c->Next)) VX_OWN_HANDLER;
+        const int relation = FastCompare(f.Op, a, b);
+        if (relation < 0) VX_OWN_HANDLER;
         FStackTop -= 2;
-        next = JumpOn(*c->Next, relation != 0);
+        next = relation ? f.IfTrue : f.IfFalse;
         VX_BREAK;
       }
       VX_CASE(hAppendInPlace) {
-        if (!VX_QUIET || FStackTop > kStackSize - 2) VX_OWN_HANDLER;
+        if (FStackTop > kStackSize - 2) VX_OWN_HANDLER;
         const TSimplifiedCode* const push = c->Next;
         const TSimplifiedCode* const add = push->Next;
         const TSimplifiedCode* const store = add->Next;
@@ -836,12 +854,22 @@ void TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifie
 #if defined(ZT_VX_COMPUTED_GOTO)
   next_instruction:
 #endif
-    if (!VX_QUIET) {
-      FNextInstruction = next;
-      AfterInstruction();
-      next = FNextInstruction;
-    }
+    if (VX_QUIET) continue;
+    FNextInstruction = next;
+    AfterInstruction();
+    next = FNextInstruction;
+  own_dispatch:
+    // Something waits between instructions: the next one runs on its opcode's own handler.
+    c = next;
+    if (c == nullptr || (kStops && (c == stopA || c == stopB))) goto finished;
+    FCurrentInstruction = c;
+    next = c->Next;
+    handler = c->Handler;
+    if (handler > hLastOpcode && handler != hInvalid) handler = c->OpCode;
+    goto dispatch;
   }
+finished:
+  FCurrentInstruction = FNextInstruction = c;
 #if defined(ZT_VX_COMPUTED_GOTO)
 #pragma GCC diagnostic pop
 #endif

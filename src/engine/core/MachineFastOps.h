@@ -12,26 +12,41 @@
 
 namespace zt {
 
-inline bool IsPlainInteger(TVarType type) {
-  return type == varInteger || type == varInt64;
+// The kinds the shortcuts take, as bits, so that one OR of two operands tells which arithmetic
+// applies: without kFastDouble both are integers, kFastInteger alone means two Integers.
+enum : std::uint8_t {
+  kFastNone = 0,
+  kFastInteger = 1,
+  kFastInt64 = 2,
+  kFastDouble = 4,
+};
+
+inline std::uint8_t FastClassOf(TVarType type) {
+  switch (type) {
+    case varInteger:
+      return kFastInteger;
+    case varInt64:
+      return kFastInt64;
+    case varDouble:
+      return kFastDouble;
+    default:
+      return kFastNone;
+  }
 }
 
-inline bool IsPlainNumber(TVarType type) {
-  return IsPlainInteger(type) || type == varDouble;
-}
-
-// An operand as the shortcuts see it: its kind and its raw payload (the integer, or the bits of
-// the double), small enough to stay in registers.
+// An operand as the shortcuts see it: its kind bit and its raw payload (the integer, or the bits
+// of the double), small enough to stay in registers.
 struct TFastNumber {
-  TVarType Type;
+  std::uint8_t Class;
   std::int64_t Bits;
 
   static TFastNumber Of(const Variant& v) {
-    return {v.VType(), v.IsDouble() ? std::bit_cast<std::int64_t>(v.AsDoubleUnchecked())
-                                    : v.AsInt64Unchecked()};
+    return {FastClassOf(v.VType()), v.IsDouble()
+                                        ? std::bit_cast<std::int64_t>(v.AsDoubleUnchecked())
+                                        : v.AsInt64Unchecked()};
   }
   double AsDouble() const {
-    return Type == varDouble ? std::bit_cast<double>(Bits) : static_cast<double>(Bits);
+    return Class == kFastDouble ? std::bit_cast<double>(Bits) : static_cast<double>(Bits);
   }
 };
 
@@ -58,21 +73,20 @@ inline bool Relation(TInstruction op, T x, T y) {
 // 1 or 0 for the comparison `op` of two plain numbers; -1 when the operands are not both plain
 // or `op` is no comparison.
 [[gnu::always_inline]] inline int FastCompare(TInstruction op, TFastNumber a, TFastNumber b) {
-  if (op < inOperNE || op > inOperLess) return -1;
-  if (IsPlainInteger(a.Type) && IsPlainInteger(b.Type)) return Relation(op, a.Bits, b.Bits);
-  if (IsPlainNumber(a.Type) && IsPlainNumber(b.Type))
-    return Relation(op, a.AsDouble(), b.AsDouble());
-  return -1;
+  if (op < inOperNE || op > inOperLess || a.Class == kFastNone || b.Class == kFastNone) return -1;
+  if (((a.Class | b.Class) & kFastDouble) == 0) return Relation(op, a.Bits, b.Bits);
+  return Relation(op, a.AsDouble(), b.AsDouble());
 }
 
 // The arithmetic opcode `op` (Add, Sub, Mul, Slash, Div, Mod) on two plain numbers into `out`;
 // false when the general path must compute it. Integer results are Integer while both operands
 // are Integers and the value fits, else Int64; Div and Mod keep the low 32 bits as the machine's
 // integer division does.
-[[gnu::always_inline]] inline bool FastArithmetic(TInstruction op, TFastNumber a, TFastNumber b,
-                                                  Variant& out) {
-  const TVarType ta = a.Type, tb = b.Type;
-  if (IsPlainInteger(ta) && IsPlainInteger(tb) && op != inOperSlash) {
+[[gnu::always_inline, gnu::flatten]] inline bool FastArithmetic(TInstruction op, TFastNumber a,
+                                                                TFastNumber b, Variant& out) {
+  if (a.Class == kFastNone || b.Class == kFastNone) return false;
+  const unsigned kinds = a.Class | b.Class;
+  if ((kinds & kFastDouble) == 0 && op != inOperSlash) {
     const std::int64_t x = a.Bits, y = b.Bits;
     std::int64_t r;
     switch (op) {
@@ -94,13 +108,12 @@ inline bool Relation(TInstruction op, T x, T y) {
       default:
         return false;
     }
-    if (ta == varInteger && tb == varInteger && r >= INT32_MIN && r <= INT32_MAX)
+    if (kinds == kFastInteger && r >= INT32_MIN && r <= INT32_MAX)
       out.SetInteger(static_cast<std::int32_t>(r));
     else
       out.SetInt64(r);
     return true;
   }
-  if (!IsPlainNumber(ta) || !IsPlainNumber(tb)) return false;
   const double x = a.AsDouble(), y = b.AsDouble();
   switch (op) {
     case inOperAdd:
@@ -122,8 +135,8 @@ inline bool Relation(TInstruction op, T x, T y) {
 }
 
 // Any binary opcode a fused step covers: comparisons give a Boolean.
-[[gnu::always_inline]] inline bool FastBinary(TInstruction op, TFastNumber a, TFastNumber b,
-                                              Variant& out) {
+[[gnu::always_inline, gnu::flatten]] inline bool FastBinary(TInstruction op, TFastNumber a,
+                                                            TFastNumber b, Variant& out) {
   if (op >= inOperNE && op <= inOperLess) {
     const int relation = FastCompare(op, a, b);
     if (relation < 0) return false;

@@ -29,6 +29,12 @@ int TCodeList::IndexOf(const TSimplifiedCode* code) const {
 
 void TCodeList::Clear() {
   FItems.clear();
+  FFusedSteps.reset();
+}
+
+TFusedStep& TCodeList::AddFusedStep() {
+  if (!FFusedSteps) FFusedSteps = std::make_shared<std::deque<TFusedStep>>();
+  return FFusedSteps->emplace_back();
 }
 
 void TCodeList::Link() {

@@ -6,6 +6,8 @@
 
 #include <QString>
 #include <cstdint>
+#include <deque>
+#include <memory>
 #include <vector>
 
 namespace zt {
@@ -48,6 +50,9 @@ struct TSimplifiedCode {
   // The packed member reference of a host call before binding: (class index shl 17) +
   // (member index shl 2) + kind (1 read, 2 write, 3 call); 1, 2 or 3 alone mark late binding.
   std::uint64_t vSave2 = 0;
+  // The decoded operands of the fused step this instruction begins (see SelectHandlers); owned
+  // by the code list, not part of the stored code.
+  const TFusedStep* Fused = nullptr;
 
   TSimplifiedCode() : vSave1(0) {}
 
@@ -86,9 +91,14 @@ class TCodeList {
   void Clear();
   // Chains every instruction to its successor in the array; the last one ends the list.
   void Link();
+  // A record for a fused step. Records stay where they are until the list is cleared, also
+  // when the handlers are chosen again: a saved copy of an instruction (a breakpoint's) may
+  // still point at one. Copies of the list share them.
+  TFusedStep& AddFusedStep();
 
  private:
   std::vector<TSimplifiedCode> FItems;
+  std::shared_ptr<std::deque<TFusedStep>> FFusedSteps;
 };
 
 // One line per instruction: index, opcode name and the operands that opcode uses.

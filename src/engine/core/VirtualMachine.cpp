@@ -104,9 +104,14 @@ void TvxVirtualMachine::SetCallExecHookEvent(bool value) {
   UpdateAttention();
 }
 
+void TvxVirtualMachine::CountPatchedInstructions(int delta) {
+  FPatchedInstructions += delta;
+  UpdateAttention();
+}
+
 void TvxVirtualMachine::UpdateAttention() {
   FAttention.store(FPaused || FAutoPause || FCallExecHookEvent || FStepDepth >= 0 ||
-                       FHaltRequested.load(std::memory_order_relaxed),
+                       FPatchedInstructions > 0 || FHaltRequested.load(std::memory_order_relaxed),
                    std::memory_order_relaxed);
 }
 
@@ -123,7 +128,8 @@ void TvxVirtualMachine::RequestHalt() {
 }
 
 void TvxVirtualMachine::AfterInstruction() {
-  if (FHaltRequested.exchange(false, std::memory_order_relaxed)) {
+  if (FHaltRequested.load(std::memory_order_relaxed) &&
+      FHaltRequested.exchange(false, std::memory_order_relaxed)) {
     Halt();
     UpdateAttention();
     return;

@@ -105,6 +105,10 @@ class TvxVirtualMachine : public TObject {
   TSimplifiedCode* DebugToggleBreakLine(int line);
   // The host's pause: the flag alone, without events.
   void SetPausedFlag(bool value);
+  // Breakpoints patch instructions in place (one more, or one fewer). While any instruction is
+  // patched every instruction runs on its own handler: the fused steps were decoded from the
+  // code as it was bound.
+  void CountPatchedInstructions(int delta);
   // Whether a wait while paused is over: not paused any more, nothing to run next, or the next
   // instruction ends the innermost block being run.
   bool PauseWaitOver() const;
@@ -337,6 +341,7 @@ class TvxVirtualMachine : public TObject {
   // request), so the dispatch loop tests one flag per instruction.
   std::atomic<bool> FAttention{false};
   std::atomic<bool> FHaltRequested{false};
+  int FPatchedInstructions = 0;
   int FInTryExcept = 0;
   int FAutoPauseCurLine = 0;
   int FDebugStackLevel = 0;

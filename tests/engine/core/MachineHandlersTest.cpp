@@ -96,6 +96,7 @@ TEST_F(MachineHandlersTest, BindingChoosesAStepForEachShape) {
   };
   const TCase cases[] = {
       {"PushVar 0\nPushInteger 1\nOperAdd\nPushVar 1", hPushPushOp},
+      {"PushVar 0\nPushVar 1\nPushInteger 7\nOperMod\nOperAdd\nStoreVar 0", hPushPushPushOpOpStore},
       {"PushVar 0\nPushInteger 1\nOperAdd\nStoreVar 1", hPushPushOpStore},
       {"PushVar 0\nPushInteger 1\nOperLess\nJumpIfFalse @e\ne: Ret", hPushPushCompareJump},
       {"s: StoreVar 0\nPushInteger 1\nPushVar 0\nOperAdd\nJump @s", hPushPushOpGotoStore},
@@ -161,6 +162,36 @@ TEST_F(MachineHandlersTest, EveryStepShapeMatchesTheInstructionsOneByOne) {
   }
 }
 
+TEST_F(MachineHandlersTest, ThreeOperandStepsMatchTheInstructionsOneByOne) {
+  // v := a op1 (b op2 c): the inner result feeds the outer operator without being pushed.
+  const char* const thirds[] = {"PushInteger 3", "PushDouble 0.5", "PushInteger 0"};
+  const char* const outer[] = {"OperAdd", "OperMul", "OperLess"};
+  for (const TOperand& left : kLeft) {
+    for (const TOperand& right : kRight) {
+      for (const char* third : thirds) {
+        for (const char* op2 : kOperators) {
+          for (const char* op1 : outer) {
+            ExpectSameAsOneByOne(QString::fromLatin1(left.Setup) + right.Setup + left.Push + '\n' +
+                                 right.Push + '\n' + third + '\n' + op2 + '\n' + op1 +
+                                 "\nStoreVar 1\nPushVar 1");
+          }
+        }
+      }
+    }
+  }
+  // The third operand read from the slots the first two pushes would overwrite, and stores into
+  // a global and through a reference.
+  const char* const programs[] = {
+      "PushInteger 2\nStoreVar 0\nPushOutput 0\nPushVar 0\nPushOutput 1\nOperSub\nOperAdd\n"
+      "StoreVar 1\nPushVar 1",
+      "PushInteger 5\nStoreGlobalVar 0\nPushGlobalVar 0\nPushGlobalVar 0\nPushInteger "
+      "7\nOperMod\nOperAdd\nStoreGlobalVar 0\nPushGlobalVar 0",
+      "StoreVarInteger 2 4\nPushVarByRef 2\nStoreVar 1\nPushVar 1\nPushVar 1\nPushDouble "
+      "0.5\nOperMul\nOperAdd\nStoreVarRef 1\nPushVar 2",
+  };
+  for (const char* program : programs) ExpectSameAsOneByOne(QString::fromLatin1(program));
+}
+
 TEST_F(MachineHandlersTest, StoresThroughReferencesAndJumpsIntoAStepMatch) {
   const char* const programs[] = {
       // A store through a reference writes the referenced variable.
@@ -214,19 +245,26 @@ TEST_F(MachineHandlersTest, AppendsInPlaceMatchTheInstructionsOneByOne) {
 TEST_F(MachineHandlersTest, ABreakpointInsideAStepStopsThere) {
   // Each program is one fused step after the prepare; the break goes on each of its instructions
   // in turn and must be reached once, with the result unchanged.
-  const char* const programs[] = {
-      "PushInteger 1\nPushInteger 2\nOperAdd\nStoreVar 0\nPushVar 0",
-      "PushInteger 1\nPushInteger 2\nOperLess\nJumpIfFalse @no\nPushInteger 1\nRet\nno: "
-      "PushInteger 0",
-      "PushInteger 1\nPushInteger 2\nOperSub\nJump @end\nPushInteger 9\nend: Ret",
-      "StoreVarString 0 'a' vInteger3=1\nPushVarByRef 0\nPushString 'b'\nOperAdd\nStoreVar "
-      "0\nPushVar 0",
+  struct TProgram {
+    const char* Body;
+    int StepLength;
   };
-  for (const char* program : programs) {
-    const QString body = QString::fromLatin1(program);
+  const TProgram programs[] = {
+      {"PushInteger 1\nPushInteger 2\nOperAdd\nStoreVar 0\nPushVar 0", 4},
+      {"PushInteger 1\nPushInteger 2\nOperLess\nJumpIfFalse @no\nPushInteger 1\nRet\nno: "
+       "PushInteger 0",
+       4},
+      {"PushInteger 1\nPushInteger 2\nOperSub\nJump @end\nPushInteger 9\nend: Ret", 4},
+      {"StoreVarString 0 'a' vInteger3=1\nPushVarByRef 0\nPushString 'b'\nOperAdd\nStoreVar "
+       "0\nPushVar 0",
+       4},
+      {"PushInteger 1\nPushInteger 2\nPushInteger 3\nOperMul\nOperAdd\nStoreVar 0\nPushVar 0", 6},
+  };
+  for (const TProgram& program : programs) {
+    const QString body = QString::fromLatin1(program.Body);
     const Variant expected = Run(body, 1, false).Value;
     const int first = body.startsWith(QLatin1String("StoreVarString")) ? 3 : 2;
-    for (int at = first; at < first + 4; ++at) {
+    for (int at = first; at < first + program.StepLength; ++at) {
       SCOPED_TRACE(QStringLiteral("%1 at %2").arg(body).arg(at).toStdString());
       Load(QStringLiteral("GlobalPrepare 1\nPrepare '___MAIN___' 1\n") + body);
       Machine()->SolveAbsoluteAddressing();
