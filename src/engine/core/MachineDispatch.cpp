@@ -12,6 +12,8 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <exception>
+#include <utility>
 
 namespace zt {
 
@@ -250,53 +252,188 @@ bool TvxVirtualMachine::Test(const Variant& value) const {
 // after its record was decoded.
 #define VX_QUIET (!FAttention.load(std::memory_order_relaxed))
 
-// The operands a and b of "push a; push b", read in place; the instruction runs on its own when
-// the pushes could not be skipped.
-#define VX_PUSHED_PAIR                                                             \
-  const TFusedStep& f = *c->Fused;                                                 \
-  if (FStackTop > kStackSize - 2) VX_OWN_HANDLER;                                  \
-  TFastNumber a, b;                                                                \
-  if (!OperandNumber(f.A, FProcStack, FStackBase, FOutputBase, FStackTop, 0, a) || \
-      !OperandNumber(f.B, FProcStack, FStackBase, FOutputBase, FStackTop, 1, b))   \
-  VX_OWN_HANDLER
+// ---- the fused steps, each false when its instructions must run one by one ----
 
-// The operand b of "push b" and the value below it, which the operator after the push combines.
+// Optimized builds inline the steps into the dispatch loop; unoptimized ones keep their locals
+// out of the loop's frame, which every nested loop (a try block, a host call-back) stacks up.
+#if defined(__OPTIMIZE__)
+#define VX_STEP [[gnu::always_inline]] inline bool
+#else
+#define VX_STEP [[gnu::noinline]] bool
+#endif
+
+// "push a; push b; push c; op2; op1; store v": v := a op1 (b op2 c).
+VX_STEP TvxVirtualMachine::StepThreeOperands(const TSimplifiedCode& c, TSimplifiedCode*& next) {
+  const TFusedStep& f = *c.Fused;
+  if (FStackTop > kStackSize - 3) return false;
+  TFastNumber a, b, third, inner;
+  Variant innerValue;
+  if (!OperandNumber(f.A, FProcStack, FStackBase, FOutputBase, FStackTop, 0, a) ||
+      !OperandNumber(f.B, FProcStack, FStackBase, FOutputBase, FStackTop, 1, b) ||
+      !OperandNumber(f.C, FProcStack, FStackBase, FOutputBase, FStackTop, 2, third) ||
+      !FastBinary(f.InnerOp, b, third, innerValue) || !OwnNumber(innerValue, inner))
+    return false;
+  Variant* const target = StoreTarget(f.Store, FProcStack, FStackBase);
+  if (!target || !FastBinary(f.Op, a, inner, *target)) return false;
+  next = f.Continue;
+  return true;
+}
+
+// The operands a and b of "push a; push b", read in place.
+VX_STEP TvxVirtualMachine::PushedPair(const TSimplifiedCode& c, TFastNumber& a, TFastNumber& b) {
+  const TFusedStep& f = *c.Fused;
+  return FStackTop <= kStackSize - 2 &&
+         OperandNumber(f.A, FProcStack, FStackBase, FOutputBase, FStackTop, 0, a) &&
+         OperandNumber(f.B, FProcStack, FStackBase, FOutputBase, FStackTop, 1, b);
+}
+
+// "push a; push b; op" (then perhaps a jump): the result is pushed.
+VX_STEP TvxVirtualMachine::StepPushPushOp(const TSimplifiedCode& c, TSimplifiedCode*& next) {
+  TFastNumber a, b;
+  if (!PushedPair(c, a, b) || !FastBinary(c.Fused->Op, a, b, FProcStack[FStackTop])) return false;
+  if (FStackTop >= FHighWater) FHighWater = FStackTop + 1;
+  ++FStackTop;
+  next = c.Fused->Continue;
+  return true;
+}
+
+VX_STEP TvxVirtualMachine::StepPushPushOpStore(const TSimplifiedCode& c, TSimplifiedCode*& next) {
+  TFastNumber a, b;
+  if (!PushedPair(c, a, b)) return false;
+  Variant* const target = StoreTarget(c.Fused->Store, FProcStack, FStackBase);
+  if (!target || !FastBinary(c.Fused->Op, a, b, *target)) return false;
+  next = c.Fused->Continue;
+  return true;
+}
+
+VX_STEP TvxVirtualMachine::StepPushPushCompareJump(const TSimplifiedCode& c,
+                                                   TSimplifiedCode*& next) {
+  TFastNumber a, b;
+  if (!PushedPair(c, a, b)) return false;
+  const int relation = FastCompare(c.Fused->Op, a, b);
+  if (relation < 0) return false;
+  next = relation ? c.Fused->IfTrue : c.Fused->IfFalse;
+  return true;
+}
+
+// Any value, text included: a push of a variable copies its value, a push of the result slot
+// copies the slot as it is, and a store through a reference stores a value.
+VX_STEP TvxVirtualMachine::StepPushStore(const TSimplifiedCode& c, TSimplifiedCode*& next) {
+  const TFusedStep& f = *c.Fused;
+  if (FStackTop > kStackSize - 1) return false;
+  Variant* const target = StoreTarget(f.Store, FProcStack, FStackBase);
+  if (!target) return false;
+  if (f.A.IsConstant) {
+    SetConstant(*target, f.A);
+  } else {
+    const int index = OperandSlot(f.A, FStackBase, FOutputBase, FStackTop, 0);
+    if (index < 0) return false;
+    const Variant* value = &FProcStack[index];
+    if (f.A.OutputMask == 0 || f.Store.ThroughReference) value = PlainValue(*value);
+    if (!value) return false;
+    if (target != value) *target = *value;
+  }
+  next = f.Continue;
+  return true;
+}
+
+// The operand b of "push b" and the value on top, which the operator after the push combines.
 // Through a reference the general addition updates the variable in place: that stays with it.
-#define VX_TOP_AND_PUSHED                                                        \
-  const TFusedStep& f = *c->Fused;                                               \
-  if (FStackTop < 1 || FStackTop > kStackSize - 1) VX_OWN_HANDLER;               \
-  Variant& left = FProcStack[FStackTop - 1];                                     \
-  TFastNumber a, b;                                                              \
-  if (!OwnNumber(left, a) ||                                                     \
-      !OperandNumber(f.B, FProcStack, FStackBase, FOutputBase, FStackTop, 0, b)) \
-  VX_OWN_HANDLER
+VX_STEP TvxVirtualMachine::TopAndPushed(const TSimplifiedCode& c, TFastNumber& a, TFastNumber& b) {
+  return FStackTop >= 1 && FStackTop <= kStackSize - 1 && OwnNumber(FProcStack[FStackTop - 1], a) &&
+         OperandNumber(c.Fused->B, FProcStack, FStackBase, FOutputBase, FStackTop, 0, b);
+}
+
+VX_STEP TvxVirtualMachine::StepPushOp(const TSimplifiedCode& c, TSimplifiedCode*& next) {
+  TFastNumber a, b;
+  if (!TopAndPushed(c, a, b) || !FastBinary(c.Fused->Op, a, b, FProcStack[FStackTop - 1]))
+    return false;
+  next = c.Fused->Continue;
+  return true;
+}
+
+VX_STEP TvxVirtualMachine::StepPushOpStore(const TSimplifiedCode& c, TSimplifiedCode*& next) {
+  TFastNumber a, b;
+  if (!TopAndPushed(c, a, b)) return false;
+  Variant* const target = StoreTarget(c.Fused->Store, FProcStack, FStackBase);
+  if (!target || !FastBinary(c.Fused->Op, a, b, *target)) return false;
+  --FStackTop;
+  next = c.Fused->Continue;
+  return true;
+}
+
+VX_STEP TvxVirtualMachine::StepPushCompareJump(const TSimplifiedCode& c, TSimplifiedCode*& next) {
+  TFastNumber a, b;
+  if (!TopAndPushed(c, a, b)) return false;
+  const int relation = FastCompare(c.Fused->Op, a, b);
+  if (relation < 0) return false;
+  --FStackTop;
+  next = relation ? c.Fused->IfTrue : c.Fused->IfFalse;
+  return true;
+}
 
 // The two values on top, which the operator combines.
-#define VX_TOP_PAIR                          \
-  const TFusedStep& f = *c->Fused;           \
-  if (FStackTop < 2) VX_OWN_HANDLER;         \
-  Variant& left = FProcStack[FStackTop - 2]; \
-  TFastNumber a, b;                          \
-  if (!OwnNumber(left, a) || !PlainNumber(FProcStack[FStackTop - 1], b)) VX_OWN_HANDLER
+VX_STEP TvxVirtualMachine::TopPair(TFastNumber& a, TFastNumber& b) {
+  return FStackTop >= 2 && OwnNumber(FProcStack[FStackTop - 2], a) &&
+         PlainNumber(FProcStack[FStackTop - 1], b);
+}
 
-// Pushes what `compute` writes into the slot above the top; nothing is pushed when it fails.
-#define VX_PUSH_RESULT(compute)                              \
-  {                                                          \
-    Variant& slot = FProcStack[FStackTop];                   \
-    if (!(compute)) VX_OWN_HANDLER;                          \
-    if (FStackTop >= FHighWater) FHighWater = FStackTop + 1; \
-    ++FStackTop;                                             \
-  }
+VX_STEP TvxVirtualMachine::StepOpStore(const TSimplifiedCode& c, TSimplifiedCode*& next) {
+  TFastNumber a, b;
+  if (!TopPair(a, b)) return false;
+  Variant* const target = StoreTarget(c.Fused->Store, FProcStack, FStackBase);
+  if (!target || !FastBinary(c.Fused->Op, a, b, *target)) return false;
+  FStackTop -= 2;
+  next = c.Fused->Continue;
+  return true;
+}
+
+VX_STEP TvxVirtualMachine::StepCompareJump(const TSimplifiedCode& c, TSimplifiedCode*& next) {
+  TFastNumber a, b;
+  if (!TopPair(a, b)) return false;
+  const int relation = FastCompare(c.Fused->Op, a, b);
+  if (relation < 0) return false;
+  FStackTop -= 2;
+  next = relation ? c.Fused->IfTrue : c.Fused->IfFalse;
+  return true;
+}
 
 void TvxVirtualMachine::RunLoop(const TSimplifiedCode* stopA, const TSimplifiedCode* stopB) {
   if (stopA || stopB)
-    RunLoopOf<true>(stopA, stopB);
+    RunLoopOf<TLoopKind::Stops>(stopA, stopB, 0);
   else
-    RunLoopOf<false>(nullptr, nullptr);
+    RunLoopOf<TLoopKind::Plain>(nullptr, nullptr, 0);
 }
 
-template <bool kStops>
-void TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode* stopB) {
+inline void TvxVirtualMachine::RestoreRegisters(const TSavedRegisters& saved) {
+  FStackTop = saved.StackTop;
+  FStackBase = saved.StackBase;
+  FInputBase = saved.InputBase;
+  FOutputBase = saved.OutputBase;
+  FInputOffset = saved.InputOffset;
+  FOutputOffset = saved.OutputOffset;
+  FPrepareInstruction = saved.PrepareInstruction;
+  FCurrentInputArgBase = saved.CurrentInputArgBase;
+  FCurrentArrayIndexBase = saved.CurrentArrayIndexBase;
+  FCurrentOutputArgIndex = saved.CurrentOutputArgIndex;
+}
+
+[[gnu::always_inline]] inline void TvxVirtualMachine::LeaveInlineCall(bool returned) {
+  const TInlineCall call = FInlineCalls.back();
+  FInlineCalls.pop_back();
+  if (returned) FCurrentInstruction = FNextInstruction = nullptr;
+  if (!FHalted) FNextInstruction = call.Saved.NextInstruction;
+  --FDebugStackLevel;
+  --FNestingDepth;
+  RestoreRegisters(call.Saved);
+  if (returned) Pop(call.ArgCount);
+}
+
+template <TvxVirtualMachine::TLoopKind kKind>
+void TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode* stopB,
+                                  int inlineBase) {
+  constexpr bool kStops = kKind == TLoopKind::Stops;
+  constexpr bool kRoutine = kKind == TLoopKind::Routine;
 #if defined(ZT_VX_COMPUTED_GOTO)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpedantic"
@@ -312,7 +449,7 @@ void TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifie
   if (!VX_QUIET) goto own_dispatch;
   for (;;) {
     c = next;
-    if (c == nullptr || (kStops && (c == stopA || c == stopB))) goto finished;
+    if (c == nullptr || (kStops && (c == stopA || c == stopB))) goto at_end;
     FCurrentInstruction = c;
     next = c->Next;
     handler = c->Handler;
@@ -628,6 +765,23 @@ void TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifie
           VX_SYNCED(DoCall(*c));
           VX_BREAK;
         }
+        if (kRoutine && VX_QUIET) {
+          // The callee runs in this loop: its frame is set up as RunInstructions sets it up,
+          // and the end of the routine gives the registers back. Whatever waits between
+          // instructions sees calls run by nested loops, as it always has.
+          FOutputBase = FStackTop + prepare->vInteger;
+          FInlineCalls.push_back({{FStackTop, FStackBase, FInputBase, FOutputBase, FInputOffset,
+                                   FOutputOffset, FCurrentInputArgBase, FCurrentArrayIndexBase,
+                                   FCurrentOutputArgIndex, FPrepareInstruction, next},
+                                  c->vByte});
+          ++FNestingDepth;
+          ++FDebugStackLevel;
+          FInputBase = FStackTop - c->vByte;
+          FInputOffset = 0;
+          FStackBase = FStackTop;
+          next = prepare;
+          VX_BREAK;
+        }
         FNextInstruction = next;
         FCurrentInstruction = prepare;
         FOutputBase = FStackTop + prepare->vInteger;
@@ -708,32 +862,17 @@ void TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifie
         VX_BREAK;
       }
       VX_CASE(hPushPushPushOpOpStore) {
-        const TFusedStep& f = *c->Fused;
-        if (FStackTop > kStackSize - 3) VX_OWN_HANDLER;
-        TFastNumber a, b, third, inner;
-        if (!OperandNumber(f.A, FProcStack, FStackBase, FOutputBase, FStackTop, 0, a) ||
-            !OperandNumber(f.B, FProcStack, FStackBase, FOutputBase, FStackTop, 1, b) ||
-            !OperandNumber(f.C, FProcStack, FStackBase, FOutputBase, FStackTop, 2, third) ||
-            !FastBinary(f.InnerOp, b, third, scratch) || !OwnNumber(scratch, inner))
-          VX_OWN_HANDLER;
-        Variant* const target = StoreTarget(f.Store, FProcStack, FStackBase);
-        if (!target || !FastBinary(f.Op, a, inner, *target)) VX_OWN_HANDLER;
-        next = f.Continue;
+        if (!StepThreeOperands(*c, next)) VX_OWN_HANDLER;
         VX_BREAK;
       }
       VX_CASE(hPushPushOp)
       VX_CASE(hPushPushOpGoto) {
-        VX_PUSHED_PAIR;
-        VX_PUSH_RESULT(FastBinary(f.Op, a, b, slot));
-        next = f.Continue;
+        if (!StepPushPushOp(*c, next)) VX_OWN_HANDLER;
         VX_BREAK;
       }
       VX_CASE(hPushPushOpGotoStore)
       VX_CASE(hPushPushOpStore) {
-        VX_PUSHED_PAIR;
-        Variant* const target = StoreTarget(f.Store, FProcStack, FStackBase);
-        if (!target || !FastBinary(f.Op, a, b, *target)) VX_OWN_HANDLER;
-        next = f.Continue;
+        if (!StepPushPushOpStore(*c, next)) VX_OWN_HANDLER;
         VX_BREAK;
       }
       VX_CASE(hPushRet) {
@@ -744,68 +883,31 @@ void TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifie
         VX_BREAK;
       }
       VX_CASE(hPushStore) {
-        // Any value, text included: a push of a variable copies its value, a push of the
-        // result slot copies the slot as it is, and a store through a reference stores a value.
-        const TFusedStep& f = *c->Fused;
-        if (FStackTop > kStackSize - 1) VX_OWN_HANDLER;
-        Variant* const target = StoreTarget(f.Store, FProcStack, FStackBase);
-        if (!target) VX_OWN_HANDLER;
-        if (f.A.IsConstant) {
-          SetConstant(*target, f.A);
-        } else {
-          const int index = OperandSlot(f.A, FStackBase, FOutputBase, FStackTop, 0);
-          if (index < 0) VX_OWN_HANDLER;
-          const Variant* value = &FProcStack[index];
-          if (f.A.OutputMask == 0 || f.Store.ThroughReference) value = PlainValue(*value);
-          if (!value) VX_OWN_HANDLER;
-          if (target != value) *target = *value;
-        }
-        next = f.Continue;
+        if (!StepPushStore(*c, next)) VX_OWN_HANDLER;
         VX_BREAK;
       }
       VX_CASE(hPushPushCompareJump) {
-        VX_PUSHED_PAIR;
-        const int relation = FastCompare(f.Op, a, b);
-        if (relation < 0) VX_OWN_HANDLER;
-        next = relation ? f.IfTrue : f.IfFalse;
+        if (!StepPushPushCompareJump(*c, next)) VX_OWN_HANDLER;
         VX_BREAK;
       }
       VX_CASE(hPushOp) {
-        VX_TOP_AND_PUSHED;
-        if (!FastBinary(f.Op, a, b, left)) VX_OWN_HANDLER;
-        next = f.Continue;
+        if (!StepPushOp(*c, next)) VX_OWN_HANDLER;
         VX_BREAK;
       }
       VX_CASE(hPushOpStore) {
-        VX_TOP_AND_PUSHED;
-        Variant* const target = StoreTarget(f.Store, FProcStack, FStackBase);
-        if (!target || !FastBinary(f.Op, a, b, *target)) VX_OWN_HANDLER;
-        --FStackTop;
-        next = f.Continue;
+        if (!StepPushOpStore(*c, next)) VX_OWN_HANDLER;
         VX_BREAK;
       }
       VX_CASE(hPushCompareJump) {
-        VX_TOP_AND_PUSHED;
-        const int relation = FastCompare(f.Op, a, b);
-        if (relation < 0) VX_OWN_HANDLER;
-        --FStackTop;
-        next = relation ? f.IfTrue : f.IfFalse;
+        if (!StepPushCompareJump(*c, next)) VX_OWN_HANDLER;
         VX_BREAK;
       }
       VX_CASE(hOpStore) {
-        VX_TOP_PAIR;
-        Variant* const target = StoreTarget(f.Store, FProcStack, FStackBase);
-        if (!target || !FastBinary(f.Op, a, b, *target)) VX_OWN_HANDLER;
-        FStackTop -= 2;
-        next = f.Continue;
+        if (!StepOpStore(*c, next)) VX_OWN_HANDLER;
         VX_BREAK;
       }
       VX_CASE(hCompareJump) {
-        VX_TOP_PAIR;
-        const int relation = FastCompare(f.Op, a, b);
-        if (relation < 0) VX_OWN_HANDLER;
-        FStackTop -= 2;
-        next = relation ? f.IfTrue : f.IfFalse;
+        if (!StepCompareJump(*c, next)) VX_OWN_HANDLER;
         VX_BREAK;
       }
       VX_CASE(hAppendInPlace) {
@@ -851,9 +953,7 @@ void TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifie
         RaiseBadOpcode(c->OpCode);
       }
     }
-#if defined(ZT_VX_COMPUTED_GOTO)
   next_instruction:
-#endif
     if (VX_QUIET) continue;
     FNextInstruction = next;
     AfterInstruction();
@@ -861,21 +961,99 @@ void TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifie
   own_dispatch:
     // Something waits between instructions: the next one runs on its opcode's own handler.
     c = next;
-    if (c == nullptr || (kStops && (c == stopA || c == stopB))) goto finished;
+    if (c == nullptr || (kStops && (c == stopA || c == stopB))) goto at_end;
     FCurrentInstruction = c;
     next = c->Next;
     handler = c->Handler;
     if (handler > hLastOpcode && handler != hInvalid) handler = c->OpCode;
     goto dispatch;
+  at_end:
+    if (!kRoutine || static_cast<int>(FInlineCalls.size()) <= inlineBase) break;
+    // The end of a routine called inline: back in its caller, after the call.
+    LeaveInlineCall(true);
+    next = FNextInstruction;
+    goto next_instruction;
   }
-finished:
   FCurrentInstruction = FNextInstruction = c;
 #if defined(ZT_VX_COMPUTED_GOTO)
 #pragma GCC diagnostic pop
 #endif
 }
 
-// The routine loop of RunInstructions, which calls it directly.
-template void TvxVirtualMachine::RunLoopOf<false>(const TSimplifiedCode*, const TSimplifiedCode*);
+// The registers were written one by one just before the call; saving them with wide vector
+// loads would wait for those narrow stores to retire (a store-forwarding stall that cost a
+// quarter of every script call), so the save stays scalar.
+#if defined(__GNUC__) && !defined(__clang__)
+[[gnu::optimize("no-tree-slp-vectorize", "no-store-merging")]]
+#endif
+int TvxVirtualMachine::RunInstructions(int argCount) {
+  const TNesting nesting(*this);
+  const TSavedRegisters saved{FStackTop,
+                              FStackBase,
+                              FInputBase,
+                              FOutputBase,
+                              FInputOffset,
+                              FOutputOffset,
+                              FCurrentInputArgBase,
+                              FCurrentArrayIndexBase,
+                              FCurrentOutputArgIndex,
+                              FPrepareInstruction,
+                              FNextInstruction};
+  FInputBase = FStackTop - argCount;
+  FInputOffset = 0;
+  ++FDebugStackLevel;
+  FStackBase = FStackTop;
+  FNextInstruction = FCurrentInstruction;
+  const int inlineBase = static_cast<int>(FInlineCalls.size());
+  int grown = 0;
+  auto restore = [&] {
+    if (!FHalted) FNextInstruction = saved.NextInstruction;
+    grown = FStackTop - saved.StackTop;
+    --FDebugStackLevel;
+    RestoreRegisters(saved);
+  };
+  // An error inside a call run inline is dealt with level by level, as nested loops would: the
+  // innermost call reports it, gives its caller the registers back and hands the error (or the
+  // one its report raised) on; a quiet report lets the caller go on as after a return.
+  std::exception_ptr error;
+  int dropAfterQuietReturn = -1;
+  for (;;) {
+    try {
+      if (error) std::rethrow_exception(std::exchange(error, nullptr));
+      if (dropAfterQuietReturn >= 0) Pop(std::exchange(dropAfterQuietReturn, -1));
+      RunLoopOf<TLoopKind::Routine>(nullptr, nullptr, inlineBase);
+      break;
+    } catch (const Exception& e) {
+      if (static_cast<int>(FInlineCalls.size()) > inlineBase) {
+        bool quiet = false;
+        try {
+          quiet = ReportInstructionError(e);
+        } catch (...) {
+          error = std::current_exception();
+        }
+        if (!error && quiet) dropAfterQuietReturn = FInlineCalls.back().ArgCount;
+        LeaveInlineCall(false);
+        if (!error && !quiet) error = std::current_exception();
+        continue;
+      }
+      bool quiet = false;
+      try {
+        quiet = ReportInstructionError(e);
+      } catch (...) {
+        restore();
+        throw;
+      }
+      restore();
+      if (quiet) return grown;
+      throw;
+    } catch (...) {
+      while (static_cast<int>(FInlineCalls.size()) > inlineBase) LeaveInlineCall(false);
+      restore();
+      throw;
+    }
+  }
+  restore();
+  return grown;
+}
 
 }  // namespace zt

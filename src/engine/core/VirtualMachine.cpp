@@ -15,6 +15,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <exception>
+#include <utility>
 #include <vector>
 
 namespace zt {
@@ -187,74 +189,6 @@ const Variant& TvxVirtualMachine::Constant(int code) const {
 }
 
 // ---- running ----------------------------------------------------------------------------------
-
-struct TvxVirtualMachine::TSavedRegisters {
-  int StackTop, StackBase, InputBase, OutputBase, InputOffset, OutputOffset;
-  int CurrentInputArgBase, CurrentArrayIndexBase, CurrentOutputArgIndex;
-  TSimplifiedCode* PrepareInstruction;
-  TSimplifiedCode* NextInstruction;
-};
-
-// The registers were written one by one just before the call; saving them with wide vector
-// loads would wait for those narrow stores to retire (a store-forwarding stall that cost a
-// quarter of every script call), so the save stays scalar.
-#if defined(__GNUC__) && !defined(__clang__)
-[[gnu::optimize("no-tree-slp-vectorize", "no-store-merging")]]
-#endif
-int TvxVirtualMachine::RunInstructions(int argCount) {
-  const TNesting nesting(*this);
-  const TSavedRegisters saved{FStackTop,
-                              FStackBase,
-                              FInputBase,
-                              FOutputBase,
-                              FInputOffset,
-                              FOutputOffset,
-                              FCurrentInputArgBase,
-                              FCurrentArrayIndexBase,
-                              FCurrentOutputArgIndex,
-                              FPrepareInstruction,
-                              FNextInstruction};
-  FInputBase = FStackTop - argCount;
-  FInputOffset = 0;
-  ++FDebugStackLevel;
-  FStackBase = FStackTop;
-  FNextInstruction = FCurrentInstruction;
-  int grown = 0;
-  auto restore = [&] {
-    if (!FHalted) FNextInstruction = saved.NextInstruction;
-    grown = FStackTop - saved.StackTop;
-    --FDebugStackLevel;
-    FStackTop = saved.StackTop;
-    FStackBase = saved.StackBase;
-    FInputBase = saved.InputBase;
-    FOutputBase = saved.OutputBase;
-    FInputOffset = saved.InputOffset;
-    FOutputOffset = saved.OutputOffset;
-    FPrepareInstruction = saved.PrepareInstruction;
-    FCurrentInputArgBase = saved.CurrentInputArgBase;
-    FCurrentArrayIndexBase = saved.CurrentArrayIndexBase;
-    FCurrentOutputArgIndex = saved.CurrentOutputArgIndex;
-  };
-  try {
-    RunLoopOf<false>(nullptr, nullptr);
-  } catch (const Exception& e) {
-    bool quiet = false;
-    try {
-      quiet = ReportInstructionError(e);
-    } catch (...) {
-      restore();
-      throw;
-    }
-    restore();
-    if (quiet) return grown;
-    throw;
-  } catch (...) {
-    restore();
-    throw;
-  }
-  restore();
-  return grown;
-}
 
 void TvxVirtualMachine::RecordException(const Exception& e, bool always) {
   // An error already reported by an inner frame keeps the message it was first recorded with.

@@ -24,6 +24,7 @@ class TvxDebugWatches;
 class TvxScript;
 class TvxScriptBreakPoints;
 class TvxVirtualMachine;
+struct TFastNumber;
 
 using TvxMachineNotifyEvent = TEvent<void(TvxVirtualMachine*)>;
 
@@ -205,7 +206,22 @@ class TvxVirtualMachine : public TObject {
   int RunInstructions(int argCount);
 
  private:
-  struct TSavedRegisters;
+  // The registers a routine's run gives back to its caller when it ends.
+  struct TSavedRegisters {
+    int StackTop, StackBase, InputBase, OutputBase, InputOffset, OutputOffset;
+    int CurrentInputArgBase, CurrentArrayIndexBase, CurrentOutputArgIndex;
+    TSimplifiedCode* PrepareInstruction;
+    TSimplifiedCode* NextInstruction;
+  };
+  // A script call that runs inside its caller's loop instead of a nested one: what the nested
+  // loop would have kept in its activation record.
+  struct TInlineCall {
+    TSavedRegisters Saved;
+    int ArgCount;
+  };
+  // Which dispatch loop runs: a plain one, one that ends at stop instructions (the parts of a try
+  // block), or a routine's own loop, which runs the script calls it makes inside itself.
+  enum class TLoopKind { Plain, Stops, Routine };
   // Counts one level of native nesting for its lifetime; refuses to go beyond kMaxRunDepth.
   class TNesting {
    public:
@@ -226,9 +242,13 @@ class TvxVirtualMachine : public TObject {
   void RunLoop(const TSimplifiedCode* stopA, const TSimplifiedCode* stopB);
   // Argument `index` of the current host call, read in place (the typed getters convert it).
   const Variant& InputArg(int index) const;
-  // The loop itself; without stops (a routine's own loop) it tests only for the end.
-  template <bool kStops>
-  void RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode* stopB);
+  // The loop itself. A routine's loop ends its inline calls above `inlineBase` as they return.
+  template <TLoopKind kKind>
+  void RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode* stopB, int inlineBase);
+  // Gives the caller of the innermost inline call its registers back, as the end of a nested
+  // loop does; a call that returns normally also drops its arguments.
+  void LeaveInlineCall(bool returned);
+  void RestoreRegisters(const TSavedRegisters& saved);
   void AfterInstruction();
   bool ReportInstructionError(const Exception& e);
   void CheckNotHalted();
@@ -271,6 +291,23 @@ class TvxVirtualMachine : public TObject {
   [[noreturn]] static void RaiseStackUnderflow();
   [[noreturn]] static void RaiseBadSlot(int index);
   const Variant& Constant(int code) const;
+
+  // The fused steps of the dispatch loop (MachineDispatch.cpp): each runs a short run of
+  // instructions at once and sets the next instruction, or answers false when the instructions
+  // must run one by one.
+  bool StepThreeOperands(const TSimplifiedCode& c, TSimplifiedCode*& next);
+  bool StepPushPushOp(const TSimplifiedCode& c, TSimplifiedCode*& next);
+  bool StepPushPushOpStore(const TSimplifiedCode& c, TSimplifiedCode*& next);
+  bool StepPushPushCompareJump(const TSimplifiedCode& c, TSimplifiedCode*& next);
+  bool StepPushStore(const TSimplifiedCode& c, TSimplifiedCode*& next);
+  bool StepPushOp(const TSimplifiedCode& c, TSimplifiedCode*& next);
+  bool StepPushOpStore(const TSimplifiedCode& c, TSimplifiedCode*& next);
+  bool StepPushCompareJump(const TSimplifiedCode& c, TSimplifiedCode*& next);
+  bool StepOpStore(const TSimplifiedCode& c, TSimplifiedCode*& next);
+  bool StepCompareJump(const TSimplifiedCode& c, TSimplifiedCode*& next);
+  bool PushedPair(const TSimplifiedCode& c, TFastNumber& a, TFastNumber& b);
+  bool TopAndPushed(const TSimplifiedCode& c, TFastNumber& a, TFastNumber& b);
+  bool TopPair(TFastNumber& a, TFastNumber& b);
 
   // Handlers of the instructions that do more than a few loads and stores.
   void DoPushClass(TSimplifiedCode& c);
@@ -359,6 +396,9 @@ class TvxVirtualMachine : public TObject {
   int FGlobalCount = 0;
   int FHighWater = 0;
   QString FTempCurrentPropertyName;
+
+  // Script calls running inside their callers' loops, innermost last.
+  std::vector<TInlineCall> FInlineCalls;
 
   // Routine entry points by name (first inPrepare of each name), built when the code is bound.
   QHash<QString, TSimplifiedCode*> FEntryPoints;

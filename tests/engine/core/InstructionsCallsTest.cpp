@@ -78,6 +78,37 @@ TEST_F(InstructionsCallsTest, RunawayRecursionIsAScriptError) {
   EXPECT_FALSE(Machine()->Running());
 }
 
+// A(x) calls B(x), which calls C(x) = 12 div x.
+constexpr const char* kThreeLevels =
+    "a: Prepare 'A' 1\nPushVar -1\nCall @b 1\nPushOutput 0\nStoreVar 0\nPushVar 0\nRet\n"
+    "b: Prepare 'B' 1\nPushVar -1\nCall @c 1\nPushOutput 0\nStoreVar 0\nPushVar 0\nRet\n"
+    "c: Prepare 'C' 1\nPushInteger 12\nPushVar -1\nOperDiv pos=7:5\nStoreVar 0\nPushVar 0\n"
+    "Ret\n";
+
+TEST_F(InstructionsCallsTest, AnErrorDeepInCallsIsReportedAtItsInstructionAndLeavesEveryFrame) {
+  const QString message =
+      ErrorOf(QStringLiteral("Prepare '___MAIN___' 0\nPushInteger 0\nCall @a 1\nPushOutput 0\n"
+                             "Ret\n") +
+              kThreeLevels);
+  EXPECT_TRUE(message.contains("Division by zero when evaluating instruction OperDiv"))
+      << message.toStdString();
+  EXPECT_TRUE(message.contains("Source position: 7,5")) << message.toStdString();
+  EXPECT_EQ(Machine()->LastExceptionMessage(), "Division by zero");
+  EXPECT_EQ(Machine()->DebugStackLevel(), 0);
+  EXPECT_FALSE(Machine()->Running());
+  EXPECT_EQ(Scripter->ExecuteSubroutine("A", Variant(4)), Variant(3));
+
+  // Caught by the main body, which then calls through the same levels again.
+  Load(QStringLiteral("Prepare '___MAIN___' 1\nTryExcept @h @after\n"
+                      "PushInteger 0\nCall @a 1\nPushOutput 0\nStoreVar 0\nJump @after\n"
+                      "h: PushInteger 6\nCall @a 1\nPushOutput 0\nStoreVar 0\n"
+                      "after: PushVar 0\nRet\n") +
+       kThreeLevels);
+  EXPECT_EQ(Scripter->Execute(), Variant(2));
+  EXPECT_EQ(Machine()->DebugStackLevel(), 0);
+  EXPECT_EQ(Machine()->StackTop(), 0);
+}
+
 TEST_F(InstructionsCallsTest, VarArgumentsChangeTheCallersVariableThroughTwoLevels) {
   Load(
       "Prepare '___MAIN___' 1\nStoreVarInteger 0 1\nPushVarByRef 0\nCall @outer 1\nPushVar 0\n"
