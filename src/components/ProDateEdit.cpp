@@ -54,7 +54,8 @@ TLayout* MakeRow(TComponent* owner, TFmxObject* parent, TAlignLayout align, floa
 
 }  // namespace
 
-TZtProDateEdit::TZtProDateEdit(TComponent* AOwner) : TZtProEdit(AOwner) {
+TZtProDateEdit::TZtProDateEdit(TComponent* AOwner)
+    : TZtProEdit(AOwner), FSerial(NextProControlSerial()) {
   InnerEdit()->Margins()->SetRight(34);
   const TDateTime now = zt::Date();
   FViewYear = YearOf(now);
@@ -359,10 +360,10 @@ void TZtProDateEdit::DayClick(TObject* Sender) {
 
 void TZtProDateEdit::Commit(bool HasDate, TDateTime Value) {
   const auto address = reinterpret_cast<std::uintptr_t>(this);
-  QueueToMainThread([address, HasDate, Value] {
+  QueueToMainThread([address, serial = FSerial, HasDate, Value] {
     auto* self =
         static_cast<TZtProDateEdit*>(FindLiveObject(address, TZtProDateEdit::StaticClass()));
-    if (!self || self->IsDestroying()) return;
+    if (!self || self->IsDestroying() || self->FSerial != serial) return;
     self->FPopup->ClosePopup();
     if (HasDate) {
       self->SetDate(Value);

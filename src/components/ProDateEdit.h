@@ -3,6 +3,7 @@
 #include "components/ProEdit.h"
 #include "platform/rtl/DateTime.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace zt {
@@ -69,6 +70,9 @@ class TZtProDateEdit : public TZtProEdit {
   TLayout* FDaysContainer = nullptr;
   int FViewYear = 0;
   int FViewMonth = 0;
+  // Queued work finds the control by its address; the serial tells it from a newer control
+  // that took the address of a freed one.
+  std::uint64_t FSerial;
 };
 
 }  // namespace zt

@@ -104,6 +104,11 @@ TTextAlign ProTextAlign(TZtFontAlign Align) {
   }
 }
 
+std::uint64_t NextProControlSerial() {
+  static std::uint64_t last = 0;
+  return ++last;
+}
+
 TZtProVisualControl::TZtProVisualControl(TComponent* AOwner)
     : TZtProVisualControl(AOwner, std::make_unique<TZtProSettings>()) {}
 

@@ -4,6 +4,7 @@
 #include "platform/rtl/RttiDeclare.h"
 #include "platform/ui/Shapes.h"
 
+#include <cstdint>
 #include <memory>
 
 namespace zt {
@@ -87,5 +88,7 @@ class TZtProVisualControl : public TRectangle {
 void ApplyProFont(TFont* Target, const TZtProSettings& Style);
 // The style's caption placement as the framework's text alignment.
 TTextAlign ProTextAlign(TZtFontAlign Align);
+// A new serial, unique in the process, for a control that queues work for itself.
+std::uint64_t NextProControlSerial();
 
 }  // namespace zt

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <QBuffer>
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QImage>
 #include <memory>
 
@@ -25,6 +26,8 @@ class ProControlTest : public testing::Test {
     Form->SetClientSize(400, 300);
   }
   void TearDown() override {
+    // Work the controls queued (closing popups, committed choices) runs while they still live.
+    QCoreApplication::processEvents();
     Form.reset();
     TAnimator::Instance().SetClock(nullptr);
     TAnimator::Instance().SetAutoTick(true);

@@ -113,7 +113,9 @@ void TEditorControl::SetStyleLookup(const QString& s) {
 }
 
 void TEditorControl::Paint() {
-  if (FStyleLookup.compare(QLatin1String("transparentedit"), Qt::CaseInsensitive) == 0) return;
+  if (FStyleLookup.compare(QLatin1String("transparentedit"), Qt::CaseInsensitive) == 0 ||
+      FStyleLookup.compare(QLatin1String("transparentmemo"), Qt::CaseInsensitive) == 0)
+    return;
   TCanvas* c = Canvas();
   const TRectF r = LocalRect().Inset({0.5f, 0.5f, 0.5f, 0.5f});
   c->Fill()->SetKind(TBrushKind::Solid);

@@ -49,7 +49,8 @@ class TEditorControl : public TControl {
   void SetFontColor(TAlphaColor c) { FSettings.SetFontColor(c); }
   bool ReadOnly() const { return FReadOnly; }
   virtual void SetReadOnly(bool r) = 0;
-  // "transparentedit" draws no frame of its own; anything else draws the default frame.
+  // "transparentedit" and "transparentmemo" draw no frame of their own; anything else draws the
+  // default frame.
   const QString& StyleLookup() const { return FStyleLookup; }
   void SetStyleLookup(const QString& s);
 
