@@ -11,6 +11,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Shapes.h"
 #include "runtime/BridgeHooks.h"
+#include "runtime/ScriptColorText.h"
 #include "runtime/ScriptFormChrome.h"
 #include "runtime/ZentavoRttiBridge.h"
 
@@ -22,10 +23,6 @@
 namespace zt {
 
 namespace {
-
-TForm* CurrentForm(TvxVirtualMachine* AMachine) {
-  return ObjectAs<TForm>(AMachine->CurrentObject());
-}
 
 bool IsWebAddress(const QString& ASource) {
   return ASource.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
@@ -79,14 +76,11 @@ void ApplyFormPicture(TForm* AForm, const TBitmap& APicture) {
   AForm->Fill()->SetKind(TBrushKind::Bitmap);
 }
 
-// "#RRGGBB" is opaque, "#AARRGGBB" keeps its alpha; decimal or "$" hexadecimal otherwise.
+// The low 32 bits of the number are the colour, so "#AARRGGBB" keeps its alpha.
 std::uint32_t ParseColor(const QString& AText, std::uint32_t ADefault) {
-  QString text = AText.trimmed();
-  if (text.startsWith(u'#')) text = QStringLiteral("$FF") + text.mid(1);
-  bool ok = false;
-  const qlonglong value =
-      text.startsWith(u'$') ? text.mid(1).toLongLong(&ok, 16) : text.toLongLong(&ok, 10);
-  return ok ? static_cast<std::uint32_t>(value & 0xFFFFFFFF) : ADefault;
+  std::int64_t value = 0;
+  return TryParseColorText(AText, value) ? static_cast<std::uint32_t>(value & 0xFFFFFFFF)
+                                         : ADefault;
 }
 
 // Whether a routine "Unit.Routine" (first dot) or "Routine" of the calling unit exists.

@@ -19,10 +19,6 @@ namespace {
 // What SQL dates become when they are empty or do not parse: the day before year 1.
 constexpr double kNoSqlDate = -693594;
 
-TForm* CurrentForm(TvxVirtualMachine* AMachine) {
-  return ObjectAs<TForm>(AMachine->CurrentObject());
-}
-
 // Touching edges do not count: the overlap must have an area.
 bool BoundsIntersect(const TControl* A, const TControl* B) {
   const TRectF a = A->BoundsRect();

@@ -6,6 +6,7 @@
 #include "platform/rtl/Rtti.h"
 #include "platform/rtl/RttiTypes.h"
 #include "platform/rtl/TValue.h"
+#include "runtime/ScriptColorText.h"
 #include "runtime/ZentavoRttiBridge.h"
 
 namespace zt {

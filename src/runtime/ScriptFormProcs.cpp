@@ -10,21 +10,18 @@ namespace zt {
 
 namespace {
 
-TForm* CurrentForm(TvxVirtualMachine* AMachine) {
-  return ObjectAs<TForm>(AMachine->CurrentObject());
-}
-
 void SetFormCaption(TForm* AForm, const QString& ACaption) {
   AForm->SetCaption(ACaption);
   if (auto* title = OwnedComponentAs<TText>(AForm, chrome::kTitle)) title->SetText(ACaption);
 }
 
 void ShowCurrentForm(TvxVirtualMachine* AMachine) {
-  if (TForm* form = CurrentForm(AMachine)) TZentavoRttiBridge::ShowScriptForm(form, false);
+  if (TForm* form = TZentavoRttiBridge::CurrentForm(AMachine))
+    TZentavoRttiBridge::ShowScriptForm(form, false);
 }
 
 void CloseCurrentForm(TvxVirtualMachine* AMachine) {
-  if (TForm* form = CurrentForm(AMachine)) form->Close();
+  if (TForm* form = TZentavoRttiBridge::CurrentForm(AMachine)) form->Close();
 }
 
 }  // namespace

@@ -34,6 +34,8 @@ class TZentavoRttiBridge {
   // Argument AIndex as an object: Null, Empty and 0 give nil; the class is not checked.
   static TObject* InputObject(TvxVirtualMachine* AMachine, int AIndex);
   static QString InputString(TvxVirtualMachine* AMachine, int AIndex);
+  // The call's current object when it is a form, else nil.
+  static TForm* CurrentForm(TvxVirtualMachine* AMachine);
   // Names the component unless it is nil or the name is empty; the framework's name rules apply.
   static void SetComponentName(TComponent* AComponent, const QString& AName);
   // Reports AComponent to OnScriptObjectFreed once when it is freed.

@@ -18,6 +18,10 @@ QString TZentavoRttiBridge::InputString(TvxVirtualMachine* AMachine, int AIndex)
   return AMachine->GetInputArgAsString(AIndex);
 }
 
+TForm* TZentavoRttiBridge::CurrentForm(TvxVirtualMachine* AMachine) {
+  return ObjectAs<TForm>(AMachine->CurrentObject());
+}
+
 void TZentavoRttiBridge::SetComponentName(TComponent* AComponent, const QString& AName) {
   if (AComponent && !AName.isEmpty()) AComponent->SetName(AName);
 }
