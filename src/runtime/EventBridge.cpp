@@ -10,6 +10,7 @@
 #include "platform/rtl/RttiTraits.h"
 #include "platform/rtl/TValue.h"
 #include "platform/ui/Control.h"
+#include "platform/ui/WebBrowser.h"
 #include "runtime/FormEventState.h"
 #include "runtime/ScriptEventSlot.h"
 #include "runtime/ZentavoRttiBridge.h"
@@ -109,15 +110,9 @@ void BindMouseButton(const TBindRequest& ARequest, const QString& AProperty) {
   Fail(QStringLiteral("%1 sinifinda %2 property'si yok").arg(AControl->ClassName(), AProperty));
 }
 
-bool InheritsFromClassNamed(TObject* AObject, const QString& AClassName) {
-  for (TClass cls = AObject->ClassType(); cls; cls = cls->Parent)
-    if (cls->Name.compare(AClassName, Qt::CaseInsensitive) == 0) return true;
-  return false;
-}
-
 // Web load events: a framework web browser's did-finish-load, else the given notify property.
 void BindWebLoad(const TBindRequest& ARequest, const QString& ALastProperty) {
-  if (InheritsFromClassNamed(ARequest.Control, QStringLiteral("TWebBrowser")) &&
+  if (ObjectAs<TWebBrowser>(ARequest.Control) &&
       TryBindNotify(ARequest, QStringLiteral("OnDidFinishLoad")))
     return;
   if (TryBindNotify(ARequest, ALastProperty)) return;

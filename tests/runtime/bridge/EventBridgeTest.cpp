@@ -1,6 +1,7 @@
 // AddNewEvent bindings, their event slots and the form's event state, driven by VXO-Pascal.
 #include "platform/rtl/TStringList.h"
 #include "platform/ui/Shapes.h"
+#include "platform/ui/WebBrowser.h"
 #include "runtime/EventBridgeDispatchers.h"
 #include "runtime/FormEventState.h"
 #include "runtime/bridge/BridgeFixture.h"
@@ -131,6 +132,19 @@ TEST_F(EventBridgeTest, AnUnknownRoutineNameBoundAsCodeIsIgnored) {
   Output.clear();
   EXPECT_NO_THROW(Button.Click()) << "the routine is gone from the recompiled unit";
   EXPECT_TRUE(Output.isEmpty());
+}
+
+TEST_F(EventBridgeTest, WebLoadKindsBindTheBrowsersFinishedLoadEvent) {
+  TWebBrowser browser;
+  Scripter.AddObject("Web", &browser);
+  Run(
+      QStringLiteral("procedure Loaded(Sender: TObject);\nbegin\n  Print('loaded');\nend;\n"
+                     "begin\n  Frm.AddNewEvent(Web, 36, 'Loaded');\nend."));
+  Output.clear();
+  browser.DoDidFinishLoad();
+  EXPECT_EQ(Output, QStringList{"loaded"});
+  EXPECT_EQ(Bind("41, 'P'", "procedure P;\nbegin\nend;", "Lines"),
+            "AddNewEvent: TStringList sinifinda desteklenen web yukleme olayi yok");
 }
 
 TEST_F(EventBridgeTest, FormCreateKindRunsAtOnce) {
