@@ -1,4 +1,5 @@
 // AddNewEvent bindings, their event slots and the form's event state, driven by VXO-Pascal.
+#include "platform/rtl/RttiBuilder.h"
 #include "platform/rtl/TStringList.h"
 #include "platform/ui/Shapes.h"
 #include "platform/ui/WebBrowser.h"
@@ -8,6 +9,18 @@
 
 namespace zt::test {
 namespace {
+
+class TCellGrid : public TControl {
+  ZT_CLASS(TCellGrid, TControl)
+ public:
+  using TControl::TControl;
+  TNotifyEvent OnCellClick;
+};
+ZT_DEFINE_CLASS(TCellGrid, TControl)
+ZT_RTTI_CLASS(TCellGrid) {
+  b.Published();
+  b.Event("OnCellClick", &TCellGrid::OnCellClick);
+}
 
 class EventBridgeTest : public BridgeFixture {
  protected:
@@ -145,6 +158,33 @@ TEST_F(EventBridgeTest, WebLoadKindsBindTheBrowsersFinishedLoadEvent) {
   EXPECT_EQ(Output, QStringList{"loaded"});
   EXPECT_EQ(Bind("41, 'P'", "procedure P;\nbegin\nend;", "Lines"),
             "AddNewEvent: TStringList sinifinda desteklenen web yukleme olayi yok");
+}
+
+TEST_F(EventBridgeTest, GridRowKindsPassColumnAndRowToThreeParameterRoutines) {
+  TCellGrid grid;
+  Scripter.AddObject("Grid", &grid);
+  OnProGridLastClick = [&grid](TObject* o, int& row, int& col) {
+    if (o != &grid) return false;
+    row = 4;
+    col = 2;
+    return true;
+  };
+  Run(
+      QStringLiteral("procedure Cell(Sender: TObject; ACol, ARow: Integer);\nbegin\n"
+                     "  Print(ACol); Print(ARow); Print(Frm.ztSenderRow);\nend;\n"
+                     "procedure One(Sender: TObject);\nbegin\n  Print('one');\nend;\n"
+                     "begin\n  Frm.AddNewEvent(Grid, 30, 'Cell');\nend."));
+  Output.clear();
+  grid.OnCellClick(&grid);
+  EXPECT_EQ(Output, (QStringList{"2", "4", "4"}));
+  Run(
+      QStringLiteral("procedure Cell(Sender: TObject; ACol, ARow: Integer);\nbegin\nend;\n"
+                     "procedure One(Sender: TObject);\nbegin\n  Print('one');\nend;\n"
+                     "begin\n  Frm.AddNewEvent(Grid, 30, 'One');\nend."));
+  Output.clear();
+  grid.OnCellClick(&grid);
+  EXPECT_EQ(Output, QStringList{"one"});
+  OnProGridLastClick = nullptr;
 }
 
 TEST_F(EventBridgeTest, FormCreateKindRunsAtOnce) {
