@@ -11,6 +11,7 @@
 #include "runtime/SessionManager.h"
 #include "runtime/UiText.h"
 
+#include <QCoreApplication>
 #include <QObject>
 #include <QTimer>
 #include <exception>
@@ -41,10 +42,14 @@ TProjectRunner::TProjectRunner(TProjectRunnerServices services)
       FRetryContext(std::make_unique<QObject>()) {}
 
 TProjectRunner::~TProjectRunner() {
-  try {
-    CloseProject();
-  } catch (...) {
-    // The program is ending; a failing close must not stop it.
+  // Closing frees forms and their windows, which needs the application object; when the
+  // process-wide runner goes after it, the process is ending and the system takes back the rest.
+  if (QCoreApplication::instance()) {
+    try {
+      CloseProject();
+    } catch (...) {
+      // The program is ending; a failing close must not stop it.
+    }
   }
   if (GProcessRunner == this) {
     SetCurrentProjectProvider({});
