@@ -4,6 +4,8 @@
 
 #include <malloc.h>
 
+#include <cmath>
+
 #include <QFile>
 
 namespace zt {
@@ -43,6 +45,12 @@ double HeapMB() {
 
 QString HeapLabel() {
   return QStringLiteral("malloc");
+}
+
+QString SignedMBText(double value) {
+  const QString digits = Format(QStringLiteral("%.1f"), {std::fabs(value)});
+  const bool loss = value < 0 && digits != Format(QStringLiteral("%.1f"), {0.0});
+  return (loss ? QStringLiteral("-") : QStringLiteral("+")) + digits;
 }
 
 QString MemorySummary() {

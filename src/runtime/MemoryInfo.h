@@ -12,6 +12,9 @@ double ProcessMemoryMB();
 double HeapMB();
 // Names the heap that HeapMB measures.
 QString HeapLabel();
+// A change of a figure with its sign always written, one decimal: "+0.0", "+1.5", "-2.5". A loss
+// too small to show is written as no change.
+QString SignedMBText(double value);
 // "Bellek: <process> MB (<label>: <heap> MB)", one decimal each.
 QString MemorySummary();
 

@@ -11,7 +11,6 @@
 
 #include <QTimer>
 #include <algorithm>
-#include <cmath>
 #include <exception>
 
 namespace zt {
@@ -49,13 +48,6 @@ QString Pick(const char* text) {
 
 bool IsForm(TObject* obj) {
   return ObjectAs<TCustomForm>(obj) != nullptr;
-}
-
-// A figure with its sign always written: "+0.0", "+1.5", "-2.5".
-QString SignedMB(double value) {
-  const QString digits = Format(QStringLiteral("%.1f"), {std::fabs(value)});
-  const bool negative = value < 0 && digits != Format(QStringLiteral("%.1f"), {0.0});
-  return (negative ? QStringLiteral("-") : QStringLiteral("+")) + digits;
 }
 
 QString SignedCount(std::int32_t value) {
@@ -469,8 +461,8 @@ void TZtProjectSession::FinishAutoWalkthrough() {
       "%.1f MB (%s MB) — objects: %d -> %d (%s)|[Test] Otomatik gezinti bitti: %d tur — Bellek: "
       "%.1f MB -> %.1f MB (%s MB) — %s: %.1f MB -> %.1f MB (%s MB) — Canlı nesne: %d -> %d (%s)");
   LogMessage(
-      Format(text, {FAutoRepeatCount, FAutoMemBefore, memNow, SignedMB(memNow - FAutoMemBefore),
-                    HeapLabel(), FAutoHeapBefore, heapNow, SignedMB(heapNow - FAutoHeapBefore),
+      Format(text, {FAutoRepeatCount, FAutoMemBefore, memNow, SignedMBText(memNow - FAutoMemBefore),
+                    HeapLabel(), FAutoHeapBefore, heapNow, SignedMBText(heapNow - FAutoHeapBefore),
                     FAutoObjBefore, objNow, SignedCount(objNow - FAutoObjBefore)}));
 }
 
