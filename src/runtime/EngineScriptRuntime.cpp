@@ -348,7 +348,9 @@ void TZtEngineScriptRuntime::Stop() {
 }
 
 void TZtEngineScriptRuntime::ExportApiJSON(const QString& fileName) {
-  if (ExportScriptApiJsonHook) ExportScriptApiJsonHook(FScripter.get(), fileName);
+  // Without the script API layer there is no catalog to write, and nothing to report as written.
+  if (!ExportScriptApiJsonHook) return;
+  ExportScriptApiJsonHook(FScripter.get(), fileName);
   EmitPicked(QStringLiteral("[Runtime] Script API JSON exported: |[Runtime] Script API JSON dışa "
                             "aktarıldı: "),
              fileName);

@@ -16,6 +16,7 @@ namespace {
 
 class EngineScriptRuntimeTest : public TRuntimeFixture {
  public:
+  void RunIt(TvxVirtualMachine* machine) { OnRunUnit(machine->GetInputArgAsString(0)); }
   void StopNow(TvxVirtualMachine*) {
     RunningInCall = Runtime->IsRunning();
     Runtime->Stop();
@@ -301,6 +302,22 @@ TEST_F(EngineScriptRuntimeTest, ARegisteredFormAndItsNamedChildrenBecomeScriptOb
   EXPECT_EQ(Printed, QStringList{"Login Login ada"}) << Log.join('\n').toStdString();
 }
 
+TEST_F(EngineScriptRuntimeTest, AScriptRunsAnotherUnitThroughTheRunUnitHook) {
+  RegisterScriptApiHook = [this](TvxCustomScripter* scripter) {
+    scripter->DefineMethod(QStringLiteral("RunIt"), 1, TvxTypeKind::tkNone, nullptr,
+                           TMachineProc::Of<&EngineScriptRuntimeTest::RunIt>(this));
+    scripter->DefineMethod(QStringLiteral("Print"), 1, TvxTypeKind::tkNone, nullptr,
+                           TMachineProc::Of<&TRuntimeFixture::Print>(this));
+  };
+  Load({{"Other", "Dim n\r\nn = 6 * 7\r\nPrint(\"other \" & n)\r\n"},
+        {"Main",
+         "begin\n  Print('before');\n  RunIt('other');\n  RunIt('missing');\n  "
+         "Print('after');\nend."}});
+  Runtime->RunUnit(QStringLiteral("Main"));
+  EXPECT_EQ(Printed, QStringList({"before", "other 42", "after"}));
+  EXPECT_TRUE(LogHas("[Runtime] Error: unit not found missing"));
+}
+
 TEST_F(EngineScriptRuntimeTest, StopInsideAScriptCallLeavesTheUnitsInPlace) {
   RegisterScriptApiHook = [this](TvxCustomScripter* scripter) {
     scripter->DefineMethod(QStringLiteral("StopNow"), 0, TvxTypeKind::tkNone, nullptr,
@@ -323,6 +340,9 @@ TEST_F(EngineScriptRuntimeTest, StopInsideAScriptCallLeavesTheUnitsInPlace) {
 
 TEST_F(EngineScriptRuntimeTest, ExportWritesThroughTheRegistryAndLogsTheFile) {
   Load({});
+  Log.clear();
+  Runtime->ExportApiJSON(QStringLiteral("/tmp/api.json"));
+  EXPECT_TRUE(Log.isEmpty()) << "nothing is written without the script API layer";
   QString written;
   ExportScriptApiJsonHook = [&](TvxCustomScripter*, const QString& file) { written = file; };
   Runtime->ExportApiJSON(QStringLiteral("/tmp/api.json"));
