@@ -74,6 +74,8 @@ Variant TField::Value() const {
 }
 
 void TField::SetValue(const Variant& value) {
+  if (FReadOnly)
+    throw EDatabaseError(QStringLiteral("Field '%1' cannot be modified").arg(FFieldName));
   FDataSet->SetFieldValue(FIndex, ToStoredKind(value));
 }
 
@@ -143,6 +145,9 @@ ZT_RTTI_CLASS(TField) {
   b.Property("DataType", &C::DataType);
   b.Property("Size", &C::Size);
   b.Property("Index", &C::Index);
+  b.Property("FieldKind", &C::FieldKind);
+  b.Property("ReadOnly", &C::ReadOnly, &C::SetReadOnly);
+  b.Property("Required", &C::Required);
   b.Property("DisplayLabel", &C::DisplayLabel, &C::SetDisplayLabel);
   b.Property("IsNull", &C::IsNull);
   b.Property("Value", &C::Value, &C::SetValue);

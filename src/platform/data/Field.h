@@ -50,6 +50,10 @@ class TField : public TPersistent {
   TFieldType DataType() const { return FDataType; }
   int Size() const { return FSize; }
   bool Required() const { return FRequired; }
+  TFieldKind FieldKind() const { return TFieldKind::fkData; }
+  // A read-only field refuses writes with EDatabaseError "Field 'X' cannot be modified".
+  bool ReadOnly() const { return FReadOnly; }
+  void SetReadOnly(bool value) { FReadOnly = value; }
   // Position in the dataset's field list, 0-based.
   int Index() const { return FIndex; }
   // The column title that grids and bindings show; the field name unless set.
@@ -89,6 +93,7 @@ class TField : public TPersistent {
   int FSize;
   bool FRequired;
   int FIndex;
+  bool FReadOnly = false;
   QString FDisplayLabel;
 };
 

@@ -131,6 +131,10 @@ TEST_F(MemTableTest, ErrorsOfTheEditingProtocol) {
   } catch (const EDatabaseError& e) {
     EXPECT_EQ(e.Message(), "People: Field 'MISSING' not found");
   }
+  Table.Edit();
+  Table.FieldByName("AGE")->SetReadOnly(true);
+  EXPECT_THROW(Table.FieldByName("AGE")->SetAsInteger(1), EDatabaseError);
+  Table.Cancel();
   Table.Close();
   EXPECT_THROW(Table.First(), EDatabaseError);
   EXPECT_EQ(Table.RecordCount(), 0);
