@@ -1,3 +1,4 @@
+#include "platform/data/FieldType.h"
 #include "platform/rtl/Exception.h"
 #include "services/JsonQuery.h"
 
@@ -10,7 +11,12 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const QString input =
       QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-  auto query = zt::TZtJsonQuery::CreateFromJSON(input);
+  std::unique_ptr<zt::TZtJsonQuery> query;
+  try {
+    query = zt::TZtJsonQuery::CreateFromJSON(input);
+  } catch (const zt::EDatabaseError&) {
+    return 0;  // a text longer than the widest column the table makes
+  }
   const QString written = query->GetJSONString();
   (void)query->Value(0, 0);
   try {

@@ -191,13 +191,19 @@ void TZtJsonQuery::UpdateDataset() {
                     columns.Sizes[static_cast<std::size_t>(c)]);
   CreateDataSet();
   TControlsGuard controls(this);
-  for (int r = 0; r < rows->Count(); ++r) {
-    auto* object = ObjectAs<TJSONObject>(rows->Items(r));
-    if (!object) continue;
-    Append();
-    for (int c = 0; c < FieldCount(); ++c)
-      StoreMember(Fields(c), object->GetValue(Fields(c)->FieldName()));
-    TMemTable::Post();
+  try {
+    for (int r = 0; r < rows->Count(); ++r) {
+      auto* object = ObjectAs<TJSONObject>(rows->Items(r));
+      if (!object) continue;
+      Append();
+      for (int c = 0; c < FieldCount(); ++c)
+        StoreMember(Fields(c), object->GetValue(Fields(c)->FieldName()));
+      TMemTable::Post();
+    }
+  } catch (...) {
+    // A value the table refuses (a text beyond the widest column) leaves no half-loaded rows.
+    ClearFields();
+    throw;
   }
   First();
 }

@@ -88,6 +88,21 @@ TEST(JsonQueryTest, ColumnsTakeFirstSeenOrderAndSpellingButRowsMatchExactly) {
   EXPECT_EQ(query->RecNo(), 1 + 3);
 }
 
+TEST(JsonQueryTest, ATextBeyondTheWidestColumnIsRefusedWholly) {
+  const QString tooLong = QString(R"([{"a": "x"}, {"a": "$"}])").replace("$", QString(32768, u'y'));
+  EXPECT_THROW(TZtJsonQuery::CreateFromJSON(tooLong), EDatabaseError);
+  auto query = Load(R"([{"a": "x"}])");
+  TStringList lines;
+  lines.SetText(tooLong);
+  EXPECT_THROW(query->SetJSON(&lines), EDatabaseError);
+  EXPECT_FALSE(query->Active());
+  EXPECT_EQ(query->FieldCount(), 0);
+  // At the limit it loads.
+  auto widest = Load(QString(R"([{"a": "$"}])").replace("$", QString(32767, u'y')));
+  EXPECT_EQ(widest->Fields(0)->Size(), 32767);
+  EXPECT_EQ(widest->Fields(0)->AsString().size(), 32767);
+}
+
 TEST(JsonQueryTest, ValueReadsAnyRowAndKeepsTheCurrentOne) {
   auto query = Load(R"([{"a": "r1"}, {"a": "r2"}, {"a": "r3"}])");
   query->SetRecNo(3);

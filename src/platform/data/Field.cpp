@@ -47,9 +47,13 @@ Variant TField::ToStoredKind(const Variant& given) const {
   if (value.IsNull() || value.IsEmpty()) return Variant::Null();
   if (IsStringFieldType(FDataType)) {
     QString text = VarToStr(value);
-    // A text longer than its column is cut to the column's size, as a fixed-size table column
-    // keeps only what fits.
-    if (IsSizedText(FDataType) && FSize > 0 && text.size() > FSize) text.truncate(FSize);
+    // A text longer than its column is refused rather than cut: nothing is lost without a word.
+    if (IsSizedText(FDataType) && FSize > 0 && text.size() > FSize)
+      throw EDatabaseError(
+          QStringLiteral("Field '%1': the text is %2 characters long, the column holds %3")
+              .arg(FFieldName)
+              .arg(text.size())
+              .arg(FSize));
     return Variant(std::move(text));
   }
   if (IsIntegerFieldType(FDataType)) {

@@ -17,7 +17,7 @@ class TDataSet;
 struct TFieldDef {
   QString Name;
   TFieldType DataType = TFieldType::ftUnknown;
-  // Characters of a text column (0: no limit); ignored by other kinds.
+  // Characters of a text column (0: no limit; a longer text is refused); ignored by other kinds.
   int Size = 0;
   bool Required = false;
 };

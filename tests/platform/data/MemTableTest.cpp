@@ -103,18 +103,20 @@ TEST_F(MemTableTest, FieldConversions) {
   Table.FieldByName("AGE")->SetAsString(" 42 ");
   Table.FieldByName("SCORE")->SetAsString("2.5");
   Table.FieldByName("ACTIVE")->SetValue(Variant(1));
-  Table.FieldByName("NAME")->SetAsString("abcdefgh");
+  Table.FieldByName("NAME")->SetAsString("abcde");
   Table.Post();
   EXPECT_EQ(Table.FieldByName("AGE")->Value().VType(), varInteger);
   EXPECT_EQ(Table.FieldByName("AGE")->AsString(), "42");
   EXPECT_DOUBLE_EQ(Table.FieldByName("SCORE")->AsFloat(), 2.5);
   EXPECT_EQ(Table.FieldByName("SCORE")->AsInteger(), 2);
   EXPECT_EQ(Table.FieldByName("ACTIVE")->AsString(), "True");
-  // A text longer than its column keeps what fits.
   EXPECT_EQ(Table.FieldByName("NAME")->AsString(), "abcde");
 
   Table.Edit();
   EXPECT_THROW(Table.FieldByName("AGE")->SetAsString("1x"), EConvertError);
+  // A text longer than its column is refused, and the stored one stays.
+  EXPECT_THROW(Table.FieldByName("NAME")->SetAsString("abcdef"), EDatabaseError);
+  EXPECT_EQ(Table.FieldByName("NAME")->AsString(), "abcde");
   Table.FieldByName("AGE")->SetAsString("");
   EXPECT_TRUE(Table.FieldByName("AGE")->IsNull());
   Table.Post();
