@@ -100,6 +100,31 @@ TEST(SqlServerConnectionOptionsTest, ConnectFillsInWhatTheScriptDidNotSet) {
   EXPECT_EQ(kept.TextOption("AutoTranslate"), "True");
 }
 
+TEST(SqlServerConnectionOptionsTest, ConnectOnAConnectedConnectionConnectsAgainWithTheNewSettings) {
+  // The SQLite ODBC driver stands in for a server: each database file is another "server".
+  QTemporaryDir dir;
+  TztSQLServerConnection connection;
+  connection.SetOdbcDriver("SQLite3");
+  connection.SetDatabase(dir.filePath("first.db"));
+  try {
+    connection.Connect();
+  } catch (const EDatabaseError& e) {
+    GTEST_SKIP() << "the SQLite ODBC driver is not installed: " << e.Message().toStdString();
+  }
+  TztSQLQuery query;
+  query.SetConnection(&connection);
+  query.SQL()->SetText("CREATE TABLE only_in_first (a INTEGER)");
+  query.ExecSQL();
+  connection.SetDatabase(dir.filePath("second.db"));
+  connection.Connect();
+  EXPECT_TRUE(connection.Connected());
+  query.SQL()->SetText("SELECT a FROM only_in_first");
+  EXPECT_THROW(query.Open(), EDatabaseError);
+  query.SQL()->SetText("SELECT 1 AS one");
+  query.Open();
+  EXPECT_TRUE(query.Found());
+}
+
 TEST(OpenFormParamsTest, StartsEmptyAndPublishesItsFieldsUnderTheirNames) {
   TOpenFormParams params;
   EXPECT_EQ(params.FOpenFormTemplate, TFormTemplate::ftNone);
