@@ -5,6 +5,8 @@
 #include "components/ProLabel.h"
 #include "components/ProListCard.h"
 #include "components/ProListViewDesignerPanel.h"
+#include "platform/data/DataSet.h"
+#include "platform/data/Field.h"
 #include "platform/rtl/RttiBuilder.h"
 #include "platform/ui/ScrollBox.h"
 #include "platform/ui/Text.h"
@@ -194,6 +196,27 @@ void TZtProListView::ClearList() {
   RefreshEmptyState();
 }
 
+void TZtProListView::ztLoadProListViewDataFromDataset(TDataSet* ASource) {
+  ClearList();
+  if (!ASource || !ASource->Active()) return;
+  for (ASource->First(); !ASource->Eof(); ASource->Next()) {
+    TZtProItems item;
+    if (const TField* guid = ASource->FindField(QStringLiteral("RECORD_GUID")))
+      item.RECORD_GUID = guid->AsString();
+    const int positional = std::min(8, ASource->FieldCount());
+    for (int i = 0; i < positional; ++i) *item.BoundFieldRef(i) = ASource->Fields(i)->AsString();
+    if (FDesignerPanel) {
+      for (const auto& binding : FDesignerPanel->Bindings()) {
+        if (!IsLiveObject(binding.Control) || binding.Control->Name().isEmpty()) continue;
+        const TField* field = ASource->FindField(binding.Control->Name());
+        QString* target = item.BoundFieldRef(binding.FieldIndex);
+        if (field && target) *target = field->AsString();
+      }
+    }
+    ztAddItem(&item);
+  }
+}
+
 void TZtProListView::Filter(const QString& AText) {
   const QString query = AsciiLower(AText.trimmed());
   for (auto* card : FCards) card->SetVisible(MatchesFilter(card->SearchText, query));
@@ -345,6 +368,7 @@ ZT_RTTI_CLASS(TZtProListView) {
   b.Method("SetListType", &C::SetListType, {"Value"});
   b.Method("SetDesignerPanel", &C::SetDesignerPanel, {"ADesignerPanel"});
   b.Method("ztAddItem", &C::ztAddItem, {"ASourceItem"});
+  b.Method("ztLoadProListViewDataFromDataset", &C::ztLoadProListViewDataFromDataset, {"ASource"});
   b.Method("ztSelectedItem", &C::ztSelectedItem);
   b.Method("ztSelectedItemData", &C::ztSelectedItemData, {"AItemField"});
   b.Published();

@@ -7,6 +7,7 @@
 
 namespace zt {
 
+class TDataSet;
 class TLayout;
 class TScrollBox;
 class TText;
@@ -38,6 +39,10 @@ class TZtProListView : public TZtProVisualControl {
   // Keeps a copy of the record and shows it as a designer card or, without one, a plain card.
   void ztAddItem(TZtProItems* ASourceItem);
   void ClearList();
+  // Clears the list and adds one record per row of an open dataset: RECORD_GUID from the field of
+  // that name, the first eight fields as caption and texts, and, with a designer panel, the field
+  // named like each bound control for that binding's field.
+  void ztLoadProListViewDataFromDataset(TDataSet* ASource);
   void Filter(const QString& AText);
   // The clicked item record, else the first one, else nullptr.
   TZtProItems* ztSelectedItem() const;

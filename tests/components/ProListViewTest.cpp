@@ -6,6 +6,8 @@
 #include "components/ProListViewDesignerPanel.h"
 #include "components/ProTestSupport.h"
 
+#include "platform/data/Field.h"
+#include "platform/data/MemTable.h"
 #include "platform/ui/FormHarness.h"
 #include "platform/ui/ScrollBox.h"
 #include "platform/ui/Text.h"
@@ -202,6 +204,54 @@ TEST_F(ProListViewTest, HorizontalDesignerListFillsColumnsTopDown) {
   EXPECT_EQ(cards[3]->BoundsRect(), (TRectF{192, 0, 372, 80})) << "three cards per column";
   EXPECT_EQ(cards[6]->BoundsRect().Left, 384);
   EXPECT_EQ(List->ItemsHost()->Width(), std::max(376.0f, 3 * 180 + 2 * 12 + 12.0f));
+}
+
+TEST_F(ProListViewTest, DatasetRowsBecomeRecordsByPositionAndByBoundName) {
+  TMemTable table;
+  for (const char* name : {"Ad", "Aciklama", "Etiket", "RECORD_GUID", "Resim"})
+    table.FieldDefs().Add(name, TFieldType::ftString, 40);
+  table.CreateDataSet();
+  const auto row = [&](QStringList values) {
+    table.Append();
+    for (int i = 0; i < values.size(); ++i) table.Fields(i)->SetAsString(values[i]);
+    table.Post();
+  };
+  row({"Elma", "Kırmızı", "Meyve", "g-1", "elma.png"});
+  row({"Pırasa", "Yeşil", "Sebze", "g-2", "pirasa.png"});
+  AddRecord("eski");
+
+  List->ztLoadProListViewDataFromDataset(&table);
+  ASSERT_EQ(List->Items().size(), 2u) << "the list is cleared first";
+  const TZtProItems* first = List->Items()[0];
+  EXPECT_EQ(first->ZtCaption, "Elma");
+  EXPECT_EQ(first->ZtText, "Kırmızı");
+  EXPECT_EQ(first->ZtText2, "g-1") << "the first eight fields by position";
+  EXPECT_EQ(first->RECORD_GUID, "g-1");
+  EXPECT_EQ(List->Cards().size(), 2u);
+
+  TZtProListViewDesignerPanel* panel = MakeDesigner();
+  panel->Bindings()[2].Control->SetName("Resim");
+  panel->Bindings()[0].Control->SetName("Etiket");
+  List->SetDesignerPanel(panel);
+  List->ztLoadProListViewDataFromDataset(&table);
+  ASSERT_EQ(List->TemplateCards().size(), 2u);
+  EXPECT_EQ(List->Items()[1]->ZtImageSource1, "pirasa.png");
+  EXPECT_EQ(List->Items()[1]->ZtCaption, "Sebze") << "a bound name overrides the position";
+  EXPECT_EQ(List->TemplateCards()[1]->TagString(), " sebze ");
+
+  TMemTable noGuid;
+  noGuid.FieldDefs().Add("Ad", TFieldType::ftString, 10);
+  noGuid.CreateDataSet();
+  noGuid.Append();
+  noGuid.Fields(0)->SetAsString("Tek");
+  noGuid.Post();
+  List->SetDesignerPanel(nullptr);
+  List->ztLoadProListViewDataFromDataset(&noGuid);
+  ASSERT_EQ(List->Items().size(), 1u);
+  EXPECT_EQ(List->Items()[0]->RECORD_GUID, "");
+  noGuid.Close();
+  List->ztLoadProListViewDataFromDataset(&noGuid);
+  EXPECT_TRUE(List->Items().empty()) << "a closed dataset only clears the list";
 }
 
 TEST(ProListCardTest, TintsAndInitials) {
