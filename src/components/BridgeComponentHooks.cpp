@@ -3,6 +3,7 @@
 #include "components/BarcodeScanner.h"
 #include "components/FormChromeIcons.h"
 #include "components/ProButton.h"
+#include "components/ProImage.h"
 #include "components/ProPictureSource.h"
 #include "platform/ui/Form.h"
 #include "runtime/BridgeHooks.h"
@@ -23,10 +24,15 @@ void InstallBridgeComponentHooks() {
     return LoadPictureSource(ASource, ABaseFolder, ABitmap);
   };
   OnSetProPicture = [](TComponent* AComponent, const QString& ASource) {
-    auto* button = ObjectAs<TZtProButton>(AComponent);
-    if (!button) return false;
-    button->ztSetImage(ASource);
-    return true;
+    if (auto* image = ObjectAs<TZtProImage>(AComponent)) {
+      image->ztSetImage(ASource);
+      return true;
+    }
+    if (auto* button = ObjectAs<TZtProButton>(AComponent)) {
+      button->ztSetImage(ASource);
+      return true;
+    }
+    return false;
   };
 }
 

@@ -32,8 +32,4 @@ void TZtFormEventState::SetValue(const QString& AKey, const Variant& AValue) {
   FValues.insert(KeyOf(AKey), AValue);
 }
 
-bool TZtFormEventState::HasValue(const QString& AKey) const {
-  return FValues.contains(KeyOf(AKey));
-}
-
 }  // namespace zt

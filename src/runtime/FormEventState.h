@@ -23,7 +23,6 @@ class TZtFormEventState : public TComponent {
   // Keys ignore letter case (they are stored upper-cased). A key never written reads Null.
   Variant Value(const QString& AKey) const;
   void SetValue(const QString& AKey, const Variant& AValue);
-  bool HasValue(const QString& AKey) const;
 
   TObject* ZtSender() const { return FZtSender; }
   void SetZtSender(TObject* ASender) { FZtSender = ASender; }

@@ -46,10 +46,6 @@ class TZtScriptEventSlot : public TComponent {
   // Application events: 17 runs the slot when the application went to the background, 18 when
   // it is about to terminate.
   void StartApplicationEventNotifications(int AEventKind);
-  int ApplicationEventKind() const { return FApplicationEventKind; }
-
-  TvxVirtualMachine* Machine() const { return FMachine; }
-  const QString& ProcName() const { return FProcName; }
 
  private:
   TZtFormEventState* State() const;

@@ -2,6 +2,7 @@
 // scripter and driven by VXO-Pascal; and the services this layer lends the form runtime.
 #include "components/BridgeComponentHooks.h"
 #include "components/BridgeStyleProcs.h"
+#include "components/ProImage.h"
 #include "components/ProLabel.h"
 #include "components/ProSettings.h"
 #include "engine/core/ClassRegistry.h"
@@ -84,6 +85,11 @@ TEST_F(BridgeStyleProcsTest, InstalledServicesDrawTheChromeGlyphs) {
   auto* icon = ObjectAs<TImage>(back->FindComponent("ChromeIcon"));
   ASSERT_NE(icon, nullptr);
   EXPECT_EQ(icon->Bitmap()->Width(), 64);
+
+  TZtProImage proImage;
+  TButton plainButton;
+  EXPECT_TRUE(OnSetProPicture(&proImage, QString())) << "Pro images take picture sources";
+  EXPECT_FALSE(OnSetProPicture(&plainButton, QString())) << "other controls are left alone";
   OnDrawChromeGlyph = nullptr;
   OnStartBarcodeScanner = nullptr;
   OnLoadPictureSource = nullptr;

@@ -113,7 +113,10 @@ TEST_F(ScriptFormRuntimeTest, ShowingTwiceInARowPushesOnceAndClosingRemovesEvery
   B::ShowScriptForm(a, false);
   B::ShowScriptForm(a, false);
   EXPECT_EQ(Stack(), (std::vector<TForm*>{a}));
+  EXPECT_FALSE(B::ScriptFormCanGoBack(a)) << "the only form has nowhere to go back to";
   B::ShowScriptForm(b, false);
+  EXPECT_TRUE(B::ScriptFormCanGoBack(b));
+  EXPECT_FALSE(B::ScriptFormCanGoBack(a)) << "only the top form goes back";
   B::ShowScriptForm(a, false);
   EXPECT_EQ(Stack(), (std::vector<TForm*>{a, b, a}));
   a->Close();
