@@ -114,12 +114,13 @@ TEST_F(EventBridgeTest, ThreeParameterRoutinesGetColumnAndRowOnlyFromGridRows) {
   EXPECT_EQ(Output, QStringList{"cell"}) << "outside a grid it runs without arguments";
 }
 
-TEST_F(EventBridgeTest, InlineCodeRunsInsideTheRunningScript) {
-  Run(
-      QStringLiteral("procedure Say(S: String);\nbegin\n  Print(S);\nend;\n"
-                     "begin\n  Frm.AddNewEvent(Btn1, 0, 'Say(''inline'')');\n  Btn1.Click;\n  "
-                     "Print('after');\nend."));
-  EXPECT_EQ(Output, (QStringList{"inline", "after"}));
+TEST_F(EventBridgeTest, CodeAndRoutinesRunInsideTheRunningScript) {
+  Run(QStringLiteral(
+      "procedure Say(S: String);\nbegin\n  Print(S);\nend;\n"
+      "procedure Clicked(Sender: TObject);\nbegin\n  Print(TComponent(Sender).Name);\nend;\n"
+      "begin\n  Frm.AddNewEvent(Btn1, 0, 'Say(''inline'')');\n  Btn1.Click;\n"
+      "  Frm.AddNewEvent(Btn1, 0, 'Clicked');\n  Btn1.Click;\n  Print('after');\nend."));
+  EXPECT_EQ(Output, (QStringList{"inline", "Btn1", "after"}));
 }
 
 TEST_F(EventBridgeTest, InlineCodeAfterTheScriptEndedRunsInATemporaryUnit) {
