@@ -8,6 +8,7 @@
 #include "platform/ui/Text.h"
 #include "runtime/BridgeHooks.h"
 #include "runtime/ScriptFormChrome.h"
+#include "runtime/ScriptFormChromeButton.h"
 #include "runtime/ZentavoRttiBridge.h"
 
 #include <algorithm>
@@ -18,13 +19,14 @@ namespace {
 
 constexpr TAlphaColor kChromeInk = 0xFF0F172A;
 
-// The owned component of that name when it has class T; else a new T owned by AOwner under
-// AParent. A component of that name and another class is the framework's invalid-cast error.
-template <class T>
+// The owned component of that name when it has class T; else a new TMade (T or a descendant)
+// owned by AOwner under AParent. A component of that name and another class is the framework's
+// invalid-cast error.
+template <class T, class TMade = T>
 T* FindOrCreate(TComponent* AOwner, TFmxObject* AParent, const QString& AName, bool& ACreated) {
   ACreated = false;
   if (T* found = OwnedComponentAs<T>(AOwner, AName)) return found;
-  auto* made = new T(AOwner);
+  auto* made = new TMade(AOwner);
   made->SetName(AName);
   made->SetParent(AParent);
   ACreated = true;
@@ -56,7 +58,7 @@ void CreateSafeAreaSpacer(TForm* AForm) {
 
 TButton* CreateTopBarButton(TForm* AForm, TRectangle* ATopBar, const QString& AName) {
   bool created = false;
-  auto* button = FindOrCreate<TButton>(AForm, ATopBar, AName, created);
+  auto* button = FindOrCreate<TButton, TZtChromeButton>(AForm, ATopBar, AName, created);
   if (created) button->SetCursor(crHandPoint);
   return button;
 }

@@ -69,6 +69,16 @@ TEST_F(ScriptFormRuntimeTest, CreateBuildsTheChromeAndShowPushesAndReportsTheFor
   EXPECT_FALSE(spacer->Visible());
 }
 
+TEST_F(ScriptFormRuntimeTest, TheTopBarButtonsShowNoFaceOfTheirOwn) {
+  TForm* form = NewForm();
+  form->Fill()->SetKind(TBrushKind::Solid);
+  form->Fill()->SetColor(0xFFFFFFFF);
+  B::ShowScriptForm(form, false);
+  const QImage image = form->RenderToImage();
+  // Inside the back button, beside its round plate: the form's own fill shows through.
+  EXPECT_EQ(image.pixel(2, 10), image.pixel(300, 400));
+}
+
 TEST_F(ScriptFormRuntimeTest, ADesignedTopBarIsKeptAndStyled) {
   TForm designed;
   auto* bar = new TRectangle(&designed);
