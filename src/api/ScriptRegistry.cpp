@@ -1,0 +1,161 @@
+#include "api/ScriptRegistry.h"
+
+#include "api/ColorConstants.h"
+#include "api/ScriptRegistryDefine.h"
+#include "components/BridgeComponentHooks.h"
+#include "components/ProItems.h"
+#include "engine/core/Scripter.h"
+#include "engine/core/VirtualMachine.h"
+#include "engine/fmx/ScriptForm.h"
+#include "platform/rtl/ClassInfo.h"
+#include "runtime/EventBridgeDispatchers.h"
+#include "runtime/ScriptApiHooks.h"
+#include "runtime/ZentavoRttiBridge.h"
+#include "services/ETradeServices.h"
+#include "services/HttpComponent.h"
+#include "services/MQTTChannel.h"
+#include "services/OpenAIEngine.h"
+#include "services/RemoteService.h"
+
+namespace zt {
+
+namespace {
+
+// Process-wide: the event adapters and the framework class registry entries are made once and
+// stay until the process ends; every later scripter finds them in place.
+bool GEventAdaptersDefined = false;
+bool GFrameworkClassesRegistered = false;
+
+// Classes that form texts and scripts create by name; the framework's class registry must know
+// them. Rows without a class are components not yet part of this program.
+const TScriptClassRow kCreatableByName[] = {
+    {"TZtTimer", nullptr},
+    {"TZtMotionSensor", nullptr},
+    {"TZtMediaPlayer", nullptr},
+    {"TZtBitMapListAnimation", nullptr},
+    {"TztControl", nullptr},
+    {"TZtProItems", TZtProItems::StaticClass()},
+    {"TZtHttp", TZtHttp::StaticClass()},
+    {"TztMQTT", TztMQTT::StaticClass()},
+    {"TztRemoteService", TztRemoteService::StaticClass()},
+    {"TztETradeServices", TztETradeServices::StaticClass()},
+    {"TztOpenAIEngine", TztOpenAIEngine::StaticClass()},
+    {"TztForm", nullptr},
+    {"TztGuideForm", nullptr},
+    {"TztGameForm", nullptr},
+    {"TztStyleForm", nullptr},
+    {"TztDrawForm", nullptr},
+    {"TztSyntaxForm", nullptr},
+    {"TztPythonForm", nullptr},
+};
+
+bool IsFormObject(TObject* AObject) {
+  return ObjectAs<TCustomForm>(AObject) || ObjectAs<TScriptForm>(AObject);
+}
+
+}  // namespace
+
+void TZtScriptRegistry::RegisterTo(TvxCustomScripter* AScripter) {
+  if (!AScripter) return;
+  RegisterEventDispatchers();
+  RegisterDesignerAndScriptClasses();
+  RegisterFormApi(AScripter);
+  RegisterNativeFmxClasses(AScripter);
+  RegisterLegacyJsonApi(AScripter);
+  RegisterLegacyCryptoApi(AScripter);
+  RegisterLegacySensorsApi(AScripter);
+  RegisterLegacyInfrastructureApi(AScripter);
+  RegisterLegacyDataAccessApi(AScripter);
+  RegisterLegacyPackApi(AScripter);
+  RegisterLegacySystemApi(AScripter);
+  RegisterLegacyGlobalFunctionsApi(AScripter);
+  RegisterLegacyCompatibilityApi(AScripter);
+  RegisterRuntimeRecordsAndMath(AScripter);
+  RegisterComponentApi(AScripter);
+  RegisterLegacyGlobalRoutines(AScripter);
+  RegisterSystemGlobalsApi(AScripter);
+}
+
+void TZtScriptRegistry::RegisterEventDispatchers() {
+  if (GEventAdaptersDefined) return;
+  RegisterBridgeEventAdapters();
+  GEventAdaptersDefined = true;
+}
+
+void TZtScriptRegistry::RegisterDesignerAndScriptClasses() {
+  if (GFrameworkClassesRegistered) return;
+  // The designer component catalog's classes join the framework registry here as well once the
+  // catalog exists.
+  for (const TScriptClassRow& row : kCreatableByName)
+    if (row.HostClass) RegisterClass(row.HostClass);
+  GFrameworkClassesRegistered = true;
+}
+
+// Steps 4 to 13 belong to the registries of the framework classes and the legacy library; each
+// is one call here once its registry exists.
+void TZtScriptRegistry::RegisterNativeFmxClasses(TvxCustomScripter*) {}
+void TZtScriptRegistry::RegisterLegacyJsonApi(TvxCustomScripter*) {}
+void TZtScriptRegistry::RegisterLegacyCryptoApi(TvxCustomScripter*) {}
+void TZtScriptRegistry::RegisterLegacySensorsApi(TvxCustomScripter*) {}
+void TZtScriptRegistry::RegisterLegacyInfrastructureApi(TvxCustomScripter*) {}
+void TZtScriptRegistry::RegisterLegacyDataAccessApi(TvxCustomScripter*) {}
+void TZtScriptRegistry::RegisterLegacyPackApi(TvxCustomScripter*) {}
+void TZtScriptRegistry::RegisterLegacySystemApi(TvxCustomScripter*) {}
+void TZtScriptRegistry::RegisterLegacyGlobalFunctionsApi(TvxCustomScripter*) {}
+void TZtScriptRegistry::RegisterLegacyCompatibilityApi(TvxCustomScripter*) {}
+
+// The system globals register the colour constants first and then their routines and the global
+// objects Zentavo, ZenApp and console; until they exist only the colours are registered here.
+void TZtScriptRegistry::RegisterSystemGlobalsApi(TvxCustomScripter* AScripter) {
+  RegisterColorConstants(AScripter);
+}
+
+void TZtScriptRegistry::RegisterFormShowMethods(TvxCustomScripter* AScripter,
+                                                const QString& AClassName) {
+  if (!AScripter) return;
+  const QString name = AClassName.trimmed();
+  if (name.isEmpty()) return;
+  TvxClass* formClass = AScripter->ClassByName(name);
+  if (!formClass) return;
+  // Only the class's own methods count: a form class that inherits Show from TForm still gets
+  // the method that shows any kind of form.
+  if (!formClass->Methods.ByName(QStringLiteral("Show")))
+    formClass->DefineMethod(QStringLiteral("Show"), 0, TvxTypeKind::tkNone, nullptr,
+                            Host<&TZtScriptRegistry::ShowFormProc>());
+  if (!formClass->Methods.ByName(QStringLiteral("ShowModal")))
+    formClass->DefineMethod(QStringLiteral("ShowModal"), 0, TvxTypeKind::tkInteger, nullptr,
+                            Host<&TZtScriptRegistry::ShowModalFormProc>());
+  if (!formClass->Methods.ByName(QStringLiteral("TaskDialogMessage")))
+    formClass->DefineMethod(QStringLiteral("TaskDialogMessage"), 1, TvxTypeKind::tkNone, nullptr,
+                            Host<&TZentavoRttiBridge::ShowMessageProc>(), false, 1,
+                            QStringLiteral("AMessage:String"));
+}
+
+void TZtScriptRegistry::ShowFormProc(TvxVirtualMachine* AMachine) {
+  TObject* self = AMachine->CurrentObject();
+  if (!IsFormObject(self)) return;
+  static_cast<TCustomForm*>(self)->Show();
+}
+
+void TZtScriptRegistry::ShowModalFormProc(TvxVirtualMachine* AMachine) {
+  TObject* self = AMachine->CurrentObject();
+  if (!IsFormObject(self)) {
+    AMachine->ReturnOutputArg(Variant::FromInteger(0));
+    return;
+  }
+  const auto result = static_cast<TCustomForm*>(self)->ShowModal();
+  AMachine->ReturnOutputArg(Variant::FromInteger(static_cast<std::int32_t>(result)));
+}
+
+void InstallScriptApi() {
+  static const bool componentHooks = (InstallBridgeComponentHooks(), true);
+  (void)componentHooks;
+  RegisterScriptApiHook = [](TvxCustomScripter* scripter) {
+    TZtScriptRegistry::RegisterTo(scripter);
+  };
+  RegisterFormShowMethodsHook = [](TvxCustomScripter* scripter, const QString& name) {
+    TZtScriptRegistry::RegisterFormShowMethods(scripter, name);
+  };
+}
+
+}  // namespace zt

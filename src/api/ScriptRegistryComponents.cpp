@@ -1,0 +1,200 @@
+#include "api/ScriptConstants.h"
+#include "api/ScriptRegistry.h"
+#include "api/ScriptRegistryDefine.h"
+#include "components/BridgeStyleProcs.h"
+#include "components/ProButton.h"
+#include "components/ProButtonSettings.h"
+#include "components/ProDateEdit.h"
+#include "components/ProEdit.h"
+#include "components/ProImage.h"
+#include "components/ProItems.h"
+#include "components/ProLabel.h"
+#include "components/ProListView.h"
+#include "components/ProListViewDesignerPanel.h"
+#include "components/ProListViewSettings.h"
+#include "components/ProPanel.h"
+#include "components/ProRadioGroup.h"
+#include "components/ProSearchEdit.h"
+#include "components/ProSettings.h"
+#include "components/ProSwitch.h"
+#include "components/ProTextSettings.h"
+#include "engine/core/Scripter.h"
+#include "platform/rtl/TMemoryStream.h"  // the REST parameters hold streams by value
+#include "services/ETradeServices.h"
+#include "services/HttpComponent.h"
+#include "services/MQTTChannel.h"
+#include "services/MQTTClient.h"
+#include "services/OpenAIEngine.h"
+#include "services/RemoteService.h"
+#include "services/Rest.h"
+#include "services/ScriptWebBrowser.h"
+
+namespace zt {
+
+namespace {
+
+constexpr TMemberVisibilitySet kPublicAndPublished = kVisibilityPublic | kVisibilityPublished;
+
+enum class TRowOption : std::uint8_t {
+  // From type information under the class's own name; a class registered before stays as it is.
+  A,
+  // The same, and the types the members use are defined too.
+  ARecursive,
+  // From type information under the row's script name; members defined earlier stay, new ones
+  // are added.
+  B,
+};
+
+struct TComponentClassRow {
+  const char* ScriptName;
+  TClass HostClass;
+  TRowOption Option;
+};
+
+void DefineRow(TvxCustomScripter* AScripter, const TComponentClassRow& ARow) {
+  if (!ARow.HostClass) return;
+  if (ARow.Option == TRowOption::B) {
+    AScripter->DefineClassByRTTI(ARow.HostClass, QString::fromLatin1(ARow.ScriptName),
+                                 kPublicAndPublished, false, TRedefineOption::roInclude);
+    return;
+  }
+  AScripter->DefineClassByRTTI(ARow.HostClass, ARow.HostClass->Name, kPublicAndPublished,
+                               ARow.Option == TRowOption::ARecursive, TRedefineOption::roNone);
+}
+
+void DefineRows(TvxCustomScripter* AScripter, std::span<const TComponentClassRow> ARows) {
+  for (const TComponentClassRow& row : ARows) DefineRow(AScripter, row);
+}
+
+TvxClass* Registered(TvxCustomScripter* AScripter, TClass AClass) {
+  return AClass ? AScripter->ClassByName(AClass->Name) : nullptr;
+}
+
+// Rows without a class are components not yet part of this program; they are skipped.
+const TComponentClassRow kStyleObjects[] = {
+    {"TZtProSettings", TZtProSettings::StaticClass(), TRowOption::A},
+    {"TZtProButtonSettings", TZtProButtonSettings::StaticClass(), TRowOption::A},
+    {"TZtProListViewSettings", TZtProListViewSettings::StaticClass(), TRowOption::A},
+    {"TZtTextSettings", TZtTextSettings::StaticClass(), TRowOption::A},
+    {"TZtFontSettings", TZtFontSettings::StaticClass(), TRowOption::A},
+};
+
+const TComponentClassRow kProControls[] = {
+    {"TZtProPanel", TZtProPanel::StaticClass(), TRowOption::A},
+    {"TZtProLabel", TZtProLabel::StaticClass(), TRowOption::A},
+    {"TZtProButton", TZtProButton::StaticClass(), TRowOption::A},
+    {"TZtProEdit", TZtProEdit::StaticClass(), TRowOption::A},
+    {"TZtProSearchEdit", TZtProSearchEdit::StaticClass(), TRowOption::A},
+    {"TZtProDateEdit", TZtProDateEdit::StaticClass(), TRowOption::A},
+    {"TZtProRadioGroup", TZtProRadioGroup::StaticClass(), TRowOption::A},
+    {"TZtProSwitch", TZtProSwitch::StaticClass(), TRowOption::A},
+    {"TZTProMemo", nullptr, TRowOption::A},
+    {"TZTProWebBrowser", nullptr, TRowOption::A},
+    {"TZtProListViewDesignerPanel", TZtProListViewDesignerPanel::StaticClass(), TRowOption::A},
+    {"TZtProItems", TZtProItems::StaticClass(), TRowOption::A},
+    {"TZtProListView", TZtProListView::StaticClass(), TRowOption::A},
+    {"TZtProImagePicture", TZtProImagePicture::StaticClass(), TRowOption::A},
+    {"TZtProImageProperties", TZtProImageProperties::StaticClass(), TRowOption::A},
+    {"TZtProImage", TZtProImage::StaticClass(), TRowOption::A},
+};
+
+// The grid and tab set option types of the chart pack come before and after the Pro grid; the
+// record TUIPackGridCellRecRange is defined between the grid appearance and the Pro grid.
+const TComponentClassRow kGridAndTabTypes[] = {
+    {"TUIPackGridOptions", nullptr, TRowOption::ARecursive},
+    {"TUIPackGridAppearance", nullptr, TRowOption::ARecursive},
+    {"TZTProGrid", nullptr, TRowOption::A},
+    {"TZTProComboBox", nullptr, TRowOption::A},
+    {"TUIPackTabSetTabSize", nullptr, TRowOption::ARecursive},
+    {"TUIPackTabSetLayout", nullptr, TRowOption::ARecursive},
+};
+
+// Wrappers, data, network and service components. TZtVertScrollBox appears twice; the second
+// row gives the registered entry its letter case.
+const TComponentClassRow kWrappersAndServices[] = {
+    {"TZTGridDefaultDrawCell", nullptr, TRowOption::B},
+    {"TztLayout", nullptr, TRowOption::B},
+    {"TztVertScrollBox", nullptr, TRowOption::B},
+    {"TztComboBox", nullptr, TRowOption::B},
+    {"TztSwitch", nullptr, TRowOption::B},
+    {"TZtCheckBox", nullptr, TRowOption::B},
+    {"TZtRadioButton", nullptr, TRowOption::B},
+    {"TZtExpander", nullptr, TRowOption::B},
+    {"TZtNumberBox", nullptr, TRowOption::B},
+    {"TSearchBox", nullptr, TRowOption::B},
+    {"TztRectangle", nullptr, TRowOption::B},
+    {"TZtCircle", nullptr, TRowOption::B},
+    {"TZtImage", nullptr, TRowOption::B},
+    {"TZtDateEdit", nullptr, TRowOption::B},
+    {"TZtMemo", nullptr, TRowOption::B},
+    {"TZtTimer", nullptr, TRowOption::B},
+    {"TZtScaledLayout", nullptr, TRowOption::B},
+    {"TZtFramedScrollBox", nullptr, TRowOption::B},
+    {"TZtVertScrollBox", nullptr, TRowOption::B},
+    {"TztLabel", nullptr, TRowOption::B},
+    {"TztEdit", nullptr, TRowOption::B},
+    {"TZtPanel", nullptr, TRowOption::B},
+    {"TztButton", nullptr, TRowOption::B},
+    {"TztListView", nullptr, TRowOption::B},
+    {"TztStringGrid", nullptr, TRowOption::B},
+    {"TZTGridLayout", nullptr, TRowOption::B},
+    {"TZtFlowLayout", nullptr, TRowOption::B},
+    {"TZtHorzScrollBox", nullptr, TRowOption::B},
+    {"TZtPageControl", nullptr, TRowOption::B},
+    {"TZtPageControlContainer", nullptr, TRowOption::B},
+    {"TZtMediaPlayer", nullptr, TRowOption::B},
+    {"TZtBitMapListAnimation", nullptr, TRowOption::B},
+    {"TZtMenuFrame", nullptr, TRowOption::B},
+    {"TztStringList", nullptr, TRowOption::B},
+    {"TztCanvas", nullptr, TRowOption::B},
+    {"TztGIFImage", nullptr, TRowOption::B},
+    {"TZtRadioGroup", nullptr, TRowOption::B},
+    {"TZtHTMLText", nullptr, TRowOption::B},
+    {"TZtSyntaxMemo", nullptr, TRowOption::B},
+    {"TZtQRCodeGenerator", nullptr, TRowOption::B},
+    {"TZTChart", nullptr, TRowOption::B},
+    {"TztControl", nullptr, TRowOption::B},
+    {"TZTAnimatedImage", nullptr, TRowOption::B},
+    {"TZtWebBrowser", TZtWebBrowser::StaticClass(), TRowOption::B},
+    {"TZtHttp", TZtHttp::StaticClass(), TRowOption::B},
+    {"TZTRest", TZTRest::StaticClass(), TRowOption::B},
+    {"TztMQTTClient", TztMQTTClient::StaticClass(), TRowOption::B},
+    {"TztMQTT", TztMQTT::StaticClass(), TRowOption::B},
+    {"TztRemoteService", TztRemoteService::StaticClass(), TRowOption::B},
+    {"TztETradeServices", TztETradeServices::StaticClass(), TRowOption::B},
+    {"TztOpenAIEngine", TztOpenAIEngine::StaticClass(), TRowOption::B},
+};
+
+void DefineStyleObjectMembers(TvxCustomScripter* AScripter) {
+  using S = TZtBridgeStyleProcs;
+  Registered(AScripter, TZtProSettings::StaticClass())
+      ->DefineProp(QStringLiteral("FontStyle"), TvxTypeKind::tkVariant,
+                   Host<&S::ProSettingsFontStyleGetProc>(),
+                   Host<&S::ProSettingsFontStyleSetProc>());
+  Registered(AScripter, TZtFontSettings::StaticClass())
+      ->DefineProp(QStringLiteral("Style"), TvxTypeKind::tkVariant,
+                   Host<&S::FontSettingsStyleGetProc>(), Host<&S::FontSettingsStyleSetProc>());
+}
+
+void DefineProLabelMembers(TvxCustomScripter* AScripter) {
+  Registered(AScripter, TZtProLabel::StaticClass())
+      ->DefineProp(QStringLiteral("Properties"), TvxTypeKind::tkClass,
+                   Host<&TZtBridgeStyleProcs::ProLabelPropertiesGetProc>(), {},
+                   TZtProSettings::StaticClass());
+}
+
+}  // namespace
+
+// The hand-made members of the wrappers and services and the factory methods on TForm come with
+// the component factories (Pro, native and network), which own their procedures.
+void TZtScriptRegistry::RegisterComponentApi(TvxCustomScripter* AScripter) {
+  DefineRows(AScripter, kStyleObjects);
+  DefineStyleObjectMembers(AScripter);
+  DefineRows(AScripter, kProControls);
+  DefineProLabelMembers(AScripter);
+  DefineRows(AScripter, kGridAndTabTypes);
+  DefineRows(AScripter, kWrappersAndServices);
+  RegisterScriptConstants(AScripter);
+}
+
+}  // namespace zt

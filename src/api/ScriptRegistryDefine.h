@@ -1,0 +1,45 @@
+#pragma once
+
+#include "engine/core/ClassRegistry.h"
+#include "engine/core/MachineProc.h"
+
+#include <QString>
+#include <cstdint>
+#include <span>
+
+namespace zt {
+
+class TvxCustomScripter;
+class TvxVirtualMachine;
+
+// Helpers the registration steps share: every registry binds static host procedures, defines
+// classes from tables and adds integer constants to the system library.
+
+// A static host procedure as the engine's routine pointer.
+template <void (*Routine)(TvxVirtualMachine*)>
+TMachineProc Host() {
+  return TMachineProc::Function<Routine>();
+}
+
+// The registered class "TvxSystemLibrary", whose constants and objects scripts see without
+// qualification; the global scope when the scripter has no such library.
+TvxClass* SystemLibraryOf(TvxCustomScripter* AScripter);
+
+struct TScriptIntConstant {
+  const char* Name;
+  std::int64_t Value;
+};
+
+// Adds each constant as an integer Variant to the system library, in table order; a name the
+// library has already is replaced in place.
+void AddIntegerConstants(TvxCustomScripter* AScripter, std::span<const TScriptIntConstant> AItems);
+
+// A class registered from its type information under ANameInScript: the table rows of the
+// registries. A row whose host class is not part of this program yet has no class and is
+// skipped.
+struct TScriptClassRow {
+  const char* ScriptName;
+  TClass HostClass;
+};
+
+}  // namespace zt

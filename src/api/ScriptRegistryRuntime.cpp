@@ -1,0 +1,91 @@
+#include "api/ScriptRegistry.h"
+#include "api/ScriptRegistryDefine.h"
+#include "components/BridgeStyleProcs.h"
+#include "engine/core/LibraryResolver.h"
+#include "engine/core/Scripter.h"
+#include "languages/MathLibrary.h"
+#include "platform/rtl/RttiTraits.h"
+#include "platform/ui/Brush.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Geometry.h"
+#include "platform/ui/Position.h"
+#include "runtime/ZentavoRttiBridge.h"
+
+namespace zt {
+
+namespace {
+
+using B = TZentavoRttiBridge;
+constexpr TvxTypeKind tkNone = TvxTypeKind::tkNone;
+constexpr TvxTypeKind tkVariant = TvxTypeKind::tkVariant;
+
+void DefineReflectionRoutines(TvxCustomScripter* AScripter) {
+  AScripter->DefineMethod(QStringLiteral("ztRTMethod"), 2, tkVariant, nullptr,
+                          Host<&B::RTMethodProc>(), true, 2,
+                          QStringLiteral("MethodObject:TFmxObject; MethodName:String"));
+  AScripter->DefineMethod(QStringLiteral("ztRTGetProperty"), 2, tkVariant, nullptr,
+                          Host<&B::RTGetPropertyProc>(), false, 2,
+                          QStringLiteral("PropertyObject:TFmxObject; PropName:String"));
+  AScripter->DefineMethod(
+      QStringLiteral("ztRTSetProperty"), 3, tkNone, nullptr, Host<&B::RTSetPropertyProc>(), false,
+      3, QStringLiteral("PropertyObject:TFmxObject; PropName:String; PropValue:Variant"));
+}
+
+// The records scripts receive from events and geometry. TGestureEventInfo, TPoint3D, TValue,
+// TPath and the set TShiftState join this list, in that order around these two, once they carry
+// record type information.
+void DefineRuntimeRecords(TvxCustomScripter* AScripter) {
+  AScripter->DefineRecordByRTTI(TRttiTraits<TRectF>::Type());
+  AScripter->DefineRecordByRTTI(TRttiTraits<TPointF>::Type());
+}
+
+void DefineDrawingClasses(TvxCustomScripter* AScripter) {
+  constexpr TMemberVisibilitySet visibility = kVisibilityPublic | kVisibilityPublished;
+  for (TClass cls : {TBounds::StaticClass(), TGradient::StaticClass(), TBrush::StaticClass()})
+    AScripter->DefineClassByRTTI(cls, cls->Name, visibility, false, TRedefineOption::roNone);
+  TvxClass* font = AScripter->DefineClass(TFont::StaticClass(), QStringLiteral("TFont"));
+  font->DefineProp(QStringLiteral("Style"), tkVariant,
+                   Host<&TZtBridgeStyleProcs::FontStyleGetProc>(),
+                   Host<&TZtBridgeStyleProcs::FontStyleSetProc>());
+}
+
+struct TLegacyRoutine {
+  const char* Name;
+  int ArgCount;
+  TvxTypeKind Result;
+  TMachineProc Proc;
+  const char* Hints;
+};
+
+}  // namespace
+
+void TZtScriptRegistry::RegisterRuntimeRecordsAndMath(TvxCustomScripter* AScripter) {
+  TvxHostLibraries::Of(*AScripter).AddLibrary(TvxMathLibrary::StaticClass(), true);
+  DefineReflectionRoutines(AScripter);
+  DefineRuntimeRecords(AScripter);
+  DefineDrawingClasses(AScripter);
+}
+
+// Every argument is optional: old scripts call these with fewer arguments than declared.
+// ZentavoDataSetFromJSON joins them when its host procedure exists.
+void TZtScriptRegistry::RegisterLegacyGlobalRoutines(TvxCustomScripter* AScripter) {
+  const TLegacyRoutine routines[] = {
+      {"ZentavoLog", 1, tkNone, Host<&B::ZentavoLogProc>(), "AMessage:String"},
+      {"ZentavoRunUnit", 1, tkNone, Host<&B::ZentavoRunUnitProc>(), "AUnitName:String"},
+      {"ZentavoSleep", 1, tkNone, Host<&B::ZentavoSleepProc>(), "AMilliseconds:Integer"},
+      {"ZentavoRunAutoTest", 1, tkNone, Host<&B::ZentavoRunAutoTestProc>(), "AUnitNamesCsv:String"},
+      {"ZentavoRunStressTest", 2, tkNone, Host<&B::ZentavoRunStressTestProc>(),
+       "AUnitNamesCsv:String; ARepeatCount:Integer"},
+      {"ZentavoAskAndCall", 3, tkNone, Host<&B::ZentavoAskAndCallProc>(),
+       "AAskStr:String; AYesProc:String; ANoProc:String"},
+      {"ZentavoPlatformIsMobile", 0, tkVariant, Host<&B::ZentavoPlatformIsMobileProc>(), ""},
+      {"ZtHexToColor", 1, TvxTypeKind::tkInteger, Host<&B::ZtHexToColorProc>(), "AHex:String"},
+      {"ShowMessage", 1, tkNone, Host<&B::ShowMessageProc>(), "AMessage:String"},
+      {"TaskDialogMessage", 1, tkNone, Host<&B::ShowMessageProc>(), "AMessage:String"},
+  };
+  for (const TLegacyRoutine& r : routines)
+    AScripter->DefineMethod(QString::fromLatin1(r.Name), r.ArgCount, r.Result, nullptr, r.Proc,
+                            true, r.ArgCount, QString::fromLatin1(r.Hints));
+}
+
+}  // namespace zt

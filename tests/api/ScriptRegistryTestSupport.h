@@ -1,0 +1,89 @@
+#pragma once
+
+#include "api/ScriptRegistry.h"
+#include "engine/core/ScriptValues.h"
+#include "engine/core/Scripter.h"
+#include "engine/core/VirtualMachine.h"
+#include "platform/rtl/Exception.h"
+#include "platform/ui/Form.h"
+#include "runtime/BridgeHooks.h"
+#include "runtime/EngineScriptRuntime.h"
+#include "runtime/ScriptApiHooks.h"
+#include "runtime/ScriptFormNavStack.h"
+#include "runtime/Scripter.h"
+#include "runtime/UiText.h"
+#include "support/PumpEvents.h"
+
+#include <gtest/gtest.h>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace zt::test {
+
+// A project runtime prepared with the whole script API, plus a Print routine that collects its
+// argument's text. Forms the scripts create are freed afterwards and the hooks emptied.
+class TApiRuntimeFixture : public ::testing::Test {
+ protected:
+  TApiRuntimeFixture() {
+    SetUiLanguageForTesting(QStringLiteral("en"));
+    InstallScriptApi();
+    auto registerApi = RegisterScriptApiHook;
+    RegisterScriptApiHook = [this, registerApi](TvxCustomScripter* scripter) {
+      registerApi(scripter);
+      scripter->DefineMethod(QStringLiteral("Print"), 1, TvxTypeKind::tkNone, nullptr,
+                             TMachineProc::Of<&TApiRuntimeFixture::Print>(this));
+    };
+    OnScriptObjectCreated = [this](TObject* object) { Created.push_back(object); };
+    Runtime = std::make_shared<TZtEngineScriptRuntime>();
+    Runtime->SetLogHandler([this](const QString& line) { Log << line; });
+  }
+
+  ~TApiRuntimeFixture() override {
+    for (TForm* form : std::vector<TForm*>(ScriptFormNavStack().Forms())) delete form;
+    for (TObject* object : Created)
+      if (auto* form = static_cast<TObject*>(
+              FindLiveObject(reinterpret_cast<std::uintptr_t>(object), TForm::StaticClass())))
+        delete form;
+    Runtime.reset();
+    PumpUntil([] { return true; });
+    RegisterScriptApiHook = nullptr;
+    RegisterFormShowMethodsHook = nullptr;
+    OnScriptObjectCreated = nullptr;
+    SetUiLanguageForTesting({});
+  }
+
+ public:
+  void Print(TvxVirtualMachine* machine) { Printed << VariantToString(machine->GetInputArg(0)); }
+
+ protected:
+  // Prepares a new scripter, compiles the unit "Main" and runs it; the printed lines.
+  QStringList RunMain(const QString& source) {
+    Printed.clear();
+    Runtime->Prepare();
+    Runtime->AddUnit(QStringLiteral("Main"), source, {});
+    Runtime->Compile();
+    Runtime->RunUnit(QStringLiteral("Main"));
+    return Printed;
+  }
+
+  // The message of the failure of RunMain, empty when it succeeded.
+  QString RunMainError(const QString& source) {
+    try {
+      RunMain(source);
+    } catch (const Exception& e) {
+      return e.Message();
+    }
+    return {};
+  }
+
+  TvxCustomScripter* Scripter() const { return Runtime->Scripter(); }
+
+  std::shared_ptr<TZtEngineScriptRuntime> Runtime;
+  QStringList Log;
+  QStringList Printed;
+  std::vector<TObject*> Created;
+};
+
+}  // namespace zt::test
