@@ -337,6 +337,41 @@ VX_STEP TvxVirtualMachine::StepPushStore(const TSimplifiedCode& c, TSimplifiedCo
   return true;
 }
 
+// Whether an operand push reads a constant or a slot inside the stack.
+VX_STEP TvxVirtualMachine::OperandInStack(const TFusedOperand& operand) const {
+  return operand.IsConstant ||
+         static_cast<unsigned>(operand.Index + (FStackBase & operand.FrameMask) +
+                               (FOutputBase & operand.OutputMask)) <
+             static_cast<unsigned>(kStackSize);
+}
+
+// Pushes what an operand push pushes: a constant, a variable's value, or the result slot as it
+// is. The slot is inside the stack (OperandInStack) and so is the room for the value.
+VX_STEP TvxVirtualMachine::PushOperand(const TFusedOperand& operand) {
+  Variant& slot = FProcStack[FStackTop];
+  if (operand.IsConstant) {
+    SetConstant(slot, operand);
+  } else {
+    const Variant& value = FProcStack[operand.Index + (FStackBase & operand.FrameMask) +
+                                      (FOutputBase & operand.OutputMask)];
+    slot = operand.OutputMask == 0 ? value.Deref() : value;
+  }
+  if (FStackTop >= FHighWater) FHighWater = FStackTop + 1;
+  ++FStackTop;
+  return true;
+}
+
+// "push a; push b": one push after the other, as the instructions do them; the pair runs one by
+// one when either slot lies outside the stack, so that the error names its own instruction.
+VX_STEP TvxVirtualMachine::StepPushPush(const TSimplifiedCode& c, TSimplifiedCode*& next) {
+  const TFusedStep& f = *c.Fused;
+  if (FStackTop > kStackSize - 2 || !OperandInStack(f.A) || !OperandInStack(f.B)) return false;
+  PushOperand(f.A);
+  PushOperand(f.B);
+  next = f.Continue;
+  return true;
+}
+
 // The operand b of "push b" and the value on top, which the operator after the push combines.
 // Through a reference the general addition updates the variable in place: that stays with it.
 VX_STEP TvxVirtualMachine::TopAndPushed(const TSimplifiedCode& c, TFastNumber& a, TFastNumber& b) {
@@ -430,8 +465,8 @@ inline void TvxVirtualMachine::RestoreRegisters(const TSavedRegisters& saved) {
 }
 
 template <TvxVirtualMachine::TLoopKind kKind>
-void TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode* stopB,
-                                  int inlineBase) {
+[[gnu::flatten]] void TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA,
+                                                   const TSimplifiedCode* stopB, int inlineBase) {
   constexpr bool kStops = kKind == TLoopKind::Stops;
   constexpr bool kRoutine = kKind == TLoopKind::Routine;
 #if defined(ZT_VX_COMPUTED_GOTO)
@@ -884,6 +919,10 @@ void TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifie
       }
       VX_CASE(hPushStore) {
         if (!StepPushStore(*c, next)) VX_OWN_HANDLER;
+        VX_BREAK;
+      }
+      VX_CASE(hPushPush) {
+        if (!StepPushPush(*c, next)) VX_OWN_HANDLER;
         VX_BREAK;
       }
       VX_CASE(hPushPushCompareJump) {

@@ -53,7 +53,7 @@ struct TFastNumber {
 // The relation `op` (one of the six comparison opcodes) between x and y. A NaN is unordered and
 // equal to nothing, so only "<>" holds for it.
 template <class T>
-inline bool Relation(TInstruction op, T x, T y) {
+[[gnu::always_inline]] inline bool Relation(TInstruction op, T x, T y) {
   switch (op) {
     case inOperNE:
       return !(x == y);

@@ -78,6 +78,7 @@ TMachineHandler Choose(const TSimplifiedCode& c) {
     return hPushOp;
   }
   if (IsOperandPush(c.OpCode) && n1 && IsStore(n1->OpCode)) return hPushStore;
+  if (IsOperandPush(c.OpCode) && n1 && IsOperandPush(n1->OpCode)) return hPushPush;
   if (c.OpCode == inPushVar && n1 && n1->OpCode == inRet) return hPushRet;
   if ((c.OpCode == inPushVarByRef || c.OpCode == inPushGlobalVarByRef) &&
       IsAppendStep(c, n1, n2, n3))
@@ -181,6 +182,11 @@ void Decode(TSimplifiedCode& c, TFusedStep& step) {
       } else {
         DecodeBranch(*n2, step);
       }
+      break;
+    case hPushPush:
+      step.A = DecodeOperand(c);
+      step.B = DecodeOperand(*n1);
+      step.Continue = n2;
       break;
     case hPushStore:
       step.A = DecodeOperand(c);

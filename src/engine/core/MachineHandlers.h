@@ -25,6 +25,7 @@ struct TSimplifiedCode;
   X(PushPushOpGoto, "push a; push b; op; jump L      -> push (a op b), go to L")                \
   X(PushPushOpGotoStore, "push a; push b; op; jump L; L: store v -> v := a op b")               \
   X(PushStore, "push a; store v                 -> v := a")                                     \
+  X(PushPush, "push a; push b                  -> both pushed, as the arguments of a call")     \
   X(PushRet, "push local v; return            -> the routine's result, then its end")           \
   X(PushPushOpStore, "push a; push b; op; store v     -> v := a op b")                          \
   X(PushPushCompareJump, "push a; push b; compare; jump-if -> branch on (a cmp b)")             \

@@ -25,6 +25,7 @@ class TvxScript;
 class TvxScriptBreakPoints;
 class TvxVirtualMachine;
 struct TFastNumber;
+struct TFusedOperand;
 
 using TvxMachineNotifyEvent = TEvent<void(TvxVirtualMachine*)>;
 
@@ -300,6 +301,9 @@ class TvxVirtualMachine : public TObject {
   bool StepPushPushOpStore(const TSimplifiedCode& c, TSimplifiedCode*& next);
   bool StepPushPushCompareJump(const TSimplifiedCode& c, TSimplifiedCode*& next);
   bool StepPushStore(const TSimplifiedCode& c, TSimplifiedCode*& next);
+  bool StepPushPush(const TSimplifiedCode& c, TSimplifiedCode*& next);
+  bool OperandInStack(const TFusedOperand& operand) const;
+  bool PushOperand(const TFusedOperand& operand);
   bool StepPushOp(const TSimplifiedCode& c, TSimplifiedCode*& next);
   bool StepPushOpStore(const TSimplifiedCode& c, TSimplifiedCode*& next);
   bool StepPushCompareJump(const TSimplifiedCode& c, TSimplifiedCode*& next);

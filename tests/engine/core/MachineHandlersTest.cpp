@@ -108,6 +108,7 @@ TEST_F(MachineHandlersTest, BindingChoosesAStepForEachShape) {
       {"OperNE\nJumpIfFalse @e\ne: Ret", hCompareJump},
       {"PushVarByRef 0\nPushString 'x'\nOperAdd\nStoreVar 0", hAppendInPlace},
       {"PushOutput 0\nStoreVar 0", hPushStore},
+      {"PushVar 0\nPushGlobalVar 0\nDrop 2", hPushPush},
       {"PushVarByRef 0\nPushString 'x'\nOperAdd\nStoreVar 1",
        static_cast<TMachineHandler>(inPushVarByRef)},
       {"PushString 'x'\nStoreVar 0", static_cast<TMachineHandler>(inPushString)},
@@ -131,6 +132,11 @@ TEST_F(MachineHandlersTest, EveryStepShapeMatchesTheInstructionsOneByOne) {
     ExpectSameAsOneByOne(a0 + "\nStoreGlobalVar 0\nPushGlobalVar 0");
     ExpectSameAsOneByOne("PushVarByRef 2\nStoreVar 1\n" + a0 + "\nStoreVarRef 1\nPushVar 2");
     for (const TOperand& right : kRight) {
+      // push a; push b: both values land on the stack as they are
+      const QString pair =
+          QString::fromLatin1(left.Setup) + right.Setup + left.Push + '\n' + right.Push + '\n';
+      ExpectSameAsOneByOne(pair + "Drop 1");
+      ExpectSameAsOneByOne(pair + "Swap2\nDrop 1");
       for (const char* op : kOperators) {
         const QString setup = QString::fromLatin1(left.Setup) + right.Setup;
         const QString a = QString::fromLatin1(left.Push), b = QString::fromLatin1(right.Push);
@@ -216,6 +222,9 @@ TEST_F(MachineHandlersTest, StoresThroughReferencesAndJumpsIntoAStepMatch) {
       "2\nPushVar "
       "2",
       "StoreVarInteger 2 0\nPushVarByRef 2\nStoreVar 1\nPushOutput 0\nStoreVarRef 1\nPushVar 2",
+      // Two result-slot pushes, the second reading the slot the first one filled.
+      "StoreVarString 0 'r' vInteger3=1\nPushVar 0\nDrop 1\nPushOutput 0\nPushOutput 1\nSwap2\n"
+      "Drop 1",
   };
   for (const char* program : programs) ExpectSameAsOneByOne(QString::fromLatin1(program));
 }

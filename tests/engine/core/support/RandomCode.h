@@ -8,8 +8,49 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
 namespace zt::test {
+
+inline bool BranchesTo(TInstruction op) {
+  switch (op) {
+    case inJumpIfFalse:
+    case inJumpIfTrue:
+    case inJump:
+    case inVarTest:
+    case inVarTestInteger:
+    case inVarTestDouble:
+    case inVarTestString:
+    case inVarTestVar:
+    case inCall:
+    case inTestIfFalse:
+    case inTestIfTrue:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Makes decoded code end by itself: every jump and call target lies ahead of its instruction,
+// only the first few calls stay calls and try blocks go (their parts run again on the way out of
+// an error, which nesting multiplies), so that no loop, recursion or tree of calls can run long.
+// The machine then runs without an instruction budget.
+inline void MakeTerminating(TCodeList& code) {
+  const int count = code.Count();
+  int calls = 0;
+  for (int i = 0; i < count; ++i) {
+    TSimplifiedCode& c = code[i];
+    if ((c.OpCode == inCall && ++calls > 6) || c.OpCode == inTryFinally ||
+        c.OpCode == inTryExcept) {
+      c.OpCode = inDrop;
+      c.vInteger = 0;
+      continue;
+    }
+    if (!BranchesTo(c.OpCode)) continue;
+    const int room = count - i;  // targets i+1 .. count (count: the end of the list)
+    c.vInteger = i + 1 + static_cast<int>(static_cast<unsigned>(c.vInteger) % room);
+  }
+}
 
 // Turns bytes into an instruction list: eight bytes per instruction, operands kept small so that
 // they hit real slots, jump targets and registry entries often. Used by the machine's fuzz target
@@ -40,21 +81,29 @@ inline TCodeList DecodeRandomCode(const std::uint8_t* data, std::size_t size) {
 }
 
 // Runs decoded code with a budget of instructions; every failure must be an engine exception.
+// The hook that counts the budget keeps every instruction on its own handler, so the code runs
+// once more made terminating and without the hook, where the machine takes its fused steps.
 inline void RunRandomCode(const std::uint8_t* data, std::size_t size) {
-  TvxCustomScripter scripter;
-  TvxScript* unit = scripter.CurrentScript();
-  unit->SetCode(DecodeRandomCode(data, size));
-  TvxVirtualMachine* machine = unit->VirtualMachine();
-  machine->SetFastSolving(false);
-  int budget = 20000;
-  machine->SetCallExecHookEvent(true);
-  machine->OnExecHook = [&](TvxVirtualMachine* m) {
-    if (--budget <= 0) m->RequestHalt();
-  };
-  for (int pass = 0; pass < 2; ++pass) {
-    try {
-      scripter.Execute();
-    } catch (const Exception&) {
+  for (const bool hooked : {true, false}) {
+    TvxCustomScripter scripter;
+    TvxScript* unit = scripter.CurrentScript();
+    TCodeList code = DecodeRandomCode(data, size);
+    if (!hooked) MakeTerminating(code);
+    unit->SetCode(std::move(code));
+    TvxVirtualMachine* machine = unit->VirtualMachine();
+    machine->SetFastSolving(false);
+    int budget = 20000;
+    if (hooked) {
+      machine->SetCallExecHookEvent(true);
+      machine->OnExecHook = [&](TvxVirtualMachine* m) {
+        if (--budget <= 0) m->RequestHalt();
+      };
+    }
+    for (int pass = 0; pass < 2; ++pass) {
+      try {
+        scripter.Execute();
+      } catch (const Exception&) {
+      }
     }
   }
 }
