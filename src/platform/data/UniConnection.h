@@ -13,7 +13,7 @@ class TStringList;
 class TUniQuery;
 
 // A SQL Server connection through ODBC (unixODBC with the FreeTDS driver). Server, port,
-// database and login are properties; provider-specific options are name=value texts in
+// database and login are properties; the provider's own options are name=value texts in
 // SpecificOptions, of which the driver understands ApplicationName, WorkstationID, Language,
 // Encrypt ("True"), ConnectionTimeout and CommandTimeout (seconds); others are kept and ignored.
 //

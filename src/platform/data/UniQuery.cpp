@@ -87,9 +87,9 @@ TFieldType FieldTypeOfSqlType(SQLSMALLINT type) {
   }
 }
 
-// Reads a text or binary column in pieces, as long values come.
+// Reads a text or binary column in chunks, as long values come.
 template <SQLSMALLINT CType, class Unit>
-bool ReadPieces(const TOdbcStatement& statement, SQLUSMALLINT column, std::vector<Unit>& out) {
+bool ReadChunks(const TOdbcStatement& statement, SQLUSMALLINT column, std::vector<Unit>& out) {
   Unit buffer[2048];
   const SQLLEN terminator = CType == SQL_C_WCHAR ? static_cast<SQLLEN>(sizeof(Unit)) : 0;
   for (;;) {
@@ -141,11 +141,11 @@ Variant ReadColumn(const TOdbcStatement& statement, SQLUSMALLINT column, TFieldT
   }
   if (type == TFieldType::ftBlob) {
     std::vector<char> bytes;
-    if (!ReadPieces<SQL_C_BINARY>(statement, column, bytes)) return Variant::Null();
+    if (!ReadChunks<SQL_C_BINARY>(statement, column, bytes)) return Variant::Null();
     return Variant::FromAnsiString(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
   }
   std::vector<char16_t> text;
-  if (!ReadPieces<SQL_C_WCHAR>(statement, column, text)) return Variant::Null();
+  if (!ReadChunks<SQL_C_WCHAR>(statement, column, text)) return Variant::Null();
   return Variant(QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())));
 }
 
