@@ -18,6 +18,20 @@ int HexPair(const QString& AText, int AStart) {
   return ok && AText.mid(AStart, 2).size() == 2 ? value : 0;
 }
 
+// Title, body and the users (to reach, or to leave out) go to the hook in that order; without a
+// running project the send fails and says why.
+void SendThrough(const std::function<bool(const QString&, const QString&, const QString&)>& AHook,
+                 TvxVirtualMachine* AMachine) {
+  if (!AHook) {
+    LastNotificationError = kNotificationsNotConnected;
+    AMachine->ReturnOutputArg(false);
+    return;
+  }
+  AMachine->ReturnOutputArg(AHook(TZentavoRttiBridge::InputString(AMachine, 0),
+                                  TZentavoRttiBridge::InputString(AMachine, 1),
+                                  TZentavoRttiBridge::InputString(AMachine, 2)));
+}
+
 }  // namespace
 
 void TZentavoRttiBridge::ZentavoLogProc(TvxVirtualMachine* AMachine) {
@@ -30,23 +44,11 @@ void TZentavoRttiBridge::ConsoleTextProc(TvxVirtualMachine* AMachine) {
 }
 
 void TZentavoRttiBridge::SendNotificationProc(TvxVirtualMachine* AMachine) {
-  if (!OnSendNotification) {
-    LastNotificationError = kNotificationsNotConnected;
-    AMachine->ReturnOutputArg(false);
-    return;
-  }
-  AMachine->ReturnOutputArg(OnSendNotification(InputString(AMachine, 0), InputString(AMachine, 1),
-                                               InputString(AMachine, 2)));
+  SendThrough(OnSendNotification, AMachine);
 }
 
 void TZentavoRttiBridge::SendNotifyAllUsersProc(TvxVirtualMachine* AMachine) {
-  if (!OnSendNotifyAllUsers) {
-    LastNotificationError = kNotificationsNotConnected;
-    AMachine->ReturnOutputArg(false);
-    return;
-  }
-  AMachine->ReturnOutputArg(OnSendNotifyAllUsers(InputString(AMachine, 0), InputString(AMachine, 1),
-                                                 InputString(AMachine, 2)));
+  SendThrough(OnSendNotifyAllUsers, AMachine);
 }
 
 void TZentavoRttiBridge::GetLastNotificationErrorProc(TvxVirtualMachine* AMachine) {
