@@ -3,6 +3,7 @@
 #include "components/BarcodeScanner.h"
 #include "components/FormChromeIcons.h"
 #include "components/ProButton.h"
+#include "components/ProGrid.h"
 #include "components/ProImage.h"
 #include "components/ProPictureSource.h"
 #include "platform/ui/Form.h"
@@ -33,6 +34,13 @@ void InstallBridgeComponentHooks() {
       return true;
     }
     return false;
+  };
+  OnProGridLastClick = [](TObject* AObject, int& ARow, int& ACol) {
+    auto* grid = ObjectAs<TZTProGrid>(AObject);
+    if (!grid) return false;
+    ARow = grid->SelectedRow();
+    ACol = grid->SelectedCol();
+    return true;
   };
 }
 

@@ -4,8 +4,8 @@ namespace zt {
 
 // Installs the services of this layer that the script form runtime reaches through its hooks:
 // the top bar's back and menu glyphs, the barcode scanner session, the Pro controls' picture
-// loader and the picture source of Pro buttons. The script API registry
-// calls it once per process, before scripts build forms.
+// loader, the picture source of Pro images and buttons, and the cell last clicked in a Pro grid.
+// The script API registry calls it once per process, before scripts build forms.
 void InstallBridgeComponentHooks();
 
 }  // namespace zt

@@ -2,6 +2,7 @@
 // scripter and driven by VXO-Pascal; and the services this layer lends the form runtime.
 #include "components/BridgeComponentHooks.h"
 #include "components/BridgeStyleProcs.h"
+#include "components/ProGrid.h"
 #include "components/ProImage.h"
 #include "components/ProLabel.h"
 #include "components/ProSettings.h"
@@ -90,6 +91,13 @@ TEST_F(BridgeStyleProcsTest, InstalledServicesDrawTheChromeGlyphs) {
   TButton plainButton;
   EXPECT_TRUE(OnSetProPicture(&proImage, QString())) << "Pro images take picture sources";
   EXPECT_FALSE(OnSetProPicture(&plainButton, QString())) << "other controls are left alone";
+
+  TZTProGrid grid;
+  int row = 0, col = 0;
+  EXPECT_TRUE(OnProGridLastClick(&grid, row, col));
+  EXPECT_EQ(row, grid.SelectedRow());
+  EXPECT_FALSE(OnProGridLastClick(&plainButton, row, col));
+  OnProGridLastClick = nullptr;
   OnDrawChromeGlyph = nullptr;
   OnStartBarcodeScanner = nullptr;
   OnLoadPictureSource = nullptr;
