@@ -93,9 +93,12 @@ TEST_F(BridgeStyleProcsTest, InstalledServicesDrawTheChromeGlyphs) {
   EXPECT_FALSE(OnSetProPicture(&plainButton, QString())) << "other controls are left alone";
 
   TZTProGrid grid;
+  grid.SetCell(3, 5, "x");
+  grid.Grid()->OnCellClick(grid.Grid(), 3, 5);
   int row = 0, col = 0;
   EXPECT_TRUE(OnProGridLastClick(&grid, row, col));
-  EXPECT_EQ(row, grid.SelectedRow());
+  EXPECT_EQ(row, 5);
+  EXPECT_EQ(col, 3);
   EXPECT_FALSE(OnProGridLastClick(&plainButton, row, col));
   OnProGridLastClick = nullptr;
   OnDrawChromeGlyph = nullptr;
