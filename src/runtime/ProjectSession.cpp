@@ -326,8 +326,8 @@ void TZtProjectSession::ReleaseAllObjects() {
 void TZtProjectSession::RunAutoWalkthroughCsv(const QString& unitNamesCsv, std::int32_t stepDelayMs,
                                               std::int32_t repeatCount) {
   QStringList names;
-  for (const QString& piece : unitNamesCsv.split(u',')) {
-    const QString name = piece.trimmed();
+  for (const QString& entry : unitNamesCsv.split(u',')) {
+    const QString name = entry.trimmed();
     if (!name.isEmpty()) names.append(name);
   }
   RunAutoWalkthrough(names, stepDelayMs, repeatCount);

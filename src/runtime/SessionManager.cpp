@@ -121,8 +121,8 @@ QStringList DeclaredUnitVariables(const QString& stripped) {
       QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
   auto matches = declaration.globalMatch(stripped);
   while (matches.hasNext()) {
-    for (const QString& piece : matches.next().captured(1).split(u',')) {
-      const QString name = piece.trimmed();
+    for (const QString& entry : matches.next().captured(1).split(u',')) {
+      const QString name = entry.trimmed();
       if (!name.isEmpty()) names.append(name);
     }
   }
