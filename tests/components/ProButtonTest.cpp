@@ -112,6 +112,23 @@ TEST_F(ProButtonTest, SetImageReloadsTheSameSourceAndABadSourceKeepsThePicture) 
   EXPECT_TRUE(bitmap->IsEmpty());
 }
 
+TEST_F(ProButtonTest, SelectedButtonPaintsItsRoundedFillAndBorder) {
+  Button->SetBounds(20, 20, 100, 40);
+  Button->SetAnimationsEnabled(false);
+  TZtProButtonSettings* s = Button->ButtonSettings();
+  s->SetBackgroundColor(0xFFE0E0E0);
+  s->SetCornerRadius(12);
+  // The stroke is only drawn while the plain border is on; selection then restyles it.
+  s->SetBorderColor(0xFF777777);
+  s->SetSelectedBorderWidth(3);
+  s->SetSelectedBorderColor(0xFF000080);
+  Button->SetSelected(true);
+  const QImage picture = TFormHarness(*Form).Render();
+  EXPECT_EQ(picture.pixel(70, 40), 0xFF2563EBu) << "the selected fill";
+  EXPECT_EQ(picture.pixel(70, 21), 0xFF000080u) << "the selected border";
+  EXPECT_EQ(picture.pixel(20, 20), 0xFFFFFFFFu) << "the rounded corner leaves the form showing";
+}
+
 using ProSwitchTest = ProControlTest;
 
 TEST_F(ProSwitchTest, CheckingSlidesTheThumbAndFiresOnce) {
