@@ -29,15 +29,6 @@ std::unique_ptr<TvxVirtualMachine> CreateZtScripterMachine(TvxScript* script) {
   return std::make_unique<TZtScripterMachine>(script);
 }
 
-// Trimming as the runtime means it: spaces and control characters at both ends.
-QString TrimControls(const QString& text) {
-  qsizetype first = 0;
-  qsizetype last = text.size();
-  while (first < last && text.at(first).unicode() <= 32) ++first;
-  while (last > first && text.at(last - 1).unicode() <= 32) --last;
-  return text.mid(first, last - first);
-}
-
 bool SameName(const QString& a, const QString& b) {
   return a.compare(b, Qt::CaseInsensitive) == 0;
 }
@@ -250,12 +241,7 @@ void TZtEngineScriptRuntime::Compile() {
 }
 
 void TZtEngineScriptRuntime::PrepareDebugInfo() {
-  TvxScript* const previous = FScripter->CurrentScript();
-  struct TRestore {
-    TZtScripter* Scripter;
-    TvxScript* Previous;
-    ~TRestore() { Scripter->SetCurrentScript(Previous); }
-  } restore{FScripter.get(), previous};
+  const TZtCurrentScriptScope restore(*FScripter);
   for (int i = 0; i < FScripter->ScriptCount(); ++i) {
     TvxScript* unit = FScripter->Scripts(i);
     if (unit->UnitName.trimmed().isEmpty()) continue;

@@ -75,6 +75,7 @@ class TZtEngineScriptRuntime : public IZtScriptRuntime, public IZtScriptDebugger
   void DebugHook();
   void NotifyDebugPaused(bool log);
   void PauseOnException(const QString& message);
+  void StepLine(bool intoCalls);
   void ClearExceptionPause();
   int NearestCodeLine(TvxScript* unit, int line) const;
   int CurrentDebugLine(TvxScript* unit) const;

@@ -141,12 +141,7 @@ void TZtEngineScriptRuntime::SetBreakpoints(const std::vector<TZtBreakpoint>& it
     if (TvxVirtualMachine* machine = unit->VirtualMachine()) machine->BreakPoints().Clear();
   }
   PrepareDebugInfo();
-  TvxScript* const previous = FScripter->CurrentScript();
-  struct TRestore {
-    TZtScripter* Scripter;
-    TvxScript* Previous;
-    ~TRestore() { Scripter->SetCurrentScript(Previous); }
-  } restore{FScripter.get(), previous};
+  const TZtCurrentScriptScope restore(*FScripter);
   for (const TZtBreakpoint& item : items) {
     const QString name = Blank(item.UnitName);
     if (name.isEmpty() || item.Line <= 0) continue;
@@ -368,17 +363,14 @@ void TZtEngineScriptRuntime::DebugContinue() {
 }
 
 void TZtEngineScriptRuntime::DebugStepInto() {
-  if (FExceptionPaused) {
-    NotifyDebugPaused(false);
-    return;
-  }
-  FPauseLatched = false;
-  if (!FScripter) return;
-  FScripter->SetPaused(true);
-  if (FScripter->Running() && FScripter->CurrentScript()) FScripter->DebugTraceIntoLine();
+  StepLine(true);
 }
 
 void TZtEngineScriptRuntime::DebugStepOver() {
+  StepLine(false);
+}
+
+void TZtEngineScriptRuntime::StepLine(bool intoCalls) {
   if (FExceptionPaused) {
     NotifyDebugPaused(false);
     return;
@@ -386,7 +378,11 @@ void TZtEngineScriptRuntime::DebugStepOver() {
   FPauseLatched = false;
   if (!FScripter) return;
   FScripter->SetPaused(true);
-  if (FScripter->Running() && FScripter->CurrentScript()) FScripter->DebugStepOverLine();
+  if (!FScripter->Running() || !FScripter->CurrentScript()) return;
+  if (intoCalls)
+    FScripter->DebugTraceIntoLine();
+  else
+    FScripter->DebugStepOverLine();
 }
 
 void TZtEngineScriptRuntime::DebugPause() {

@@ -29,15 +29,6 @@ QString ReplaceMatches(const QString& text, const QRegularExpression& pattern,
   return result;
 }
 
-// Trimming as the runtime means it: spaces and control characters at both ends.
-QString TrimControls(const QString& text) {
-  qsizetype first = 0;
-  qsizetype last = text.size();
-  while (first < last && text.at(first).unicode() <= 32) ++first;
-  while (last > first && text.at(last - 1).unicode() <= 32) --last;
-  return text.mid(first, last - first);
-}
-
 bool StartsWithCi(const QString& text, const QString& prefix) {
   return text.startsWith(prefix, Qt::CaseInsensitive);
 }
@@ -61,6 +52,14 @@ int WholeNumber(const QString& text) {
 }
 
 }  // namespace
+
+QString TrimControls(const QString& text) {
+  qsizetype first = 0;
+  qsizetype last = text.size();
+  while (first < last && text.at(first).unicode() <= 32) ++first;
+  while (last > first && text.at(last - 1).unicode() <= 32) --last;
+  return text.mid(first, last - first);
+}
 
 QString NormalizeScriptSource(const QString& source) {
   QString text = source;

@@ -25,6 +25,9 @@ QString RewriteClassDirective(const QString& source);
 QString FormatRuntimeError(const QString& message, const QString& sourceText);
 // The exception message trimmed, cut before the stack dump, on one line.
 QString CompactExceptionText(const QString& message);
+// Spaces and control characters removed at both ends (the runtime's trimming of names and
+// design texts).
+QString TrimControls(const QString& text);
 // The unit after "File library " and the row after "Source position:" of an engine message.
 void ParseErrorLocation(const QString& message, QString& unitName, int& line);
 

@@ -37,6 +37,20 @@ class TZtScripter : public TvxCustomScripter {
   void InitializeScripter() override;
 };
 
+// Puts the scripter's current unit back when it goes (debug preparation switches units).
+class TZtCurrentScriptScope {
+ public:
+  explicit TZtCurrentScriptScope(TvxCustomScripter& scripter)
+      : FScripter(scripter), FPrevious(scripter.CurrentScript()) {}
+  ~TZtCurrentScriptScope() { FScripter.SetCurrentScript(FPrevious); }
+  TZtCurrentScriptScope(const TZtCurrentScriptScope&) = delete;
+  TZtCurrentScriptScope& operator=(const TZtCurrentScriptScope&) = delete;
+
+ private:
+  TvxCustomScripter& FScripter;
+  TvxScript* FPrevious;
+};
+
 // The unit of a language, made inside the scripter's collection.
 TvxScript* AddLanguageUnit(TvxCustomScripter* scripter, TZtScriptLanguage language);
 

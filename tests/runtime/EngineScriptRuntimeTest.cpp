@@ -303,12 +303,7 @@ TEST_F(EngineScriptRuntimeTest, ARegisteredFormAndItsNamedChildrenBecomeScriptOb
 }
 
 TEST_F(EngineScriptRuntimeTest, AScriptRunsAnotherUnitThroughTheRunUnitHook) {
-  RegisterScriptApiHook = [this](TvxCustomScripter* scripter) {
-    scripter->DefineMethod(QStringLiteral("RunIt"), 1, TvxTypeKind::tkNone, nullptr,
-                           TMachineProc::Of<&EngineScriptRuntimeTest::RunIt>(this));
-    scripter->DefineMethod(QStringLiteral("Print"), 1, TvxTypeKind::tkNone, nullptr,
-                           TMachineProc::Of<&TRuntimeFixture::Print>(this));
-  };
+  AddTestRoutine<&EngineScriptRuntimeTest::RunIt>("RunIt", 1, this);
   Load({{"Other", "Dim n\r\nn = 6 * 7\r\nPrint(\"other \" & n)\r\n"},
         {"Main",
          "begin\n  Print('before');\n  RunIt('other');\n  RunIt('missing');\n  "
@@ -319,12 +314,7 @@ TEST_F(EngineScriptRuntimeTest, AScriptRunsAnotherUnitThroughTheRunUnitHook) {
 }
 
 TEST_F(EngineScriptRuntimeTest, StopInsideAScriptCallLeavesTheUnitsInPlace) {
-  RegisterScriptApiHook = [this](TvxCustomScripter* scripter) {
-    scripter->DefineMethod(QStringLiteral("StopNow"), 0, TvxTypeKind::tkNone, nullptr,
-                           TMachineProc::Of<&EngineScriptRuntimeTest::StopNow>(this));
-    scripter->DefineMethod(QStringLiteral("Print"), 1, TvxTypeKind::tkNone, nullptr,
-                           TMachineProc::Of<&TRuntimeFixture::Print>(this));
-  };
+  AddTestRoutine<&EngineScriptRuntimeTest::StopNow>("StopNow", 0, this);
   Load({{"Main", "begin\n  StopNow;\n  Print('after');\nend."}});
   ErrorOf([&] { Runtime->RunUnit(QStringLiteral("Main")); });
   EXPECT_TRUE(RunningInCall);

@@ -17,8 +17,8 @@
 
 namespace zt::test {
 
-// A runtime whose script API is two routines, Print and Keep, and whose log lines are kept. Texts
-// are the English halves.
+// A runtime whose script API is two routines, Print and Keep (and those a test adds), and whose log
+// lines are kept. Texts are the English halves.
 class TRuntimeFixture : public ::testing::Test {
  protected:
   TRuntimeFixture() {
@@ -28,6 +28,7 @@ class TRuntimeFixture : public ::testing::Test {
                              TMachineProc::Of<&TRuntimeFixture::Print>(this));
       scripter->DefineMethod(QStringLiteral("Keep"), 1, TvxTypeKind::tkNone, nullptr,
                              TMachineProc::Of<&TRuntimeFixture::Keep>(this));
+      for (const auto& define : FExtraRoutines) define(scripter);
     };
     Runtime = std::make_shared<TZtEngineScriptRuntime>();
     Runtime->SetLogHandler([this](const QString& line) { Log << line; });
@@ -43,6 +44,15 @@ class TRuntimeFixture : public ::testing::Test {
   void Keep(TvxVirtualMachine* machine) { Kept.push_back(machine->GetInputArgAsObject(0)); }
 
  protected:
+  // One more host routine of the test's own, defined when the runtime is prepared.
+  template <auto Method, class T>
+  void AddTestRoutine(const char* name, int argCount, T* receiver) {
+    FExtraRoutines.push_back([=](TvxCustomScripter* scripter) {
+      scripter->DefineMethod(QString::fromUtf8(name), argCount, TvxTypeKind::tkNone, nullptr,
+                             TMachineProc::Of<Method>(receiver));
+    });
+  }
+
   // Prepares, loads the units (name, source) and compiles.
   void Load(std::initializer_list<std::pair<const char*, const char*>> units) {
     Runtime->Prepare();
@@ -71,6 +81,9 @@ class TRuntimeFixture : public ::testing::Test {
   QStringList Printed;
   // Objects scripts handed out with Keep.
   std::vector<TObject*> Kept;
+
+ private:
+  std::vector<std::function<void(TvxCustomScripter*)>> FExtraRoutines;
 };
 
 }  // namespace zt::test

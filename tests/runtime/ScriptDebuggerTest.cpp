@@ -194,12 +194,7 @@ TEST_F(ScriptDebuggerTest, SwitchingTheDebuggerOffEndsAnExceptionPause) {
 }
 
 TEST_F(ScriptDebuggerTest, APauseRequestStopsAtTheNextLine) {
-  RegisterScriptApiHook = [this](TvxCustomScripter* scripter) {
-    scripter->DefineMethod(QStringLiteral("Print"), 1, TvxTypeKind::tkNone, nullptr,
-                           TMachineProc::Of<&TRuntimeFixture::Print>(this));
-    scripter->DefineMethod(QStringLiteral("PauseHere"), 0, TvxTypeKind::tkNone, nullptr,
-                           TMachineProc::Of<&ScriptDebuggerTest::PauseHere>(this));
-  };
+  AddTestRoutine<&ScriptDebuggerTest::PauseHere>("PauseHere", 0, this);
   Runtime->Prepare();
   Runtime->AddUnit(QStringLiteral("Main"),
                    QStringLiteral("begin\n  PauseHere;\n  Print('on');\nend."), {});
