@@ -1,23 +1,28 @@
 #include "api/ScriptConstants.h"
 #include "api/ScriptRegistry.h"
+#include "api/ScriptRegistryComponentMembers.h"
 #include "api/ScriptRegistryDefine.h"
 #include "components/BridgeStyleProcs.h"
 #include "components/ProButton.h"
 #include "components/ProButtonSettings.h"
+#include "components/ProComboBox.h"
 #include "components/ProDateEdit.h"
 #include "components/ProEdit.h"
+#include "components/ProGrid.h"
 #include "components/ProImage.h"
 #include "components/ProItems.h"
 #include "components/ProLabel.h"
 #include "components/ProListView.h"
 #include "components/ProListViewDesignerPanel.h"
 #include "components/ProListViewSettings.h"
+#include "components/ProMemo.h"
 #include "components/ProPanel.h"
 #include "components/ProRadioGroup.h"
 #include "components/ProSearchEdit.h"
 #include "components/ProSettings.h"
 #include "components/ProSwitch.h"
 #include "components/ProTextSettings.h"
+#include "components/ProWebBrowser.h"
 #include "engine/core/Scripter.h"
 #include "platform/rtl/TMemoryStream.h"  // the REST parameters hold streams by value
 #include "services/ETradeServices.h"
@@ -88,8 +93,8 @@ const TComponentClassRow kProControls[] = {
     {"TZtProDateEdit", TZtProDateEdit::StaticClass(), TRowOption::A},
     {"TZtProRadioGroup", TZtProRadioGroup::StaticClass(), TRowOption::A},
     {"TZtProSwitch", TZtProSwitch::StaticClass(), TRowOption::A},
-    {"TZTProMemo", nullptr, TRowOption::A},
-    {"TZTProWebBrowser", nullptr, TRowOption::A},
+    {"TZTProMemo", TZTProMemo::StaticClass(), TRowOption::A},
+    {"TZTProWebBrowser", TZTProWebBrowser::StaticClass(), TRowOption::A},
     {"TZtProListViewDesignerPanel", TZtProListViewDesignerPanel::StaticClass(), TRowOption::A},
     {"TZtProItems", TZtProItems::StaticClass(), TRowOption::A},
     {"TZtProListView", TZtProListView::StaticClass(), TRowOption::A},
@@ -103,8 +108,8 @@ const TComponentClassRow kProControls[] = {
 const TComponentClassRow kGridAndTabTypes[] = {
     {"TUIPackGridOptions", nullptr, TRowOption::ARecursive},
     {"TUIPackGridAppearance", nullptr, TRowOption::ARecursive},
-    {"TZTProGrid", nullptr, TRowOption::A},
-    {"TZTProComboBox", nullptr, TRowOption::A},
+    {"TZTProGrid", TZTProGrid::StaticClass(), TRowOption::A},
+    {"TZTProComboBox", TZTProComboBox::StaticClass(), TRowOption::A},
     {"TUIPackTabSetTabSize", nullptr, TRowOption::ARecursive},
     {"TUIPackTabSetLayout", nullptr, TRowOption::ARecursive},
 };
@@ -165,6 +170,17 @@ const TComponentClassRow kWrappersAndServices[] = {
     {"TztOpenAIEngine", TztOpenAIEngine::StaticClass(), TRowOption::B},
 };
 
+const char* const kMembersRightAfterTheirClass[] = {"TZTGridLayout", "TztStringList",
+                                                    "TZtWebBrowser"};
+
+const char* const kMembersAfterAllClasses[] = {
+    "TZtProListView",  "TztComboBox",   "TZtMediaPlayer",   "TZtRadioGroup",    "TZTChart",
+    "TztGIFImage",     "TztCanvas",     "TztControl",       "TZTAnimatedImage", "TZtHttp",
+    "TZTRest",         "TztMQTTClient", "TztMQTT",          "TztRemoteService", "TztETradeServices",
+    "TztOpenAIEngine", "TZtProEdit",    "TZTProWebBrowser", "TZTProComboBox",   "TZtProRadioGroup",
+    "TZTProGrid",
+};
+
 void DefineStyleObjectMembers(TvxCustomScripter* AScripter) {
   using S = TZtBridgeStyleProcs;
   Registered(AScripter, TZtProSettings::StaticClass())
@@ -185,15 +201,21 @@ void DefineProLabelMembers(TvxCustomScripter* AScripter) {
 
 }  // namespace
 
-// The hand-made members of the wrappers and services and the factory methods on TForm come with
-// the component factories (Pro, native and network), which own their procedures.
 void TZtScriptRegistry::RegisterComponentApi(TvxCustomScripter* AScripter) {
   DefineRows(AScripter, kStyleObjects);
   DefineStyleObjectMembers(AScripter);
   DefineRows(AScripter, kProControls);
   DefineProLabelMembers(AScripter);
   DefineRows(AScripter, kGridAndTabTypes);
-  DefineRows(AScripter, kWrappersAndServices);
+  for (const TComponentClassRow& row : kWrappersAndServices) {
+    DefineRow(AScripter, row);
+    for (const char* name : kMembersRightAfterTheirClass)
+      if (qstrcmp(row.ScriptName, name) == 0)
+        DefineComponentMembersOf(AScripter, QString::fromLatin1(name));
+  }
+  for (const char* name : kMembersAfterAllClasses)
+    DefineComponentMembersOf(AScripter, QString::fromLatin1(name));
+  DefineFormFactoryMethods(AScripter);
   RegisterScriptConstants(AScripter);
 }
 

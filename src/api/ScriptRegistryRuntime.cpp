@@ -10,6 +10,8 @@
 #include "platform/ui/Geometry.h"
 #include "platform/ui/Position.h"
 #include "runtime/ZentavoRttiBridge.h"
+#include "services/DataSetFromJsonProc.h"
+#include "services/JsonQuery.h"
 
 namespace zt {
 
@@ -55,6 +57,7 @@ struct TLegacyRoutine {
   TvxTypeKind Result;
   TMachineProc Proc;
   const char* Hints;
+  TClass ResultClass = nullptr;
 };
 
 }  // namespace
@@ -67,7 +70,6 @@ void TZtScriptRegistry::RegisterRuntimeRecordsAndMath(TvxCustomScripter* AScript
 }
 
 // Every argument is optional: old scripts call these with fewer arguments than declared.
-// ZentavoDataSetFromJSON joins them when its host procedure exists.
 void TZtScriptRegistry::RegisterLegacyGlobalRoutines(TvxCustomScripter* AScripter) {
   const TLegacyRoutine routines[] = {
       {"ZentavoLog", 1, tkNone, Host<&B::ZentavoLogProc>(), "AMessage:String"},
@@ -79,13 +81,16 @@ void TZtScriptRegistry::RegisterLegacyGlobalRoutines(TvxCustomScripter* AScripte
       {"ZentavoAskAndCall", 3, tkNone, Host<&B::ZentavoAskAndCallProc>(),
        "AAskStr:String; AYesProc:String; ANoProc:String"},
       {"ZentavoPlatformIsMobile", 0, tkVariant, Host<&B::ZentavoPlatformIsMobileProc>(), ""},
+      {"ZentavoDataSetFromJSON", 1, TvxTypeKind::tkClass,
+       Host<&TZtDataSetFromJsonProc::ZentavoDataSetFromJSONProc>(), "AJson:String",
+       TZtJsonQuery::StaticClass()},
       {"ZtHexToColor", 1, TvxTypeKind::tkInteger, Host<&B::ZtHexToColorProc>(), "AHex:String"},
       {"ShowMessage", 1, tkNone, Host<&B::ShowMessageProc>(), "AMessage:String"},
       {"TaskDialogMessage", 1, tkNone, Host<&B::ShowMessageProc>(), "AMessage:String"},
   };
   for (const TLegacyRoutine& r : routines)
-    AScripter->DefineMethod(QString::fromLatin1(r.Name), r.ArgCount, r.Result, nullptr, r.Proc,
-                            true, r.ArgCount, QString::fromLatin1(r.Hints));
+    AScripter->DefineMethod(QString::fromLatin1(r.Name), r.ArgCount, r.Result, r.ResultClass,
+                            r.Proc, true, r.ArgCount, QString::fromLatin1(r.Hints));
 }
 
 }  // namespace zt

@@ -42,10 +42,10 @@ class TApiRuntimeFixture : public ::testing::Test {
 
   ~TApiRuntimeFixture() override {
     for (TForm* form : std::vector<TForm*>(ScriptFormNavStack().Forms())) delete form;
-    for (TObject* object : Created)
-      if (auto* form = static_cast<TObject*>(
-              FindLiveObject(reinterpret_cast<std::uintptr_t>(object), TForm::StaticClass())))
-        delete form;
+    // Forms first, since they free what they own; then whatever else is still alive (the
+    // project session would free these).
+    FreeCreated(TForm::StaticClass());
+    FreeCreated(nullptr);
     Runtime.reset();
     PumpUntil([] { return true; });
     RegisterScriptApiHook = nullptr;
@@ -55,6 +55,10 @@ class TApiRuntimeFixture : public ::testing::Test {
   }
 
  public:
+  void FreeCreated(TClass cls) {
+    for (TObject* object : Created)
+      delete FindLiveObject(reinterpret_cast<std::uintptr_t>(object), cls);
+  }
   void Print(TvxVirtualMachine* machine) { Printed << VariantToString(machine->GetInputArg(0)); }
 
  protected:
