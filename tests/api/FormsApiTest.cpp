@@ -1,6 +1,7 @@
 #include "ScriptRegistryTestSupport.h"
 
 #include "engine/core/ClassRegistry.h"
+#include "platform/ui/StdCtrls.h"
 
 namespace zt::test {
 namespace {
@@ -67,6 +68,25 @@ TEST_F(FormsApiTest, FormMembersAreDeclaredWithOptionalArguments) {
   TvxProperty* sender = form->PropertyByName(QStringLiteral("ztSenderRow"));
   ASSERT_NE(sender, nullptr);
   EXPECT_FALSE(sender->Writeable());
+}
+
+TEST_F(FormsApiTest, AnEventKindConstantBindsARoutineToAControl) {
+  RunMain(
+      "var f, b;\n"
+      "procedure Clicked(Sender);\nbegin\n  Print('clicked');\nend;\n"
+      "begin\n  f := TForm.Create(nil);\n  b := TButton.Create(f);\n"
+      "  b.Parent := f;\n"
+      "  f.AddNewEvent(b, tbeOnClick, 'Clicked');\nend.");
+  TForm* form = nullptr;
+  for (TObject* object : Created)
+    if (auto* f = ObjectAs<TForm>(object)) form = f;
+  ASSERT_NE(form, nullptr) << Log.join('\n').toStdString();
+  TButton* button = nullptr;
+  for (int i = 0; i < form->ComponentCount(); ++i)
+    if (auto* b = ObjectAs<TButton>(form->Components(i)); b && b->Name().isEmpty()) button = b;
+  ASSERT_NE(button, nullptr);
+  button->Click();
+  EXPECT_EQ(Printed, QStringList{"clicked"}) << Log.join('\n').toStdString();
 }
 
 }  // namespace
