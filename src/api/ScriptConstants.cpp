@@ -1,58 +1,13 @@
 #include "api/ScriptConstants.h"
 
 #include "api/ScriptRegistryDefine.h"
+#include "engine/core/Scripter.h"
+#include "platform/rtl/Variant.h"
+#include "services/LegacyBasisControl.h"
 
 namespace zt {
 
 namespace {
-
-// Kinds 0 to 39 follow the ordinals of the legacy basis-control events; 40, 41 and 100 exist
-// only as constants, which is why tbeOnSwitch is not 42.
-constexpr TScriptIntConstant kEventKinds[] = {
-    {"tbeOnClick", 0},
-    {"tbeOnEnter", 1},
-    {"tbeOnExit", 2},
-    {"tbeOnItemClick", 3},
-    {"tbeOnChange", 4},
-    {"tbeOnChangeTracking", 5},
-    {"tbeOnGetQRCode", 6},
-    {"tbeOnTimer", 7},
-    {"tbeOnFormResize", 8},
-    {"tbeOnFormActivate", 9},
-    {"tbeOnFormClose", 10},
-    {"tbeOnFormCloseQuery", 11},
-    {"tbeOnFormDeactivate", 12},
-    {"tbeOnFormHide", 13},
-    {"tbeOnFormShow", 14},
-    {"tbeOnFormKeyDown", 15},
-    {"tbeOnFormKeyUp", 16},
-    {"tbeOnFormBackground", 17},
-    {"tbeOnFormTerminate", 18},
-    {"tbeOnMotionSensorChoosing", 19},
-    {"tbeOnMotionSensorStateChanged", 20},
-    {"tbeOnMQTTStatusChanged", 21},
-    {"tbeOnMQTTPublishReceived", 22},
-    {"tbeOnVirtualKeyboardShown", 23},
-    {"tbeOnVirtualKeyboardHidden", 24},
-    {"tbeOnGridCellClick", 25},
-    {"tbeOnGesture", 26},
-    {"tbeOnMouseDown", 27},
-    {"tbeOnMouseMove", 28},
-    {"tbeOnMouseUp", 29},
-    {"tbeOnProGridCellClick", 30},
-    {"tbeOnProGridCellDblClick", 31},
-    {"tbeOnMQTTClientConnected", 32},
-    {"tbeOnMQTTClientDisconnected", 33},
-    {"tbeOnMQTTClientMessage", 34},
-    {"tbeOnProWebBrowserBeforeNavigate", 35},
-    {"tbeOnProWebBrowserNavigateComplete", 36},
-    {"tbeOnTap", 37},
-    {"tbeOnKeyUp", 38},
-    {"tbeOnKeyDown", 39},
-    {"tbeOnFormCreate", 40},
-    {"tbeOnWebBrowserDidFinishLoad", 41},
-    {"tbeOnSwitch", 100},
-};
 
 // The families before the event kinds: list layouts, alignments (the framework's layout
 // alignment ordinals, hence not consecutive), edit value kinds, resize directions, Pro text
@@ -295,15 +250,19 @@ constexpr TScriptIntConstant kTrailingConstants[] = {
     {"rmPATCH", 4},
 };
 
-}  // namespace
-
-std::span<const TScriptIntConstant> ScriptEventKinds() {
-  return kEventKinds;
+// The event kinds are the legacy controls' table: 0 to 39 follow the ordinals of their event
+// enumeration, 40, 41 and 100 exist only as constants (so tbeOnSwitch is not 42).
+void AddEventKinds(TvxCustomScripter* AScripter) {
+  TvxClass* library = SystemLibraryOf(AScripter);
+  for (const TBasisEventCode& kind : kBasisEventCodes)
+    library->AddConstant(QString::fromLatin1(kind.Name), Variant::FromInteger(kind.Code));
 }
+
+}  // namespace
 
 void RegisterScriptConstants(TvxCustomScripter* AScripter) {
   AddIntegerConstants(AScripter, kLeadingConstants);
-  AddIntegerConstants(AScripter, kEventKinds);
+  AddEventKinds(AScripter);
   AddIntegerConstants(AScripter, kTrailingConstants);
 }
 

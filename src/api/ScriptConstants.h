@@ -1,14 +1,8 @@
 #pragma once
 
-#include <span>
-
 namespace zt {
 
 class TvxCustomScripter;
-struct TScriptIntConstant;
-
-// The event kinds of TForm.AddNewEvent, tbeOnClick (0) to tbeOnSwitch (100).
-std::span<const TScriptIntConstant> ScriptEventKinds();
 
 // The named integer constants that scripts pass to component properties and routines: list
 // layouts, alignments, field kinds, event kinds, chart kinds, form and window settings, gesture,

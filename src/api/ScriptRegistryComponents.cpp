@@ -38,8 +38,6 @@ namespace zt {
 
 namespace {
 
-constexpr TMemberVisibilitySet kPublicAndPublished = kVisibilityPublic | kVisibilityPublished;
-
 enum class TRowOption : std::uint8_t {
   // From type information under the class's own name; a class registered before stays as it is.
   A,

@@ -15,6 +15,19 @@ class TvxVirtualMachine;
 // Helpers the registration steps share: every registry binds static host procedures, defines
 // classes from tables and adds integer constants to the system library.
 
+// Short names of the value kinds for the registration tables.
+namespace kinds {
+inline constexpr TvxTypeKind tkNone = TvxTypeKind::tkNone;
+inline constexpr TvxTypeKind tkInteger = TvxTypeKind::tkInteger;
+inline constexpr TvxTypeKind tkFloat = TvxTypeKind::tkFloat;
+inline constexpr TvxTypeKind tkString = TvxTypeKind::tkString;
+inline constexpr TvxTypeKind tkClass = TvxTypeKind::tkClass;
+inline constexpr TvxTypeKind tkVariant = TvxTypeKind::tkVariant;
+}  // namespace kinds
+
+inline constexpr TMemberVisibilitySet kPublicAndPublished =
+    kVisibilityPublic | kVisibilityPublished;
+
 // A static host procedure as the engine's routine pointer.
 template <void (*Routine)(TvxVirtualMachine*)>
 TMachineProc Host() {
@@ -34,9 +47,8 @@ struct TScriptIntConstant {
 // library has already is replaced in place.
 void AddIntegerConstants(TvxCustomScripter* AScripter, std::span<const TScriptIntConstant> AItems);
 
-// A class registered from its type information under ANameInScript: the table rows of the
-// registries. A row whose host class is not part of this program yet has no class and is
-// skipped.
+// A class of a registry's table by its script name. A row whose host class is not part of this
+// program yet has no class and is skipped.
 struct TScriptClassRow {
   const char* ScriptName;
   TClass HostClass;

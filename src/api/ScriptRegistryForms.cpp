@@ -13,14 +13,8 @@ namespace zt {
 
 namespace {
 
+using namespace kinds;
 using B = TZentavoRttiBridge;
-constexpr TvxTypeKind tkNone = TvxTypeKind::tkNone;
-constexpr TvxTypeKind tkInteger = TvxTypeKind::tkInteger;
-constexpr TvxTypeKind tkFloat = TvxTypeKind::tkFloat;
-constexpr TvxTypeKind tkString = TvxTypeKind::tkString;
-constexpr TvxTypeKind tkClass = TvxTypeKind::tkClass;
-constexpr TvxTypeKind tkVariant = TvxTypeKind::tkVariant;
-constexpr TMemberVisibilitySet kPublicAndPublished = kVisibilityPublic | kVisibilityPublished;
 
 struct TMethodRow {
   const char* Name;

@@ -17,9 +17,8 @@ namespace zt {
 
 namespace {
 
+using namespace kinds;
 using B = TZentavoRttiBridge;
-constexpr TvxTypeKind tkNone = TvxTypeKind::tkNone;
-constexpr TvxTypeKind tkVariant = TvxTypeKind::tkVariant;
 
 void DefineReflectionRoutines(TvxCustomScripter* AScripter) {
   AScripter->DefineMethod(QStringLiteral("ztRTMethod"), 2, tkVariant, nullptr,
