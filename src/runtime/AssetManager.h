@@ -35,7 +35,7 @@ void ResetAssetCache();
 // The download address of a bare asset name (no path, no address), or the empty text.
 QString ResolveAssetUrl(const QString& name);
 
-// Pieces of the server list's reading, open for tests.
+// Steps of reading the server list, open for tests.
 QString ExtensionForMimeType(const QString& mimeType);
 QString AssetNameFromUrl(const QString& value, const QString& mimeType);
 bool IsOkStatus(const TJSONValue* reply);
