@@ -834,6 +834,14 @@ template <TvxVirtualMachine::TLoopKind kKind>
       }
       VX_CASE(inCallProc) {
         VX_SYNCED(DoCallProc(*c));
+        // A result stored at once ("x := F(...)"): the store follows in this dispatch when the
+        // call left the flow alone and nothing waits between instructions (in a block's loop
+        // the store may be where the block stops).
+        if (!kStops && next && next == c->Next && next->Handler == hPushStore && VX_QUIET) {
+          c = next;
+          FCurrentInstruction = c;
+          if (!StepPushStore(*c, next)) next = c;
+        }
         VX_BREAK;
       }
       VX_CASE(inTryFinally) {

@@ -591,7 +591,8 @@ int TvxVirtualMachine::InputArgCount() const {
   return FCurrentInstruction ? FCurrentInstruction->vByte : 0;
 }
 
-const Variant& TvxVirtualMachine::InputArg(int index) const {
+// Every typed argument getter reads through here, once per argument of every host call.
+[[gnu::always_inline]] inline const Variant& TvxVirtualMachine::InputArg(int index) const {
   const int slot = FCurrentInputArgBase + index;
   if (static_cast<unsigned>(slot) >= static_cast<unsigned>(kStackSize)) RaiseBadSlot(slot);
   return FProcStack[slot].Deref();

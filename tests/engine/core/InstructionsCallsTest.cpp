@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <functional>
 #include <memory>
 
@@ -133,6 +135,27 @@ TEST_F(InstructionsCallsTest, HostRoutineReadsArgumentsAndReturnsItsResult) {
   Load(QStringLiteral("Prepare '___MAIN___' 0\nPushString 'a'\nPushInteger 7\n%1\nPushOutput 0")
            .arg(GlobalCall("Join", 3, 2)));
   EXPECT_EQ(Scripter->Execute(), Variant("a-7"));
+}
+
+TEST_F(InstructionsCallsTest, AHostResultStoredAtOnceIsSeenInstructionByInstructionWhenAsked) {
+  // The routine turns the exec hook on: the store after the call must still reach the hook.
+  std::vector<TInstruction> seen;
+  THostRoutine twice([&](TvxVirtualMachine* m) {
+    m->ReturnOutputArg(Variant(m->GetInputArgAsInteger(0) * 2));
+    m->OnExecHook = [&](TvxVirtualMachine* hooked) {
+      seen.push_back(hooked->CurrentInstruction() ? hooked->CurrentInstruction()->OpCode
+                                                  : inBreakPoint);
+    };
+    m->SetCallExecHookEvent(true);
+  });
+  DefineGlobal("Twice", 1, twice);
+  Load(QStringLiteral("GlobalPrepare 1\nPrepare '___MAIN___' 0\nPushInteger 4\n%1\n"
+                      "PushOutput 0\nStoreGlobalVar 0\nPushGlobalVar 0\nRet")
+           .arg(GlobalCall("Twice", 3, 1)));
+  EXPECT_EQ(Scripter->Execute(), Variant(8));
+  ASSERT_GE(seen.size(), 2u);
+  EXPECT_EQ(seen[0], inCallProc);
+  EXPECT_EQ(seen[1], inPushOutput);
 }
 
 TEST_F(InstructionsCallsTest, HostRoutineWithoutAResultYieldsNull) {
