@@ -2,6 +2,7 @@
 
 #include "api/ColorConstants.h"
 #include "api/ScriptRegistryDefine.h"
+#include "api/SystemGlobals.h"
 #include "components/BridgeComponentHooks.h"
 #include "components/ProItems.h"
 #include "engine/core/Scripter.h"
@@ -105,9 +106,9 @@ void TZtScriptRegistry::RegisterLegacyGlobalFunctionsApi(TvxCustomScripter*) {}
 void TZtScriptRegistry::RegisterLegacyCompatibilityApi(TvxCustomScripter*) {}
 
 // The system globals register the colour constants first and then their routines and the global
-// objects Zentavo, ZenApp and console; until they exist only the colours are registered here.
+// objects Zentavo, ZenApp and console.
 void TZtScriptRegistry::RegisterSystemGlobalsApi(TvxCustomScripter* AScripter) {
-  RegisterColorConstants(AScripter);
+  TZtSystemGlobals::RegisterTo(AScripter);
 }
 
 void TZtScriptRegistry::RegisterFormShowMethods(TvxCustomScripter* AScripter,
@@ -150,6 +151,7 @@ void TZtScriptRegistry::ShowModalFormProc(TvxVirtualMachine* AMachine) {
 void InstallScriptApi() {
   static const bool componentHooks = (InstallBridgeComponentHooks(), true);
   (void)componentHooks;
+  InstallSystemGlobals();
   RegisterScriptApiHook = [](TvxCustomScripter* scripter) {
     TZtScriptRegistry::RegisterTo(scripter);
   };
