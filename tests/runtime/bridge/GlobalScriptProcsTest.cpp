@@ -119,7 +119,10 @@ TEST_F(GlobalScriptProcsTest, RttiRoutinesReportMissingMembersAndSkipNil) {
             "RTTI property not found: Nope");
   EXPECT_EQ(RunError("begin ztRTSetProperty(Lbl, 'Nope', 1); end."),
             "RTTI property not found: Nope");
-  EXPECT_EQ(RunError("begin ztRTMethod(nil, 'X'); ztRTSetProperty(nil, 'X', 1); end."), "");
+  EXPECT_EQ(RunError("begin ztRTMethod(nil, 'X'); ztRTMethod(0, 'X'); ztRTMethod(Null, 'X');\n"
+                     "  ztRTSetProperty(nil, 'X', 1); end."),
+            "")
+      << "nil, 0 and Null all stand for no object";
   EXPECT_EQ(RunError("begin ztRTMethod(Lbl, 'Repaint'); end."), "");
 }
 
