@@ -1,0 +1,50 @@
+#include "shell/ProgramEntry.h"
+
+#include "api/ScriptRegistry.h"
+#include "platform/rtl/MainThreadQueue.h"
+#include "platform/ui/Application.h"
+#include "runtime/AppConfig.h"
+#include "services/RunnerServiceLinks.h"
+#include "shell/GlobalExceptionHandler.h"
+#include "shell/MainForm.h"
+#include "shell/UpdateService.h"
+
+#include <memory>
+
+namespace zt {
+
+void InstallSystemGlobalsIdentityLinks() {}
+
+void InstallProgramServices() {
+  InstallRunnerServiceLinks();
+  InstallScriptApi();
+  InstallSystemGlobalsIdentityLinks();
+}
+
+namespace {
+
+void InstallExceptionHandler() {
+  Application().OnException = &TGlobalExceptionHandler::Handle;
+  // Work queued to the main thread runs outside any event handler; its exceptions take the same
+  // road as the handlers' so that none is lost in the log.
+  SetQueuedWorkErrorHandler([](std::exception_ptr error) { Application().HandleException(error); });
+}
+
+}  // namespace
+
+int RunProgram(int argc, char** argv) {
+  SetAppVersion(QString::fromLatin1(AppVersionText));
+  // Our canvas always paints through QPainter: there is no renderer to choose before the
+  // application object exists.
+  TQtApplication app(argc, argv);
+  InstallExceptionHandler();
+  InstallProgramServices();
+  auto mainForm = std::make_unique<TFrmMain>();
+  Application().SetMainForm(mainForm.get());
+  mainForm->Show();
+  const int exitCode = app.exec();
+  mainForm.reset();
+  return exitCode;
+}
+
+}  // namespace zt
