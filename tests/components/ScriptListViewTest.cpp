@@ -1,0 +1,201 @@
+#include "components/ScriptListView.h"
+
+#include "platform/data/Field.h"
+#include "platform/data/MemTable.h"
+#include "platform/rtl/TStringList.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace zt {
+namespace {
+
+// An open table of string fields with the given rows.
+std::unique_ptr<TMemTable> Table(const QStringList& fields, const std::vector<QStringList>& rows) {
+  auto table = std::make_unique<TMemTable>();
+  for (const QString& name : fields) table->FieldDefs().Add(name, TFieldType::ftString, 40);
+  table->CreateDataSet();
+  for (const QStringList& values : rows) {
+    table->Append();
+    for (int i = 0; i < values.size(); ++i) table->Fields(i)->SetAsString(values[i]);
+    table->Post();
+  }
+  return table;
+}
+
+QStringList Lines(const TStrings& list) {
+  QStringList lines;
+  for (int i = 0; i < list.Count(); ++i) lines << list.Strings(i);
+  return lines;
+}
+
+class ScriptListViewTest : public testing::Test {
+ protected:
+  std::unique_ptr<TztListView> List = std::make_unique<TztListView>();
+
+  void Load(const QStringList& fields, const std::vector<QStringList>& rows) {
+    auto table = Table(fields, rows);
+    List->ztLoadListViewDataFromDataset(table.get());
+  }
+  QStringList Checked() const { return Lines(*List->CheckedItemGUIDs()); }
+};
+
+TEST_F(ScriptListViewTest, EveryItemGetsTheCardParts) {
+  EXPECT_FLOAT_EQ(List->ItemHeight(), 115);
+  EXPECT_TRUE(List->SearchVisible());
+  EXPECT_TRUE(List->PullToRefresh());
+  QStringList names;
+  for (const auto& d : List->ItemAppearanceObjects()) names << d->Name;
+  EXPECT_EQ(names, (QStringList{"IMG_SYMBOL", "MAIN_TEXT", "SUB_TEXT", "SIDE_TEXT_TOP",
+                                "SIDE_TEXT_CENTER", "SIDE_TEXT_BOTTOM", "IMG_CONTENT",
+                                "FOOTER_TEXT", "BTN_EDIT", "CheckItem"}));
+  TztListViewItem* item = List->AddItem();
+  List->SetWidth(600);
+  const TztListItemDrawable* main = item->FindTextDrawable("MAIN_TEXT");
+  ASSERT_NE(main, nullptr);
+  EXPECT_TRUE(main->Bold);
+  EXPECT_FLOAT_EQ(main->FontSize, 19);
+  EXPECT_EQ(main->PlacedIn(600, 115), TRectF::FromBounds(0, 22, 379, 30));
+  // Trailing parts are placed from the right edge, then shifted by their offset.
+  EXPECT_EQ(item->FindDrawable("SIDE_TEXT_CENTER")->PlacedIn(600, 115),
+            TRectF::FromBounds(431, 22, 172, 25));
+  EXPECT_EQ(item->FindDrawable("CheckItem")->PlacedIn(600, 115),
+            TRectF::FromBounds(560, 37.5f, 40, 40));
+  EXPECT_FALSE(item->FindDrawable("CheckItem")->Visible);
+  EXPECT_EQ(item->FindDrawable("BTN_EDIT")->Text, "Edit");
+  EXPECT_EQ(item->FindTextDrawable("IMG_SYMBOL"), nullptr);
+}
+
+TEST_F(ScriptListViewTest, LoadingPicksTextAndDetailFields) {
+  struct Case {
+    QStringList fields;
+    QStringList row;
+    QString text, detail;
+  };
+  const Case cases[] = {
+      {{"CODE"}, {"C1"}, "C1", ""},
+      {{"MAIN_TEXT", "SUB_TEXT", "RECORD_GUID"}, {"Main", "Sub", "{G}"}, "Main", "{G}"},
+      {{"A", "B", "SUB_TEXT", "SIDE_TEXT_BOTTOM"}, {"a", "b", "s", "side"}, "a", "side"},
+      {{"A", "B", "SUB_TEXT"}, {"a", "b", "s"}, "a", "s"},
+      {{"A", "B"}, {"a", "b"}, "a", "b"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fields.join(",").toStdString());
+    Load(c.fields, {c.row});
+    ASSERT_EQ(List->ItemCount(), 1);
+    const TztListViewItem* item = List->Items(0);
+    EXPECT_EQ(item->Text, c.text);
+    EXPECT_EQ(item->Detail, c.detail);
+    for (int i = 0; i < c.fields.size(); ++i) EXPECT_EQ(item->Data(c.fields[i]), c.row[i]);
+  }
+  List->ztLoadListViewDataFromDataset(nullptr);
+  EXPECT_EQ(List->ItemCount(), 0);
+  EXPECT_FALSE(List->IsUpdating());
+}
+
+TEST_F(ScriptListViewTest, SelectedItemDataByName) {
+  EXPECT_EQ(List->ztSelectedItemData("record_guid"), "");
+  Load({"MAIN_TEXT", "PRICE", "RECORD_GUID"}, {{"Tea", "", "{1}"}, {"Cake", "4", "{2}"}});
+  List->SetItemIndex(0);
+  EXPECT_EQ(List->ztSelectedItem(), List->Items(0));
+  EXPECT_EQ(List->ztSelectedItemData("RECORD_GUID"), "{1}");
+  EXPECT_EQ(List->ztSelectedItemData("record_guid"), "{1}") << "falls back to the detail";
+  EXPECT_EQ(List->ztSelectedItemData("PRICE"), "");
+  EXPECT_EQ(List->ztSelectedItemData("sub_text"), "{1}");
+  List->Items(0)->FindTextDrawable("MAIN_TEXT")->Text = "Shown";
+  EXPECT_EQ(List->ztSelectedItemData("main_text"), "Shown");
+  EXPECT_EQ(List->ztSelectedItemData("UNKNOWN"), "");
+}
+
+TEST_F(ScriptListViewTest, ClicksKeepEachCheckedDetailOnce) {
+  Load({"MAIN_TEXT", "RECORD_GUID"}, {{"A", "{1}"}, {"B", "{2}"}, {"C", "{1}"}});
+  List->ItemClick(List->Items(1));
+  EXPECT_TRUE(Checked().isEmpty()) << "checking is off";
+  EXPECT_EQ(List->ItemIndex(), 1);
+
+  List->SetCheckedProperty(true);
+  List->ItemClick(List->Items(1));
+  List->ItemClick(List->Items(0));
+  List->ItemClick(List->Items(2));
+  EXPECT_EQ(Checked(), (QStringList{"{2}", "{1}"}));
+  EXPECT_TRUE(List->Items(2)->Checked);
+  EXPECT_TRUE(List->Items(2)->FindDrawable("CheckItem")->Visible);
+
+  List->ItemClick(List->Items(1));
+  EXPECT_EQ(Checked(), QStringList{"{1}"});
+  EXPECT_FALSE(List->Items(1)->Checked);
+  EXPECT_EQ(List->GetCheckedItemCount(), 1);
+  EXPECT_EQ(List->GetCheckedItem(0), "{1}");
+  EXPECT_EQ(List->GetCheckedItem(1), "");
+  EXPECT_EQ(List->GetCheckedItem(-1), "");
+
+  // New data keeps the checked set; ClearList empties it.
+  Load({"MAIN_TEXT"}, {{"X"}});
+  EXPECT_EQ(Checked(), QStringList{"{1}"});
+  List->ClearList();
+  EXPECT_TRUE(Checked().isEmpty());
+  EXPECT_EQ(List->ItemCount(), 0);
+}
+
+TEST_F(ScriptListViewTest, CheckedValuesComeFromDataTextOrDetail) {
+  Load({"MAIN_TEXT", "PRICE", "RECORD_GUID"}, {{"Tea", "3", "{1}"}, {"Cake", "", "{2}"}});
+  List->AddItem()->Detail = "{3}";
+  List->Items(2)->Text = "Pie";
+  List->SetCheckedProperty(true);
+  for (int i = 0; i < 3; ++i) List->ItemClick(List->Items(i));
+  struct Case {
+    QString name;
+    QStringList lines;
+  };
+  const Case cases[] = {
+      {"PRICE", {"3", "", "{3}"}},
+      {"main_text", {"Tea", "Cake", "Pie"}},
+      {"NOTHING", {"{1}", "{2}", "{3}"}},
+  };
+  for (const Case& c : cases) {
+    std::unique_ptr<TStringList> list(List->GetValueCheckBoxList(c.name));
+    EXPECT_EQ(Lines(*list), c.lines) << c.name.toStdString();
+  }
+}
+
+TEST_F(ScriptListViewTest, FindsTextPartsAndAppearances) {
+  EXPECT_EQ(List->ztFindTextItemDataObject("MAIN_TEXT", nullptr), nullptr);
+  TztListViewItem* first = List->AddItem();
+  TztListViewItem* second = List->AddItem();
+  EXPECT_EQ(List->ztFindTextItemDataObject("SUB_TEXT", nullptr),
+            first->FindTextDrawable("SUB_TEXT"));
+  EXPECT_EQ(List->ztFindTextItemDataObject("SUB_TEXT", second),
+            second->FindTextDrawable("SUB_TEXT"));
+  EXPECT_EQ(List->ztFindTextItemDataObject("IMG_CONTENT", second), nullptr);
+  EXPECT_NE(List->ztGetItem(0), nullptr);
+  EXPECT_NE(List->ztGetItem(1), List->ztGetItem(0));
+  EXPECT_EQ(List->ztGetItem(2), nullptr);
+}
+
+TEST_F(ScriptListViewTest, SearchBoxIsFoundAmongTheChildren) {
+  EXPECT_EQ(List->SearchBox(), nullptr);
+  auto* other = new TEdit(List.get());
+  other->SetParent(List.get());
+  auto* box = new TSearchBox(List.get());
+  box->SetParent(List.get());
+  EXPECT_EQ(List->SearchBox(), box);
+  List->SetEditMode(true);
+  List->SetCheckedProperty(true);
+  EXPECT_FALSE(List->EditMode());
+}
+
+TEST_F(ScriptListViewTest, MouseClickHitsTheItemUnderIt) {
+  Load({"MAIN_TEXT"}, {{"A"}, {"B"}});
+  List->SetSize(300, 400);
+  TztListViewItem* clicked = nullptr;
+  List->OnItemClick = [&](TObject*, TztListViewItem* item) { clicked = item; };
+  List->MouseUp(TMouseButton::mbLeft, {}, 10, 120);
+  EXPECT_EQ(clicked, List->Items(1));
+  EXPECT_EQ(List->ItemIndex(), 1);
+  clicked = nullptr;
+  List->MouseUp(TMouseButton::mbLeft, {}, 10, 300);
+  EXPECT_EQ(clicked, nullptr);
+}
+
+}  // namespace
+}  // namespace zt
