@@ -262,6 +262,12 @@ bool TvxVirtualMachine::Test(const Variant& value) const {
 #define VX_STEP [[gnu::noinline]] bool
 #endif
 
+// The operator of a step on a and b, written into the variable the step stores into.
+VX_STEP TvxVirtualMachine::StoreBinary(const TFusedStep& f, TFastNumber a, TFastNumber b) {
+  Variant* const target = StoreTarget(f.Store, FProcStack, FStackBase);
+  return target && FastBinary(f.Op, a, b, *target);
+}
+
 // "push a; push b; push c; op2; op1; store v": v := a op1 (b op2 c).
 VX_STEP TvxVirtualMachine::StepThreeOperands(const TSimplifiedCode& c, TSimplifiedCode*& next) {
   const TFusedStep& f = *c.Fused;
@@ -273,8 +279,7 @@ VX_STEP TvxVirtualMachine::StepThreeOperands(const TSimplifiedCode& c, TSimplifi
       !OperandNumber(f.C, FProcStack, FStackBase, FOutputBase, FStackTop, 2, third) ||
       !FastBinary(f.InnerOp, b, third, innerValue) || !OwnNumber(innerValue, inner))
     return false;
-  Variant* const target = StoreTarget(f.Store, FProcStack, FStackBase);
-  if (!target || !FastBinary(f.Op, a, inner, *target)) return false;
+  if (!StoreBinary(f, a, inner)) return false;
   next = f.Continue;
   return true;
 }
@@ -300,8 +305,7 @@ VX_STEP TvxVirtualMachine::StepPushPushOp(const TSimplifiedCode& c, TSimplifiedC
 VX_STEP TvxVirtualMachine::StepPushPushOpStore(const TSimplifiedCode& c, TSimplifiedCode*& next) {
   TFastNumber a, b;
   if (!PushedPair(c, a, b)) return false;
-  Variant* const target = StoreTarget(c.Fused->Store, FProcStack, FStackBase);
-  if (!target || !FastBinary(c.Fused->Op, a, b, *target)) return false;
+  if (!StoreBinary(*c.Fused, a, b)) return false;
   next = c.Fused->Continue;
   return true;
 }
@@ -390,8 +394,7 @@ VX_STEP TvxVirtualMachine::StepPushOp(const TSimplifiedCode& c, TSimplifiedCode*
 VX_STEP TvxVirtualMachine::StepPushOpStore(const TSimplifiedCode& c, TSimplifiedCode*& next) {
   TFastNumber a, b;
   if (!TopAndPushed(c, a, b)) return false;
-  Variant* const target = StoreTarget(c.Fused->Store, FProcStack, FStackBase);
-  if (!target || !FastBinary(c.Fused->Op, a, b, *target)) return false;
+  if (!StoreBinary(*c.Fused, a, b)) return false;
   --FStackTop;
   next = c.Fused->Continue;
   return true;
@@ -416,8 +419,7 @@ VX_STEP TvxVirtualMachine::TopPair(TFastNumber& a, TFastNumber& b) {
 VX_STEP TvxVirtualMachine::StepOpStore(const TSimplifiedCode& c, TSimplifiedCode*& next) {
   TFastNumber a, b;
   if (!TopPair(a, b)) return false;
-  Variant* const target = StoreTarget(c.Fused->Store, FProcStack, FStackBase);
-  if (!target || !FastBinary(c.Fused->Op, a, b, *target)) return false;
+  if (!StoreBinary(*c.Fused, a, b)) return false;
   FStackTop -= 2;
   next = c.Fused->Continue;
   return true;

@@ -26,6 +26,7 @@ class TvxScriptBreakPoints;
 class TvxVirtualMachine;
 struct TFastNumber;
 struct TFusedOperand;
+struct TFusedStep;
 
 using TvxMachineNotifyEvent = TEvent<void(TvxVirtualMachine*)>;
 
@@ -312,6 +313,7 @@ class TvxVirtualMachine : public TObject {
   bool PushedPair(const TSimplifiedCode& c, TFastNumber& a, TFastNumber& b);
   bool TopAndPushed(const TSimplifiedCode& c, TFastNumber& a, TFastNumber& b);
   bool TopPair(TFastNumber& a, TFastNumber& b);
+  bool StoreBinary(const TFusedStep& f, TFastNumber a, TFastNumber b);
 
   // Handlers of the instructions that do more than a few loads and stores.
   void DoPushClass(TSimplifiedCode& c);
