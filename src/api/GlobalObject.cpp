@@ -1,11 +1,13 @@
 #include "api/GlobalObject.h"
 
 #include "api/SystemGlobals.h"
+#include "platform/data/SqliteConnection.h"
 #include "platform/rtl/RttiBuilder.h"
 #include "platform/rtl/TComponent.h"
 #include "platform/rtl/TStringList.h"
 #include "platform/ui/Bitmap.h"
 #include "runtime/UiText.h"
+#include "services/LegacyDataAccess.h"
 
 namespace zt {
 
@@ -103,6 +105,8 @@ ZT_RTTI_CLASS(TZentavoGlobalObj) {
   b.Property("PlatformIsMobile", &C::GetPlatformIsMobile);
   b.Property("HoldScreen", &C::GetHoldScreen, &C::SetHoldScreen);
   b.Property("DBLastError", &C::FDBLastError, nullptr);
+  b.Property("DBSQLiteConnection", &C::GetDBSQLiteConnection);
+  b.Property("DBSQLiteQuery", &C::GetDBSQLiteQuery);
 }
 
 ZT_RTTI_CLASS(TZtProLVPanelObject) {

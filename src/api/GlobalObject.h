@@ -12,7 +12,9 @@ namespace zt {
 
 class TBitmap;
 class TComponent;
+class TFDConnection;
 class TStringList;
+class TztSQLiteQuery;
 
 // The one object through which scripts reach the open project's and the signed-in user's
 // identity, scratch values that outlive a single unit or form, the project files folder and a
@@ -77,8 +79,20 @@ class TZentavoGlobalObj : public TPersistent {
   void SetCompatValue(const QString& AName, const Variant& AValue);
   void ClearCompatValues() { FCompatValues.clear(); }
 
+  // The scripts' local SQLite database: one connection, reconfigured by every connect, kept
+  // until the project closes. Failures leave their text in DBLastError.
+  bool DBSQLiteConnect(const QString& ADatabase, const QString& APassword);
+  // A new unopened query on the connection; the project session frees it.
+  TztSQLiteQuery* DBSQLiteQueryWith(const QString& ASql);
+  bool DBSQLiteExec(const QString& ASql);
+  TFDConnection* GetDBSQLiteConnection() const { return FDBSQLiteConnection.get(); }
+  TztSQLiteQuery* GetDBSQLiteQuery() const { return FDBSQLiteQuery.get(); }
+  void FreeSqlite();
+
  private:
   static QString CompatKey(const QString& AName);
+  void CloseSqlite();
+  void RequireSqlite(const QString& ARoutine, const QString& ASql);
 
   std::unique_ptr<TStringList> FGlobalVariableStringList;
   std::unique_ptr<TStringList> FCommonResultJSON;
@@ -86,6 +100,9 @@ class TZentavoGlobalObj : public TPersistent {
   QString FLocationValue;
   bool FHoldScreen = false;
   QHash<QString, Variant> FCompatValues;
+  // Declared connection first so that the query, which refers to it, goes first.
+  std::unique_ptr<TFDConnection> FDBSQLiteConnection;
+  std::unique_ptr<TztSQLiteQuery> FDBSQLiteQuery;
 };
 
 // Fixed numbers of the item slots of a Pro list view card, for scripts that address them by name.

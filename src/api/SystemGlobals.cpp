@@ -2,6 +2,7 @@
 
 #include "api/ColorConstants.h"
 #include "api/GlobalObject.h"
+#include "api/GlobalObjectRegistration.h"
 #include "api/ScriptRegistryDefine.h"
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/Scripter.h"
@@ -129,6 +130,7 @@ void TZtSystemGlobals::AssignGlobalBitmap(TBitmap* ABitmap) {
 void TZtSystemGlobals::ResetProjectState() {
   TZentavoGlobalObj* global = GlobalObject();
   if (!global) return;
+  global->FreeSqlite();
   global->FDBLastError.clear();
   global->ClearCompatValues();
   global->GetCommonResultJSON()->Clear();
@@ -165,14 +167,19 @@ void TZtSystemGlobals::RegisterTo(TvxCustomScripter* AScripter) {
     if (TZentavoGlobalObj* global = TZtSystemGlobals::GlobalObject()) global->FGlobalResult = text;
   };
   RegisterColorConstants(AScripter);
+  DefineGlobalRoutines(AScripter);
+  DefineServiceObjects(AScripter);
 
-  AScripter->DefineClassByRTTI(TZentavoGlobalObj::StaticClass(),
-                               QStringLiteral("TZentavoGlobalObj"));
+  TvxClass* globalClass = AScripter->DefineClassByRTTI(TZentavoGlobalObj::StaticClass(),
+                                                       QStringLiteral("TZentavoGlobalObj"));
+  DefineGlobalObjectMembers(globalClass);
   TZentavoGlobalObj& global = EnsureGlobalObject();
   TvxClass* library = SystemLibraryOf(AScripter);
   for (const char* name : {"Zentavo", "ZenApp", "console"})
     library->AddObject(QString::fromLatin1(name), &global);
+  // A second name for the same class whose constructor makes objects of the script's own.
   AScripter->DefineClassByRTTI(TZentavoGlobalObj::StaticClass(), QStringLiteral("TZenApp"));
+  DefineTrailingGlobals(AScripter);
 }
 
 void InstallSystemGlobals() {

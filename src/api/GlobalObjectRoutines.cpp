@@ -1,0 +1,206 @@
+// The routines of the system library that scripts call by bare name, and the small service
+// objects published beside the global object.
+#include "api/GlobalObject.h"
+#include "api/GlobalObjectRegistration.h"
+#include "api/GlobalObjectShared.h"
+#include "api/ScriptRegistryDefine.h"
+#include "engine/core/ScriptValues.h"
+#include "engine/core/Scripter.h"
+#include "engine/core/VirtualMachine.h"
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/TMemoryStream.h"
+#include "services/ScriptNotification.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+namespace zt {
+
+namespace {
+
+QString Text(TvxVirtualMachine* AMachine, int AIndex) {
+  return AMachine->GetInputArgAsString(AIndex);
+}
+
+// An object argument that must be of class T: nil passes, any other class is a cast error.
+template <class T>
+T* ObjectArg(TvxVirtualMachine* AMachine, int AIndex) {
+  TObject* object = AMachine->GetInputArgAsObject(AIndex);
+  if (!object) return nullptr;
+  T* typed = ObjectAs<T>(object);
+  if (!typed) throw EInvalidCast(QStringLiteral("Invalid class typecast"));
+  return typed;
+}
+
+void RandomProc(TvxVirtualMachine* m) {
+  m->ReturnOutputArg(ScriptRandomRange(m->GetInputArgAsInteger(0), m->GetInputArgAsInteger(1)));
+}
+void SaveToClipboardProc(TvxVirtualMachine* m) {
+  SetClipboardText(Text(m, 0));
+}
+void ParseJsonProc(TvxVirtualMachine* m) {
+  m->ReturnOutputArg(ParseJsonPath(Text(m, 0), Text(m, 1)));
+}
+void AskProc(TvxVirtualMachine* m) {
+  m->ReturnOutputArg(AskYesNoQuestion(Text(m, 0)));
+}
+void DateDiffProc(TvxVirtualMachine* m) {
+  m->ReturnOutputArg(
+      ScriptDateDiff(Text(m, 0), m->GetInputArgAsDateTime(1), m->GetInputArgAsDateTime(2)));
+}
+void CreateGuidProc(TvxVirtualMachine* m) {
+  m->ReturnOutputArg(NewGuidText());
+}
+void EncryptProc(TvxVirtualMachine* m) {
+  m->ReturnOutputArg(XorBase64Encrypt(Text(m, 0)));
+}
+void DecryptProc(TvxVirtualMachine* m) {
+  m->ReturnOutputArg(XorBase64Decrypt(Text(m, 0)));
+}
+void StreamToBase64Proc(TvxVirtualMachine* m) {
+  m->ReturnOutputArg(StreamToBase64Text(ObjectArg<TMemoryStream>(m, 0)));
+}
+void FileToBase64Proc(TvxVirtualMachine* m) {
+  m->ReturnOutputArg(FileToBase64Text(Text(m, 0)));
+}
+void FileToStreamProc(TvxVirtualMachine* m) {
+  m->ReturnOutputArg(ObjectToVariant(FileToMemoryStream(Text(m, 0))));
+}
+void Base64ToFileProc(TvxVirtualMachine* m) {
+  Base64ToFileWrite(Text(m, 0), Text(m, 1));
+}
+void Base64ToStreamProc(TvxVirtualMachine* m) {
+  m->ReturnOutputArg(ObjectToVariant(Base64ToMemoryStream(Text(m, 0))));
+}
+void ShellExecProc(TvxVirtualMachine* m) {
+  ShellExecOpen(Text(m, 0), Text(m, 1));
+}
+void DeleteFileProc(TvxVirtualMachine* m) {
+  m->ReturnOutputArg(DeleteFileIfExists(Text(m, 0)));
+}
+void ProcessMessagesProc(TvxVirtualMachine*) {
+  QCoreApplication::processEvents();
+}
+void IdProc(TvxVirtualMachine* m) {
+  m->ReturnOutputArg(4);
+}
+void ClearTemporaryProc(TvxVirtualMachine*) {
+  ClearTempFolder();
+}
+void UrlImageDownloadProc(TvxVirtualMachine* m) {
+  m->ReturnOutputArg(DownloadUrlToFile(Text(m, 0), Text(m, 1)));
+}
+void DoClickProc(TvxVirtualMachine* m) {
+  ClickControl(m->GetInputArgAsObject(0));
+}
+void PathCombineProc(TvxVirtualMachine* m) {
+  m->ReturnOutputArg(QDir(Text(m, 1)).filePath(Text(m, 0)));
+}
+
+struct TRoutineRow {
+  const char* Name;
+  const char* Hints;
+  int MinArgs;
+  int MaxArgs;
+  TvxTypeKind Result;
+  TMachineProc Proc;
+};
+
+void DefineRoutines(TvxCustomScripter* AScripter, std::initializer_list<TRoutineRow> ARows) {
+  TvxClass* library = SystemLibraryOf(AScripter);
+  for (const TRoutineRow& row : ARows) {
+    const TClass resultClass =
+        row.Result == TvxTypeKind::tkClass ? TMemoryStream::StaticClass() : nullptr;
+    library->DefineMethod(QString::fromLatin1(row.Name), row.MaxArgs, row.Result, resultClass,
+                          row.Proc, false, row.MaxArgs - row.MinArgs,
+                          QString::fromLatin1(row.Hints));
+  }
+}
+
+// Process-wide service objects: made on first registration, kept until the process ends.
+TZtScriptNotification& NotificationObject() {
+  static TZtScriptNotification object;
+  return object;
+}
+
+TZtProLVPanelObject& ProLVObjects() {
+  static TZtProLVPanelObject object;
+  return object;
+}
+
+void GetDeviceInfoProc(TvxVirtualMachine* m) {
+  if (auto* self = ObjectAs<TZtScriptNotification>(m->CurrentObject()))
+    m->ReturnOutputArg(self->GetDeviceInfo());
+}
+void RegisterTokenProc(TvxVirtualMachine* m) {
+  if (auto* self = ObjectAs<TZtScriptNotification>(m->CurrentObject())) self->RegisterToken();
+}
+
+}  // namespace
+
+TZentavoGlobalObj* CalledOnGlobalObject(TvxVirtualMachine* AMachine) {
+  return ObjectAs<TZentavoGlobalObj>(AMachine->CurrentObject());
+}
+
+void DefineGlobalRoutines(TvxCustomScripter* AScripter) {
+  using K = TvxTypeKind;
+  DefineRoutines(
+      AScripter,
+      {
+          {"ZentavoRandom", "AMinRange:Integer; AMaxRange:Integer", 0, 2, K::tkInteger,
+           Host<&RandomProc>()},
+          {"ZentavoSaveToClipboard", "AText:String", 0, 1, K::tkNone, Host<&SaveToClipboardProc>()},
+          {"ZentavoParseJSON", "AJson:String; AKeys:String", 0, 2, K::tkString,
+           Host<&ParseJsonProc>()},
+          {"ZentavoAsk", "AAskStr:String", 0, 1, K::tkVariant, Host<&AskProc>()},
+          {"ZentavoDateDiff", "ADatePart:String; AStartDate:DateTime; AEndDate:DateTime", 0, 3,
+           K::tkInteger, Host<&DateDiffProc>()},
+          {"ZentavoCreateGUID", "", 0, 0, K::tkString, Host<&CreateGuidProc>()},
+          {"ZentavoSysEncrypt", "AData:String", 0, 1, K::tkString, Host<&EncryptProc>()},
+          {"ZentavoSysDecrypt", "AData:String", 0, 1, K::tkString, Host<&DecryptProc>()},
+          {"ZentavoProjectEncryptAES", "AValue:String", 0, 1, K::tkString, Host<&EncryptProc>()},
+          {"ZentavoProjectDecryptAES", "AValue:String", 0, 1, K::tkString, Host<&DecryptProc>()},
+          {"ZentavoStreamToBase64", "AStream:TMemoryStream", 0, 1, K::tkString,
+           Host<&StreamToBase64Proc>()},
+          {"ZentavoFileToBase64", "AFileName:String", 0, 1, K::tkString, Host<&FileToBase64Proc>()},
+          {"ZentavoFileToStream", "AFileName:String", 0, 1, K::tkClass, Host<&FileToStreamProc>()},
+          {"ZentavoBase64ToFile", "AFileName:String; ABase64:String", 0, 2, K::tkNone,
+           Host<&Base64ToFileProc>()},
+          {"ZentavoBase64ToStream", "ABase64:String", 0, 1, K::tkClass,
+           Host<&Base64ToStreamProc>()},
+          {"ZentavoShellExec", "ACommand:String; AParams:String", 0, 2, K::tkNone,
+           Host<&ShellExecProc>()},
+          {"ZentavoDeleteFileFromPath", "AFilePath:String", 0, 1, K::tkVariant,
+           Host<&DeleteFileProc>()},
+          {"ZentavoProcessMessages", "", 0, 0, K::tkNone, Host<&ProcessMessagesProc>()},
+          {"ZentavoID", "", 0, 0, K::tkInteger, Host<&IdProc>()},
+          {"ZentavoClearTemporary", "", 0, 0, K::tkNone, Host<&ClearTemporaryProc>()},
+          {"ZentavoUrlImageDownload", "AUrl:String; ALocalPath:String", 0, 2, K::tkVariant,
+           Host<&UrlImageDownloadProc>()},
+      });
+}
+
+void DefineServiceObjects(TvxCustomScripter* AScripter) {
+  TvxClass* library = SystemLibraryOf(AScripter);
+  TvxClass* notification = AScripter->DefineClassByRTTI(TZtScriptNotification::StaticClass(),
+                                                        QStringLiteral("TZtScriptNotification"));
+  notification->DefineMethod(QStringLiteral("GetDeviceInfo"), 0, TvxTypeKind::tkString, nullptr,
+                             Host<&GetDeviceInfoProc>());
+  notification->DefineMethod(QStringLiteral("RegisterToken"), 0, TvxTypeKind::tkNone, nullptr,
+                             Host<&RegisterTokenProc>());
+  library->AddObject(QStringLiteral("Notification"), &NotificationObject());
+}
+
+void DefineTrailingGlobals(TvxCustomScripter* AScripter) {
+  TvxClass* library = SystemLibraryOf(AScripter);
+  AScripter->DefineClassByRTTI(TZtProLVPanelObject::StaticClass(),
+                               QStringLiteral("TztProLVPanelObject"));
+  library->AddObject(QStringLiteral("ztProLVObjects"), &ProLVObjects());
+  library->DefineMethod(QStringLiteral("ztDoClick"), 1, TvxTypeKind::tkNone, nullptr,
+                        Host<&DoClickProc>(), false, 1, QStringLiteral("AFMXObject:TFmxObject"));
+  library->DefineMethod(QStringLiteral("ztPathCombine"), 2, TvxTypeKind::tkString, nullptr,
+                        Host<&PathCombineProc>(), false, 2,
+                        QStringLiteral("FileNameString:String; CombinePathString:String"));
+}
+
+}  // namespace zt
