@@ -219,8 +219,7 @@ QString TShellOverlays::ChooseErrorMessage(const QString& AMessage, bool AUseScr
   // text itself; a raw reply must be caught in both cases.
   const bool unrecognised =
       shown.startsWith(UnknownScriptErrorStart()) || shown.startsWith(AMessage);
-  if (unrecognised && rawReply)
-    return TProjectScriptService::AccessDeniedMessage();
+  if (unrecognised && rawReply) return TProjectScriptService::AccessDeniedMessage();
   return shown;
 }
 
