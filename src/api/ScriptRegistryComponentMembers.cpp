@@ -1,5 +1,6 @@
 #include "api/ScriptRegistryComponentMembers.h"
 
+#include "api/ProFactories.h"
 #include "api/ScriptRegistryDefine.h"
 #include "components/BridgeStyleProcs.h"
 #include "engine/core/Scripter.h"
@@ -12,6 +13,7 @@ namespace {
 using namespace kinds;
 using B = TZentavoRttiBridge;
 using S = TZtBridgeStyleProcs;
+using P = TZtProFactory;
 
 // Classes are named by their script names and found in the scripter's registry, so a row takes
 // effect once its class is registered. A row without a procedure is left out; the comment above
@@ -28,43 +30,26 @@ struct TFactoryRow {
 // Factory methods on TForm up to AddNewButton; the form property KeyboardPan follows them.
 // clang-format off
 const TFactoryRow kFactoriesBeforeKeyboardPan[] = {
-    // TZtProFactory.CreateProSettingsProc
-    {"CreateProSettings", 0, "TZtProSettings", {}, ""},
-    // TZtProFactory.AddNewProPanelProc
-    {"AddNewProPanel", 2, "TZtProPanel", {}, "xOwner:TComponent; xName:String"},
-    // TZtProFactory.AddNewProLabelProc
-    {"AddNewProLabel", 3, "TZtProLabel", {}, "xOwner:TComponent; xName:String; xCaption:String"},
-    // TZtProFactory.AddNewProButtonProc
-    {"AddNewProButton", 3, "TZtProButton", {}, "xOwner:TComponent; xName:String; xCaption:String"},
-    // TZtProFactory.AddNewProEditProc
-    {"AddNewProEdit", 3, "TZtProEdit", {}, "xOwner:TComponent; xName:String; xPromptText:String"},
-    // TZtProFactory.AddNewProSearchEditProc
-    {"AddNewProSearchEdit", 3, "TZtProSearchEdit", {},
+    {"CreateProSettings", 0, "TZtProSettings", Host<&P::CreateProSettingsProc>(), ""},
+    {"AddNewProPanel", 2, "TZtProPanel", Host<&P::AddNewProPanelProc>(), "xOwner:TComponent; xName:String"},
+    {"AddNewProLabel", 3, "TZtProLabel", Host<&P::AddNewProLabelProc>(), "xOwner:TComponent; xName:String; xCaption:String"},
+    {"AddNewProButton", 3, "TZtProButton", Host<&P::AddNewProButtonProc>(), "xOwner:TComponent; xName:String; xCaption:String"},
+    {"AddNewProEdit", 3, "TZtProEdit", Host<&P::AddNewProEditProc>(), "xOwner:TComponent; xName:String; xPromptText:String"},
+    {"AddNewProSearchEdit", 3, "TZtProSearchEdit", Host<&P::AddNewProSearchEditProc>(),
      "xOwner:TComponent; xName:String; xPromptText:String"},
-    // TZtProFactory.AddNewProDateEditProc
-    {"AddNewProDateEdit", 2, "TZtProDateEdit", {}, "xOwner:TComponent; xName:String"},
-    // TZtProFactory.AddNewProRadioGroupProc
-    {"AddNewProRadioGroup", 2, "TZtProRadioGroup", {}, "xOwner:TComponent; xName:String"},
-    // TZtProFactory.AddNewProSwitchProc
-    {"AddNewProSwitch", 2, "TZtProSwitch", {}, "xOwner:TComponent; xName:String"},
-    // TZtProFactory.AddNewProMemoProc
-    {"AddNewProMemo", 3, "TZTProMemo", {}, "xOwner:TComponent; xName:String; xPromptText:String"},
-    // TZtProFactory.AddNewProWebBrowserProc
-    {"AddNewProWebBrowser", 2, "TZTProWebBrowser", {}, "xOwner:TComponent; xName:String"},
-    // TZtProFactory.AddNewProListViewDesignerPanelProc
-    {"AddNewProListViewDesignerPanel", 2, "TZtProListViewDesignerPanel", {},
+    {"AddNewProDateEdit", 2, "TZtProDateEdit", Host<&P::AddNewProDateEditProc>(), "xOwner:TComponent; xName:String"},
+    {"AddNewProRadioGroup", 2, "TZtProRadioGroup", Host<&P::AddNewProRadioGroupProc>(), "xOwner:TComponent; xName:String"},
+    {"AddNewProSwitch", 2, "TZtProSwitch", Host<&P::AddNewProSwitchProc>(), "xOwner:TComponent; xName:String"},
+    {"AddNewProMemo", 3, "TZTProMemo", Host<&P::AddNewProMemoProc>(), "xOwner:TComponent; xName:String; xPromptText:String"},
+    {"AddNewProWebBrowser", 2, "TZTProWebBrowser", Host<&P::AddNewProWebBrowserProc>(), "xOwner:TComponent; xName:String"},
+    {"AddNewProListViewDesignerPanel", 2, "TZtProListViewDesignerPanel", Host<&P::AddNewProListViewDesignerPanelProc>(),
      "xOwner:TComponent; xName:String"},
-    // TZtProFactory.NewProItemsProc
-    {"NewProItems", 0, "TZtProItems", {}, ""},
-    // TZtProFactory.AddNewProListViewProc
-    {"AddNewProListView", 2, "TZtProListView", {}, "xOwner:TComponent; xName:String"},
-    // TZtProFactory.AddNewProImageProc
-    {"AddNewProImage", 2, "TZtProImage", {}, "xOwner:TComponent; xName:String"},
-    // TZtProFactory.AddNewProStatusBadgeProc
-    {"AddNewProStatusBadge", 4, "TZtProLabel", {},
+    {"NewProItems", 0, "TZtProItems", Host<&P::NewProItemsProc>(), ""},
+    {"AddNewProListView", 2, "TZtProListView", Host<&P::AddNewProListViewProc>(), "xOwner:TComponent; xName:String"},
+    {"AddNewProImage", 2, "TZtProImage", Host<&P::AddNewProImageProc>(), "xOwner:TComponent; xName:String"},
+    {"AddNewProStatusBadge", 4, "TZtProLabel", Host<&P::AddNewProStatusBadgeProc>(),
      "xOwner:TComponent; xName:String; xCaption:String; xStatus:String"},
-    // TZtProFactory.AddNewProSecondaryButtonProc
-    {"AddNewProSecondaryButton", 3, "TZtProButton", {},
+    {"AddNewProSecondaryButton", 3, "TZtProButton", Host<&P::AddNewProSecondaryButtonProc>(),
      "xOwner:TComponent; xName:String; xCaption:String"},
     // TZtNativeFactory.AddNewLayoutProc
     {"AddNewLayout", 2, "TztLayout", {}, "xOwner:TComponent; xName:String"},
@@ -188,10 +173,8 @@ const TFactoryRow kFactoriesAfterKeyboardPan[] = {
     // TZtNativeFactory.AddNewPageControlContainerProc
     {"AddNewPageControlContainer", 3, "TZtPageControlContainer", {},
      "xOwner:TComponent; xName:String; xCaption:String"},
-    // TZtProFactory.AddNewProComboBoxProc
-    {"AddNewProComboBox", 2, "TZTProComboBox", {}, "xOwner:TComponent; xName:String"},
-    // TZtProFactory.AddNewProGridProc
-    {"AddNewProGrid", 2, "TZTProGrid", {}, "xOwner:TComponent; xName:String"},
+    {"AddNewProComboBox", 2, "TZTProComboBox", Host<&P::AddNewProComboBoxProc>(), "xOwner:TComponent; xName:String"},
+    {"AddNewProGrid", 2, "TZTProGrid", Host<&P::AddNewProGridProc>(), "xOwner:TComponent; xName:String"},
     // TZtNetworkFactory.AddNewMQTTConnectionProc
     {"AddNewMQTTConnection", 2, "TztMQTT", {}, "xOwner:TComponent; xName:String"},
 };
@@ -226,11 +209,9 @@ const TMemberMethodRow kMemberMethods[] = {
      "S:String"},
     // TZtNetworkFactory.WebBrowserNavigateProc
     {"TZtWebBrowser", "Navigate", 1, tkNone, nullptr, {}, false, 1, "AURL:String"},
-    // TZtProFactory.ProListViewAddItemProc
-    {"TZtProListView", "AddItem", 4, tkNone, nullptr, {}, false, 4,
+    {"TZtProListView", "AddItem", 4, tkNone, nullptr, Host<&P::ProListViewAddItemProc>(), false, 4,
      "ACaption:String; ADetail:String; ABadge:String; AAccentColor:Integer"},
-    // TZtProFactory.ProListViewClearProc
-    {"TZtProListView", "ClearList", 0, tkNone, nullptr, {}, false, 0, ""},
+    {"TZtProListView", "ClearList", 0, tkNone, nullptr, Host<&P::ProListViewClearProc>(), false, 0, ""},
     // TZtNativeFactory.ComboBoxAddItemProc
     {"TztComboBox", "AddItem", 2, tkNone, nullptr, {}, false, 1, "AText:String; AValue:String"},
     // TZtNativeFactory.ComboBoxGetItemIndexProc
@@ -333,46 +314,27 @@ const TMemberMethodRow kMemberMethods[] = {
     {"TztOpenAIEngine", "SetModel", 1, tkNone, nullptr, {}, false, 1, "AValue:String"},
     // TZtNetworkFactory.OpenAISendAIMessageProc
     {"TztOpenAIEngine", "SendAIMessage", 1, tkNone, nullptr, {}, false, 1, "AText:String"},
-    // TZtProFactory.ProEditSetNextFocusProc
-    {"TZtProEdit", "SetNextFocus", 1, tkNone, nullptr, {}, false, 1, "ANextControl:TObject"},
-    // TZtProFactory.ProWebBrowserEvaluateJavaScriptProc
-    {"TZTProWebBrowser", "EvaluateJavaScript", 1, tkNone, nullptr, {}, false, 1,
+    {"TZtProEdit", "SetNextFocus", 1, tkNone, nullptr, Host<&P::ProEditSetNextFocusProc>(), false, 1, "ANextControl:TObject"},
+    {"TZTProWebBrowser", "EvaluateJavaScript", 1, tkNone, nullptr, Host<&P::ProWebBrowserEvaluateJavaScriptProc>(), false, 1,
      "AJavaScript:String"},
-    // TZtProFactory.ProWebBrowserNavigateProc
-    {"TZTProWebBrowser", "Navigate", 1, tkNone, nullptr, {}, false, 1, "AURL:String"},
-    // TZtProFactory.ProWebBrowserGoBackProc
-    {"TZTProWebBrowser", "GoBack", 0, tkNone, nullptr, {}, false, 0, ""},
-    // TZtProFactory.ProWebBrowserGoForwardProc
-    {"TZTProWebBrowser", "GoForward", 0, tkNone, nullptr, {}, false, 0, ""},
-    // TZtProFactory.ProWebBrowserReloadProc
-    {"TZTProWebBrowser", "Reload", 0, tkNone, nullptr, {}, false, 0, ""},
-    // TZtProFactory.ProWebBrowserLoadFileProc
-    {"TZTProWebBrowser", "LoadFile", 1, tkNone, nullptr, {}, false, 1, "AFileName:String"},
-    // TZtProFactory.ProWebBrowserClearCacheProc
-    {"TZTProWebBrowser", "ClearCache", 0, tkNone, nullptr, {}, false, 0, ""},
-    // TZtProFactory.ProWebBrowserLoadHTMLProc
-    {"TZTProWebBrowser", "LoadHTML", 1, tkNone, nullptr, {}, false, 1, "AHTML:String"},
-    // TZtProFactory.ProComboBoxAddItemProc
-    {"TZTProComboBox", "AddItem", 2, tkNone, nullptr, {}, false, 2, "AText:String; AValue:String"},
-    // TZtProFactory.ProComboBoxGetValueIndexProc
-    {"TZTProComboBox", "GetValueIndex", 1, tkString, nullptr, {}, false, 1,
+    {"TZTProWebBrowser", "Navigate", 1, tkNone, nullptr, Host<&P::ProWebBrowserNavigateProc>(), false, 1, "AURL:String"},
+    {"TZTProWebBrowser", "GoBack", 0, tkNone, nullptr, Host<&P::ProWebBrowserGoBackProc>(), false, 0, ""},
+    {"TZTProWebBrowser", "GoForward", 0, tkNone, nullptr, Host<&P::ProWebBrowserGoForwardProc>(), false, 0, ""},
+    {"TZTProWebBrowser", "Reload", 0, tkNone, nullptr, Host<&P::ProWebBrowserReloadProc>(), false, 0, ""},
+    {"TZTProWebBrowser", "LoadFile", 1, tkNone, nullptr, Host<&P::ProWebBrowserLoadFileProc>(), false, 1, "AFileName:String"},
+    {"TZTProWebBrowser", "ClearCache", 0, tkNone, nullptr, Host<&P::ProWebBrowserClearCacheProc>(), false, 0, ""},
+    {"TZTProWebBrowser", "LoadHTML", 1, tkNone, nullptr, Host<&P::ProWebBrowserLoadHTMLProc>(), false, 1, "AHTML:String"},
+    {"TZTProComboBox", "AddItem", 2, tkNone, nullptr, Host<&P::ProComboBoxAddItemProc>(), false, 2, "AText:String; AValue:String"},
+    {"TZTProComboBox", "GetValueIndex", 1, tkString, nullptr, Host<&P::ProComboBoxGetValueIndexProc>(), false, 1,
      "selectedIndex:Integer"},
-    // TZtProFactory.ProComboBoxGetItemIndexProc
-    {"TZTProComboBox", "GetItemIndex", 1, tkString, nullptr, {}, false, 1, "selectedIndex:Integer"},
-    // TZtProFactory.ProComboBoxSetNextFocusProc
-    {"TZTProComboBox", "SetNextFocus", 1, tkNone, nullptr, {}, false, 1, "ANextControl:TObject"},
-    // TZtProFactory.ProRadioGroupAddItemProc
-    {"TZtProRadioGroup", "AddItem", 1, tkNone, nullptr, {}, false, 1, "AText:String"},
-    // TZtProFactory.ProGridConnectDataSetProc
-    {"TZTProGrid", "ConnectDataSet", 1, tkNone, nullptr, {}, false, 1, "ADataSet:TDataSet"},
-    // TZtProFactory.ProGridBeginUpdateProc
-    {"TZTProGrid", "BeginUpdate", 0, tkNone, nullptr, {}, false, 0, ""},
-    // TZtProFactory.ProGridEndUpdateProc
-    {"TZTProGrid", "EndUpdate", 0, tkNone, nullptr, {}, false, 0, ""},
-    // TZtProFactory.ProGridClearSelectionProc
-    {"TZTProGrid", "ClearSelection", 0, tkNone, nullptr, {}, false, 0, ""},
-    // TZtProFactory.ProGridAutoSizeColumnsProc
-    {"TZTProGrid", "AutoSizeColumns", 2, tkNone, nullptr, {}, false, 2,
+    {"TZTProComboBox", "GetItemIndex", 1, tkString, nullptr, Host<&P::ProComboBoxGetItemIndexProc>(), false, 1, "selectedIndex:Integer"},
+    {"TZTProComboBox", "SetNextFocus", 1, tkNone, nullptr, Host<&P::ProComboBoxSetNextFocusProc>(), false, 1, "ANextControl:TObject"},
+    {"TZtProRadioGroup", "AddItem", 1, tkNone, nullptr, Host<&P::ProRadioGroupAddItemProc>(), false, 1, "AText:String"},
+    {"TZTProGrid", "ConnectDataSet", 1, tkNone, nullptr, Host<&P::ProGridConnectDataSetProc>(), false, 1, "ADataSet:TDataSet"},
+    {"TZTProGrid", "BeginUpdate", 0, tkNone, nullptr, Host<&P::ProGridBeginUpdateProc>(), false, 0, ""},
+    {"TZTProGrid", "EndUpdate", 0, tkNone, nullptr, Host<&P::ProGridEndUpdateProc>(), false, 0, ""},
+    {"TZTProGrid", "ClearSelection", 0, tkNone, nullptr, Host<&P::ProGridClearSelectionProc>(), false, 0, ""},
+    {"TZTProGrid", "AutoSizeColumns", 2, tkNone, nullptr, Host<&P::ProGridAutoSizeColumnsProc>(), false, 2,
      "Accurate:Boolean;Padding:Integer"},
 };
 // clang-format on
@@ -404,32 +366,19 @@ const TMemberPropRow kMemberProps[] = {
      Host<&B::StringsItemSetProc>()},
     // TZtNativeFactory.ComboBoxGetItemIndexProc
     {"TztComboBox", "Items", tkString, nullptr, 1, {}, {}},
-    // TZtProFactory.ProComboBoxItemsGetProc
-    {"TZTProComboBox", "Items", tkString, nullptr, 1, {}, {}},
-    // TZtProFactory.ProGridCellsGetProc and ProGridCellsSetProc
-    {"TZTProGrid", "Cells", tkString, nullptr, 2, {}, {}},
-    // TZtProFactory.ProGridColumnWidthsGetProc and ProGridColumnWidthsSetProc
-    {"TZTProGrid", "ColumnWidths", tkFloat, nullptr, 1, {}, {}},
-    // TZtProFactory.ProGridRowHeightsGetProc and ProGridRowHeightsSetProc
-    {"TZTProGrid", "RowHeights", tkFloat, nullptr, 1, {}, {}},
-    // TZtProFactory.ProGridHorzAlignmentsGetProc and ProGridHorzAlignmentsSetProc
-    {"TZTProGrid", "HorzAlignments", tkInteger, nullptr, 2, {}, {}},
-    // TZtProFactory.ProGridVertAlignmentsGetProc and ProGridVertAlignmentsSetProc
-    {"TZTProGrid", "VertAlignments", tkInteger, nullptr, 2, {}, {}},
-    // TZtProFactory.ProGridFontSizesGetProc and ProGridFontSizesSetProc
-    {"TZTProGrid", "FontSizes", tkFloat, nullptr, 2, {}, {}},
-    // TZtProFactory.ProGridFontStylesGetProc and ProGridFontStylesSetProc
-    {"TZTProGrid", "FontStyles", tkVariant, nullptr, 2, {}, {}},
-    // TZtProFactory.ProGridFontNamesGetProc and ProGridFontNamesSetProc
-    {"TZTProGrid", "FontNames", tkString, nullptr, 2, {}, {}},
-    // TZtProFactory.ProGridColorsGetProc and ProGridColorsSetProc
-    {"TZTProGrid", "Colors", tkInteger, nullptr, 2, {}, {}},
-    // TZtProFactory.ProGridFontColorsGetProc and ProGridFontColorsSetProc
-    {"TZTProGrid", "FontColors", tkInteger, nullptr, 2, {}, {}},
-    // TZtProFactory.ProGridRowCountGetProc and ProGridRowCountSetProc
-    {"TZTProGrid", "RowCount", tkInteger, nullptr, 0, {}, {}},
-    // TZtProFactory.ProGridColumnCountGetProc and ProGridColumnCountSetProc
-    {"TZTProGrid", "ColumnCount", tkInteger, nullptr, 0, {}, {}},
+    {"TZTProComboBox", "Items", tkString, nullptr, 1, Host<&P::ProComboBoxItemsGetProc>(), {}},
+    {"TZTProGrid", "Cells", tkString, nullptr, 2, Host<&P::ProGridCellsGetProc>(), Host<&P::ProGridCellsSetProc>()},
+    {"TZTProGrid", "ColumnWidths", tkFloat, nullptr, 1, Host<&P::ProGridColumnWidthsGetProc>(), Host<&P::ProGridColumnWidthsSetProc>()},
+    {"TZTProGrid", "RowHeights", tkFloat, nullptr, 1, Host<&P::ProGridRowHeightsGetProc>(), Host<&P::ProGridRowHeightsSetProc>()},
+    {"TZTProGrid", "HorzAlignments", tkInteger, nullptr, 2, Host<&P::ProGridHorzAlignmentsGetProc>(), Host<&P::ProGridHorzAlignmentsSetProc>()},
+    {"TZTProGrid", "VertAlignments", tkInteger, nullptr, 2, Host<&P::ProGridVertAlignmentsGetProc>(), Host<&P::ProGridVertAlignmentsSetProc>()},
+    {"TZTProGrid", "FontSizes", tkFloat, nullptr, 2, Host<&P::ProGridFontSizesGetProc>(), Host<&P::ProGridFontSizesSetProc>()},
+    {"TZTProGrid", "FontStyles", tkVariant, nullptr, 2, Host<&P::ProGridFontStylesGetProc>(), Host<&P::ProGridFontStylesSetProc>()},
+    {"TZTProGrid", "FontNames", tkString, nullptr, 2, Host<&P::ProGridFontNamesGetProc>(), Host<&P::ProGridFontNamesSetProc>()},
+    {"TZTProGrid", "Colors", tkInteger, nullptr, 2, Host<&P::ProGridColorsGetProc>(), Host<&P::ProGridColorsSetProc>()},
+    {"TZTProGrid", "FontColors", tkInteger, nullptr, 2, Host<&P::ProGridFontColorsGetProc>(), Host<&P::ProGridFontColorsSetProc>()},
+    {"TZTProGrid", "RowCount", tkInteger, nullptr, 0, Host<&P::ProGridRowCountGetProc>(), Host<&P::ProGridRowCountSetProc>()},
+    {"TZTProGrid", "ColumnCount", tkInteger, nullptr, 0, Host<&P::ProGridColumnCountGetProc>(), Host<&P::ProGridColumnCountSetProc>()},
 };
 // clang-format on
 
