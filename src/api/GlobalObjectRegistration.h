@@ -8,7 +8,7 @@ class TvxClass;
 class TvxCustomScripter;
 class TvxVirtualMachine;
 
-// The pieces of TZtSystemGlobals::RegisterTo, in the order it runs them.
+// The steps of TZtSystemGlobals::RegisterTo, in the order it runs them.
 
 // The routines scripts call by bare name, from ZentavoRandom to ZentavoUrlImageDownload.
 void DefineGlobalRoutines(TvxCustomScripter* AScripter);
