@@ -5,6 +5,7 @@
 #include "shell/AppIcons.h"
 #include "shell/AppValidation.h"
 #include "shell/AuthService.h"
+#include "shell/ViewParts.h"
 
 namespace zt {
 
@@ -12,8 +13,6 @@ ZT_DEFINE_CLASS(TLoginView, TAppView)
 
 namespace {
 
-constexpr int kEyeIcon = 0;
-constexpr int kCrossedEyeIcon = 1;
 constexpr float kWidth = 304;
 
 }  // namespace
@@ -21,15 +20,6 @@ constexpr float kWidth = 304;
 TLoginView::TLoginView(TComponent* owner) : TAppView(owner) {
   SetHeight(CardHeight() - 80);
   Build();
-}
-
-TLabel* TLoginView::CreateLink(const QString& text, const TRectF& bounds, float size, bool bold,
-                               TTextAlign align, TNotifyEvent onClick) {
-  TLabel* link = CreateTextLabel(this, this, text, bounds, size, AppColors::Primary, bold, align);
-  link->SetHitTest(true);
-  link->SetCursor(crHandPoint);
-  link->OnClick = std::move(onClick);
-  return link;
 }
 
 void TLoginView::Build() {
@@ -43,38 +33,34 @@ void TLoginView::Build() {
 
   FEmailEdit = CreateInputField(this, this, QStringLiteral("E-posta adresi"),
                                 TRectF::FromBounds(0, 84, w, 48), FEmailBox, false);
-  FPasswordEdit = CreateInputField(this, this, QStringLiteral("Şifre"),
-                                   TRectF::FromBounds(0, 144, w, 48), FPasswordBox, true);
-  FPasswordEdit->Margins()->SetRight(42);
+  const TPasswordField password =
+      CreatePasswordField(this, this, QStringLiteral("Şifre"), TRectF::FromBounds(0, 144, w, 48),
+                          TRectF::FromBounds(13, 13, 18, 18), 1.5f,
+                          TNotifyEvent::Bind<&TLoginView::TogglePasswordVisibility>(this));
+  FPasswordEdit = password.Edit;
+  FPasswordBox = password.Frame;
+  FEyeHitArea = password.HitArea;
+  FEyeIcon = password.Icon;
 
-  FEyeHitArea = new TRectangle(this);
-  FEyeHitArea->SetParent(FPasswordBox);
-  FEyeHitArea->SetBounds(w - 44, 2, 44, 44);
-  FEyeHitArea->Fill()->SetKind(TBrushKind::None);
-  FEyeHitArea->Stroke()->SetKind(TBrushKind::None);
-  FEyeHitArea->SetCursor(crHandPoint);
-  FEyeHitArea->OnClick = TNotifyEvent::Bind<&TLoginView::TogglePasswordVisibility>(this);
-  FEyeIcon = CreateIconPath(this, FEyeHitArea, kEyeIcon, TRectF::FromBounds(13, 13, 18, 18),
-                            AppColors::Primary, 1.5f);
-  FEyeIcon->SetHitTest(false);
-
-  FRecoverLink =
-      CreateLink(QStringLiteral("Şifremi unuttum"), TRectF::FromBounds(0, 206, w, 26), 12, true,
-                 TTextAlign::Center, TNotifyEvent::Bind<&TLoginView::RecoverClick>(this));
+  const TAlphaColor link = AppColors::Primary;
+  FRecoverLink = CreateLinkLabel(
+      this, this, QStringLiteral("Şifremi unuttum"), TRectF::FromBounds(0, 206, w, 26), 12, link,
+      true, TTextAlign::Center, TNotifyEvent::Bind<&TLoginView::RecoverClick>(this));
   FLoginButton = CreatePrimaryButton(this, this, QStringLiteral("Giriş Yap"),
                                      TRectF::FromBounds(0, 248, w, 54),
                                      TNotifyEvent::Bind<&TLoginView::LoginClick>(this));
-  FRegisterLink =
-      CreateLink(QStringLiteral("Hesabın yok mu? Kayıt ol"), TRectF::FromBounds(0, 318, w, 28), 12,
-                 true, TTextAlign::Center, TNotifyEvent::Bind<&TLoginView::RegisterClick>(this));
-  FTermsLink = CreateLink(QStringLiteral("Kullanım Koşulları"),
-                          TRectF::FromBounds(0, 354, w / 2 - 8, 22), 11, false,
-                          TTextAlign::Trailing, TNotifyEvent::Bind<&TLoginView::TermsClick>(this));
+  FRegisterLink = CreateLinkLabel(
+      this, this, QStringLiteral("Hesabın yok mu? Kayıt ol"), TRectF::FromBounds(0, 318, w, 28), 12,
+      link, true, TTextAlign::Center, TNotifyEvent::Bind<&TLoginView::RegisterClick>(this));
+  FTermsLink = CreateLinkLabel(
+      this, this, QStringLiteral("Kullanım Koşulları"), TRectF::FromBounds(0, 354, w / 2 - 8, 22),
+      11, link, false, TTextAlign::Trailing, TNotifyEvent::Bind<&TLoginView::TermsClick>(this));
   CreateTextLabel(this, this, QStringLiteral("·"), TRectF::FromBounds(w / 2 - 8, 354, 16, 22), 11,
                   AppColors::Muted, false, TTextAlign::Center);
-  FPrivacyLink = CreateLink(
-      QStringLiteral("Gizlilik Politikası"), TRectF::FromBounds(w / 2 + 8, 354, w / 2 - 8, 22), 11,
-      false, TTextAlign::Leading, TNotifyEvent::Bind<&TLoginView::PrivacyClick>(this));
+  FPrivacyLink =
+      CreateLinkLabel(this, this, QStringLiteral("Gizlilik Politikası"),
+                      TRectF::FromBounds(w / 2 + 8, 354, w / 2 - 8, 22), 11, link, false,
+                      TTextAlign::Leading, TNotifyEvent::Bind<&TLoginView::PrivacyClick>(this));
 
   FEmailEdit->SetTabStop(true);
   FEmailEdit->SetTabOrder(0);
@@ -90,9 +76,7 @@ void TLoginView::Build() {
 void TLoginView::ResetState() {
   FEmailEdit->SetText(QString());
   FPasswordEdit->SetText(QString());
-  FPasswordEdit->SetPassword(true);
-  ApplyIconPath(FEyeIcon, kEyeIcon);
-  FEyeIcon->SetVisible(true);
+  ResetPasswordMasking(FPasswordEdit, FEyeIcon);
   SetFieldErrorStyle(FEmailBox, false);
   SetFieldErrorStyle(FPasswordBox, false);
   SetBusy(false);
@@ -112,8 +96,7 @@ void TLoginView::NavigateEditFocus(bool reverse) {
 }
 
 void TLoginView::SetBusy(bool busy) {
-  FLoginButton->SetEnabled(!busy);
-  FLoginButton->SetOpacity(busy ? 0.6f : 1.0f);
+  SetButtonBusy(FLoginButton, busy);
 }
 
 void TLoginView::LoginClick(TObject*) {
@@ -174,9 +157,7 @@ void TLoginView::EditKeyDown(TObject* sender, std::uint16_t& key, QChar& keyChar
 }
 
 void TLoginView::TogglePasswordVisibility(TObject*) {
-  const bool masked = !FPasswordEdit->Password();
-  FPasswordEdit->SetPassword(masked);
-  ApplyIconPath(FEyeIcon, masked ? kEyeIcon : kCrossedEyeIcon);
+  TogglePasswordMasking(FPasswordEdit, FEyeIcon);
 }
 
 void TLoginView::RecoverClick(TObject*) {

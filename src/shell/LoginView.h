@@ -45,8 +45,6 @@ class TLoginView : public TAppView {
 
  private:
   void Build();
-  TLabel* CreateLink(const QString& text, const TRectF& bounds, float size, bool bold,
-                     TTextAlign align, TNotifyEvent onClick);
   void LoginClick(TObject* sender);
   void SetBusy(bool busy);
   void EditKeyDown(TObject* sender, std::uint16_t& key, QChar& keyChar, TShiftState shift);

@@ -4,7 +4,7 @@
 #include "shell/AppIcons.h"
 #include "shell/AppValidation.h"
 #include "shell/AuthService.h"
-#include "shell/VerificationView.h"
+#include "shell/ViewParts.h"
 
 namespace zt {
 
@@ -12,14 +12,7 @@ ZT_DEFINE_CLASS(TRecoverView, TAppView)
 
 namespace {
 
-constexpr int kEyeIcon = 0;
-constexpr int kCrossedEyeIcon = 1;
 constexpr int kPadlockIcon = 2;
-
-void SetButtonBusy(TRectangle* button, bool busy) {
-  button->SetEnabled(!busy);
-  button->SetOpacity(busy ? 0.6f : 1.0f);
-}
 
 TLabel* CreateTitle(TComponent* owner, TFmxObject* stage, const QString& text, float top,
                     float width, TTextAlign align) {
@@ -53,30 +46,20 @@ TLayout* TRecoverView::CreateStage() {
 
 TLabel* TRecoverView::CreateLink(TLayout* stage, const QString& text, float top,
                                  TNotifyEvent onClick) {
-  TLabel* link = CreateTextLabel(this, stage, text, TRectF::FromBounds(0, top, Width(), 30), 12,
-                                 AppColors::Primary, true, TTextAlign::Center);
-  link->SetHitTest(true);
-  link->SetCursor(crHandPoint);
-  link->OnClick = std::move(onClick);
-  return link;
+  return CreateLinkLabel(this, stage, text, TRectF::FromBounds(0, top, Width(), 30), 12,
+                         AppColors::Primary, true, TTextAlign::Center, std::move(onClick));
 }
 
 TEdit* TRecoverView::CreatePasswordField(TLayout* stage, const QString& prompt, float top,
                                          TRectangle*& frame, TRectangle*& hitArea, TPath*& icon) {
-  TEdit* edit =
-      CreateInputField(this, stage, prompt, TRectF::FromBounds(0, top, Width(), 48), frame, true);
-  edit->Margins()->SetRight(42);
-  hitArea = new TRectangle(this);
-  hitArea->SetParent(frame);
-  hitArea->SetBounds(Width() - 44, 2, 44, 44);
-  hitArea->Fill()->SetKind(TBrushKind::None);
-  hitArea->Stroke()->SetKind(TBrushKind::None);
-  hitArea->SetCursor(crHandPoint);
-  hitArea->OnClick = TNotifyEvent::Bind<&TRecoverView::TogglePasswordVisibility>(this);
-  icon = CreateIconPath(this, hitArea, kEyeIcon, TRectF::FromBounds(12, 12, 20, 20),
-                        AppColors::Primary, 1.6f);
-  icon->SetHitTest(false);
-  return edit;
+  const TPasswordField field =
+      zt::CreatePasswordField(this, stage, prompt, TRectF::FromBounds(0, top, Width(), 48),
+                              TRectF::FromBounds(12, 12, 20, 20), 1.6f,
+                              TNotifyEvent::Bind<&TRecoverView::TogglePasswordVisibility>(this));
+  frame = field.Frame;
+  hitArea = field.HitArea;
+  icon = field.Icon;
+  return field.Edit;
 }
 
 void TRecoverView::BuildEmailStage() {
@@ -136,10 +119,8 @@ void TRecoverView::ResetState() {
   FEmail->SetText(QString());
   FPassword->SetText(QString());
   FConfirmation->SetText(QString());
-  FPassword->SetPassword(true);
-  FConfirmation->SetPassword(true);
-  ApplyIconPath(FPasswordIcon, kEyeIcon);
-  ApplyIconPath(FConfirmationIcon, kEyeIcon);
+  ResetPasswordMasking(FPassword, FPasswordIcon);
+  ResetPasswordMasking(FConfirmation, FConfirmationIcon);
   FCodeRow->Clear();
   SetFieldErrorStyle(FEmailBox, false);
   SetFieldErrorStyle(FPasswordBox, false);
@@ -275,10 +256,10 @@ void TRecoverView::SaveClick(TObject*) {
 
 void TRecoverView::TogglePasswordVisibility(TObject* sender) {
   const bool first = sender == FPasswordIcon || sender == FPasswordHitArea;
-  TEdit* edit = first ? FPassword : FConfirmation;
-  TPath* icon = first ? FPasswordIcon : FConfirmationIcon;
-  edit->SetPassword(!edit->Password());
-  ApplyIconPath(icon, edit->Password() ? kEyeIcon : kCrossedEyeIcon);
+  if (first)
+    TogglePasswordMasking(FPassword, FPasswordIcon);
+  else
+    TogglePasswordMasking(FConfirmation, FConfirmationIcon);
 }
 
 }  // namespace zt

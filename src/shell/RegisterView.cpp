@@ -7,6 +7,7 @@
 #include "shell/AppIcons.h"
 #include "shell/AppValidation.h"
 #include "shell/AuthService.h"
+#include "shell/ViewParts.h"
 
 namespace zt {
 
@@ -14,8 +15,6 @@ ZT_DEFINE_CLASS(TRegisterView, TAppView)
 
 namespace {
 
-constexpr int kEyeIcon = 0;
-constexpr int kCrossedEyeIcon = 1;
 constexpr TAlphaColor kConsentFill = 0xFFEFF6FF;
 constexpr TAlphaColor kConsentBorder = 0xFFCFE0FF;
 constexpr int kErrorShowMs = 4000;
@@ -37,32 +36,16 @@ TRegisterView::TRegisterView(TComponent* owner) : TAppView(owner) {
   FErrorHideTimer->SetOnTimer(TNotifyEvent::Bind<&TRegisterView::ErrorTimerTick>(this));
 }
 
-TLabel* TRegisterView::CreateLink(const QString& text, const TRectF& bounds, TNotifyEvent onClick) {
-  TLabel* link =
-      CreateTextLabel(this, this, text, bounds, 12, AppColors::Primary, true, TTextAlign::Center);
-  link->SetHitTest(true);
-  link->SetCursor(crHandPoint);
-  link->OnClick = std::move(onClick);
-  return link;
-}
-
 TEdit* TRegisterView::CreatePasswordField(const QString& prompt, float top, TRectangle*& frame,
                                           TRectangle*& hitArea, TPath*& icon) {
-  const float w = Width();
-  TEdit* edit =
-      CreateInputField(this, this, prompt, TRectF::FromBounds(0, top, w, 48), frame, true);
-  edit->Margins()->SetRight(42);
-  hitArea = new TRectangle(this);
-  hitArea->SetParent(frame);
-  hitArea->SetBounds(w - 44, 2, 44, 44);
-  hitArea->Fill()->SetKind(TBrushKind::None);
-  hitArea->Stroke()->SetKind(TBrushKind::None);
-  hitArea->SetCursor(crHandPoint);
-  hitArea->OnClick = TNotifyEvent::Bind<&TRegisterView::TogglePasswordVisibility>(this);
-  icon = CreateIconPath(this, hitArea, kEyeIcon, TRectF::FromBounds(13, 13, 18, 18),
-                        AppColors::Primary, 1.5f);
-  icon->SetHitTest(false);
-  return edit;
+  const TPasswordField field =
+      zt::CreatePasswordField(this, this, prompt, TRectF::FromBounds(0, top, Width(), 48),
+                              TRectF::FromBounds(13, 13, 18, 18), 1.5f,
+                              TNotifyEvent::Bind<&TRegisterView::TogglePasswordVisibility>(this));
+  frame = field.Frame;
+  hitArea = field.HitArea;
+  icon = field.Icon;
+  return field.Edit;
 }
 
 TRectangle* TRegisterView::CreateConsent(float top, const QString& text, TAlphaColor color,
@@ -70,11 +53,8 @@ TRectangle* TRegisterView::CreateConsent(float top, const QString& text, TAlphaC
   const float w = Width();
   TRectangle* box = CreateTickBox(this, FTermsPanel, TRectF::FromBounds(12, top + 4, 18, 18), icon);
   box->OnClick = TNotifyEvent::Bind<&TRegisterView::ToggleTick>(this);
-  label = CreateTextLabel(this, FTermsPanel, text, TRectF::FromBounds(38, top, w - 50, 26), 11,
-                          color, false, TTextAlign::Leading);
-  label->SetHitTest(true);
-  label->SetCursor(crHandPoint);
-  label->OnClick = std::move(onLabel);
+  label = CreateLinkLabel(this, FTermsPanel, text, TRectF::FromBounds(38, top, w - 50, 26), 11,
+                          color, false, TTextAlign::Leading, std::move(onLabel));
   return box;
 }
 
@@ -126,9 +106,10 @@ void TRegisterView::Build() {
   FCreateButton = CreatePrimaryButton(this, this, QStringLiteral("Hesap Oluştur"),
                                       TRectF::FromBounds(0, 538, w, 54),
                                       TNotifyEvent::Bind<&TRegisterView::CreateClick>(this));
-  FLoginLink = CreateLink(QStringLiteral("Zaten hesabın var mı? Giriş yap"),
-                          TRectF::FromBounds(0, 606, w, 28),
-                          TNotifyEvent::Bind<&TRegisterView::LoginClick>(this));
+  FLoginLink =
+      CreateLinkLabel(this, this, QStringLiteral("Zaten hesabın var mı? Giriş yap"),
+                      TRectF::FromBounds(0, 606, w, 28), 12, AppColors::Primary, true,
+                      TTextAlign::Center, TNotifyEvent::Bind<&TRegisterView::LoginClick>(this));
 
   const auto edits = Edits();
   for (std::size_t i = 0; i < edits.size(); ++i) {
@@ -147,10 +128,8 @@ std::array<TEdit*, 5> TRegisterView::Edits() const {
 
 void TRegisterView::ResetState() {
   for (TEdit* edit : Edits()) edit->SetText(QString());
-  FPasswordEdit->SetPassword(true);
-  FConfirmEdit->SetPassword(true);
-  ApplyIconPath(FPasswordIcon, kEyeIcon);
-  ApplyIconPath(FConfirmIcon, kEyeIcon);
+  ResetPasswordMasking(FPasswordEdit, FPasswordIcon);
+  ResetPasswordMasking(FConfirmEdit, FConfirmIcon);
   FTermsOn = FPrivacyOn = FMarketingOn = false;
   UpdateTicks();
   for (TRectangle* frame : {FNameBox, FEmailBox, FPasswordBox, FConfirmBox, FRefCodeBox})
@@ -179,8 +158,7 @@ void TRegisterView::NavigateEditFocus(bool reverse) {
 }
 
 void TRegisterView::SetBusy(bool busy) {
-  FCreateButton->SetEnabled(!busy);
-  FCreateButton->SetOpacity(busy ? 0.6f : 1.0f);
+  SetButtonBusy(FCreateButton, busy);
 }
 
 void TRegisterView::Fail(TRectangle* frame, const QString& message) {
@@ -313,10 +291,10 @@ void TRegisterView::EditKeyDown(TObject* sender, std::uint16_t& key, QChar& keyC
 
 void TRegisterView::TogglePasswordVisibility(TObject* sender) {
   const bool first = sender == FPasswordIcon || sender == FPasswordHitArea;
-  TEdit* edit = first ? FPasswordEdit : FConfirmEdit;
-  TPath* icon = first ? FPasswordIcon : FConfirmIcon;
-  edit->SetPassword(!edit->Password());
-  ApplyIconPath(icon, edit->Password() ? kEyeIcon : kCrossedEyeIcon);
+  if (first)
+    TogglePasswordMasking(FPasswordEdit, FPasswordIcon);
+  else
+    TogglePasswordMasking(FConfirmEdit, FConfirmIcon);
 }
 
 void TRegisterView::LoginClick(TObject*) {

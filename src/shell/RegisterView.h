@@ -61,7 +61,6 @@ class TRegisterView : public TAppView {
                              TRectangle*& hitArea, TPath*& icon);
   TRectangle* CreateConsent(float top, const QString& text, TAlphaColor color, TPath*& icon,
                             TLabel*& label, TNotifyEvent onLabel);
-  TLabel* CreateLink(const QString& text, const TRectF& bounds, TNotifyEvent onClick);
   std::array<TEdit*, 5> Edits() const;
   void CreateClick(TObject* sender);
   void SetBusy(bool busy);

@@ -5,6 +5,7 @@
 #include "platform/ui/Timer.h"
 #include "shell/AppIcons.h"
 #include "shell/AuthService.h"
+#include "shell/ViewParts.h"
 
 namespace zt {
 
@@ -13,23 +14,8 @@ ZT_DEFINE_CLASS(TVerificationView, TAppView)
 namespace {
 
 constexpr int kEnvelopeIcon = 3;
-constexpr TAlphaColor kBadgeFill = 0xFFEFF6FF;
 
 }  // namespace
-
-void CreateIconBadge(TComponent* owner, TFmxObject* parent, float parentWidth, int icon) {
-  auto* badge = new TRectangle(owner);
-  badge->SetParent(parent);
-  badge->SetBounds((parentWidth - 56) / 2, 0, 56, 56);
-  badge->SetXRadius(16);
-  badge->SetYRadius(16);
-  badge->Fill()->SetKind(TBrushKind::Solid);
-  badge->Fill()->SetColor(kBadgeFill);
-  badge->Stroke()->SetKind(TBrushKind::None);
-  TPath* path = CreateIconPath(owner, badge, icon, TRectF::FromBounds(16, 16, 24, 24),
-                               AppColors::Primary, 1.7f);
-  path->SetHitTest(false);
-}
 
 TVerificationView::TVerificationView(TComponent* owner) : TAppView(owner) {
   Build();
@@ -58,17 +44,13 @@ void TVerificationView::Build() {
   FVerifyButton = CreatePrimaryButton(this, this, QStringLiteral("Kodu Doğrula"),
                                       TRectF::FromBounds(0, 266, w, 52),
                                       TNotifyEvent::Bind<&TVerificationView::VerifyClick>(this));
-  FResendLabel = CreateTextLabel(this, this, QString(), TRectF::FromBounds(0, 330, w, 30), 12,
-                                 AppColors::Muted, true, TTextAlign::Center);
-  FResendLabel->SetHitTest(true);
-  FResendLabel->SetCursor(crHandPoint);
-  FResendLabel->OnClick = TNotifyEvent::Bind<&TVerificationView::ResendClick>(this);
-  FOtherEmailLink = CreateTextLabel(this, this, QStringLiteral("Farklı e-posta adresi kullan"),
-                                    TRectF::FromBounds(0, 414, w, 30), 12, AppColors::Primary, true,
-                                    TTextAlign::Center);
-  FOtherEmailLink->SetHitTest(true);
-  FOtherEmailLink->SetCursor(crHandPoint);
-  FOtherEmailLink->OnClick = TNotifyEvent::Bind<&TVerificationView::UseOtherEmailClick>(this);
+  FResendLabel = CreateLinkLabel(this, this, QString(), TRectF::FromBounds(0, 330, w, 30), 12,
+                                 AppColors::Muted, true, TTextAlign::Center,
+                                 TNotifyEvent::Bind<&TVerificationView::ResendClick>(this));
+  FOtherEmailLink = CreateLinkLabel(
+      this, this, QStringLiteral("Farklı e-posta adresi kullan"), TRectF::FromBounds(0, 414, w, 30),
+      12, AppColors::Primary, true, TTextAlign::Center,
+      TNotifyEvent::Bind<&TVerificationView::UseOtherEmailClick>(this));
 }
 
 void TVerificationView::ResetState() {

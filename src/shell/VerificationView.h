@@ -54,7 +54,4 @@ class TVerificationView : public TAppView {
   bool FVerifying = false;
 };
 
-// The rounded badge with a line icon at the top centre of the account screens.
-void CreateIconBadge(TComponent* owner, TFmxObject* parent, float parentWidth, int icon);
-
 }  // namespace zt
