@@ -1,6 +1,9 @@
 #include "components/NativeLayoutWrappers.h"
 
+#include "platform/ui/Form.h"
+
 #include <algorithm>
+#include <optional>
 
 namespace zt {
 
@@ -17,12 +20,67 @@ bool AlignedIn(TAlignLayout align, std::initializer_list<TAlignLayout> kinds) {
   return std::find(kinds.begin(), kinds.end(), align) != kinds.end();
 }
 
+// The width (or height) that alignment will give `control` inside its parent once the update
+// ends, when its alignment stretches it that way; nothing otherwise.
+std::optional<float> AlignedExtent(const TControl& control, bool horizontal) {
+  const TAlignLayout align = control.Align();
+  const bool stretched =
+      AlignedIn(align, {TAlignLayout::Client, TAlignLayout::Contents}) ||
+      (horizontal ? AlignedIn(align, {TAlignLayout::Top, TAlignLayout::Bottom,
+                                      TAlignLayout::MostTop, TAlignLayout::MostBottom})
+                  : AlignedIn(align, {TAlignLayout::Left, TAlignLayout::Right,
+                                      TAlignLayout::MostLeft, TAlignLayout::MostRight}));
+  if (!stretched) return std::nullopt;
+  const TBounds* margins = control.Margins();
+  const float ownMargins =
+      horizontal ? margins->Left() + margins->Right() : margins->Top() + margins->Bottom();
+  if (auto* form = dynamic_cast<const TCustomForm*>(control.Parent()))
+    return std::max(0.0f, float(horizontal ? form->Width() : form->Height()) - ownMargins);
+  const TControl* parent = control.ParentControl();
+  if (!parent) return std::nullopt;
+  const TBounds* padding = parent->Padding();
+  const float parentPadding =
+      horizontal ? padding->Left() + padding->Right() : padding->Top() + padding->Bottom();
+  const float parentExtent = horizontal ? parent->Width() : parent->Height();
+  return std::max(0.0f, parentExtent - parentPadding - ownMargins);
+}
+
 void FreeTree(TFmxObject* object) {
   while (!object->Children().empty()) FreeTree(object->Children().back());
   delete object;
 }
 
 }  // namespace
+
+float TZtLayout::Height() const {
+  if (IsUpdating() && Parent())
+    if (const auto extent = AlignedExtent(*this, false)) return *extent;
+  return TLayout::Height();
+}
+
+float TZtVertScrollBox::Width() const {
+  if (IsUpdating())
+    if (const auto extent = AlignedExtent(*this, true)) return *extent;
+  return TVertScrollBox::Width();
+}
+
+float TZtVertScrollBox::Height() const {
+  if (IsUpdating())
+    if (const auto extent = AlignedExtent(*this, false)) return *extent;
+  return TVertScrollBox::Height();
+}
+
+float TZtHorzScrollBox::Width() const {
+  if (IsUpdating())
+    if (const auto extent = AlignedExtent(*this, true)) return *extent;
+  return THorzScrollBox::Width();
+}
+
+float TZtHorzScrollBox::Height() const {
+  if (IsUpdating())
+    if (const auto extent = AlignedExtent(*this, false)) return *extent;
+  return THorzScrollBox::Height();
+}
 
 void TZtLayout::SetAutoResize(TZtAutoResizeDirection Value) {
   FAutoResize = Value;

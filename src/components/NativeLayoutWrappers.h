@@ -19,6 +19,8 @@ class TZtLayout : public TLayout {
   TZtAutoResizeDirection AutoResize() const { return FAutoResize; }
   void SetAutoResize(TZtAutoResizeDirection Value);
   void Realign() override;
+  // While an update holds the alignment back, the height the layout will be given by it.
+  float Height() const override;
 
  private:
   void FitToChildren();
@@ -33,6 +35,10 @@ class TZtVertScrollBox : public TVertScrollBox {
   ZT_NATIVE_TAGS
  public:
   explicit TZtVertScrollBox(TComponent* AOwner = nullptr) : TVertScrollBox(AOwner) {}
+  // While an update holds the alignment back, the size the box will be given by it, so that
+  // scripts building cards inside it during the update can size them.
+  float Width() const override;
+  float Height() const override;
   // Frees the cards a script put into the box, deepest and last first, so that no child outlives
   // its parent even for a moment.
   void ClearCards();
@@ -43,6 +49,8 @@ class TZtHorzScrollBox : public THorzScrollBox {
   ZT_NATIVE_TAGS
  public:
   explicit TZtHorzScrollBox(TComponent* AOwner = nullptr) : THorzScrollBox(AOwner) {}
+  float Width() const override;
+  float Height() const override;
 };
 
 class TZtFramedScrollBox : public TFramedScrollBox {

@@ -176,6 +176,44 @@ TEST_F(NativeWrappersTest, ClearCardsFreesEveryCardAndItsChildren) {
   EXPECT_TRUE(IsLiveObject(box));
 }
 
+TEST_F(NativeWrappersTest, BoxesAnswerTheirAlignedSizeDuringAnUpdate) {
+  Form->SetClientSize(400, 300);
+  auto* panel = Add<TLayout>();
+  panel->SetSize(200, 100);
+  panel->Padding()->SetLeft(10);
+  panel->Padding()->SetRight(5);
+  auto* box = Add<TZtVertScrollBox>(panel);
+  box->SetSize(20, 20);
+  box->Margins()->SetLeft(3);
+  panel->BeginUpdate();
+  box->SetAlign(TAlignLayout::Top);
+  EXPECT_FLOAT_EQ(box->Width(), 182) << "parent width less its padding and the box's margins";
+  EXPECT_FLOAT_EQ(box->Height(), 20) << "Top alignment leaves the height alone";
+  panel->EndUpdate();
+
+  auto* onForm = Add<TZtHorzScrollBox>();
+  onForm->SetSize(20, 20);
+  onForm->Margins()->SetTop(4);
+  onForm->BeginUpdate();
+  onForm->SetAlign(TAlignLayout::Client);
+  EXPECT_FLOAT_EQ(onForm->Width(), 400);
+  EXPECT_FLOAT_EQ(onForm->Height(), 296);
+  onForm->EndUpdate();
+  onForm->SetAlign(TAlignLayout::None);
+  onForm->SetSize(20, 20);
+  EXPECT_FLOAT_EQ(onForm->Width(), 20) << "outside updates the control's own size";
+
+  auto* layout = Add<TZtLayout>(panel);
+  layout->SetSize(50, 50);
+  panel->BeginUpdate();
+  layout->BeginUpdate();
+  layout->SetAlign(TAlignLayout::Left);
+  EXPECT_FLOAT_EQ(layout->Height(), 100);
+  EXPECT_FLOAT_EQ(layout->Width(), 50) << "a layout answers only its height";
+  layout->EndUpdate();
+  panel->EndUpdate();
+}
+
 TEST_F(NativeWrappersTest, ShapeThicknessIsTheStrokes) {
   auto* rectangle = Add<TztRectangle>();
   rectangle->SetThickness(3);
