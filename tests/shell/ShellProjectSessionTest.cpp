@@ -124,8 +124,7 @@ TEST_F(ShellProjectSessionTest, AnOpenBeforeTheProfileAnswerWaitsAndASecondTapIs
 
 TEST_F(ShellProjectSessionTest, AReplyWithoutAUserFailsWithItsDataAsCopyText) {
   SignIn();
-  Reply("GET", "Params/ProjectUserData", 200,
-        R"({"status":true,"message":"","data":[]})");
+  Reply("GET", "Params/ProjectUserData", 200, R"({"status":true,"message":"","data":[]})");
   FSession->CompleteHandshake();
   FSession->Open(HelloEntry());
   ASSERT_TRUE(WaitFor([this] { return ErrorCardShown(); }));
