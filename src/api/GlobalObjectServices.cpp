@@ -2,6 +2,7 @@
 // lists and queries, project user data, notifications, no-reply mail and legacy data forms.
 #include "api/GlobalObject.h"
 #include "api/GlobalObjectRegistration.h"
+#include "api/LegacyDataAccessRegistry.h"
 #include "api/ScriptRegistryDefine.h"
 #include "api/SystemGlobals.h"
 #include "engine/core/ClassRegistry.h"
@@ -170,9 +171,11 @@ void ReloadFormDataProc(TvxVirtualMachine*) {
 }
 
 void GetFormVariableProc(TvxVirtualMachine* m) {
-  // The legacy data-access registry that holds the forms' selected values is not part of this
-  // program yet; no form has a value to give.
-  m->ReturnOutputArg(QString());
+  const std::int64_t form = m->GetInputArgAsInt64(0);
+  const bool known = form >= 0 && form <= std::int64_t(TFormTemplate::ftEvaloras);
+  m->ReturnOutputArg(known ? TZtLegacyDataAccessRegistry::SelectedValue(
+                                 static_cast<TFormTemplate>(form), Text(m, 1))
+                           : QString());
 }
 
 struct TServiceRow {

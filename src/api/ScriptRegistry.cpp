@@ -1,6 +1,7 @@
 #include "api/ScriptRegistry.h"
 
 #include "api/ColorConstants.h"
+#include "api/LegacyDataAccessRegistry.h"
 #include "api/ScriptRegistryDefine.h"
 #include "api/SystemGlobals.h"
 #include "components/BridgeComponentHooks.h"
@@ -99,7 +100,9 @@ void TZtScriptRegistry::RegisterLegacyJsonApi(TvxCustomScripter*) {}
 void TZtScriptRegistry::RegisterLegacyCryptoApi(TvxCustomScripter*) {}
 void TZtScriptRegistry::RegisterLegacySensorsApi(TvxCustomScripter*) {}
 void TZtScriptRegistry::RegisterLegacyInfrastructureApi(TvxCustomScripter*) {}
-void TZtScriptRegistry::RegisterLegacyDataAccessApi(TvxCustomScripter*) {}
+void TZtScriptRegistry::RegisterLegacyDataAccessApi(TvxCustomScripter* AScripter) {
+  TZtLegacyDataAccessRegistry::RegisterTo(AScripter);
+}
 void TZtScriptRegistry::RegisterLegacyPackApi(TvxCustomScripter*) {}
 void TZtScriptRegistry::RegisterLegacySystemApi(TvxCustomScripter*) {}
 void TZtScriptRegistry::RegisterLegacyGlobalFunctionsApi(TvxCustomScripter*) {}
