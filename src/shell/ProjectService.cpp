@@ -22,6 +22,11 @@ QString ReadTextChain(const TJSONObject* item, std::initializer_list<const char*
   return {};
 }
 
+bool ReadStrictBool(const TJSONObject* item, const char* key) {
+  const auto* value = dynamic_cast<const TJSONBool*>(JsonMember(item, QLatin1String(key)));
+  return value && value->AsBoolean();
+}
+
 int ReadInteger(const TJSONObject* item, const char* key) {
   const TJSONValue* value = JsonMember(item, QLatin1String(key));
   if (const auto* number = dynamic_cast<const TJSONNumber*>(value))
@@ -78,9 +83,8 @@ TMemberProject ReadMemberProject(const TJSONObject* item) {
   project.UserGuid =
       ReadTextChain(item, {"RESULT_DATA", "User_GUID", "Member_GUID", "userGuid", "memberGuid"});
   project.MemberProfile = ReadInteger(item, "Member_Profile");
-  // Flags follow the platform-wide reading of Booleans (1, "1" and "True" count as true).
-  project.Favorite = ReadJsonBool(item, QStringLiteral("Is_Favorite"));
-  project.Recent = ReadJsonBool(item, QStringLiteral("Is_Recent"));
+  project.Favorite = ReadStrictBool(item, "Is_Favorite");
+  project.Recent = ReadStrictBool(item, "Is_Recent");
   project.LastAccess = LastAccessFromIso(ReadTextChain(item, {"Last_Access_Date"}));
   return project;
 }

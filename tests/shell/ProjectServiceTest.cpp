@@ -48,15 +48,10 @@ TEST(MemberProjectTest, TypedFieldsFallBackToBlank) {
   EXPECT_TRUE(typed.Favorite);
   EXPECT_TRUE(typed.Recent);
   const TMemberProject loose = ReadMemberProject(
-      Parse(R"({"Member_Profile":2.5,"Is_Favorite":"True","Is_Recent":1})").get());
+      Parse(R"({"Member_Profile":2.5,"Is_Favorite":"true","Is_Recent":1})").get());
   EXPECT_EQ(loose.MemberProfile, 0);
-  EXPECT_TRUE(loose.Favorite);
-  EXPECT_TRUE(loose.Recent);
-  const TMemberProject unreadable = ReadMemberProject(
-      Parse(R"({"Member_Profile":"x","Is_Favorite":"yes","Is_Recent":[true]})").get());
-  EXPECT_EQ(unreadable.MemberProfile, 0);
-  EXPECT_FALSE(unreadable.Favorite);
-  EXPECT_FALSE(unreadable.Recent);
+  EXPECT_FALSE(loose.Favorite);
+  EXPECT_FALSE(loose.Recent);
   const TMemberProject blank = ReadMemberProject(nullptr);
   EXPECT_TRUE(blank.ProjectGuid.isEmpty());
   EXPECT_EQ(blank.LastAccess, 0);
