@@ -15,6 +15,9 @@
 #include "runtime/ZentavoRttiBridge.h"
 #include "services/ETradeServices.h"
 #include "services/HttpComponent.h"
+#include "services/LegacyArrays.h"
+#include "services/LegacyCrypto.h"
+#include "services/LegacyJSON.h"
 #include "services/MQTTChannel.h"
 #include "services/OpenAIEngine.h"
 #include "services/RemoteService.h"
@@ -96,8 +99,24 @@ void TZtScriptRegistry::RegisterDesignerAndScriptClasses() {
 // Steps 4 to 13 belong to the registries of the framework classes and the legacy library; each
 // is one call here once its registry exists.
 void TZtScriptRegistry::RegisterNativeFmxClasses(TvxCustomScripter*) {}
-void TZtScriptRegistry::RegisterLegacyJsonApi(TvxCustomScripter*) {}
-void TZtScriptRegistry::RegisterLegacyCryptoApi(TvxCustomScripter*) {}
+// The legacy library's classes reach scripts by their run-time type information, under their
+// own names.
+static void DefineLegacyClasses(TvxCustomScripter* AScripter,
+                                std::initializer_list<TClass> AClasses) {
+  for (const TClass cls : AClasses)
+    AScripter->DefineClassByRTTI(cls, cls->Name, kPublicAndPublished, false,
+                                 TRedefineOption::roInclude);
+}
+void TZtScriptRegistry::RegisterLegacyJsonApi(TvxCustomScripter* AScripter) {
+  DefineLegacyClasses(AScripter, {TZTJSONValue::StaticClass(), TZTJSONArray::StaticClass(),
+                                  TZTJSONObject::StaticClass(), TZTJSONPair::StaticClass(),
+                                  TZTJSON::StaticClass()});
+}
+void TZtScriptRegistry::RegisterLegacyCryptoApi(TvxCustomScripter* AScripter) {
+  DefineLegacyClasses(AScripter,
+                      {TZTCrypto::StaticClass(), TZTAES::StaticClass(), TZTSHA2Hash::StaticClass(),
+                       TZTSHA3Hash::StaticClass(), TZTJWT::StaticClass()});
+}
 void TZtScriptRegistry::RegisterLegacySensorsApi(TvxCustomScripter*) {}
 void TZtScriptRegistry::RegisterLegacyInfrastructureApi(TvxCustomScripter*) {}
 void TZtScriptRegistry::RegisterLegacyDataAccessApi(TvxCustomScripter* AScripter) {

@@ -1,0 +1,20 @@
+#include "ScriptRegistryTestSupport.h"
+
+namespace zt::test {
+namespace {
+
+class LegacyRegistryTest : public TApiRuntimeFixture {};
+
+TEST_F(LegacyRegistryTest, ScriptsReachTheCryptoAndJsonClasses) {
+  const QString source = QStringLiteral(
+      "var h: TZTSHA2Hash;\n    o: TZTJSONObject;\n    v: TZTJSONValue;\nbegin\n"
+      "  h := TZTSHA2Hash.Create(nil);\n  Print(h.Hash('abc'));\n  h.Free;\n"
+      "  o := TZTJSON.ParseToJSONObject('{\"a\":{\"b\":[10,20]}}');\n"
+      "  v := o.GetValueByPath('a.b[1]');\n  Print(v.ToString);\n  v.Free;\n  o.Free;\nend.");
+  EXPECT_EQ(RunMain(source),
+            (QStringList{"BA7816BF8F01CFEA414140DE5DAE2223B00361A396177A9CB410FF61F20015AD", "20"}))
+      << Log.join('\n').toStdString();
+}
+
+}  // namespace
+}  // namespace zt::test
