@@ -10,6 +10,7 @@
 #include "engine/core/VirtualMachine.h"
 #include "engine/fmx/ScriptForm.h"
 #include "platform/rtl/ClassInfo.h"
+#include "platform/ui/Application.h"
 #include "runtime/EventBridgeDispatchers.h"
 #include "runtime/ScriptApiHooks.h"
 #include "runtime/ZentavoRttiBridge.h"
@@ -125,7 +126,14 @@ void TZtScriptRegistry::RegisterLegacyDataAccessApi(TvxCustomScripter* AScripter
 void TZtScriptRegistry::RegisterLegacyPackApi(TvxCustomScripter*) {}
 void TZtScriptRegistry::RegisterLegacySystemApi(TvxCustomScripter*) {}
 void TZtScriptRegistry::RegisterLegacyGlobalFunctionsApi(TvxCustomScripter*) {}
-void TZtScriptRegistry::RegisterLegacyCompatibilityApi(TvxCustomScripter*) {}
+// The typed value arrays, then the framework's application object as the global "Application".
+void TZtScriptRegistry::RegisterLegacyCompatibilityApi(TvxCustomScripter* AScripter) {
+  DefineLegacyClasses(AScripter, {TZtArrayInteger::StaticClass(), TZtArrayString::StaticClass(),
+                                  TZtArrayDouble::StaticClass(), TZtArrayBoolean::StaticClass(),
+                                  TZtArraySingle::StaticClass(), TZtArrayWord::StaticClass(),
+                                  TZtArrayExtended::StaticClass()});
+  SystemLibraryOf(AScripter)->AddObject(QStringLiteral("Application"), &Application());
+}
 
 // The system globals register the colour constants first and then their routines and the global
 // objects Zentavo, ZenApp and console.

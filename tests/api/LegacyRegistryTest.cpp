@@ -16,5 +16,13 @@ TEST_F(LegacyRegistryTest, ScriptsReachTheCryptoAndJsonClasses) {
       << Log.join('\n').toStdString();
 }
 
+TEST_F(LegacyRegistryTest, ScriptsReachTheTypedArraysAndTheApplication) {
+  const QString source = QStringLiteral(
+      "var a: TZtArrayInteger;\nbegin\n  a := TZtArrayInteger.Create;\n  a.Add(5);\n"
+      "  Print(IntToStr(a.GetItem(0)) + ' ' + IntToStr(a.GetItem(7)));\n  a.Free;\n"
+      "  if Application <> nil then Print('app');\nend.");
+  EXPECT_EQ(RunMain(source), (QStringList{"5 0", "app"})) << Log.join('\n').toStdString();
+}
+
 }  // namespace
 }  // namespace zt::test
