@@ -13,12 +13,9 @@
 
 namespace zt {
 
-void InstallSystemGlobalsIdentityLinks() {}
-
 void InstallProgramServices() {
   InstallRunnerServiceLinks();
-  InstallScriptApi();
-  InstallSystemGlobalsIdentityLinks();
+  InstallScriptApi();  // also the system globals' per-project identity calls
 }
 
 namespace {
