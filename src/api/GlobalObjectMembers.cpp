@@ -1,5 +1,6 @@
 // The methods and properties scripts call on the global object (Zentavo.Log(...) and so on).
 #include "api/GlobalObject.h"
+#include "api/GlobalObjectProcs.h"
 #include "api/GlobalObjectRegistration.h"
 #include "api/GlobalObjectShared.h"
 #include "api/ScriptRegistryDefine.h"
@@ -28,6 +29,8 @@
 #include <thread>
 
 namespace zt {
+
+using namespace globalprocs;
 
 namespace {
 
@@ -239,58 +242,6 @@ void LogProc(TvxVirtualMachine* m) {
 }
 void HexToColorProc(TvxVirtualMachine* m) {
   m->ReturnOutputArg(static_cast<std::int32_t>(HexToAlphaColor(Text(m, 0))));
-}
-void IdProc(TvxVirtualMachine* m) {
-  m->ReturnOutputArg(4);
-}
-void AskProc(TvxVirtualMachine* m) {
-  m->ReturnOutputArg(AskYesNoQuestion(Text(m, 0)));
-}
-void DateDiffProc(TvxVirtualMachine* m) {
-  m->ReturnOutputArg(
-      ScriptDateDiff(Text(m, 0), m->GetInputArgAsDateTime(1), m->GetInputArgAsDateTime(2)));
-}
-void CreateGuidProc(TvxVirtualMachine* m) {
-  m->ReturnOutputArg(NewGuidText());
-}
-void EncryptProc(TvxVirtualMachine* m) {
-  m->ReturnOutputArg(XorBase64Encrypt(Text(m, 0)));
-}
-void DecryptProc(TvxVirtualMachine* m) {
-  m->ReturnOutputArg(XorBase64Decrypt(Text(m, 0)));
-}
-void StreamToBase64Proc(TvxVirtualMachine* m) {
-  m->ReturnOutputArg(StreamToBase64Text(ObjectArg<TMemoryStream>(m, 0)));
-}
-void FileToBase64Proc(TvxVirtualMachine* m) {
-  m->ReturnOutputArg(FileToBase64Text(Text(m, 0)));
-}
-void FileToStreamProc(TvxVirtualMachine* m) {
-  m->ReturnOutputArg(ObjectToVariant(FileToMemoryStream(Text(m, 0))));
-}
-void Base64ToFileProc(TvxVirtualMachine* m) {
-  Base64ToFileWrite(Text(m, 0), Text(m, 1));
-}
-void Base64ToStreamProc(TvxVirtualMachine* m) {
-  m->ReturnOutputArg(ObjectToVariant(Base64ToMemoryStream(Text(m, 0))));
-}
-void ShellExecProc(TvxVirtualMachine* m) {
-  ShellExecOpen(Text(m, 0), Text(m, 1));
-}
-void DeleteFileProc(TvxVirtualMachine* m) {
-  m->ReturnOutputArg(DeleteFileIfExists(Text(m, 0)));
-}
-void ProcessMessagesProc(TvxVirtualMachine*) {
-  QCoreApplication::processEvents();
-}
-void ClearTemporaryProc(TvxVirtualMachine*) {
-  ClearTempFolder();
-}
-void UrlImageDownloadProc(TvxVirtualMachine* m) {
-  m->ReturnOutputArg(DownloadUrlToFile(Text(m, 0), Text(m, 1)));
-}
-void ParseJsonProc(TvxVirtualMachine* m) {
-  m->ReturnOutputArg(ParseJsonPath(Text(m, 0), Text(m, 1)));
 }
 void SetClipboardProc(TvxVirtualMachine* m) {
   SetClipboardText(Text(m, 0));

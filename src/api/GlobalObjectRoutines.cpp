@@ -1,6 +1,7 @@
 // The routines of the system library that scripts call by bare name, and the small service
 // objects published beside the global object.
 #include "api/GlobalObject.h"
+#include "api/GlobalObjectProcs.h"
 #include "api/GlobalObjectRegistration.h"
 #include "api/GlobalObjectShared.h"
 #include "api/ScriptRegistryDefine.h"
@@ -15,6 +16,8 @@
 #include <QDir>
 
 namespace zt {
+
+using namespace globalprocs;
 
 namespace {
 
@@ -37,58 +40,6 @@ void RandomProc(TvxVirtualMachine* m) {
 }
 void SaveToClipboardProc(TvxVirtualMachine* m) {
   SetClipboardText(Text(m, 0));
-}
-void ParseJsonProc(TvxVirtualMachine* m) {
-  m->ReturnOutputArg(ParseJsonPath(Text(m, 0), Text(m, 1)));
-}
-void AskProc(TvxVirtualMachine* m) {
-  m->ReturnOutputArg(AskYesNoQuestion(Text(m, 0)));
-}
-void DateDiffProc(TvxVirtualMachine* m) {
-  m->ReturnOutputArg(
-      ScriptDateDiff(Text(m, 0), m->GetInputArgAsDateTime(1), m->GetInputArgAsDateTime(2)));
-}
-void CreateGuidProc(TvxVirtualMachine* m) {
-  m->ReturnOutputArg(NewGuidText());
-}
-void EncryptProc(TvxVirtualMachine* m) {
-  m->ReturnOutputArg(XorBase64Encrypt(Text(m, 0)));
-}
-void DecryptProc(TvxVirtualMachine* m) {
-  m->ReturnOutputArg(XorBase64Decrypt(Text(m, 0)));
-}
-void StreamToBase64Proc(TvxVirtualMachine* m) {
-  m->ReturnOutputArg(StreamToBase64Text(ObjectArg<TMemoryStream>(m, 0)));
-}
-void FileToBase64Proc(TvxVirtualMachine* m) {
-  m->ReturnOutputArg(FileToBase64Text(Text(m, 0)));
-}
-void FileToStreamProc(TvxVirtualMachine* m) {
-  m->ReturnOutputArg(ObjectToVariant(FileToMemoryStream(Text(m, 0))));
-}
-void Base64ToFileProc(TvxVirtualMachine* m) {
-  Base64ToFileWrite(Text(m, 0), Text(m, 1));
-}
-void Base64ToStreamProc(TvxVirtualMachine* m) {
-  m->ReturnOutputArg(ObjectToVariant(Base64ToMemoryStream(Text(m, 0))));
-}
-void ShellExecProc(TvxVirtualMachine* m) {
-  ShellExecOpen(Text(m, 0), Text(m, 1));
-}
-void DeleteFileProc(TvxVirtualMachine* m) {
-  m->ReturnOutputArg(DeleteFileIfExists(Text(m, 0)));
-}
-void ProcessMessagesProc(TvxVirtualMachine*) {
-  QCoreApplication::processEvents();
-}
-void IdProc(TvxVirtualMachine* m) {
-  m->ReturnOutputArg(4);
-}
-void ClearTemporaryProc(TvxVirtualMachine*) {
-  ClearTempFolder();
-}
-void UrlImageDownloadProc(TvxVirtualMachine* m) {
-  m->ReturnOutputArg(DownloadUrlToFile(Text(m, 0), Text(m, 1)));
 }
 void DoClickProc(TvxVirtualMachine* m) {
   ClickControl(m->GetInputArgAsObject(0));
