@@ -130,7 +130,7 @@ void TZtLegacyDataAccessRegistry::RegisterTo(TvxCustomScripter* AScripter) {
                        Host<&R::SQLServerConnectProc>());
   // FieldsToPanel and PanelToFields join here once the panel binding routines exist.
   DefineByReflection(AScripter, TUniQuery::StaticClass(), "TUniQuery");
-  AddIntegerConstants(AScripter, kFormConstants);
+  AddFormConstants(AScripter);
   SystemLibraryOf(AScripter)->AddObject(QStringLiteral("ztTemplateValues"), &SelectedInfo());
 }
 
@@ -161,6 +161,10 @@ void TZtLegacyDataAccessRegistry::FieldNameGetProc(TvxVirtualMachine* AMachine) 
 void TZtLegacyDataAccessRegistry::SQLServerConnectProc(TvxVirtualMachine* AMachine) {
   if (auto* connection = ObjectAs<TztSQLServerConnection>(AMachine->CurrentObject()))
     connection->Connect();
+}
+
+void TZtLegacyDataAccessRegistry::AddFormConstants(TvxCustomScripter* AScripter) {
+  AddIntegerConstants(AScripter, kFormConstants);
 }
 
 }  // namespace zt

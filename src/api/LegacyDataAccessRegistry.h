@@ -18,6 +18,10 @@ class TZtLegacyDataAccessRegistry {
 
   static void RegisterTo(TvxCustomScripter* AScripter);
 
+  // The 34 integer constants of the data-form parameters; the script constants step adds them
+  // too, earlier, in its own place in the order.
+  static void AddFormConstants(TvxCustomScripter* AScripter);
+
   // The value a data form left for its template: AVariableName (any case, blanks around it
   // ignored) ending in GUID, CODE or NAME picks that value of the template's kind; anything else,
   // and a template without a kind, gives the empty text.

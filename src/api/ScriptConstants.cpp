@@ -1,5 +1,6 @@
 #include "api/ScriptConstants.h"
 
+#include "api/LegacyDataAccessRegistry.h"
 #include "api/ScriptRegistryDefine.h"
 #include "engine/core/Scripter.h"
 #include "platform/rtl/Variant.h"
@@ -28,71 +29,18 @@ constexpr TScriptIntConstant kLeadingConstants[] = {
 
 // The families after the event kinds, in registration order.
 constexpr TScriptIntConstant kTrailingConstants[] = {
-    {"ztGNone", 0},
-    {"ztGVertical", 1},
-    {"ztGHorizontal", 2},
-    {"ztGCross", 3},
-    {"ztCaption", 0},
-    {"ztText", 1},
-    {"ztText1", 2},
-    {"ztText2", 3},
-    {"ztText3", 4},
-    {"ztText4", 5},
-    {"ztText5", 6},
-    {"ztText6", 7},
-    {"ztImage1", 8},
-    {"ztImage2", 9},
-    {"ztRecord_GUID", 10},
-    {"ztHorizontal", 0},
-    {"ztVertical", 1},
-    {"akLeft", 0},
-    {"akTop", 1},
-    {"akRight", 2},
-    {"akBottom", 3},
-    {"ztCLine", 0},
-    {"ztCBar", 1},
-    {"ztCPie", 2},
-    {"ztCSizedPie", 3},
-    {"ztRight", 0},
-    {"ztLeft", 1},
-    {"ztTypeDefault", 0},
-    {"ztTypeFirst", 1},
-    {"ztTypeSecond", 2},
-    // Legacy form parameters; the data-access registry adds the same names with equal values.
-    {"ftNone", 0},
-    {"ftItems", 1},
-    {"ftProducts", 2},
-    {"ftCustomers", 3},
-    {"ftTasks", 4},
-    {"ftEmployees", 5},
-    {"ftThreads", 6},
-    {"ftTypes", 7},
-    {"ftMembers", 8},
-    {"ftGroups", 9},
-    {"ftMasters", 10},
-    {"ftActivities", 11},
-    {"ftThreadDetails", 12},
-    {"ftBaseCustoms", 13},
-    {"ftThreadsView", 14},
-    {"ftEvaloras", 15},
-    {"fdtNone", 0},
-    {"fdtSingle", 1},
-    {"fdtBasket", 2},
-    {"fdtGuide", 3},
-    {"fdtBasketPopup", 4},
-    {"fdtBasketCheckList", 5},
-    {"fdtBasketWithMaster", 6},
-    {"loDefault", 0},
-    {"loProListView", 1},
-    {"loAlListView", 2},
-    {"loTmListView", 3},
-    {"froReadOnly", 0},
-    {"froAddNew", 1},
-    {"froAddNewDetail", 2},
-    {"froUpdate", 3},
-    {"ffoNoFilter", 0},
-    {"ffoDoFilter", 1},
-    {"ffoDoFilterWithEmpty", 2},
+    {"ztGNone", 0},     {"ztGVertical", 1},  {"ztGHorizontal", 2},  {"ztGCross", 3},
+    {"ztCaption", 0},   {"ztText", 1},       {"ztText1", 2},        {"ztText2", 3},
+    {"ztText3", 4},     {"ztText4", 5},      {"ztText5", 6},        {"ztText6", 7},
+    {"ztImage1", 8},    {"ztImage2", 9},     {"ztRecord_GUID", 10}, {"ztHorizontal", 0},
+    {"ztVertical", 1},  {"akLeft", 0},       {"akTop", 1},          {"akRight", 2},
+    {"akBottom", 3},    {"ztCLine", 0},      {"ztCBar", 1},         {"ztCPie", 2},
+    {"ztCSizedPie", 3}, {"ztRight", 0},      {"ztLeft", 1},         {"ztTypeDefault", 0},
+    {"ztTypeFirst", 1}, {"ztTypeSecond", 2},
+};
+
+// The families after the legacy form parameters' constants.
+constexpr TScriptIntConstant kClosingConstants[] = {
     {"igZoom", 0},
     {"igPan", 1},
     {"igRotate", 2},
@@ -264,6 +212,8 @@ void RegisterScriptConstants(TvxCustomScripter* AScripter) {
   AddIntegerConstants(AScripter, kLeadingConstants);
   AddEventKinds(AScripter);
   AddIntegerConstants(AScripter, kTrailingConstants);
+  TZtLegacyDataAccessRegistry::AddFormConstants(AScripter);
+  AddIntegerConstants(AScripter, kClosingConstants);
 }
 
 }  // namespace zt
