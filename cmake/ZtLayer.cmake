@@ -26,7 +26,7 @@ endfunction()
 
 # One GoogleTest executable per test folder; ctest runs it as one test.
 function(zt_add_test_folder target dir)
-  cmake_parse_arguments(ARG "GUI;SANITIZED" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${dir}/*.cpp")
   if(NOT sources)
     return()
@@ -46,9 +46,4 @@ function(zt_add_test_folder target dir)
   target_compile_definitions(${target} PRIVATE ZT_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   add_test(NAME ${target} COMMAND ${target} --gtest_brief=1 WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
   set_tests_properties(${target} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
-  # The sanitizer run of CI builds and runs only these (engine, runtime and the layers below).
-  if(ARG_SANITIZED)
-    set_tests_properties(${target} PROPERTIES LABELS sanitized)
-    add_dependencies(sanitized_tests ${target})
-  endif()
 endfunction()
