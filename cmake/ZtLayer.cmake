@@ -22,6 +22,11 @@ function(zt_add_layer target dir)
   target_compile_options(${target} PRIVATE ${ZT_WARNINGS})
   target_link_libraries(${target} PUBLIC ${ARG_DEPS})
   target_precompile_headers(${target} PRIVATE <QString> <vector> <memory> <string> <cstdint>)
+  # Most of a library file's compile time is spent instantiating the inline code of the headers it
+  # shares with its neighbours; compiling eight files as one pays for that once.
+  if(ZT_UNITY_LIBRARIES)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  endif()
 endfunction()
 
 # One GoogleTest executable per test folder; ctest runs it as one test.

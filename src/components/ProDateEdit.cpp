@@ -16,7 +16,7 @@ namespace {
 
 constexpr float kCell = 34;
 constexpr TAlphaColor kMuted = 0xFF64748B;
-constexpr TAlphaColor kInk = 0xFF0F172A;
+constexpr TAlphaColor kDateInk = 0xFF0F172A;
 constexpr TAlphaColor kAccent = 0xFF4C6FFF;
 constexpr TAlphaColor kFaint = 0xFF94A3B8;
 constexpr TAlphaColor kAccentPale = 0xFFEFF3FF;
@@ -121,7 +121,7 @@ TZtProDateEdit::TZtProDateEdit(TComponent* AOwner)
   };
   arrow(QStringLiteral("<"), TAlignLayout::Left, &TZtProDateEdit::ShowPreviousMonth);
   arrow(QStringLiteral(">"), TAlignLayout::Right, &TZtProDateEdit::ShowNextMonth);
-  FHeaderLbl = MakeText(header, {}, 13, kInk);
+  FHeaderLbl = MakeText(header, {}, 13, kDateInk);
   FHeaderLbl->SetAlign(TAlignLayout::Client);
   FHeaderLbl->Font()->SetStyle(TFontStyles{TFontStyle::fsBold});
 
@@ -347,7 +347,7 @@ void TZtProDateEdit::RebuildGrid() {
         text->SetColor(kAccent);
       } else {
         cell->Fill()->SetKind(TBrushKind::None);
-        text->SetColor(kInk);
+        text->SetColor(kDateInk);
       }
     }
   }

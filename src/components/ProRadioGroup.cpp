@@ -12,7 +12,7 @@ namespace {
 
 constexpr TAlphaColor kChosen = 0xFF4C6FFF;
 constexpr TAlphaColor kRing = 0xFFCBD5E1;
-constexpr float kRowHeight = 32;
+constexpr float kOptionRowHeight = 32;
 
 template <class T>
 T* MakePart(TComponent* owner, TFmxObject* parent) {
@@ -44,7 +44,7 @@ void TZtProRadioGroup::AddItem(const QString& AText) {
 
   auto* row = MakePart<TLayout>(this, this);
   row->SetAlign(TAlignLayout::Top);
-  row->SetHeight(kRowHeight);
+  row->SetHeight(kOptionRowHeight);
   row->SetTag(index);
   row->SetHitTest(true);
   row->SetCursor(crHandPoint);
@@ -81,7 +81,7 @@ void TZtProRadioGroup::AddItem(const QString& AText) {
 
   FOuterRings.push_back(ring);
   FInnerDots.push_back(dot);
-  SetHeight(float(FItems->Count()) * kRowHeight + 8);
+  SetHeight(float(FItems->Count()) * kOptionRowHeight + 8);
   RefreshMarkers();
 }
 

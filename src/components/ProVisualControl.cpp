@@ -14,7 +14,7 @@ ZT_DEFINE_CLASS(TZtProVisualControl, TRectangle)
 
 namespace {
 
-constexpr TAlphaColor kErrorColor = 0xFFEF4444;
+constexpr TAlphaColor kErrorStroke = 0xFFEF4444;
 constexpr double kColorAnimationSeconds = 0.12;
 
 bool StretchesAlong(TAlignLayout align, bool horizontal) {
@@ -217,7 +217,7 @@ void TZtProVisualControl::AnimateColor(TFmxObject* target, const QString& path, 
 
 void TZtProVisualControl::UpdateBorderState() {
   if (FHasError)
-    AnimateColor(this, QStringLiteral("Stroke.Color"), kErrorColor);
+    AnimateColor(this, QStringLiteral("Stroke.Color"), kErrorStroke);
   else if (FSettings->BorderWidth() > 0)
     AnimateColor(this, QStringLiteral("Stroke.Color"), FSettings->BorderColor());
 
@@ -233,7 +233,7 @@ void TZtProVisualControl::UpdateBorderState() {
     FErrorCaption->SetAutoSize(false);
     FErrorCaption->SetHeight(14);
     FErrorCaption->Font()->SetSize(10.5f);
-    FErrorCaption->SetColor(kErrorColor);
+    FErrorCaption->SetColor(kErrorStroke);
     FErrorCaption->SetHorzTextAlign(TTextAlign::Leading);
     FErrorCaption->SetVertTextAlign(TTextAlign::Leading);
   }

@@ -95,6 +95,8 @@ void FutureValue(TvxVirtualMachine* m) {
   ReturnFloat(m, [&] { return -payment * a.Factor - present * a.Compound; });
 }
 
+namespace {
+
 // The arguments of the routines about one period of an annuity (rate, period, periods, present
 // value, future value, payment time), checked, with the annuity and the compound factor of the
 // periods before that one.
@@ -116,6 +118,8 @@ TPeriodArgs PeriodArgs(TvxVirtualMachine* m, const char* routine) {
   if (period <= 0 || periods < period) Invalid(routine);
   return {present, future, Annuity(rate, periods, time), CompoundOf(rate, period - 1)};
 }
+
+}  // namespace
 
 void InterestPayment(TvxVirtualMachine* m) {
   const TPeriodArgs p = PeriodArgs(m, "InterestPayment");

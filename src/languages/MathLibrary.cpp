@@ -23,7 +23,7 @@ constexpr const char* kSingleX = "X: Single";
 constexpr const char* kExtendedX = "X: Extended";
 
 // In the order scripts and tools list them.
-std::vector<TLibraryRoutine> RoutineTable() {
+std::vector<TLibraryRoutine> MathRoutineTable() {
   return {
       {"ArcCos", 1, K::tkVariant, ZT_MATH(ArcCos), 0, kExtendedX, {}},
       {"ArcSin", 1, K::tkVariant, ZT_MATH(ArcSin), 0, kExtendedX, {}},
@@ -332,7 +332,7 @@ std::vector<TLibraryRoutine> RoutineTable() {
 void TvxMathLibrary::Init() {
   FScripter->DefineClass(EInvalidArgument::StaticClass());
   TvxClass* library = FScripter->DefineClass(StaticClass());
-  DefineLibraryRoutines(library, RoutineTable());
+  DefineLibraryRoutines(library, MathRoutineTable());
   for (const TMathConstant& constant : MathConstants())
     library->AddConstant(constant.Name, constant.Value);
 }

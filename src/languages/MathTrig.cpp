@@ -14,7 +14,7 @@ constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 // A routine of one float argument X.
 template <class F>
-void Unary(TvxVirtualMachine* m, F f) {
+void UnaryTrig(TvxVirtualMachine* m, F f) {
   const double x = FloatArg(m, 0);
   ReturnFloat(m, [&] { return f(x); });
 }
@@ -22,11 +22,11 @@ void Unary(TvxVirtualMachine* m, F f) {
 }  // namespace
 
 void ArcCos(TvxVirtualMachine* m) {
-  Unary(m, [](double x) { return std::acos(x); });
+  UnaryTrig(m, [](double x) { return std::acos(x); });
 }
 
 void ArcSin(TvxVirtualMachine* m) {
-  Unary(m, [](double x) { return std::asin(x); });
+  UnaryTrig(m, [](double x) { return std::asin(x); });
 }
 
 void ArcTan2(TvxVirtualMachine* m) {
@@ -47,19 +47,19 @@ void SinCos(TvxVirtualMachine* m) {
 }
 
 void Tan(TvxVirtualMachine* m) {
-  Unary(m, [](double x) { return std::tan(x); });
+  UnaryTrig(m, [](double x) { return std::tan(x); });
 }
 
 void Cotan(TvxVirtualMachine* m) {
-  Unary(m, [](double x) { return 1.0 / std::tan(x); });
+  UnaryTrig(m, [](double x) { return 1.0 / std::tan(x); });
 }
 
 void Secant(TvxVirtualMachine* m) {
-  Unary(m, [](double x) { return 1.0 / std::cos(x); });
+  UnaryTrig(m, [](double x) { return 1.0 / std::cos(x); });
 }
 
 void Cosecant(TvxVirtualMachine* m) {
-  Unary(m, [](double x) { return 1.0 / std::sin(x); });
+  UnaryTrig(m, [](double x) { return 1.0 / std::sin(x); });
 }
 
 void Hypot(TvxVirtualMachine* m) {
@@ -75,31 +75,31 @@ void Hypot(TvxVirtualMachine* m) {
 }
 
 void RadToDeg(TvxVirtualMachine* m) {
-  Unary(m, [](double x) { return x * (180.0 / kPi); });
+  UnaryTrig(m, [](double x) { return x * (180.0 / kPi); });
 }
 
 void RadToGrad(TvxVirtualMachine* m) {
-  Unary(m, [](double x) { return x * (200.0 / kPi); });
+  UnaryTrig(m, [](double x) { return x * (200.0 / kPi); });
 }
 
 void RadToCycle(TvxVirtualMachine* m) {
-  Unary(m, [](double x) { return x / (2 * kPi); });
+  UnaryTrig(m, [](double x) { return x / (2 * kPi); });
 }
 
 void DegToRad(TvxVirtualMachine* m) {
-  Unary(m, [](double x) { return x * (kPi / 180.0); });
+  UnaryTrig(m, [](double x) { return x * (kPi / 180.0); });
 }
 
 void DegToGrad(TvxVirtualMachine* m) {
-  Unary(m, [](double x) { return x * (400.0 / 360.0); });
+  UnaryTrig(m, [](double x) { return x * (400.0 / 360.0); });
 }
 
 void DegToCycle(TvxVirtualMachine* m) {
-  Unary(m, [](double x) { return x * (kPi / 180.0) / (2 * kPi); });
+  UnaryTrig(m, [](double x) { return x * (kPi / 180.0) / (2 * kPi); });
 }
 
 void DegNormalize(TvxVirtualMachine* m) {
-  Unary(m, [](double degrees) {
+  UnaryTrig(m, [](double degrees) {
     const double inverse360 = static_cast<double>(static_cast<float>(1.0 / 360.0));
     double result = degrees - std::trunc(degrees * inverse360) * 360.0;
     if (result < 0) result += 360.0;
@@ -108,75 +108,75 @@ void DegNormalize(TvxVirtualMachine* m) {
 }
 
 void GradToRad(TvxVirtualMachine* m) {
-  Unary(m, [](double x) { return x * (kPi / 200.0); });
+  UnaryTrig(m, [](double x) { return x * (kPi / 200.0); });
 }
 
 void GradToDeg(TvxVirtualMachine* m) {
-  Unary(m, [](double x) { return x * 0.9; });
+  UnaryTrig(m, [](double x) { return x * 0.9; });
 }
 
 void GradToCycle(TvxVirtualMachine* m) {
-  Unary(m, [](double x) { return x * (kPi / 200.0) / (2 * kPi); });
+  UnaryTrig(m, [](double x) { return x * (kPi / 200.0) / (2 * kPi); });
 }
 
 void CycleToRad(TvxVirtualMachine* m) {
-  Unary(m, [](double x) { return x * 2 * kPi; });
+  UnaryTrig(m, [](double x) { return x * 2 * kPi; });
 }
 
 void CycleToDeg(TvxVirtualMachine* m) {
-  Unary(m, [](double x) { return x * 360.0; });
+  UnaryTrig(m, [](double x) { return x * 360.0; });
 }
 
 void CycleToGrad(TvxVirtualMachine* m) {
-  Unary(m, [](double x) { return x * 400.0; });
+  UnaryTrig(m, [](double x) { return x * 400.0; });
 }
 
 void Cosh(TvxVirtualMachine* m) {
-  Unary(m, [](double x) { return std::cosh(x); });
+  UnaryTrig(m, [](double x) { return std::cosh(x); });
 }
 
 void Sinh(TvxVirtualMachine* m) {
-  Unary(m, [](double x) { return std::sinh(x); });
+  UnaryTrig(m, [](double x) { return std::sinh(x); });
 }
 
 void Tanh(TvxVirtualMachine* m) {
-  Unary(m, [](double x) { return std::tanh(x); });
+  UnaryTrig(m, [](double x) { return std::tanh(x); });
 }
 
 void CotH(TvxVirtualMachine* m) {
-  Unary(m, [](double x) { return 1.0 / std::tanh(x); });
+  UnaryTrig(m, [](double x) { return 1.0 / std::tanh(x); });
 }
 
 void SecH(TvxVirtualMachine* m) {
-  Unary(m, [](double x) { return 1.0 / std::cosh(x); });
+  UnaryTrig(m, [](double x) { return 1.0 / std::cosh(x); });
 }
 
 void CscH(TvxVirtualMachine* m) {
-  Unary(m, [](double x) { return 1.0 / std::sinh(x); });
+  UnaryTrig(m, [](double x) { return 1.0 / std::sinh(x); });
 }
 
 void ArcCot(TvxVirtualMachine* m) {
-  Unary(m, [](double x) { return NearZero(x) ? kPi / 2 : std::atan(1.0 / x); });
+  UnaryTrig(m, [](double x) { return NearZero(x) ? kPi / 2 : std::atan(1.0 / x); });
 }
 
 void ArcSec(TvxVirtualMachine* m) {
-  Unary(m, [](double x) { return NearZero(x) ? kInfinity : std::acos(1.0 / x); });
+  UnaryTrig(m, [](double x) { return NearZero(x) ? kInfinity : std::acos(1.0 / x); });
 }
 
 void ArcCsc(TvxVirtualMachine* m) {
-  Unary(m, [](double x) { return NearZero(x) ? kInfinity : std::asin(1.0 / x); });
+  UnaryTrig(m, [](double x) { return NearZero(x) ? kInfinity : std::asin(1.0 / x); });
 }
 
 void ArcCosh(TvxVirtualMachine* m) {
-  Unary(m, [](double x) { return std::log(x + (x + 1) * std::sqrt((x - 1) / (x + 1))); });
+  UnaryTrig(m, [](double x) { return std::log(x + (x + 1) * std::sqrt((x - 1) / (x + 1))); });
 }
 
 void ArcSinh(TvxVirtualMachine* m) {
-  Unary(m, [](double x) { return std::log(x + std::sqrt(x * x + 1)); });
+  UnaryTrig(m, [](double x) { return std::log(x + std::sqrt(x * x + 1)); });
 }
 
 void ArcTanh(TvxVirtualMachine* m) {
-  Unary(m, [](double x) {
+  UnaryTrig(m, [](double x) {
     if (SameFloat(x, 1)) return kInfinity;
     if (SameFloat(x, -1)) return -kInfinity;
     return 0.5 * std::log((1 + x) / (1 - x));
@@ -184,7 +184,7 @@ void ArcTanh(TvxVirtualMachine* m) {
 }
 
 void ArcCotH(TvxVirtualMachine* m) {
-  Unary(m, [](double x) {
+  UnaryTrig(m, [](double x) {
     if (SameFloat(x, 1)) return kInfinity;
     if (SameFloat(x, -1)) return -kInfinity;
     return 0.5 * std::log((x + 1) / (x - 1));
@@ -192,7 +192,7 @@ void ArcCotH(TvxVirtualMachine* m) {
 }
 
 void ArcSecH(TvxVirtualMachine* m) {
-  Unary(m, [](double x) {
+  UnaryTrig(m, [](double x) {
     if (NearZero(x)) return kInfinity;
     if (SameFloat(x, 1)) return 0.0;
     return std::log((std::sqrt(1 - x * x) + 1) / x);
@@ -200,7 +200,7 @@ void ArcSecH(TvxVirtualMachine* m) {
 }
 
 void ArcCscH(TvxVirtualMachine* m) {
-  Unary(m, [](double x) {
+  UnaryTrig(m, [](double x) {
     if (NearZero(x)) return kInfinity;
     if (x < 0) return std::log((1 - std::sqrt(x * x + 1)) / x);
     return std::log((std::sqrt(x * x + 1) + 1) / x);

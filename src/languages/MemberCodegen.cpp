@@ -33,7 +33,7 @@ struct TvxVXOPascalScript::TElement {
 
 namespace {
 
-TNoTerminalNode* ChildOfRule(TNoTerminalNode* node, int rule) {
+TNoTerminalNode* MemberChildOfRule(TNoTerminalNode* node, int rule) {
   if (!node) return nullptr;
   const int i = node->Nodes().IndexOf(rule);
   return i < 0 ? nullptr : node->Nodes().Items(i);
@@ -92,8 +92,8 @@ void TvxVXOPascalScript::SolveMemberAccess(TNoTerminalNode* node, TDataOperation
   TElement e;
   e.Node = node;
   e.ElementNode = node->ParentNode();
-  TNoTerminalNode* argList = ChildOfRule(e.ElementNode, Rules().ArgList);
-  TNoTerminalNode* indexing = ChildOfRule(e.ElementNode, Rules().Indexing);
+  TNoTerminalNode* argList = MemberChildOfRule(e.ElementNode, Rules().ArgList);
+  TNoTerminalNode* indexing = MemberChildOfRule(e.ElementNode, Rules().Indexing);
   TElementContext& c = e.Context;
   c.ElementName = PopCompileStackAsString(stIdentifierList);
   c.ArgCount = argList ? argList->Nodes().Count() : 0;
@@ -607,7 +607,7 @@ void TvxVXOPascalScript::EmitMethodCall(TElement& e) {
       for (int i = 0; i < c.ArgCount && missing < 0; ++i)
         if (method->IsByRefArg(i) && !(FLastByRefArgMask & (1 << (i % 32)))) missing = i;
       if (missing >= 0) {
-        TNoTerminalNode* argList = ChildOfRule(e.ElementNode, Rules().ArgList);
+        TNoTerminalNode* argList = MemberChildOfRule(e.ElementNode, Rules().ArgList);
         report(QStringLiteral("Method '%1' expects variable reference").arg(name),
                argList->Nodes().Items(missing)->InputInitialPos());
       } else {
@@ -667,7 +667,7 @@ void TvxVXOPascalScript::EmitRoutineCall(TElement& e) {
   }
   for (int i = 0; i < c.ArgCount; ++i) {
     if (routine->IsByRefArg(i) && !(FLastByRefArgMask & (1 << (i % 32)))) {
-      TNoTerminalNode* argList = ChildOfRule(e.ElementNode, Rules().ArgList);
+      TNoTerminalNode* argList = MemberChildOfRule(e.ElementNode, Rules().ArgList);
       ReportCompileError(QStringLiteral("Subroutine '%1' expects variable reference").arg(name),
                          argList->Nodes().Items(i)->InputInitialPos());
       return;

@@ -12,7 +12,7 @@ namespace zt {
 
 namespace {
 
-QString Numbered(const char* prefix, int n) {
+QString NumberedLabel(const char* prefix, int n) {
   return QLatin1String(prefix) + QString::number(n);
 }
 
@@ -65,19 +65,19 @@ void TvxVXOPascalScript::BeforeIf(TNoTerminalNode*) {
 
 void TvxVXOPascalScript::BeforeThen(TNoTerminalNode* node) {
   EmitJump(inJumpIfFalse,
-           Numbered(HasElsePart(node->ParentNode()) ? "@Else" : "@EndIf", FCurrentIf));
+           NumberedLabel(HasElsePart(node->ParentNode()) ? "@Else" : "@EndIf", FCurrentIf));
 }
 
 void TvxVXOPascalScript::AfterThen(TNoTerminalNode* node) {
-  if (HasElsePart(node->ParentNode())) EmitJump(inJump, Numbered("@EndIf", FCurrentIf));
+  if (HasElsePart(node->ParentNode())) EmitJump(inJump, NumberedLabel("@EndIf", FCurrentIf));
 }
 
 void TvxVXOPascalScript::BeforeElse(TNoTerminalNode*) {
-  PlaceLabel(Numbered("@Else", FCurrentIf));
+  PlaceLabel(NumberedLabel("@Else", FCurrentIf));
 }
 
 void TvxVXOPascalScript::AfterIf(TNoTerminalNode*) {
-  PlaceLabel(Numbered("@EndIf", FCurrentIf));
+  PlaceLabel(NumberedLabel("@EndIf", FCurrentIf));
   FCurrentIf = PopCompileStackAsInteger(stContext);
 }
 
@@ -92,16 +92,16 @@ void TvxVXOPascalScript::BeforeWhile(TNoTerminalNode*) {
 }
 
 void TvxVXOPascalScript::BeforeWhileControl(TNoTerminalNode*) {
-  PlaceLabel(Numbered("@WhileLoop", FCurrentWhile));
+  PlaceLabel(NumberedLabel("@WhileLoop", FCurrentWhile));
 }
 
 void TvxVXOPascalScript::AfterWhileControl(TNoTerminalNode*) {
-  EmitJump(inJumpIfFalse, Numbered("@EndWhile", FCurrentWhile));
+  EmitJump(inJumpIfFalse, NumberedLabel("@EndWhile", FCurrentWhile));
 }
 
 void TvxVXOPascalScript::AfterWhile(TNoTerminalNode*) {
-  EmitJump(inJump, Numbered("@WhileLoop", FCurrentWhile));
-  PlaceLabel(Numbered("@EndWhile", FCurrentWhile));
+  EmitJump(inJump, NumberedLabel("@WhileLoop", FCurrentWhile));
+  PlaceLabel(NumberedLabel("@EndWhile", FCurrentWhile));
   FLoopTryDepth.pop_back();
   FCurrentLoop = static_cast<TLoopStatement>(PopCompileStackAsInteger(stContext));
   FCurrentWhile = PopCompileStackAsInteger(stContext);
@@ -115,11 +115,11 @@ void TvxVXOPascalScript::BeforeRepeat(TNoTerminalNode*) {
   PushCompileStack(stContext, static_cast<int>(FCurrentLoop));
   FCurrentLoop = lsRepeat;
   FLoopTryDepth.push_back(static_cast<int>(FTryFrames.size()));
-  PlaceLabel(Numbered("@RepeatLoop", FCurrentRepeat));
+  PlaceLabel(NumberedLabel("@RepeatLoop", FCurrentRepeat));
 }
 
 void TvxVXOPascalScript::BeforeUntil(TNoTerminalNode*) {
-  PlaceLabel(Numbered("@RepeatTest", FCurrentRepeat));
+  PlaceLabel(NumberedLabel("@RepeatTest", FCurrentRepeat));
 }
 
 void TvxVXOPascalScript::AfterUntil(TNoTerminalNode*) {
@@ -128,8 +128,8 @@ void TvxVXOPascalScript::AfterUntil(TNoTerminalNode*) {
 
 // The loop goes round again when `jump` takes its test's value.
 void TvxVXOPascalScript::CloseRepeat(TInstruction jump) {
-  EmitJump(jump, Numbered("@RepeatLoop", FCurrentRepeat));
-  PlaceLabel(Numbered("@EndRepeat", FCurrentRepeat));
+  EmitJump(jump, NumberedLabel("@RepeatLoop", FCurrentRepeat));
+  PlaceLabel(NumberedLabel("@EndRepeat", FCurrentRepeat));
   FLoopTryDepth.pop_back();
   FCurrentLoop = static_cast<TLoopStatement>(PopCompileStackAsInteger(stContext));
   FCurrentRepeat = PopCompileStackAsInteger(stContext);
@@ -148,9 +148,9 @@ void TvxVXOPascalScript::BeforeFor(TNoTerminalNode*) {
 void TvxVXOPascalScript::AfterForControl(TNoTerminalNode* node) {
   const int n = FCurrentFor;
   TvxVariableInfo* stop =
-      DeclareScriptVariable(Numbered("#ForStop", n), -1, TvxArgumentModifier::moNone, false);
+      DeclareScriptVariable(NumberedLabel("#ForStop", n), -1, TvxArgumentModifier::moNone, false);
   EmitStoreVariable(stop, false);
-  PlaceLabel(Numbered("@ForLoop", n));
+  PlaceLabel(NumberedLabel("@ForLoop", n));
   const QString name = PopCompileStackAsString(stIdentifierList);
   TvxVariableInfo* v = FindOrDeclareVariable(name);
   if (!v || !stop) {
@@ -185,7 +185,7 @@ void TvxVXOPascalScript::AfterForControl(TNoTerminalNode* node) {
     }
   }
   Emit(descending ? inOperGE : inOperLE);
-  EmitJump(inJumpIfFalse, Numbered("@EndFor", n));
+  EmitJump(inJumpIfFalse, NumberedLabel("@EndFor", n));
 }
 
 void TvxVXOPascalScript::AfterStep(TNoTerminalNode* node) {
@@ -194,7 +194,7 @@ void TvxVXOPascalScript::AfterStep(TNoTerminalNode* node) {
 
 void TvxVXOPascalScript::AfterFor(TNoTerminalNode*) {
   const int n = FCurrentFor;
-  PlaceLabel(Numbered("@ForStep", n));
+  PlaceLabel(NumberedLabel("@ForStep", n));
   const double step = PopCompileStackAsFloat(stContext);
   if (step != std::floor(step)) {
     Emit(inPushDouble).vDouble = step;
@@ -208,8 +208,8 @@ void TvxVXOPascalScript::AfterFor(TNoTerminalNode*) {
   push.vInteger = index;
   push.vString = name;
   Emit(inOperAdd);
-  EmitJump(inJump, Numbered("@ForLoop", n));
-  PlaceLabel(Numbered("@EndFor", n));
+  EmitJump(inJump, NumberedLabel("@ForLoop", n));
+  PlaceLabel(NumberedLabel("@EndFor", n));
   FLoopTryDepth.pop_back();
   FCurrentLoop = static_cast<TLoopStatement>(PopCompileStackAsInteger(stContext));
   FCurrentFor = PopCompileStackAsInteger(stContext);
@@ -224,7 +224,7 @@ void TvxVXOPascalScript::BeforeCase(TNoTerminalNode*) {
 }
 
 void TvxVXOPascalScript::AfterCaseExpr(TNoTerminalNode*) {
-  TvxVariableInfo* selector = DeclareScriptVariable(Numbered("#Case", FCurrentCase), -1,
+  TvxVariableInfo* selector = DeclareScriptVariable(NumberedLabel("#Case", FCurrentCase), -1,
                                                     TvxArgumentModifier::moNone, false);
   if (!selector) return;
   FCaseVarIndex = selector->VarIndex();
@@ -244,7 +244,7 @@ void TvxVXOPascalScript::AfterCaseTest(TNoTerminalNode* node) {
   while (siblings.Items(i) != node) ++i;
   const bool moreTests =
       i + 1 < siblings.Count() && siblings.Items(i + 1)->NoTerminalIndex() == Rules().CaseTest;
-  const QString name = Numbered("#Case", n);
+  const QString name = NumberedLabel("#Case", n);
   if (moreTests)
     EmitVarTest(FCaseVarIndex, name, CaseLabel(n, "Match", k), 1);
   else
@@ -258,7 +258,7 @@ void TvxVXOPascalScript::BeforeCaseMatch(TNoTerminalNode*) {
 void TvxVXOPascalScript::AfterCaseMatch(TNoTerminalNode* node) {
   const TNoTerminalNodes& siblings = node->ParentNode()->Nodes();
   if (siblings.Items(siblings.Count() - 1)->NoTerminalIndex() == Rules().CaseBranch)
-    EmitJump(inJump, Numbered("@EndCase", FCurrentCase));
+    EmitJump(inJump, NumberedLabel("@EndCase", FCurrentCase));
 }
 
 void TvxVXOPascalScript::AfterCaseBranch(TNoTerminalNode*) {
@@ -266,7 +266,7 @@ void TvxVXOPascalScript::AfterCaseBranch(TNoTerminalNode*) {
 }
 
 void TvxVXOPascalScript::AfterCase(TNoTerminalNode*) {
-  PlaceLabel(Numbered("@EndCase", FCurrentCase));
+  PlaceLabel(NumberedLabel("@EndCase", FCurrentCase));
   FCaseVarIndex = PopCompileStackAsInteger(stContext);
   FCurrentCase = PopCompileStackAsInteger(stContext);
 }
@@ -285,7 +285,7 @@ void TvxVXOPascalScript::AfterWithObj(TNoTerminalNode*) {
     cls = nullptr;
   }
   FWithCount = ++FCurrentWith;
-  TvxVariableInfo* with = DeclareScriptVariable(Numbered("#With", FCurrentWith), -1,
+  TvxVariableInfo* with = DeclareScriptVariable(NumberedLabel("#With", FCurrentWith), -1,
                                                 TvxArgumentModifier::moNone, false);
   if (!with) return;
   with->DeclaredClass = cls;
@@ -304,7 +304,7 @@ void TvxVXOPascalScript::BeforeTry(TNoTerminalNode* node) {
   TTryFrame frame;
   frame.Number = ++FTryCount;
   if (MayLeave(node)) {
-    frame.LeaveVar = DeclareScriptVariable(Numbered("#Leave", frame.Number), -1,
+    frame.LeaveVar = DeclareScriptVariable(NumberedLabel("#Leave", frame.Number), -1,
                                            TvxArgumentModifier::moNone, false);
     if (frame.LeaveVar) {
       Emit(inPushInteger).valueInt64 = 0;
@@ -321,7 +321,7 @@ void TvxVXOPascalScript::BeforeTry(TNoTerminalNode* node) {
 void TvxVXOPascalScript::AfterTryStatements(TNoTerminalNode*) {
   TTryFrame& frame = FTryFrames.back();
   Code()[frame.TryLine].vInteger = CodeLine() + 1;
-  PlaceLabel(Numbered("@TryPart", frame.Number));
+  PlaceLabel(NumberedLabel("@TryPart", frame.Number));
   frame.InHandler = true;
 }
 
@@ -329,11 +329,11 @@ void TvxVXOPascalScript::AfterTryUpshot(TNoTerminalNode*) {
   TTryFrame frame = FTryFrames.back();
   FTryFrames.pop_back();
   Code()[frame.TryLine].vInteger2 = CodeLine() + 1;
-  PlaceLabel(Numbered("@TryEnd", frame.Number));
+  PlaceLabel(NumberedLabel("@TryEnd", frame.Number));
   // Continue the jumps that left the statement, now that the machine runs outside it.
   for (int k = 0; k < frame.LeaveTargets.size(); ++k) {
     const QString skip =
-        Numbered("@TryLeave", frame.Number) + QLatin1Char('_') + QString::number(k + 1);
+        NumberedLabel("@TryLeave", frame.Number) + QLatin1Char('_') + QString::number(k + 1);
     Emit(inPushInteger).valueInt64 = k + 1;
     EmitVarTest(frame.LeaveVar->VarIndex(), frame.LeaveVar->VarName, skip, 0);
     const QString& target = frame.LeaveTargets[k];
@@ -363,7 +363,7 @@ void TvxVXOPascalScript::EmitLeave(const QString& label, int loopTryDepth, const
   }
   Emit(inPushInteger).valueInt64 = code;
   EmitStoreVariable(frame.LeaveVar, false);
-  const QString end = Numbered(frame.InHandler ? "@TryEnd" : "@TryPart", frame.Number);
+  const QString end = NumberedLabel(frame.InHandler ? "@TryEnd" : "@TryPart", frame.Number);
   Emit(inJump).vString = name;
   ReferenceLabel(end);
 }
@@ -372,20 +372,20 @@ void TvxVXOPascalScript::EmitLeave(const QString& label, int loopTryDepth, const
 
 void TvxVXOPascalScript::EmitExit() {
   const int index = FCurrentRoutine ? ScriptInfo()->Routines().IndexOfItem(FCurrentRoutine) : 0;
-  EmitLeave(Numbered("@EndSub", index), 0, QStringLiteral("EXIT"));
+  EmitLeave(NumberedLabel("@EndSub", index), 0, QStringLiteral("EXIT"));
 }
 
 void TvxVXOPascalScript::EmitBreakOrContinue(bool isBreak) {
   QString label;
   switch (FCurrentLoop) {
     case lsFor:
-      label = Numbered(isBreak ? "@EndFor" : "@ForStep", FCurrentFor);
+      label = NumberedLabel(isBreak ? "@EndFor" : "@ForStep", FCurrentFor);
       break;
     case lsWhile:
-      label = Numbered(isBreak ? "@EndWhile" : "@WhileLoop", FCurrentWhile);
+      label = NumberedLabel(isBreak ? "@EndWhile" : "@WhileLoop", FCurrentWhile);
       break;
     case lsRepeat:
-      label = Numbered(isBreak ? "@EndRepeat" : "@RepeatTest", FCurrentRepeat);
+      label = NumberedLabel(isBreak ? "@EndRepeat" : "@RepeatTest", FCurrentRepeat);
       break;
     case lsNone:
       ReportCompileError(isBreak ? QStringLiteral("BREAK allowed only inside FOR, WHILE or REPEAT")

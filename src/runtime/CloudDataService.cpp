@@ -10,12 +10,8 @@
 namespace zt {
 namespace {
 
-QString Pick(const char* text) {
-  return PickUiText(QString::fromUtf8(text));
-}
-
 QString PickWithNumber(const char* text, int number) {
-  return Pick(text).replace(QLatin1String("%d"), QString::number(number));
+  return PickUiText(text).replace(QLatin1String("%d"), QString::number(number));
 }
 
 bool IsBlank(const QString& text) {
@@ -25,7 +21,7 @@ bool IsBlank(const QString& text) {
 // The reply's "message", or the fallback when it is missing or blank; passed on untrimmed.
 QString MessageOr(const TJSONValue* reply, const char* fallback) {
   const QString message = ReadJsonText(reply, QStringLiteral("message"));
-  return IsBlank(message) ? Pick(fallback) : message;
+  return IsBlank(message) ? PickUiText(fallback) : message;
 }
 
 TApiError TransportError(const TCloudListError& onError) {
@@ -74,8 +70,8 @@ QString TCloudDataService::PrepareCloudSaveBody(const QString& jsonText, const Q
   std::unique_ptr<TJSONValue> parsed = ParseJson(jsonText);
   if (!parsed)
     throw EConvertError(
-        Pick("Cloud data to save is not valid JSON.|Kaydedilecek cloud verisi "
-             "geçerli JSON değil."));
+        PickUiText("Cloud data to save is not valid JSON.|Kaydedilecek cloud verisi "
+                   "geçerli JSON değil."));
   std::unique_ptr<TJSONArray> records;
   if (AsJsonArray(parsed.get())) {
     records.reset(static_cast<TJSONArray*>(parsed.release()));
@@ -84,8 +80,8 @@ QString TCloudDataService::PrepareCloudSaveBody(const QString& jsonText, const Q
     records->Add(std::move(parsed));
   } else {
     throw EConvertError(
-        Pick("Cloud data to save must be a JSON object or array.|Kaydedilecek "
-             "cloud verisi JSON nesnesi veya dizisi olmalı."));
+        PickUiText("Cloud data to save must be a JSON object or array.|Kaydedilecek "
+                   "cloud verisi JSON nesnesi veya dizisi olmalı."));
   }
   for (int i = 0; i < records->Count(); ++i) {
     auto* record = AsJsonObject(records->Items(i));
@@ -114,7 +110,7 @@ void TCloudDataService::ReadListReply(TJSONValue* reply, const TCloudListSuccess
                                       const TCloudListError& onError) {
   QString error;
   if (!AsJsonObject(reply)) {
-    error = Pick(
+    error = PickUiText(
         "The cloud service did not return a valid JSON object.|Cloud servisi geçerli "
         "bir JSON nesnesi döndürmedi.");
   } else if (!ReadJsonBool(reply, QStringLiteral("status"))) {
@@ -122,7 +118,7 @@ void TCloudDataService::ReadListReply(TJSONValue* reply, const TCloudListSuccess
                       "The cloud query service returned a failed response.|Cloud sorgu servisi "
                       "başarısız cevap döndürdü.");
   } else if (!AsJsonArray(JsonMember(reply, QStringLiteral("data")))) {
-    error = Pick(
+    error = PickUiText(
         "The cloud service data field is not a JSON array.|Cloud servisinin data alanı "
         "bir JSON dizisi değil.");
   } else {
@@ -137,8 +133,8 @@ void TCloudDataService::ReadSaveReply(TJSONValue* reply, const TCloudSaveSuccess
   if (!AsJsonObject(reply)) {
     if (onError)
       onError(
-          Pick("The insert/update service did not return a valid JSON object.|Insert/update "
-               "servisi geçerli bir JSON nesnesi döndürmedi."));
+          PickUiText("The insert/update service did not return a valid JSON object.|Insert/update "
+                     "servisi geçerli bir JSON nesnesi döndürmedi."));
     return;
   }
   if (!ReadJsonBool(reply, QStringLiteral("status"))) {
@@ -163,7 +159,7 @@ void TCloudDataService::ReadSaveReply(TJSONValue* reply, const TCloudSaveSuccess
         QString error = FilledText(first, "ERR");
         if (error.isEmpty()) error = FilledText(first, "Description");
         if (error.isEmpty())
-          error = Pick(
+          error = PickUiText(
               "Insert/update returned RESULT_ID=0.|Insert/update işlemi RESULT_ID=0 "
               "döndürdü.");
         if (onError) onError(error);
@@ -179,7 +175,7 @@ void TCloudDataService::ReadQueryReply(TJSONValue* reply, const TCloudListSucces
   QString error;
   auto* data = AsJsonArray(JsonMember(reply, QStringLiteral("data")));
   if (!AsJsonObject(reply)) {
-    error = Pick(
+    error = PickUiText(
         "The SQL query service did not return a valid JSON object.|SQL sorgu servisi "
         "geçerli bir JSON nesnesi döndürmedi.");
   } else if (!ReadJsonBool(reply, QStringLiteral("status"))) {
@@ -187,7 +183,7 @@ void TCloudDataService::ReadQueryReply(TJSONValue* reply, const TCloudListSucces
                       "The SQL query service returned a failed response.|SQL sorgu servisi "
                       "başarısız cevap döndürdü.");
   } else if (!data) {
-    error = Pick(
+    error = PickUiText(
         "The SQL query response has no data array.|SQL sorgu cevabında data dizisi "
         "bulunamadı.");
   } else if (data->Count() == 0) {
@@ -197,7 +193,7 @@ void TCloudDataService::ReadQueryReply(TJSONValue* reply, const TCloudListSucces
     if (onSuccess) onSuccess(WriteJson(*firstSet, TJsonTextForm::AsciiEscaped));
     return;
   } else {
-    error = Pick(
+    error = PickUiText(
         "The first SQL result-set is not a JSON array.|SQL sorgunun ilk result-set "
         "değeri JSON dizisi değil.");
   }
@@ -209,8 +205,8 @@ void TCloudDataService::ReadMailReply(TJSONValue* reply, const TCloudListError& 
   if (!AsJsonObject(reply)) {
     if (onError)
       onError(
-          Pick("The mail service did not return a valid JSON object.|E-posta servisi geçerli "
-               "bir JSON nesnesi döndürmedi."));
+          PickUiText("The mail service did not return a valid JSON object.|E-posta servisi geçerli "
+                     "bir JSON nesnesi döndürmedi."));
   } else if (ReadJsonBool(reply, QStringLiteral("status"))) {
     if (onSuccess) onSuccess(ReadJsonText(reply, QStringLiteral("message")));
   } else if (onError) {

@@ -12,7 +12,7 @@ namespace zt {
 
 namespace {
 
-const QString kSection = QStringLiteral("Device");
+const QString kDeviceSection = QStringLiteral("Device");
 const QString kIdent = QStringLiteral("Id");
 
 std::mutex gPathLock;
@@ -32,10 +32,10 @@ QString DeviceFilePath() {
 QString GetDeviceId() {
   const QString path = DeviceFilePath();
   TMemIniFile ini(path);
-  QString id = ini.ReadString(kSection, kIdent, QString());
+  QString id = ini.ReadString(kDeviceSection, kIdent, QString());
   if (!id.isEmpty()) return id;
   id = GUIDToString(CreateGUID());
-  ini.WriteString(kSection, kIdent, id);
+  ini.WriteString(kDeviceSection, kIdent, id);
   // A fresh account may not have a documents folder yet.
   QDir().mkpath(QFileInfo(path).absolutePath());
   ini.UpdateFile();

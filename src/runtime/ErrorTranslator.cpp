@@ -209,10 +209,6 @@ const std::vector<TCompileRule>& CompileRules() {
   return rules;
 }
 
-QString Pick(const char* text) {
-  return PickUiText(QString::fromUtf8(text));
-}
-
 int WholeNumber(const QString& text) {
   bool ok = false;
   const int value = text.trimmed().toInt(&ok);
@@ -272,7 +268,7 @@ TZtTranslatedLog TranslateRuntimeError(const QString& rawMessage) {
   log.Position = FormatSourcePosition(message, row, column);
   for (const TRule& rule : RuntimeRules()) {
     if (!Holds(rule, upper)) continue;
-    log.Summary = Pick(rule.Text);
+    log.Summary = PickUiText(rule.Text);
     if (rule.AppendMessage) log.Summary += message;
     break;
   }
@@ -292,7 +288,7 @@ QString TranslateCompileError(const QString& unitName, const QString& rawMessage
   QString friendly = message;
   for (const TCompileRule& rule : CompileRules()) {
     if (!Contains(upper, rule.Phrases)) continue;
-    friendly = Pick(rule.Text);
+    friendly = PickUiText(rule.Text);
     break;
   }
   const QString position =

@@ -24,7 +24,7 @@ namespace zt {
 
 namespace {
 
-bool IsWebAddress(const QString& ASource) {
+bool IsWebPicture(const QString& ASource) {
   return ASource.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
          ASource.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
 }
@@ -123,7 +123,7 @@ void TZentavoRttiBridge::FormSetBGImageProc(TvxVirtualMachine* AMachine) {
   if (!form || source.isEmpty()) return;
   TBitmap picture;
   try {
-    if (IsWebAddress(source)) {
+    if (IsWebPicture(source)) {
       const THttpResponse response = HttpGet(source);
       if (response.Status != 200) return;
       picture.LoadFromBytes(response.Body);

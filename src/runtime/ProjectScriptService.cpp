@@ -26,18 +26,14 @@ void SetRaw(const QString& text) {
   gLastUserDataErrorRaw = text;
 }
 
-QString Pick(const char* text) {
-  return PickUiText(QString::fromUtf8(text));
-}
-
 QString NoConnection() {
-  return Pick(
+  return PickUiText(
       "Could not connect to the server. Check your connection.|Sunucuya bağlanılamadı. "
       "Bağlantınızı kontrol edin.");
 }
 
 QString UserDataFallback() {
-  return Pick("Could not load project user data.|Proje kullanıcı bilgisi alınamadı.");
+  return PickUiText("Could not load project user data.|Proje kullanıcı bilgisi alınamadı.");
 }
 
 std::int32_t ReadInteger(const TJSONValue* object, const QString& key) {
@@ -65,7 +61,7 @@ TParamRow RowOf(const TJSONValue* element) {
   return row;
 }
 
-bool IsBlank(const QString& text) {
+bool IsBlankValue(const QString& text) {
   return TrimControl(text).isEmpty();
 }
 
@@ -97,7 +93,7 @@ QString TProjectScriptService::LastUserDataErrorRaw() {
 }
 
 QString TProjectScriptService::AccessDeniedMessage() {
-  return Pick(
+  return PickUiText(
       "This project is not available right now. Refresh the list and try again.|Bu projeye şu "
       "an erişilemiyor. Listeyi yenileyip tekrar deneyin.");
 }
@@ -118,7 +114,7 @@ void TProjectScriptService::ReadModuleReply(TJSONValue* reply, const QString& mo
   }
   QString message = ReadJsonText(reply, QStringLiteral("message"));
   if (message.isEmpty())
-    message = Pick(
+    message = PickUiText(
                   "Could not load project script parameters (|Proje script parametreleri "
                   "alınamadı (") +
               moduleName + QStringLiteral(").");
@@ -131,7 +127,7 @@ QString TProjectScriptService::ModuleErrorText(const QString& text, int status,
   std::unique_ptr<TJSONValue> parsed = ParseJson(text);
   const QString message = ReadJsonText(parsed.get(), QStringLiteral("message"));
   if (AsJsonObject(parsed.get()) && !message.isEmpty()) return message;
-  return Pick(
+  return PickUiText(
              "An error occurred while loading project script parameters (|Proje script "
              "parametreleri alınırken bir hata oluştu (") +
          moduleName + QStringLiteral(").");
@@ -176,24 +172,25 @@ bool TProjectScriptService::BuildFromRows(const QString& firmGuid, const QString
   for (const TParamRow& row : mainRows)
     if (row.RecDeleted == 0 &&
         row.ParamName.trimmed().compare(QLatin1String("MAIN"), Qt::CaseInsensitive) == 0 &&
-        !IsBlank(row.ValueText)) {
+        !IsBlankValue(row.ValueText)) {
       mainRow = &row;
       break;
     }
   if (!mainRow)
     for (const TParamRow& row : mainRows)
-      if (row.RecDeleted == 0 && !IsBlank(row.ValueText)) {
+      if (row.RecDeleted == 0 && !IsBlankValue(row.ValueText)) {
         mainRow = &row;
         break;
       }
   if (!mainRow) {
-    error = Pick("This project has no MAIN script.|Bu projenin ana scripti (MAIN) bulunamadı.");
+    error =
+        PickUiText("This project has no MAIN script.|Bu projenin ana scripti (MAIN) bulunamadı.");
     return false;
   }
   // Units in the order their names first appear.
   std::vector<TZtScriptUnit> units;
   for (const TParamRow& row : unitRows) {
-    if (row.RecDeleted != 0 || IsBlank(row.ValueText) || !IsUnitKind(row.ValueStr)) continue;
+    if (row.RecDeleted != 0 || IsBlankValue(row.ValueText) || !IsUnitKind(row.ValueStr)) continue;
     const QString name = UnitNameOfRow(row);
     if (name.isEmpty()) continue;
     auto it = std::find_if(units.begin(), units.end(),
@@ -287,9 +284,9 @@ QString TProjectScriptService::UserDataErrorText(const QString& text, int status
   std::unique_ptr<TJSONValue> parsed = ParseJson(text);
   QString taken = AsJsonObject(parsed.get()) ? ReadJsonText(parsed.get(), QStringLiteral("message"))
                                              : QString();
-  if (IsBlank(taken)) taken = text;
+  if (IsBlankValue(taken)) taken = text;
   if (IdentityRule(taken) || IdentityRule(text)) return AccessDeniedMessage();
-  if (!IsBlank(taken) && !taken.startsWith(u'{')) return taken;
+  if (!IsBlankValue(taken) && !taken.startsWith(u'{')) return taken;
   return UserDataFallback();
 }
 

@@ -42,10 +42,6 @@ constexpr int kQuietLapThreshold = 5;
 constexpr int kQuietProgressLaps = 100;
 constexpr int kFreeNotifierCount = 64;
 
-QString Pick(const char* text) {
-  return PickUiText(QString::fromUtf8(text));
-}
-
 bool IsForm(TObject* obj) {
   return ObjectAs<TCustomForm>(obj) != nullptr;
 }
@@ -90,12 +86,13 @@ void TZtProjectSession::Start() {
   if (FState != TZtProjectSessionState::psCreated)
     throw Exception(QStringLiteral("Project session cannot be started from its current state"));
   FState = TZtProjectSessionState::psStarting;
-  LogMessage(Format(Pick("[Session] Starting: %s|[Oturum] Başlatılıyor: %s"), {FProjectName}));
+  LogMessage(
+      Format(PickUiText("[Session] Starting: %s|[Oturum] Başlatılıyor: %s"), {FProjectName}));
   try {
     BindScriptHooks();
     FRuntime->Prepare();
     FState = TZtProjectSessionState::psRunning;
-    LogMessage(Pick("[Session] Running|[Oturum] Çalışıyor"));
+    LogMessage(PickUiText("[Session] Running|[Oturum] Çalışıyor"));
   } catch (...) {
     Stop();
     throw;
@@ -106,7 +103,7 @@ void TZtProjectSession::Stop() {
   if (FState == TZtProjectSessionState::psStopping || FState == TZtProjectSessionState::psStopped)
     return;
   FState = TZtProjectSessionState::psStopping;
-  LogMessage(Pick("[Session] Stopping|[Oturum] Durduruluyor"));
+  LogMessage(PickUiText("[Session] Stopping|[Oturum] Durduruluyor"));
   std::exception_ptr failure;
   try {
     StopAutoWalkthrough();
@@ -121,7 +118,7 @@ void TZtProjectSession::Stop() {
     if (!failure) failure = std::current_exception();
   }
   FState = TZtProjectSessionState::psStopped;
-  LogMessage(Pick("[Session] Stopped|[Oturum] Durduruldu"));
+  LogMessage(PickUiText("[Session] Stopped|[Oturum] Durduruldu"));
   if (failure) std::rethrow_exception(failure);
 }
 
@@ -166,8 +163,8 @@ void TZtProjectSession::RunProc(const QString& procPath) {
 }
 
 void TZtProjectSession::LogBusySkip() {
-  LogMessage(Format(Pick("[Session] Busy; the run was skipped, session %s|[Oturum] Meşgul; "
-                         "çalıştırma atlandı, oturum %s"),
+  LogMessage(Format(PickUiText("[Session] Busy; the run was skipped, session %s|[Oturum] Meşgul; "
+                               "çalıştırma atlandı, oturum %s"),
                     {QString::number(FSessionId)}));
 }
 
@@ -227,9 +224,10 @@ void TZtProjectSession::RegisterObject(TObject* obj) {
   if (IsForm(obj)) {
     FCurrentBuildForm = obj;
     if (!FAutoQuiet)
-      LogMessage(Format(Pick("[Test] Form opened (unit=%s) — %s — objects: %d|[Test] Ekran açıldı "
-                             "(unit=%s) — %s — Canlı nesne: %d"),
-                        {FLastRunUnitName, MemorySummary(), ObjectCount()}));
+      LogMessage(
+          Format(PickUiText("[Test] Form opened (unit=%s) — %s — objects: %d|[Test] Ekran açıldı "
+                            "(unit=%s) — %s — Canlı nesne: %d"),
+                 {FLastRunUnitName, MemorySummary(), ObjectCount()}));
   }
 }
 
@@ -273,11 +271,12 @@ void TZtProjectSession::UnregisterObjectTree(TObject* form) {
   }
   if (FCurrentBuildForm == form) FCurrentBuildForm = nullptr;
   if ((!owned.empty() || !plain.empty()) && !FAutoQuiet)
-    LogMessage(Format(Pick("[Session] Form closed: %d objects released (+%d non-components) — %s — "
-                           "objects: %d|[Oturum] Form kapatıldı: %d nesne serbest (+%d TComponent "
-                           "olmayan) — %s — Canlı nesne: %d"),
-                      {static_cast<int>(owned.size()), static_cast<int>(plain.size()),
-                       MemorySummary(), ObjectCount()}));
+    LogMessage(
+        Format(PickUiText("[Session] Form closed: %d objects released (+%d non-components) — %s — "
+                          "objects: %d|[Oturum] Form kapatıldı: %d nesne serbest (+%d TComponent "
+                          "olmayan) — %s — Canlı nesne: %d"),
+               {static_cast<int>(owned.size()), static_cast<int>(plain.size()), MemorySummary(),
+                ObjectCount()}));
 }
 
 void TZtProjectSession::ReleaseAllObjects() {
@@ -315,8 +314,8 @@ void TZtProjectSession::ReleaseAllObjects() {
   FRegisteredObjects.clear();
   FNonComponentOwners.clear();
   FCurrentBuildForm = nullptr;
-  LogMessage(Format(Pick("[Session] Cleanup: %s objects released|[Oturum] Temizlik: %s nesne "
-                         "serbest bırakıldı"),
+  LogMessage(Format(PickUiText("[Session] Cleanup: %s objects released|[Oturum] Temizlik: %s nesne "
+                               "serbest bırakıldı"),
                     {QString::number(before)}));
   if (closeFailure) std::rethrow_exception(closeFailure);
 }
@@ -338,14 +337,14 @@ void TZtProjectSession::RunAutoWalkthrough(const QStringList& unitNames, std::in
   EnsureRunning();
   if (FAutoTimer) {
     LogMessage(
-        Pick("[Test] Walkthrough already running; ignored|[Test] Otomatik gezinti zaten "
-             "çalışıyor, yok sayıldı"));
+        PickUiText("[Test] Walkthrough already running; ignored|[Test] Otomatik gezinti zaten "
+                   "çalışıyor, yok sayıldı"));
     return;
   }
   if (unitNames.isEmpty()) {
     LogMessage(
-        Pick("[Test] Walkthrough: unit list is empty|[Test] Otomatik gezinti: unit listesi "
-             "boş"));
+        PickUiText("[Test] Walkthrough: unit list is empty|[Test] Otomatik gezinti: unit listesi "
+                   "boş"));
     return;
   }
   const std::int32_t laps = std::max<std::int32_t>(repeatCount, 1);
@@ -363,15 +362,17 @@ void TZtProjectSession::RunAutoWalkthrough(const QStringList& unitNames, std::in
   for (TObject* obj : RegisteredInOrder())
     if (IsForm(obj)) FAutoBaselineForms.push_back(obj);
   if (laps == 1)
-    LogMessage(Format(Pick("[Test] Walkthrough starting: %d screens — %s — objects: %d|[Test] "
-                           "Otomatik gezinti başlıyor: %d ekran — %s — Canlı nesne: %d"),
-                      {FAutoBaseUnitCount, MemorySummary(), ObjectCount()}));
+    LogMessage(
+        Format(PickUiText("[Test] Walkthrough starting: %d screens — %s — objects: %d|[Test] "
+                          "Otomatik gezinti başlıyor: %d ekran — %s — Canlı nesne: %d"),
+               {FAutoBaseUnitCount, MemorySummary(), ObjectCount()}));
   else
-    LogMessage(Format(Pick("[Test] Stress test starting: %d laps x %d screens = %d steps — %s — "
-                           "objects: %d|[Test] Stres testi başlıyor: %d tur x %d ekran = %d adım — "
-                           "%s — Canlı nesne: %d"),
-                      {laps, FAutoBaseUnitCount, static_cast<int>(FAutoUnits.size()),
-                       MemorySummary(), ObjectCount()}));
+    LogMessage(
+        Format(PickUiText("[Test] Stress test starting: %d laps x %d screens = %d steps — %s — "
+                          "objects: %d|[Test] Stres testi başlıyor: %d tur x %d ekran = %d adım — "
+                          "%s — Canlı nesne: %d"),
+               {laps, FAutoBaseUnitCount, static_cast<int>(FAutoUnits.size()), MemorySummary(),
+                ObjectCount()}));
   FAutoTimer = std::make_unique<QTimer>();
   FAutoTimer->setSingleShot(true);
   QObject::connect(FAutoTimer.get(), &QTimer::timeout, [this] { AutoTimerFired(); });
@@ -407,11 +408,12 @@ void TZtProjectSession::AutoStepOpen() {
   const QString unitName = FAutoUnits[FAutoIndex];
   const std::int32_t lap = FAutoIndex / FAutoBaseUnitCount;
   if (!FAutoQuiet) {
-    LogMessage(Pick("[Test] Opening: |[Test] Açılıyor: ") + unitName);
+    LogMessage(PickUiText("[Test] Opening: |[Test] Açılıyor: ") + unitName);
   } else if (FAutoIndex % (FAutoBaseUnitCount * kQuietProgressLaps) == 0) {
-    LogMessage(Format(Pick("[Test] Progress: lap %d/%d — %s — objects: %d|[Test] İlerleme: tur "
-                           "%d/%d — %s — Canlı nesne: %d"),
-                      {lap + 1, FAutoRepeatCount, MemorySummary(), ObjectCount()}));
+    LogMessage(
+        Format(PickUiText("[Test] Progress: lap %d/%d — %s — objects: %d|[Test] İlerleme: tur "
+                          "%d/%d — %s — Canlı nesne: %d"),
+               {lap + 1, FAutoRepeatCount, MemorySummary(), ObjectCount()}));
   }
   RunUnit(unitName);
   ScheduleAutoStep(TAutoStep::Close, FAutoStepDelayMs);
@@ -425,10 +427,11 @@ void TZtProjectSession::AutoStepClose() {
   }
   const QString unitName = FAutoUnits.value(FAutoIndex);
   if (auto* form = ObjectAs<TCustomForm>(FindWalkthroughForm())) {
-    if (!FAutoQuiet) LogMessage(Pick("[Test] Closing: |[Test] Kapatılıyor: ") + unitName);
+    if (!FAutoQuiet) LogMessage(PickUiText("[Test] Closing: |[Test] Kapatılıyor: ") + unitName);
     form->Close();
   } else {
-    LogMessage(Pick("[Test] Warning: no open form for |[Test] UYARI: açık ekran yok: ") + unitName);
+    LogMessage(PickUiText("[Test] Warning: no open form for |[Test] UYARI: açık ekran yok: ") +
+               unitName);
   }
   ScheduleAutoStep(TAutoStep::Open, FAutoStepDelayMs);
 }
@@ -456,7 +459,7 @@ void TZtProjectSession::FinishAutoWalkthrough() {
   const double memNow = ProcessMemoryMB();
   const double heapNow = HeapMB();
   const std::int32_t objNow = ObjectCount();
-  QString text = Pick(
+  QString text = PickUiText(
       "[Test] Walkthrough finished: %d laps — memory: %.1f MB -> %.1f MB (%s MB) — %s: %.1f MB -> "
       "%.1f MB (%s MB) — objects: %d -> %d (%s)|[Test] Otomatik gezinti bitti: %d tur — Bellek: "
       "%.1f MB -> %.1f MB (%s MB) — %s: %.1f MB -> %.1f MB (%s MB) — Canlı nesne: %d -> %d (%s)");
@@ -469,7 +472,7 @@ void TZtProjectSession::FinishAutoWalkthrough() {
 void TZtProjectSession::StopAutoWalkthrough() {
   if (!FAutoTimer) return;
   EndAutoTimer();
-  LogMessage(Pick("[Test] Walkthrough stopped|[Test] Otomatik gezinti durduruldu"));
+  LogMessage(PickUiText("[Test] Walkthrough stopped|[Test] Otomatik gezinti durduruldu"));
 }
 
 // ---- script hooks ----

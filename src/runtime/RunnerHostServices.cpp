@@ -13,10 +13,6 @@ namespace zt {
 
 namespace {
 
-QString Pick(const char* text) {
-  return PickUiText(QString::fromUtf8(text));
-}
-
 TZtNotificationCalls& NotificationCalls() {
   static TZtNotificationCalls calls;
   return calls;
@@ -82,8 +78,8 @@ TZtCloudQueryResult TProjectRunner::QueryAndWait(
     const QString& presetJson, const char* timeoutText, const char* emptyErrorText) {
   auto completion = std::make_shared<TCompletion<TZtCloudQueryResult>>();
   completion->Result.Json = presetJson;
-  completion->Result.ErrorMessage = Pick(timeoutText);
-  const QString emptyError = Pick(emptyErrorText);
+  completion->Result.ErrorMessage = PickUiText(timeoutText);
+  const QString emptyError = PickUiText(emptyErrorText);
   start(
       [completion](const QString& json, const QString& resultGuid) {
         completion->Result.Success = true;
@@ -159,11 +155,11 @@ TZtCloudQueryResult TProjectRunner::HandleGetNotifications(const QString& filter
                  ? FServices.WebCalls.Notifications.GetNotifications
                  : InstalledNotificationCalls().GetNotifications;
   auto completion = std::make_shared<TCompletion<TZtCloudQueryResult>>();
-  const QString emptyError = Pick(
+  const QString emptyError = PickUiText(
       "Notification service returned an empty error.|Bildirim servisi boş hata mesajı döndürdü.");
   completion->Result.Json = QStringLiteral("[]");
   completion->Result.ErrorMessage =
-      Pick("Notifications timed out.|Bildirimler alınırken zaman aşımına uğradı.");
+      PickUiText("Notifications timed out.|Bildirimler alınırken zaman aşımına uğradı.");
   auto onError = [completion, emptyError](const QString& message) {
     completion->Result.Success = false;
     completion->Result.ErrorMessage = message.trimmed().isEmpty() ? emptyError : message;
@@ -193,7 +189,7 @@ void TProjectRunner::SendFailed(TSendKind kind, const QString& text) {
   if (kind == TSendKind::Mail)
     LogLine(QStringLiteral("[Mail] ") + text);
   else
-    LogLine(Pick("[Notify] Error: |[Bildirim] Hata: ") + text);
+    LogLine(PickUiText("[Notify] Error: |[Bildirim] Hata: ") + text);
 }
 
 bool TProjectRunner::SendAndWait(TSendKind kind, const TSendStart& start) {
@@ -213,11 +209,12 @@ bool TProjectRunner::SendAndWait(TSendKind kind, const TSendStart& start) {
       });
   WaitWhilePumping([&] { return completion->Done; }, FServices.WaitLimits.Short);
   if (!completion->Done) {
-    FLastNotificationError = Pick(
+    FLastNotificationError = PickUiText(
         "Request timed out (20s); no response from the server.|İstek "
         "zaman aşımına uğradı (20sn) - sunucudan yanıt alınamadı.");
     RevealConsole();
-    LogLine((kind == TSendKind::Mail ? QStringLiteral("[Mail] ") : Pick("[Notify] |[Bildirim] ")) +
+    LogLine((kind == TSendKind::Mail ? QStringLiteral("[Mail] ")
+                                     : PickUiText("[Notify] |[Bildirim] ")) +
             FLastNotificationError);
   }
   return completion->Result;
@@ -228,7 +225,7 @@ bool TProjectRunner::HandleSendNotification(const QString& title, const QString&
   auto send = FServices.WebCalls.Notifications.SendToUser
                   ? FServices.WebCalls.Notifications.SendToUser
                   : InstalledNotificationCalls().SendToUser;
-  const QString line = Pick("[Notify] Sent: |[Bildirim] Gönderildi: ") + userGuid;
+  const QString line = PickUiText("[Notify] Sent: |[Bildirim] Gönderildi: ") + userGuid;
   return SendAndWait(TSendKind::Notification, [&](auto onSuccess, TZtNotifyError onError) {
     if (!send) return onError(QString());
     send(
@@ -242,7 +239,7 @@ bool TProjectRunner::HandleSendNotifyAllUsers(const QString& title, const QStrin
                   ? FServices.WebCalls.Notifications.SendToAllWithoutUsers
                   : InstalledNotificationCalls().SendToAllWithoutUsers;
   const QString line =
-      Pick("[Notify] Sent to everyone (except: |[Bildirim] Herkese gönderildi (hariç: ") +
+      PickUiText("[Notify] Sent to everyone (except: |[Bildirim] Herkese gönderildi (hariç: ") +
       excludedUserGuids + QStringLiteral(")");
   return SendAndWait(TSendKind::NotifyAll, [&](auto onSuccess, TZtNotifyError onError) {
     if (!send) return onError(QString());

@@ -12,7 +12,7 @@ namespace zt {
 
 namespace {
 
-constexpr std::uint16_t kHardwareBackKey = 137;
+constexpr std::uint16_t kBackKeyCode = 137;
 
 TForm* OwnerFormOf(TObject* Sender) {
   auto* component = ObjectAs<TComponent>(Sender);
@@ -89,7 +89,7 @@ void TZentavoRttiBridge::DefaultBtnGoBackClickProc(TObject* Sender) {
 void TZentavoRttiBridge::DefaultFormKeyDownProc(TObject* Sender, std::uint16_t& Key, QChar& KeyChar,
                                                 TShiftState Shift) {
   auto* form = ObjectAs<TForm>(Sender);
-  if (Key != kHardwareBackKey || !form) return;
+  if (Key != kBackKeyCode || !form) return;
   Key = 0;
   HandleBackNavigation(form);
 }

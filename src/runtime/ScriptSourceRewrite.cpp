@@ -45,7 +45,7 @@ QString LeadingWhiteSpace(const QString& line) {
   return line.left(n);
 }
 
-int WholeNumber(const QString& text) {
+int WholeNumberOrZero(const QString& text) {
   bool ok = false;
   const int value = text.trimmed().toInt(&ok);
   return ok ? value : 0;
@@ -178,8 +178,8 @@ QString FormatRuntimeError(const QString& message, const QString& sourceText) {
     ++end;
   }
   const QString token = message.mid(start, end - start).trimmed();
-  const int row = WholeNumber(token.section(u',', 0, 0));
-  const int column = WholeNumber(token.section(u',', 1));
+  const int row = WholeNumberOrZero(token.section(u',', 0, 0));
+  const int column = WholeNumberOrZero(token.section(u',', 1));
   if (row > 1 && SourceLineAt(sourceText, row).isEmpty() &&
       !SourceLineAt(sourceText, row - 1).isEmpty())
     return message.left(start) + QStringLiteral("%1,%2").arg(row - 1).arg(column) +
@@ -210,7 +210,8 @@ void ParseErrorLocation(const QString& message, QString& unitName, int& line) {
   static const QString kPosition = QStringLiteral("Source position:");
   const qsizetype positionAt = message.indexOf(kPosition);
   if (positionAt >= 0)
-    line = WholeNumber(message.mid(positionAt + kPosition.size()).trimmed().section(u',', 0, 0));
+    line =
+        WholeNumberOrZero(message.mid(positionAt + kPosition.size()).trimmed().section(u',', 0, 0));
 }
 
 }  // namespace zt

@@ -27,7 +27,7 @@ std::unique_ptr<TValidatorTables>& Tables() {
   return tables;
 }
 
-constexpr auto kCi = QRegularExpression::CaseInsensitiveOption;
+constexpr auto kCaseless = QRegularExpression::CaseInsensitiveOption;
 
 bool IsBraceLanguage(const QString& source) {
   static const QRegularExpression routine(

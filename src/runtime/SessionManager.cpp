@@ -24,11 +24,7 @@ namespace zt {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
-
-QString Pick(const char* text) {
-  return PickUiText(QString::fromUtf8(text));
-}
+const QString kLineBreak = QStringLiteral("\r\n");
 
 QString WithPlainSpaces(const QString& text) {
   QString result = text;
@@ -204,29 +200,31 @@ void TZtSessionManager::LoadAndCompile(const TZtProject& project, TZtRuntimeLogE
   }
   FSession->SetLogHandler(logHandler);
   try {
-    Log(logHandler, Pick("[Setup] Preparing the script engine…|[Hazırlık] Script motoru "
-                         "hazırlanıyor…"));
+    Log(logHandler, PickUiText("[Setup] Preparing the script engine…|[Hazırlık] Script motoru "
+                               "hazırlanıyor…"));
     try {
       FSession->Start();
     } catch (const std::exception& e) {
-      throw Exception(Format(Pick("The script engine could not start (native class registration, "
-                                  "before your script). Detail: %s|Script motoru hazırlanamadı "
-                                  "(native sınıf kaydı, scriptten önce). Ayrıntı: %s"),
-                             {QString::fromUtf8(e.what())}));
+      throw Exception(
+          Format(PickUiText("The script engine could not start (native class registration, "
+                            "before your script). Detail: %s|Script motoru hazırlanamadı "
+                            "(native sınıf kaydı, scriptten önce). Ayrıntı: %s"),
+                 {QString::fromUtf8(e.what())}));
     }
     SystemGlobalsSetProjectIdentity(project.FirmGuid, project.Guid, project.Name);
     SystemGlobalsSetUserIdentity(userGuid, userDisplayName, userProfile);
     LoadUnitsInto(*FSession, OrderUnitsForLoad(project));
     const QString entry = EntryUnitName(project);
-    Log(logHandler, Format(Pick("[Compile] Compiling %d unit(s); entry: %s|[Derleme] %d unit "
-                                "derleniyor; giriş: %s"),
+    Log(logHandler, Format(PickUiText("[Compile] Compiling %d unit(s); entry: %s|[Derleme] %d unit "
+                                      "derleniyor; giriş: %s"),
                            {static_cast<int>(project.Units.size()), entry}));
     try {
       FSession->Compile();
     } catch (const std::exception& e) {
-      throw Exception(Format(Pick("The project could not be compiled. Entry unit '%s'. Detail: "
-                                  "%s|Proje derlenemedi. Giriş unit'i '%s'. Ayrıntı: %s"),
-                             {entry, QString::fromUtf8(e.what())}));
+      throw Exception(
+          Format(PickUiText("The project could not be compiled. Entry unit '%s'. Detail: "
+                            "%s|Proje derlenemedi. Giriş unit'i '%s'. Ayrıntı: %s"),
+                 {entry, QString::fromUtf8(e.what())}));
     }
   } catch (...) {
     LetGoOfFailedSession();
@@ -240,8 +238,8 @@ void TZtSessionManager::LoadUnitsInto(TZtProjectSession& session,
     for (const TZtScriptUnit& unit : ordered)
       FServices.RegisterUserDeclaredNames(unit.UnitName, unit.SourceCode);
   for (const TZtScriptUnit& unit : ordered) {
-    session.LogMessage(Format(Pick("[Validate] Checking unit: %s|[Doğrulama] Unit kontrol "
-                                   "ediliyor: %s"),
+    session.LogMessage(Format(PickUiText("[Validate] Checking unit: %s|[Doğrulama] Unit kontrol "
+                                         "ediliyor: %s"),
                               {unit.UnitName}));
     const QString source =
         InjectImplicitUses(WithPlainSpaces(unit.SourceCode), unit.UnitName, FProject);
@@ -251,21 +249,24 @@ void TZtSessionManager::LoadUnitsInto(TZtProjectSession& session,
       QString report;
       for (QString& message : messages) {
         const QString line = SourceLineAt(source, LineFromValidatorMessage(message));
-        if (!line.isEmpty()) message += kCrLf + Pick("  Source line: |  Kaynak satır: ") + line;
-        session.LogMessage(Pick("[Validate] |[Doğrulama] ") + message);
-        report += message + kCrLf;
+        if (!line.isEmpty())
+          message += kLineBreak + PickUiText("  Source line: |  Kaynak satır: ") + line;
+        session.LogMessage(PickUiText("[Validate] |[Doğrulama] ") + message);
+        report += message + kLineBreak;
       }
       throw Exception(Format(
-          Pick("[Validate] %d unknown property/method found; the script was not run:\r\n%s|"
-               "[Doğrulama] %d tanımsız property/metot bulundu; script çalıştırılmadı:\r\n%s"),
+          PickUiText(
+              "[Validate] %d unknown property/method found; the script was not run:\r\n%s|"
+              "[Doğrulama] %d tanımsız property/metot bulundu; script çalıştırılmadı:\r\n%s"),
           {static_cast<int>(messages.size()), report}));
     }
     try {
       session.LoadUnit(unit.UnitName, source, unit.DesignResource);
     } catch (const std::exception& e) {
-      throw Exception(Format(Pick("Unit '%s' could not be loaded into the script engine. Detail: "
-                                  "%s|Unit '%s' script motoruna yüklenemedi. Ayrıntı: %s"),
-                             {unit.UnitName, QString::fromUtf8(e.what())}));
+      throw Exception(
+          Format(PickUiText("Unit '%s' could not be loaded into the script engine. Detail: "
+                            "%s|Unit '%s' script motoruna yüklenemedi. Ayrıntı: %s"),
+                 {unit.UnitName, QString::fromUtf8(e.what())}));
     }
   }
 }
@@ -289,7 +290,7 @@ void TZtSessionManager::RunEntry() {
   const QString entry = EntryUnitName(FProject);
   if (!FSession || entry.isEmpty()) return;
   FSession->LogMessage(
-      Format(Pick("[Run] Starting unit: %s|[Çalıştırma] Unit başlatılıyor: %s"), {entry}));
+      Format(PickUiText("[Run] Starting unit: %s|[Çalıştırma] Unit başlatılıyor: %s"), {entry}));
   try {
     FSession->RunUnit(entry);
   } catch (const std::exception& e) {
@@ -301,10 +302,11 @@ void TZtSessionManager::RunEntry() {
     } catch (...) {
       // The run's own error is the one to report.
     }
-    throw Exception(Format(Pick("A native error occurred while running unit '%s'. Compile "
-                                "succeeded. Detail: %s|Unit '%s' çalışırken native hata oluştu. "
-                                "Derleme başarılıydı. Ayrıntı: %s"),
-                           {entry, detail}));
+    throw Exception(
+        Format(PickUiText("A native error occurred while running unit '%s'. Compile "
+                          "succeeded. Detail: %s|Unit '%s' çalışırken native hata oluştu. "
+                          "Derleme başarılıydı. Ayrıntı: %s"),
+               {entry, detail}));
   }
 }
 
@@ -312,8 +314,8 @@ void TZtSessionManager::CloseSession() {
   if (!FSession) return;
   if (FSession->IsBusy()) {
     FSession->LogMessage(
-        Pick("[Session] Close was deferred because the script is still "
-             "running.|[Oturum] Script çalışırken gelen kapatma isteği ertelendi."));
+        PickUiText("[Session] Close was deferred because the script is still "
+                   "running.|[Oturum] Script çalışırken gelen kapatma isteği ertelendi."));
     return;
   }
   std::unique_ptr<TZtProjectSession> session = std::move(FSession);
@@ -325,8 +327,8 @@ void TZtSessionManager::CloseSession() {
   } catch (...) {
     failure = std::current_exception();
   }
-  session->LogMessage(Format(Pick("[Session] Closed — objects: %d -> %d|[Oturum] Kapatıldı — "
-                                  "nesne: %d -> %d"),
+  session->LogMessage(Format(PickUiText("[Session] Closed — objects: %d -> %d|[Oturum] Kapatıldı — "
+                                        "nesne: %d -> %d"),
                              {before, session->ObjectCount()}));
   SystemGlobalsResetProjectState();
   session.reset();
@@ -408,14 +410,14 @@ void TZtSessionManager::RunBusyGuardTest() {
   if (!FSession) return;
   if (!ProjectHasUnit(QStringLiteral("Counter"))) {
     FSession->LogMessage(
-        Pick("[Demo] Open the Counter Demo project for the busy-guard test "
-             "(Counter unit required)|[Demo] Busy-guard testi için Sayaç Demo "
-             "projesini açın (Counter unit gerekli)"));
+        PickUiText("[Demo] Open the Counter Demo project for the busy-guard test "
+                   "(Counter unit required)|[Demo] Busy-guard testi için Sayaç Demo "
+                   "projesini açın (Counter unit gerekli)"));
     return;
   }
   FSession->LogMessage(
-      Pick("[Demo] Busy-guard test starting: main thread will stay busy for "
-           "2s|[Demo] Busy-guard testi başlıyor: ana thread 2 sn meşgul kalacak"));
+      PickUiText("[Demo] Busy-guard test starting: main thread will stay busy for "
+                 "2s|[Demo] Busy-guard testi başlıyor: ana thread 2 sn meşgul kalacak"));
   std::atomic<int> rejected{0};
   TZtProjectSession* session = FSession.get();
   std::thread knocker([session, &rejected, delay = FBusyGuardProbeDelay] {
@@ -435,16 +437,16 @@ void TZtSessionManager::RunBusyGuardTest() {
   knocker.join();
   if (rejected.load() == 1)
     session->LogMessage(
-        Pick("[Demo] Background call 2 was REJECTED — busy-guard is working|[Demo] "
-             "Arka plandan gelen 2. çağrı REDDEDİLDİ — busy-guard çalışıyor"));
+        PickUiText("[Demo] Background call 2 was REJECTED — busy-guard is working|[Demo] "
+                   "Arka plandan gelen 2. çağrı REDDEDİLDİ — busy-guard çalışıyor"));
   else
     session->LogMessage(
-        Pick("[Demo] Background call 2 was not seen as busy (timing "
-             "missed)|[Demo] Arka plandan gelen 2. çağrı meşgul BULUNAMADI "
-             "(zamanlama tutmadı)"));
+        PickUiText("[Demo] Background call 2 was not seen as busy (timing "
+                   "missed)|[Demo] Arka plandan gelen 2. çağrı meşgul BULUNAMADI "
+                   "(zamanlama tutmadı)"));
   session->LogMessage(
-      Pick("[Demo] Main thread call finished|[Demo] Ana thread çağrısı "
-           "tamamlandı"));
+      PickUiText("[Demo] Main thread call finished|[Demo] Ana thread çağrısı "
+                 "tamamlandı"));
 }
 
 std::vector<TZtScriptUnit> TZtSessionManager::OrderUnitsForLoad(const TZtProject& project) const {
@@ -499,7 +501,7 @@ QString TZtSessionManager::InjectImplicitUses(const QString& source, const QStri
   if (added.isEmpty()) return source;
   if (uses.hasMatch())
     return ReplaceUsesClauses(source, QStringLiteral("uses ") + existing + u',' + added + u';');
-  return QStringLiteral("uses ") + added + u';' + kCrLf + source;
+  return QStringLiteral("uses ") + added + u';' + kLineBreak + source;
 }
 
 std::int32_t TZtSessionManager::LineFromValidatorMessage(const QString& message) {

@@ -49,4 +49,8 @@ void SetUiLanguageForTesting(const QString& code) {
   gLanguage = code;
 }
 
+QString PickUiText(const char* text) {
+  return PickUiText(QString::fromUtf8(text));
+}
+
 }  // namespace zt

@@ -17,6 +17,8 @@ bool IsTurkishUi();
 // The Turkish half (after the first separator) or the English half (before it); the whole text
 // when the separator is empty or absent.
 QString PickUiText(const QString& text, const QString& separator = QStringLiteral("|"));
+// The same for the UTF-8 text tables of the runtime's messages.
+QString PickUiText(const char* text);
 
 // Tests fix the language instead of the locale ("tr" or "en"); an empty code detects again.
 void SetUiLanguageForTesting(const QString& code);

@@ -7,7 +7,7 @@ namespace zt {
 
 namespace {
 
-char16_t FoldAscii(char16_t c) {
+char16_t FoldInputAscii(char16_t c) {
   return (c >= u'a' && c <= u'z') ? char16_t(c - 32) : c;
 }
 
@@ -43,7 +43,7 @@ bool TvxSyntaxParser::ResumeSavedInputs(int32_t& APos, TParsingResults& R) {
 bool TvxSyntaxParser::BufferTextAt(int32_t APos, const QString& s) const {
   if (APos < 1 || int64_t(APos) + s.size() - 1 > FEndPos) return false;
   for (int i = 0; i < s.size(); ++i) {
-    if (FoldAscii(Ch(APos + i).unicode()) != FoldAscii(s[i].unicode())) return false;
+    if (FoldInputAscii(Ch(APos + i).unicode()) != FoldInputAscii(s[i].unicode())) return false;
   }
   return true;
 }
@@ -60,7 +60,7 @@ void TvxSyntaxParser::PrepareRemarkTables() {
     if (first >= 128) {
       FRemarkOpenerNonAscii = true;
     } else {
-      FRemarkOpenerAscii.set(FoldAscii(first));
+      FRemarkOpenerAscii.set(FoldInputAscii(first));
       if (first >= u'A' && first <= u'Z') FRemarkOpenerAscii.set(first + 32);
       if (first >= u'a' && first <= u'z') FRemarkOpenerAscii.set(first);
     }

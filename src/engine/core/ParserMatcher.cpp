@@ -7,7 +7,7 @@ namespace zt {
 
 namespace {
 
-char16_t FoldAscii(char16_t c) {
+char16_t FoldMatchAscii(char16_t c) {
   return (c >= u'a' && c <= u'z') ? char16_t(c - 32) : c;
 }
 
@@ -192,7 +192,7 @@ bool TvxSyntaxParser::MatchSyntax(TNoTerminalNodes* ANodes, int32_t ASequence, i
         if (exhausted) {
           incomplete();
           if (suggestionFlag) suggestion = QChar(e.Char);
-        } else if (FoldAscii(c.unicode()) == e.FoldedChar) {
+        } else if (FoldMatchAscii(c.unicode()) == e.FoldedChar) {
           suggestionFlag = true;
         } else {
           mismatch();

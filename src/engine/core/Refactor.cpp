@@ -25,7 +25,7 @@ bool IsBlank(const QString& line) {
 }
 
 // Upper case that keeps every position: only ASCII letters change.
-QString AsciiUpper(QString text) {
+QString AsciiUpperText(QString text) {
   for (QChar& c : text)
     if (c >= u'a' && c <= u'z') c = QChar(c.unicode() - (u'a' - u'A'));
   return text;
@@ -90,7 +90,7 @@ TStrings* TvxScriptRefactor::SourceLines() const {
 
 const QString& TvxScriptRefactor::UpcaseSource() {
   if (FDirtySource) {
-    FUpcaseSource = SourceLines() ? AsciiUpper(SourceLines()->Text()) : QString();
+    FUpcaseSource = SourceLines() ? AsciiUpperText(SourceLines()->Text()) : QString();
     FDirtySource = false;
   }
   return FUpcaseSource;

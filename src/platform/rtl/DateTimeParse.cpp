@@ -139,7 +139,7 @@ bool ScanTime(TDateScanner& scan, TDateTime& time, const TFormatSettings& fs) {
   return TryEncodeTime(hour, minute, second, milliSecond, time);
 }
 
-[[noreturn]] void RaiseConvert(const char* pattern, const QString& text) {
+[[noreturn]] void RaiseDateConvert(const char* pattern, const QString& text) {
   throw EConvertError(QString::fromLatin1(pattern).arg(text));
 }
 
@@ -173,19 +173,20 @@ bool TryStrToDateTime(const QString& text, TDateTime& value, const TFormatSettin
 
 TDateTime StrToDate(const QString& text, const TFormatSettings& fs) {
   TDateTime value = 0;
-  if (!TryStrToDate(text, value, fs)) RaiseConvert("'%1' is not a valid date", text);
+  if (!TryStrToDate(text, value, fs)) RaiseDateConvert("'%1' is not a valid date", text);
   return value;
 }
 
 TDateTime StrToTime(const QString& text, const TFormatSettings& fs) {
   TDateTime value = 0;
-  if (!TryStrToTime(text, value, fs)) RaiseConvert("'%1' is not a valid time", text);
+  if (!TryStrToTime(text, value, fs)) RaiseDateConvert("'%1' is not a valid time", text);
   return value;
 }
 
 TDateTime StrToDateTime(const QString& text, const TFormatSettings& fs) {
   TDateTime value = 0;
-  if (!TryStrToDateTime(text, value, fs)) RaiseConvert("'%1' is not a valid date and time", text);
+  if (!TryStrToDateTime(text, value, fs))
+    RaiseDateConvert("'%1' is not a valid date and time", text);
   return value;
 }
 

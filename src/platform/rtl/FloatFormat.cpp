@@ -11,7 +11,7 @@ namespace {
 
 constexpr int kMaxPrecision = 18;
 // Enough for every digit of a Currency value, so that its text forms are exact.
-constexpr int kCurrencyPrecision = 19;
+constexpr int kCurrencyDigits = 19;
 constexpr int kNoDecimalLimit = 9999;
 
 QString ExponentDigits(int exponent, int minDigits) {
@@ -195,7 +195,7 @@ Currency Currency::FromDouble(double value) {
 QString DecimalToText(TFormatDecimal number, TFloatFormat format, int precision, int digits,
                       const TFormatSettings& fs) {
   if (number.IsNonFinite()) return QString::fromLatin1(NonFiniteText(number));
-  precision = std::clamp(precision, 1, std::max(kMaxPrecision, kCurrencyPrecision));
+  precision = std::clamp(precision, 1, std::max(kMaxPrecision, kCurrencyDigits));
   switch (format) {
     case TFloatFormat::ffGeneral:
       return GeneralText(std::move(number), precision, digits, fs);
@@ -225,7 +225,7 @@ QString FloatToStrF(double value, TFloatFormat format, int precision, int digits
 }
 
 QString CurrToStrF(Currency value, TFloatFormat format, int digits, const TFormatSettings& fs) {
-  return DecimalToText(DecimalOfScaled(value.Scaled), format, kCurrencyPrecision, digits, fs);
+  return DecimalToText(DecimalOfScaled(value.Scaled), format, kCurrencyDigits, digits, fs);
 }
 
 }  // namespace zt

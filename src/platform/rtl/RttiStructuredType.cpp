@@ -5,7 +5,7 @@ namespace zt {
 
 namespace {
 template <class T>
-bool SameName(const T* member, const QString& name) {
+bool SameMemberName(const T* member, const QString& name) {
   return member->Name().compare(name, Qt::CaseInsensitive) == 0;
 }
 }  // namespace
@@ -56,7 +56,7 @@ template <class T, class Declared>
 const T* FindFirst(const TRttiStructuredType* type, Declared declared, const QString& name) {
   for (auto* t = type; t; t = t->BaseStructure())
     for (auto* m : (t->*declared)())
-      if (SameName(m, name)) return m;
+      if (SameMemberName(m, name)) return m;
   return nullptr;
 }
 
@@ -70,7 +70,7 @@ std::vector<const TRttiMethod*> TRttiStructuredType::GetMethods(const QString& n
   std::vector<const TRttiMethod*> found;
   for (auto* t = static_cast<const TRttiStructuredType*>(this); t; t = t->BaseStructure())
     for (auto* m : t->GetDeclaredMethods())
-      if (SameName(m, name)) found.push_back(m);
+      if (SameMemberName(m, name)) found.push_back(m);
   return found;
 }
 

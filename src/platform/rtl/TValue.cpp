@@ -83,7 +83,7 @@ class TVariantPayload final : public TValuePayload {
   Variant Value;
 };
 
-[[noreturn]] void InvalidCast() {
+[[noreturn]] void ThrowInvalidValueCast() {
   throw EInvalidCast(QStringLiteral("Invalid class typecast"));
 }
 
@@ -306,7 +306,7 @@ Variant TValue::AsVariant() const {
       return TValueAccess::VariantOf(*this)->Value;
     case TTypeKind::tkDynArray: {
       TValue converted;
-      if (!CastToVariant(converted)) InvalidCast();
+      if (!CastToVariant(converted)) ThrowInvalidValueCast();
       return TValueAccess::VariantOf(converted)->Value;
     }
     case TTypeKind::tkInteger:
@@ -352,7 +352,7 @@ Variant TValue::AsVariant() const {
     case TTypeKind::tkUString:
       return Variant(FString);
     default:
-      InvalidCast();
+      ThrowInvalidValueCast();
   }
 }
 
@@ -374,7 +374,7 @@ std::int64_t TValue::AsOrdinal() const {
   if (IsEmpty()) return 0;
   if (IsOrdinal() || Kind() == TTypeKind::tkSet || Kind() == TTypeKind::tkPointer)
     return FData.Ordinal;
-  InvalidCast();
+  ThrowInvalidValueCast();
 }
 
 double TValue::AsDouble() const {
@@ -398,39 +398,39 @@ bool TValue::AsBoolean() const {
 
 TObject* TValue::AsObject() const {
   if (IsEmpty()) return nullptr;
-  if (!IsObject()) InvalidCast();
+  if (!IsObject()) ThrowInvalidValueCast();
   return FData.Object;
 }
 
 const TClassInfo* TValue::AsClass() const {
   if (IsEmpty()) return nullptr;
-  if (!IsClass()) InvalidCast();
+  if (!IsClass()) ThrowInvalidValueCast();
   return FData.Class;
 }
 
 TMethod TValue::AsMethod() const {
   if (IsEmpty()) return {};
   auto* payload = TValueAccess::Method(*this);
-  if (!payload) InvalidCast();
+  if (!payload) ThrowInvalidValueCast();
   return payload->Method;
 }
 
 const void* TValue::RecordData() const {
   auto* payload = TValueAccess::Record(*this);
-  if (!payload) InvalidCast();
+  if (!payload) ThrowInvalidValueCast();
   return payload->Data();
 }
 
 void* TValue::MutableRecordData() {
   auto* payload = TValueAccess::Record(*this);
-  if (!payload) InvalidCast();
+  if (!payload) ThrowInvalidValueCast();
   return payload->Data();
 }
 
 namespace {
 const TRttiField* RecordField(const TRttiType* type, const QString& name) {
   auto* record = type ? type->AsRecord() : nullptr;
-  if (!record) InvalidCast();
+  if (!record) ThrowInvalidValueCast();
   auto* field = record->GetField(name);
   if (!field)
     throw EPropertyError(QStringLiteral("Field %1 not found in %2").arg(name, record->Name()));
@@ -449,13 +449,13 @@ void TValue::SetField(const QString& name, const TValue& value) {
 int TValue::GetArrayLength() const {
   if (IsEmpty()) return 0;
   auto* payload = TValueAccess::Array(*this);
-  if (!payload) InvalidCast();
+  if (!payload) ThrowInvalidValueCast();
   return static_cast<int>(payload->Items.size());
 }
 
 const TValue& TValue::GetArrayElement(int index) const {
   auto* payload = TValueAccess::Array(*this);
-  if (!payload) InvalidCast();
+  if (!payload) ThrowInvalidValueCast();
   if (index < 0 || index >= static_cast<int>(payload->Items.size()))
     throw ERangeError(QStringLiteral("Range check error"));
   return payload->Items[static_cast<std::size_t>(index)];
@@ -463,7 +463,7 @@ const TValue& TValue::GetArrayElement(int index) const {
 
 void TValue::SetArrayElement(int index, TValue value) {
   auto* payload = TValueAccess::Array(*this);
-  if (!payload) InvalidCast();
+  if (!payload) ThrowInvalidValueCast();
   if (index < 0 || index >= static_cast<int>(payload->Items.size()))
     throw ERangeError(QStringLiteral("Range check error"));
   auto* element = FType->AsDynamicArray()->ElementType();
@@ -675,7 +675,7 @@ bool TValue::CastToVariant(TValue& result) const {
 
 TValue TValue::Cast(const TRttiType* target) const {
   TValue result;
-  if (!TryCast(target, result)) InvalidCast();
+  if (!TryCast(target, result)) ThrowInvalidValueCast();
   return result;
 }
 
