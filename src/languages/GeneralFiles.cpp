@@ -3,6 +3,7 @@
 #include "languages/GeneralFile.h"
 #include "languages/GeneralRoutines.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/StringLimits.h"
 
 #include <sys/stat.h>
 #include <cerrno>
@@ -74,7 +75,11 @@ QString TFileClass::ReadLn() {
   RequireMode(TMode::fmInput);
   QByteArray line;
   int c;
-  while ((c = std::fgetc(FFile)) != EOF && c != '\n') line.append(static_cast<char>(c));
+  while ((c = std::fgetc(FFile)) != EOF && c != '\n') {
+    // A line without end (a device, a file that never stops growing) must not take all memory.
+    if (line.size() >= kMaxStringLength) RaiseStringTooLong();
+    line.append(static_cast<char>(c));
+  }
   if (std::ferror(FFile)) RaiseIoError(errno);
   if (line.endsWith('\r')) line.chop(1);
   return QString::fromUtf8(line);

@@ -8,6 +8,7 @@
 #include "platform/rtl/FormatFloat.h"
 #include "platform/rtl/Rounding.h"
 #include "platform/rtl/StrConvert.h"
+#include "platform/rtl/StringLimits.h"
 #include "platform/rtl/VariantArray.h"
 
 #include <cmath>
@@ -63,7 +64,10 @@ void IntToStr(TvxVirtualMachine* m) {
 }
 
 void IntToHex(TvxVirtualMachine* m) {
-  m->ReturnOutputArg(zt::IntToHex(m->GetInputArgAsInteger(0), m->GetInputArgAsInteger(1)));
+  const std::int32_t digits = m->GetInputArgAsInteger(1);
+  // The padding is one allocation of Digits characters: refused before it is made.
+  if (digits > kMaxFormatWidth) RaiseStringTooLong();
+  m->ReturnOutputArg(zt::IntToHex(m->GetInputArgAsInteger(0), digits));
 }
 
 void StrToInt(TvxVirtualMachine* m) {

@@ -74,6 +74,13 @@ std::unique_ptr<TvxScript> UnitLike(const TvxScript* model, TvxCustomScripter* s
 
 }  // namespace
 
+// Native nesting levels one interpreted unit is worth (see Interpret): at most 1000 / 50 = 20
+// interpreted units inside each other, whose compiles and runs fit the native stack with room
+// to spare even in a sanitized build.
+constexpr int kInterpretNestingWeight = 50;
+// Interpreted units running inside each other on this thread.
+thread_local int InterpretDepth = 0;
+
 // The code runs as a unit of its own on the same host component: it sees the host's routines,
 // libraries and objects, not the variables of the calling unit.
 void Interpret(TvxVirtualMachine* m) {
@@ -81,12 +88,22 @@ void Interpret(TvxVirtualMachine* m) {
   TvxCustomScripter* scripter = m->Scripter();
   std::unique_ptr<TvxScript> created = scripter ? UnitLike(m->Script(), scripter) : nullptr;
   if (!created) RaiseRuntimeError(QStringLiteral("Interpret: the script language is unknown"));
+  // Interpreted text that interprets text (a script running a copy of itself) nests natively
+  // through the compiler and the run loops of every level. Each level counts as many run levels
+  // of the calling machine, so such a chain ends in "Stack overflow" like a runaway recursion.
+  if (m->DebugStackLevel() + (InterpretDepth + 1) * kInterpretNestingWeight >=
+      TvxVirtualMachine::kMaxRunDepth)
+    throw Exception(QStringLiteral("Stack overflow"));
   TvxScript* unit = scripter->AddScript(std::move(created));
   struct TRemoval {
     TvxCustomScripter* Scripter;
     TvxScript* Unit;
-    ~TRemoval() { Scripter->RemoveScript(Unit); }
+    ~TRemoval() {
+      --InterpretDepth;
+      Scripter->RemoveScript(Unit);
+    }
   } removal{scripter, unit};
+  ++InterpretDepth;
   QString text = code;
   text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
   unit->SetSourceCode(text.split(QLatin1Char('\n')));

@@ -88,6 +88,10 @@ void TvxVXOPascalScript::AfterIndexing(TNoTerminalNode* node) {
 
 // ---- resolution -------------------------------------------------------------------------------
 
+namespace {
+constexpr int kMaxCallArguments = 254;
+}  // namespace
+
 void TvxVXOPascalScript::SolveMemberAccess(TNoTerminalNode* node, TDataOperation operation) {
   TElement e;
   e.Node = node;
@@ -98,6 +102,14 @@ void TvxVXOPascalScript::SolveMemberAccess(TNoTerminalNode* node, TDataOperation
   c.ElementName = PopCompileStackAsString(stIdentifierList);
   c.ArgCount = argList ? argList->Nodes().Count() : 0;
   c.IdxCount = indexing ? indexing->Nodes().Count() : 0;
+  // Calls and indexed accesses keep their count in one byte of the instruction, and 255 marks a
+  // property write: a longer list would be cut to its low 8 bits and leave the stack unbalanced.
+  if (c.ArgCount > kMaxCallArguments || c.IdxCount > kMaxCallArguments) {
+    ReportCompileError(QStringLiteral("Too many arguments or indexes: at most %1 are allowed")
+                           .arg(kMaxCallArguments),
+                       ScanningPos());
+    return;
+  }
   c.HasArgList = c.ArgCount > 0 || (argList && argList->TokenLenght() > 0 &&
                                     !argList->InputToken().trimmed().isEmpty());
   TNoTerminalNode* grandparent = e.ElementNode ? e.ElementNode->ParentNode() : nullptr;
@@ -672,6 +684,12 @@ void TvxVXOPascalScript::EmitRoutineCall(TElement& e) {
                          argList->Nodes().Items(i)->InputInitialPos());
       return;
     }
+  }
+  // A procedure leaves nothing in the result slot: its "value" would be whatever the call before
+  // it left there. Refused as for host methods that return nothing.
+  if ((c.HasSubNode || c.Operation == doRead) && !routine->IsFunction) {
+    ReportCompileError(QStringLiteral("Method '%1' not result any value").arg(name), ScanningPos());
+    return;
   }
   ResolveByRefArguments(nullptr, routine);
   TSimplifiedCode& code = Emit(inCall);

@@ -1,6 +1,7 @@
 // zscript [--lang pascal|vxo|basic] [--explicit] [--bench-host] FILE [ARGS...]
 // Compiles and runs one script file headless. Print(Value) writes the value's text and a line
-// break to standard output. A compile or runtime error goes to standard error with status 1.
+// break to standard output. A compile or runtime error goes to standard error with status 1; a
+// silent abort (Abort) ends the run with status 0 and no report.
 // --bench-host adds what bench/compare measures host calls with: the routine HostAdd(a, b) and
 // the object Bench whose integer property Value is read and written through getter and setter.
 #include "engine/core/Script.h"
@@ -15,6 +16,7 @@
 #include <QStringList>
 #include <QTextStream>
 #include <cstdio>
+#include <new>
 #include <string>
 
 namespace {
@@ -94,6 +96,9 @@ bool ParseOptions(const QStringList& args, TOptions& options, QString& error) {
 ZT_DEFINE_CLASS(TBenchObject, zt::TObject)
 
 int main(int argc, char** argv) {
+  // Printed lines reach a file or pipe at once, so they are kept when the script dies or the
+  // process is killed; a terminal is line-buffered anyway.
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   QCoreApplication app(argc, argv);
   TOptions options;
   QString error;
@@ -121,9 +126,14 @@ int main(int argc, char** argv) {
     script->SetSourceCode(text.split(QLatin1Char('\n')));
     script->Compile();
     scripter.Execute();
+  } catch (const zt::EAbort&) {
+    // A silent abort ends the run without an error report.
   } catch (const zt::Exception& e) {
     std::fflush(stdout);
     return Fail(e.Message());
+  } catch (const std::bad_alloc&) {
+    std::fflush(stdout);
+    return Fail(QStringLiteral("Out of memory"));
   }
   std::fflush(stdout);
   return 0;

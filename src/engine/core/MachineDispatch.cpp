@@ -13,11 +13,19 @@
 #include <cmath>
 #include <cstdint>
 #include <exception>
+#include <new>
 #include <utility>
 
 namespace zt {
 
 namespace {
+
+// A failed allocation inside an instruction (a script that builds a string or an array too big
+// for the process) becomes the script error "Out of memory": script try blocks see it, and it
+// reaches the host with its position, instead of ending the process.
+[[noreturn]] void RaiseOutOfMemory() {
+  throw EOutOfMemory(QStringLiteral("Out of memory"));
+}
 
 // Copy-assignment from a temporary: for scalars this is two stores, with no swap of payloads.
 inline void Put(Variant& destination, const Variant& value) {
@@ -436,10 +444,14 @@ VX_STEP TvxVirtualMachine::StepCompareJump(const TSimplifiedCode& c, TSimplified
 }
 
 void TvxVirtualMachine::RunLoop(const TSimplifiedCode* stopA, const TSimplifiedCode* stopB) {
-  if (stopA || stopB)
-    RunLoopOf<TLoopKind::Stops>(stopA, stopB, 0);
-  else
-    RunLoopOf<TLoopKind::Plain>(nullptr, nullptr, 0);
+  try {
+    if (stopA || stopB)
+      RunLoopOf<TLoopKind::Stops>(stopA, stopB, 0);
+    else
+      RunLoopOf<TLoopKind::Plain>(nullptr, nullptr, 0);
+  } catch (const std::bad_alloc&) {
+    RaiseOutOfMemory();
+  }
 }
 
 inline void TvxVirtualMachine::RestoreRegisters(const TSavedRegisters& saved) {
@@ -1070,7 +1082,11 @@ int TvxVirtualMachine::RunInstructions(int argCount) {
     try {
       if (error) std::rethrow_exception(std::exchange(error, nullptr));
       if (dropAfterQuietReturn >= 0) Pop(std::exchange(dropAfterQuietReturn, -1));
-      RunLoopOf<TLoopKind::Routine>(nullptr, nullptr, inlineBase);
+      try {
+        RunLoopOf<TLoopKind::Routine>(nullptr, nullptr, inlineBase);
+      } catch (const std::bad_alloc&) {
+        RaiseOutOfMemory();  // reported below like any error of the instruction
+      }
       break;
     } catch (const Exception& e) {
       if (static_cast<int>(FInlineCalls.size()) > inlineBase) {

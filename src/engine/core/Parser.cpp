@@ -67,11 +67,10 @@ TParsingResults TvxSyntaxParser::CheckLanguage() {
   } catch (const TNestingLimit& limit) {
     results.Result = srIncorrect;
     results.InputPos = limit.InputPos;
-    if (limit.InputPos > results.MaxInputPos) {
-      results.MaxInputPos = limit.InputPos;
-      results.NoTerminalIndex = limit.RuleIndex;
-      results.LastResult = srIncorrect;
-    }
+    results.NestingTooDeep = true;
+    results.MaxInputPos = limit.InputPos;
+    results.NoTerminalIndex = limit.RuleIndex;
+    results.LastResult = srIncorrect;
   } catch (...) {
     FParsing = false;
     SetNodeFinal(FNode, results.InputPos - 1);

@@ -35,6 +35,9 @@ struct TParsingResults {
   // is reported.
   int32_t MaxInputPos = 0;
   TSyntaxResult LastResult = srNotDefined;
+  // The source nests deeper than the matcher goes (kMaxMatchDepth): the error at MaxInputPos is
+  // that depth, not a mismatch.
+  bool NestingTooDeep = false;
 };
 
 // Handlers bound to grammar rules by the language front-ends.

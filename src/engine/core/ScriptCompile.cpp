@@ -126,7 +126,11 @@ void TvxScript::DoCompile(bool silent) {
   if (result.Result != srCorrect && !silent) {
     int32_t row = 0, col = 0;
     PositionToRowCol(FParser->Strings(), result.MaxInputPos - 1, row, col);
-    CompileErrorAt(QStringLiteral("Syntax error"), row, col);
+    // Past the matcher's depth the source may well be correct: say what stopped it.
+    CompileErrorAt(result.NestingTooDeep
+                       ? QStringLiteral("Syntax error: the source nests too deeply here")
+                       : QStringLiteral("Syntax error"),
+                   row, col);
   }
   FParser->ScanSyntaxTree();
   ResolveLabelReferences();

@@ -224,11 +224,19 @@ void TvxVirtualMachine::RuntimeError(const QString& message) {
 }
 
 QString TvxVirtualMachine::DescribeStackTop() const {
+  // Each value's text is cut here: a message that shows a 1 MB string whole helps nobody and
+  // costs a copy of it in every place the message goes.
+  constexpr qsizetype kMaxValueText = 256;
   QStringList parts;
   for (int i = FStackTop - 1; i >= std::max(0, FStackTop - 4); --i) {
     if (i >= kStackSize) continue;
     try {
-      parts << DescribeVariant(FProcStack[i].Deref());
+      QString part = DescribeVariant(FProcStack[i].Deref());
+      if (part.size() > kMaxValueText) {
+        part.truncate(kMaxValueText);
+        part += QStringLiteral("...");
+      }
+      parts << part;
     } catch (const Exception&) {
       parts << QStringLiteral("(unknown)");
     }

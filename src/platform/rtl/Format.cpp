@@ -1,8 +1,7 @@
 #include "platform/rtl/Format.h"
 
 #include "platform/rtl/Exception.h"
-
-#include <climits>
+#include "platform/rtl/StringLimits.h"
 
 namespace zt {
 
@@ -59,16 +58,21 @@ int TFormatter::Number() {
   if (FPos < FFormat.size() && FFormat[FPos] == u'*') {
     ++FPos;
     const TFormatArg& arg = NextArg();
-    if (const auto* i32 = std::get_if<std::int32_t>(&arg.Value())) return std::max(*i32, 0);
-    if (const auto* i64 = std::get_if<std::int64_t>(&arg.Value()))
-      return static_cast<int>(std::clamp<std::int64_t>(*i64, 0, INT_MAX));
-    Invalid();
+    std::int64_t taken = 0;
+    if (const auto* i32 = std::get_if<std::int32_t>(&arg.Value()))
+      taken = std::max(*i32, 0);
+    else if (const auto* i64 = std::get_if<std::int64_t>(&arg.Value()))
+      taken = std::max<std::int64_t>(*i64, 0);
+    else
+      Invalid();
+    if (taken > kMaxFormatWidth) Invalid();
+    return static_cast<int>(taken);
   }
   if (!AtDigit()) return -1;
   long long value = 0;
   while (AtDigit()) {
     value = value * 10 + FFormat[FPos++].digitValue();
-    if (value > INT_MAX) Invalid();
+    if (value > kMaxFormatWidth) Invalid();
   }
   return static_cast<int>(value);
 }
@@ -201,6 +205,8 @@ QString TFormatter::Run() {
       QString padding(directive.Width - text.size(), u' ');
       text = directive.LeftJustify ? text + padding : padding + text;
     }
+    // Many wide directives together could still ask for gigabytes.
+    if (text.size() > kMaxStringLength - out.size()) RaiseStringTooLong();
     out += text;
   }
   return out;

@@ -51,6 +51,10 @@ class TFormatArg {
 // "%%" is a percent sign. A directive that does not fit its argument, or a malformed one, raises
 // EConvertError "Format 'F' invalid or incompatible with argument"; a missing argument
 // "No argument for format 'F'".
+// Widths and precisions (written or taken by '*') above kMaxFormatWidth are refused as a malformed
+// directive: no text column is a million characters wide, and a width of two billion would be
+// one padding allocation of 4 GB.
+inline constexpr int kMaxFormatWidth = 1000000;
 QString Format(const QString& format, std::span<const TFormatArg> args,
                const TFormatSettings& fs = FormatSettings());
 QString Format(const QString& format, std::initializer_list<TFormatArg> args,

@@ -1,7 +1,11 @@
 #include "platform/rtl/Variant.h"
 
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/StringLimits.h"
 #include "platform/rtl/VariantArray.h"
+
+#include <utility>
+#include <vector>
 
 namespace zt {
 
@@ -11,7 +15,49 @@ constexpr TVarType kRefVariant = varByRef | varVariant;
 // A reference chain longer than this can only be a loop: references are built flat.
 constexpr int kMaxReferenceHops = 64;
 
+// Array descriptors whose release is waiting while an outer release runs on this thread. An
+// array nested a million levels deep ("a := [a]" in a loop) would otherwise be freed by a
+// destructor recursion that ends the native stack; with the work list each descriptor is freed
+// by the outermost release, one after the other.
+thread_local std::vector<TVarArrayData*>* PendingArrays = nullptr;
+
+void ReleaseArrayData(TVarArrayData* data) noexcept {
+  if (PendingArrays) {
+    try {
+      PendingArrays->push_back(data);
+      return;
+    } catch (...) {
+      // No memory for the work list: free this one at once, as the plain destructor would.
+    }
+    delete data;
+    return;
+  }
+  std::vector<TVarArrayData*> pending;
+  PendingArrays = &pending;
+  delete data;  // its elements' arrays land in `pending`
+  while (!pending.empty()) {
+    TVarArrayData* next = pending.back();
+    pending.pop_back();
+    delete next;
+  }
+  PendingArrays = nullptr;
+}
+
+// Equal bounds and element counts of two array descriptors (not their elements).
+bool SameShape(const TVarArrayData& a, const TVarArrayData& b) {
+  return a.Bounds().size() == b.Bounds().size() &&
+         std::equal(a.Bounds().begin(), a.Bounds().end(), b.Bounds().begin(),
+                    [](const TVarArrayBound& x, const TVarArrayBound& y) {
+                      return x.LowBound == y.LowBound && x.HighBound == y.HighBound;
+                    }) &&
+         a.Elements().size() == b.Elements().size();
+}
+
 }  // namespace
+
+void RaiseStringTooLong() {
+  throw EOutOfMemory(QStringLiteral("Out of memory"));
+}
 
 Variant Variant::FromAnsiString(QByteArray v) noexcept {
   Variant result;
@@ -89,7 +135,7 @@ void Variant::ReleaseOwned() noexcept {
       if (FIntf) FIntf->Release();
       break;
     default:  // arrays
-      if (FArray->Release()) delete FArray;
+      if (FArray->Release()) ReleaseArrayData(FArray);
       break;
   }
 }
@@ -97,6 +143,7 @@ void Variant::ReleaseOwned() noexcept {
 void Variant::AppendString(const QString& text) {
   if (FType == varEmpty) *this = Variant(QString());
   if (!IsWideString()) RaiseVarInvalidOp();
+  if (text.size() > kMaxStringLength - WideStringRef().size()) RaiseStringTooLong();
   // QString appends in place when its buffer has one owner and grows geometrically.
   WideStringRef().append(text);
 }
@@ -126,14 +173,35 @@ bool operator==(const Variant& a, const Variant& b) {
       break;
   }
   if (a.IsArray()) {
-    if (a.FArray == b.FArray) return true;
-    return a.FArray->Bounds().size() == b.FArray->Bounds().size() &&
-           std::equal(a.FArray->Bounds().begin(), a.FArray->Bounds().end(),
-                      b.FArray->Bounds().begin(),
-                      [](const TVarArrayBound& x, const TVarArrayBound& y) {
-                        return x.LowBound == y.LowBound && x.HighBound == y.HighBound;
-                      }) &&
-           a.FArray->Elements() == b.FArray->Elements();
+    // Arrays nest without limit, so their elements are compared from an explicit work list
+    // rather than by recursion.
+    struct TPair {
+      const TVarArrayData* A;
+      const TVarArrayData* B;
+      std::size_t Next;
+    };
+    std::vector<TPair> work;
+    work.push_back({a.FArray, b.FArray, 0});
+    while (!work.empty()) {
+      TPair& top = work.back();
+      if (top.Next == 0 && (top.A == top.B || !SameShape(*top.A, *top.B))) {
+        if (top.A != top.B) return false;
+        work.pop_back();
+        continue;
+      }
+      if (top.Next == top.A->Elements().size()) {
+        work.pop_back();
+        continue;
+      }
+      const Variant& x = top.A->Elements()[top.Next];
+      const Variant& y = top.B->Elements()[top.Next];
+      ++top.Next;
+      if (x.IsArray() && y.FType == x.FType)
+        work.push_back({x.FArray, y.FArray, 0});
+      else if (!(x == y))
+        return false;
+    }
+    return true;
   }
   return a.FInt == b.FInt;
 }

@@ -34,8 +34,10 @@ namespace {
 
 using detail::VariantAccess;
 
-// Arrays larger than this are refused up front instead of failing an allocation midway.
-constexpr std::int64_t kMaxElements = 1 << 28;
+// Arrays larger than this are refused up front instead of failing an allocation midway: 2^25
+// elements are 1 GB of Variants, more than any script has a use for, and few enough that the
+// refusal comes before the process runs out of memory.
+constexpr std::int64_t kMaxElements = 1 << 25;
 
 [[noreturn]] void RaiseNotAnArray() {
   throw EVariantNotAnArrayError(QStringLiteral("Variant is not an array"));
@@ -79,7 +81,7 @@ std::int64_t TotalElements(const std::vector<TVarArrayBound>& bounds) {
   std::int64_t total = 1;
   for (const auto& bound : bounds) {
     total *= bound.ElementCount();
-    if (total > kMaxElements) RaiseCreateError();
+    if (total > kMaxElements) throw EOutOfMemory(QStringLiteral("Out of memory"));
   }
   return total;
 }

@@ -1,6 +1,7 @@
 #include "platform/rtl/VariantOps.h"
 
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/StringLimits.h"
 #include "platform/rtl/VariantNumber.h"
 
 #include <cmath>
@@ -164,9 +165,16 @@ bool IsConcatenation(const Variant& a, const Variant& b) {
 }
 
 Variant Concatenate(const Variant& a, const Variant& b) {
-  if (a.VType() == varString && b.VType() == varString)
-    return Variant::FromAnsiString(a.AsAnsiStringUnchecked() + b.AsAnsiStringUnchecked());
-  return Variant(a.ToString() + b.ToString());
+  if (a.VType() == varString && b.VType() == varString) {
+    const QByteArray& x = a.AsAnsiStringUnchecked();
+    const QByteArray& y = b.AsAnsiStringUnchecked();
+    if (y.size() > kMaxStringLength - x.size()) RaiseStringTooLong();
+    return Variant::FromAnsiString(x + y);
+  }
+  const QString x = a.ToString();
+  const QString y = b.ToString();
+  if (y.size() > kMaxStringLength - x.size()) RaiseStringTooLong();
+  return Variant(x + y);
 }
 
 enum class TIntOp { IntDiv, Mod };
