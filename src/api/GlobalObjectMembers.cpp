@@ -5,6 +5,7 @@
 #include "api/GlobalObjectShared.h"
 #include "api/ScriptRegistryDefine.h"
 #include "api/SystemGlobals.h"
+#include "components/NativeMiscWrappers.h"
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/ScriptValues.h"
 #include "engine/core/VirtualMachine.h"
@@ -254,7 +255,7 @@ void SetHoldScreenProc(TvxVirtualMachine* m) {
     global->SetHoldScreen(m->GetInputArgAsBoolean(0));
 }
 void StringListNewProc(TvxVirtualMachine* m) {
-  m->ReturnOutputArg(ObjectToVariant(Reported(new TStringList())));
+  m->ReturnOutputArg(ObjectToVariant(Reported(new TZtStringList())));
 }
 void GetProjectUserDefParamProc(TvxVirtualMachine* m) {
   m->ReturnOutputArg(
@@ -362,7 +363,7 @@ void DefineGlobalObjectMembers(TvxClass* C) {
           {"SetClipBoard", "AValue:String", 0, 1, K::tkNone, nullptr,
            Host<&Checked<&SetClipboardProc>>()},
           {"SetHoldScreen", "AState:Boolean", 0, 1, K::tkNone, nullptr, Host<&SetHoldScreenProc>()},
-          {"StringListNew", "", 0, 0, K::tkClass, TStringList::StaticClass(),
+          {"StringListNew", "", 0, 0, K::tkClass, TZtStringList::StaticClass(),
            Host<&Checked<&StringListNewProc>>()},
           {"StringListItemString", "AStringList:TStringList; AIndex:Integer", 0, 2, K::tkString,
            nullptr, Host<&Checked<&StringListItemStringProc>>()},

@@ -2,6 +2,7 @@
 
 #include "api/FactoryProtocol.h"
 #include "components/FontStyleMask.h"
+#include "components/NativeLayoutWrappers.h"
 #include "components/ProButton.h"
 #include "components/ProButtonSettings.h"
 #include "components/ProComboBox.h"
@@ -264,6 +265,13 @@ void TZtProFactory::AddNewProSecondaryButtonProc(M* AMachine) {
   s->SetShadowSoftness(0.25f);
   s->SetShadowDistance(2);
   FactoryFinish(AMachine, std::move(button), call.Parent);
+}
+
+void TZtProFactory::AddNewVertScrollBoxProc(M* AMachine) {
+  const TProCall call = BeginProCall(AMachine);
+  auto box = NewNamed<TZtVertScrollBox>(call, true);
+  box->SetAlign(TAlignLayout::Center);
+  FactoryFinish(AMachine, std::move(box), call.Parent);
 }
 
 void TZtProFactory::AddNewProComboBoxProc(M* AMachine) {

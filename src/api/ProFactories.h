@@ -29,6 +29,8 @@ class TZtProFactory {
   static void AddNewProImageProc(TvxVirtualMachine* AMachine);
   static void AddNewProStatusBadgeProc(TvxVirtualMachine* AMachine);
   static void AddNewProSecondaryButtonProc(TvxVirtualMachine* AMachine);
+  // The native vertical scroll box; it waits in the update state until its form is shown.
+  static void AddNewVertScrollBoxProc(TvxVirtualMachine* AMachine);
   static void AddNewProComboBoxProc(TvxVirtualMachine* AMachine);
   static void AddNewProGridProc(TvxVirtualMachine* AMachine);
 

@@ -2,9 +2,12 @@
 
 #include "api/ColorConstants.h"
 #include "api/LegacyDataAccessRegistry.h"
+#include "api/NativeFmxRegistry.h"
 #include "api/ScriptRegistryDefine.h"
 #include "api/SystemGlobals.h"
 #include "components/BridgeComponentHooks.h"
+#include "components/NativeMiscWrappers.h"
+#include "components/NativeSensorWrappers.h"
 #include "components/ProItems.h"
 #include "engine/core/Scripter.h"
 #include "engine/core/VirtualMachine.h"
@@ -33,13 +36,13 @@ bool GEventAdaptersDefined = false;
 bool GFrameworkClassesRegistered = false;
 
 // Classes that form texts and scripts create by name; the framework's class registry must know
-// them. Rows without a class are components not yet part of this program.
+// them. A row without a class names a component or form that is not built yet.
 const TScriptClassRow kCreatableByName[] = {
-    {"TZtTimer", nullptr},
-    {"TZtMotionSensor", nullptr},
+    {"TZtTimer", TZtTimer::StaticClass()},
+    {"TZtMotionSensor", TZtMotionSensor::StaticClass()},
     {"TZtMediaPlayer", nullptr},
     {"TZtBitMapListAnimation", nullptr},
-    {"TztControl", nullptr},
+    {"TztControl", TztControl::StaticClass()},
     {"TZtProItems", TZtProItems::StaticClass()},
     {"TZtHttp", TZtHttp::StaticClass()},
     {"TztMQTT", TztMQTT::StaticClass()},
@@ -97,9 +100,11 @@ void TZtScriptRegistry::RegisterDesignerAndScriptClasses() {
   GFrameworkClassesRegistered = true;
 }
 
-// Steps 4 to 13 belong to the registries of the framework classes and the legacy library; each
-// is one call here once its registry exists.
-void TZtScriptRegistry::RegisterNativeFmxClasses(TvxCustomScripter*) {}
+void TZtScriptRegistry::RegisterNativeFmxClasses(TvxCustomScripter* AScripter) {
+  TZtNativeFmxRegistry::RegisterTo(AScripter);
+}
+// Steps 5 to 13 belong to the registries of the legacy library; each is one call here once its
+// registry exists.
 // The legacy library's classes reach scripts by their run-time type information, under their
 // own names.
 static void DefineLegacyClasses(TvxCustomScripter* AScripter,

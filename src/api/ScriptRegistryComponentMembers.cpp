@@ -1,5 +1,6 @@
 #include "api/ScriptRegistryComponentMembers.h"
 
+#include "api/NativeFactories.h"
 #include "api/ProFactories.h"
 #include "api/ScriptRegistryDefine.h"
 #include "components/BridgeStyleProcs.h"
@@ -14,6 +15,7 @@ using namespace kinds;
 using B = TZentavoRttiBridge;
 using S = TZtBridgeStyleProcs;
 using P = TZtProFactory;
+using N = TZtNativeFactory;
 
 // Classes are named by their script names and found in the scripter's registry, so a row takes
 // effect once its class is registered. A row without a procedure is left out; the comment above
@@ -35,35 +37,27 @@ const TFactoryRow kFactoriesBeforeKeyboardPan[] = {
     {"AddNewProLabel", 3, "TZtProLabel", Host<&P::AddNewProLabelProc>(), "xOwner:TComponent; xName:String; xCaption:String"},
     {"AddNewProButton", 3, "TZtProButton", Host<&P::AddNewProButtonProc>(), "xOwner:TComponent; xName:String; xCaption:String"},
     {"AddNewProEdit", 3, "TZtProEdit", Host<&P::AddNewProEditProc>(), "xOwner:TComponent; xName:String; xPromptText:String"},
-    {"AddNewProSearchEdit", 3, "TZtProSearchEdit", Host<&P::AddNewProSearchEditProc>(),
-     "xOwner:TComponent; xName:String; xPromptText:String"},
+    {"AddNewProSearchEdit", 3, "TZtProSearchEdit", Host<&P::AddNewProSearchEditProc>(), "xOwner:TComponent; xName:String; xPromptText:String"},
     {"AddNewProDateEdit", 2, "TZtProDateEdit", Host<&P::AddNewProDateEditProc>(), "xOwner:TComponent; xName:String"},
     {"AddNewProRadioGroup", 2, "TZtProRadioGroup", Host<&P::AddNewProRadioGroupProc>(), "xOwner:TComponent; xName:String"},
     {"AddNewProSwitch", 2, "TZtProSwitch", Host<&P::AddNewProSwitchProc>(), "xOwner:TComponent; xName:String"},
     {"AddNewProMemo", 3, "TZTProMemo", Host<&P::AddNewProMemoProc>(), "xOwner:TComponent; xName:String; xPromptText:String"},
     {"AddNewProWebBrowser", 2, "TZTProWebBrowser", Host<&P::AddNewProWebBrowserProc>(), "xOwner:TComponent; xName:String"},
-    {"AddNewProListViewDesignerPanel", 2, "TZtProListViewDesignerPanel", Host<&P::AddNewProListViewDesignerPanelProc>(),
-     "xOwner:TComponent; xName:String"},
+    {"AddNewProListViewDesignerPanel", 2, "TZtProListViewDesignerPanel", Host<&P::AddNewProListViewDesignerPanelProc>(), "xOwner:TComponent; xName:String"},
     {"NewProItems", 0, "TZtProItems", Host<&P::NewProItemsProc>(), ""},
     {"AddNewProListView", 2, "TZtProListView", Host<&P::AddNewProListViewProc>(), "xOwner:TComponent; xName:String"},
     {"AddNewProImage", 2, "TZtProImage", Host<&P::AddNewProImageProc>(), "xOwner:TComponent; xName:String"},
-    {"AddNewProStatusBadge", 4, "TZtProLabel", Host<&P::AddNewProStatusBadgeProc>(),
-     "xOwner:TComponent; xName:String; xCaption:String; xStatus:String"},
-    {"AddNewProSecondaryButton", 3, "TZtProButton", Host<&P::AddNewProSecondaryButtonProc>(),
-     "xOwner:TComponent; xName:String; xCaption:String"},
-    // TZtNativeFactory.AddNewLayoutProc
-    {"AddNewLayout", 2, "TztLayout", {}, "xOwner:TComponent; xName:String"},
+    {"AddNewProStatusBadge", 4, "TZtProLabel", Host<&P::AddNewProStatusBadgeProc>(), "xOwner:TComponent; xName:String; xCaption:String; xStatus:String"},
+    {"AddNewProSecondaryButton", 3, "TZtProButton", Host<&P::AddNewProSecondaryButtonProc>(), "xOwner:TComponent; xName:String; xCaption:String"},
+    {"AddNewLayout", 2, "TztLayout", Host<&N::AddNewLayoutProc>(), "xOwner:TComponent; xName:String"},
     // TZtNativeFactory.AddNewMediaPlayerProc
     {"AddNewMediaPlayer", 2, "TZtMediaPlayer", {}, "xOwner:TComponent; xName:String"},
     // TZtNativeFactory.AddNewBitmapListAnimationProc
     {"AddNewBitmapListAnimation", 2, "TZtBitMapListAnimation", {},
      "xOwner:TComponent; xName:String"},
-    // TZtNativeFactory.AddNewMenuFrameProc
-    {"AddNewMenuFrame", 2, "TZtMenuFrame", {}, "xOwner:TComponent; xName:String"},
-    // TZtNativeFactory.NewStringListProc
-    {"NewStringList", 0, "TztStringList", {}, ""},
-    // TZtNativeFactory.NewCanvasProc
-    {"NewCanvas", 0, "TztCanvas", {}, ""},
+    {"AddNewMenuFrame", 2, "TZtMenuFrame", Host<&N::AddNewMenuFrameProc>(), "xOwner:TComponent; xName:String"},
+    {"NewStringList", 0, "TztStringList", Host<&N::NewStringListProc>(), ""},
+    {"NewCanvas", 0, "TztCanvas", Host<&N::NewCanvasProc>(), ""},
     // TZtNativeFactory.AddNewRadioGroupProc
     {"AddNewRadioGroup", 3, "TZtRadioGroup", {},
      "xOwner:TComponent; xName:String; xCaption:String"},
@@ -74,12 +68,9 @@ const TFactoryRow kFactoriesBeforeKeyboardPan[] = {
     // TZtNativeFactory.AddNewQRCodeGeneratorProc
     {"AddNewQRCodeGenerator", 3, "TZtQRCodeGenerator", {},
      "xOwner:TComponent; xName:String; xText:String"},
-    // TZtNativeFactory.AddNewChartProc
-    {"AddNewChart", 3, "TZTChart", {}, "xOwner:TComponent; xName:String; xTitle:String"},
-    // TZtNativeFactory.AddNewGIFImageProc
-    {"AddNewGIFImage", 2, "TztGIFImage", {}, "xOwner:TComponent; xName:String"},
-    // TZtNativeFactory.NewControlProc
-    {"NewControl", 1, "TztControl", {}, "xName:String"},
+    {"AddNewChart", 3, "TZTChart", Host<&N::AddNewChartProc>(), "xOwner:TComponent; xName:String; xTitle:String"},
+    {"AddNewGIFImage", 2, "TztGIFImage", Host<&N::AddNewGIFImageProc>(), "xOwner:TComponent; xName:String"},
+    {"NewControl", 1, "TztControl", Host<&N::NewControlProc>(), "xName:String"},
     // TZtNativeFactory.AddNewAnimatedImageProc
     {"AddNewAnimatedImage", 2, "TZTAnimatedImage", {}, "xOwner:TComponent; xName:String"},
     // TZtNetworkFactory.AddNewWebBrowserProc
@@ -100,8 +91,7 @@ const TFactoryRow kFactoriesBeforeKeyboardPan[] = {
     {"NewETradeServices", 1, "TztETradeServices", {}, "xName:String"},
     // TZtNetworkFactory.NewOpenAIEngineProc
     {"NewOpenAIEngine", 1, "TztOpenAIEngine", {}, "xName:String"},
-    // TZtProFactory.AddNewVertScrollBoxProc
-    {"AddNewVertScrollBox", 2, "TZtVertScrollBox", {}, "xOwner:TComponent; xName:String"},
+    {"AddNewVertScrollBox", 2, "TZtVertScrollBox", Host<&P::AddNewVertScrollBoxProc>(), "xOwner:TComponent; xName:String"},
     // TZtNativeFactory.AddNewComboBoxProc
     {"AddNewComboBox", 2, "TztComboBox", {}, "xOwner:TComponent; xName:String"},
     // TZtNativeFactory.AddNewSwitchProc
@@ -115,59 +105,42 @@ const TFactoryRow kFactoriesBeforeKeyboardPan[] = {
     {"AddNewExpander", 3, "TZtExpander", {}, "xOwner:TComponent; xName:String; xCaption:String"},
     // TZtNativeFactory.AddNewNumberBoxProc
     {"AddNewNumberBox", 2, "TZtNumberBox", {}, "xOwner:TComponent; xName:String"},
-    // TZtNativeFactory.AddNewSearchBoxProc
-    {"AddNewSearchBox", 3, "TSearchBox", {}, "xOwner:TComponent; xName:String; xPromptText:String"},
-    // TZtNativeFactory.AddNewRectangleProc
-    {"AddNewRectangle", 2, "TztRectangle", {}, "xOwner:TComponent; xName:String"},
-    // TZtNativeFactory.AddNewCircleProc
-    {"AddNewCircle", 2, "TZtCircle", {}, "xOwner:TComponent; xName:String"},
-    // TZtNativeFactory.AddNewImageProc
-    {"AddNewImage", 2, "TZtImage", {}, "xOwner:TComponent; xName:String"},
+    {"AddNewSearchBox", 3, "TSearchBox", Host<&N::AddNewSearchBoxProc>(), "xOwner:TComponent; xName:String; xPromptText:String"},
+    {"AddNewRectangle", 2, "TztRectangle", Host<&N::AddNewRectangleProc>(), "xOwner:TComponent; xName:String"},
+    {"AddNewCircle", 2, "TZtCircle", Host<&N::AddNewCircleProc>(), "xOwner:TComponent; xName:String"},
+    {"AddNewImage", 2, "TZtImage", Host<&N::AddNewImageProc>(), "xOwner:TComponent; xName:String"},
     // TZtNativeFactory.AddNewDateEditProc
     {"AddNewDateEdit", 2, "TZtDateEdit", {}, "xOwner:TComponent; xName:String"},
-    // TZtNativeFactory.AddNewMemoProc
-    {"AddNewMemo", 3, "TZtMemo", {}, "xOwner:TComponent; xName:String; xCaption:String"},
-    // TZtNativeFactory.AddNewTimerProc
-    {"AddNewTimer", 3, "TZtTimer", {}, "xOwner:TComponent; xName:String; xInterval:Integer"},
-    // TZtNativeFactory.AddNewMotionSensorProc
-    {"AddNewSensorsMotion", 2, "TZtMotionSensor", {}, "xOwner:TComponent; xName:String"},
+    {"AddNewMemo", 3, "TZtMemo", Host<&N::AddNewMemoProc>(), "xOwner:TComponent; xName:String; xCaption:String"},
+    {"AddNewTimer", 3, "TZtTimer", Host<&N::AddNewTimerProc>(), "xOwner:TComponent; xName:String; xInterval:Integer"},
+    {"AddNewSensorsMotion", 2, "TZtMotionSensor", Host<&N::AddNewMotionSensorProc>(), "xOwner:TComponent; xName:String"},
     // TZtNativeFactory.AddNewScaledLayoutProc
     {"AddNewScaledLayout", 2, "TZtScaledLayout", {}, "xOwner:TComponent; xName:String"},
-    // TZtNativeFactory.AddNewFramedScrollBoxProc
-    {"AddNewFramedScrollBox", 2, "TZtFramedScrollBox", {}, "xOwner:TComponent; xName:String"},
-    // TZtNativeFactory.AddNewNativeLabelProc
-    {"AddNewLabel", 3, "TztLabel", {}, "xOwner:TComponent; xName:String; xCaption:String"},
-    // TZtNativeFactory.AddNewNativeEditProc
-    {"AddNewEdit", 3, "TztEdit", {}, "xOwner:TComponent; xName:String; xPromptText:String"},
+    {"AddNewFramedScrollBox", 2, "TZtFramedScrollBox", Host<&N::AddNewFramedScrollBoxProc>(), "xOwner:TComponent; xName:String"},
+    {"AddNewLabel", 3, "TztLabel", Host<&N::AddNewNativeLabelProc>(), "xOwner:TComponent; xName:String; xCaption:String"},
+    {"AddNewEdit", 3, "TztEdit", Host<&N::AddNewNativeEditProc>(), "xOwner:TComponent; xName:String; xPromptText:String"},
     // TZtNativeFactory.AddNewNativePanelProc
     {"AddNewPanel", 2, "TZtPanel", {}, "xOwner:TComponent; xName:String"},
-    // TZtNativeFactory.AddNewNativeButtonProc
-    {"AddNewButton", 3, "TztButton", {}, "xOwner:TComponent; xName:String; xCaption:String"},
+    {"AddNewButton", 3, "TztButton", Host<&N::AddNewNativeButtonProc>(), "xOwner:TComponent; xName:String; xCaption:String"},
 };
 // clang-format on
 
 // clang-format off
 const TFactoryRow kFactoriesAfterKeyboardPan[] = {
-    // TZtNativeFactory.AddNewNativeListViewProc
-    {"AddNewListView", 2, "TztListView", {}, "xOwner:TComponent; xName:String"},
-    // TZtNativeFactory.AddNewNativeLabelProc
-    {"AddNewNativeLabel", 3, "TztLabel", {}, "xOwner:TComponent; xName:String; xCaption:String"},
-    // TZtNativeFactory.AddNewNativeEditProc
-    {"AddNewNativeEdit", 3, "TztEdit", {}, "xOwner:TComponent; xName:String; xPromptText:String"},
+    {"AddNewListView", 2, "TztListView", Host<&N::AddNewNativeListViewProc>(), "xOwner:TComponent; xName:String"},
+    {"AddNewNativeLabel", 3, "TztLabel", Host<&N::AddNewNativeLabelProc>(), "xOwner:TComponent; xName:String; xCaption:String"},
+    {"AddNewNativeEdit", 3, "TztEdit", Host<&N::AddNewNativeEditProc>(), "xOwner:TComponent; xName:String; xPromptText:String"},
     // TZtNativeFactory.AddNewNativePanelProc
     {"AddNewNativePanel", 2, "TZtPanel", {}, "xOwner:TComponent; xName:String"},
-    // TZtNativeFactory.AddNewNativeButtonProc
-    {"AddNewNativeButton", 3, "TztButton", {}, "xOwner:TComponent; xName:String; xCaption:String"},
-    // TZtNativeFactory.AddNewNativeListViewProc
-    {"AddNewNativeListView", 2, "TztListView", {}, "xOwner:TComponent; xName:String"},
+    {"AddNewNativeButton", 3, "TztButton", Host<&N::AddNewNativeButtonProc>(), "xOwner:TComponent; xName:String; xCaption:String"},
+    {"AddNewNativeListView", 2, "TztListView", Host<&N::AddNewNativeListViewProc>(), "xOwner:TComponent; xName:String"},
     // TZtNativeFactory.AddNewStringGridProc
     {"AddNewStringGrid", 2, "TztStringGrid", {}, "xOwner:TComponent; xName:String"},
     // TZtNativeFactory.AddNewGridLayoutProc
     {"AddNewGridLayout", 2, "TZTGridLayout", {}, "xOwner:TComponent; xName:String"},
     // TZtNativeFactory.AddNewFlowLayoutProc
     {"AddNewFlowLayout", 2, "TZtFlowLayout", {}, "xOwner:TComponent; xName:String"},
-    // TZtNativeFactory.AddNewHorzScrollBoxProc
-    {"AddNewHorzScrollBox", 2, "TZtHorzScrollBox", {}, "xOwner:TComponent; xName:String"},
+    {"AddNewHorzScrollBox", 2, "TZtHorzScrollBox", Host<&N::AddNewHorzScrollBoxProc>(), "xOwner:TComponent; xName:String"},
     // TZtNativeFactory.AddNewPageControlProc
     {"AddNewPageControl", 2, "TZtPageControl", {}, "xOwner:TComponent; xName:String"},
     // TZtNativeFactory.AddNewPageControlContainerProc
@@ -194,23 +167,16 @@ struct TMemberMethodRow {
 
 // clang-format off
 const TMemberMethodRow kMemberMethods[] = {
-    {"TztStringList", "SaveToFile", 2, tkNone, nullptr, Host<&B::StringsSaveToFileProc>(), false,
-     1, "FileName:String;Encoding:TObject"},
-    {"TztStringList", "LoadFromFile", 2, tkNone, nullptr, Host<&B::StringsLoadFromFileProc>(),
-     false, 1, "FileName:String;Encoding:TObject"},
-    {"TztStringList", "Add", 1, tkInteger, nullptr, Host<&B::StringsAddProc>(), false, 1,
-     "S:String"},
-    {"TztStringList", "Insert", 2, tkNone, nullptr, Host<&B::StringListInsertProc>(), false, 2,
-     "Index:Integer;S:String"},
-    {"TztStringList", "Delete", 1, tkNone, nullptr, Host<&B::StringsDeleteProc>(), false, 1,
-     "Index:Integer"},
+    {"TztStringList", "SaveToFile", 2, tkNone, nullptr, Host<&B::StringsSaveToFileProc>(), false, 1, "FileName:String;Encoding:TObject"},
+    {"TztStringList", "LoadFromFile", 2, tkNone, nullptr, Host<&B::StringsLoadFromFileProc>(), false, 1, "FileName:String;Encoding:TObject"},
+    {"TztStringList", "Add", 1, tkInteger, nullptr, Host<&B::StringsAddProc>(), false, 1, "S:String"},
+    {"TztStringList", "Insert", 2, tkNone, nullptr, Host<&B::StringListInsertProc>(), false, 2, "Index:Integer;S:String"},
+    {"TztStringList", "Delete", 1, tkNone, nullptr, Host<&B::StringsDeleteProc>(), false, 1, "Index:Integer"},
     {"TztStringList", "Clear", 0, tkNone, nullptr, Host<&B::StringsClearProc>(), false, 0, ""},
-    {"TztStringList", "IndexOf", 1, tkInteger, nullptr, Host<&B::StringsIndexOfProc>(), false, 1,
-     "S:String"},
+    {"TztStringList", "IndexOf", 1, tkInteger, nullptr, Host<&B::StringsIndexOfProc>(), false, 1, "S:String"},
     // TZtNetworkFactory.WebBrowserNavigateProc
     {"TZtWebBrowser", "Navigate", 1, tkNone, nullptr, {}, false, 1, "AURL:String"},
-    {"TZtProListView", "AddItem", 4, tkNone, nullptr, Host<&P::ProListViewAddItemProc>(), false, 4,
-     "ACaption:String; ADetail:String; ABadge:String; AAccentColor:Integer"},
+    {"TZtProListView", "AddItem", 4, tkNone, nullptr, Host<&P::ProListViewAddItemProc>(), false, 4, "ACaption:String; ADetail:String; ABadge:String; AAccentColor:Integer"},
     {"TZtProListView", "ClearList", 0, tkNone, nullptr, Host<&P::ProListViewClearProc>(), false, 0, ""},
     // TZtNativeFactory.ComboBoxAddItemProc
     {"TztComboBox", "AddItem", 2, tkNone, nullptr, {}, false, 1, "AText:String; AValue:String"},
@@ -228,24 +194,15 @@ const TMemberMethodRow kMemberMethods[] = {
     {"TZtRadioGroup", "AddItem", 1, tkNone, nullptr, {}, false, 1, "AText:String"},
     // TZtNativeFactory.ChartInitSampleProc
     {"TZTChart", "InitSample", 0, tkNone, nullptr, {}, false, 0, ""},
-    // TZtNativeFactory.GIFImageLoadFromFileProc
-    {"TztGIFImage", "LoadFromFile", 1, tkNone, nullptr, {}, false, 1, "AFileName:String"},
-    // TZtNativeFactory.GIFImagePlayProc
-    {"TztGIFImage", "Play", 0, tkNone, nullptr, {}, false, 0, ""},
-    // TZtNativeFactory.GIFImageStopProc
-    {"TztGIFImage", "Stop", 0, tkNone, nullptr, {}, false, 0, ""},
-    // TZtNativeFactory.CanvasAssignControlProc
-    {"TztCanvas", "AssignControl", 1, tkNone, nullptr, {}, false, 1, "AControl:TControl"},
-    // TZtNativeFactory.CanvasBeginSceneProc
-    {"TztCanvas", "BeginScene", 0, tkNone, nullptr, {}, false, 0, ""},
-    // TZtNativeFactory.CanvasEndSceneProc
-    {"TztCanvas", "EndScene", 0, tkNone, nullptr, {}, false, 0, ""},
-    // TZtNativeFactory.ControlComponentNameProc
-    {"TztControl", "ComponentName", 0, tkString, nullptr, {}, false, 0, ""},
-    // TZtNativeFactory.ControlSetNameProc
-    {"TztControl", "SetName", 1, tkNone, nullptr, {}, false, 1, "AName:String"},
-    // TZtNativeFactory.ControlGetClassNameProc
-    {"TztControl", "GetClassName", 0, tkString, nullptr, {}, false, 0, ""},
+    {"TztGIFImage", "LoadFromFile", 1, tkNone, nullptr, Host<&N::GIFImageLoadFromFileProc>(), false, 1, "AFileName:String"},
+    {"TztGIFImage", "Play", 0, tkNone, nullptr, Host<&N::GIFImagePlayProc>(), false, 0, ""},
+    {"TztGIFImage", "Stop", 0, tkNone, nullptr, Host<&N::GIFImageStopProc>(), false, 0, ""},
+    {"TztCanvas", "AssignControl", 1, tkNone, nullptr, Host<&N::CanvasAssignControlProc>(), false, 1, "AControl:TControl"},
+    {"TztCanvas", "BeginScene", 0, tkNone, nullptr, Host<&N::CanvasBeginSceneProc>(), false, 0, ""},
+    {"TztCanvas", "EndScene", 0, tkNone, nullptr, Host<&N::CanvasEndSceneProc>(), false, 0, ""},
+    {"TztControl", "ComponentName", 0, tkString, nullptr, Host<&N::ControlComponentNameProc>(), false, 0, ""},
+    {"TztControl", "SetName", 1, tkNone, nullptr, Host<&N::ControlSetNameProc>(), false, 1, "AName:String"},
+    {"TztControl", "GetClassName", 0, tkString, nullptr, Host<&N::ControlGetClassNameProc>(), false, 0, ""},
     // TZtNativeFactory.AnimatedImageLoadFromFileProc
     {"TZTAnimatedImage", "LoadFromFile", 1, tkNone, nullptr, {}, false, 1, "AFileName:String"},
     // TZtNetworkFactory.HttpGetRequestProc
@@ -315,8 +272,7 @@ const TMemberMethodRow kMemberMethods[] = {
     // TZtNetworkFactory.OpenAISendAIMessageProc
     {"TztOpenAIEngine", "SendAIMessage", 1, tkNone, nullptr, {}, false, 1, "AText:String"},
     {"TZtProEdit", "SetNextFocus", 1, tkNone, nullptr, Host<&P::ProEditSetNextFocusProc>(), false, 1, "ANextControl:TObject"},
-    {"TZTProWebBrowser", "EvaluateJavaScript", 1, tkNone, nullptr, Host<&P::ProWebBrowserEvaluateJavaScriptProc>(), false, 1,
-     "AJavaScript:String"},
+    {"TZTProWebBrowser", "EvaluateJavaScript", 1, tkNone, nullptr, Host<&P::ProWebBrowserEvaluateJavaScriptProc>(), false, 1, "AJavaScript:String"},
     {"TZTProWebBrowser", "Navigate", 1, tkNone, nullptr, Host<&P::ProWebBrowserNavigateProc>(), false, 1, "AURL:String"},
     {"TZTProWebBrowser", "GoBack", 0, tkNone, nullptr, Host<&P::ProWebBrowserGoBackProc>(), false, 0, ""},
     {"TZTProWebBrowser", "GoForward", 0, tkNone, nullptr, Host<&P::ProWebBrowserGoForwardProc>(), false, 0, ""},
@@ -325,8 +281,7 @@ const TMemberMethodRow kMemberMethods[] = {
     {"TZTProWebBrowser", "ClearCache", 0, tkNone, nullptr, Host<&P::ProWebBrowserClearCacheProc>(), false, 0, ""},
     {"TZTProWebBrowser", "LoadHTML", 1, tkNone, nullptr, Host<&P::ProWebBrowserLoadHTMLProc>(), false, 1, "AHTML:String"},
     {"TZTProComboBox", "AddItem", 2, tkNone, nullptr, Host<&P::ProComboBoxAddItemProc>(), false, 2, "AText:String; AValue:String"},
-    {"TZTProComboBox", "GetValueIndex", 1, tkString, nullptr, Host<&P::ProComboBoxGetValueIndexProc>(), false, 1,
-     "selectedIndex:Integer"},
+    {"TZTProComboBox", "GetValueIndex", 1, tkString, nullptr, Host<&P::ProComboBoxGetValueIndexProc>(), false, 1, "selectedIndex:Integer"},
     {"TZTProComboBox", "GetItemIndex", 1, tkString, nullptr, Host<&P::ProComboBoxGetItemIndexProc>(), false, 1, "selectedIndex:Integer"},
     {"TZTProComboBox", "SetNextFocus", 1, tkNone, nullptr, Host<&P::ProComboBoxSetNextFocusProc>(), false, 1, "ANextControl:TObject"},
     {"TZtProRadioGroup", "AddItem", 1, tkNone, nullptr, Host<&P::ProRadioGroupAddItemProc>(), false, 1, "AText:String"},
@@ -334,8 +289,7 @@ const TMemberMethodRow kMemberMethods[] = {
     {"TZTProGrid", "BeginUpdate", 0, tkNone, nullptr, Host<&P::ProGridBeginUpdateProc>(), false, 0, ""},
     {"TZTProGrid", "EndUpdate", 0, tkNone, nullptr, Host<&P::ProGridEndUpdateProc>(), false, 0, ""},
     {"TZTProGrid", "ClearSelection", 0, tkNone, nullptr, Host<&P::ProGridClearSelectionProc>(), false, 0, ""},
-    {"TZTProGrid", "AutoSizeColumns", 2, tkNone, nullptr, Host<&P::ProGridAutoSizeColumnsProc>(), false, 2,
-     "Accurate:Boolean;Padding:Integer"},
+    {"TZTProGrid", "AutoSizeColumns", 2, tkNone, nullptr, Host<&P::ProGridAutoSizeColumnsProc>(), false, 2, "Accurate:Boolean;Padding:Integer"},
 };
 // clang-format on
 
@@ -356,14 +310,10 @@ const TMemberPropRow kMemberProps[] = {
     // TZtNativeFactory.GridLayoutItemWidthGetProc and GridLayoutItemWidthSetProc
     {"TZTGridLayout", "ItemWidth", tkFloat, nullptr, 0, {}, {}},
     {"TztStringList", "Count", tkInteger, nullptr, 0, Host<&B::StringsCountGetProc>(), {}},
-    {"TztStringList", "Capacity", tkInteger, nullptr, 0, Host<&B::StringListCapacityGetProc>(),
-     Host<&B::StringListCapacitySetProc>()},
-    {"TztStringList", "Sorted", tkVariant, nullptr, 0, Host<&B::StringListSortedGetProc>(),
-     Host<&B::StringListSortedSetProc>()},
-    {"TztStringList", "Text", tkString, nullptr, 0, Host<&B::StringsTextGetProc>(),
-     Host<&B::StringsTextSetProc>()},
-    {"TztStringList", "Strings", tkString, nullptr, 1, Host<&B::StringsItemGetProc>(),
-     Host<&B::StringsItemSetProc>()},
+    {"TztStringList", "Capacity", tkInteger, nullptr, 0, Host<&B::StringListCapacityGetProc>(), Host<&B::StringListCapacitySetProc>()},
+    {"TztStringList", "Sorted", tkVariant, nullptr, 0, Host<&B::StringListSortedGetProc>(), Host<&B::StringListSortedSetProc>()},
+    {"TztStringList", "Text", tkString, nullptr, 0, Host<&B::StringsTextGetProc>(), Host<&B::StringsTextSetProc>()},
+    {"TztStringList", "Strings", tkString, nullptr, 1, Host<&B::StringsItemGetProc>(), Host<&B::StringsItemSetProc>()},
     // TZtNativeFactory.ComboBoxGetItemIndexProc
     {"TztComboBox", "Items", tkString, nullptr, 1, {}, {}},
     {"TZTProComboBox", "Items", tkString, nullptr, 1, Host<&P::ProComboBoxItemsGetProc>(), {}},

@@ -3,6 +3,11 @@
 #include "api/ScriptRegistryComponentMembers.h"
 #include "api/ScriptRegistryDefine.h"
 #include "components/BridgeStyleProcs.h"
+#include "components/NativeImageWrappers.h"
+#include "components/NativeLayoutWrappers.h"
+#include "components/NativeMenuWrappers.h"
+#include "components/NativeMiscWrappers.h"
+#include "components/NativeTextWrappers.h"
 #include "components/ProButton.h"
 #include "components/ProButtonSettings.h"
 #include "components/ProComboBox.h"
@@ -23,6 +28,8 @@
 #include "components/ProSwitch.h"
 #include "components/ProTextSettings.h"
 #include "components/ProWebBrowser.h"
+#include "components/ScriptChart.h"
+#include "components/ScriptListView.h"
 #include "engine/core/Scripter.h"
 #include "platform/rtl/TMemoryStream.h"  // the REST parameters hold streams by value
 #include "services/ETradeServices.h"
@@ -73,7 +80,8 @@ TvxClass* Registered(TvxCustomScripter* AScripter, TClass AClass) {
   return AClass ? AScripter->ClassByName(AClass->Name) : nullptr;
 }
 
-// Rows without a class are components not yet part of this program; they are skipped.
+// One row per registered class. A row without a class names a control that is not built yet; it
+// is skipped until its wrapper lands and the row names the class (and its header is included).
 const TComponentClassRow kStyleObjects[] = {
     {"TZtProSettings", TZtProSettings::StaticClass(), TRowOption::A},
     {"TZtProButtonSettings", TZtProButtonSettings::StaticClass(), TRowOption::A},
@@ -116,47 +124,47 @@ const TComponentClassRow kGridAndTabTypes[] = {
 // row gives the registered entry its letter case.
 const TComponentClassRow kWrappersAndServices[] = {
     {"TZTGridDefaultDrawCell", nullptr, TRowOption::B},
-    {"TztLayout", nullptr, TRowOption::B},
-    {"TztVertScrollBox", nullptr, TRowOption::B},
+    {"TztLayout", TZtLayout::StaticClass(), TRowOption::B},
+    {"TztVertScrollBox", TZtVertScrollBox::StaticClass(), TRowOption::B},
     {"TztComboBox", nullptr, TRowOption::B},
     {"TztSwitch", nullptr, TRowOption::B},
     {"TZtCheckBox", nullptr, TRowOption::B},
     {"TZtRadioButton", nullptr, TRowOption::B},
     {"TZtExpander", nullptr, TRowOption::B},
     {"TZtNumberBox", nullptr, TRowOption::B},
-    {"TSearchBox", nullptr, TRowOption::B},
-    {"TztRectangle", nullptr, TRowOption::B},
-    {"TZtCircle", nullptr, TRowOption::B},
-    {"TZtImage", nullptr, TRowOption::B},
+    {"TSearchBox", TSearchBox::StaticClass(), TRowOption::B},
+    {"TztRectangle", TztRectangle::StaticClass(), TRowOption::B},
+    {"TZtCircle", TZtCircle::StaticClass(), TRowOption::B},
+    {"TZtImage", TZtImage::StaticClass(), TRowOption::B},
     {"TZtDateEdit", nullptr, TRowOption::B},
-    {"TZtMemo", nullptr, TRowOption::B},
-    {"TZtTimer", nullptr, TRowOption::B},
+    {"TZtMemo", TZtMemo::StaticClass(), TRowOption::B},
+    {"TZtTimer", TZtTimer::StaticClass(), TRowOption::B},
     {"TZtScaledLayout", nullptr, TRowOption::B},
-    {"TZtFramedScrollBox", nullptr, TRowOption::B},
-    {"TZtVertScrollBox", nullptr, TRowOption::B},
-    {"TztLabel", nullptr, TRowOption::B},
-    {"TztEdit", nullptr, TRowOption::B},
+    {"TZtFramedScrollBox", TZtFramedScrollBox::StaticClass(), TRowOption::B},
+    {"TZtVertScrollBox", TZtVertScrollBox::StaticClass(), TRowOption::B},
+    {"TztLabel", TztLabel::StaticClass(), TRowOption::B},
+    {"TztEdit", TztEdit::StaticClass(), TRowOption::B},
     {"TZtPanel", nullptr, TRowOption::B},
-    {"TztButton", nullptr, TRowOption::B},
-    {"TztListView", nullptr, TRowOption::B},
+    {"TztButton", TztButton::StaticClass(), TRowOption::B},
+    {"TztListView", TztListView::StaticClass(), TRowOption::B},
     {"TztStringGrid", nullptr, TRowOption::B},
     {"TZTGridLayout", nullptr, TRowOption::B},
     {"TZtFlowLayout", nullptr, TRowOption::B},
-    {"TZtHorzScrollBox", nullptr, TRowOption::B},
+    {"TZtHorzScrollBox", TZtHorzScrollBox::StaticClass(), TRowOption::B},
     {"TZtPageControl", nullptr, TRowOption::B},
     {"TZtPageControlContainer", nullptr, TRowOption::B},
     {"TZtMediaPlayer", nullptr, TRowOption::B},
     {"TZtBitMapListAnimation", nullptr, TRowOption::B},
-    {"TZtMenuFrame", nullptr, TRowOption::B},
-    {"TztStringList", nullptr, TRowOption::B},
-    {"TztCanvas", nullptr, TRowOption::B},
-    {"TztGIFImage", nullptr, TRowOption::B},
+    {"TZtMenuFrame", TZtMenuFrame::StaticClass(), TRowOption::B},
+    {"TztStringList", TZtStringList::StaticClass(), TRowOption::B},
+    {"TztCanvas", TztCanvas::StaticClass(), TRowOption::B},
+    {"TztGIFImage", TztGIFImage::StaticClass(), TRowOption::B},
     {"TZtRadioGroup", nullptr, TRowOption::B},
     {"TZtHTMLText", nullptr, TRowOption::B},
     {"TZtSyntaxMemo", nullptr, TRowOption::B},
     {"TZtQRCodeGenerator", nullptr, TRowOption::B},
-    {"TZTChart", nullptr, TRowOption::B},
-    {"TztControl", nullptr, TRowOption::B},
+    {"TZTChart", TZtChart::StaticClass(), TRowOption::B},
+    {"TztControl", TztControl::StaticClass(), TRowOption::B},
     {"TZTAnimatedImage", nullptr, TRowOption::B},
     {"TZtWebBrowser", TZtWebBrowser::StaticClass(), TRowOption::B},
     {"TZtHttp", TZtHttp::StaticClass(), TRowOption::B},

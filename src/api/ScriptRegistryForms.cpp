@@ -1,3 +1,4 @@
+#include "api/NativeFactories.h"
 #include "api/ScriptRegistry.h"
 #include "api/ScriptRegistryDefine.h"
 #include "engine/core/Scripter.h"
@@ -45,6 +46,8 @@ void DefineProps(TvxClass* AClass, std::span<const TPropRow> ARows) {
   for (const TPropRow& r : ARows)
     AClass->DefineProp(QString::fromLatin1(r.Name), r.Kind, r.Getter, r.Setter, r.PropClass);
 }
+
+const char* const kWaitingIndicator = "TUIPackWaitingIndicator";
 
 TvxClass* FormClassOf(TvxCustomScripter* AScripter) {
   return AScripter->DefineClass(TForm::StaticClass(), QStringLiteral("TForm"));
@@ -231,11 +234,14 @@ void RegisterNoOpFormMethod(TvxCustomScripter* AScripter, TClass AClass, const Q
 void TZtScriptRegistry::RegisterFormApi(TvxCustomScripter* AScripter) {
   AScripter->DefineClassByRTTI(TButton::StaticClass(), QStringLiteral("TButton"),
                                kPublicAndPublished, false, TRedefineOption::roInclude);
-  // TUIPackWaitingIndicator, the form's waiting indicator, is defined here from its type
-  // information once the control exists; until then FormWaiting is late-bound.
+  // The form's waiting indicator is the framework's activity indicator; scripts know its class by
+  // the name the original's component pack gave it.
+  AScripter->DefineClassByRTTI(TAniIndicator::StaticClass(), QString::fromLatin1(kWaitingIndicator),
+                               kPublicAndPublished, false, TRedefineOption::roNone);
   AScripter->DefineClass(TFmxObject::StaticClass(), QStringLiteral("TFmxObject"));
-  // TControl.Click comes with the native component factory's click procedure.
-  AScripter->DefineClass(TControl::StaticClass(), QStringLiteral("TControl"));
+  AScripter->DefineClass(TControl::StaticClass(), QStringLiteral("TControl"))
+      ->DefineMethod(QStringLiteral("Click"), 0, tkNone, nullptr,
+                     Host<&TZtNativeFactory::ControlClickProc>());
   RegisterFormClassMembers(AScripter);
   for (const char* alias : {"TScriptForm", "TBaseForm"})
     AScripter->DefineClassByRTTI(TForm::StaticClass(), QString::fromLatin1(alias),
@@ -326,6 +332,8 @@ void TZtScriptRegistry::RegisterFormClassMembers(TvxCustomScripter* AScripter) {
 
   const TClass fmxObject = TFmxObject::StaticClass();
   const TClass button = TButton::StaticClass();
+  TvxClass* waitingEntry = AScripter->ClassByName(QString::fromLatin1(kWaitingIndicator));
+  const TClass waiting = waitingEntry ? waitingEntry->ClassRef : nullptr;
   const TPropRow leading[] = {
       {"Caption", tkString, Host<&B::FormCaptionGetProc>(), Host<&B::FormCaptionSetProc>(),
        nullptr},
@@ -337,8 +345,8 @@ void TZtScriptRegistry::RegisterFormClassMembers(TvxCustomScripter* AScripter) {
   };
   DefineProps(form, leading);
   DefineEventValueProps(form);
-  // The chrome controls by name. The waiting indicator, orientation sensor and grid draw-cell
-  // classes are late-bound until those controls exist.
+  // The chrome controls by name. The orientation sensor and grid draw-cell classes are late-bound
+  // until those controls exist.
   const TPropRow chrome[] = {
       {"BtnFormMenu", tkClass, Host<&B::FormNamedComponentGetProc>(), {}, button},
       {"BtnGoBack", tkClass, Host<&B::FormNamedComponentGetProc>(), {}, button},
@@ -346,7 +354,7 @@ void TZtScriptRegistry::RegisterFormClassMembers(TvxCustomScripter* AScripter) {
       {"LytTopBar", tkClass, Host<&B::FormNamedComponentGetProc>(), {}, fmxObject},
       {"LblFormTitle", tkClass, Host<&B::FormNamedComponentGetProc>(), {}, fmxObject},
       {"FormZtListView", tkClass, Host<&B::FormNamedComponentGetProc>(), {}, fmxObject},
-      {"FormWaiting", tkClass, Host<&B::FormNamedComponentGetProc>(), {}, nullptr},
+      {"FormWaiting", tkClass, Host<&B::FormNamedComponentGetProc>(), {}, waiting},
       {"FormOrientationSensor", tkClass, Host<&B::FormOrientationSensorGetProc>(), {}, nullptr},
       {"FormGridDefaultDrawCell", tkClass, Host<&B::FormPublishedObjectGetProc>(), {}, nullptr},
       {"ztTopBarVolume", tkVariant, Host<&B::FormTopBarVolumeGetProc>(),

@@ -4,10 +4,13 @@
 #include "engine/core/LibraryResolver.h"
 #include "engine/core/Scripter.h"
 #include "languages/MathLibrary.h"
+#include "platform/rtl/PathFunctions.h"
 #include "platform/rtl/RttiTraits.h"
+#include "platform/rtl/TValueRecord.h"
 #include "platform/ui/Brush.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Geometry.h"
+#include "platform/ui/Gesture.h"
 #include "platform/ui/Position.h"
 #include "runtime/ZentavoRttiBridge.h"
 #include "services/DataSetFromJsonProc.h"
@@ -32,12 +35,16 @@ void DefineReflectionRoutines(TvxCustomScripter* AScripter) {
       3, QStringLiteral("PropertyObject:TFmxObject; PropName:String; PropValue:Variant"));
 }
 
-// The records scripts receive from events and geometry. TGestureEventInfo, TPoint3D, TValue,
-// TPath and the set TShiftState join this list, in that order around these two, once they carry
-// record type information.
+// The records scripts receive from events and geometry, the typed value and the path functions.
+// The shift state is a set: scripts hand it over as an integer mask and name its members by
+// their constants, so it needs no record entry of its own here.
 void DefineRuntimeRecords(TvxCustomScripter* AScripter) {
+  AScripter->DefineRecordByRTTI(TRttiTraits<TGestureEventInfo>::Type());
   AScripter->DefineRecordByRTTI(TRttiTraits<TRectF>::Type());
   AScripter->DefineRecordByRTTI(TRttiTraits<TPointF>::Type());
+  AScripter->DefineRecordByRTTI(TRttiTraits<TPoint3D>::Type());
+  AScripter->DefineRecordByRTTI(TRttiTraits<TValue>::Type());
+  AScripter->DefineRecordByRTTI(TRttiTraits<io::TPath>::Type());
 }
 
 void DefineDrawingClasses(TvxCustomScripter* AScripter) {

@@ -31,6 +31,17 @@ std::int64_t ColorValue(const Variant& AValue) {
   return ok ? parsed : VariantToIntegerLenient(AValue);
 }
 
+// A Boolean property takes the texts "True" and "False" (any letter case) as well as numbers;
+// read as a number, the text "True" would have set False. What is neither reads as False.
+bool BooleanValue(const Variant& AValue) {
+  if (AValue.IsNull() || AValue.IsEmpty()) return false;
+  try {
+    return AValue.AsBoolean();
+  } catch (const Exception&) {
+    return false;
+  }
+}
+
 }  // namespace
 
 // Colour properties are unsigned 32-bit integers here, so that type stands for the colour type.
@@ -42,8 +53,7 @@ TValue VariantToPropertyValue(const Variant& V, const TRttiType* AType) {
       return TValue::FromOrdinal(AType, VariantToIntegerLenient(V));
     case TTypeKind::tkEnumeration: {
       const auto* enumeration = static_cast<const TRttiEnumerationType*>(AType);
-      if (enumeration->IsBoolean())
-        return TValue::FromOrdinal(AType, VariantToIntegerLenient(V) != 0 ? 1 : 0);
+      if (enumeration->IsBoolean()) return TValue::FromOrdinal(AType, BooleanValue(V) ? 1 : 0);
       int ordinal = VariantIsString(V) ? enumeration->GetValue(VariantToString(V)) : -1;
       if (ordinal < 0) ordinal = VariantToIntegerLenient(V);
       return TValue::FromOrdinal(AType, ordinal);

@@ -1,0 +1,167 @@
+#include "api/NativeFmxRegistry.h"
+
+#include "api/ScriptRegistryDefine.h"
+#include "engine/core/Scripter.h"
+#include "platform/data/DataSet.h"
+#include "platform/data/DataSource.h"
+#include "platform/data/Field.h"
+#include "platform/rtl/JsonValue.h"
+#include "platform/rtl/TBytesStream.h"
+#include "platform/rtl/TComponent.h"
+#include "platform/rtl/TFileStream.h"
+#include "platform/rtl/TMemoryStream.h"
+#include "platform/rtl/TPersistent.h"
+#include "platform/rtl/TStream.h"
+#include "platform/rtl/TStringList.h"
+#include "platform/rtl/TStrings.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Bitmap.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Edit.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Shapes.h"
+#include "platform/ui/StdCtrls.h"
+#include "runtime/ZentavoRttiBridge.h"
+
+namespace zt {
+
+namespace {
+
+using namespace kinds;
+using B = TZentavoRttiBridge;
+
+// One row per class, in registration order. A row without a class names a framework class this
+// program has no counterpart of yet (its control is not built); it is skipped until it lands.
+// clang-format off
+const TScriptClassRow kComponentClasses[] = {
+    {"TForm", TForm::StaticClass()},
+    {"TComponent", TComponent::StaticClass()},
+    {"TztComponent", TComponent::StaticClass()},
+    {"TPersistent", TPersistent::StaticClass()},
+};
+
+const TScriptClassRow kControlAndDrawingClasses[] = {
+    {"TButton", TButton::StaticClass()},
+    {"TEdit", TEdit::StaticClass()},
+    {"TLabel", TLabel::StaticClass()},
+    {"TImage", TImage::StaticClass()},
+    {"TMemo", TMemo::StaticClass()},
+    {"TCheckBox", nullptr},
+    {"TRadioButton", nullptr},
+    {"TListBox", nullptr},
+    {"TComboEdit", nullptr},
+    {"TGrid", nullptr},
+    {"TColumn", nullptr},
+    {"TListView", nullptr},
+    {"TListViewItem", nullptr},
+    {"TListItemText", nullptr},
+    {"TTextObjectAppearance", nullptr},
+    {"TAppearanceListViewItems", nullptr},
+    {"TCircle", TCircle::StaticClass()},
+    {"TRectangle", TRectangle::StaticClass()},
+    {"TBitmap", TBitmap::StaticClass()},
+    {"TMultiResBitmap", nullptr},
+    {"TMediaPlayer", nullptr},
+    {"TCanvas", TCanvas::StaticClass()},
+    {"TBitmapListAnimation", TBitmapListAnimation::StaticClass()},
+    {"TTextSettings", TTextSettings::StaticClass()},
+    {"TPathData", nullptr},
+    {"TFmxChildrenList", nullptr},
+    {"TTouchManager", nullptr},
+    {"TStringList", TStringList::StaticClass()},
+    {"TStrings", TStrings::StaticClass()},
+};
+
+const TScriptClassRow kDataAndServiceClasses[] = {
+    {"TStream", TStream::StaticClass()},
+    {"TBytesStream", TBytesStream::StaticClass()},
+    {"TFileStream", TFileStream::StaticClass()},
+    {"TMemoryStream", TMemoryStream::StaticClass()},
+    {"TDataSource", TDataSource::StaticClass()},
+    {"TDataSet", TDataSet::StaticClass()},
+    {"TField", TField::StaticClass()},
+    {"TBlobField", nullptr},
+    {"TBindingsList", nullptr},
+    {"TBindSourceDB", nullptr},
+    {"TLinkGridToDataSource", nullptr},
+    {"TIdHTTPRequest", nullptr},
+    {"TApplication", TApplication::StaticClass()},
+    {"TStyleBook", nullptr},
+    {"TOrientationSensor", nullptr},
+    {"TCustomOrientationSensor", nullptr},
+    {"TJSONArray", TJSONArray::StaticClass()},
+    {"TJSONObject", TJSONObject::StaticClass()},
+    {"TJSONValue", TJSONValue::StaticClass()},
+};
+// clang-format on
+
+void DefineRows(TvxCustomScripter* AScripter, std::span<const TScriptClassRow> ARows) {
+  for (const TScriptClassRow& row : ARows)
+    if (row.HostClass)
+      AScripter->DefineClassByRTTI(row.HostClass, QString::fromLatin1(row.ScriptName),
+                                   kPublicAndPublished, false, TRedefineOption::roInclude);
+}
+
+TvxClass* Entry(TvxCustomScripter* AScripter, const char* AName) {
+  return AScripter->ClassByName(QString::fromLatin1(AName));
+}
+
+// Any component reads as visible unless it is a control that is hidden; writing reaches controls
+// only.
+void DefineVisible(TvxClass* AClass) {
+  if (AClass)
+    AClass->DefineProp(QStringLiteral("Visible"), tkVariant, Host<&B::ComponentVisibleGetProc>(),
+                       Host<&B::ComponentVisibleSetProc>());
+}
+
+// The encoding argument is optional.
+void DefineStringsFileMembers(TvxClass* AClass) {
+  if (!AClass) return;
+  AClass->DefineMethod(QStringLiteral("SaveToFile"), 2, tkNone, nullptr,
+                       Host<&B::StringsSaveToFileProc>(), false, 1,
+                       QStringLiteral("FileName:String;Encoding:TObject"));
+  AClass->DefineMethod(QStringLiteral("LoadFromFile"), 2, tkNone, nullptr,
+                       Host<&B::StringsLoadFromFileProc>(), false, 1,
+                       QStringLiteral("FileName:String;Encoding:TObject"));
+}
+
+void DefineStringListMembers(TvxClass* AClass) {
+  if (!AClass) return;
+  DefineStringsFileMembers(AClass);
+  AClass->DefineProp(QStringLiteral("Count"), tkInteger, Host<&B::StringsCountGetProc>(), {});
+  AClass->DefineProp(QStringLiteral("Capacity"), tkInteger, Host<&B::StringListCapacityGetProc>(),
+                     Host<&B::StringListCapacitySetProc>());
+  AClass->DefineProp(QStringLiteral("Sorted"), tkVariant, Host<&B::StringListSortedGetProc>(),
+                     Host<&B::StringListSortedSetProc>());
+  AClass->DefineProp(QStringLiteral("Text"), tkString, Host<&B::StringsTextGetProc>(),
+                     Host<&B::StringsTextSetProc>());
+  AClass->DefineProp(QStringLiteral("Strings"), tkString, Host<&B::StringsItemGetProc>(),
+                     Host<&B::StringsItemSetProc>(), nullptr, false, 1);
+  AClass->DefineMethod(QStringLiteral("Add"), 1, tkInteger, nullptr, Host<&B::StringsAddProc>(),
+                       false, 1, QStringLiteral("S:String"));
+  AClass->DefineMethod(QStringLiteral("Insert"), 2, tkNone, nullptr,
+                       Host<&B::StringListInsertProc>(), false, 2,
+                       QStringLiteral("Index:Integer;S:String"));
+  AClass->DefineMethod(QStringLiteral("Delete"), 1, tkNone, nullptr, Host<&B::StringsDeleteProc>(),
+                       false, 1, QStringLiteral("Index:Integer"));
+  AClass->DefineMethod(QStringLiteral("Clear"), 0, tkNone, nullptr, Host<&B::StringsClearProc>());
+  AClass->DefineMethod(QStringLiteral("IndexOf"), 1, tkInteger, nullptr,
+                       Host<&B::StringsIndexOfProc>(), false, 1, QStringLiteral("S:String"));
+}
+
+}  // namespace
+
+void TZtNativeFmxRegistry::RegisterTo(TvxCustomScripter* AScripter) {
+  DefineRows(AScripter, kComponentClasses);
+  DefineVisible(Entry(AScripter, "TComponent"));
+  DefineVisible(Entry(AScripter, "TztComponent"));
+  DefineRows(AScripter, kControlAndDrawingClasses);
+  DefineStringsFileMembers(Entry(AScripter, "TStrings"));
+  DefineStringListMembers(Entry(AScripter, "TStringList"));
+  DefineRows(AScripter, kDataAndServiceClasses);
+}
+
+}  // namespace zt
