@@ -2,6 +2,7 @@
 
 #include "api/SystemGlobals.h"
 #include "platform/data/SqliteConnection.h"
+#include "platform/data/UniQuery.h"
 #include "platform/rtl/RttiBuilder.h"
 #include "platform/rtl/TComponent.h"
 #include "platform/rtl/TStringList.h"
@@ -26,6 +27,8 @@ TZentavoGlobalObj::TZentavoGlobalObj(TComponent*) : TZentavoGlobalObj() {}
 
 TZentavoGlobalObj::~TZentavoGlobalObj() {
   SetHoldScreen(false);
+  FreeSQLServer();
+  FreeSqlite();
 }
 
 void TZentavoGlobalObj::SetGlobalVariableStringList(TStringList* AValue) {
@@ -105,6 +108,8 @@ ZT_RTTI_CLASS(TZentavoGlobalObj) {
   b.Property("PlatformIsMobile", &C::GetPlatformIsMobile);
   b.Property("HoldScreen", &C::GetHoldScreen, &C::SetHoldScreen);
   b.Property("DBLastError", &C::FDBLastError, nullptr);
+  b.Property("DBSQLServerConnection", &C::GetDBSQLServerConnection);
+  b.Property("DBSQLServerQuery", &C::GetDBSQLServerQuery);
   b.Property("DBSQLiteConnection", &C::GetDBSQLiteConnection);
   b.Property("DBSQLiteQuery", &C::GetDBSQLiteQuery);
 }

@@ -14,6 +14,8 @@ class TBitmap;
 class TComponent;
 class TFDConnection;
 class TStringList;
+class TUniQuery;
+class TztSQLServerConnection;
 class TztSQLiteQuery;
 
 // The one object through which scripts reach the open project's and the signed-in user's
@@ -89,6 +91,24 @@ class TZentavoGlobalObj : public TPersistent {
   TztSQLiteQuery* GetDBSQLiteQuery() const { return FDBSQLiteQuery.get(); }
   void FreeSqlite();
 
+  // The scripts' SQL Server connection and its ready query, made on first need and kept until
+  // the project closes; reconnecting reuses them. The connect runs on a worker while the main
+  // thread keeps processing its messages; failures leave their text in DBLastError and
+  // GlobalResult.
+  void EnsureSQLServerObjects();
+  bool DBSQLServerConnect(const QString& AProviderName, const QString& AServer,
+                          const QString& AUserName, const QString& AUserPassword,
+                          const QString& ADatabase, int APort, const QString& AApplicationName,
+                          const QString& AWorkstationID);
+  // A new opened query on the connected connection; the caller owns it.
+  TUniQuery* DBSQLServerQueryWith(const QString& ASql);
+  TztSQLServerConnection* GetDBSQLServerConnection();
+  TUniQuery* GetDBSQLServerQuery() const { return FDBSQLServerQuery.get(); }
+  void FreeSQLServer();
+  // "tcp:" in front of a plain host name (with or without ",port"), so the provider never tries
+  // a named pipe; named instances and texts that already name a protocol stay as they are.
+  static QString NormalizeSQLServerAddress(const QString& AServer);
+
  private:
   static QString CompatKey(const QString& AName);
   void CloseSqlite();
@@ -103,6 +123,11 @@ class TZentavoGlobalObj : public TPersistent {
   // Declared connection first so that the query, which refers to it, goes first.
   std::unique_ptr<TFDConnection> FDBSQLiteConnection;
   std::unique_ptr<TztSQLiteQuery> FDBSQLiteQuery;
+  std::unique_ptr<TztSQLServerConnection> FDBSQLServerConnection;
+  std::unique_ptr<TUniQuery> FDBSQLServerQuery;
+  // Set while a connect waits for its worker: a script event that runs meanwhile must not
+  // reconfigure or free the connection the worker is using.
+  bool FSQLServerConnecting = false;
 };
 
 // Fixed numbers of the item slots of a Pro list view card, for scripts that address them by name.

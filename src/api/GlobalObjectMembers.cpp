@@ -9,6 +9,7 @@
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/ScriptValues.h"
 #include "engine/core/VirtualMachine.h"
+#include "platform/data/UniQuery.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/MainThreadQueue.h"
 #include "platform/rtl/TMemoryStream.h"
@@ -289,6 +290,19 @@ void SqliteQueryBody(TZentavoGlobalObj& self, TvxVirtualMachine* m) {
 void SqliteExecBody(TZentavoGlobalObj& self, TvxVirtualMachine* m) {
   m->ReturnOutputArg(self.DBSQLiteExec(Text(m, 0)));
 }
+void SqlServerConnectBody(TZentavoGlobalObj& self, TvxVirtualMachine* m) {
+  const int count = m->InputArgCount();
+  m->ReturnOutputArg(self.DBSQLServerConnect(
+      Text(m, 0), Text(m, 1), Text(m, 2), Text(m, 3), Text(m, 4), m->GetInputArgAsInteger(5),
+      count > 6 ? Text(m, 6) : QString(), count > 7 ? Text(m, 7) : QString()));
+}
+void SqlServerQueryBody(TZentavoGlobalObj& self, TvxVirtualMachine* m) {
+  m->ReturnOutputArg(ObjectToVariant(Reported(self.DBSQLServerQueryWith(Text(m, 0)))));
+}
+void SqlServerConnectionGetProc(TvxVirtualMachine* m) {
+  if (TZentavoGlobalObj* self = CalledOnGlobalObject(m))
+    m->ReturnOutputArg(ObjectToVariant(self->GetDBSQLServerConnection()));
+}
 void AppFilesPathGetProc(TvxVirtualMachine* m) {
   if (TZentavoGlobalObj* self = CalledOnGlobalObject(m)) m->ReturnOutputArg(self->FAppFilesPath);
 }
@@ -369,6 +383,8 @@ void DefineGlobalObjectMembers(TvxClass* C) {
            nullptr, Host<&Checked<&StringListItemStringProc>>()},
       });
   C->DefineProp(QStringLiteral("AppFilesPath"), K::tkString, Host<&AppFilesPathGetProc>(), {});
+  C->DefineProp(QStringLiteral("DBSQLServerConnection"), K::tkClass,
+                Host<&SqlServerConnectionGetProc>(), {}, TztSQLServerConnection::StaticClass());
   C->DefineProp(QStringLiteral("GlobalBitmap"), K::tkClass, Host<&GlobalBitmapGetProc>(),
                 Host<&GlobalBitmapSetProc>(), TBitmap::StaticClass());
   for (const char* name : kCompatProperties)
@@ -417,6 +433,13 @@ void DefineGlobalObjectMembers(TvxClass* C) {
                         nullptr, Host<&NoOp>()},
                        {"DBDatasetGetAsJSON", "SourceQ:TDataSet", 0, 1, K::tkString, nullptr,
                         Host<&OnGlobal<&DatasetAsJsonBody>>()},
+                       {"DBSQLServerConnect",
+                        "ProviderName:String; Server:String; UserName:String; "
+                        "UserPassword:String; Database:String; Port:Integer; "
+                        "ApplicationName:String; WorkstationID:String",
+                        6, 8, K::tkVariant, nullptr, Host<&OnGlobal<&SqlServerConnectBody>>()},
+                       {"DBSQLServerQueryWith", "SQLStr:String", 0, 1, K::tkClass,
+                        TUniQuery::StaticClass(), Host<&OnGlobal<&SqlServerQueryBody>>()},
                        {"DBSQLiteConnect", "ASQLiteDatabase:String; ASQLiteUPassword:String", 0, 2,
                         K::tkVariant, nullptr, Host<&OnGlobal<&SqliteConnectBody>>()},
                        {"DBSQLiteQueryWith", "SQLStr:String", 0, 1, K::tkClass,

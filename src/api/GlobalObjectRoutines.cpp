@@ -10,10 +10,12 @@
 #include "engine/core/VirtualMachine.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/TMemoryStream.h"
+#include "services/LegacyCore.h"
 #include "services/ScriptNotification.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <span>
 
 namespace zt {
 
@@ -69,14 +71,10 @@ void DefineRoutines(TvxCustomScripter* AScripter, std::initializer_list<TRoutine
 }
 
 // Process-wide service objects: made on first registration, kept until the process ends.
-TZtScriptNotification& NotificationObject() {
-  static TZtScriptNotification object;
-  return object;
-}
-
-TZtProLVPanelObject& ProLVObjects() {
-  static TZtProLVPanelObject object;
-  return object;
+template <class T>
+TObject* ServiceObject() {
+  static T object;
+  return &object;
 }
 
 void GetDeviceInfoProc(TvxVirtualMachine* m) {
@@ -85,6 +83,58 @@ void GetDeviceInfoProc(TvxVirtualMachine* m) {
 }
 void RegisterTokenProc(TvxVirtualMachine* m) {
   if (auto* self = ObjectAs<TZtScriptNotification>(m->CurrentObject())) self->RegisterToken();
+}
+
+void DefineNotificationMembers(TvxClass* AClass) {
+  AClass->DefineMethod(QStringLiteral("GetDeviceInfo"), 0, TvxTypeKind::tkString, nullptr,
+                       Host<&GetDeviceInfoProc>());
+  AClass->DefineMethod(QStringLiteral("RegisterToken"), 0, TvxTypeKind::tkNone, nullptr,
+                       Host<&RegisterTokenProc>());
+}
+
+// The service objects published before the global object, in the order scripts have always seen
+// them. A row with a class name registers that class by its type information first (and adds
+// the members its definer names); the objects of the first four have their classes registered by
+// the legacy system registry. Rows without an object are services this program lacks so far.
+struct TServiceObjectRow {
+  const char* Name;
+  TObject* (*Object)();
+  const char* ClassName;
+  void (*DefineMembers)(TvxClass*);
+};
+
+// clang-format off
+const TServiceObjectRow kServiceObjects[] = {
+    {"ztAlphaColor", nullptr, nullptr, nullptr},
+    {"ztUtils", &ServiceObject<TZtUtils>, nullptr, nullptr},
+    {"ztMath", &ServiceObject<TZtMath>, nullptr, nullptr},
+    {"ZentavoOS", &ServiceObject<TZentavoOS>, nullptr, nullptr},
+    {"Platform", &ServiceObject<TZtPlatformInfo>, "TZtPlatformInfo", nullptr},
+    {"InAppBrowser", nullptr, "TZtInAppBrowser", nullptr},
+    {"Toast", nullptr, "TZtToast", nullptr},
+    {"Notification", &ServiceObject<TZtScriptNotification>, "TZtScriptNotification", &DefineNotificationMembers},
+};
+
+// Published after the global object.
+const TServiceObjectRow kTrailingServiceObjects[] = {
+    {"ztComponent", nullptr, nullptr, nullptr},
+    {"ztProLVObjects", &ServiceObject<TZtProLVPanelObject>, "TztProLVPanelObject", nullptr},
+};
+// clang-format on
+
+void DefineServiceObjectRows(TvxCustomScripter* AScripter,
+                             std::span<const TServiceObjectRow> ARows) {
+  TvxClass* library = SystemLibraryOf(AScripter);
+  for (const TServiceObjectRow& row : ARows) {
+    if (!row.Object) continue;
+    TObject* object = row.Object();
+    if (row.ClassName) {
+      TvxClass* cls =
+          AScripter->DefineClassByRTTI(object->ClassType(), QString::fromLatin1(row.ClassName));
+      if (row.DefineMembers) row.DefineMembers(cls);
+    }
+    library->AddObject(QString::fromLatin1(row.Name), object);
+  }
 }
 
 }  // namespace
@@ -132,21 +182,12 @@ void DefineGlobalRoutines(TvxCustomScripter* AScripter) {
 }
 
 void DefineServiceObjects(TvxCustomScripter* AScripter) {
-  TvxClass* library = SystemLibraryOf(AScripter);
-  TvxClass* notification = AScripter->DefineClassByRTTI(TZtScriptNotification::StaticClass(),
-                                                        QStringLiteral("TZtScriptNotification"));
-  notification->DefineMethod(QStringLiteral("GetDeviceInfo"), 0, TvxTypeKind::tkString, nullptr,
-                             Host<&GetDeviceInfoProc>());
-  notification->DefineMethod(QStringLiteral("RegisterToken"), 0, TvxTypeKind::tkNone, nullptr,
-                             Host<&RegisterTokenProc>());
-  library->AddObject(QStringLiteral("Notification"), &NotificationObject());
+  DefineServiceObjectRows(AScripter, kServiceObjects);
 }
 
 void DefineTrailingGlobals(TvxCustomScripter* AScripter) {
+  DefineServiceObjectRows(AScripter, kTrailingServiceObjects);
   TvxClass* library = SystemLibraryOf(AScripter);
-  AScripter->DefineClassByRTTI(TZtProLVPanelObject::StaticClass(),
-                               QStringLiteral("TztProLVPanelObject"));
-  library->AddObject(QStringLiteral("ztProLVObjects"), &ProLVObjects());
   library->DefineMethod(QStringLiteral("ztDoClick"), 1, TvxTypeKind::tkNone, nullptr,
                         Host<&DoClickProc>(), false, 1, QStringLiteral("AFMXObject:TFmxObject"));
   library->DefineMethod(QStringLiteral("ztPathCombine"), 2, TvxTypeKind::tkString, nullptr,

@@ -2,6 +2,7 @@
 
 #include "api/ColorConstants.h"
 #include "api/LegacyDataAccessRegistry.h"
+#include "api/LegacyRegistries.h"
 #include "api/NativeFmxRegistry.h"
 #include "api/ScriptRegistryDefine.h"
 #include "api/SystemGlobals.h"
@@ -20,7 +21,6 @@
 #include "services/ETradeServices.h"
 #include "services/HttpComponent.h"
 #include "services/LegacyArrays.h"
-#include "services/LegacyCrypto.h"
 #include "services/LegacyJSON.h"
 #include "services/MQTTChannel.h"
 #include "services/OpenAIEngine.h"
@@ -119,17 +119,23 @@ void TZtScriptRegistry::RegisterLegacyJsonApi(TvxCustomScripter* AScripter) {
                                   TZTJSON::StaticClass()});
 }
 void TZtScriptRegistry::RegisterLegacyCryptoApi(TvxCustomScripter* AScripter) {
-  DefineLegacyClasses(AScripter,
-                      {TZTCrypto::StaticClass(), TZTAES::StaticClass(), TZTSHA2Hash::StaticClass(),
-                       TZTSHA3Hash::StaticClass(), TZTJWT::StaticClass()});
+  TZtLegacyCryptoRegistry::RegisterTo(AScripter);
 }
-void TZtScriptRegistry::RegisterLegacySensorsApi(TvxCustomScripter*) {}
-void TZtScriptRegistry::RegisterLegacyInfrastructureApi(TvxCustomScripter*) {}
+void TZtScriptRegistry::RegisterLegacySensorsApi(TvxCustomScripter* AScripter) {
+  TZtLegacySensorsRegistry::RegisterTo(AScripter);
+}
+void TZtScriptRegistry::RegisterLegacyInfrastructureApi(TvxCustomScripter* AScripter) {
+  TZtLegacyInfrastructureRegistry::RegisterTo(AScripter);
+}
 void TZtScriptRegistry::RegisterLegacyDataAccessApi(TvxCustomScripter* AScripter) {
   TZtLegacyDataAccessRegistry::RegisterTo(AScripter);
 }
-void TZtScriptRegistry::RegisterLegacyPackApi(TvxCustomScripter*) {}
-void TZtScriptRegistry::RegisterLegacySystemApi(TvxCustomScripter*) {}
+void TZtScriptRegistry::RegisterLegacyPackApi(TvxCustomScripter* AScripter) {
+  TZtLegacyPackRegistry::RegisterTo(AScripter);
+}
+void TZtScriptRegistry::RegisterLegacySystemApi(TvxCustomScripter* AScripter) {
+  TZtLegacySystemRegistry::RegisterTo(AScripter);
+}
 void TZtScriptRegistry::RegisterLegacyGlobalFunctionsApi(TvxCustomScripter*) {}
 // The typed value arrays, then the framework's application object as the global "Application".
 void TZtScriptRegistry::RegisterLegacyCompatibilityApi(TvxCustomScripter* AScripter) {

@@ -1,6 +1,7 @@
 #include "api/ScriptRegistryComponentMembers.h"
 
 #include "api/NativeFactories.h"
+#include "api/NetworkFactory.h"
 #include "api/ProFactories.h"
 #include "api/ScriptRegistryDefine.h"
 #include "components/BridgeStyleProcs.h"
@@ -16,6 +17,7 @@ using B = TZentavoRttiBridge;
 using S = TZtBridgeStyleProcs;
 using P = TZtProFactory;
 using N = TZtNativeFactory;
+using W = TZtNetworkFactory;
 
 // Classes are named by their script names and found in the scripter's registry, so a row takes
 // effect once its class is registered. A row without a procedure is left out; the comment above
@@ -73,24 +75,15 @@ const TFactoryRow kFactoriesBeforeKeyboardPan[] = {
     {"NewControl", 1, "TztControl", Host<&N::NewControlProc>(), "xName:String"},
     // TZtNativeFactory.AddNewAnimatedImageProc
     {"AddNewAnimatedImage", 2, "TZTAnimatedImage", {}, "xOwner:TComponent; xName:String"},
-    // TZtNetworkFactory.AddNewWebBrowserProc
-    {"AddNewWebBrowser", 2, "TZtWebBrowser", {}, "xOwner:TComponent; xName:String"},
-    // TZtNetworkFactory.AddNewHttpProc
-    {"AddNewHttp", 2, "TZtHttp", {}, "xOwner:TComponent; xName:String"},
-    // TZtNetworkFactory.NewRestProc
-    {"NewRest", 1, "TZTRest", {}, "xName:String"},
-    // TZtNetworkFactory.AddNewMqttClientProc
-    {"AddNewMqttClient", 2, "TztMQTTClient", {}, "xOwner:TComponent; xName:String"},
-    // TZtNetworkFactory.NewMQTTProc
-    {"NewMQTT", 2, "TztMQTT", {}, "xOwnerProjectGUID:String; xOwnerClientGUID:String"},
-    // TZtNetworkFactory.NewRemoteServiceProc
-    {"NewRemoteService", 1, "TztRemoteService", {}, "xName:String"},
-    // TZtNetworkFactory.NewRemoteServiceProc
-    {"AddNewRemoteService", 1, "TztRemoteService", {}, "xName:String"},
-    // TZtNetworkFactory.NewETradeServicesProc
-    {"NewETradeServices", 1, "TztETradeServices", {}, "xName:String"},
-    // TZtNetworkFactory.NewOpenAIEngineProc
-    {"NewOpenAIEngine", 1, "TztOpenAIEngine", {}, "xName:String"},
+    {"AddNewWebBrowser", 2, "TZtWebBrowser", Host<&W::AddNewWebBrowserProc>(), "xOwner:TComponent; xName:String"},
+    {"AddNewHttp", 2, "TZtHttp", Host<&W::AddNewHttpProc>(), "xOwner:TComponent; xName:String"},
+    {"NewRest", 1, "TZTRest", Host<&W::NewRestProc>(), "xName:String"},
+    {"AddNewMqttClient", 2, "TztMQTTClient", Host<&W::AddNewMqttClientProc>(), "xOwner:TComponent; xName:String"},
+    {"NewMQTT", 2, "TztMQTT", Host<&W::NewMQTTProc>(), "xOwnerProjectGUID:String; xOwnerClientGUID:String"},
+    {"NewRemoteService", 1, "TztRemoteService", Host<&W::NewRemoteServiceProc>(), "xName:String"},
+    {"AddNewRemoteService", 1, "TztRemoteService", Host<&W::NewRemoteServiceProc>(), "xName:String"},
+    {"NewETradeServices", 1, "TztETradeServices", Host<&W::NewETradeServicesProc>(), "xName:String"},
+    {"NewOpenAIEngine", 1, "TztOpenAIEngine", Host<&W::NewOpenAIEngineProc>(), "xName:String"},
     {"AddNewVertScrollBox", 2, "TZtVertScrollBox", Host<&P::AddNewVertScrollBoxProc>(), "xOwner:TComponent; xName:String"},
     // TZtNativeFactory.AddNewComboBoxProc
     {"AddNewComboBox", 2, "TztComboBox", {}, "xOwner:TComponent; xName:String"},
@@ -148,8 +141,7 @@ const TFactoryRow kFactoriesAfterKeyboardPan[] = {
      "xOwner:TComponent; xName:String; xCaption:String"},
     {"AddNewProComboBox", 2, "TZTProComboBox", Host<&P::AddNewProComboBoxProc>(), "xOwner:TComponent; xName:String"},
     {"AddNewProGrid", 2, "TZTProGrid", Host<&P::AddNewProGridProc>(), "xOwner:TComponent; xName:String"},
-    // TZtNetworkFactory.AddNewMQTTConnectionProc
-    {"AddNewMQTTConnection", 2, "TztMQTT", {}, "xOwner:TComponent; xName:String"},
+    {"AddNewMQTTConnection", 2, "TztMQTT", Host<&W::AddNewMQTTConnectionProc>(), "xOwner:TComponent; xName:String"},
 };
 // clang-format on
 
@@ -174,8 +166,7 @@ const TMemberMethodRow kMemberMethods[] = {
     {"TztStringList", "Delete", 1, tkNone, nullptr, Host<&B::StringsDeleteProc>(), false, 1, "Index:Integer"},
     {"TztStringList", "Clear", 0, tkNone, nullptr, Host<&B::StringsClearProc>(), false, 0, ""},
     {"TztStringList", "IndexOf", 1, tkInteger, nullptr, Host<&B::StringsIndexOfProc>(), false, 1, "S:String"},
-    // TZtNetworkFactory.WebBrowserNavigateProc
-    {"TZtWebBrowser", "Navigate", 1, tkNone, nullptr, {}, false, 1, "AURL:String"},
+    {"TZtWebBrowser", "Navigate", 1, tkNone, nullptr, Host<&W::WebBrowserNavigateProc>(), false, 1, "AURL:String"},
     {"TZtProListView", "AddItem", 4, tkNone, nullptr, Host<&P::ProListViewAddItemProc>(), false, 4, "ACaption:String; ADetail:String; ABadge:String; AAccentColor:Integer"},
     {"TZtProListView", "ClearList", 0, tkNone, nullptr, Host<&P::ProListViewClearProc>(), false, 0, ""},
     // TZtNativeFactory.ComboBoxAddItemProc
@@ -205,72 +196,42 @@ const TMemberMethodRow kMemberMethods[] = {
     {"TztControl", "GetClassName", 0, tkString, nullptr, Host<&N::ControlGetClassNameProc>(), false, 0, ""},
     // TZtNativeFactory.AnimatedImageLoadFromFileProc
     {"TZTAnimatedImage", "LoadFromFile", 1, tkNone, nullptr, {}, false, 1, "AFileName:String"},
-    // TZtNetworkFactory.HttpGetRequestProc
-    {"TZtHttp", "GetRequest", 1, tkString, nullptr, {}, false, 1, "AURL:String"},
-    // TZtNetworkFactory.HttpPostRequestProc
-    {"TZtHttp", "PostRequest", 2, tkString, nullptr, {}, false, 2,
+    {"TZtHttp", "GetRequest", 1, tkString, nullptr, Host<&W::HttpGetRequestProc>(), false, 1, "AURL:String"},
+    {"TZtHttp", "PostRequest", 2, tkString, nullptr, Host<&W::HttpPostRequestProc>(), false, 2,
      "AURL:String; AParamsText:String"},
-    // TZtNetworkFactory.RestAddHeaderProc
-    {"TZTRest", "AddHeader", 2, tkNone, nullptr, {}, false, 2, "AKey:String; AValue:String"},
-    // TZtNetworkFactory.RestAddQueryProc
-    {"TZTRest", "AddQuery", 2, tkNone, nullptr, {}, false, 2, "AKey:String; AValue:String"},
-    // TZtNetworkFactory.RestAddBodyProc
-    {"TZTRest", "AddBody", 2, tkNone, nullptr, {}, false, 2, "ABody:String; AContentType:String"},
-    // TZtNetworkFactory.RestExecuteProc
-    {"TZTRest", "Execute", 0, tkNone, nullptr, {}, false, 0, ""},
-    // TZtNetworkFactory.RestExecuteAsyncProc
-    {"TZTRest", "ExecuteAsync", 0, tkNone, nullptr, {}, false, 0, ""},
-    // TZtNetworkFactory.MqttConnectProc
-    {"TztMQTTClient", "Connect", 0, tkNone, nullptr, {}, false, 0, ""},
-    // TZtNetworkFactory.MqttDisconnectProc
-    {"TztMQTTClient", "Disconnect", 0, tkNone, nullptr, {}, false, 0, ""},
-    // TZtNetworkFactory.MqttSubscribeProc
-    {"TztMQTTClient", "Subscribe", 2, tkNone, nullptr, {}, false, 2, "ATopic:String; AQoS:Integer"},
-    // TZtNetworkFactory.MqttUnsubscribeProc
-    {"TztMQTTClient", "Unsubscribe", 1, tkNone, nullptr, {}, false, 1, "ATopic:String"},
-    // TZtNetworkFactory.MqttPublishProc
-    {"TztMQTTClient", "Publish", 3, tkNone, nullptr, {}, false, 3,
+    {"TZTRest", "AddHeader", 2, tkNone, nullptr, Host<&W::RestAddHeaderProc>(), false, 2, "AKey:String; AValue:String"},
+    {"TZTRest", "AddQuery", 2, tkNone, nullptr, Host<&W::RestAddQueryProc>(), false, 2, "AKey:String; AValue:String"},
+    {"TZTRest", "AddBody", 2, tkNone, nullptr, Host<&W::RestAddBodyProc>(), false, 2, "ABody:String; AContentType:String"},
+    {"TZTRest", "Execute", 0, tkNone, nullptr, Host<&W::RestExecuteProc>(), false, 0, ""},
+    {"TZTRest", "ExecuteAsync", 0, tkNone, nullptr, Host<&W::RestExecuteAsyncProc>(), false, 0, ""},
+    {"TztMQTTClient", "Connect", 0, tkNone, nullptr, Host<&W::MqttConnectProc>(), false, 0, ""},
+    {"TztMQTTClient", "Disconnect", 0, tkNone, nullptr, Host<&W::MqttDisconnectProc>(), false, 0, ""},
+    {"TztMQTTClient", "Subscribe", 2, tkNone, nullptr, Host<&W::MqttSubscribeProc>(), false, 2, "ATopic:String; AQoS:Integer"},
+    {"TztMQTTClient", "Unsubscribe", 1, tkNone, nullptr, Host<&W::MqttUnsubscribeProc>(), false, 1, "ATopic:String"},
+    {"TztMQTTClient", "Publish", 3, tkNone, nullptr, Host<&W::MqttPublishProc>(), false, 3,
      "ATopic:String; APayload:String; AQoS:Integer"},
-    // TZtNetworkFactory.MqttSendProc
-    {"TztMQTTClient", "Send", 3, tkNone, nullptr, {}, false, 2,
+    {"TztMQTTClient", "Send", 3, tkNone, nullptr, Host<&W::MqttSendProc>(), false, 2,
      "APayload:String; AQoS:Integer; ARetain:Boolean"},
-    // TZtNetworkFactory.OldMqttConnectProc
-    {"TztMQTT", "Connect", 0, tkNone, nullptr, {}, false, 0, ""},
-    // TZtNetworkFactory.OldMqttDisconnectProc
-    {"TztMQTT", "Disconnect", 0, tkNone, nullptr, {}, false, 0, ""},
-    // TZtNetworkFactory.OldMqttPublishProc
-    {"TztMQTT", "Publish", 2, tkNone, nullptr, {}, false, 2, "ATopic:String; APayload:String"},
-    // TZtNetworkFactory.OldMqttSendProc
-    {"TztMQTT", "Send", 1, tkNone, nullptr, {}, false, 1, "APayload:String"},
-    // TZtNetworkFactory.RemoteServiceConnectProc
-    {"TztRemoteService", "Connect", 0, tkNone, nullptr, {}, false, 0, ""},
-    // TZtNetworkFactory.RemoteServiceRemoteExecProc
-    {"TztRemoteService", "RemoteExec", 2, tkNone, nullptr, {}, false, 2,
+    {"TztMQTT", "Connect", 0, tkNone, nullptr, Host<&W::OldMqttConnectProc>(), false, 0, ""},
+    {"TztMQTT", "Disconnect", 0, tkNone, nullptr, Host<&W::OldMqttDisconnectProc>(), false, 0, ""},
+    {"TztMQTT", "Publish", 2, tkNone, nullptr, Host<&W::OldMqttPublishProc>(), false, 2, "ATopic:String; APayload:String"},
+    {"TztMQTT", "Send", 1, tkNone, nullptr, Host<&W::OldMqttSendProc>(), false, 1, "APayload:String"},
+    {"TztRemoteService", "Connect", 0, tkNone, nullptr, Host<&W::RemoteServiceConnectProc>(), false, 0, ""},
+    {"TztRemoteService", "RemoteExec", 2, tkNone, nullptr, Host<&W::RemoteServiceRemoteExecProc>(), false, 2,
      "ztCommand:String; ztData:String"},
-    // TZtNetworkFactory.RemoteServiceQueryProc
-    {"TztRemoteService", "Query", 1, tkString, nullptr, {}, false, 1, "ASql:String"},
-    // TZtNetworkFactory.RemoteServiceExecProcProc
-    {"TztRemoteService", "ExecProc", 2, tkString, nullptr, {}, false, 2,
+    {"TztRemoteService", "Query", 1, tkString, nullptr, Host<&W::RemoteServiceQueryProc>(), false, 1, "ASql:String"},
+    {"TztRemoteService", "ExecProc", 2, tkString, nullptr, Host<&W::RemoteServiceExecProcProc>(), false, 2,
      "AName:String; AData:String"},
-    // TZtNetworkFactory.RemoteServiceRefreshSessionProc
-    {"TztRemoteService", "RefreshSession", 0, tkNone, nullptr, {}, false, 0, ""},
-    // TZtNetworkFactory.RemoteServiceHealthProc
-    {"TztRemoteService", "Health", 0, tkString, nullptr, {}, false, 0, ""},
-    // TZtNetworkFactory.ETradeServicesCreateProc
-    {"TztETradeServices", "Create", 0, tkClass, "TztETradeServices", {}, true, 0, ""},
-    // TZtNetworkFactory.ETradeServicesDoOperationProc
-    {"TztETradeServices", "DoOperation", 1, tkString, nullptr, {}, false, 1, "AParams:String"},
-    // TZtNetworkFactory.ETradeServicesDoOperationThreadProc
-    {"TztETradeServices", "DoOperationThread", 3, tkNone, nullptr, {}, false, 3,
+    {"TztRemoteService", "RefreshSession", 0, tkNone, nullptr, Host<&W::RemoteServiceRefreshSessionProc>(), false, 0, ""},
+    {"TztRemoteService", "Health", 0, tkString, nullptr, Host<&W::RemoteServiceHealthProc>(), false, 0, ""},
+    {"TztETradeServices", "Create", 0, tkClass, "TztETradeServices", Host<&W::ETradeServicesCreateProc>(), true, 0, ""},
+    {"TztETradeServices", "DoOperation", 1, tkString, nullptr, Host<&W::ETradeServicesDoOperationProc>(), false, 1, "AParams:String"},
+    {"TztETradeServices", "DoOperationThread", 3, tkNone, nullptr, Host<&W::ETradeServicesDoOperationThreadProc>(), false, 3,
      "AParams:String;AOnCompletedProc:String;AOnErrorProc:String"},
-    // TZtNetworkFactory.OpenAISetTokenProc
-    {"TztOpenAIEngine", "SetToken", 1, tkNone, nullptr, {}, false, 1, "AToken:String"},
-    // TZtNetworkFactory.OpenAISetTemperatureProc
-    {"TztOpenAIEngine", "SetTemperature", 1, tkNone, nullptr, {}, false, 1, "AValue:Single"},
-    // TZtNetworkFactory.OpenAISetModelProc
-    {"TztOpenAIEngine", "SetModel", 1, tkNone, nullptr, {}, false, 1, "AValue:String"},
-    // TZtNetworkFactory.OpenAISendAIMessageProc
-    {"TztOpenAIEngine", "SendAIMessage", 1, tkNone, nullptr, {}, false, 1, "AText:String"},
+    {"TztOpenAIEngine", "SetToken", 1, tkNone, nullptr, Host<&W::OpenAISetTokenProc>(), false, 1, "AToken:String"},
+    {"TztOpenAIEngine", "SetTemperature", 1, tkNone, nullptr, Host<&W::OpenAISetTemperatureProc>(), false, 1, "AValue:Single"},
+    {"TztOpenAIEngine", "SetModel", 1, tkNone, nullptr, Host<&W::OpenAISetModelProc>(), false, 1, "AValue:String"},
+    {"TztOpenAIEngine", "SendAIMessage", 1, tkNone, nullptr, Host<&W::OpenAISendAIMessageProc>(), false, 1, "AText:String"},
     {"TZtProEdit", "SetNextFocus", 1, tkNone, nullptr, Host<&P::ProEditSetNextFocusProc>(), false, 1, "ANextControl:TObject"},
     {"TZTProWebBrowser", "EvaluateJavaScript", 1, tkNone, nullptr, Host<&P::ProWebBrowserEvaluateJavaScriptProc>(), false, 1, "AJavaScript:String"},
     {"TZTProWebBrowser", "Navigate", 1, tkNone, nullptr, Host<&P::ProWebBrowserNavigateProc>(), false, 1, "AURL:String"},

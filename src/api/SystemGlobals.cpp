@@ -130,6 +130,7 @@ void TZtSystemGlobals::AssignGlobalBitmap(TBitmap* ABitmap) {
 void TZtSystemGlobals::ResetProjectState() {
   TZentavoGlobalObj* global = GlobalObject();
   if (!global) return;
+  global->FreeSQLServer();
   global->FreeSqlite();
   global->FDBLastError.clear();
   global->ClearCompatValues();

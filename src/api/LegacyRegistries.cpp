@@ -1,0 +1,185 @@
+#include "api/LegacyRegistries.h"
+
+#include "api/ScriptRegistryDefine.h"
+#include "components/NativeSensorWrappers.h"
+#include "engine/core/Scripter.h"
+#include "engine/core/VirtualMachine.h"
+#include "services/LegacyBasisControl.h"
+#include "services/LegacyCore.h"
+#include "services/LegacyCrypto.h"
+
+#include <span>
+#include <vector>
+
+namespace zt {
+
+namespace {
+
+using namespace kinds;
+
+TvxClass* DefineByReflection(TvxCustomScripter* AScripter, const TScriptClassRow& ARow) {
+  if (!ARow.HostClass) return nullptr;
+  return AScripter->DefineClassByRTTI(ARow.HostClass, QString::fromLatin1(ARow.ScriptName),
+                                      kPublicAndPublished, false, TRedefineOption::roInclude);
+}
+
+void DefineRows(TvxCustomScripter* AScripter, std::span<const TScriptClassRow> ARows) {
+  for (const TScriptClassRow& row : ARows) DefineByReflection(AScripter, row);
+}
+
+QString Arg(TvxVirtualMachine* AMachine, int AIndex) {
+  return AIndex < AMachine->InputArgCount() ? AMachine->GetInputArgAsString(AIndex) : QString();
+}
+
+TZTAES* AES(TvxVirtualMachine* AMachine) {
+  return ObjectAs<TZTAES>(AMachine->CurrentObject());
+}
+
+// Rows without a class are library classes this program does not have yet; they are skipped.
+const TScriptClassRow kSensorClasses[] = {
+    {"TZtLocationManager", nullptr},
+    {"TZtMotionSensor", TZtMotionSensor::StaticClass()},
+    {"TCustomMotionSensor", nullptr},
+};
+
+const TScriptClassRow kInfrastructureClasses[] = {
+    {"TBasisControl", TBasisControl::StaticClass()},
+    {"TPythonEngine", nullptr},
+    {"TztPythonEngine", nullptr},
+    {"TztShareService", nullptr},
+    {"TztValue", nullptr},
+};
+
+const TScriptClassRow kPackClasses[] = {
+    {"TUIPackPageControl", nullptr}, {"TUIPackPageControlPages", nullptr},
+    {"TUIPackMemo", nullptr},        {"TUIPackRadioGroupTitle", nullptr},
+    {"TUIPackChartSeries", nullptr}, {"TUIPackChartSerie", nullptr},
+};
+
+const TScriptClassRow kSystemClasses[] = {
+    {"TZtUtils", TZtUtils::StaticClass()},
+    {"TZtMath", TZtMath::StaticClass()},
+    {"TztUnit", TztUnit::StaticClass()},
+    {"TZTMemoryStream", nullptr},
+    {"TZTFileStream", nullptr},
+    {"TztPrinterServices", nullptr},
+    {"TztConsole", nullptr},
+    {"TztDeviceManager", nullptr},
+    {"TztGameEngine", nullptr},
+    {"TztAlphaColor", nullptr},
+    {"TztComponentSetup", nullptr},
+    {"TZentavoOS", TZentavoOS::StaticClass()},
+};
+
+struct TClassMethodRow {
+  const char* Name;
+  int ArgCount;
+  TMachineProc Proc;
+  const char* Hints;
+};
+
+}  // namespace
+
+void TZtLegacyCryptoRegistry::RegisterTo(TvxCustomScripter* AScripter) {
+  using R = TZtLegacyCryptoRegistry;
+  DefineByReflection(AScripter, {"TZTCrypto", TZTCrypto::StaticClass()});
+  TvxClass* aes = DefineByReflection(AScripter, {"TZTAES", TZTAES::StaticClass()});
+  aes->DefineProp(QStringLiteral("AType"), tkInteger, Host<&R::AESTypeGetProc>(),
+                  Host<&R::AESTypeSetProc>());
+  aes->DefineProp(QStringLiteral("IVMode"), tkInteger, Host<&R::AESIVModeGetProc>(),
+                  Host<&R::AESIVModeSetProc>());
+  aes->DefineProp(QStringLiteral("paddingMode"), tkInteger, Host<&R::AESPaddingModeGetProc>(),
+                  Host<&R::AESPaddingModeSetProc>());
+  aes->DefineMethod(QStringLiteral("Encrypt"), 1, tkString, nullptr, Host<&R::AESEncryptProc>());
+  aes->DefineMethod(QStringLiteral("Decrypt"), 1, tkString, nullptr, Host<&R::AESDecryptProc>());
+  aes->DefineMethod(QStringLiteral("DecryptStr"), 1, tkString, nullptr,
+                    Host<&R::AESDecryptStrProc>());
+  DefineByReflection(AScripter, {"TZTSHA2Hash", TZTSHA2Hash::StaticClass()});
+  DefineByReflection(AScripter, {"TZTSHA3Hash", TZTSHA3Hash::StaticClass()});
+  DefineByReflection(AScripter, {"TZTJWT", TZTJWT::StaticClass()});
+}
+
+void TZtLegacyCryptoRegistry::AESTypeGetProc(TvxVirtualMachine* AMachine) {
+  TZTAES* aes = AES(AMachine);
+  AMachine->ReturnOutputArg(aes ? aes->AType() : 0);
+}
+void TZtLegacyCryptoRegistry::AESTypeSetProc(TvxVirtualMachine* AMachine) {
+  if (TZTAES* aes = AES(AMachine)) aes->SetAType(AMachine->GetInputArgAsInteger(0));
+}
+void TZtLegacyCryptoRegistry::AESIVModeGetProc(TvxVirtualMachine* AMachine) {
+  TZTAES* aes = AES(AMachine);
+  AMachine->ReturnOutputArg(aes ? aes->IVMode() : 0);
+}
+void TZtLegacyCryptoRegistry::AESIVModeSetProc(TvxVirtualMachine* AMachine) {
+  if (TZTAES* aes = AES(AMachine)) aes->SetIVMode(AMachine->GetInputArgAsInteger(0));
+}
+void TZtLegacyCryptoRegistry::AESPaddingModeGetProc(TvxVirtualMachine* AMachine) {
+  TZTAES* aes = AES(AMachine);
+  AMachine->ReturnOutputArg(aes ? aes->PaddingMode() : 0);
+}
+void TZtLegacyCryptoRegistry::AESPaddingModeSetProc(TvxVirtualMachine* AMachine) {
+  if (TZTAES* aes = AES(AMachine)) aes->SetPaddingMode(AMachine->GetInputArgAsInteger(0));
+}
+void TZtLegacyCryptoRegistry::AESEncryptProc(TvxVirtualMachine* AMachine) {
+  TZTAES* aes = AES(AMachine);
+  AMachine->ReturnOutputArg(aes ? aes->Encrypt(Arg(AMachine, 0)) : QString());
+}
+void TZtLegacyCryptoRegistry::AESDecryptProc(TvxVirtualMachine* AMachine) {
+  TZTAES* aes = AES(AMachine);
+  AMachine->ReturnOutputArg(aes ? aes->Decrypt(Arg(AMachine, 0)) : QString());
+}
+void TZtLegacyCryptoRegistry::AESDecryptStrProc(TvxVirtualMachine* AMachine) {
+  TZTAES* aes = AES(AMachine);
+  AMachine->ReturnOutputArg(aes ? aes->DecryptStr(Arg(AMachine, 0)) : QString());
+}
+
+// The motion sensor's Active property joins once the sensor has an on/off state of its own.
+void TZtLegacySensorsRegistry::RegisterTo(TvxCustomScripter* AScripter) {
+  DefineRows(AScripter, kSensorClasses);
+}
+
+// The legacy event kinds as integer constants, in ordinal order; the script constants step adds
+// them again later with the same values.
+void TZtLegacyInfrastructureRegistry::RegisterTo(TvxCustomScripter* AScripter) {
+  DefineRows(AScripter, kInfrastructureClasses);
+  std::vector<TScriptIntConstant> eventKinds;
+  for (const TBasisEventCode& code : kBasisEventCodes)
+    if (code.Code <= static_cast<int>(TBasisEvent::tbeOnKeyDown))
+      eventKinds.push_back({code.Name, code.Code});
+  AddIntegerConstants(AScripter, eventKinds);
+}
+
+void TZtLegacyPackRegistry::RegisterTo(TvxCustomScripter* AScripter) {
+  DefineRows(AScripter, kPackClasses);
+}
+
+void TZtLegacySystemRegistry::RegisterTo(TvxCustomScripter* AScripter) {
+  using R = TZtLegacySystemRegistry;
+  DefineRows(AScripter, kSystemClasses);
+  TvxClass* os = AScripter->ClassByName(QStringLiteral("TZentavoOS"));
+  const TClassMethodRow osMethods[] = {
+      {"OpenURL", 1, Host<&R::OSOpenURLProc>(), "AUrl:String"},
+      {"OpenSMS", 2, Host<&R::OSOpenSMSProc>(), "APhoneNumber:String; ABody:String"},
+      {"Dial", 1, Host<&R::OSDialProc>(), "APhoneNumber:String"},
+      {"OpenEmail", 3, Host<&R::OSOpenEmailProc>(),
+       "ARecipient:String; ASubject:String; ABody:String"},
+  };
+  for (const TClassMethodRow& row : osMethods)
+    os->DefineMethod(QString::fromLatin1(row.Name), row.ArgCount, tkNone, nullptr, row.Proc, true,
+                     row.ArgCount, QString::fromLatin1(row.Hints));
+}
+
+void TZtLegacySystemRegistry::OSOpenURLProc(TvxVirtualMachine* AMachine) {
+  ShellOpen(Arg(AMachine, 0));
+}
+void TZtLegacySystemRegistry::OSOpenSMSProc(TvxVirtualMachine* AMachine) {
+  ShellOpenSms(Arg(AMachine, 0), Arg(AMachine, 1));
+}
+void TZtLegacySystemRegistry::OSDialProc(TvxVirtualMachine* AMachine) {
+  ShellOpenTel(Arg(AMachine, 0));
+}
+void TZtLegacySystemRegistry::OSOpenEmailProc(TvxVirtualMachine* AMachine) {
+  ShellOpenMail(Arg(AMachine, 0), Arg(AMachine, 1), Arg(AMachine, 2));
+}
+
+}  // namespace zt
