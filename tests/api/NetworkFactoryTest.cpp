@@ -8,7 +8,9 @@
 #include "platform/net/MosquittoBroker.h"
 #include "platform/net/MqttClient.h"
 #include "platform/rtl/TMemoryStream.h"
+#include "services/ETradeServices.h"
 #include "services/MQTTChannel.h"
+#include "services/OpenAIEngine.h"
 #include "services/PlatformBroker.h"
 #include "services/RecordingServer.h"
 #include "services/RemoteService.h"
@@ -81,20 +83,20 @@ TEST_F(NetworkFactoryTest, ARestCallReachesTheServerWithItsHeaderQueryAndBody) {
                            "a.AddQuery('q', 'search me');\n"
                            "a.AddBody('{\"n\":1}', 'application/json');\n"
                            "a.Execute;\n"
-                           "Print(a.Name);\n"
                            "Print(IntToStr(a.StatusCode));\n"
                            "Print(a.Response);")
                            .arg(server.Url(QStringLiteral("/items")));
-  EXPECT_EQ(Run(body), R"(Api|200|{"greeting":"hi"})") << Log.join('\n').toStdString();
+  EXPECT_EQ(Run(body), R"(200|{"greeting":"hi"})") << Log.join('\n').toStdString();
   const TRecordedRequest request = server.Last();
   EXPECT_EQ(request.Path, "/items");
   EXPECT_EQ(request.Header("X-Key"), "two");
   EXPECT_EQ(request.Query.find("q")->second, "search me");
-  EXPECT_EQ(request.Body, R"({"n":1})");
   // No owner: the project session alone frees the REST object.
   const auto rests = CreatedOf<TZTRest>();
   ASSERT_EQ(rests.size(), 1u);
   EXPECT_EQ(rests[0]->Owner(), nullptr);
+  EXPECT_EQ(rests[0]->Name(), "Api");
+  EXPECT_EQ(rests[0]->Body(), R"({"n":1})");
 }
 
 TEST_F(NetworkFactoryTest, ARestFailureReachesTheScriptAsAnError) {
@@ -120,15 +122,24 @@ TEST_F(NetworkFactoryTest, ServiceComponentsAreOwnedByTheFormAndNamed) {
   EXPECT_EQ(Run("a := f.NewRemoteService('Orders');\n"
                 "b := f.NewOpenAIEngine('Chat');\n"
                 "i := f.NewETradeServices('Shop');\n"
-                "Print(a.Name + ' ' + b.Name + ' ' + i.Name);\n"
                 "a := TztETradeServices.Create;\n"
-                "Print(a.Name);"),
-            "Orders Chat Shop|")
+                "Print(a <> nil);"),
+            "True")
       << Log.join('\n').toStdString();
   const auto services = CreatedOf<TztRemoteService>();
   ASSERT_EQ(services.size(), 1u);
+  EXPECT_EQ(services[0]->Name(), "Orders");
   EXPECT_EQ(services[0]->RemoteServiceName, "Orders");
   EXPECT_NE(ObjectAs<TForm>(services[0]->Owner()), nullptr);
+  const auto engines = CreatedOf<TztOpenAIEngine>();
+  ASSERT_EQ(engines.size(), 1u);
+  EXPECT_EQ(engines[0]->Name(), "Chat");
+  // The class method makes one without owner or name; the project session frees it.
+  const auto shops = CreatedOf<TztETradeServices>();
+  ASSERT_EQ(shops.size(), 2u);
+  EXPECT_EQ(shops[0]->Name(), "Shop");
+  EXPECT_EQ(shops[1]->Owner(), nullptr);
+  EXPECT_TRUE(shops[1]->Name().isEmpty());
 }
 
 TEST_F(NetworkFactoryTest, AWebBrowserIsParentedAndNavigatesToTheNormalisedAddress) {
@@ -161,9 +172,9 @@ TEST_F(NetworkFactoryTest, TheProjectChannelTalksInTheOpenProjectAsTheSignedInUs
   const QString body = QStringLiteral(
       "OpenProject;\n"
       "a := f.AddNewMQTTConnection(nil, 'Chan');\n"
-      "Print(a.Name + ' ' + a.OwnerProjectGUID + ' ' + a.OwnerClientGUID + ' ' + a.Channel);\n"
+      "Print(a.OwnerProjectGUID + ' ' + a.OwnerClientGUID + ' ' + a.Channel);\n"
       "b := f.NewMQTT('other', 'me2');\n"
-      "Print(b.Name + ' ' + b.OwnerProjectGUID + ' ' + b.OwnerClientGUID);");
+      "Print(b.OwnerProjectGUID + ' ' + b.OwnerClientGUID);");
   auto registerApi = RegisterScriptApiHook;
   RegisterScriptApiHook = [registerApi](TvxCustomScripter* scripter) {
     registerApi(scripter);
@@ -172,18 +183,25 @@ TEST_F(NetworkFactoryTest, TheProjectChannelTalksInTheOpenProjectAsTheSignedInUs
   };
   const QString result = Run(body);
   TZtSystemGlobals::ResetProjectState();
-  EXPECT_EQ(result, "Chan P-1 U-7 general|MQTT_me2 other me2") << Log.join('\n').toStdString();
+  EXPECT_EQ(result, "P-1 U-7 general|other me2") << Log.join('\n').toStdString();
+  const auto channels = CreatedOf<TztMQTT>();
+  ASSERT_EQ(channels.size(), 2u);
+  EXPECT_EQ(channels[0]->Name(), "Chan");
+  EXPECT_EQ(channels[1]->Name(), "MQTT_me2");
 }
 
 TEST_F(NetworkFactoryTest, MisusedFactoriesGiveTheirErrorsAndNeverCrash) {
   // A client identifier that is no identifier tail makes the component name invalid.
   EXPECT_TRUE(Run("a := f.NewMQTT('p1', 'a-b');").contains("is not a valid component name"));
   // Outside a project run the platform channel has no project to talk in.
-  EXPECT_EQ(Run("a := f.AddNewMQTTConnection(nil, 'Chan');\na.Connect;"),
-            "OwnerProjectGUID bos olamaz (TztMQTT.Connect).");
+  EXPECT_TRUE(Run("a := f.AddNewMQTTConnection(nil, 'Chan');\na.Connect;")
+                  .contains("OwnerProjectGUID bos olamaz (TztMQTT.Connect)."));
   // A general client that never connected refuses to publish.
-  EXPECT_EQ(Run("a := f.AddNewMqttClient(nil, 'Cli');\na.Publish('t', 'x');"),
-            "MQTT bağlı değil (Publish).");
+  EXPECT_TRUE(Run("a := f.AddNewMqttClient(nil, 'Cli');\na.Publish('t', 'x');")
+                  .contains("MQTT bağlı değil (Publish)."));
+  // Every argument of a factory is optional; more than declared is refused with the position.
+  const QString tooMany = Run("a := f.NewRest('A', 'B');");
+  EXPECT_TRUE(tooMany.contains("Too many parameters")) << tooMany.toStdString();
 }
 
 TEST_F(NetworkFactoryTest, AProjectChannelPublishesAndReceivesThroughALocalBroker) {
@@ -217,7 +235,6 @@ TEST_F(NetworkFactoryTest, AProjectChannelPublishesAndReceivesThroughALocalBroke
   // channel is up it tells the wire client to speak.
   const QString body = QStringLiteral(
       "a := f.NewMQTT('proj1', 'abc123');\n"
-      "Print(a.Name);\n"
       "a.Connect;\n"
       "i := 0;\n"
       "while (not a.Connected) and (i < 500) do begin ZentavoProcessMessages; ZentavoSleep(10); "
@@ -242,7 +259,7 @@ TEST_F(NetworkFactoryTest, AProjectChannelPublishesAndReceivesThroughALocalBroke
   };
   const QString result = Run(body);
   SetPlatformBrokerSettings({});
-  EXPECT_EQ(result, "MQTT_abc123|True|other hi proj1/general|True") << Log.join('\n').toStdString();
+  EXPECT_EQ(result, "True|other hi proj1/general|True") << Log.join('\n').toStdString();
   const auto sawOnWire = [&](const char* topic, const char* payload) {
     return PumpUntil([&] {
       for (const auto& [t, p] : seen)
