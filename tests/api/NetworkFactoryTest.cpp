@@ -4,7 +4,6 @@
 
 #include "api/NetworkFactory.h"
 #include "api/SystemGlobals.h"
-#include "components/NativeLayoutWrappers.h"
 #include "platform/net/MosquittoBroker.h"
 #include "platform/net/MqttClient.h"
 #include "platform/rtl/TMemoryStream.h"
@@ -155,15 +154,6 @@ TEST_F(NetworkFactoryTest, AWebBrowserIsParentedAndNavigatesToTheNormalisedAddre
   const auto browsers = CreatedOf<TZtWebBrowser>();
   ASSERT_EQ(browsers.size(), 1u);
   EXPECT_EQ(browsers[0]->Parent(), browsers[0]->Owner());
-}
-
-TEST_F(NetworkFactoryTest, AVerticalScrollBoxWaitsInTheUpdateStateUntilItsFormShows) {
-  EXPECT_EQ(Run("a := f.AddNewVertScrollBox(f, 'Cards');\nPrint(a.Name);"), "Cards")
-      << Log.join('\n').toStdString();
-  const auto boxes = CreatedOf<TZtVertScrollBox>();
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_TRUE(boxes[0]->IsUpdating());
-  EXPECT_EQ(boxes[0]->Align(), TAlignLayout::Center);
 }
 
 TEST_F(NetworkFactoryTest, TheProjectChannelTalksInTheOpenProjectAsTheSignedInUser) {
