@@ -1,9 +1,11 @@
 #include "api/ScriptRegistry.h"
 
 #include "api/ColorConstants.h"
+#include "api/DesignerCatalog.h"
 #include "api/LegacyDataAccessRegistry.h"
 #include "api/LegacyRegistries.h"
 #include "api/NativeFmxRegistry.h"
+#include "api/ScriptApiExport.h"
 #include "api/ScriptRegistryDefine.h"
 #include "api/SystemGlobals.h"
 #include "components/BridgeComponentHooks.h"
@@ -93,8 +95,7 @@ void TZtScriptRegistry::RegisterEventDispatchers() {
 
 void TZtScriptRegistry::RegisterDesignerAndScriptClasses() {
   if (GFrameworkClassesRegistered) return;
-  // The designer component catalog's classes join the framework registry here as well once the
-  // catalog exists.
+  RegisterDesignerClasses();
   for (const TScriptClassRow& row : kCreatableByName)
     if (row.HostClass) RegisterClass(row.HostClass);
   GFrameworkClassesRegistered = true;
@@ -199,6 +200,7 @@ void InstallScriptApi() {
   RegisterFormShowMethodsHook = [](TvxCustomScripter* scripter, const QString& name) {
     TZtScriptRegistry::RegisterFormShowMethods(scripter, name);
   };
+  ExportScriptApiJsonHook = &ExportScriptApiJson;
 }
 
 }  // namespace zt

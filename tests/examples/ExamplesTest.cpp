@@ -1,0 +1,172 @@
+// Runs the example projects under examples/ through zrun, the way a developer would, against a
+// REST stand-in and a mosquitto broker started here on loopback. Each project's own log lines
+// (those the scripts write, "[Script] ...") must equal its expected-output.txt.
+//
+// An example refers to the servers with placeholders that the run fills in its copy of the
+// project: %REST_URL% (the stand-in's base address, no trailing slash) and %MQTT_PORT%.
+#include "platform/net/LoopbackServer.h"
+#include "platform/net/MosquittoBroker.h"
+
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <cstdlib>
+
+namespace zt::test {
+namespace {
+
+QString ExamplesFolder() {
+  return QStringLiteral(ZT_SOURCE_DIR "/examples");
+}
+
+QString ReadAll(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+struct TRun {
+  int ExitCode = -1;
+  QStringList ScriptLines;
+  QString Output;
+  QString Errors;
+};
+
+class TExamplesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Rest.Server().Get("/greeting", [](const httplib::Request&, httplib::Response& response) {
+      response.set_content(R"({"message":"hello","items":[3,5,8]})", "application/json");
+    });
+    Rest.Server().Post("/echo", [](const httplib::Request& request, httplib::Response& response) {
+      response.set_content(request.body, "application/json");
+    });
+    Rest.Start();
+    Broker.Start();
+  }
+
+  // A copy of the example with the placeholders filled in.
+  QString Prepare(const QString& name) {
+    const QDir source(ExamplesFolder() + u'/' + name);
+    EXPECT_TRUE(source.exists()) << name.toStdString();
+    const QString target = Work.filePath(name);
+    QDir().mkpath(target);
+    for (const QString& file : source.entryList(QDir::Files)) {
+      QString text = ReadAll(source.filePath(file));
+      text.replace(QLatin1String("%REST_URL%"), Rest.Url(QString()));
+      text.replace(QLatin1String("%MQTT_PORT%"), QString::number(Broker.Port()));
+      QFile out(QDir(target).filePath(file));
+      EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+      out.write(text.toUtf8());
+    }
+    return target;
+  }
+
+  TRun Run(const QString& name, const QStringList& options = {}) {
+    const QString folder = Prepare(name);
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+    environment.insert(QStringLiteral("LANGUAGE"), QStringLiteral("en"));
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(ZRUN_PATH), QStringList(options) << folder);
+    TRun run;
+    // A deadline for a broken run, not a wait: a working example ends as soon as it is done.
+    if (!process.waitForFinished(120000)) {
+      process.kill();
+      process.waitForFinished();
+    }
+    run.ExitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.Output = QString::fromUtf8(process.readAllStandardOutput());
+    run.Errors = QString::fromUtf8(process.readAllStandardError());
+    for (const QString& line : run.Output.split(u'\n'))
+      if (line.startsWith(QLatin1String("[Script] "))) run.ScriptLines << line.mid(9);
+    return run;
+  }
+
+  void ExpectExpectedOutput(const QString& name, const QStringList& options = {}) {
+    const TRun run = Run(name, options);
+    EXPECT_EQ(run.ExitCode, 0) << run.Errors.toStdString() << run.Output.toStdString();
+    const QString expected =
+        ReadAll(ExamplesFolder() + u'/' + name + QStringLiteral("/expected-output.txt"));
+    ASSERT_FALSE(expected.isEmpty()) << name.toStdString();
+    EXPECT_EQ(run.ScriptLines.join(u'\n').toStdString(), expected.trimmed().toStdString())
+        << run.Output.toStdString() << run.Errors.toStdString();
+  }
+
+  TLoopbackServer Rest;
+  TMosquittoBroker Broker;
+  QTemporaryDir Work;
+};
+
+TEST_F(TExamplesTest, PascalShowcase) {
+  ExpectExpectedOutput(QStringLiteral("pascal-showcase"));
+}
+
+TEST_F(TExamplesTest, VXObjectNetwork) {
+  ExpectExpectedOutput(QStringLiteral("vxobject-network"),
+                       {QStringLiteral("--seconds"), QStringLiteral("30")});
+}
+
+TEST_F(TExamplesTest, BasicTimers) {
+  ExpectExpectedOutput(QStringLiteral("basic-timers"),
+                       {QStringLiteral("--seconds"), QStringLiteral("30")});
+}
+
+// Share of the picture's pixels within a small distance of the colour.
+double ColourShare(const QImage& image, QRgb colour) {
+  qint64 hits = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QRgb pixel = image.pixel(x, y);
+      if (std::abs(qRed(pixel) - qRed(colour)) < 6 &&
+          std::abs(qGreen(pixel) - qGreen(colour)) < 6 &&
+          std::abs(qBlue(pixel) - qBlue(colour)) < 6)
+        ++hits;
+    }
+  return static_cast<double>(hits) / (static_cast<double>(image.width()) * image.height());
+}
+
+// The showcase's screenshot holds its main controls: the header panel, the button and the list,
+// each painted in the colour the script gives it.
+TEST_F(TExamplesTest, PascalShowcaseScreenshotShowsItsMainControls) {
+  const QString picture = Work.filePath(QStringLiteral("showcase.png"));
+  const TRun run =
+      Run(QStringLiteral("pascal-showcase"), {QStringLiteral("--screenshot"), picture});
+  ASSERT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
+  QImage image(picture);
+  ASSERT_FALSE(image.isNull());
+  EXPECT_GT(image.width(), 200);
+  EXPECT_GT(image.height(), 200);
+  EXPECT_GT(ColourShare(image, qRgb(0x1E, 0x3A, 0x8A)), 0.01) << "header panel";
+  EXPECT_GT(ColourShare(image, qRgb(0xF5, 0x9E, 0x0B)), 0.002) << "button";
+  EXPECT_GT(ColourShare(image, qRgb(0xE0, 0xF2, 0xFE)), 0.01) << "list";
+}
+
+TEST_F(TExamplesTest, AFailingProjectEndsWithStatusOneAndTheTranslatedError) {
+  const QString folder = Work.filePath(QStringLiteral("broken"));
+  QDir().mkpath(folder);
+  QFile unit(QDir(folder).filePath(QStringLiteral("Main.pas")));
+  ASSERT_TRUE(unit.open(QIODevice::WriteOnly));
+  unit.write("var f;\nbegin\n  f := TForm.Create(nil);\n  f.NoSuchMember(1);\nend.\n");
+  unit.close();
+  QProcess process;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+  environment.insert(QStringLiteral("LANGUAGE"), QStringLiteral("en"));
+  process.setProcessEnvironment(environment);
+  process.start(QStringLiteral(ZRUN_PATH), {folder});
+  ASSERT_TRUE(process.waitForFinished(120000));
+  EXPECT_EQ(process.exitCode(), 1);
+  const QString errors = QString::fromUtf8(process.readAllStandardError());
+  EXPECT_TRUE(errors.contains(QLatin1String("NoSuchMember"))) << errors.toStdString();
+}
+
+}  // namespace
+}  // namespace zt::test
