@@ -1,12 +1,14 @@
-' Basic: native controls, a string list and a timer that ticks three times, then closes the form.
-dim Form, Caption, Field, Ticker, Ticks, Seen
+' Basic: controls on a form, a string list and a timed call that ticks three times, then closes
+' the form.
+dim Form, Info, Field, Ticks, Seen
 
 sub Tick()
   Ticks = Ticks + 1
   Seen.Add("tick " & Ticks)
   Zentavo.Log("tick " & Ticks)
-  if Ticks = 3 then
-    Ticker.Enabled = false
+  if Ticks < 3 then
+    Zentavo.SleepAndCall(20, "", "Tick")
+  else
     Zentavo.Log("seen: " & Seen.Count & " lines, last " & Seen.Strings(Seen.Count - 1))
     Form.Close
   end if
@@ -14,13 +16,11 @@ end sub
 
 Form = TForm.Create(nil)
 Form.Caption = "Timers"
-Caption = Form.AddNewLabel(Form, "LblInfo", "Counting")
-Field = Form.AddNewEdit(Form, "EdName", "Your name")
+Info = Form.AddNewProLabel(Form, "LblInfo", "Counting")
+Field = Form.AddNewProEdit(Form, "EdName", "Your name")
 Field.Text = "Basic"
-Zentavo.Log("label " & Caption.Text & ", edit " & Field.Text)
-Seen = Form.NewStringList()
+Zentavo.Log("label " & Info.Text & ", edit " & Field.Text)
+Seen = Zentavo.StringListNew()
 Ticks = 0
-Ticker = Form.AddNewTimer(Form, "Ticker", 20)
-Form.AddNewEvent(Ticker, tbeOnTimer, "Tick")
-Ticker.Enabled = true
 Form.Show
+Zentavo.SleepAndCall(20, "", "Tick")
