@@ -4,7 +4,8 @@
 // globals. Log and console lines go to standard output. After the run has settled (and, with
 // --seconds, after N more seconds of the event loop for timers and network replies), the active
 // form can be written as a PNG picture. A failed validation, compilation or run writes the
-// translated error text to standard error and ends with status 1.
+// translated error text to standard error and ends with status 1; so does a script error that
+// the runtime reports in the log while events and called routines run.
 // Offscreen unless QT_QPA_PLATFORM says otherwise.
 #include "ProjectFolder.h"
 #include "platform/rtl/Exception.h"
@@ -137,8 +138,17 @@ class TZRun {
     FRunner->OnClosed = [this] { FLoop.quit(); };
     FRunner->OpenProject(
         project.FirmGuid, project.Guid, project.Name, 0,
-        [](const QString& line) { WriteLine(stdout, line); }, nullptr,
+        [this](const QString& line) { Logged(line); }, nullptr,
         [this](const QString& message) { Fail(message); }, nullptr);
+  }
+
+  // The runtime reports a script error inside an event or a called routine only in the log; here
+  // it fails the run like any other.
+  void Logged(const QString& line) {
+    WriteLine(stdout, line);
+    if (line.startsWith(QLatin1String("[Runtime] Error")) ||
+        line.startsWith(QLatin1String("[Runtime] HATA")))
+      Fail(line);
   }
 
   void RunLoopFor(int seconds) {
