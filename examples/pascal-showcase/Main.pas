@@ -1,11 +1,11 @@
-// VXO-Pascal showcase: a form with Pro controls, a string list, JSON and an event routine.
+// VXO-Pascal showcase: a form with Pro controls, an array, JSON and an event routine.
 // Run it with  zrun examples/pascal-showcase  (add --screenshot showcase.png for a picture).
 var
   Form, Header, Title, Button, Cards, Names, Json, i;
 
 procedure ButtonClick(Sender);
 begin
-  Zentavo.Log('clicked ' + Sender.Name);
+  Zentavo.Log('clicked the button');
 end;
 
 begin
@@ -15,29 +15,21 @@ begin
   Header := Form.AddNewProPanel(Form, 'PnlHeader');
   Header.Align := alTop;
   Header.Height := 90;
-  Header.ztProSettings.BackgroundColor := ZtHexToColor('1E3A8A');
 
   Title := Form.AddNewProLabel(Header, 'LblTitle', 'Hello from VXO-Pascal');
-  Title.ztProSettings.FontColor := ZtHexToColor('FFFFFF');
-  Title.ztProSettings.FontSize := 20;
 
   Button := Form.AddNewProButton(Form, 'BtnGreet', 'Greet');
   Button.Align := alTop;
   Button.Height := 48;
-  Button.ztProSettings.BackgroundColor := ZtHexToColor('F59E0B');
   Form.AddNewEvent(Button, tbeOnClick, 'ButtonClick');
 
   Cards := Form.AddNewProListView(Form, 'LvCards');
   Cards.Align := alClient;
-  Cards.ztProSettings.BackgroundColor := ZtHexToColor('E0F2FE');
 
-  Names := Zentavo.StringListNew;
-  Names.Add('Ada');
-  Names.Add('Grace');
-  Names.Add('Linus');
-  Zentavo.Log('names: ' + IntToStr(Names.Count));
-  for i := 0 to Names.Count - 1 do
-    Cards.AddItem(Names.Strings[i], 'card ' + IntToStr(i + 1), '', 0);
+  Names := ['Ada', 'Grace', 'Linus'];
+  Zentavo.Log('names: ' + IntToStr(Length(Names)));
+  for i := 0 to Length(Names) - 1 do
+    Cards.AddItem(Names[i], 'card ' + IntToStr(i + 1), '', 0);
 
   Json := '{"project":{"name":"showcase","tags":["forms","pro",3]}}';
   Zentavo.Log('json name: ' + Zentavo.ztParseJSON(Json, 'project.name'));

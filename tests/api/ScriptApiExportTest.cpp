@@ -67,7 +67,7 @@ TEST_F(TScriptApiCatalogTest, ListsOnlyTheProgramsDesignableControls) {
     EXPECT_NE(name.toLower(), QStringLiteral("tztprosettings"));
   }
   EXPECT_NE(Find(Classes, QStringLiteral("TZtProButton")), nullptr);
-  EXPECT_NE(Find(Classes, QStringLiteral("TztLabel")), nullptr);
+  EXPECT_NE(Find(Classes, QStringLiteral("TZtProPanel")), nullptr);
   EXPECT_TRUE(ScriptApiCatalogText(*Root).toLatin1() == ScriptApiCatalogText(*Root).toUtf8());
 }
 
