@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDateTime>
+#include "platform/rtl/DateTime.h"
+
 #include <QString>
 #include <cstdint>
 
@@ -19,7 +20,8 @@ struct TAppEntry {
   std::uint32_t Accent = 0;
   bool Favorite = false;
   bool Recent = false;
-  QDateTime LastAccess;
+  // Local time; 0 when the platform gave none.
+  TDateTime LastAccess = 0;
 };
 
 }  // namespace zt

@@ -8,6 +8,12 @@
 #include "runtime/ProjectRunner.h"
 #include "services/NotificationService.h"
 #include "services/ScriptNotification.h"
+#include "shell/AppsView.h"
+#include "shell/AuthShell.h"
+#include "shell/BottomNav.h"
+#include "shell/DevConsolePanel.h"
+#include "shell/JoinProjectDialog.h"
+#include "shell/ProjectDialogs.h"
 #include "shell/ShellOverlays.h"
 #include "shell/ShellProjectSession.h"
 #include "shell/UpdateService.h"
@@ -20,6 +26,8 @@ TFrmMain* FrmMain = nullptr;
 
 namespace {
 constexpr TAlphaColor kWindowFill = 0xFFF4F7FB;
+// The framework's hardware back key; a desktop keyboard never sends it, and Escape is not it.
+constexpr std::uint16_t kHardwareBackKey = 137;
 const QString kSessionExpiredText = QStringLiteral("Oturum süresi doldu, tekrar giriş yap.");
 }  // namespace
 
@@ -29,9 +37,12 @@ TFrmMain::TFrmMain(TComponent* owner) : TForm(owner) {
 }
 
 TFrmMain::~TFrmMain() {
+  // FormDestroy: nothing of the window may be reached once it goes.
+  if (FAuth) FAuth->StopStatusTimer();
   SetApiBusyHook({});
   SetPushTokenProvider({});
   if (ProjectRunner().IsRunning()) ProjectRunner().CloseProject();
+  ProjectRunner().OnAfterClose = nullptr;
   if (FrmMain == this) FrmMain = nullptr;
 }
 
@@ -47,18 +58,14 @@ void TFrmMain::FormCreate() {
   OnKeyDown = [this](TObject* sender, std::uint16_t& key, QChar& keyChar, TShiftState shift) {
     HandleKeyDown(sender, key, keyChar, shift);
   };
-
-  FOverlays = new TShellOverlays(this);
-  FOverlays->OnVisibilityChanged = [this](TObject* sender) { HandleOverlayVisibility(sender); };
-  FSession = new TProjectSession(this, FOverlays);
-  FSession->OnStatus = [this](TObject* sender, const QString& text, bool isError) {
-    ShowShellStatus(sender, text, isError);
-  };
-
-  FAppRoot = new TLayout(this);
-  FAppRoot->SetParent(this);
-  FAppRoot->SetAlign(TAlignLayout::Client);
-  FAppRoot->SetVisible(false);
+  OnResize = [this](TObject* sender) { FormResize(sender); };
+  CreateComponents();
+  BuildAppShell();
+  // A desktop has no cut-outs or home indicator: its safe area is empty.
+  HandleSafeAreaChanged({});
+  OnActivate = [this](TObject*) { BecameActive(); };
+  OnDeactivate = [this](TObject*) { EnteredBackground(); };
+  RequestVersionCheck(true);
 }
 
 void TFrmMain::InstallHooks() {
@@ -70,6 +77,43 @@ void TFrmMain::InstallHooks() {
     if (FrmMain) FrmMain->HandleServiceBusy(busy);
   });
   SetPushTokenProvider(&PushDeviceToken);
+}
+
+void TFrmMain::CreateComponents() {
+  FAuth = new TAuthShell(this);
+  FAuth->HideCanvas();
+  FAuth->OnSignedIn = [this](const QString& email) { HandleSignedIn(email); };
+
+  FOverlays = new TShellOverlays(this);
+  FOverlays->OnVisibilityChanged = [this](TObject* sender) { HandleOverlayVisibility(sender); };
+
+  FSession = new TProjectSession(this, FOverlays);
+  FSession->DevConsoleFactory = &CreateDevConsole;
+  FSession->OnOpeningChanged = [this](TObject* sender) { HandleOpeningChanged(sender); };
+  FSession->OnStatus = [this](TObject* sender, const QString& text, bool isError) {
+    ShowShellStatus(sender, text, isError);
+  };
+  FSession->OnRefreshProjects = [this](TObject*) { RefreshProjects(); };
+
+  FJoin = new TJoinProjectDialog(this);
+  FJoin->OnVisibilityChanged = [this](TObject* sender) { HandleOverlayVisibility(sender); };
+  FJoin->OnPrepareClose = [this](TObject* sender) { HandleJoinPrepareClose(sender); };
+  FJoin->OnJoined = [this](TObject* sender, const QString& text) {
+    HandleProjectJoined(sender, text);
+  };
+
+  FLeave = new TLeaveProjectDialog(this);
+  FLeave->OnVisibilityChanged = [this](TObject* sender) { HandleOverlayVisibility(sender); };
+  FLeave->OnLeft = [this](TObject* sender, const QString& text) {
+    HandleProjectLeft(sender, text);
+  };
+
+  FActivation = new TActivationCodeDialog(this);
+  FActivation->OnVisibilityChanged = [this](TObject* sender) { HandleOverlayVisibility(sender); };
+}
+
+void TFrmMain::FormResize(TObject*) {
+  if (FAuth) FAuth->Layout();
 }
 
 void TFrmMain::ShowRuntimeError(const QString& AFriendlyMessage, const QString& ATechnicalDetail,
@@ -89,11 +133,27 @@ void TFrmMain::HandleServiceBusy(bool ABusy) {
   }
   const bool homeShown = FAppRoot && FAppRoot->Visible();
   const bool projectBusy = FOverlays->IsProjectRunning() || FOverlays->IsProjectLoading();
-  if (homeShown && !FServiceLoadingSuppressed && !projectBusy) FOverlays->ShowServiceLoading();
+  const bool dialogOpen = FJoin->IsOpen() || FLeave->IsOpen() || FActivation->IsOpen();
+  if (homeShown && !FServiceLoadingSuppressed && !projectBusy && !dialogOpen)
+    FOverlays->ShowServiceLoading();
 }
 
 void TFrmMain::HandleOverlayVisibility(TObject*) {
-  // The apps view's native search edit is hidden here once the home views exist.
+  if (!FApps) return;
+  // The search edit is a native widget that would paint through the overlays.
+  const bool covered = FJoin->IsOpen() || FOverlays->IsServiceLoading() ||
+                       FOverlays->IsProjectLoading() || FOverlays->IsProjectRunning() ||
+                       FLeave->IsOpen() || FActivation->IsOpen();
+  FApps->SetSearchEditNativeVisible(!covered);
+}
+
+void TFrmMain::HandleOpeningChanged(TObject*) {
+  if (FApps) FApps->SetListEnabled(!FSession->Opening());
+}
+
+void TFrmMain::HandleJoinPrepareClose(TObject*) {
+  // No on-screen keyboard here: nothing was shifted, so only the focus leaves the card.
+  if (FAuth) FAuth->FocusRoot();
 }
 
 void TFrmMain::HandleSessionExpired() {
@@ -145,17 +205,49 @@ void TFrmMain::FinishLogout() {
   FOverlays->HideProjectLoading();
   FOverlays->HideProjectRunning();
   FAppRoot->SetVisible(false);
+  ShowSignIn();
   if (hasStatus) ShowShellStatus(this, text, isError);
 }
 
+void TFrmMain::ShowSignIn() {
+  FAuth->ShowCanvas();
+  FAuth->Canvas()->BringToFront();
+  FAuth->ShowLogin(this);
+  FAuth->Layout();
+}
+
 void TFrmMain::ShowShellStatus(TObject* Sender, const QString& AText, bool AIsError) {
+  // The sign-in shell's toast lives on its card, which is hidden while the home views are up: a
+  // status shown there would never be seen, so the home views show it on their own toast.
+  if (FAuth && FAuth->Canvas()->Visible())
+    FAuth->ShowStatus(Sender, AText, AIsError);
+  else if (FAppRoot && FAppRoot->Visible())
+    ShowHomeToast(AText, AIsError);
+  else if (FAuth)
+    FAuth->ShowStatus(Sender, AText, AIsError);
   if (OnShellStatus) OnShellStatus(Sender, AText, AIsError);
 }
 
-void TFrmMain::HandleKeyDown(TObject*, std::uint16_t& Key, QChar& KeyChar, TShiftState) {
-  if (!FUpdateGateVisible) return;
-  Key = 0;
-  KeyChar = QChar();
+void TFrmMain::HandleKeyDown(TObject*, std::uint16_t& Key, QChar& KeyChar, TShiftState Shift) {
+  if (UpdateGateVisible()) {
+    Key = 0;
+    KeyChar = QChar();
+    return;
+  }
+  if ((Key == vk::Tab || KeyChar == QChar(u'\t')) && FAuth) {
+    if (FAuth->HandleTab(Shift.Contains(TShiftStateItem::ssShift))) {
+      Key = 0;
+      KeyChar = QChar();
+    }
+    return;
+  }
+  if (Key == kHardwareBackKey) {
+    if (FLeave->TryHardwareBack() || FActivation->TryHardwareBack() ||
+        (FAuth && FAuth->HandleHardwareBack())) {
+      Key = 0;
+      KeyChar = QChar();
+    }
+  }
 }
 
 void TFrmMain::FormCloseQuery(TObject*, bool& CanClose) {
@@ -165,6 +257,22 @@ void TFrmMain::FormCloseQuery(TObject*, bool& CanClose) {
     Application().ProcessMessages();
   }
   CanClose = true;
+}
+
+void TFrmMain::HandleSafeAreaChanged(const TRectF& AInsets) {
+  const bool same = qFuzzyCompare(AInsets.Left + 1, FSafeAreaInsets.Left + 1) &&
+                    qFuzzyCompare(AInsets.Top + 1, FSafeAreaInsets.Top + 1) &&
+                    qFuzzyCompare(AInsets.Right + 1, FSafeAreaInsets.Right + 1) &&
+                    qFuzzyCompare(AInsets.Bottom + 1, FSafeAreaInsets.Bottom + 1);
+  if (same && (!FNav || FNav->BottomInset() == 0) && FAppRoot) return;
+  FSafeAreaInsets = AInsets;
+  if (FAppRoot) FAppRoot->Margins()->SetRect({AInsets.Left, AInsets.Top, AInsets.Right, 0});
+  if (FNav) FNav->SetBottomInset(0);
+  if (FAuth) FAuth->ApplySafeArea(AInsets);
+}
+
+TDateTime TFrmMain::Now() const {
+  return FClock ? FClock() : zt::Now();
 }
 
 }  // namespace zt

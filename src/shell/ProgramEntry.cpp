@@ -29,7 +29,7 @@ void InstallExceptionHandler() {
 
 }  // namespace
 
-int RunProgram(int argc, char** argv) {
+int RunProgram(int argc, char** argv, const std::function<void(TFrmMain&)>& onStarted) {
   SetAppVersion(QString::fromLatin1(AppVersionText));
   // Our canvas always paints through QPainter: there is no renderer to choose before the
   // application object exists.
@@ -39,6 +39,7 @@ int RunProgram(int argc, char** argv) {
   auto mainForm = std::make_unique<TFrmMain>();
   Application().SetMainForm(mainForm.get());
   mainForm->Show();
+  if (onStarted) onStarted(*mainForm);
   const int exitCode = app.exec();
   mainForm.reset();
   return exitCode;

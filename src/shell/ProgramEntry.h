@@ -1,6 +1,10 @@
 #pragma once
 
+#include <functional>
+
 namespace zt {
+
+class TFrmMain;
 
 // Connects the layers above the runtime to the runtime's hooks: the services the project runner
 // calls, the script API registry and the system globals' per-project identity. The program calls
@@ -10,6 +14,7 @@ void InstallProgramServices();
 
 // The whole program: start-up in the fixed order (version, application object, exception
 // handler, main window), then the message loop until the main window closes. Returns the exit code.
-int RunProgram(int argc, char** argv);
+// `onStarted`, when given, runs once the main window exists and is shown (the demo's autopilot).
+int RunProgram(int argc, char** argv, const std::function<void(TFrmMain&)>& onStarted = {});
 
 }  // namespace zt

@@ -22,6 +22,8 @@ class MainFormTest : public test::TShellServiceTest {
       FStatuses << text;
       FLastIsError = isError;
     };
+    // The start-up check answers first; the tests begin on the sign-in screen.
+    ASSERT_TRUE(test::WaitFor([this] { return FWindow->SessionStarted(); }));
   }
   void TearDown() override {
     FWindow.reset();
@@ -88,7 +90,11 @@ TEST_F(MainFormTest, AnExpiredSessionSignsOutAndShowsTheTextAsAnError) {
 }
 
 TEST_F(MainFormTest, EveryKeyIsSwallowedWhileTheUpdateGateIsUp) {
-  FWindow->SetUpdateGateVisible(true);
+  FWindow->ShowUpdateGate(QStringLiteral("Yeni sürüm"), QStringLiteral("Güncelleyin."),
+                          QStringLiteral("http://example.com/app"));
+  EXPECT_TRUE(FWindow->UpdateGateVisible());
+  EXPECT_EQ(FWindow->UpdateStoreUrl(), QStringLiteral("https://www.zentavo.com/"))
+      << "a store address that is not https falls back to the product site";
   for (std::uint16_t code : {std::uint16_t(vk::Tab), std::uint16_t(vk::Return), std::uint16_t(0)}) {
     std::uint16_t key = code;
     QChar keyChar = code == 0 ? QChar(u'a') : QChar();
@@ -96,6 +102,25 @@ TEST_F(MainFormTest, EveryKeyIsSwallowedWhileTheUpdateGateIsUp) {
     EXPECT_EQ(key, 0);
     EXPECT_TRUE(keyChar.isNull());
   }
+}
+
+TEST_F(MainFormTest, TheVersionIsCheckedAgainOnlyAfterAnHourAway) {
+  TDateTime now = 46000;
+  FWindow->SetClockForTesting([&now] { return now; });
+  const int atStart = FStub->RequestCount("Projects/VersControl");
+  EXPECT_EQ(atStart, 1);
+  FWindow->EnteredBackground();
+  now += 59.0 / (24 * 60);
+  FWindow->BecameActive();
+  EXPECT_FALSE(FWindow->VersionCheckRunning());
+  now += 1.0 / (24 * 60);
+  FWindow->BecameActive();
+  EXPECT_TRUE(FWindow->VersionCheckRunning());
+  ASSERT_TRUE(test::WaitFor([this] { return !FWindow->VersionCheckRunning(); }));
+  EXPECT_EQ(FStub->RequestCount("Projects/VersControl"), atStart + 1);
+  EXPECT_FALSE(FWindow->UpdateGateVisible()) << "a negative answer changes nothing";
+  FWindow->BecameActive();
+  EXPECT_FALSE(FWindow->VersionCheckRunning()) << "the flag was used up";
 }
 
 }  // namespace

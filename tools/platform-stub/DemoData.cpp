@@ -35,6 +35,22 @@ const std::string kHelloMain = Lines({
     "end.",
 });
 
+const std::string kHelloZentavoMain = Lines({
+    "uses MathUtils, GreetingForm;",
+    "",
+    "var",
+    "  I, Total: Integer;",
+    "  Greeting: TGreetingForm;",
+    "begin",
+    "  Total := 0;",
+    "  for I := 1 to 10 do",
+    "    Total := Total + Square(I);",
+    "  Zentavo.text('Hello from Zentavo: sum of squares 1..10 = ' + IntToStr(Total));",
+    "  Greeting := TGreetingForm.Create(nil);",
+    "  Greeting.Show;",
+    "end.",
+});
+
 const std::string kMathUtils = Lines({
     "function Square(X: Integer): Integer;",
     "begin",
@@ -197,6 +213,17 @@ void CreateSandbox(const std::string& path) {
   sqlite3_close(db);
 }
 
+const std::string kBrokenMain = Lines({
+    "var",
+    "  Total: Integer;",
+    "begin",
+    "  Total := 1 + 2;",
+    "  Zentavo.Log('Total = ' + IntToStr(Totl));",
+    "end.",
+});
+
+const std::string kDemoMemberGuid = "D3E0A1B2-5C4D-4E6F-8A9B-0C1D2E3F4A5B";
+
 const std::string kWelcomeText = "Welcome to the demo!";
 const std::string kMaxTasks = "3";
 const std::string kOldMain = "begin end.";
@@ -205,6 +232,29 @@ const std::string kOldMain = "begin end.";
 
 std::string ProjectSandboxPath(const std::string& dataDir, const std::string& projectGuid) {
   return dataDir + "/project-" + projectGuid + ".db";
+}
+
+void AddStubProject(TStubStore& store, const std::string& guid, const std::string& name,
+                    const std::string& projectCode, const std::vector<TStubUnit>& units,
+                    bool member) {
+  store.Execute(
+      "INSERT INTO projects(guid, firm_guid, name, firm_code, project_code) VALUES(?,?,?,?,?)",
+      {guid, std::string(kDemoFirmGuid), name, std::string(kDemoFirmCode), projectCode});
+  int seq = 0;
+  for (const TStubUnit& unit : units) {
+    ++seq;
+    store.Execute(
+        "INSERT INTO params(param_guid, project_guid, module, name, value_str, value_text, "
+        "value_integer, value_date, rec_deleted, seq) "
+        "VALUES(?,?,?,?,?,?,0,'2026-01-05T09:00:00',0,?)",
+        {guid + "-" + std::to_string(seq), guid, unit.Module, unit.Name, unit.Language, unit.Text,
+         std::int64_t{seq}});
+  }
+  if (member)
+    store.Execute(
+        "INSERT INTO memberships(member_guid, project_guid, user_guid, profile, favorite, "
+        "last_access) VALUES(?,?,?,1,0,'')",
+        {kDemoMemberGuid, guid, "U-" + guid});
 }
 
 void CreateSchema(TStubStore& store) {
@@ -240,7 +290,7 @@ void SeedDemoData(TStubStore& store, const std::string& dataDir) {
   if (!store.QueryOne("SELECT value FROM meta WHERE key='seeded'").is_null()) return;
   store.ExecuteScript("BEGIN");
   const std::string salt = RandomHex(16);
-  const std::string demoGuid = "D3E0A1B2-5C4D-4E6F-8A9B-0C1D2E3F4A5B";
+  const std::string& demoGuid = kDemoMemberGuid;
   store.Execute(
       "INSERT INTO members(guid, email, salt, pwhash, display_name, user_name, name, surname, "
       "account_type, activated, activation_code, member_id) VALUES(?,?,?,?,?,?,?,?,?,1,'',1001)",
@@ -248,7 +298,7 @@ void SeedDemoData(TStubStore& store, const std::string& dataDir) {
        std::string("Demo User"), std::string("demo"), std::string("Demo"), std::string("User"),
        std::string("AppUser")});
 
-  AddProject(store, kHelloProjectGuid, "Hello Zentavo", "HELLO",
+  AddProject(store, kHelloProjectGuid, "Math Sums", "SUMS1",
              {{"11A0", "PROJECT.SCRIPT", "Old main", "VXOPascal", &kOldMain, 1},
               {"11A1", "PROJECT.SCRIPT", "MAIN", "VXOPascal", &kHelloMain, 0},
               {"11B1", "PROJECT.SCRIPT.UNIT", "MathUtils", "VXLibrary", &kMathUtils, 0},
@@ -256,19 +306,28 @@ void SeedDemoData(TStubStore& store, const std::string& dataDir) {
                &kGreetingFormDesign, 0},
               {"11B3", "PROJECT.SCRIPT.UNIT", "GreetingForm", "VXFormCode", &kGreetingFormCode, 0},
               {"11C1", "PROJECT.SETTINGS", "WelcomeText", "Text", &kWelcomeText, 0}});
+  AddProject(store, kHelloZentavoProjectGuid, "Hello Zentavo", "HELLO",
+             {{"44A1", "PROJECT.SCRIPT", "MAIN", "VXOPascal", &kHelloZentavoMain, 0},
+              {"44B1", "PROJECT.SCRIPT.UNIT", "MathUtils", "VXLibrary", &kMathUtils, 0},
+              {"44B2", "PROJECT.SCRIPT.UNIT", "44B2_GreetingForm.dfm", "VXFormDesign",
+               &kGreetingFormDesign, 0},
+              {"44B3", "PROJECT.SCRIPT.UNIT", "GreetingForm", "VXFormCode", &kGreetingFormCode,
+               0}});
   AddProject(store, kTasksProjectGuid, "Task Board", "TASKS",
              {{"22A1", "PROJECT.SCRIPT", "MAIN", "VXObject", &kTasksMain, 0},
               {"22B1", "PROJECT.SCRIPT.UNIT", "TaskList", "VXObject", &kTaskList, 0},
               {"22B2", "PROJECT.SCRIPT.UNIT", "Notes", "VXNote", &kWelcomeText, 0},
               {"22C1", "PROJECT.SETTINGS", "MaxTasks", "Integer", &kMaxTasks, 0}});
-  AddProject(store, kShowcaseProjectGuid, "Showcase", "SHOWCASE",
+  AddProject(store, kShowcaseProjectGuid, "Showcase", "SHOWC",
              {{"33A1", "PROJECT.SCRIPT", "MAIN", "VXOPascal", &kShowcaseMain, 0}});
 
   store.Execute(
       "INSERT INTO memberships(member_guid, project_guid, user_guid, profile, favorite, "
-      "last_access) VALUES(?,?,?,1,1,'2026-01-10T08:30:00Z'),(?,?,?,2,0,'')",
+      "last_access) VALUES(?,?,?,1,1,'2026-01-10T08:30:00Z'),(?,?,?,2,0,''),"
+      "(?,?,?,1,1,'2026-01-12T10:15:00Z')",
       {demoGuid, std::string(kHelloProjectGuid), std::string("U-HELLO-DEMO"), demoGuid,
-       std::string(kTasksProjectGuid), std::string("U-TASKS-DEMO")});
+       std::string(kTasksProjectGuid), std::string("U-TASKS-DEMO"), demoGuid,
+       std::string(kHelloZentavoProjectGuid), std::string("U-HELLOZ-DEMO")});
   store.Execute(
       "INSERT INTO cloud_rows(project_guid, list, record_guid, json) VALUES"
       "(?, 'Tasks', 'T-0001', '{\"Title\":\"Water the plants\",\"Done\":0}'),"
@@ -281,9 +340,12 @@ void SeedDemoData(TStubStore& store, const std::string& dataDir) {
       "'image/svg+xml', '<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"16\" height=\"16\">"
       "<rect width=\"16\" height=\"16\" fill=\"#3366cc\"/></svg>')",
       {std::string(kHelloProjectGuid)});
+  AddStubProject(store, kBrokenProjectGuid, kBrokenProjectName, "BROKN",
+                 {{"PROJECT.SCRIPT", "MAIN", "VXOPascal", kBrokenMain}}, false);
   store.Execute("INSERT INTO meta(key, value) VALUES('seeded', '1')");
   store.ExecuteScript("COMMIT");
-  for (const char* project : {kHelloProjectGuid, kTasksProjectGuid, kShowcaseProjectGuid})
+  for (const char* project :
+       {kHelloProjectGuid, kHelloZentavoProjectGuid, kTasksProjectGuid, kShowcaseProjectGuid})
     CreateSandbox(ProjectSandboxPath(dataDir, project));
 }
 

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <stdexcept>
+#include <vector>
 
 namespace zt::stub {
 namespace {
@@ -157,6 +158,37 @@ void TPlatformStub::Stop() {
 
 std::string TPlatformStub::BaseUrl() const {
   return "http://127.0.0.1:" + std::to_string(FPort) + "/services";
+}
+
+void TPlatformStub::SetMinimumVersion(const std::string& version) {
+  std::lock_guard lock(FCountLock);
+  FMinimumVersion = version;
+}
+
+bool VersionBelow(const std::string& current, const std::string& minimum) {
+  auto parts = [](const std::string& text) {
+    std::vector<long> numbers;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+      const std::size_t dot = std::min(text.find('.', start), text.size());
+      numbers.push_back(std::strtol(text.substr(start, dot - start).c_str(), nullptr, 10));
+      start = dot + 1;
+    }
+    return numbers;
+  };
+  std::vector<long> a = parts(current);
+  std::vector<long> b = parts(minimum);
+  const std::size_t n = std::max(a.size(), b.size());
+  a.resize(n, 0);
+  b.resize(n, 0);
+  return a < b;
+}
+
+void TPlatformStub::AddProject(const std::string& guid, const std::string& name,
+                               const std::string& projectCode, const std::vector<TStubUnit>& units,
+                               bool member) {
+  std::lock_guard lock(FStore->Lock());
+  AddStubProject(*FStore, guid, name, projectCode, units, member);
 }
 
 void TPlatformStub::RevokeAllTokens() {
@@ -411,12 +443,23 @@ void TPlatformStub::RegisterRoutes() {
   for (const char* method : {"POST", "GET"})
     add(
         method, "Projects/VersControl",
-        [](TCall& c) {
+        [this](TCall& c) {
+          const bool post = c.Req.method == "POST";
+          const std::string current =
+              post ? Str(c.Body, "currentVersion") : c.Req.get_param_value("currentVersion");
+          std::string minimum;
+          {
+            std::lock_guard lock(FCountLock);
+            minimum = FMinimumVersion;
+          }
+          const bool required = !minimum.empty() && VersionBelow(current, minimum);
           c.Ok("", {{"platform", "Exe"},
-                    {"isUpdateRequired", false},
-                    {"title", ""},
-                    {"message", ""},
-                    {"storeUrl", ""}});
+                    {"isUpdateRequired", required},
+                    {"title", required ? "Yeni sürüm: " + minimum : ""},
+                    {"message", required ? "Bu sürüm artık desteklenmiyor. Devam etmek için "
+                                           "uygulamayı güncelleyin."
+                                         : ""},
+                    {"storeUrl", required ? "https://www.zentavo.com/download" : ""}});
         },
         false);
 

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "platform-stub/DemoData.h"
+
 #include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace httplib {
 class Server;
@@ -34,6 +37,11 @@ class TPlatformStub {
   // Test controls.
   // The next session check of each token hands out a new token and retires the old one.
   void SetRefreshOnSessionCheck(bool refresh) { FRefreshOnCheck = refresh; }
+  // Builds older than `version` ("1.2.3"; empty = none) are told that an update is required.
+  void SetMinimumVersion(const std::string& version);
+  // Adds a project of the demo firm (see AddStubProject) while the stand-in runs.
+  void AddProject(const std::string& guid, const std::string& name, const std::string& projectCode,
+                  const std::vector<TStubUnit>& units, bool member);
   // Every token handed out so far is rejected from now on.
   void RevokeAllTokens();
   // Number of requests that reached `path` (without "/services/" and query), e.g. "Auth/Login".
@@ -74,6 +82,10 @@ class TPlatformStub {
     std::string ContentType;
   };
   std::map<std::string, TCannedReply> FReplies;
+  std::string FMinimumVersion;  // under FCountLock
 };
+
+// True when the dotted version `current` is below `minimum` (missing parts count as 0).
+bool VersionBelow(const std::string& current, const std::string& minimum);
 
 }  // namespace zt::stub

@@ -1,3 +1,4 @@
+#include "platform-stub/DemoData.h"
 #include "platform-stub/StubServer.h"
 
 #include <unistd.h>
@@ -16,7 +17,7 @@ void OnSignal(int) {
 }
 
 int Usage() {
-  std::cerr << "usage: platform-stub [--port N] [--data DIR]\n";
+  std::cerr << "usage: platform-stub [--port N] [--data DIR] [--min-version X.Y.Z]\n";
   return 2;
 }
 
@@ -25,6 +26,7 @@ int Usage() {
 int main(int argc, char** argv) {
   int port = 0;
   std::string dataDir;
+  std::string minimumVersion;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--port" && i + 1 < argc) {
@@ -34,15 +36,21 @@ int main(int argc, char** argv) {
       port = static_cast<int>(value);
     } else if (arg == "--data" && i + 1 < argc) {
       dataDir = argv[++i];
+    } else if (arg == "--min-version" && i + 1 < argc) {
+      // Builds below this version are told to update: shows the program's update gate.
+      minimumVersion = argv[++i];
     } else {
       return Usage();
     }
   }
   try {
     zt::stub::TPlatformStub stub(dataDir);
+    stub.SetMinimumVersion(minimumVersion);
     stub.Start(port);
     std::cout << "listening on " << stub.BaseUrl() << std::endl;
     std::cout << "demo account: demo@zentavo.test / Demo.12345" << std::endl;
+    std::cout << "join code of a project that does not compile: " << zt::stub::kBrokenJoinCode
+              << std::endl;
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     while (!gStop) pause();

@@ -1,0 +1,347 @@
+// The program's main road, driven through the real main window against the platform stand-in by
+// clicks and typing, with a picture of every step; and the faults met on that road.
+#include "platform-stub/DemoData.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Edit.h"
+#include "platform/ui/Events.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/FormHarness.h"
+#include "platform/ui/Shapes.h"
+#include "platform/ui/StdCtrls.h"
+#include "runtime/AppSession.h"
+#include "runtime/ProjectRunner.h"
+#include "shell/AppsView.h"
+#include "shell/AuthShell.h"
+#include "shell/BottomNav.h"
+#include "shell/DevConsolePanel.h"
+#include "shell/JoinProjectDialog.h"
+#include "shell/LoginView.h"
+#include "shell/MainForm.h"
+#include "shell/ProfileView.h"
+#include "shell/ProgramEntry.h"
+#include "shell/ShellOverlays.h"
+#include "shell/ShellProjectSession.h"
+#include "shell/ShellServiceFixture.h"
+#include "shell/ShellUiProbe.h"
+
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QFileInfo>
+
+namespace zt {
+namespace {
+
+using test::LabelTexts;
+using test::WaitFor;
+
+const QString kWrongPassword = QStringLiteral("E-posta veya şifre hatalı.");
+const QString kExpired = QStringLiteral("Oturum süresi doldu, tekrar giriş yap.");
+
+// Where the pictures go: $ZT_TEST_OUTPUT_DIR, else "test-output" in the working folder.
+QString ShotFolder(const QString& road) {
+  const QByteArray configured = qgetenv("ZT_TEST_OUTPUT_DIR");
+  const QString root = configured.isEmpty()
+                           ? QDir::current().filePath(QStringLiteral("test-output"))
+                           : QString::fromLocal8Bit(configured);
+  const QString folder = QDir(root).filePath(road);
+  QDir().mkpath(folder);
+  return folder;
+}
+
+TCustomForm* ScriptForm(const TFrmMain* main) {
+  for (TCustomForm* form : Application().Forms())
+    if (form != main && form->Visible()) return form;
+  return nullptr;
+}
+
+class MainRoadTest : public test::TShellServiceTest {
+ protected:
+  void SetUp() override {
+    TShellServiceTest::SetUp();
+    InstallProgramServices();
+  }
+  void TearDown() override {
+    if (ProjectRunner().IsRunning()) ProjectRunner().CloseProject();
+    WaitFor([] { return !ProjectRunner().IsRunning(); });
+    FWindow.reset();
+    SetDialogResponder({});
+    TShellServiceTest::TearDown();
+  }
+
+  // Starts the program's window as the program does and waits until it has settled.
+  void StartWindow() {
+    FWindow.reset();
+    FWindow = std::make_unique<TFrmMain>();
+    FWindow->OnShellStatus = [this](TObject*, const QString& text, bool isError) {
+      FStatuses << text;
+      if (isError) FErrors << text;
+    };
+    FWindow->Show();
+    FHarness = std::make_unique<TFormHarness>(*FWindow);
+    ASSERT_TRUE(
+        WaitFor([this] { return FWindow->SessionStarted() || FWindow->UpdateGateVisible(); }));
+  }
+
+  void Shot(const QString& name) {
+    Settle();
+    if (FShots.isEmpty()) return;
+    FStep += 1;
+    const QString file =
+        QDir(FShots).filePath(QStringLiteral("%1-%2.png").arg(FStep, 2, 10, QChar(u'0')).arg(name));
+    EXPECT_TRUE(FHarness->SavePng(file)) << file.toStdString();
+  }
+
+  // Lets queued work, animations and the layout finish.
+  void Settle() {
+    WaitFor([] { return false; }, std::chrono::milliseconds(300));
+  }
+
+  bool SignInShown() const {
+    return FWindow->Auth()->Canvas()->Visible() && !FWindow->AppRoot()->Visible();
+  }
+  bool HomeShown() const {
+    return FWindow->AppRoot()->Visible() && !FWindow->Auth()->Canvas()->Visible();
+  }
+  QStringList ToastTexts() const { return LabelTexts(FWindow->Auth()->Status()); }
+
+  void TypeInto(TEdit* edit, const QString& text) {
+    FHarness->Click(edit);
+    edit->SetFocus();
+    edit->SetText(QString());
+    FHarness->Type(text);
+  }
+
+  void SignInWith(const QString& email, const QString& password) {
+    TLoginView* login = FWindow->Auth()->LoginView();
+    TypeInto(login->EmailEdit(), email);
+    TypeInto(login->PasswordEdit(), password);
+    FHarness->Click(login->LoginButton());
+  }
+
+  void SignInDemo() {
+    SignInWith(QString::fromLatin1(stub::kDemoEmail), QString::fromLatin1(stub::kDemoPassword));
+    ASSERT_TRUE(WaitFor([this] { return HomeShown() && !FWindow->Apps()->Entries().empty(); }));
+  }
+
+  TAppTile TileOf(const QString& title) const {
+    const auto& entries = FWindow->Apps()->Entries();
+    for (std::size_t i = 0; i < entries.size(); ++i)
+      if (entries[i].Title == title) return FWindow->Apps()->Tiles()[i];
+    return {};
+  }
+
+  TDevConsolePanel* Console() const {
+    for (TFmxObject* child : FWindow->Children())
+      if (auto* panel = dynamic_cast<TDevConsolePanel*>(child)) return panel;
+    return nullptr;
+  }
+
+  void ShotOf(TCustomForm& form, const QString& name) {
+    FStep += 1;
+    TFormHarness(form).SavePng(QDir(FShots).filePath(
+        QStringLiteral("%1-%2.png").arg(FStep, 2, 10, QChar(u'0')).arg(name)));
+  }
+
+  QStringList Titles() const {
+    QStringList titles;
+    for (const TAppEntry& entry : FWindow->Apps()->Entries()) titles << entry.Title;
+    return titles;
+  }
+
+  std::unique_ptr<TFrmMain> FWindow;
+  std::unique_ptr<TFormHarness> FHarness;
+  QStringList FStatuses;
+  QStringList FErrors;
+  QString FShots;
+  int FStep = 0;
+};
+
+TEST_F(MainRoadTest, SignInListOpenConsoleProfileSignOutAndRestart) {
+  FShots = ShotFolder(QStringLiteral("main-road"));
+  StartWindow();
+  ASSERT_TRUE(SignInShown());
+  EXPECT_EQ(FWindow->Auth()->CurrentView(), FWindow->Auth()->LoginView());
+  Shot(QStringLiteral("sign-in"));
+
+  SignInWith(QString::fromLatin1(stub::kDemoEmail), QStringLiteral("Wrong.pass1"));
+  ASSERT_TRUE(WaitFor([this] { return ToastTexts().contains(kWrongPassword); }))
+      << ToastTexts().join('|').toStdString();
+  EXPECT_TRUE(SignInShown());
+  Shot(QStringLiteral("wrong-password"));
+
+  SignInDemo();
+  EXPECT_EQ(Titles(), (QStringList{QStringLiteral("Hello Zentavo"), QStringLiteral("Math Sums"),
+                                   QStringLiteral("Task Board")}));
+  EXPECT_EQ(FWindow->Apps()->Headline()->Text(), QStringLiteral("Uygulamalarım"));
+  EXPECT_EQ(FWindow->Apps()->CountLabel()->Text(), QStringLiteral("3 uygulama"));
+  EXPECT_EQ(FWindow->Nav()->ActiveItem(), TNavItem::niApps);
+  EXPECT_EQ(FWindow->UserEmail(), QString::fromLatin1(stub::kDemoEmail));
+  Shot(QStringLiteral("project-list"));
+
+  FHarness->Click(TileOf(QStringLiteral("Hello Zentavo")).Card);
+  ASSERT_TRUE(WaitFor([this] { return FWindow->Overlays()->IsProjectRunning(); }))
+      << FWindow->Overlays()->ProjectErrorText().toStdString();
+  TCustomForm* form = ScriptForm(FWindow.get());
+  ASSERT_NE(form, nullptr);
+  EXPECT_TRUE(LabelTexts(form).contains(QStringLiteral("Hello from the demo project")));
+  TDevConsolePanel* console = Console();
+  ASSERT_NE(console, nullptr);
+  EXPECT_TRUE(console->Lines().filter(QStringLiteral("Hello from Zentavo: sum of squares 1..10 = 385")).size() == 1)
+      << console->Lines().join('\n').toStdString();
+  Shot(QStringLiteral("project-running"));
+  ShotOf(*form, QStringLiteral("project-form"));
+  FHarness->Click(console->Handle());
+  EXPECT_TRUE(console->Expanded());
+  Shot(QStringLiteral("console-open"));
+
+  // The script form's own back button ends the project and the list comes back.
+  auto* back = dynamic_cast<TControl*>(form->FindComponent(QStringLiteral("BtnGoBack")));
+  ASSERT_NE(back, nullptr);
+  TFormHarness(*form).Click(back);
+  ASSERT_TRUE(WaitFor([this] { return !ProjectRunner().IsRunning() && Console() == nullptr; }));
+  EXPECT_TRUE(FStatuses.contains(QStringLiteral("Projeden çıkıldı.")));
+  EXPECT_TRUE(HomeShown());
+  EXPECT_TRUE(FWindow->Apps()->Visible());
+  Shot(QStringLiteral("back-to-list"));
+
+  FHarness->Click(FWindow->Nav()->Item(3));
+  EXPECT_TRUE(FWindow->Profile()->Visible());
+  EXPECT_FALSE(FWindow->Apps()->Visible());
+  EXPECT_EQ(FWindow->Nav()->ActiveItem(), TNavItem::niProfile);
+  EXPECT_EQ(FWindow->Profile()->NameLabel()->Text(), QStringLiteral("Demo User"));
+  EXPECT_EQ(FWindow->Profile()->EmailLabel()->Text(), QString::fromLatin1(stub::kDemoEmail));
+  EXPECT_EQ(FWindow->Profile()->AccountValue(0)->Text(), QStringLiteral("Demo User"));
+  Shot(QStringLiteral("profile"));
+
+  FHarness->Click(FWindow->Profile()->LogoutButton());
+  ASSERT_TRUE(WaitFor([this] { return SignInShown(); }));
+  EXPECT_FALSE(HasSession());
+  EXPECT_EQ(FWindow->Auth()->CurrentView(), FWindow->Auth()->LoginView());
+  Shot(QStringLiteral("signed-out"));
+
+  // A remembered sign-in opens the next start straight on the project list.
+  SignInDemo();
+  FWindow.reset();
+  ClearSessionVarsKeepFile();
+  StartWindow();
+  ASSERT_TRUE(HomeShown());
+  ASSERT_TRUE(WaitFor([this] { return FWindow->Apps()->Entries().size() == 3; }));
+  EXPECT_EQ(FWindow->UserEmail(), QString::fromLatin1(stub::kDemoEmail));
+  Shot(QStringLiteral("restart-on-list"));
+}
+
+TEST_F(MainRoadTest, TheStandInGoingAwayMidSessionLeavesAUsableWindow) {
+  StartWindow();
+  SignInDemo();
+  FStub->Stop();
+  FHarness->Click(FWindow->Apps()->RefreshButton());
+  ASSERT_TRUE(WaitFor([this] { return !FErrors.isEmpty(); }));
+  EXPECT_FALSE(FErrors.first().trimmed().isEmpty());
+  EXPECT_TRUE(FWindow->HomeToast()->Visible()) << "the message is shown over the home views";
+  EXPECT_EQ(FWindow->HomeToastLabel()->Text(), FErrors.first());
+  ASSERT_TRUE(WaitFor([this] { return FWindow->Apps()->RefreshButton()->Enabled(); }));
+  EXPECT_FALSE(FWindow->Overlays()->IsServiceLoading());
+  EXPECT_EQ(Titles().size(), 3) << "the previous tiles stay";
+  // The window still answers: the profile page and back.
+  FHarness->Click(FWindow->Nav()->Item(3));
+  EXPECT_TRUE(FWindow->Profile()->Visible());
+  FHarness->Click(FWindow->Nav()->Item(0));
+  EXPECT_TRUE(FWindow->Apps()->Visible());
+  // Opening a project fails with a message, not a crash.
+  FHarness->Click(TileOf(QStringLiteral("Hello Zentavo")).Card);
+  ASSERT_TRUE(WaitFor([this] { return FWindow->Overlays()->ProjectErrorCard() != nullptr; }));
+  EXPECT_FALSE(FWindow->Session()->Opening());
+}
+
+TEST_F(MainRoadTest, ARefusedTokenReturnsToSignInOnce) {
+  StartWindow();
+  SignInDemo();
+  FStub->RevokeAllTokens();
+  FHarness->Click(FWindow->Apps()->RefreshButton());
+  FHarness->Click(FWindow->Nav()->Item(3));
+  ASSERT_TRUE(WaitFor([this] { return SignInShown(); }));
+  Settle();
+  EXPECT_EQ(FErrors.count(kExpired), 1) << FErrors.join('|').toStdString();
+  EXPECT_TRUE(ToastTexts().contains(kExpired));
+  EXPECT_FALSE(HasSession());
+}
+
+TEST_F(MainRoadTest, TheUpdateGateBlocksABuildBelowTheMinimum) {
+  FStub->SetMinimumVersion("9.0.0");
+  StartWindow();
+  ASSERT_TRUE(WaitFor([this] { return FWindow->UpdateGateVisible(); }));
+  EXPECT_FALSE(FWindow->SessionStarted());
+  EXPECT_FALSE(FWindow->Auth()->Canvas()->Visible());
+  EXPECT_FALSE(FWindow->AppRoot()->Visible());
+  EXPECT_EQ(FWindow->UpdateTitle()->Text(), QStringLiteral("Yeni sürüm: 9.0.0"));
+  EXPECT_EQ(FWindow->UpdateStoreUrl(), QStringLiteral("https://www.zentavo.com/download"));
+  for (std::uint16_t code : {std::uint16_t(vk::Tab), std::uint16_t(vk::Return), std::uint16_t(0)}) {
+    std::uint16_t key = code;
+    QChar keyChar = code == 0 ? QChar(u'a') : QChar();
+    FWindow->KeyDown(key, keyChar, {});
+    EXPECT_EQ(key, 0);
+    EXPECT_TRUE(keyChar.isNull());
+  }
+  FShots = ShotFolder(QStringLiteral("faults"));
+  Shot(QStringLiteral("update-gate"));
+
+  // Once the platform lets this build in, the re-check link starts the session.
+  FStub->SetMinimumVersion("");
+  FHarness->Click(FWindow->UpdateRecheck());
+  ASSERT_TRUE(WaitFor([this] { return FWindow->SessionStarted(); }));
+  EXPECT_FALSE(FWindow->UpdateGateVisible());
+  EXPECT_TRUE(SignInShown());
+}
+
+TEST_F(MainRoadTest, AProjectThatDoesNotCompileShowsTheTranslatedError) {
+  StartWindow();
+  SignInDemo();
+  // Joined through the add button and the join dialog, as a person would.
+  FHarness->Click(FWindow->Nav()->AddButton());
+  ASSERT_TRUE(FWindow->JoinDialog()->IsOpen());
+  Settle();
+  TypeInto(FWindow->JoinDialog()->FirmEdit(), QString::fromLatin1(stub::kBrokenJoinCode));
+  Settle();
+  FHarness->Click(FWindow->JoinDialog()->SubmitButton());
+  ASSERT_TRUE(
+      WaitFor([this] { return Titles().contains(QString::fromLatin1(stub::kBrokenProjectName)); }));
+  EXPECT_FALSE(FWindow->JoinDialog()->IsOpen());
+  EXPECT_TRUE(FStatuses.contains(QStringLiteral("Projeye başarıyla katıldın.")));
+  Settle();
+  FHarness->Click(TileOf(QString::fromLatin1(stub::kBrokenProjectName)).Card);
+  ASSERT_TRUE(WaitFor([this] { return FWindow->Overlays()->ProjectErrorCard() != nullptr; }));
+  const QStringList texts = LabelTexts(FWindow->Overlays()->ProjectErrorCard());
+  EXPECT_TRUE(texts.join('\n').contains(QStringLiteral("Totl"))) << texts.join('\n').toStdString();
+  EXPECT_FALSE(ProjectRunner().IsRunning());
+  FShots = ShotFolder(QStringLiteral("faults"));
+  Shot(QStringLiteral("compile-error"));
+}
+
+TEST_F(MainRoadTest, DeletingTheAccountAsksFirstAndEndsOnTheSignInScreen) {
+  StartWindow();
+  SignInDemo();
+  FHarness->Click(FWindow->Nav()->Item(3));
+  QStringList questions;
+  int answer = mrNo;
+  SetDialogResponder([&](const TDialogRequest& request) {
+    questions << request.Text;
+    return TDialogAnswer{answer, {}};
+  });
+  FHarness->Click(FWindow->Profile()->DeleteButton());
+  ASSERT_EQ(questions.size(), 1);
+  EXPECT_TRUE(questions.first().startsWith(QStringLiteral("Hesabınız, profil bilgileriniz")));
+  Settle();
+  EXPECT_EQ(FStub->RequestCount("Profile"), 0) << "No sends nothing";
+  EXPECT_TRUE(HomeShown());
+
+  answer = mrYes;
+  FHarness->Click(FWindow->Profile()->DeleteButton());
+  ASSERT_TRUE(WaitFor([this] { return SignInShown(); }));
+  EXPECT_EQ(FStub->RequestCount("Profile"), 1);
+  EXPECT_TRUE(ToastTexts().contains(QStringLiteral("Hesabınız kalıcı olarak silindi.")));
+  EXPECT_FALSE(HasSession());
+}
+
+}  // namespace
+}  // namespace zt
