@@ -187,7 +187,9 @@ TEST_F(MainRoadTest, SignInListOpenConsoleProfileSignOutAndRestart) {
   EXPECT_TRUE(LabelTexts(form).contains(QStringLiteral("Hello from the demo project")));
   TDevConsolePanel* console = Console();
   ASSERT_NE(console, nullptr);
-  EXPECT_TRUE(console->Lines().filter(QStringLiteral("Hello from Zentavo: sum of squares 1..10 = 385")).size() == 1)
+  EXPECT_TRUE(console->Lines()
+                  .filter(QStringLiteral("Hello from Zentavo: sum of squares 1..10 = 385"))
+                  .size() == 1)
       << console->Lines().join('\n').toStdString();
   Shot(QStringLiteral("project-running"));
   ShotOf(*form, QStringLiteral("project-form"));
@@ -195,10 +197,12 @@ TEST_F(MainRoadTest, SignInListOpenConsoleProfileSignOutAndRestart) {
   EXPECT_TRUE(console->Expanded());
   Shot(QStringLiteral("console-open"));
 
-  // The script form's own back button ends the project and the list comes back.
-  auto* back = dynamic_cast<TControl*>(form->FindComponent(QStringLiteral("BtnGoBack")));
-  ASSERT_NE(back, nullptr);
-  TFormHarness(*form).Click(back);
+  // The script form's own back button (or, without one, its window's close button) ends the
+  // project and the list comes back.
+  if (auto* back = dynamic_cast<TControl*>(form->FindComponent(QStringLiteral("BtnGoBack"))))
+    TFormHarness(*form).Click(back);
+  else
+    form->WindowCloseRequested();
   ASSERT_TRUE(WaitFor([this] { return !ProjectRunner().IsRunning() && Console() == nullptr; }));
   EXPECT_TRUE(FStatuses.contains(QStringLiteral("Projeden çıkıldı.")));
   EXPECT_TRUE(HomeShown());

@@ -40,14 +40,14 @@ const std::string kHelloZentavoMain = Lines({
     "",
     "var",
     "  I, Total: Integer;",
-    "  Greeting: TGreetingForm;",
+    "  Greeting;",
     "begin",
     "  Total := 0;",
     "  for I := 1 to 10 do",
     "    Total := Total + Square(I);",
     "  Zentavo.text('Hello from Zentavo: sum of squares 1..10 = ' + IntToStr(Total));",
     "  Greeting := TGreetingForm.Create(nil);",
-    "  Greeting.Show;",
+    "  Greeting.ztShow;",
     "end.",
 });
 
@@ -306,13 +306,13 @@ void SeedDemoData(TStubStore& store, const std::string& dataDir) {
                &kGreetingFormDesign, 0},
               {"11B3", "PROJECT.SCRIPT.UNIT", "GreetingForm", "VXFormCode", &kGreetingFormCode, 0},
               {"11C1", "PROJECT.SETTINGS", "WelcomeText", "Text", &kWelcomeText, 0}});
-  AddProject(store, kHelloZentavoProjectGuid, "Hello Zentavo", "HELLO",
-             {{"44A1", "PROJECT.SCRIPT", "MAIN", "VXOPascal", &kHelloZentavoMain, 0},
-              {"44B1", "PROJECT.SCRIPT.UNIT", "MathUtils", "VXLibrary", &kMathUtils, 0},
-              {"44B2", "PROJECT.SCRIPT.UNIT", "44B2_GreetingForm.dfm", "VXFormDesign",
-               &kGreetingFormDesign, 0},
-              {"44B3", "PROJECT.SCRIPT.UNIT", "GreetingForm", "VXFormCode", &kGreetingFormCode,
-               0}});
+  AddProject(
+      store, kHelloZentavoProjectGuid, "Hello Zentavo", "HELLO",
+      {{"44A1", "PROJECT.SCRIPT", "MAIN", "VXOPascal", &kHelloZentavoMain, 0},
+       {"44B1", "PROJECT.SCRIPT.UNIT", "MathUtils", "VXLibrary", &kMathUtils, 0},
+       {"44B2", "PROJECT.SCRIPT.UNIT", "44B2_GreetingForm.dfm", "VXFormDesign",
+        &kGreetingFormDesign, 0},
+       {"44B3", "PROJECT.SCRIPT.UNIT", "GreetingForm", "VXFormCode", &kGreetingFormCode, 0}});
   AddProject(store, kTasksProjectGuid, "Task Board", "TASKS",
              {{"22A1", "PROJECT.SCRIPT", "MAIN", "VXObject", &kTasksMain, 0},
               {"22B1", "PROJECT.SCRIPT.UNIT", "TaskList", "VXObject", &kTaskList, 0},

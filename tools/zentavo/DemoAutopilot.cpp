@@ -109,10 +109,14 @@ class TAutopilot {
          }},
         {QStringLiteral("console-open"), [](TFrmMain&) { return true; },
          [](TFrmMain& w) {
-           // The script form's own back button ends the project.
-           if (TCustomForm* form = ScriptForm(w))
+           // The script form's own back button (else its window's close button) ends the
+           // project.
+           if (TCustomForm* form = ScriptForm(w)) {
              if (auto* back = dynamic_cast<TControl*>(form->FindComponent("BtnGoBack")))
                TFormHarness(*form).Click(back);
+             else
+               form->WindowCloseRequested();
+           }
          }},
         {QStringLiteral("back-to-list"), ListShown,
          [harness](TFrmMain& w) { harness().Click(w.Nav()->Item(3)); }},
