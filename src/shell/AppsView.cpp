@@ -334,7 +334,9 @@ void TAppsView::SetMode(TAppsMode AMode) {
   FMode = AMode;
   FSearchEdit->SetText(QString());
   FilterPass();
+  FMovingPage = true;
   FPage->SetViewportPosition({0, 0});
+  FMovingPage = false;
   FadeIn(FColumn, 0.18);
 }
 
@@ -448,8 +450,10 @@ void TAppsView::LayoutPass() {
     FEmptyText->SetBounds(0, 122, c, 40);
     Y += 200;
   }
+  FMovingPage = true;
   FColumn->SetBounds(x0, 0, c, Y + 48);
   FPage->UpdateContent();
+  FMovingPage = false;
 }
 
 void TAppsView::PlaceTileInside(const TAppTile& tile, const TAppEntry& entry, float w) {
@@ -592,6 +596,7 @@ void TAppsView::SearchChanged(TObject*) {
 }
 
 void TAppsView::ViewportChanged(TObject*) {
+  if (FMovingPage) return;
   FScrollSeen = true;
   FLastScrollTick = FClock ? FClock() : std::chrono::steady_clock::now();
   DropSearchFocus();

@@ -155,6 +155,8 @@ class TAppsView : public TLayout {
   int FExpandedIndex = -1;
   bool FFavoriteBusy = false;
   bool FBannerWanted = false;
+  // The view's own moves of the page (mode switch, content resize) are not the user's scrolling.
+  bool FMovingPage = false;
   std::function<std::chrono::steady_clock::time_point()> FClock;
 };
 
