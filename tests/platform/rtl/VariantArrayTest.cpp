@@ -28,7 +28,8 @@ TEST(VariantArrayTest, CreateRejectsBadBoundsAndKinds) {
   EXPECT_THROW(VarArrayCreate({5, 3}, varVariant), EVariantInvalidArgError);
   EXPECT_THROW(VarArrayCreate({0, 1}, varArray | varInteger), EVariantInvalidArgError);
   EXPECT_THROW(VarArrayCreate({0, 1}, varNull), EVariantInvalidArgError);
-  EXPECT_THROW(VarArrayCreate({0, 100000, 0, 100000}, varVariant), EVariantInvalidArgError);
+  // Ten billion elements pass the bounds checks but not the element cap.
+  EXPECT_THROW(VarArrayCreate({0, 100000, 0, 100000}, varVariant), EOutOfMemory);
 }
 
 TEST(VariantArrayTest, TypedElementsConvertOnStore) {
