@@ -146,7 +146,8 @@ void TFrmMain::RefreshProjects() {
         self->FServiceLoadingSuppressed = true;
         self->FOverlays->HideServiceLoading();
         self->FApps->SetRefreshEnabled(true);
-        self->ShowShellStatus(self, text, true);
+        // A list refused because the session ended has already signed out with its own text.
+        if (HasSession()) self->ShowShellStatus(self, text, true);
       });
 }
 
