@@ -46,9 +46,8 @@ function(zt_add_test_folder target dir)
     target_link_libraries(${target} PRIVATE zt_test_main)
   endif()
   target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <QString>)
-  # Tests find their data from the source tree: ZT_SOURCE_DIR, or __FILE__, which the compiler
-  # writes relative to the build folder.
-  target_compile_definitions(${target} PRIVATE ZT_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  # Tests find their data through __FILE__ (tests/support/SourceTree.h), never through a path on
+  # the compile line: that would keep clones from sharing cached objects.
   add_test(NAME ${target} COMMAND ${target} --gtest_brief=1 WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
   set_tests_properties(${target} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()

@@ -7,6 +7,7 @@
 #include "api/ScriptRegistryDefine.h"
 #include "platform/rtl/JsonValue.h"
 #include "platform/ui/Control.h"
+#include "support/SourceTree.h"
 
 #include <QFile>
 #include <QHash>
@@ -20,7 +21,7 @@ namespace zt::test {
 namespace {
 
 QString DataFile(const char* name) {
-  return QStringLiteral(ZT_SOURCE_DIR "/tests/api/data/") + QString::fromLatin1(name);
+  return SourceTreePath(QStringLiteral("tests/api/data/") + QString::fromLatin1(name));
 }
 
 // Lines without comments and blanks, trimmed.

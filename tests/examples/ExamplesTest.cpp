@@ -6,6 +6,7 @@
 // project: %REST_URL% (the stand-in's base address, no trailing slash) and %MQTT_PORT%.
 #include "platform/net/LoopbackServer.h"
 #include "platform/net/MosquittoBroker.h"
+#include "support/SourceTree.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,7 @@ namespace zt::test {
 namespace {
 
 QString ExamplesFolder() {
-  return QStringLiteral(ZT_SOURCE_DIR "/examples");
+  return SourceTreePath(QStringLiteral("examples"));
 }
 
 QString ReadAll(const QString& path) {
