@@ -1,5 +1,6 @@
 #include "api/ScriptRegistryComponentMembers.h"
 
+#include "api/NativeControlFactories.h"
 #include "api/ProFactories.h"
 #include "api/ScriptRegistryDefine.h"
 #include "components/BridgeStyleProcs.h"
@@ -14,6 +15,7 @@ using namespace kinds;
 using B = TZentavoRttiBridge;
 using S = TZtBridgeStyleProcs;
 using P = TZtProFactory;
+using N = TZtNativeControlFactory;
 
 // Classes are named by their script names and found in the scripter's registry, so a row takes
 // effect once its class is registered. A row without a procedure is left out; the comment above
@@ -53,10 +55,8 @@ const TFactoryRow kFactoriesBeforeKeyboardPan[] = {
      "xOwner:TComponent; xName:String; xCaption:String"},
     // TZtNativeFactory.AddNewLayoutProc
     {"AddNewLayout", 2, "TztLayout", {}, "xOwner:TComponent; xName:String"},
-    // TZtNativeFactory.AddNewMediaPlayerProc
-    {"AddNewMediaPlayer", 2, "TZtMediaPlayer", {}, "xOwner:TComponent; xName:String"},
-    // TZtNativeFactory.AddNewBitmapListAnimationProc
-    {"AddNewBitmapListAnimation", 2, "TZtBitMapListAnimation", {},
+    {"AddNewMediaPlayer", 2, "TZtMediaPlayer", Host<&N::AddNewMediaPlayerProc>(), "xOwner:TComponent; xName:String"},
+    {"AddNewBitmapListAnimation", 2, "TZtBitMapListAnimation", Host<&N::AddNewBitmapListAnimationProc>(),
      "xOwner:TComponent; xName:String"},
     // TZtNativeFactory.AddNewMenuFrameProc
     {"AddNewMenuFrame", 2, "TZtMenuFrame", {}, "xOwner:TComponent; xName:String"},
@@ -64,15 +64,11 @@ const TFactoryRow kFactoriesBeforeKeyboardPan[] = {
     {"NewStringList", 0, "TztStringList", {}, ""},
     // TZtNativeFactory.NewCanvasProc
     {"NewCanvas", 0, "TztCanvas", {}, ""},
-    // TZtNativeFactory.AddNewRadioGroupProc
-    {"AddNewRadioGroup", 3, "TZtRadioGroup", {},
+    {"AddNewRadioGroup", 3, "TZtRadioGroup", Host<&N::AddNewRadioGroupProc>(),
      "xOwner:TComponent; xName:String; xCaption:String"},
-    // TZtNativeFactory.AddNewHTMLTextProc
-    {"AddNewHTMLText", 3, "TZtHTMLText", {}, "xOwner:TComponent; xName:String; xText:String"},
-    // TZtNativeFactory.AddNewSyntaxMemoProc
-    {"AddNewSyntaxMemo", 2, "TZtSyntaxMemo", {}, "xOwner:TComponent; xName:String"},
-    // TZtNativeFactory.AddNewQRCodeGeneratorProc
-    {"AddNewQRCodeGenerator", 3, "TZtQRCodeGenerator", {},
+    {"AddNewHTMLText", 3, "TZtHTMLText", Host<&N::AddNewHTMLTextProc>(), "xOwner:TComponent; xName:String; xText:String"},
+    {"AddNewSyntaxMemo", 2, "TZtSyntaxMemo", Host<&N::AddNewSyntaxMemoProc>(), "xOwner:TComponent; xName:String"},
+    {"AddNewQRCodeGenerator", 3, "TZtQRCodeGenerator", Host<&N::AddNewQRCodeGeneratorProc>(),
      "xOwner:TComponent; xName:String; xText:String"},
     // TZtNativeFactory.AddNewChartProc
     {"AddNewChart", 3, "TZTChart", {}, "xOwner:TComponent; xName:String; xTitle:String"},
@@ -80,8 +76,7 @@ const TFactoryRow kFactoriesBeforeKeyboardPan[] = {
     {"AddNewGIFImage", 2, "TztGIFImage", {}, "xOwner:TComponent; xName:String"},
     // TZtNativeFactory.NewControlProc
     {"NewControl", 1, "TztControl", {}, "xName:String"},
-    // TZtNativeFactory.AddNewAnimatedImageProc
-    {"AddNewAnimatedImage", 2, "TZTAnimatedImage", {}, "xOwner:TComponent; xName:String"},
+    {"AddNewAnimatedImage", 2, "TZTAnimatedImage", Host<&N::AddNewAnimatedImageProc>(), "xOwner:TComponent; xName:String"},
     // TZtNetworkFactory.AddNewWebBrowserProc
     {"AddNewWebBrowser", 2, "TZtWebBrowser", {}, "xOwner:TComponent; xName:String"},
     // TZtNetworkFactory.AddNewHttpProc
@@ -102,19 +97,13 @@ const TFactoryRow kFactoriesBeforeKeyboardPan[] = {
     {"NewOpenAIEngine", 1, "TztOpenAIEngine", {}, "xName:String"},
     // TZtProFactory.AddNewVertScrollBoxProc
     {"AddNewVertScrollBox", 2, "TZtVertScrollBox", {}, "xOwner:TComponent; xName:String"},
-    // TZtNativeFactory.AddNewComboBoxProc
-    {"AddNewComboBox", 2, "TztComboBox", {}, "xOwner:TComponent; xName:String"},
-    // TZtNativeFactory.AddNewSwitchProc
-    {"AddNewSwitch", 2, "TztSwitch", {}, "xOwner:TComponent; xName:String"},
-    // TZtNativeFactory.AddNewCheckBoxProc
-    {"AddNewCheckBox", 3, "TZtCheckBox", {}, "xOwner:TComponent; xName:String; xCaption:String"},
-    // TZtNativeFactory.AddNewRadioButtonProc
-    {"AddNewRadioButton", 3, "TZtRadioButton", {},
+    {"AddNewComboBox", 2, "TztComboBox", Host<&N::AddNewComboBoxProc>(), "xOwner:TComponent; xName:String"},
+    {"AddNewSwitch", 2, "TztSwitch", Host<&N::AddNewSwitchProc>(), "xOwner:TComponent; xName:String"},
+    {"AddNewCheckBox", 3, "TZtCheckBox", Host<&N::AddNewCheckBoxProc>(), "xOwner:TComponent; xName:String; xCaption:String"},
+    {"AddNewRadioButton", 3, "TZtRadioButton", Host<&N::AddNewRadioButtonProc>(),
      "xOwner:TComponent; xName:String; xCaption:String"},
-    // TZtNativeFactory.AddNewExpanderProc
-    {"AddNewExpander", 3, "TZtExpander", {}, "xOwner:TComponent; xName:String; xCaption:String"},
-    // TZtNativeFactory.AddNewNumberBoxProc
-    {"AddNewNumberBox", 2, "TZtNumberBox", {}, "xOwner:TComponent; xName:String"},
+    {"AddNewExpander", 3, "TZtExpander", Host<&N::AddNewExpanderProc>(), "xOwner:TComponent; xName:String; xCaption:String"},
+    {"AddNewNumberBox", 2, "TZtNumberBox", Host<&N::AddNewNumberBoxProc>(), "xOwner:TComponent; xName:String"},
     // TZtNativeFactory.AddNewSearchBoxProc
     {"AddNewSearchBox", 3, "TSearchBox", {}, "xOwner:TComponent; xName:String; xPromptText:String"},
     // TZtNativeFactory.AddNewRectangleProc
@@ -123,24 +112,21 @@ const TFactoryRow kFactoriesBeforeKeyboardPan[] = {
     {"AddNewCircle", 2, "TZtCircle", {}, "xOwner:TComponent; xName:String"},
     // TZtNativeFactory.AddNewImageProc
     {"AddNewImage", 2, "TZtImage", {}, "xOwner:TComponent; xName:String"},
-    // TZtNativeFactory.AddNewDateEditProc
-    {"AddNewDateEdit", 2, "TZtDateEdit", {}, "xOwner:TComponent; xName:String"},
+    {"AddNewDateEdit", 2, "TZtDateEdit", Host<&N::AddNewDateEditProc>(), "xOwner:TComponent; xName:String"},
     // TZtNativeFactory.AddNewMemoProc
     {"AddNewMemo", 3, "TZtMemo", {}, "xOwner:TComponent; xName:String; xCaption:String"},
     // TZtNativeFactory.AddNewTimerProc
     {"AddNewTimer", 3, "TZtTimer", {}, "xOwner:TComponent; xName:String; xInterval:Integer"},
     // TZtNativeFactory.AddNewMotionSensorProc
     {"AddNewSensorsMotion", 2, "TZtMotionSensor", {}, "xOwner:TComponent; xName:String"},
-    // TZtNativeFactory.AddNewScaledLayoutProc
-    {"AddNewScaledLayout", 2, "TZtScaledLayout", {}, "xOwner:TComponent; xName:String"},
+    {"AddNewScaledLayout", 2, "TZtScaledLayout", Host<&N::AddNewScaledLayoutProc>(), "xOwner:TComponent; xName:String"},
     // TZtNativeFactory.AddNewFramedScrollBoxProc
     {"AddNewFramedScrollBox", 2, "TZtFramedScrollBox", {}, "xOwner:TComponent; xName:String"},
     // TZtNativeFactory.AddNewNativeLabelProc
     {"AddNewLabel", 3, "TztLabel", {}, "xOwner:TComponent; xName:String; xCaption:String"},
     // TZtNativeFactory.AddNewNativeEditProc
     {"AddNewEdit", 3, "TztEdit", {}, "xOwner:TComponent; xName:String; xPromptText:String"},
-    // TZtNativeFactory.AddNewNativePanelProc
-    {"AddNewPanel", 2, "TZtPanel", {}, "xOwner:TComponent; xName:String"},
+    {"AddNewPanel", 2, "TZtPanel", Host<&N::AddNewNativePanelProc>(), "xOwner:TComponent; xName:String"},
     // TZtNativeFactory.AddNewNativeButtonProc
     {"AddNewButton", 3, "TztButton", {}, "xOwner:TComponent; xName:String; xCaption:String"},
 };
@@ -154,24 +140,18 @@ const TFactoryRow kFactoriesAfterKeyboardPan[] = {
     {"AddNewNativeLabel", 3, "TztLabel", {}, "xOwner:TComponent; xName:String; xCaption:String"},
     // TZtNativeFactory.AddNewNativeEditProc
     {"AddNewNativeEdit", 3, "TztEdit", {}, "xOwner:TComponent; xName:String; xPromptText:String"},
-    // TZtNativeFactory.AddNewNativePanelProc
-    {"AddNewNativePanel", 2, "TZtPanel", {}, "xOwner:TComponent; xName:String"},
+    {"AddNewNativePanel", 2, "TZtPanel", Host<&N::AddNewNativePanelProc>(), "xOwner:TComponent; xName:String"},
     // TZtNativeFactory.AddNewNativeButtonProc
     {"AddNewNativeButton", 3, "TztButton", {}, "xOwner:TComponent; xName:String; xCaption:String"},
     // TZtNativeFactory.AddNewNativeListViewProc
     {"AddNewNativeListView", 2, "TztListView", {}, "xOwner:TComponent; xName:String"},
-    // TZtNativeFactory.AddNewStringGridProc
-    {"AddNewStringGrid", 2, "TztStringGrid", {}, "xOwner:TComponent; xName:String"},
-    // TZtNativeFactory.AddNewGridLayoutProc
-    {"AddNewGridLayout", 2, "TZTGridLayout", {}, "xOwner:TComponent; xName:String"},
-    // TZtNativeFactory.AddNewFlowLayoutProc
-    {"AddNewFlowLayout", 2, "TZtFlowLayout", {}, "xOwner:TComponent; xName:String"},
+    {"AddNewStringGrid", 2, "TztStringGrid", Host<&N::AddNewStringGridProc>(), "xOwner:TComponent; xName:String"},
+    {"AddNewGridLayout", 2, "TZTGridLayout", Host<&N::AddNewGridLayoutProc>(), "xOwner:TComponent; xName:String"},
+    {"AddNewFlowLayout", 2, "TZtFlowLayout", Host<&N::AddNewFlowLayoutProc>(), "xOwner:TComponent; xName:String"},
     // TZtNativeFactory.AddNewHorzScrollBoxProc
     {"AddNewHorzScrollBox", 2, "TZtHorzScrollBox", {}, "xOwner:TComponent; xName:String"},
-    // TZtNativeFactory.AddNewPageControlProc
-    {"AddNewPageControl", 2, "TZtPageControl", {}, "xOwner:TComponent; xName:String"},
-    // TZtNativeFactory.AddNewPageControlContainerProc
-    {"AddNewPageControlContainer", 3, "TZtPageControlContainer", {},
+    {"AddNewPageControl", 2, "TZtPageControl", Host<&N::AddNewPageControlProc>(), "xOwner:TComponent; xName:String"},
+    {"AddNewPageControlContainer", 3, "TZtPageControlContainer", Host<&N::AddNewPageControlContainerProc>(),
      "xOwner:TComponent; xName:String; xCaption:String"},
     {"AddNewProComboBox", 2, "TZTProComboBox", Host<&P::AddNewProComboBoxProc>(), "xOwner:TComponent; xName:String"},
     {"AddNewProGrid", 2, "TZTProGrid", Host<&P::AddNewProGridProc>(), "xOwner:TComponent; xName:String"},
@@ -212,20 +192,13 @@ const TMemberMethodRow kMemberMethods[] = {
     {"TZtProListView", "AddItem", 4, tkNone, nullptr, Host<&P::ProListViewAddItemProc>(), false, 4,
      "ACaption:String; ADetail:String; ABadge:String; AAccentColor:Integer"},
     {"TZtProListView", "ClearList", 0, tkNone, nullptr, Host<&P::ProListViewClearProc>(), false, 0, ""},
-    // TZtNativeFactory.ComboBoxAddItemProc
-    {"TztComboBox", "AddItem", 2, tkNone, nullptr, {}, false, 1, "AText:String; AValue:String"},
-    // TZtNativeFactory.ComboBoxGetItemIndexProc
-    {"TztComboBox", "GetItemIndex", 1, tkString, nullptr, {}, false, 1, "selectedIndex:Integer"},
-    // TZtNativeFactory.ComboBoxGetValueIndexProc
-    {"TztComboBox", "GetValueIndex", 1, tkString, nullptr, {}, false, 1, "selectedIndex:Integer"},
-    // TZtNativeFactory.MediaPlayerPlayProc
-    {"TZtMediaPlayer", "Play", 0, tkNone, nullptr, {}, false, 0, ""},
-    // TZtNativeFactory.MediaPlayerStopProc
-    {"TZtMediaPlayer", "Stop", 0, tkNone, nullptr, {}, false, 0, ""},
-    // TZtNativeFactory.MediaPlayerClearProc
-    {"TZtMediaPlayer", "Clear", 0, tkNone, nullptr, {}, false, 0, ""},
-    // TZtNativeFactory.RadioGroupAddItemProc
-    {"TZtRadioGroup", "AddItem", 1, tkNone, nullptr, {}, false, 1, "AText:String"},
+    {"TztComboBox", "AddItem", 2, tkNone, nullptr, Host<&N::ComboBoxAddItemProc>(), false, 1, "AText:String; AValue:String"},
+    {"TztComboBox", "GetItemIndex", 1, tkString, nullptr, Host<&N::ComboBoxGetItemIndexProc>(), false, 1, "selectedIndex:Integer"},
+    {"TztComboBox", "GetValueIndex", 1, tkString, nullptr, Host<&N::ComboBoxGetValueIndexProc>(), false, 1, "selectedIndex:Integer"},
+    {"TZtMediaPlayer", "Play", 0, tkNone, nullptr, Host<&N::MediaPlayerPlayProc>(), false, 0, ""},
+    {"TZtMediaPlayer", "Stop", 0, tkNone, nullptr, Host<&N::MediaPlayerStopProc>(), false, 0, ""},
+    {"TZtMediaPlayer", "Clear", 0, tkNone, nullptr, Host<&N::MediaPlayerClearProc>(), false, 0, ""},
+    {"TZtRadioGroup", "AddItem", 1, tkNone, nullptr, Host<&N::RadioGroupAddItemProc>(), false, 1, "AText:String"},
     // TZtNativeFactory.ChartInitSampleProc
     {"TZTChart", "InitSample", 0, tkNone, nullptr, {}, false, 0, ""},
     // TZtNativeFactory.GIFImageLoadFromFileProc
@@ -246,8 +219,7 @@ const TMemberMethodRow kMemberMethods[] = {
     {"TztControl", "SetName", 1, tkNone, nullptr, {}, false, 1, "AName:String"},
     // TZtNativeFactory.ControlGetClassNameProc
     {"TztControl", "GetClassName", 0, tkString, nullptr, {}, false, 0, ""},
-    // TZtNativeFactory.AnimatedImageLoadFromFileProc
-    {"TZTAnimatedImage", "LoadFromFile", 1, tkNone, nullptr, {}, false, 1, "AFileName:String"},
+    {"TZTAnimatedImage", "LoadFromFile", 1, tkNone, nullptr, Host<&N::AnimatedImageLoadFromFileProc>(), false, 1, "AFileName:String"},
     // TZtNetworkFactory.HttpGetRequestProc
     {"TZtHttp", "GetRequest", 1, tkString, nullptr, {}, false, 1, "AURL:String"},
     // TZtNetworkFactory.HttpPostRequestProc
@@ -351,10 +323,10 @@ struct TMemberPropRow {
 
 // clang-format off
 const TMemberPropRow kMemberProps[] = {
-    // TZtNativeFactory.GridLayoutItemHeightGetProc and GridLayoutItemHeightSetProc
-    {"TZTGridLayout", "ItemHeight", tkFloat, nullptr, 0, {}, {}},
-    // TZtNativeFactory.GridLayoutItemWidthGetProc and GridLayoutItemWidthSetProc
-    {"TZTGridLayout", "ItemWidth", tkFloat, nullptr, 0, {}, {}},
+    {"TZTGridLayout", "ItemHeight", tkFloat, nullptr, 0, Host<&N::GridLayoutItemHeightGetProc>(),
+     Host<&N::GridLayoutItemHeightSetProc>()},
+    {"TZTGridLayout", "ItemWidth", tkFloat, nullptr, 0, Host<&N::GridLayoutItemWidthGetProc>(),
+     Host<&N::GridLayoutItemWidthSetProc>()},
     {"TztStringList", "Count", tkInteger, nullptr, 0, Host<&B::StringsCountGetProc>(), {}},
     {"TztStringList", "Capacity", tkInteger, nullptr, 0, Host<&B::StringListCapacityGetProc>(),
      Host<&B::StringListCapacitySetProc>()},
@@ -364,8 +336,7 @@ const TMemberPropRow kMemberProps[] = {
      Host<&B::StringsTextSetProc>()},
     {"TztStringList", "Strings", tkString, nullptr, 1, Host<&B::StringsItemGetProc>(),
      Host<&B::StringsItemSetProc>()},
-    // TZtNativeFactory.ComboBoxGetItemIndexProc
-    {"TztComboBox", "Items", tkString, nullptr, 1, {}, {}},
+    {"TztComboBox", "Items", tkString, nullptr, 1, Host<&N::ComboBoxGetItemIndexProc>(), {}},
     {"TZTProComboBox", "Items", tkString, nullptr, 1, Host<&P::ProComboBoxItemsGetProc>(), {}},
     {"TZTProGrid", "Cells", tkString, nullptr, 2, Host<&P::ProGridCellsGetProc>(), Host<&P::ProGridCellsSetProc>()},
     {"TZTProGrid", "ColumnWidths", tkFloat, nullptr, 1, Host<&P::ProGridColumnWidthsGetProc>(), Host<&P::ProGridColumnWidthsSetProc>()},
