@@ -5,6 +5,7 @@
 #include "components/NativeMediaWrappers.h"
 #include "components/ProWebBrowser.h"
 #include "platform/net/LoopbackServer.h"
+#include "platform/rtl/DateTime.h"
 #include "platform/rtl/TStringList.h"
 #include "platform/ui/FormHarness.h"
 
@@ -195,6 +196,10 @@ TEST_F(NativeControlFactoriesTest, EveryControlComesFromItsFactoryAndDrawsOnAFor
   // The GIF plays; for the picture it is held at its first frame.
   image->SetAnimationEnabled(false);
   image->SetProgress(0);
+  // A fixed day, so that the picture does not change with the calendar.
+  auto* date = One<TZtDateEdit>();
+  ASSERT_NE(date, nullptr);
+  date->SetDate(EncodeDate(2026, 12, 14));
 
   form->SetClientSize(640, 480);
   form->Fill()->SetKind(TBrushKind::Solid);

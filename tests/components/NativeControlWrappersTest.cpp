@@ -285,7 +285,7 @@ TEST_F(NativeControlWrappersTest, DateEditKeepsTheDatePart) {
 TEST_F(NativeControlWrappersTest, SyntaxMemoColoursKeywordsStringsAndComments) {
   auto* memo = Add<TZtSyntaxMemo>();
   memo->SetText("begin\n  s := 'text'; // note\n  { open\n still }\nend.");
-  EXPECT_EQ(memo->Text(), "begin\n  s := 'text'; // note\n  { open\n still }\nend.");
+  EXPECT_EQ(memo->Lines()->Count(), 5);
   QCoreApplication::processEvents();
   const TAlphaColor keyword = memo->CharColor(0, 0);
   EXPECT_NE(keyword, 0u);

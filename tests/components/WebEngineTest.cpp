@@ -2,7 +2,7 @@
 #include "platform/net/LoopbackServer.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/FormHarness.h"
-#include "services/ScriptWebBrowser.h"
+#include "platform/ui/WebBrowser.h"
 #include "support/PumpEvents.h"
 
 #include <gtest/gtest.h>
@@ -52,7 +52,7 @@ class WebEngineTest : public testing::Test {
 constexpr auto kPageWait = 60s;
 
 TEST_F(WebEngineTest, ThePageEngineLoadsAnnouncesAndCancelsNavigations) {
-  auto* browser = new TZtWebBrowser(Form.get());
+  auto* browser = new TWebBrowser(Form.get());
   browser->SetParent(Form.get());
   browser->SetBounds(0, 0, 320, 240);
   QStringList before, complete;
@@ -65,8 +65,7 @@ TEST_F(WebEngineTest, ThePageEngineLoadsAnnouncesAndCancelsNavigations) {
   browser->OnNavigateComplete = [&](TObject*, TWebNavigateParams& params) {
     complete << QStringLiteral("%1 %2").arg(params.URL, params.Success ? "ok" : "failed");
   };
-  // The link fix keeps its own handler of the finished page; count through the start event.
-  browser->SetOnDidStartLoad([&finished](TObject*) { ++finished; });
+  browser->SetOnDidFinishLoad([&finished](TObject*) { ++finished; });
 
   browser->Navigate(Server.Url("/first"));
   ASSERT_TRUE(test::PumpUntil([&] { return !complete.isEmpty(); }, kPageWait));

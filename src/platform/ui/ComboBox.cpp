@@ -99,8 +99,8 @@ QString TComboBox::Text() const {
 }
 
 void TComboBox::Clear() {
-  FItems->Clear();
   SetItemIndex(-1);
+  FItems->Clear();
 }
 
 bool TComboBox::DroppedDown() const {

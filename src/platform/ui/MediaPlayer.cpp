@@ -12,9 +12,21 @@ namespace zt {
 
 ZT_DEFINE_CLASS(TMediaPlayer, TFmxObject)
 
+namespace {
+
+// Qt picks GStreamer on Linux, which fails hard (a crash in the player's constructor) when the
+// GStreamer plugins are missing; the FFmpeg backend comes with Qt's own packages. Chosen before
+// the first player exists, unless the environment names a backend.
+bool ChooseMediaBackend() {
+  if (!qEnvironmentVariableIsSet("QT_MEDIA_BACKEND")) qputenv("QT_MEDIA_BACKEND", "ffmpeg");
+  return true;
+}
+
+}  // namespace
+
 class TMediaEngine {
  public:
-  TMediaEngine() { FPlayer.setAudioOutput(&FAudio); }
+  TMediaEngine() : FPlayer((ChooseMediaBackend(), nullptr)) { FPlayer.setAudioOutput(&FAudio); }
   QMediaPlayer FPlayer;
   QAudioOutput FAudio;
 };
