@@ -1,5 +1,6 @@
 #include "api/ScriptRegistryComponentMembers.h"
 
+#include "api/NativeControlFactories.h"
 #include "api/NativeFactories.h"
 #include "api/NetworkFactory.h"
 #include "api/ProFactories.h"
@@ -17,6 +18,7 @@ using B = TZentavoRttiBridge;
 using S = TZtBridgeStyleProcs;
 using P = TZtProFactory;
 using N = TZtNativeFactory;
+using C = TZtNativeControlFactory;
 using W = TZtNetworkFactory;
 
 // Classes are named by their script names and found in the scripter's registry, so a row takes
@@ -52,29 +54,19 @@ const TFactoryRow kFactoriesBeforeKeyboardPan[] = {
     {"AddNewProStatusBadge", 4, "TZtProLabel", Host<&P::AddNewProStatusBadgeProc>(), "xOwner:TComponent; xName:String; xCaption:String; xStatus:String"},
     {"AddNewProSecondaryButton", 3, "TZtProButton", Host<&P::AddNewProSecondaryButtonProc>(), "xOwner:TComponent; xName:String; xCaption:String"},
     {"AddNewLayout", 2, "TztLayout", Host<&N::AddNewLayoutProc>(), "xOwner:TComponent; xName:String"},
-    // TZtNativeFactory.AddNewMediaPlayerProc
-    {"AddNewMediaPlayer", 2, "TZtMediaPlayer", {}, "xOwner:TComponent; xName:String"},
-    // TZtNativeFactory.AddNewBitmapListAnimationProc
-    {"AddNewBitmapListAnimation", 2, "TZtBitMapListAnimation", {},
-     "xOwner:TComponent; xName:String"},
+    {"AddNewMediaPlayer", 2, "TZtMediaPlayer", Host<&C::AddNewMediaPlayerProc>(), "xOwner:TComponent; xName:String"},
+    {"AddNewBitmapListAnimation", 2, "TZtBitMapListAnimation", Host<&C::AddNewBitmapListAnimationProc>(), "xOwner:TComponent; xName:String"},
     {"AddNewMenuFrame", 2, "TZtMenuFrame", Host<&N::AddNewMenuFrameProc>(), "xOwner:TComponent; xName:String"},
     {"NewStringList", 0, "TztStringList", Host<&N::NewStringListProc>(), ""},
     {"NewCanvas", 0, "TztCanvas", Host<&N::NewCanvasProc>(), ""},
-    // TZtNativeFactory.AddNewRadioGroupProc
-    {"AddNewRadioGroup", 3, "TZtRadioGroup", {},
-     "xOwner:TComponent; xName:String; xCaption:String"},
-    // TZtNativeFactory.AddNewHTMLTextProc
-    {"AddNewHTMLText", 3, "TZtHTMLText", {}, "xOwner:TComponent; xName:String; xText:String"},
-    // TZtNativeFactory.AddNewSyntaxMemoProc
-    {"AddNewSyntaxMemo", 2, "TZtSyntaxMemo", {}, "xOwner:TComponent; xName:String"},
-    // TZtNativeFactory.AddNewQRCodeGeneratorProc
-    {"AddNewQRCodeGenerator", 3, "TZtQRCodeGenerator", {},
-     "xOwner:TComponent; xName:String; xText:String"},
+    {"AddNewRadioGroup", 3, "TZtRadioGroup", Host<&C::AddNewRadioGroupProc>(), "xOwner:TComponent; xName:String; xCaption:String"},
+    {"AddNewHTMLText", 3, "TZtHTMLText", Host<&C::AddNewHTMLTextProc>(), "xOwner:TComponent; xName:String; xText:String"},
+    {"AddNewSyntaxMemo", 2, "TZtSyntaxMemo", Host<&C::AddNewSyntaxMemoProc>(), "xOwner:TComponent; xName:String"},
+    {"AddNewQRCodeGenerator", 3, "TZtQRCodeGenerator", Host<&C::AddNewQRCodeGeneratorProc>(), "xOwner:TComponent; xName:String; xText:String"},
     {"AddNewChart", 3, "TZTChart", Host<&N::AddNewChartProc>(), "xOwner:TComponent; xName:String; xTitle:String"},
     {"AddNewGIFImage", 2, "TztGIFImage", Host<&N::AddNewGIFImageProc>(), "xOwner:TComponent; xName:String"},
     {"NewControl", 1, "TztControl", Host<&N::NewControlProc>(), "xName:String"},
-    // TZtNativeFactory.AddNewAnimatedImageProc
-    {"AddNewAnimatedImage", 2, "TZTAnimatedImage", {}, "xOwner:TComponent; xName:String"},
+    {"AddNewAnimatedImage", 2, "TZTAnimatedImage", Host<&C::AddNewAnimatedImageProc>(), "xOwner:TComponent; xName:String"},
     {"AddNewWebBrowser", 2, "TZtWebBrowser", Host<&W::AddNewWebBrowserProc>(), "xOwner:TComponent; xName:String"},
     {"AddNewHttp", 2, "TZtHttp", Host<&W::AddNewHttpProc>(), "xOwner:TComponent; xName:String"},
     {"NewRest", 1, "TZTRest", Host<&W::NewRestProc>(), "xName:String"},
@@ -85,35 +77,25 @@ const TFactoryRow kFactoriesBeforeKeyboardPan[] = {
     {"NewETradeServices", 1, "TztETradeServices", Host<&W::NewETradeServicesProc>(), "xName:String"},
     {"NewOpenAIEngine", 1, "TztOpenAIEngine", Host<&W::NewOpenAIEngineProc>(), "xName:String"},
     {"AddNewVertScrollBox", 2, "TZtVertScrollBox", Host<&P::AddNewVertScrollBoxProc>(), "xOwner:TComponent; xName:String"},
-    // TZtNativeFactory.AddNewComboBoxProc
-    {"AddNewComboBox", 2, "TztComboBox", {}, "xOwner:TComponent; xName:String"},
-    // TZtNativeFactory.AddNewSwitchProc
-    {"AddNewSwitch", 2, "TztSwitch", {}, "xOwner:TComponent; xName:String"},
-    // TZtNativeFactory.AddNewCheckBoxProc
-    {"AddNewCheckBox", 3, "TZtCheckBox", {}, "xOwner:TComponent; xName:String; xCaption:String"},
-    // TZtNativeFactory.AddNewRadioButtonProc
-    {"AddNewRadioButton", 3, "TZtRadioButton", {},
-     "xOwner:TComponent; xName:String; xCaption:String"},
-    // TZtNativeFactory.AddNewExpanderProc
-    {"AddNewExpander", 3, "TZtExpander", {}, "xOwner:TComponent; xName:String; xCaption:String"},
-    // TZtNativeFactory.AddNewNumberBoxProc
-    {"AddNewNumberBox", 2, "TZtNumberBox", {}, "xOwner:TComponent; xName:String"},
+    {"AddNewComboBox", 2, "TztComboBox", Host<&C::AddNewComboBoxProc>(), "xOwner:TComponent; xName:String"},
+    {"AddNewSwitch", 2, "TztSwitch", Host<&C::AddNewSwitchProc>(), "xOwner:TComponent; xName:String"},
+    {"AddNewCheckBox", 3, "TZtCheckBox", Host<&C::AddNewCheckBoxProc>(), "xOwner:TComponent; xName:String; xCaption:String"},
+    {"AddNewRadioButton", 3, "TZtRadioButton", Host<&C::AddNewRadioButtonProc>(), "xOwner:TComponent; xName:String; xCaption:String"},
+    {"AddNewExpander", 3, "TZtExpander", Host<&C::AddNewExpanderProc>(), "xOwner:TComponent; xName:String; xCaption:String"},
+    {"AddNewNumberBox", 2, "TZtNumberBox", Host<&C::AddNewNumberBoxProc>(), "xOwner:TComponent; xName:String"},
     {"AddNewSearchBox", 3, "TSearchBox", Host<&N::AddNewSearchBoxProc>(), "xOwner:TComponent; xName:String; xPromptText:String"},
     {"AddNewRectangle", 2, "TztRectangle", Host<&N::AddNewRectangleProc>(), "xOwner:TComponent; xName:String"},
     {"AddNewCircle", 2, "TZtCircle", Host<&N::AddNewCircleProc>(), "xOwner:TComponent; xName:String"},
     {"AddNewImage", 2, "TZtImage", Host<&N::AddNewImageProc>(), "xOwner:TComponent; xName:String"},
-    // TZtNativeFactory.AddNewDateEditProc
-    {"AddNewDateEdit", 2, "TZtDateEdit", {}, "xOwner:TComponent; xName:String"},
+    {"AddNewDateEdit", 2, "TZtDateEdit", Host<&C::AddNewDateEditProc>(), "xOwner:TComponent; xName:String"},
     {"AddNewMemo", 3, "TZtMemo", Host<&N::AddNewMemoProc>(), "xOwner:TComponent; xName:String; xCaption:String"},
     {"AddNewTimer", 3, "TZtTimer", Host<&N::AddNewTimerProc>(), "xOwner:TComponent; xName:String; xInterval:Integer"},
     {"AddNewSensorsMotion", 2, "TZtMotionSensor", Host<&N::AddNewMotionSensorProc>(), "xOwner:TComponent; xName:String"},
-    // TZtNativeFactory.AddNewScaledLayoutProc
-    {"AddNewScaledLayout", 2, "TZtScaledLayout", {}, "xOwner:TComponent; xName:String"},
+    {"AddNewScaledLayout", 2, "TZtScaledLayout", Host<&C::AddNewScaledLayoutProc>(), "xOwner:TComponent; xName:String"},
     {"AddNewFramedScrollBox", 2, "TZtFramedScrollBox", Host<&N::AddNewFramedScrollBoxProc>(), "xOwner:TComponent; xName:String"},
     {"AddNewLabel", 3, "TztLabel", Host<&N::AddNewNativeLabelProc>(), "xOwner:TComponent; xName:String; xCaption:String"},
     {"AddNewEdit", 3, "TztEdit", Host<&N::AddNewNativeEditProc>(), "xOwner:TComponent; xName:String; xPromptText:String"},
-    // TZtNativeFactory.AddNewNativePanelProc
-    {"AddNewPanel", 2, "TZtPanel", {}, "xOwner:TComponent; xName:String"},
+    {"AddNewPanel", 2, "TZtPanel", Host<&C::AddNewNativePanelProc>(), "xOwner:TComponent; xName:String"},
     {"AddNewButton", 3, "TztButton", Host<&N::AddNewNativeButtonProc>(), "xOwner:TComponent; xName:String; xCaption:String"},
 };
 // clang-format on
@@ -123,22 +105,15 @@ const TFactoryRow kFactoriesAfterKeyboardPan[] = {
     {"AddNewListView", 2, "TztListView", Host<&N::AddNewNativeListViewProc>(), "xOwner:TComponent; xName:String"},
     {"AddNewNativeLabel", 3, "TztLabel", Host<&N::AddNewNativeLabelProc>(), "xOwner:TComponent; xName:String; xCaption:String"},
     {"AddNewNativeEdit", 3, "TztEdit", Host<&N::AddNewNativeEditProc>(), "xOwner:TComponent; xName:String; xPromptText:String"},
-    // TZtNativeFactory.AddNewNativePanelProc
-    {"AddNewNativePanel", 2, "TZtPanel", {}, "xOwner:TComponent; xName:String"},
+    {"AddNewNativePanel", 2, "TZtPanel", Host<&C::AddNewNativePanelProc>(), "xOwner:TComponent; xName:String"},
     {"AddNewNativeButton", 3, "TztButton", Host<&N::AddNewNativeButtonProc>(), "xOwner:TComponent; xName:String; xCaption:String"},
     {"AddNewNativeListView", 2, "TztListView", Host<&N::AddNewNativeListViewProc>(), "xOwner:TComponent; xName:String"},
-    // TZtNativeFactory.AddNewStringGridProc
-    {"AddNewStringGrid", 2, "TztStringGrid", {}, "xOwner:TComponent; xName:String"},
-    // TZtNativeFactory.AddNewGridLayoutProc
-    {"AddNewGridLayout", 2, "TZTGridLayout", {}, "xOwner:TComponent; xName:String"},
-    // TZtNativeFactory.AddNewFlowLayoutProc
-    {"AddNewFlowLayout", 2, "TZtFlowLayout", {}, "xOwner:TComponent; xName:String"},
+    {"AddNewStringGrid", 2, "TztStringGrid", Host<&C::AddNewStringGridProc>(), "xOwner:TComponent; xName:String"},
+    {"AddNewGridLayout", 2, "TZTGridLayout", Host<&C::AddNewGridLayoutProc>(), "xOwner:TComponent; xName:String"},
+    {"AddNewFlowLayout", 2, "TZtFlowLayout", Host<&C::AddNewFlowLayoutProc>(), "xOwner:TComponent; xName:String"},
     {"AddNewHorzScrollBox", 2, "TZtHorzScrollBox", Host<&N::AddNewHorzScrollBoxProc>(), "xOwner:TComponent; xName:String"},
-    // TZtNativeFactory.AddNewPageControlProc
-    {"AddNewPageControl", 2, "TZtPageControl", {}, "xOwner:TComponent; xName:String"},
-    // TZtNativeFactory.AddNewPageControlContainerProc
-    {"AddNewPageControlContainer", 3, "TZtPageControlContainer", {},
-     "xOwner:TComponent; xName:String; xCaption:String"},
+    {"AddNewPageControl", 2, "TZtPageControl", Host<&C::AddNewPageControlProc>(), "xOwner:TComponent; xName:String"},
+    {"AddNewPageControlContainer", 3, "TZtPageControlContainer", Host<&C::AddNewPageControlContainerProc>(), "xOwner:TComponent; xName:String; xCaption:String"},
     {"AddNewProComboBox", 2, "TZTProComboBox", Host<&P::AddNewProComboBoxProc>(), "xOwner:TComponent; xName:String"},
     {"AddNewProGrid", 2, "TZTProGrid", Host<&P::AddNewProGridProc>(), "xOwner:TComponent; xName:String"},
     {"AddNewMQTTConnection", 2, "TztMQTT", Host<&W::AddNewMQTTConnectionProc>(), "xOwner:TComponent; xName:String"},
@@ -169,20 +144,13 @@ const TMemberMethodRow kMemberMethods[] = {
     {"TZtWebBrowser", "Navigate", 1, tkNone, nullptr, Host<&W::WebBrowserNavigateProc>(), false, 1, "AURL:String"},
     {"TZtProListView", "AddItem", 4, tkNone, nullptr, Host<&P::ProListViewAddItemProc>(), false, 4, "ACaption:String; ADetail:String; ABadge:String; AAccentColor:Integer"},
     {"TZtProListView", "ClearList", 0, tkNone, nullptr, Host<&P::ProListViewClearProc>(), false, 0, ""},
-    // TZtNativeFactory.ComboBoxAddItemProc
-    {"TztComboBox", "AddItem", 2, tkNone, nullptr, {}, false, 1, "AText:String; AValue:String"},
-    // TZtNativeFactory.ComboBoxGetItemIndexProc
-    {"TztComboBox", "GetItemIndex", 1, tkString, nullptr, {}, false, 1, "selectedIndex:Integer"},
-    // TZtNativeFactory.ComboBoxGetValueIndexProc
-    {"TztComboBox", "GetValueIndex", 1, tkString, nullptr, {}, false, 1, "selectedIndex:Integer"},
-    // TZtNativeFactory.MediaPlayerPlayProc
-    {"TZtMediaPlayer", "Play", 0, tkNone, nullptr, {}, false, 0, ""},
-    // TZtNativeFactory.MediaPlayerStopProc
-    {"TZtMediaPlayer", "Stop", 0, tkNone, nullptr, {}, false, 0, ""},
-    // TZtNativeFactory.MediaPlayerClearProc
-    {"TZtMediaPlayer", "Clear", 0, tkNone, nullptr, {}, false, 0, ""},
-    // TZtNativeFactory.RadioGroupAddItemProc
-    {"TZtRadioGroup", "AddItem", 1, tkNone, nullptr, {}, false, 1, "AText:String"},
+    {"TztComboBox", "AddItem", 2, tkNone, nullptr, Host<&C::ComboBoxAddItemProc>(), false, 1, "AText:String; AValue:String"},
+    {"TztComboBox", "GetItemIndex", 1, tkString, nullptr, Host<&C::ComboBoxGetItemIndexProc>(), false, 1, "selectedIndex:Integer"},
+    {"TztComboBox", "GetValueIndex", 1, tkString, nullptr, Host<&C::ComboBoxGetValueIndexProc>(), false, 1, "selectedIndex:Integer"},
+    {"TZtMediaPlayer", "Play", 0, tkNone, nullptr, Host<&C::MediaPlayerPlayProc>(), false, 0, ""},
+    {"TZtMediaPlayer", "Stop", 0, tkNone, nullptr, Host<&C::MediaPlayerStopProc>(), false, 0, ""},
+    {"TZtMediaPlayer", "Clear", 0, tkNone, nullptr, Host<&C::MediaPlayerClearProc>(), false, 0, ""},
+    {"TZtRadioGroup", "AddItem", 1, tkNone, nullptr, Host<&C::RadioGroupAddItemProc>(), false, 1, "AText:String"},
     // TZtNativeFactory.ChartInitSampleProc
     {"TZTChart", "InitSample", 0, tkNone, nullptr, {}, false, 0, ""},
     {"TztGIFImage", "LoadFromFile", 1, tkNone, nullptr, Host<&N::GIFImageLoadFromFileProc>(), false, 1, "AFileName:String"},
@@ -194,8 +162,7 @@ const TMemberMethodRow kMemberMethods[] = {
     {"TztControl", "ComponentName", 0, tkString, nullptr, Host<&N::ControlComponentNameProc>(), false, 0, ""},
     {"TztControl", "SetName", 1, tkNone, nullptr, Host<&N::ControlSetNameProc>(), false, 1, "AName:String"},
     {"TztControl", "GetClassName", 0, tkString, nullptr, Host<&N::ControlGetClassNameProc>(), false, 0, ""},
-    // TZtNativeFactory.AnimatedImageLoadFromFileProc
-    {"TZTAnimatedImage", "LoadFromFile", 1, tkNone, nullptr, {}, false, 1, "AFileName:String"},
+    {"TZTAnimatedImage", "LoadFromFile", 1, tkNone, nullptr, Host<&C::AnimatedImageLoadFromFileProc>(), false, 1, "AFileName:String"},
     {"TZtHttp", "GetRequest", 1, tkString, nullptr, Host<&W::HttpGetRequestProc>(), false, 1, "AURL:String"},
     {"TZtHttp", "PostRequest", 2, tkString, nullptr, Host<&W::HttpPostRequestProc>(), false, 2,
      "AURL:String; AParamsText:String"},
@@ -266,17 +233,14 @@ struct TMemberPropRow {
 
 // clang-format off
 const TMemberPropRow kMemberProps[] = {
-    // TZtNativeFactory.GridLayoutItemHeightGetProc and GridLayoutItemHeightSetProc
-    {"TZTGridLayout", "ItemHeight", tkFloat, nullptr, 0, {}, {}},
-    // TZtNativeFactory.GridLayoutItemWidthGetProc and GridLayoutItemWidthSetProc
-    {"TZTGridLayout", "ItemWidth", tkFloat, nullptr, 0, {}, {}},
+    {"TZTGridLayout", "ItemHeight", tkFloat, nullptr, 0, Host<&C::GridLayoutItemHeightGetProc>(), Host<&C::GridLayoutItemHeightSetProc>()},
+    {"TZTGridLayout", "ItemWidth", tkFloat, nullptr, 0, Host<&C::GridLayoutItemWidthGetProc>(), Host<&C::GridLayoutItemWidthSetProc>()},
     {"TztStringList", "Count", tkInteger, nullptr, 0, Host<&B::StringsCountGetProc>(), {}},
     {"TztStringList", "Capacity", tkInteger, nullptr, 0, Host<&B::StringListCapacityGetProc>(), Host<&B::StringListCapacitySetProc>()},
     {"TztStringList", "Sorted", tkVariant, nullptr, 0, Host<&B::StringListSortedGetProc>(), Host<&B::StringListSortedSetProc>()},
     {"TztStringList", "Text", tkString, nullptr, 0, Host<&B::StringsTextGetProc>(), Host<&B::StringsTextSetProc>()},
     {"TztStringList", "Strings", tkString, nullptr, 1, Host<&B::StringsItemGetProc>(), Host<&B::StringsItemSetProc>()},
-    // TZtNativeFactory.ComboBoxGetItemIndexProc
-    {"TztComboBox", "Items", tkString, nullptr, 1, {}, {}},
+    {"TztComboBox", "Items", tkString, nullptr, 1, Host<&C::ComboBoxGetItemIndexProc>(), {}},
     {"TZTProComboBox", "Items", tkString, nullptr, 1, Host<&P::ProComboBoxItemsGetProc>(), {}},
     {"TZTProGrid", "Cells", tkString, nullptr, 2, Host<&P::ProGridCellsGetProc>(), Host<&P::ProGridCellsSetProc>()},
     {"TZTProGrid", "ColumnWidths", tkFloat, nullptr, 1, Host<&P::ProGridColumnWidthsGetProc>(), Host<&P::ProGridColumnWidthsSetProc>()},

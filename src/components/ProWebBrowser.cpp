@@ -70,6 +70,10 @@ TZTProWebBrowser::TZTProWebBrowser(TComponent* AOwner) : TZtProVisualControl(AOw
   FBrowser->SetOnDidFailLoadWithError([this](TObject*) {
     if (OnDidFailLoadWithError) OnDidFailLoadWithError(this);
   });
+  // The page engine asks before each navigation; the address is not passed on.
+  FBrowser->OnShouldStartLoadWithRequest = [this](TObject*) {
+    if (OnBeforeNavigate) OnBeforeNavigate(this);
+  };
   ApplySettings();
 }
 
@@ -89,10 +93,7 @@ bool TZTProWebBrowser::CanGoForward() const {
   return FBrowser->CanGoForward();
 }
 
-// The framework browser has no page engine to ask before a navigation, so the one navigation
-// that starts here is announced here.
 void TZTProWebBrowser::Navigate(const QString& AURL) {
-  if (OnBeforeNavigate) OnBeforeNavigate(this);
   FBrowser->Navigate(AURL);
 }
 
@@ -126,7 +127,13 @@ void TZTProWebBrowser::LoadFile(const QString& AFileName) {
 
 void TZTProWebBrowser::ClearCache() {
   try {
+    FBrowser->Stop();
+    FBrowser->SetEnableCaching(false);
     if (!FBrowser->URL().trimmed().isEmpty()) FBrowser->Reload();
+  } catch (...) {
+  }
+  try {
+    FBrowser->SetEnableCaching(true);
   } catch (...) {
   }
 }

@@ -61,8 +61,9 @@ TEST_F(ProWebBrowserTest, LoadEventsReachScriptsWithTheProBrowserAsSender) {
   browser->OnDidFinishLoad = note("finish");
   browser->OnNavigateComplete = note("complete");
   browser->OnDidFailLoadWithError = note("fail");
-  browser->Navigate("https://example.org/");
-  EXPECT_EQ(browser->URL(), "https://example.org/");
+  // The page engine's reports, in the order of a load; the engine itself is tried with a loopback
+  // server in WebEngineTest.
+  EXPECT_TRUE(browser->Browser()->DoBeforeNavigate("https://example.org/"));
   browser->Browser()->DoDidStartLoad();
   browser->Browser()->DoDidFinishLoad();
   browser->Browser()->DoDidFailLoad();

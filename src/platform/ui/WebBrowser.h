@@ -2,34 +2,53 @@
 
 #include "platform/rtl/NotifyEvent.h"
 #include "platform/ui/Control.h"
+#include "platform/ui/Events.h"
 
 #include <QString>
+#include <memory>
 
 namespace zt {
 
-// The framework's web browser control as script forms use it: an address, navigation, page
-// scripts and the load events. This system has no page engine (QtWebEngine is not installed),
-// so the control keeps its address and history calls but shows no page and raises no load
-// events by itself; a page engine, when one is added, reports through DoDidStartLoad,
-// DoDidFinishLoad and DoDidFailLoad and runs page scripts in EvaluateJavaScript.
+class TWebEngineHost;
+
+// What a navigation is about: the address, and whether the one asked before it may go ahead
+// (Cancel) or how it ended (Success, ErrorCode: 0, an HTTP status or the engine's network error).
+struct TWebNavigateParams {
+  QString URL;
+  bool Cancel = false;
+  bool Success = false;
+  int ErrorCode = 0;
+};
+using TWebNavigateEvent = TUiEvent<void(TObject* Sender, TWebNavigateParams& Params)>;
+
+// The framework's web browser control: Chromium through QtWebEngine, shown in the control's place.
+// The page engine starts with the first page the control is asked to show, so forms that only
+// place a browser cost nothing. Every navigation of the main frame is announced before it starts
+// (OnBeforeNavigate may cancel it) and after it ends (OnNavigateComplete).
 class TWebBrowser : public TControl {
   ZT_CLASS(TWebBrowser, TControl)
  public:
   explicit TWebBrowser(TComponent* owner = nullptr);
   ~TWebBrowser() override;
 
-  const QString& URL() const { return FURL; }
-  void SetURL(const QString& url) { FURL = url; }
-  bool CanGoBack() const { return false; }
-  bool CanGoForward() const { return false; }
+  QString URL() const;
+  // Navigates to a new address; an empty one only clears the stored address.
+  void SetURL(const QString& url);
+  bool CanGoBack() const;
+  bool CanGoForward() const;
+  bool EnableCaching() const { return FEnableCaching; }
+  // Off: reloads bypass the cache.
+  void SetEnableCaching(bool enable) { FEnableCaching = enable; }
+  bool IsLoading() const;
 
   void Navigate();
   void Navigate(const QString& url);
-  void GoBack() {}
-  void GoForward() {}
-  void Reload() {}
+  void GoBack();
+  void GoForward();
+  void Reload();
+  void Stop();
   void LoadFromStrings(const QString& content, const QString& baseUrl);
-  // Runs a script in the loaded page; without a page engine there is no page to run it in.
+  // Runs a script in the loaded page (asynchronously; its result is not awaited).
   virtual void EvaluateJavaScript(const QString& script);
 
   TNotifyEvent OnDidStartLoad() const { return FOnDidStartLoad; }
@@ -40,17 +59,32 @@ class TWebBrowser : public TControl {
   void SetOnDidFailLoadWithError(TNotifyEvent handler) {
     FOnDidFailLoadWithError = std::move(handler);
   }
+  // Before each navigation of the page (the original's should-start-load).
+  TNotifyEvent OnShouldStartLoadWithRequest;
+  TWebNavigateEvent OnBeforeNavigate;
+  TWebNavigateEvent OnNavigateComplete;
 
   // The page engine's reports.
   void DoDidStartLoad() { FOnDidStartLoad(this); }
   void DoDidFinishLoad() { FOnDidFinishLoad(this); }
   void DoDidFailLoad() { FOnDidFailLoadWithError(this); }
+  // True when the navigation to `url` may go ahead.
+  bool DoBeforeNavigate(const QString& url);
+  void DoNavigateComplete(const QString& url, bool success, int errorCode);
+
+ protected:
+  void Resize() override;
+  void Paint() override;
 
  private:
+  TWebEngineHost* Engine();
+
   QString FURL;
+  bool FEnableCaching = true;
   TNotifyEvent FOnDidStartLoad;
   TNotifyEvent FOnDidFinishLoad;
   TNotifyEvent FOnDidFailLoadWithError;
+  std::unique_ptr<TWebEngineHost> FEngine;
 };
 
 }  // namespace zt

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/rtl/DateTime.h"
+#include "platform/ui/Edit.h"
+
+class QDateEdit;
+
+namespace zt {
+
+// An editor for one date: the day, month and year fields of Qt's date editor, with a calendar
+// that drops down from the control.
+class TDateEdit : public TEditorControl {
+  ZT_CLASS(TDateEdit, TEditorControl)
+ public:
+  explicit TDateEdit(TComponent* owner = nullptr);
+
+  // The date part only; the time of day is always 0.
+  TDateTime Date() const;
+  void SetDate(TDateTime value);
+  // The field order and separators shown (Qt's date format letters: "dd.MM.yyyy").
+  QString Format() const;
+  void SetFormat(const QString& format);
+  void SetReadOnly(bool r) override;
+
+ protected:
+  void ApplySettings() override;
+
+ private:
+  QDateEdit* DateEditor() const;
+};
+
+}  // namespace zt

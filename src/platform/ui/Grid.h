@@ -1,0 +1,85 @@
+#pragma once
+
+#include "platform/ui/Control.h"
+#include "platform/ui/Events.h"
+
+#include <QString>
+#include <vector>
+
+namespace zt {
+
+// One column of a grid: its header text and width. Columns are the grid's first children, so a
+// column's index among them is its column number.
+class TColumn : public TFmxObject {
+  ZT_CLASS(TColumn, TFmxObject)
+ public:
+  explicit TColumn(TComponent* owner = nullptr) : TFmxObject(owner) {}
+  const QString& Header() const { return FHeader; }
+  void SetHeader(const QString& header) { FHeader = header; }
+  float Width() const { return FWidth; }
+  void SetWidth(float width) { FWidth = width < 0 ? 0 : width; }
+  // The column's number in its grid, -1 outside one.
+  int Index() const;
+
+ private:
+  QString FHeader;
+  float FWidth = 64;
+};
+
+using TCellClickEvent = TUiEvent<void(TColumn* Column, int Row)>;
+
+// A grid of text cells with a header line: columns of their own width, rows of one height, a
+// selected cell, and vertical scrolling by the wheel.
+class TStringGrid : public TControl {
+  ZT_CLASS(TStringGrid, TControl)
+ public:
+  explicit TStringGrid(TComponent* owner = nullptr);
+
+  int ColumnCount() const { return int(FColumns.size()); }
+  void SetColumnCount(int count);
+  int RowCount() const { return FRowCount; }
+  void SetRowCount(int count);
+  TColumn* Columns(int index) const;
+  // Reading outside the grid gives an empty text; writing outside it does nothing.
+  QString Cells(int col, int row) const;
+  void SetCells(int col, int row, const QString& text);
+  float RowHeight() const { return FRowHeight; }
+  void SetRowHeight(float height);
+  bool ShowHeader() const { return FShowHeader; }
+  void SetShowHeader(bool show);
+  int Col() const { return FCol; }
+  int Row() const { return FRow; }
+  // -1 when nothing is selected.
+  int Selected() const { return FRow; }
+  void SelectCell(int col, int row);
+  // The cell under a local point; false outside the cells.
+  bool CellAt(TPointF local, int& col, int& row) const;
+  TRectF CellRect(int col, int row) const;
+  // The name of the grid's look ("Grid" followed by the descendant's suffix, if any).
+  virtual QString PresentationName() const { return QStringLiteral("Grid"); }
+
+  void MouseDown(TMouseButton button, TShiftState shift, float x, float y) override;
+  void MouseWheel(TShiftState shift, int delta, bool& handled) override;
+  void DblClick() override;
+
+  TCellClickEvent OnCellClick;
+  TCellClickEvent OnCellDblClick;
+  TNotifyEvent OnSelChanged;
+
+ protected:
+  void Paint() override;
+
+ private:
+  float HeaderHeight() const { return FShowHeader ? FRowHeight : 0; }
+
+  std::vector<TColumn*> FColumns;            // children of the grid
+  std::vector<std::vector<QString>> FCells;  // [row][col]
+  int FRowCount = 0;
+  float FRowHeight = 24;
+  bool FShowHeader = true;
+  int FCol = -1;
+  int FRow = -1;
+  float FTopOffset = 0;
+};
+
+}  // namespace zt

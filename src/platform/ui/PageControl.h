@@ -1,0 +1,67 @@
+#pragma once
+
+#include "platform/ui/Control.h"
+
+#include <QString>
+#include <vector>
+
+namespace zt {
+
+class TPageControl;
+
+// One page of a page control: a container for the page's controls, shown while its tab is active.
+class TPageControlContainer : public TControl {
+  ZT_CLASS(TPageControlContainer, TControl)
+ public:
+  explicit TPageControlContainer(TComponent* owner = nullptr) : TControl(owner) {}
+  TPageControl* PageControl() const;
+  // The page's number in its page control, -1 outside one.
+  int PageIndex() const;
+};
+
+// Pages behind a strip of tabs: a click on a tab shows its page and raises OnChange.
+class TPageControl : public TControl {
+  ZT_CLASS(TPageControl, TControl)
+ public:
+  explicit TPageControl(TComponent* owner = nullptr);
+
+  float TabHeight() const { return FTabHeight; }
+  float TabTopMargin() const { return FTabTopMargin; }
+  void SetTabTopMargin(float margin);
+  // The room left and right of each tab's caption.
+  float TabTextSpacing() const { return FTabTextSpacing; }
+  void SetTabTextSpacing(float spacing);
+
+  int PageCount() const { return int(FPages.size()); }
+  TPageControlContainer* Pages(int index) const;
+  // Adds a page with an empty tab and returns it; the first page becomes the active one.
+  TPageControlContainer* AddContainer();
+  int ActivePageIndex() const { return FActivePageIndex; }
+  void SetActivePageIndex(int index);
+  // The caption of the tab of page `index`; empty (and ignored on writing) outside the pages.
+  QString TabCaption(int index) const;
+  void SetTabCaption(int index, const QString& caption);
+  TRectF TabRect(int index) const;
+
+  void MouseDown(TMouseButton button, TShiftState shift, float x, float y) override;
+
+  TNotifyEvent OnChange;
+
+ protected:
+  // The page object of a new page (descendants give their own kind).
+  virtual TPageControlContainer* NewContainer();
+  void Paint() override;
+  void DoRemoveObject(TFmxObject* child) override;
+
+ private:
+  void UpdatePages();
+
+  std::vector<TPageControlContainer*> FPages;
+  std::vector<QString> FCaptions;
+  int FActivePageIndex = -1;
+  float FTabHeight = 30;
+  float FTabTopMargin = 0;
+  float FTabTextSpacing = 10;
+};
+
+}  // namespace zt
