@@ -3,6 +3,7 @@
 #include "api/ScriptRegistryComponentMembers.h"
 #include "api/ScriptRegistryDefine.h"
 #include "components/BridgeStyleProcs.h"
+#include "components/LegacyForms.h"
 #include "components/ProButton.h"
 #include "components/ProButtonSettings.h"
 #include "components/ProComboBox.h"
@@ -115,7 +116,7 @@ const TComponentClassRow kGridAndTabTypes[] = {
 // Wrappers, data, network and service components. TZtVertScrollBox appears twice; the second
 // row gives the registered entry its letter case.
 const TComponentClassRow kWrappersAndServices[] = {
-    {"TZTGridDefaultDrawCell", nullptr, TRowOption::B},
+    {"TZTGridDefaultDrawCell", TZTGridDefaultDrawCell::StaticClass(), TRowOption::B},
     {"TztLayout", nullptr, TRowOption::B},
     {"TztVertScrollBox", nullptr, TRowOption::B},
     {"TztComboBox", nullptr, TRowOption::B},
