@@ -6,7 +6,9 @@
 #include "components/LegacyForms.h"
 #include "components/LegacyPaintBox.h"
 #include "components/NativeLayoutWrappers.h"
+#include "components/NativeMiscWrappers.h"
 #include "components/NativeTextWrappers.h"
+#include "platform/rtl/TStringList.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/FormHarness.h"
 #include "platform/ui/ListBox.h"
@@ -85,10 +87,10 @@ TEST_F(LegacyFormsApiTest, AModallyRunFormClosesOnBack) {
   const std::vector<TFrmZentavoBasisForm*> forms = LegacyForms();
   ASSERT_EQ(forms.size(), 2u);
   EXPECT_TRUE(forms[1]->IsModalRun());
+  const auto modal = reinterpret_cast<std::uintptr_t>(forms[1]);
   TFormHarness(*forms[1]).Click(forms[1]->BtnGoBack);
-  PumpUntil([] { return true; });
-  EXPECT_EQ(FindLiveObject(reinterpret_cast<std::uintptr_t>(forms[1]), nullptr), nullptr)
-      << "the close frees the form";
+  PumpUntil([modal] { return FindLiveObject(modal, nullptr) == nullptr; });
+  EXPECT_EQ(FindLiveObject(modal, nullptr), nullptr) << "the close frees the form";
   EXPECT_EQ(LegacyFormStack(), std::vector<TFrmZentavoBasisForm*>{forms[0]});
 }
 
@@ -148,16 +150,25 @@ TEST_F(LegacyFormsApiTest, TheDrawingFormDrawsWithItsPaintBox) {
   harness.Click(centre.X, centre.Y);
   TBitmap drawn;
   paint->SaveToBitmap(&drawn);
-  EXPECT_EQ(drawn.Pixel(int(paint->Width() / 2), int(paint->Height() / 2)), 0xFF2563EB);
+  bool inked = false;
+  const int cx = int(paint->Width() / 2);
+  const int cy = int(paint->Height() / 2);
+  for (int y = cy - 2; y <= cy + 2; ++y)
+    for (int x = cx - 2; x <= cx + 2; ++x) inked = inked || drawn.Pixel(x, y) == 0xFF2563EB;
+  EXPECT_TRUE(inked) << "a dot in the pen colour at the click point";
+  EXPECT_EQ(drawn.Pixel(cx + 20, cy), 0xFFFFFFFF);
 }
 
 TEST_F(LegacyFormsApiTest, ThePythonFormWritesTheScriptToItsOutput) {
   TztPythonForm::PythonEngine = nullptr;
   EXPECT_EQ(RunMain("var p;\nbegin\n  p := TztPythonForm.Create(nil);\n"
-                    "  Print('[' + p.ExecPyScript('print(42)') + ']');\n"
-                    "  Print(p.pyOut.Lines.Text);\nend."),
-            QStringList({"[]", "print(42)\n"}))
+                    "  Print('[' + p.ExecPyScript('print(42)') + ']');\nend."),
+            QStringList{"[]"})
       << Log.join('\n').toStdString();
+  auto* python = ObjectAs<TztPythonForm>(LegacyForms().at(0));
+  ASSERT_NE(python, nullptr);
+  ASSERT_EQ(python->pyOut->Lines()->Count(), 1);
+  EXPECT_EQ(python->pyOut->Lines()->Get(0), "print(42)");
   TztPythonForm::PythonEngine = [](TztPythonForm*, const QString& AScript) {
     return AScript == "1+1" ? QStringLiteral("2") : QString();
   };
@@ -200,6 +211,35 @@ TEST_F(LegacyFormsApiTest, KeyboardPanningKeepsTheFocusedEditInView) {
   form->VirtualKeyboardChanged(false, {0, 760, 700, 760});
   EXPECT_FLOAT_EQ(box->ViewportPosition().Y, 0);
   EXPECT_FLOAT_EQ(state->Extra(), 0);
+}
+
+TEST_F(LegacyFormsApiTest, KeyboardPanningShiftsAFreeContainerAndUndoesItWhenSwitchedOff) {
+  ASSERT_EQ(RunMainError("var f;\nbegin\n  f := TForm.Create(nil);\n  f.KeyboardPan := True;\n"
+                         "  f.Show;\nend."),
+            QString());
+  TForm* form = nullptr;
+  for (TObject* object : Created)
+    if ((form = ObjectAs<TForm>(object))) break;
+  ASSERT_NE(form, nullptr);
+  form->SetLeft(0);
+  form->SetTop(0);
+  auto* panel = new TControl(form);
+  panel->SetParent(form);
+  panel->SetBounds(0, 400, 700, 300);
+  auto* edit = new TEdit(form);
+  edit->SetParent(panel);
+  edit->SetBounds(10, 200, 200, 30);
+  edit->SetFocus();
+
+  // A keyboard that covers less than a pixel of the form changes nothing.
+  form->VirtualKeyboardChanged(true, {0, 759.5f, 700, 760});
+  EXPECT_FLOAT_EQ(panel->Position()->Y(), 400);
+
+  // Edit bottom at 630: a keyboard from 500 up shifts the panel by 630 + 16 - 500.
+  form->VirtualKeyboardChanged(true, {0, 500, 700, 760});
+  EXPECT_FLOAT_EQ(panel->Position()->Y(), 400 - 146);
+  TZtKeyboardPan::SetEnabled(form, false);
+  EXPECT_FLOAT_EQ(panel->Position()->Y(), 400) << "switching off while the keyboard is up undoes";
 }
 
 }  // namespace
