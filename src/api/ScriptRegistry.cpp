@@ -9,6 +9,7 @@
 #include "api/ScriptRegistryDefine.h"
 #include "api/SystemGlobals.h"
 #include "components/BridgeComponentHooks.h"
+#include "components/LegacyForms.h"
 #include "components/NativeMiscWrappers.h"
 #include "components/NativeSensorWrappers.h"
 #include "components/ProItems.h"
@@ -17,6 +18,7 @@
 #include "engine/fmx/ScriptForm.h"
 #include "platform/rtl/ClassInfo.h"
 #include "platform/ui/Application.h"
+#include "runtime/BridgeHooks.h"
 #include "runtime/EventBridgeDispatchers.h"
 #include "runtime/ScriptApiHooks.h"
 #include "runtime/ZentavoRttiBridge.h"
@@ -51,13 +53,13 @@ const TScriptClassRow kCreatableByName[] = {
     {"TztRemoteService", TztRemoteService::StaticClass()},
     {"TztETradeServices", TztETradeServices::StaticClass()},
     {"TztOpenAIEngine", TztOpenAIEngine::StaticClass()},
-    {"TztForm", nullptr},
-    {"TztGuideForm", nullptr},
-    {"TztGameForm", nullptr},
-    {"TztStyleForm", nullptr},
-    {"TztDrawForm", nullptr},
-    {"TztSyntaxForm", nullptr},
-    {"TztPythonForm", nullptr},
+    {"TztForm", TztForm::StaticClass()},
+    {"TztGuideForm", TztGuideForm::StaticClass()},
+    {"TztGameForm", TztGameForm::StaticClass()},
+    {"TztStyleForm", TztStyleForm::StaticClass()},
+    {"TztDrawForm", TztDrawForm::StaticClass()},
+    {"TztSyntaxForm", TztSyntaxForm::StaticClass()},
+    {"TztPythonForm", TztPythonForm::StaticClass()},
 };
 
 bool IsFormObject(TObject* AObject) {
@@ -193,6 +195,7 @@ void TZtScriptRegistry::ShowModalFormProc(TvxVirtualMachine* AMachine) {
 void InstallScriptApi() {
   static const bool componentHooks = (InstallBridgeComponentHooks(), true);
   (void)componentHooks;
+  OnAssignGlobalBitmap = [](TBitmap* ABitmap) { TZtSystemGlobals::AssignGlobalBitmap(ABitmap); };
   InstallSystemGlobals();
   RegisterScriptApiHook = [](TvxCustomScripter* scripter) {
     TZtScriptRegistry::RegisterTo(scripter);

@@ -257,8 +257,13 @@ const TMemberPropRow kMemberProps[] = {
 };
 // clang-format on
 
-// Bound to the bridge's FormKeyboardPanGetProc and FormKeyboardPanSetProc once they exist.
-const TMemberPropRow kKeyboardPan = {"TForm", "KeyboardPan", tkVariant, nullptr, 0, {}, {}};
+const TMemberPropRow kKeyboardPan = {"TForm",
+                                     "KeyboardPan",
+                                     tkVariant,
+                                     nullptr,
+                                     0,
+                                     Host<&B::FormKeyboardPanGetProc>(),
+                                     Host<&B::FormKeyboardPanSetProc>()};
 
 TClass HostClassNamed(TvxCustomScripter* AScripter, const char* AName) {
   if (!AName) return nullptr;

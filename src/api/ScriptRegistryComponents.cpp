@@ -3,6 +3,7 @@
 #include "api/ScriptRegistryComponentMembers.h"
 #include "api/ScriptRegistryDefine.h"
 #include "components/BridgeStyleProcs.h"
+#include "components/LegacyForms.h"
 #include "components/NativeContainerWrappers.h"
 #include "components/NativeControlWrappers.h"
 #include "components/NativeImageWrappers.h"
@@ -126,7 +127,7 @@ const TComponentClassRow kGridAndTabTypes[] = {
 // Wrappers, data, network and service components. TZtVertScrollBox appears twice; the second
 // row gives the registered entry its letter case.
 const TComponentClassRow kWrappersAndServices[] = {
-    {"TZTGridDefaultDrawCell", nullptr, TRowOption::B},
+    {"TZTGridDefaultDrawCell", TZTGridDefaultDrawCell::StaticClass(), TRowOption::B},
     {"TztLayout", TZtLayout::StaticClass(), TRowOption::B},
     {"TztVertScrollBox", TZtVertScrollBox::StaticClass(), TRowOption::B},
     {"TztComboBox", TztComboBox::StaticClass(), TRowOption::B},

@@ -1,6 +1,7 @@
 #include "api/NativeFactories.h"
 #include "api/ScriptRegistry.h"
 #include "api/ScriptRegistryDefine.h"
+#include "components/LegacyForms.h"
 #include "engine/core/Scripter.h"
 #include "platform/rtl/TComponent.h"
 #include "platform/rtl/TStringList.h"
@@ -101,18 +102,18 @@ void DefineEventValueProps(TvxClass* AForm) {
   }
 }
 
-// Legacy form classes of old projects; rows without a class are forms not yet part of this
-// program. TFrmZentavoBasisForm publishes only its published members.
+// Legacy form classes of old projects. TFrmZentavoBasisForm publishes only its published
+// members.
 const TScriptClassRow kLegacyFormClasses[] = {
-    {"TFrmZentavoBasisForm", nullptr},
-    {"TFrmZentavoBasisGuide", nullptr},
-    {"TztForm", nullptr},
-    {"TztGuideForm", nullptr},
-    {"TztGameForm", nullptr},
-    {"TztStyleForm", nullptr},
-    {"TztDrawForm", nullptr},
-    {"TztSyntaxForm", nullptr},
-    {"TztPythonForm", nullptr},
+    {"TFrmZentavoBasisForm", TFrmZentavoBasisForm::StaticClass()},
+    {"TFrmZentavoBasisGuide", TFrmZentavoBasisGuide::StaticClass()},
+    {"TztForm", TztForm::StaticClass()},
+    {"TztGuideForm", TztGuideForm::StaticClass()},
+    {"TztGameForm", TztGameForm::StaticClass()},
+    {"TztStyleForm", TztStyleForm::StaticClass()},
+    {"TztDrawForm", TztDrawForm::StaticClass()},
+    {"TztSyntaxForm", TztSyntaxForm::StaticClass()},
+    {"TztPythonForm", TztPythonForm::StaticClass()},
 };
 
 TClass LegacyFormClass(const char* AName) {

@@ -2,10 +2,12 @@
 
 #include "components/BarcodeScanner.h"
 #include "components/FormChromeIcons.h"
+#include "components/KeyboardPan.h"
 #include "components/ProButton.h"
 #include "components/ProGrid.h"
 #include "components/ProImage.h"
 #include "components/ProPictureSource.h"
+#include "components/ScriptListView.h"
 #include "platform/ui/Form.h"
 #include "runtime/BridgeHooks.h"
 
@@ -34,6 +36,27 @@ void InstallBridgeComponentHooks() {
       return true;
     }
     return false;
+  };
+  OnCreateFormListView = [](TForm* AForm) -> TControl* { return new TztListView(AForm); };
+  OnSelectListViewItem = [](TObject* AList, TObject* AItem) {
+    auto* list = ObjectAs<TztListView>(AList);
+    if (!list) return -1;
+    for (int i = 0; i < list->ItemCount(); ++i)
+      if (list->Items(i) == AItem) {
+        list->SetItemIndex(i);
+        return i;
+      }
+    return -1;
+  };
+  OnKeyboardPanGetEnabled = [](TForm* AForm) { return TZtKeyboardPan::GetEnabled(AForm); };
+  OnKeyboardPanSetEnabled = [](TForm* AForm, bool AValue) {
+    TZtKeyboardPan::SetEnabled(AForm, AValue);
+  };
+  OnKeyboardPanSetHandler = [](TForm* AForm, bool AShown, TVirtualKeyboardEvent AHandler) {
+    if (AShown)
+      TZtKeyboardPan::SetShownHandler(AForm, std::move(AHandler));
+    else
+      TZtKeyboardPan::SetHiddenHandler(AForm, std::move(AHandler));
   };
   OnProGridLastClick = [](TObject* AObject, int& ARow, int& ACol) {
     auto* grid = ObjectAs<TZTProGrid>(AObject);

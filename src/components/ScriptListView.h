@@ -5,6 +5,7 @@
 #include "platform/rtl/RttiEvent.h"
 #include "platform/ui/AlphaColor.h"
 #include "platform/ui/Control.h"
+#include "platform/ui/ControlEvents.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/Font.h"
 
@@ -79,7 +80,8 @@ class TztListViewItem : public TObject {
   std::map<QString, QString> FData;
 };
 
-using TztListItemClickEvent = TEvent<void(TObject* Sender, TztListViewItem* AItem)>;
+// The framework list view's item-click event: the item arrives as a TztListViewItem.
+using TztListItemClickEvent = TListViewItemClickEvent;
 
 // The list scripts create: cards of named parts, filled from a dataset, with an optional set of
 // checked items remembered by their detail text (the record identifier when the data has one).

@@ -33,6 +33,12 @@ std::function<bool(TComponent*, const QString&)> OnSetProPicture;
 std::function<bool(TObject*, int&, int&)> OnProGridLastClick;
 std::function<QString()> OnCurrentAppFilesPath;
 std::function<void(TForm*, TComponent*, const QString&)> OnStartBarcodeScanner;
+std::function<TControl*(TForm*)> OnCreateFormListView;
+std::function<int(TObject*, TObject*)> OnSelectListViewItem;
+std::function<void(TBitmap*)> OnAssignGlobalBitmap;
+std::function<bool(TForm*)> OnKeyboardPanGetEnabled;
+std::function<void(TForm*, bool)> OnKeyboardPanSetEnabled;
+std::function<void(TForm*, bool, TVirtualKeyboardEvent)> OnKeyboardPanSetHandler;
 
 QString ScriptFilesFolder() {
   if (OnCurrentAppFilesPath) return OnCurrentAppFilesPath();

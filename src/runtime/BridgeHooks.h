@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/ControlEvents.h"
+
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -8,6 +10,7 @@ namespace zt {
 
 class TBitmap;
 class TComponent;
+class TControl;
 class TForm;
 class TObject;
 
@@ -78,6 +81,20 @@ extern std::function<QString()> OnCurrentAppFilesPath;
 // Starts a barcode scan for AForm that writes into ATarget and then runs ARoutine (may be empty).
 extern std::function<void(TForm* AForm, TComponent* ATarget, const QString& ARoutine)>
     OnStartBarcodeScanner;
+
+// The hidden list view of the form chrome (the script components' list view), owned by AForm.
+extern std::function<TControl*(TForm* AForm)> OnCreateFormListView;
+// An item click on a list: the item's index in AList (-1 when unknown); a framework list view
+// also selects it.
+extern std::function<int(TObject* AList, TObject* AItem)> OnSelectListViewItem;
+// The picture of a QR code event becomes the scripts' global bitmap.
+extern std::function<void(TBitmap* ABitmap)> OnAssignGlobalBitmap;
+// The form's keyboard panning: switched on or off, and the script's own keyboard-shown and
+// keyboard-hidden handlers, which the panning calls after its own work.
+extern std::function<bool(TForm* AForm)> OnKeyboardPanGetEnabled;
+extern std::function<void(TForm* AForm, bool AValue)> OnKeyboardPanSetEnabled;
+extern std::function<void(TForm* AForm, bool AShown, TVirtualKeyboardEvent AHandler)>
+    OnKeyboardPanSetHandler;
 
 // The files folder scripts see: the system globals' current folder, else the user's data folder.
 QString ScriptFilesFolder();

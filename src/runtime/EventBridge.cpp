@@ -11,6 +11,7 @@
 #include "platform/rtl/TValue.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/WebBrowser.h"
+#include "runtime/BridgeHooks.h"
 #include "runtime/FormEventState.h"
 #include "runtime/ScriptEventSlot.h"
 #include "runtime/ZentavoRttiBridge.h"
@@ -115,17 +116,53 @@ void BindWebLoad(const TBindRequest& ARequest, const QString& ALastProperty) {
   if (ObjectAs<TWebBrowser>(ARequest.Control) &&
       TryBindNotify(ARequest, QStringLiteral("OnDidFinishLoad")))
     return;
+  if (TryBind<TWebNavigateCompleteEvent, &TZtScriptEventSlot::NotifyWebNavigateComplete>(
+          ARequest, QStringLiteral("OnNavigateComplete")))
+    return;
   if (TryBindNotify(ARequest, ALastProperty)) return;
   Fail(QStringLiteral("%1 sinifinda desteklenen web yukleme olayi yok")
            .arg(ARequest.Control->ClassName()));
 }
 
+// The keyboard pan of the form calls the slot after its own work. The event comes only where
+// the platform shows an on-screen keyboard; on a desktop with a hardware keyboard it never does.
 void BindVirtualKeyboard(const TBindRequest& ARequest) {
-  // The keyboard pan that raises these events exists only where the platform shows an on-screen
-  // keyboard; on the desktop a form accepts the binding and the event never comes.
-  if (!ObjectAs<TForm>(ARequest.Control))
+  auto* form = ObjectAs<TForm>(ARequest.Control);
+  if (!form)
     Fail(QStringLiteral("%1 sanal klavye olayi icin TForm olmali")
              .arg(ARequest.Control->ClassName()));
+  if (!OnKeyboardPanSetHandler) return;
+  TZtScriptEventSlot* slot = NewSlot(ARequest);
+  OnKeyboardPanSetHandler(
+      form, ARequest.Kind == 23,
+      TVirtualKeyboardEvent::Bind<&TZtScriptEventSlot::NotifyVirtualKeyboard>(slot));
+}
+
+void BindItemClick(const TBindRequest& ARequest) {
+  if (TryBind<TListViewItemClickEvent, &TZtScriptEventSlot::NotifyItemClick>(
+          ARequest, QStringLiteral("OnItemClick")))
+    return;
+  BindNotify(ARequest, QStringLiteral("OnItemClick"));
+}
+
+// The Pro controls live above this layer, so the Pro browser is known by its class name.
+bool IsClassNamed(TObject* AObject, const QString& AName) {
+  for (TClass cls = AObject->ClassType(); cls; cls = cls->Parent)
+    if (cls->Name == AName) return true;
+  return false;
+}
+
+// A Pro web browser reports the coming navigation as a plain notification; a browser with the
+// before-navigate event of its own passes the address and can cancel.
+void BindBeforeNavigate(const TBindRequest& ARequest) {
+  const QString property = QStringLiteral("OnBeforeNavigate");
+  if (IsClassNamed(ARequest.Control, QStringLiteral("TZTProWebBrowser")) &&
+      TryBindNotify(ARequest, property))
+    return;
+  if (TryBind<TWebBeforeNavigateEvent, &TZtScriptEventSlot::NotifyWebBeforeNavigate>(ARequest,
+                                                                                     property))
+    return;
+  FailPlain(ARequest.Control, property);
 }
 
 void BindByKind(const TBindRequest& r) {
@@ -137,13 +174,16 @@ void BindByKind(const TBindRequest& r) {
     case 2:
       return BindNotify(r, QStringLiteral("OnExit"));
     case 3:
-      return BindNotify(r, QStringLiteral("OnItemClick"));
+      return BindItemClick(r);
     case 4:
       return BindNotify(r, QStringLiteral("OnChange"));
     case 5:
       return BindNotify(r, QStringLiteral("OnChangeTracking"));
     case 6:
-      FailPlain(r.Control, QStringLiteral("OnGetQRCode"));
+      if (!TryBind<TQRCodeEvent, &TZtScriptEventSlot::NotifyQRCode>(r,
+                                                                    QStringLiteral("OnGetQRCode")))
+        FailPlain(r.Control, QStringLiteral("OnGetQRCode"));
+      return;
     case 7:
       return BindNotify(r, QStringLiteral("OnTimer"));
     case 8:
@@ -170,9 +210,11 @@ void BindByKind(const TBindRequest& r) {
     case 18:
       NewSlot(r)->StartApplicationEventNotifications(r.Kind);
       return;
-    // No sensor with a sensor-choosing event exists on the desktop.
     case 19:
-      FailPlain(r.Control, QStringLiteral("OnSensorChoosing"));
+      if (!TryBind<TSensorChoosingEvent, &TZtScriptEventSlot::NotifySensorChoosing>(
+              r, QStringLiteral("OnSensorChoosing")))
+        FailPlain(r.Control, QStringLiteral("OnSensorChoosing"));
+      return;
     case 20:
       return BindNotify(r, QStringLiteral("OnStateChanged"));
     case 21:
@@ -182,11 +224,12 @@ void BindByKind(const TBindRequest& r) {
     case 23:
     case 24:
       return BindVirtualKeyboard(r);
-    // The framework grid with a column-and-row cell click does not exist here.
     case 25:
-      FailNoProperty(r.Control, QStringLiteral("OnCellClick"), QStringLiteral("TCellClick"));
+      return Bind<TCellClick, &TZtScriptEventSlot::NotifyCellClick>(
+          r, QStringLiteral("OnCellClick"), QStringLiteral("TCellClick"));
     case 26:
-      FailNoProperty(r.Control, QStringLiteral("OnGesture"), QStringLiteral("TGestureEvent"));
+      return Bind<TGestureEvent, &TZtScriptEventSlot::NotifyGesture>(
+          r, QStringLiteral("OnGesture"), QStringLiteral("TGestureEvent"));
     case 27:
       return BindMouseButton(r, QStringLiteral("OnMouseDown"));
     case 28:
@@ -206,9 +249,7 @@ void BindByKind(const TBindRequest& r) {
       return Bind<TZtMessageEvent, &TZtScriptEventSlot::NotifyMQTTMessage>(
           r, QStringLiteral("OnMessage"), QStringLiteral("TZTOnMessage"));
     case 35:
-      if (!TryBindNotify(r, QStringLiteral("OnBeforeNavigate")))
-        FailPlain(r.Control, QStringLiteral("OnBeforeNavigate"));
-      return;
+      return BindBeforeNavigate(r);
     case 36:
       return BindWebLoad(r, QStringLiteral("OnNavigateComplete"));
     case 37:

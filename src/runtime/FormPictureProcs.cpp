@@ -11,6 +11,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Shapes.h"
 #include "runtime/BridgeHooks.h"
+#include "runtime/LegacyBasisForm.h"
 #include "runtime/ScriptColorText.h"
 #include "runtime/ScriptFormChrome.h"
 #include "runtime/ZentavoRttiBridge.h"
@@ -203,6 +204,7 @@ void TZentavoRttiBridge::SetFormColorProc(TvxVirtualMachine* AMachine) {
     topBar->Fill()->SetKind(TBrushKind::None);
     topBar->Stroke()->SetKind(TBrushKind::None);
   }
+  if (IZtLegacyBasisForm* legacy = AsLegacyBasisForm(form)) legacy->ApplyStatusBarStyle();
 }
 
 }  // namespace zt

@@ -10,6 +10,7 @@
 #include "platform/rtl/TValue.h"
 #include "platform/ui/Animation.h"
 #include "runtime/BridgeHooks.h"
+#include "runtime/LegacyBasisForm.h"
 #include "runtime/ZentavoRttiBridge.h"
 
 namespace zt {
@@ -188,15 +189,35 @@ void TZentavoRttiBridge::FormPublishedObjectGetProc(TvxVirtualMachine* AMachine)
 // The top-bar and status-bar modes belong to the legacy basis form; every other object reads
 // the neutral values and ignores writes.
 void TZentavoRttiBridge::FormTopBarVolumeGetProc(TvxVirtualMachine* AMachine) {
-  AMachine->ReturnOutputArg(true);
+  IZtLegacyBasisForm* legacy = AsLegacyBasisForm(AMachine->CurrentObject());
+  AMachine->ReturnOutputArg(legacy ? legacy->ztTopBarVolume() : true);
 }
 
-void TZentavoRttiBridge::FormTopBarVolumeSetProc(TvxVirtualMachine* AMachine) {}
+void TZentavoRttiBridge::FormTopBarVolumeSetProc(TvxVirtualMachine* AMachine) {
+  if (IZtLegacyBasisForm* legacy = AsLegacyBasisForm(AMachine->CurrentObject()))
+    legacy->SetztTopBarVolume(AMachine->GetInputArgAsBoolean(0));
+}
 
 void TZentavoRttiBridge::FormStatusBarStyleGetProc(TvxVirtualMachine* AMachine) {
-  AMachine->ReturnOutputArg(QString());
+  IZtLegacyBasisForm* legacy = AsLegacyBasisForm(AMachine->CurrentObject());
+  AMachine->ReturnOutputArg(legacy ? legacy->ztStatusBarStyle() : QString());
 }
 
-void TZentavoRttiBridge::FormStatusBarStyleSetProc(TvxVirtualMachine* AMachine) {}
+void TZentavoRttiBridge::FormStatusBarStyleSetProc(TvxVirtualMachine* AMachine) {
+  if (IZtLegacyBasisForm* legacy = AsLegacyBasisForm(AMachine->CurrentObject()))
+    legacy->SetztStatusBarStyle(InputString(AMachine, 0));
+}
+
+// Keyboard panning lives with the script components; without it a form never pans.
+void TZentavoRttiBridge::FormKeyboardPanGetProc(TvxVirtualMachine* AMachine) {
+  TForm* form = CurrentForm(AMachine);
+  AMachine->ReturnOutputArg(form && OnKeyboardPanGetEnabled && OnKeyboardPanGetEnabled(form));
+}
+
+void TZentavoRttiBridge::FormKeyboardPanSetProc(TvxVirtualMachine* AMachine) {
+  TForm* form = CurrentForm(AMachine);
+  if (form && OnKeyboardPanSetEnabled)
+    OnKeyboardPanSetEnabled(form, AMachine->GetInputArgAsBoolean(0));
+}
 
 }  // namespace zt

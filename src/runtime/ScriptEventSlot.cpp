@@ -11,6 +11,7 @@
 
 #include <QGuiApplication>
 #include <QObject>
+#include <algorithm>
 
 namespace zt {
 
@@ -155,6 +156,70 @@ void TZtScriptEventSlot::NotifyVirtualKeyboard(TObject* Sender, bool KeyboardVis
                                                const TRectF& Bounds) {
   State()->SetZtSender(Sender);
   TZentavoRttiBridge::PublishVirtualKeyboard(FForm, KeyboardVisible, Bounds);
+  InvokeScriptProc(Sender, -1, -1);
+}
+
+void TZtScriptEventSlot::NotifyCellClick(TObject* Column, int Row) {
+  TZtFormEventState* state = State();
+  state->SetZtSender(FBoundControl);
+  state->SetZtSenderRow(Row);
+  int col = -1;
+  if (auto* column = ObjectAs<TFmxObject>(Column))
+    if (TFmxObject* parent = column->Parent()) {
+      const auto& children = parent->Children();
+      col = int(std::find(children.begin(), children.end(), column) - children.begin());
+    }
+  state->SetValue(QStringLiteral("ztSenderCol"), col);
+  InvokeScriptProc(nullptr, -1, -1);
+}
+
+void TZtScriptEventSlot::NotifyGesture(TObject* Sender, const TGestureEventInfo& EventInfo,
+                                       bool& Handled) {
+  TZtFormEventState* state = State();
+  state->SetZtSender(Sender);
+  const QString key = Sender && Sender == FForm ? QStringLiteral("ztFormGestureEvent")
+                                                : QStringLiteral("ztObjectGestureEvent");
+  state->SetValue(key, true);
+  state->SetValue(key + QStringLiteral("_GestureID"), EventInfo.GestureID);
+  InvokeScriptProc(nullptr, -1, -1);
+}
+
+void TZtScriptEventSlot::NotifyItemClick(TObject* Sender, TObject* Item) {
+  TZtFormEventState* state = State();
+  state->SetZtSender(Sender);
+  const int index = Item && OnSelectListViewItem ? OnSelectListViewItem(Sender, Item) : -1;
+  state->SetZtSenderRow(index);
+  InvokeScriptProc(nullptr, -1, -1);
+}
+
+void TZtScriptEventSlot::NotifyQRCode(TObject* Sender, TBitmap* Bitmap) {
+  if (Bitmap && OnAssignGlobalBitmap) OnAssignGlobalBitmap(Bitmap);
+  Notify(Sender);
+}
+
+// The script sees the choice being made; the sensor chosen stays the component's own.
+void TZtScriptEventSlot::NotifySensorChoosing(TObject* Sender, const std::vector<TObject*>&, int&) {
+  Notify(Sender);
+}
+
+void TZtScriptEventSlot::NotifyWebBeforeNavigate(TObject* Sender,
+                                                 TWebBeforeNavigateParams& Params) {
+  TZtFormEventState* state = State();
+  state->SetZtSender(Sender);
+  state->SetValue(QStringLiteral("ztSenderNavigateURL"), Params.URL);
+  state->SetValue(QStringLiteral("ztSenderNavigateCancel"), Params.Cancel);
+  InvokeScriptProc(Sender, -1, -1);
+  Params.Cancel =
+      VariantToIntegerLenient(state->Value(QStringLiteral("ztSenderNavigateCancel"))) != 0;
+}
+
+void TZtScriptEventSlot::NotifyWebNavigateComplete(TObject* Sender,
+                                                   TWebNavigateCompleteParams& Params) {
+  TZtFormEventState* state = State();
+  state->SetZtSender(Sender);
+  state->SetValue(QStringLiteral("ztSenderNavigateURL"), Params.URL);
+  state->SetValue(QStringLiteral("ztSenderNavigateSuccess"), Params.Success);
+  state->SetValue(QStringLiteral("ztSenderNavigateErrorCode"), Params.ErrorCode);
   InvokeScriptProc(Sender, -1, -1);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/rtl/TComponent.h"
+#include "platform/ui/ControlEvents.h"
 #include "platform/ui/Events.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Geometry.h"
@@ -42,6 +43,14 @@ class TZtScriptEventSlot : public TComponent {
   void NotifyMQTTMessage(TObject* ASender, const QString& ATopic, const QString& APayload,
                          const QString& ASenderClientID);
   void NotifyVirtualKeyboard(TObject* Sender, bool KeyboardVisible, const TRectF& Bounds);
+  void NotifyCellClick(TObject* Column, int Row);
+  void NotifyGesture(TObject* Sender, const TGestureEventInfo& EventInfo, bool& Handled);
+  void NotifyItemClick(TObject* Sender, TObject* Item);
+  void NotifyQRCode(TObject* Sender, TBitmap* Bitmap);
+  void NotifySensorChoosing(TObject* Sender, const std::vector<TObject*>& Sensors,
+                            int& ChoseSensorIndex);
+  void NotifyWebBeforeNavigate(TObject* Sender, TWebBeforeNavigateParams& Params);
+  void NotifyWebNavigateComplete(TObject* Sender, TWebNavigateCompleteParams& Params);
 
   // Application events: 17 runs the slot when the application went to the background, 18 when
   // it is about to terminate.

@@ -3,6 +3,7 @@
 #include "engine/core/VirtualMachine.h"
 #include "platform/ui/Text.h"
 #include "runtime/BridgeHooks.h"
+#include "runtime/LegacyBasisForm.h"
 #include "runtime/ScriptFormChrome.h"
 #include "runtime/ZentavoRttiBridge.h"
 
@@ -37,6 +38,7 @@ void TZentavoRttiBridge::FormZtShowProc(TvxVirtualMachine* AMachine) {
 // Shows the form like Show: scripts that ask for a modal run get a plain one, which returns at
 // once.
 void TZentavoRttiBridge::FormRunModalProc(TvxVirtualMachine* AMachine) {
+  if (IZtLegacyBasisForm* legacy = AsLegacyBasisForm(CurrentForm(AMachine))) legacy->MarkModalRun();
   ShowCurrentForm(AMachine);
 }
 

@@ -7,6 +7,7 @@
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/Text.h"
 #include "runtime/BridgeHooks.h"
+#include "runtime/LegacyBasisForm.h"
 #include "runtime/ScriptFormChrome.h"
 #include "runtime/ScriptFormChromeButton.h"
 #include "runtime/ZentavoRttiBridge.h"
@@ -63,13 +64,11 @@ TButton* CreateTopBarButton(TForm* AForm, TRectangle* ATopBar, const QString& AN
   return button;
 }
 
-// The list view of the form comes from the framework's class registry: the list view class is
-// registered by the layer that provides it, and a form without one simply has none.
+// The list view of the form is the script components' list view; a form built while no such
+// component is installed simply has none.
 void CreateHiddenListView(TForm* AForm) {
-  if (AForm->FindComponent(chrome::kListView)) return;
-  TClass listViewClass = GetClass(QStringLiteral("TListView"));
-  if (!listViewClass || !listViewClass->Factory) return;
-  auto* view = ObjectAs<TControl>(listViewClass->Factory(AForm));
+  if (AForm->FindComponent(chrome::kListView) || !OnCreateFormListView) return;
+  TControl* view = OnCreateFormListView(AForm);
   if (!view) return;
   view->SetName(chrome::kListView);
   view->SetParent(AForm);
@@ -98,7 +97,8 @@ void BuildChrome(TForm* AForm) {
   if (shareCreated) share->SetVisible(false);
   CreateHiddenListView(AForm);
 
-  back->OnClick = &TZentavoRttiBridge::DefaultBtnGoBackClickProc;
+  // A legacy form's back button walks its own stack of legacy forms.
+  if (!AsLegacyBasisForm(AForm)) back->OnClick = &TZentavoRttiBridge::DefaultBtnGoBackClickProc;
   menu->OnClick = &TZentavoRttiBridge::UserProfileMenuClickProc;
   title->SetText(AForm->Caption());
 
@@ -242,6 +242,10 @@ void TZentavoRttiBridge::ChromeButtonApplyStyleLookup(TObject* Sender) {
 
 void TZentavoRttiBridge::PinFormChromeToTop(TForm* AForm) {
   if (!AForm) return;
+  if (IZtLegacyBasisForm* legacy = AsLegacyBasisForm(AForm); legacy && !legacy->ztTopBarVolume()) {
+    legacy->ApplyVolumeChrome();
+    return;
+  }
   auto* spacer = OwnedComponentAs<TRectangle>(AForm, chrome::kSafeAreaTopSpacer);
   if (spacer) {
     spacer->SetAlign(TAlignLayout::MostTop);
@@ -275,6 +279,7 @@ void TZentavoRttiBridge::ShowScriptForm(TForm* AForm, bool AModal) {
     return;
   }
   AForm->Show();
+  if (IZtLegacyBasisForm* legacy = AsLegacyBasisForm(AForm)) legacy->PushLegacyForm();
   if (OnScriptFormShown) OnScriptFormShown();
 }
 

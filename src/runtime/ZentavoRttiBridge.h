@@ -153,6 +153,8 @@ class TZentavoRttiBridge {
   static void FormTopBarVolumeSetProc(TvxVirtualMachine* AMachine);
   static void FormStatusBarStyleGetProc(TvxVirtualMachine* AMachine);
   static void FormStatusBarStyleSetProc(TvxVirtualMachine* AMachine);
+  static void FormKeyboardPanGetProc(TvxVirtualMachine* AMachine);
+  static void FormKeyboardPanSetProc(TvxVirtualMachine* AMachine);
   static void SetFormColorProc(TvxVirtualMachine* AMachine);
 
   static void ComponentVisibleGetProc(TvxVirtualMachine* AMachine);

@@ -200,8 +200,9 @@ TEST_F(NativeControlWrappersTest, StringGridCellsAndClicks) {
   grid->SetCells(5, 5, "ignored");
   EXPECT_EQ(grid->PresentationName(), "Grid-style");
   int clickedCol = -2, clickedRow = -2;
-  grid->OnCellClick = [&](TColumn* column, int row) {
-    clickedCol = column ? column->Index() : -1;
+  grid->OnCellClick = [&](TObject* column, int row) {
+    auto* col = ObjectAs<TColumn>(column);
+    clickedCol = col ? col->Index() : -1;
     clickedRow = row;
   };
   TFormHarness harness(*Form);

@@ -188,7 +188,7 @@ TEST_F(ScriptListViewTest, MouseClickHitsTheItemUnderIt) {
   Load({"MAIN_TEXT"}, {{"A"}, {"B"}});
   List->SetSize(300, 400);
   TztListViewItem* clicked = nullptr;
-  List->OnItemClick = [&](TObject*, TztListViewItem* item) { clicked = item; };
+  List->OnItemClick = [&](TObject*, TObject* item) { clicked = ObjectAs<TztListViewItem>(item); };
   List->MouseUp(TMouseButton::mbLeft, {}, 10, 120);
   EXPECT_EQ(clicked, List->Items(1));
   EXPECT_EQ(List->ItemIndex(), 1);

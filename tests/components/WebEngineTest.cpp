@@ -57,12 +57,12 @@ TEST_F(WebEngineTest, ThePageEngineLoadsAnnouncesAndCancelsNavigations) {
   browser->SetBounds(0, 0, 320, 240);
   QStringList before, complete;
   int finished = 0;
-  browser->OnBeforeNavigate = [&](TObject* sender, TWebNavigateParams& params) {
+  browser->OnBeforeNavigate = [&](TObject* sender, TWebBeforeNavigateParams& params) {
     EXPECT_EQ(sender, browser);
     before << params.URL;
     params.Cancel = params.URL.endsWith("/blocked");
   };
-  browser->OnNavigateComplete = [&](TObject*, TWebNavigateParams& params) {
+  browser->OnNavigateComplete = [&](TObject*, TWebNavigateCompleteParams& params) {
     complete << QStringLiteral("%1 %2").arg(params.URL, params.Success ? "ok" : "failed");
   };
   browser->SetOnDidFinishLoad([&finished](TObject*) { ++finished; });

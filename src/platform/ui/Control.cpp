@@ -404,6 +404,10 @@ void TControl::DoExit() {
   if (OnExit) OnExit(this);
 }
 
+void TControl::DoGesture(const TGestureEventInfo& info, bool& handled) {
+  if (OnGesture) OnGesture(this, info, handled);
+}
+
 void TControl::SetFocusedState(bool focused) {
   if (focused == FIsFocused) return;
   FIsFocused = focused;
@@ -471,6 +475,7 @@ ZT_RTTI_CLASS(TControl) {
   b.Event("OnResized", &TControl::OnResized);
   b.Event("OnPainting", &TControl::OnPainting);
   b.Event("OnPaint", &TControl::OnPaint);
+  b.Event("OnGesture", &TControl::OnGesture);
 }
 
 }  // namespace zt

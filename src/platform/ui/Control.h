@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/AlignLayout.h"
+#include "platform/ui/ControlEvents.h"
 #include "platform/ui/Events.h"
 #include "platform/ui/FmxObject.h"
 #include "platform/ui/Geometry.h"
@@ -120,6 +121,8 @@ class TControl : public TFmxObject {
   virtual void KeyUp(std::uint16_t& key, QChar& keyChar, TShiftState shift);
   virtual void DoEnter();
   virtual void DoExit();
+  // A gesture on this control (local coordinates); OnGesture may mark it handled.
+  virtual void DoGesture(const TGestureEventInfo& info, bool& handled);
   // A press on this control or a child moved from `pressed` to `now` (scene coordinates): a
   // control that scrolls by dragging takes the pointer over from here (true).
   virtual bool TryStartDragScroll(TPointF pressed, TPointF now) { return false; }
@@ -137,6 +140,7 @@ class TControl : public TFmxObject {
   TMouseWheelEvent OnMouseWheel;
   TKeyEvent OnKeyDown, OnKeyUp;
   TPaintEvent OnPainting, OnPaint;
+  TGestureEvent OnGesture;
 
   // For the form: the local transform (position, scale, rotation) and the one to the scene.
   QTransform LocalMatrix() const;

@@ -476,6 +476,24 @@ void TCustomForm::MouseMove(TShiftState shift, float x, float y) {
   }
 }
 
+void TCustomForm::Gesture(const TGestureEventInfo& info) {
+  bool handled = false;
+  for (TControl* c = ObjectAtPoint(info.Location); c && !handled; c = c->ParentControl()) {
+    TGestureEventInfo local = info;
+    local.Location = c->AbsoluteToLocal(info.Location);
+    c->DoGesture(local, handled);
+  }
+  if (!handled && OnGesture) OnGesture(this, info, handled);
+}
+
+void TCustomForm::VirtualKeyboardChanged(bool visible, const TRectF& bounds) {
+  if (visible) {
+    if (OnVirtualKeyboardShown) OnVirtualKeyboardShown(this, true, bounds);
+  } else if (OnVirtualKeyboardHidden) {
+    OnVirtualKeyboardHidden(this, false, bounds);
+  }
+}
+
 void TCustomForm::MouseUp(TMouseButton button, TShiftState shift, float x, float y) {
   TControl* captured = FCaptured;
   FCaptured = nullptr;
@@ -620,6 +638,9 @@ ZT_RTTI_CLASS(TCustomForm) {
   b.Event("OnCloseQuery", &TCustomForm::OnCloseQuery);
   b.Event("OnKeyDown", &TCustomForm::OnKeyDown);
   b.Event("OnKeyUp", &TCustomForm::OnKeyUp);
+  b.Event("OnGesture", &TCustomForm::OnGesture);
+  b.Event("OnVirtualKeyboardShown", &TCustomForm::OnVirtualKeyboardShown);
+  b.Event("OnVirtualKeyboardHidden", &TCustomForm::OnVirtualKeyboardHidden);
   b.Event("OnMouseDown", &TCustomForm::OnMouseDown);
   b.Event("OnMouseMove", &TCustomForm::OnMouseMove);
   b.Event("OnMouseUp", &TCustomForm::OnMouseUp);

@@ -138,6 +138,13 @@ class TCustomForm : public TFmxObject, public IRoot {
   void MouseWheel(TShiftState shift, int delta, float x, float y);
   void KeyDown(std::uint16_t& key, QChar& keyChar, TShiftState shift);
   void KeyUp(std::uint16_t& key, QChar& keyChar, TShiftState shift);
+  // A gesture at a point of the client area: the control under it and then its parents may
+  // handle it; one nobody handled goes to the form's own OnGesture.
+  void Gesture(const TGestureEventInfo& info);
+  // The platform's on-screen keyboard appeared or went away (screen coordinates). Only where an
+  // input method shows such a keyboard does this happen; on a desktop with a hardware keyboard
+  // it never does and the two events stay silent.
+  void VirtualKeyboardChanged(bool visible, const TRectF& bounds);
 
   // Painting.
   void Invalidate();
@@ -157,6 +164,8 @@ class TCustomForm : public TFmxObject, public IRoot {
   TMouseEvent OnMouseDown, OnMouseUp;
   TMouseMoveEvent OnMouseMove;
   TPaintEvent OnPaint;
+  TGestureEvent OnGesture;
+  TVirtualKeyboardEvent OnVirtualKeyboardShown, OnVirtualKeyboardHidden;
 
   // Called by the window.
   void WindowResized(int w, int h);

@@ -8,6 +8,7 @@
 #include <QGraphicsProxyWidget>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QNativeGestureEvent>
 #include <QPainter>
 #include <QWheelEvent>
 
@@ -114,7 +115,38 @@ void TFormView::wheelEvent(QWheelEvent* e) {
   });
 }
 
+// Touchpad and touch-screen gestures the platform recognises, as the framework's interactive
+// gestures at the point where they happen.
+bool TFormView::HandleNativeGesture(QNativeGestureEvent* e) {
+  TGestureEventInfo info;
+  switch (e->gestureType()) {
+    case Qt::ZoomNativeGesture:
+      info.GestureID = gesture::igiZoom;
+      info.Distance = int(e->value() * 100);
+      break;
+    case Qt::RotateNativeGesture:
+      info.GestureID = gesture::igiRotate;
+      info.Angle = e->value();
+      break;
+    case Qt::PanNativeGesture:
+      info.GestureID = gesture::igiPan;
+      break;
+    case Qt::SmartZoomNativeGesture:
+      info.GestureID = gesture::igiDoubleTap;
+      break;
+    default:
+      return false;
+  }
+  const QPointF p = mapToScene(e->position().toPoint());
+  info.Location = {float(p.x()), float(p.y())};
+  Dispatch([&] { FForm->Gesture(info); });
+  return true;
+}
+
 bool TFormView::event(QEvent* e) {
+  if (e->type() == QEvent::NativeGesture &&
+      HandleNativeGesture(static_cast<QNativeGestureEvent*>(e)))
+    return true;
   if (e->type() == QEvent::KeyPress && IsFormNavigationKey(static_cast<QKeyEvent*>(e))) {
     keyPressEvent(static_cast<QKeyEvent*>(e));
     return true;

@@ -3,6 +3,8 @@
 #include <QGraphicsItem>
 #include <QGraphicsView>
 
+class QNativeGestureEvent;
+
 namespace zt {
 
 class TCustomForm;
@@ -44,6 +46,7 @@ class TFormView : public QGraphicsView {
   // would otherwise hand it to the scene's own focus chain.
   bool focusNextPrevChild(bool) override { return false; }
   bool event(QEvent* e) override;
+  bool HandleNativeGesture(QNativeGestureEvent* e);
 
  private:
   bool OverProxyWidget(const QPointF& viewPos) const;

@@ -5,8 +5,9 @@
 
 namespace zt {
 
-// What a gesture event tells its handler: which gesture, where it happened, and its measures.
-// Flags is the set of gesture phases (begin 1, inertia 2, end 4) as a bit mask.
+// What a gesture event tells its handler: which gesture (the identifiers are in
+// platform/ui/ControlEvents.h), where it happened, and its measures (zoom distance, rotation
+// angle). Flags is the set of gesture phases (begin 1, inertia 2, end 4) as a bit mask.
 struct TGestureEventInfo {
   int GestureID = 0;
   TPointF Location;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/Control.h"
+#include "platform/ui/ControlEvents.h"
 #include "platform/ui/Events.h"
 
 #include <QString>
@@ -26,7 +27,8 @@ class TColumn : public TFmxObject {
   float FWidth = 64;
 };
 
-using TCellClickEvent = TUiEvent<void(TColumn* Column, int Row)>;
+// The framework's cell click (TCellClick): the column is passed as a TColumn.
+using TCellClickEvent = TCellClick;
 
 // A grid of text cells with a header line: columns of their own width, rows of one height, a
 // selected cell, and vertical scrolling by the wheel.

@@ -3,6 +3,7 @@
 #include "platform/rtl/RttiDeclare.h"
 #include "platform/ui/AlphaColor.h"
 #include "platform/ui/Control.h"
+#include "platform/ui/ControlEvents.h"
 #include "platform/ui/Events.h"
 
 #include <QString>
@@ -15,11 +16,9 @@ class TBitmap;
 enum class TQRErrorCorrection { Low, Medium, Quartile, High };
 ZT_RTTI_ENUM(TQRErrorCorrection, Low, Medium, Quartile, High)
 
-using TQRCodeEvent = TUiEvent<void(TObject* Sender, TBitmap* Bitmap)>;
-
 // Draws its Text as a QR code (libqrencode), the modules scaled to the largest square that fits,
 // with a quiet zone of QuietZone modules around it. Each new code is also offered as a bitmap
-// (OnGetQRCode).
+// (OnGetQRCode, a TQRCodeEvent).
 class TQRCode : public TControl {
   ZT_CLASS(TQRCode, TControl)
  public:

@@ -80,6 +80,7 @@ TRectF TCustomScrollBox::ContentBounds() const {
   }
   r.Right += FContent->Padding()->Right();
   r.Bottom += FContent->Padding()->Bottom();
+  if (OnCalcContentBounds) OnCalcContentBounds(const_cast<TCustomScrollBox*>(this), r);
   return r;
 }
 
@@ -197,6 +198,7 @@ ZT_RTTI_CLASS(TCustomScrollBox) {
              &TCustomScrollBox::SetShowScrollBars);
   b.Property("Bounces", &TCustomScrollBox::Bounces, &TCustomScrollBox::SetBounces);
   b.Event("OnViewportPositionChange", &TCustomScrollBox::OnViewportPositionChange);
+  b.Event("OnCalcContentBounds", &TCustomScrollBox::OnCalcContentBounds);
 }
 
 ZT_RTTI_CLASS(TScrollBox) {}

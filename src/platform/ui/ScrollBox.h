@@ -8,6 +8,9 @@ namespace zt {
 
 class TScrollContent;
 
+// Lets a handler change the area the content covers (for example to add room at its bottom).
+using TCalcContentBoundsEvent = TUiEvent<void(TObject* Sender, TRectF& ContentBounds)>;
+
 enum class TScrollDirections { Both, Horizontal, Vertical };
 ZT_RTTI_ENUM(TScrollDirections, Both, Horizontal, Vertical)
 
@@ -35,6 +38,7 @@ class TCustomScrollBox : public TControl {
   bool Framed() const { return FFramed; }
 
   TNotifyEvent OnViewportPositionChange;
+  TCalcContentBoundsEvent OnCalcContentBounds;
 
   void MouseWheel(TShiftState shift, int delta, bool& handled) override;
   bool TryStartDragScroll(TPointF pressed, TPointF now) override;

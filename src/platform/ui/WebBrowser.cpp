@@ -166,7 +166,7 @@ void TWebBrowser::EvaluateJavaScript(const QString& script) {
 
 bool TWebBrowser::DoBeforeNavigate(const QString& url) {
   if (OnShouldStartLoadWithRequest) OnShouldStartLoadWithRequest(this);
-  TWebNavigateParams params;
+  TWebBeforeNavigateParams params;
   params.URL = url;
   if (OnBeforeNavigate && IsLiveObject(this)) OnBeforeNavigate(this, params);
   return !params.Cancel;
@@ -174,7 +174,7 @@ bool TWebBrowser::DoBeforeNavigate(const QString& url) {
 
 void TWebBrowser::DoNavigateComplete(const QString& url, bool success, int errorCode) {
   if (!url.isEmpty() && !url.startsWith(QLatin1String("data:"))) FURL = url;
-  TWebNavigateParams params;
+  TWebNavigateCompleteParams params;
   params.URL = url;
   params.Success = success;
   params.ErrorCode = errorCode;
@@ -216,6 +216,8 @@ ZT_RTTI_CLASS(TWebBrowser) {
   b.Event("OnDidFinishLoad", &C::OnDidFinishLoad, &C::SetOnDidFinishLoad);
   b.Event("OnDidFailLoadWithError", &C::OnDidFailLoadWithError, &C::SetOnDidFailLoadWithError);
   b.Event("OnShouldStartLoadWithRequest", &C::OnShouldStartLoadWithRequest);
+  b.Event("OnBeforeNavigate", &C::OnBeforeNavigate);
+  b.Event("OnNavigateComplete", &C::OnNavigateComplete);
 }
 
 }  // namespace zt

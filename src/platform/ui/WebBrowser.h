@@ -2,6 +2,7 @@
 
 #include "platform/rtl/NotifyEvent.h"
 #include "platform/ui/Control.h"
+#include "platform/ui/ControlEvents.h"
 #include "platform/ui/Events.h"
 
 #include <QString>
@@ -10,16 +11,6 @@
 namespace zt {
 
 class TWebEngineHost;
-
-// What a navigation is about: the address, and whether the one asked before it may go ahead
-// (Cancel) or how it ended (Success, ErrorCode: 0, an HTTP status or the engine's network error).
-struct TWebNavigateParams {
-  QString URL;
-  bool Cancel = false;
-  bool Success = false;
-  int ErrorCode = 0;
-};
-using TWebNavigateEvent = TUiEvent<void(TObject* Sender, TWebNavigateParams& Params)>;
 
 // The framework's web browser control: Chromium through QtWebEngine, shown in the control's place.
 // The page engine starts with the first page the control is asked to show, so forms that only
@@ -61,8 +52,10 @@ class TWebBrowser : public TControl {
   }
   // Before each navigation of the page (the original's should-start-load).
   TNotifyEvent OnShouldStartLoadWithRequest;
-  TWebNavigateEvent OnBeforeNavigate;
-  TWebNavigateEvent OnNavigateComplete;
+  // Before: the address, and Cancel to stop it. Complete: how it ended (Success, ErrorCode: 0, an
+  // HTTP status or the engine's network error).
+  TWebBeforeNavigateEvent OnBeforeNavigate;
+  TWebNavigateCompleteEvent OnNavigateComplete;
 
   // The page engine's reports.
   void DoDidStartLoad() { FOnDidStartLoad(this); }

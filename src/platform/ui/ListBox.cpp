@@ -1,0 +1,151 @@
+#include "platform/ui/ListBox.h"
+
+#include "platform/rtl/RttiBuilder.h"
+#include "platform/ui/Canvas.h"
+
+namespace zt {
+
+ZT_DEFINE_CLASS(TListBoxItem, TControl)
+ZT_DEFINE_CLASS(TListBox, TControl)
+
+TListBoxItem::TListBoxItem(TComponent* owner) : TControl(owner) {
+  SetHitTest(true);
+}
+
+void TListBoxItem::SetText(const QString& text) {
+  FText = text;
+  Repaint();
+}
+
+bool TListBoxItem::IsSelected() const {
+  auto* list = ObjectAs<TListBox>(Parent());
+  return list && list->Selected() == this;
+}
+
+void TListBoxItem::Click() {
+  TControl::Click();
+  if (auto* list = ObjectAs<TListBox>(Parent())) {
+    const std::vector<TFmxObject*>& children = list->Children();
+    int index = 0;
+    for (TFmxObject* child : children) {
+      if (child == this) break;
+      if (ObjectAs<TListBoxItem>(child)) ++index;
+    }
+    list->SetItemIndex(index);
+    if (list->OnClick) list->OnClick(list);
+  }
+}
+
+void TListBoxItem::Paint() {
+  TCanvas* c = Canvas();
+  const TRectF r = LocalRect();
+  c->Fill()->SetKind(TBrushKind::Solid);
+  c->Fill()->SetColor(IsSelected() ? 0xFFDBEAFE : 0xFFFFFFFF);
+  c->FillRect(r, 0, 0, kAllCorners, 1);
+  float textLeft = 8;
+  if (!FBitmap.IsEmpty()) {
+    const float side = r.Height() - 8;
+    c->DrawBitmap(FBitmap, {0, 0, float(FBitmap.Width()), float(FBitmap.Height())},
+                  {4, 4, 4 + side, 4 + side}, 1);
+    textLeft += side + 4;
+  }
+  c->Fill()->SetColor(0xFF111827);
+  c->FillText({textLeft, 0, r.Right - 4, r.Bottom}, FText, false, 1, TTextAlign::Leading,
+              TTextAlign::Center, TTextTrimming::Character);
+  c->Stroke()->SetKind(TBrushKind::Solid);
+  c->Stroke()->SetThickness(1);
+  c->Stroke()->SetColor(0xFFE5E7EB);
+  c->DrawLine({0, r.Bottom - 0.5f}, {r.Right, r.Bottom - 0.5f}, 1);
+}
+
+TListBox::TListBox(TComponent* owner) : TControl(owner) {
+  SetSize(200, 200);
+  SetHitTest(true);
+  SetClipChildren(true);
+}
+
+std::vector<TListBoxItem*> TListBox::Items() const {
+  std::vector<TListBoxItem*> items;
+  for (TFmxObject* child : Children())
+    if (auto* item = ObjectAs<TListBoxItem>(child)) items.push_back(item);
+  return items;
+}
+
+int TListBox::Count() const {
+  return int(Items().size());
+}
+
+TListBoxItem* TListBox::ItemByIndex(int index) const {
+  const std::vector<TListBoxItem*> items = Items();
+  return index >= 0 && index < int(items.size()) ? items[std::size_t(index)] : nullptr;
+}
+
+TListBoxItem* TListBox::AddItem(const QString& text, TComponent* AOwner) {
+  auto* item = new TListBoxItem(AOwner ? AOwner : this);
+  item->SetText(text);
+  item->SetParent(this);
+  return item;
+}
+
+void TListBox::Clear() {
+  for (TListBoxItem* item : Items()) delete item;
+  FItemIndex = -1;
+  Repaint();
+}
+
+void TListBox::SetItemIndex(int index) {
+  if (index < -1 || index >= Count()) index = -1;
+  if (index == FItemIndex) return;
+  FItemIndex = index;
+  for (TListBoxItem* item : Items()) item->Repaint();
+  if (OnChange) OnChange(this);
+}
+
+void TListBox::DoAddObject(TFmxObject* child, int index) {
+  TControl::DoAddObject(child, index);
+  LayoutItems();
+}
+
+void TListBox::DoRemoveObject(TFmxObject* child) {
+  TControl::DoRemoveObject(child);
+  if (FItemIndex >= Count()) FItemIndex = -1;
+  LayoutItems();
+}
+
+void TListBox::Resize() {
+  TControl::Resize();
+  LayoutItems();
+}
+
+void TListBox::LayoutItems() {
+  float y = 0;
+  for (TListBoxItem* item : Items()) {
+    item->SetBounds(0, y, Width(), FItemHeight);
+    y += FItemHeight;
+  }
+}
+
+void TListBox::Paint() {
+  TCanvas* c = Canvas();
+  c->Fill()->SetKind(TBrushKind::Solid);
+  c->Fill()->SetColor(0xFFFFFFFF);
+  c->FillRect(LocalRect(), 0, 0, kAllCorners, 1);
+}
+
+ZT_RTTI_CLASS(TListBoxItem) {
+  using C = TListBoxItem;
+  b.Published();
+  b.Property("Text", &C::Text, &C::SetText);
+}
+
+ZT_RTTI_CLASS(TListBox) {
+  using C = TListBox;
+  b.Method("Clear", &C::Clear);
+  b.Method("ItemByIndex", &C::ItemByIndex, {"Index"});
+  b.Property("Count", &C::Count);
+  b.Published();
+  b.Property("ItemIndex", &C::ItemIndex, &C::SetItemIndex);
+  b.Event("OnChange", &C::OnChange);
+}
+
+}  // namespace zt
