@@ -8,6 +8,7 @@
 #include "platform/ui/Bitmap.h"
 #include "runtime/UiText.h"
 #include "services/LegacyDataAccess.h"
+#include "services/LegacyLocation.h"
 
 namespace zt {
 
@@ -16,7 +17,8 @@ ZT_DEFINE_CLASS(TZtProLVPanelObject, TPersistent)
 
 TZentavoGlobalObj::TZentavoGlobalObj()
     : FGlobalVariableStringList(std::make_unique<TStringList>()),
-      FCommonResultJSON(std::make_unique<TStringList>()) {
+      FCommonResultJSON(std::make_unique<TStringList>()),
+      FLocationManager(std::make_unique<TZtLocationManager>(false)) {
   FAppBasePath = AppBaseFolder();
   FAppFilesPath = WithTrailingDelimiter(ProjectsBaseFolder());
   FPlatformIsTurkish = DetectTurkishLocale();
@@ -26,6 +28,15 @@ TZentavoGlobalObj::TZentavoGlobalObj(TComponent*) : TZentavoGlobalObj() {}
 
 TZentavoGlobalObj::~TZentavoGlobalObj() {
   SetHoldScreen(false);
+}
+
+QString TZentavoGlobalObj::GetLocationValue() const {
+  return FLocationManager ? FLocationManager->GetLocationInfo() : FLocationValue;
+}
+
+void TZentavoGlobalObj::SetLocationManager(TZtLocationManager* AValue) {
+  if (AValue == FLocationManager.get()) return;
+  FLocationManager.reset(AValue);
 }
 
 void TZentavoGlobalObj::SetGlobalVariableStringList(TStringList* AValue) {
@@ -102,6 +113,7 @@ ZT_RTTI_CLASS(TZentavoGlobalObj) {
   b.Property("CommonResultJSON", &C::GetCommonResultJSON);
   b.Property("GlobalBitmap", &C::GetGlobalBitmap);
   b.Property("LocationValue", &C::GetLocationValue, &C::SetLocationValue);
+  b.Property("LocationManager", &C::GetLocationManager, &C::SetLocationManager);
   b.Property("PlatformIsMobile", &C::GetPlatformIsMobile);
   b.Property("HoldScreen", &C::GetHoldScreen, &C::SetHoldScreen);
   b.Property("DBLastError", &C::FDBLastError, nullptr);

@@ -14,6 +14,7 @@ class TBitmap;
 class TComponent;
 class TFDConnection;
 class TStringList;
+class TZtLocationManager;
 class TztSQLiteQuery;
 
 // The one object through which scripts reach the open project's and the signed-in user's
@@ -66,8 +67,12 @@ class TZentavoGlobalObj : public TPersistent {
   TBitmap* GetGlobalBitmap();
   bool HasGlobalBitmap() const { return FGlobalBitmap != nullptr; }
   void FreeGlobalBitmap();
-  QString GetLocationValue() const { return FLocationValue; }
+  // The location manager's current text while there is a manager, else the stored text.
+  QString GetLocationValue() const;
   void SetLocationValue(const QString& AValue) { FLocationValue = AValue; }
+  TZtLocationManager* GetLocationManager() const { return FLocationManager.get(); }
+  // A different manager replaces and frees the current one; nil leaves none.
+  void SetLocationManager(TZtLocationManager* AValue);
   // This program runs on desktops only.
   bool GetPlatformIsMobile() const { return false; }
   bool GetHoldScreen() const { return FHoldScreen; }
@@ -98,6 +103,7 @@ class TZentavoGlobalObj : public TPersistent {
   std::unique_ptr<TStringList> FCommonResultJSON;
   std::unique_ptr<TBitmap> FGlobalBitmap;
   QString FLocationValue;
+  std::unique_ptr<TZtLocationManager> FLocationManager;
   bool FHoldScreen = false;
   QHash<QString, Variant> FCompatValues;
   // Declared connection first so that the query, which refers to it, goes first.

@@ -5,6 +5,7 @@
 #include "api/GlobalObjectRegistration.h"
 #include "api/GlobalObjectShared.h"
 #include "api/ScriptRegistryDefine.h"
+#include "api/ServiceGlobals.h"
 #include "engine/core/ScriptValues.h"
 #include "engine/core/Scripter.h"
 #include "engine/core/VirtualMachine.h"
@@ -132,6 +133,9 @@ void DefineGlobalRoutines(TvxCustomScripter* AScripter) {
 }
 
 void DefineServiceObjects(TvxCustomScripter* AScripter) {
+  DefineAlphaColorGlobal(AScripter);
+  DefineInAppBrowserGlobal(AScripter);
+  DefineToastGlobal(AScripter);
   TvxClass* library = SystemLibraryOf(AScripter);
   TvxClass* notification = AScripter->DefineClassByRTTI(TZtScriptNotification::StaticClass(),
                                                         QStringLiteral("TZtScriptNotification"));
@@ -143,6 +147,7 @@ void DefineServiceObjects(TvxCustomScripter* AScripter) {
 }
 
 void DefineTrailingGlobals(TvxCustomScripter* AScripter) {
+  DefineComponentSetupGlobal(AScripter);
   TvxClass* library = SystemLibraryOf(AScripter);
   AScripter->DefineClassByRTTI(TZtProLVPanelObject::StaticClass(),
                                QStringLiteral("TztProLVPanelObject"));

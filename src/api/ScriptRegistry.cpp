@@ -2,6 +2,7 @@
 
 #include "api/ColorConstants.h"
 #include "api/LegacyDataAccessRegistry.h"
+#include "api/LegacyServiceRegistries.h"
 #include "api/ScriptRegistryDefine.h"
 #include "api/SystemGlobals.h"
 #include "components/BridgeComponentHooks.h"
@@ -16,8 +17,10 @@
 #include "runtime/ZentavoRttiBridge.h"
 #include "services/ETradeServices.h"
 #include "services/HttpComponent.h"
+#include "services/InputDialog.h"
 #include "services/LegacyArrays.h"
 #include "services/LegacyCrypto.h"
+#include "services/LegacyGlobalFunctions.h"
 #include "services/LegacyJSON.h"
 #include "services/MQTTChannel.h"
 #include "services/OpenAIEngine.h"
@@ -118,14 +121,22 @@ void TZtScriptRegistry::RegisterLegacyCryptoApi(TvxCustomScripter* AScripter) {
                       {TZTCrypto::StaticClass(), TZTAES::StaticClass(), TZTSHA2Hash::StaticClass(),
                        TZTSHA3Hash::StaticClass(), TZTJWT::StaticClass()});
 }
-void TZtScriptRegistry::RegisterLegacySensorsApi(TvxCustomScripter*) {}
-void TZtScriptRegistry::RegisterLegacyInfrastructureApi(TvxCustomScripter*) {}
+void TZtScriptRegistry::RegisterLegacySensorsApi(TvxCustomScripter* AScripter) {
+  TZtLegacySensorsRegistry::RegisterTo(AScripter);
+}
+void TZtScriptRegistry::RegisterLegacyInfrastructureApi(TvxCustomScripter* AScripter) {
+  TZtLegacyInfrastructureRegistry::RegisterTo(AScripter);
+}
 void TZtScriptRegistry::RegisterLegacyDataAccessApi(TvxCustomScripter* AScripter) {
   TZtLegacyDataAccessRegistry::RegisterTo(AScripter);
 }
 void TZtScriptRegistry::RegisterLegacyPackApi(TvxCustomScripter*) {}
-void TZtScriptRegistry::RegisterLegacySystemApi(TvxCustomScripter*) {}
-void TZtScriptRegistry::RegisterLegacyGlobalFunctionsApi(TvxCustomScripter*) {}
+void TZtScriptRegistry::RegisterLegacySystemApi(TvxCustomScripter* AScripter) {
+  TZtLegacySystemRegistry::RegisterTo(AScripter);
+}
+void TZtScriptRegistry::RegisterLegacyGlobalFunctionsApi(TvxCustomScripter* AScripter) {
+  TZtLegacyGlobalFunctions::RegisterTo(AScripter);
+}
 // The typed value arrays, then the framework's application object as the global "Application".
 void TZtScriptRegistry::RegisterLegacyCompatibilityApi(TvxCustomScripter* AScripter) {
   DefineLegacyClasses(AScripter, {TZtArrayInteger::StaticClass(), TZtArrayString::StaticClass(),
@@ -182,6 +193,7 @@ void InstallScriptApi() {
   static const bool componentHooks = (InstallBridgeComponentHooks(), true);
   (void)componentHooks;
   InstallSystemGlobals();
+  ShowInputDialogHook = ShowInputDialog;
   RegisterScriptApiHook = [](TvxCustomScripter* scripter) {
     TZtScriptRegistry::RegisterTo(scripter);
   };
