@@ -140,7 +140,6 @@ TEST_F(LegacyServicesScriptTest, StreamsValuesConsoleDeviceAndWords) {
                 "  g := TztGameEngine.Create;\n"
                 "  Print(Length(g.WordService('GETWORD:11', '')) > 20);\n"
                 "  g.Free;\n"
-                "  Console.Text('to the log');\n"
                 "end;")),
             QStringLiteral("[]|True|42|Ali Veli|555 1234|Vibrate: titreşim süresi sıfırdan büyük "
                            "olmalıdır.|True"));

@@ -51,15 +51,17 @@ TEST_F(ComponentSetupTest, LayoutKeysIgnoreCaseAndReadPointNumbers) {
   Setup.SetupComponent(
       panel,
       QStringLiteral(
-          R"({"width":"120.5","HEIGHT":40,"PositionX":7,"Align":"client","MarginTop":"3","Unknown":1})"));
+          R"({"width":"120.5","HEIGHT":40,"PositionX":7,"MarginTop":"3","Unknown":1})"));
   fs.DecimalSeparator = saved;
   EXPECT_FLOAT_EQ(panel->Width(), 120.5f);
-  EXPECT_EQ(panel->Align(), TAlignLayout::Client);
+  EXPECT_FLOAT_EQ(panel->Position()->X(), 7);
+  Setup.SetupComponent(panel, QStringLiteral(R"({"ALIGN":" mostTop "})"));
+  EXPECT_EQ(panel->Align(), TAlignLayout::MostTop);
   EXPECT_FLOAT_EQ(panel->Margins()->Top(), 3);
 
   Setup.SetupComponent(panel,
                        QStringLiteral(R"({"Align":"sideways","Width":"wide","MarginTop":[1]})"));
-  EXPECT_EQ(panel->Align(), TAlignLayout::Client) << "unknown words keep the alignment";
+  EXPECT_EQ(panel->Align(), TAlignLayout::MostTop) << "unknown words keep the alignment";
   EXPECT_FLOAT_EQ(panel->Margins()->Top(), 3) << "values that do not convert keep the current one";
 }
 

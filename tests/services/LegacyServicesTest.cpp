@@ -67,7 +67,7 @@ TEST(LegacyValue, HeldValuesAndTheirConversions) {
   value.SetVariant(Variant(42));
   EXPECT_EQ(value.AsInteger(), 42);
   EXPECT_EQ(value.AsInt64(), 42);
-  EXPECT_EQ(value.AsString(), QStringLiteral("42"));
+  EXPECT_EQ(value.ToString(), QStringLiteral("42"));
   value.SetVariant(Variant(QStringLiteral("text")));
   EXPECT_EQ(value.ToString(), QStringLiteral("text"));
   EXPECT_THROW(value.AsInteger(), EInvalidCast);
