@@ -31,7 +31,6 @@ TZtToastCard*& CurrentCardSlot() {
 
 // Ends after the card's time on screen and starts its closing; it animates no property.
 class TZtToastTimer : public TAnimation {
-  ZT_CLASS(TZtToastTimer, TAnimation)
  public:
   using TAnimation::TAnimation;
 
