@@ -53,8 +53,8 @@ void TZtSuperRecord::SetDef(TStringList* AValue) {
 
 ZT_RTTI_CLASS(TZtSuperRecord) {
   using C = TZtSuperRecord;
+  // Scripts name one constructor per name, so the copying one stays a C++ constructor.
   b.Constructor<>("Create");
-  b.Constructor<TZtSuperRecord*>("Create", {"ARecord"});
   b.Method("ObjToRec", &C::ObjToRec);
   b.Published();
   b.Property("X", &C::X);

@@ -1,5 +1,6 @@
 #include "ScriptRegistryTestSupport.h"
 #include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/TStringList.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Edit.h"
@@ -115,8 +116,11 @@ TEST_F(LegacyGlobalFunctionsTest, StringsNumbersAndConversions) {
 }
 
 TEST_F(LegacyGlobalFunctionsTest, NumberFormatsFollowTheUsersSeparators) {
+  struct TRestore {
+    TFormatSettings Saved = FormatSettings();
+    ~TRestore() { FormatSettings() = Saved; }
+  } restore;
   TFormatSettings& fs = FormatSettings();
-  const TFormatSettings saved = fs;
   fs.DecimalSeparator = QLatin1Char(',');
   fs.ThousandSeparator = QLatin1Char('.');
   ExpectRows({{"FormatFloat('#,##0.00', 1234567.891)", "1.234.567,89"},
@@ -124,7 +128,6 @@ TEST_F(LegacyGlobalFunctionsTest, NumberFormatsFollowTheUsersSeparators) {
               {"FormatFloat('0.0', f)", "12,5"},
               {"TryStrToFloat('12.5', f)", "False"}},
              QStringLiteral("var f: Double;\n"));
-  fs = saved;
 }
 
 TEST_F(LegacyGlobalFunctionsTest, TryConversionsWriteTheVariableOnlyOnSuccess) {
@@ -204,22 +207,28 @@ TEST_F(LegacyGlobalFunctionsTest, FilesRoundTripAndBadFilesNeverCrash) {
       << uncreatable.toStdString();
 }
 
-TEST_F(LegacyGlobalFunctionsTest, TSuperRecordCopiesHaveTheirOwnList) {
+TEST_F(LegacyGlobalFunctionsTest, TSuperRecordHoldsTwoIntegersAndAList) {
   const QStringList printed =
-      RunMain(QStringLiteral("var a, b: TSuperRecord;\n"
+      RunMain(QStringLiteral("var a: TSuperRecord;\n"
                              "begin\n"
                              "  a := TSuperRecord.Create;\n"
-                             "  a.X := 3; a.Y := 4; a.Def.Add('one');\n"
-                             "  b := TSuperRecord.Create(a);\n"
-                             "  b.Def.Add('two');\n"
-                             "  a.Def.Strings[0] := 'uno';\n"
-                             "  Print(IntToStr(b.X + b.Y));\n"
-                             "  Print(a.Def.Text + '/' + b.Def.Text);\n"
-                             "  Print(b.ObjToRec.Def.Count);\n"
-                             "  b.Free; a.Free;\n"
+                             "  a.X := 3; a.Y := 4;\n"
+                             "  Print(IntToStr(a.X + a.Y));\n"
+                             "  Print(a.ObjToRec.Y);\n"
+                             "  a.Free;\n"
                              "end;"));
-  EXPECT_EQ(printed, (QStringList{QStringLiteral("7"), QStringLiteral("uno\r\n/one\r\ntwo\r\n"),
-                                  QStringLiteral("2")}));
+  EXPECT_EQ(printed, (QStringList{QStringLiteral("7"), QStringLiteral("4")}));
+
+  // The copying constructor gives the copy a list of its own.
+  TZtSuperRecord original;
+  original.X = 1;
+  original.Def()->Add(QStringLiteral("one"));
+  TZtSuperRecord copy(&original);
+  copy.Def()->Add(QStringLiteral("two"));
+  original.Def()->SetStrings(0, QStringLiteral("uno"));
+  EXPECT_EQ(copy.X, 1);
+  EXPECT_EQ(copy.Def()->Strings(0), QStringLiteral("one"));
+  EXPECT_EQ(original.Def()->Count(), 1);
 }
 
 TEST_F(LegacyGlobalFunctionsTest, CallProcAndAskAndCallRunScriptRoutines) {
@@ -257,14 +266,16 @@ T* Part(TCustomForm* AForm, const char* AName) {
 }
 
 void WhenDialogOpen(std::function<void(TCustomForm*)> AAction) {
-  auto poll = std::make_shared<std::function<void()>>();
-  *poll = [poll, AAction] {
-    if (TCustomForm* form = OpenDialog())
-      AAction(form);
-    else
-      QTimer::singleShot(5, *poll);
-  };
-  QTimer::singleShot(0, *poll);
+  auto* timer = new QTimer;
+  timer->setInterval(5);
+  QObject::connect(timer, &QTimer::timeout, [timer, AAction] {
+    TCustomForm* form = OpenDialog();
+    if (!form) return;
+    timer->stop();
+    timer->deleteLater();
+    AAction(form);
+  });
+  timer->start();
 }
 
 TEST_F(LegacyGlobalFunctionsTest, InputAndCallConfirmedCancelledAndClosedByTheWindowManager) {

@@ -1,11 +1,11 @@
 #include "api/GlobalObject.h"
 #include "api/SystemGlobals.h"
-#include "services/LegacyLocation.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/DateTimeFormat.h"
 #include "platform/rtl/TStringList.h"
 #include "platform/ui/Bitmap.h"
 #include "runtime/SystemGlobalsHooks.h"
+#include "services/LegacyLocation.h"
 
 #include <gtest/gtest.h>
 #include <QDir>

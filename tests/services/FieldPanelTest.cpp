@@ -61,14 +61,21 @@ class FieldPanelTest : public ::testing::Test {
   TEdit* Due;
 };
 
+// Restores the process's format settings however the test ends.
+struct TSavedFormats {
+  TFormatSettings Saved = FormatSettings();
+  ~TSavedFormats() { FormatSettings() = Saved; }
+};
+
 TEST_F(FieldPanelTest, ControlsToFieldsConvertOrClear) {
+  const TSavedFormats saved;
   TFormatSettings& fs = FormatSettings();
-  const TFormatSettings saved = fs;
   fs.DecimalSeparator = QLatin1Char(',');
   fs.ThousandSeparator = QLatin1Char('.');
   fs.ShortDateFormat = QStringLiteral("dd.mm.yyyy");
   fs.DateSeparator = QLatin1Char('.');
   Table.Append();
+  F("CUSTOMER_NAME")->SetAsString(QStringLiteral("first"));
   Table.Post();
 
   Fill("Ali", "3.6", "12,5", "T", "29.02.2024");
@@ -95,7 +102,6 @@ TEST_F(FieldPanelTest, ControlsToFieldsConvertOrClear) {
   EXPECT_TRUE(F("NOTE")->IsNull());
   EXPECT_TRUE(F("PRICE")->IsNull());
   Table.Cancel();
-  fs = saved;
 }
 
 TEST_F(FieldPanelTest, FieldsToControls) {

@@ -59,20 +59,23 @@ TEST_F(ToastTest, ThreeToastsShowOneAtATimeInCallOrderEachForItsDuration) {
   auto* host = ObjectAs<TZtToastHost>(Form.FindComponent(QStringLiteral("ZtToastHost")));
   ASSERT_NE(host, nullptr);
 
-  Advance(0.22);
+  // Steps keep a frame's margin around each moment: the fades take 0.22 s.
+  Advance(0.3);
   EXPECT_FLOAT_EQ(CurrentToastCard()->Opacity(), 1.0f);
-  Advance(0.7);
+  Advance(0.6);
   EXPECT_EQ(Showing(), QStringLiteral("one")) << "still within its second";
-  Advance(0.1);  // one second on screen: the fade-out starts
+  EXPECT_FALSE(CurrentToastCard()->Closing());
+  Advance(0.15);  // past one second on screen: the fade-out runs
   EXPECT_TRUE(CurrentToastCard()->Closing());
-  Advance(0.25);
+  Advance(0.35);
   EXPECT_EQ(Showing(), QStringLiteral("two"));
 
   Advance(1.9);
   EXPECT_EQ(Showing(), QStringLiteral("two"));
-  Advance(0.1 + 0.25);
+  EXPECT_FALSE(CurrentToastCard()->Closing());
+  Advance(0.15 + 0.35);
   EXPECT_EQ(Showing(), QStringLiteral("three"));
-  Advance(0.5 + 0.25);
+  Advance(0.5 + 0.45);
   EXPECT_EQ(Showing(), QStringLiteral("<none>"));
   EXPECT_TRUE(ToastQueue().empty());
   EXPECT_EQ(ObjectAs<TZtToastHost>(Form.FindComponent(QStringLiteral("ZtToastHost"))), host)
