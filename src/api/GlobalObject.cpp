@@ -9,6 +9,7 @@
 #include "platform/ui/Bitmap.h"
 #include "runtime/UiText.h"
 #include "services/LegacyDataAccess.h"
+#include "services/LegacyLocation.h"
 
 namespace zt {
 
@@ -17,7 +18,8 @@ ZT_DEFINE_CLASS(TZtProLVPanelObject, TPersistent)
 
 TZentavoGlobalObj::TZentavoGlobalObj()
     : FGlobalVariableStringList(std::make_unique<TStringList>()),
-      FCommonResultJSON(std::make_unique<TStringList>()) {
+      FCommonResultJSON(std::make_unique<TStringList>()),
+      FLocationManager(std::make_unique<TZtLocationManager>(false)) {
   FAppBasePath = AppBaseFolder();
   FAppFilesPath = WithTrailingDelimiter(ProjectsBaseFolder());
   FPlatformIsTurkish = DetectTurkishLocale();
@@ -29,6 +31,15 @@ TZentavoGlobalObj::~TZentavoGlobalObj() {
   SetHoldScreen(false);
   FreeSQLServer();
   FreeSqlite();
+}
+
+QString TZentavoGlobalObj::GetLocationValue() const {
+  return FLocationManager ? FLocationManager->GetLocationInfo() : FLocationValue;
+}
+
+void TZentavoGlobalObj::SetLocationManager(TZtLocationManager* AValue) {
+  if (AValue == FLocationManager.get()) return;
+  FLocationManager.reset(AValue);
 }
 
 void TZentavoGlobalObj::SetGlobalVariableStringList(TStringList* AValue) {
@@ -105,6 +116,7 @@ ZT_RTTI_CLASS(TZentavoGlobalObj) {
   b.Property("CommonResultJSON", &C::GetCommonResultJSON);
   b.Property("GlobalBitmap", &C::GetGlobalBitmap);
   b.Property("LocationValue", &C::GetLocationValue, &C::SetLocationValue);
+  b.Property("LocationManager", &C::GetLocationManager, &C::SetLocationManager);
   b.Property("PlatformIsMobile", &C::GetPlatformIsMobile);
   b.Property("HoldScreen", &C::GetHoldScreen, &C::SetHoldScreen);
   b.Property("DBLastError", &C::FDBLastError, nullptr);

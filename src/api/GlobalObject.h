@@ -16,6 +16,7 @@ class TFDConnection;
 class TStringList;
 class TUniQuery;
 class TztSQLServerConnection;
+class TZtLocationManager;
 class TztSQLiteQuery;
 
 // The one object through which scripts reach the open project's and the signed-in user's
@@ -68,8 +69,12 @@ class TZentavoGlobalObj : public TPersistent {
   TBitmap* GetGlobalBitmap();
   bool HasGlobalBitmap() const { return FGlobalBitmap != nullptr; }
   void FreeGlobalBitmap();
-  QString GetLocationValue() const { return FLocationValue; }
+  // The location manager's current text while there is a manager, else the stored text.
+  QString GetLocationValue() const;
   void SetLocationValue(const QString& AValue) { FLocationValue = AValue; }
+  TZtLocationManager* GetLocationManager() const { return FLocationManager.get(); }
+  // A different manager replaces and frees the current one; nil leaves none.
+  void SetLocationManager(TZtLocationManager* AValue);
   // This program runs on desktops only.
   bool GetPlatformIsMobile() const { return false; }
   bool GetHoldScreen() const { return FHoldScreen; }
@@ -118,6 +123,7 @@ class TZentavoGlobalObj : public TPersistent {
   std::unique_ptr<TStringList> FCommonResultJSON;
   std::unique_ptr<TBitmap> FGlobalBitmap;
   QString FLocationValue;
+  std::unique_ptr<TZtLocationManager> FLocationManager;
   bool FHoldScreen = false;
   QHash<QString, Variant> FCompatValues;
   // Declared connection first so that the query, which refers to it, goes first.

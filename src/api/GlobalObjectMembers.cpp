@@ -21,8 +21,10 @@
 #include "runtime/AssetManager.h"
 #include "runtime/BridgeHooks.h"
 #include "runtime/ZentavoRttiBridge.h"
+#include "services/ImagePicker.h"
 #include "services/JsonQuery.h"
 #include "services/LegacyDataAccess.h"
+#include "services/LegacyLocation.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -153,12 +155,13 @@ void CallUserProfileProc(TvxVirtualMachine* m) {
 }
 
 void ImageChooserProc(TvxVirtualMachine* m) {
-  if (!ObjectAs<TForm>(m->GetInputArgAsObject(0)))
+  auto* form = ObjectAs<TForm>(m->GetInputArgAsObject(0));
+  if (!form)
     throw EArgumentException(QStringLiteral("ImageChooser: ilk parametre TForm olmalıdır."));
-  if (!ObjectAs<TImage>(m->GetInputArgAsObject(1)))
+  auto* image = ObjectAs<TImage>(m->GetInputArgAsObject(1));
+  if (!image)
     throw EArgumentException(QStringLiteral("ImageChooser: ikinci parametre TImage olmalıdır."));
-  // The image chooser session is not part of this program yet; the arguments are checked so that
-  // scripts learn of a wrong call now rather than once it exists.
+  ShowImageChooser(form, image);
 }
 
 void CompatGetProc(TvxVirtualMachine* m) {
@@ -263,9 +266,9 @@ void GetProjectUserDefParamProc(TvxVirtualMachine* m) {
       ObjectToVariant(Reported(TZtJsonQuery::CreateFromJSON(QStringLiteral("[]")).release())));
 }
 void GetCurrentLocationBody(TZentavoGlobalObj& self, TvxVirtualMachine*) {
-  // No location sensor on this desktop program: the fetch counts as started and the value
-  // stays what it was.
+  // The position arrives later, in LocationValue.
   self.FLocationIsActive = true;
+  if (TZtLocationManager* manager = self.GetLocationManager()) manager->StartLocationSensor();
 }
 void GetAssetsProc(TvxVirtualMachine* m) {
   TZentavoGlobalObj* global = GlobalOrProcessObject(m);

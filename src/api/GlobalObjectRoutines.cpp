@@ -5,6 +5,7 @@
 #include "api/GlobalObjectRegistration.h"
 #include "api/GlobalObjectShared.h"
 #include "api/ScriptRegistryDefine.h"
+#include "api/ServiceGlobals.h"
 #include "engine/core/ScriptValues.h"
 #include "engine/core/Scripter.h"
 #include "engine/core/VirtualMachine.h"
@@ -94,31 +95,33 @@ void DefineNotificationMembers(TvxClass* AClass) {
 
 // The service objects published before the global object, in the order scripts have always seen
 // them. A row with a class name registers that class by its type information first (and adds
-// the members its definer names); the objects of the first four have their classes registered by
-// the legacy system registry. Rows without an object are services this program lacks so far.
+// the members its definer names); the objects of the first five have their classes registered by
+// the legacy system registry. A row with a publishing step of its own (class, members and object
+// at once) is published by that step.
 struct TServiceObjectRow {
   const char* Name;
   TObject* (*Object)();
   const char* ClassName;
   void (*DefineMembers)(TvxClass*);
+  void (*Publish)(TvxCustomScripter*);
 };
 
 // clang-format off
 const TServiceObjectRow kServiceObjects[] = {
-    {"ztAlphaColor", nullptr, nullptr, nullptr},
-    {"ztUtils", &ServiceObject<TZtUtils>, nullptr, nullptr},
-    {"ztMath", &ServiceObject<TZtMath>, nullptr, nullptr},
-    {"ZentavoOS", &ServiceObject<TZentavoOS>, nullptr, nullptr},
-    {"Platform", &ServiceObject<TZtPlatformInfo>, "TZtPlatformInfo", nullptr},
-    {"InAppBrowser", nullptr, "TZtInAppBrowser", nullptr},
-    {"Toast", nullptr, "TZtToast", nullptr},
-    {"Notification", &ServiceObject<TZtScriptNotification>, "TZtScriptNotification", &DefineNotificationMembers},
+    {"ztAlphaColor", nullptr, nullptr, nullptr, &DefineAlphaColorGlobal},
+    {"ztUtils", &ServiceObject<TZtUtils>, nullptr, nullptr, nullptr},
+    {"ztMath", &ServiceObject<TZtMath>, nullptr, nullptr, nullptr},
+    {"ZentavoOS", &ServiceObject<TZentavoOS>, nullptr, nullptr, nullptr},
+    {"Platform", &ServiceObject<TZtPlatformInfo>, "TZtPlatformInfo", nullptr, nullptr},
+    {"InAppBrowser", nullptr, "TZtInAppBrowser", nullptr, &DefineInAppBrowserGlobal},
+    {"Toast", nullptr, "TZtToast", nullptr, &DefineToastGlobal},
+    {"Notification", &ServiceObject<TZtScriptNotification>, "TZtScriptNotification", &DefineNotificationMembers, nullptr},
 };
 
 // Published after the global object.
 const TServiceObjectRow kTrailingServiceObjects[] = {
-    {"ztComponent", nullptr, nullptr, nullptr},
-    {"ztProLVObjects", &ServiceObject<TZtProLVPanelObject>, "TztProLVPanelObject", nullptr},
+    {"ztComponent", nullptr, nullptr, nullptr, &DefineComponentSetupGlobal},
+    {"ztProLVObjects", &ServiceObject<TZtProLVPanelObject>, "TztProLVPanelObject", nullptr, nullptr},
 };
 // clang-format on
 
@@ -126,6 +129,10 @@ void DefineServiceObjectRows(TvxCustomScripter* AScripter,
                              std::span<const TServiceObjectRow> ARows) {
   TvxClass* library = SystemLibraryOf(AScripter);
   for (const TServiceObjectRow& row : ARows) {
+    if (row.Publish) {
+      row.Publish(AScripter);
+      continue;
+    }
     if (!row.Object) continue;
     TObject* object = row.Object();
     if (row.ClassName) {

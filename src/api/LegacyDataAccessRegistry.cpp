@@ -4,10 +4,14 @@
 #include "engine/core/ScriptValues.h"
 #include "engine/core/Scripter.h"
 #include "engine/core/VirtualMachine.h"
+#include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
+#include "platform/ui/FmxObject.h"
+#include "services/FieldPanel.h"
 #include "services/JsonQuery.h"
 
 #include <array>
+#include <utility>
 
 namespace zt {
 
@@ -128,10 +132,25 @@ void TZtLegacyDataAccessRegistry::RegisterTo(TvxCustomScripter* AScripter) {
                                         "TztSQLServerConnection");
   server->DefineMethod(QStringLiteral("Connect"), 0, tkNone, nullptr,
                        Host<&R::SQLServerConnectProc>());
-  // FieldsToPanel and PanelToFields join here once the panel binding routines exist.
+  for (const auto& [name, proc] : {std::pair{"FieldsToPanel", Host<&R::FieldsToPanelProc>()},
+                                   std::pair{"PanelToFields", Host<&R::PanelToFieldsProc>()}})
+    AScripter->DefineMethod(QString::fromLatin1(name), 2, tkNone, nullptr, proc, true, 2,
+                            QStringLiteral("AQuery:TDataSet; APanel:TFmxObject"));
   DefineByReflection(AScripter, TUniQuery::StaticClass(), "TUniQuery");
   AddFormConstants(AScripter);
   SystemLibraryOf(AScripter)->AddObject(QStringLiteral("ztTemplateValues"), &SelectedInfo());
+}
+
+void TZtLegacyDataAccessRegistry::FieldsToPanelProc(TvxVirtualMachine* AMachine) {
+  auto* query = ObjectAs<TDataSet>(AMachine->GetInputArgAsObject(0));
+  auto* panel = ObjectAs<TFmxObject>(AMachine->GetInputArgAsObject(1));
+  if (query && panel) FieldsToPanel(query, panel);
+}
+
+void TZtLegacyDataAccessRegistry::PanelToFieldsProc(TvxVirtualMachine* AMachine) {
+  auto* query = ObjectAs<TDataSet>(AMachine->GetInputArgAsObject(0));
+  auto* panel = ObjectAs<TFmxObject>(AMachine->GetInputArgAsObject(1));
+  if (query && panel) PanelToFields(query, panel);
 }
 
 void TZtLegacyDataAccessRegistry::SQLiteOpenOrExecuteProc(TvxVirtualMachine* AMachine) {

@@ -35,6 +35,9 @@ class TZtLegacyDataAccessRegistry {
   static void JsonQueryFieldsGetProc(TvxVirtualMachine* AMachine);
   static void FieldNameGetProc(TvxVirtualMachine* AMachine);
   static void SQLServerConnectProc(TvxVirtualMachine* AMachine);
+  // Arguments 0 and 1 as a dataset and a framework object; nothing when either is another kind.
+  static void FieldsToPanelProc(TvxVirtualMachine* AMachine);
+  static void PanelToFieldsProc(TvxVirtualMachine* AMachine);
 };
 
 }  // namespace zt

@@ -2,11 +2,21 @@
 
 #include "api/ScriptRegistryDefine.h"
 #include "components/NativeSensorWrappers.h"
+#include "engine/core/ScriptValues.h"
 #include "engine/core/Scripter.h"
 #include "engine/core/VirtualMachine.h"
+#include "runtime/ZentavoRttiBridge.h"
 #include "services/LegacyBasisControl.h"
+#include "services/LegacyColors.h"
+#include "services/LegacyComponentSetup.h"
 #include "services/LegacyCore.h"
 #include "services/LegacyCrypto.h"
+#include "services/LegacyLocation.h"
+#include "services/LegacyPython.h"
+#include "services/LegacyServices.h"
+#include "services/LegacyShareService.h"
+#include "services/LegacyStreams.h"
+#include "services/LegacyValue.h"
 
 #include <span>
 #include <vector>
@@ -35,19 +45,19 @@ TZTAES* AES(TvxVirtualMachine* AMachine) {
   return ObjectAs<TZTAES>(AMachine->CurrentObject());
 }
 
-// Rows without a class are library classes this program does not have yet; they are skipped.
+// Rows without a class are library classes this program does not have; they are skipped.
 const TScriptClassRow kSensorClasses[] = {
-    {"TZtLocationManager", nullptr},
+    {"TZtLocationManager", TZtLocationManager::StaticClass()},
     {"TZtMotionSensor", TZtMotionSensor::StaticClass()},
     {"TCustomMotionSensor", nullptr},
 };
 
 const TScriptClassRow kInfrastructureClasses[] = {
     {"TBasisControl", TBasisControl::StaticClass()},
-    {"TPythonEngine", nullptr},
-    {"TztPythonEngine", nullptr},
-    {"TztShareService", nullptr},
-    {"TztValue", nullptr},
+    {"TPythonEngine", TPythonEngine::StaticClass()},
+    {"TztPythonEngine", TztPythonEngine::StaticClass()},
+    {"TztShareService", TztShareService::StaticClass()},
+    {"TztValue", TztValue::StaticClass()},
 };
 
 const TScriptClassRow kPackClasses[] = {
@@ -60,16 +70,38 @@ const TScriptClassRow kSystemClasses[] = {
     {"TZtUtils", TZtUtils::StaticClass()},
     {"TZtMath", TZtMath::StaticClass()},
     {"TztUnit", TztUnit::StaticClass()},
-    {"TZTMemoryStream", nullptr},
-    {"TZTFileStream", nullptr},
-    {"TztPrinterServices", nullptr},
-    {"TztConsole", nullptr},
-    {"TztDeviceManager", nullptr},
-    {"TztGameEngine", nullptr},
-    {"TztAlphaColor", nullptr},
-    {"TztComponentSetup", nullptr},
+    {"TZTMemoryStream", TZTMemoryStream::StaticClass()},
+    {"TZTFileStream", TZTFileStream::StaticClass()},
+    {"TztPrinterServices", TztPrinterServices::StaticClass()},
+    {"TztConsole", TztConsole::StaticClass()},
+    {"TztDeviceManager", TztDeviceManager::StaticClass()},
+    {"TztGameEngine", TztGameEngine::StaticClass()},
+    {"TztAlphaColor", TztAlphaColor::StaticClass()},
+    {"TztComponentSetup", TztComponentSetup::StaticClass()},
     {"TZentavoOS", TZentavoOS::StaticClass()},
 };
+
+// The motion sensor has no hardware behind it here: it is never active and switching it on
+// changes nothing.
+void MotionSensorActiveGet(TvxVirtualMachine* AMachine) {
+  AMachine->ReturnOutputArg(false);
+}
+void MotionSensorActiveSet(TvxVirtualMachine*) {}
+
+// SourceValue: an object (nil when empty) or the held value as a Variant.
+void SourceValueGet(TvxVirtualMachine* AMachine) {
+  TztValue* value = CheckedCast<TztValue>(AMachine->CurrentObject());
+  if (!value) return;
+  const TValue& held = value->SourceValue();
+  if (held.IsEmpty() || held.IsObject())
+    AMachine->ReturnOutputArg(ObjectToVariant(value->AsObject()));
+  else
+    AMachine->ReturnOutputArg(value->AsVariant());
+}
+void SourceValueSet(TvxVirtualMachine* AMachine) {
+  if (TztValue* value = CheckedCast<TztValue>(AMachine->CurrentObject()))
+    value->SetVariant(AMachine->GetInputArg(0));
+}
 
 struct TClassMethodRow {
   const char* Name;
@@ -133,15 +165,20 @@ void TZtLegacyCryptoRegistry::AESDecryptStrProc(TvxVirtualMachine* AMachine) {
   AMachine->ReturnOutputArg(aes ? aes->DecryptStr(Arg(AMachine, 0)) : QString());
 }
 
-// The motion sensor's Active property joins once the sensor has an on/off state of its own.
 void TZtLegacySensorsRegistry::RegisterTo(TvxCustomScripter* AScripter) {
   DefineRows(AScripter, kSensorClasses);
+  if (TvxClass* sensor = AScripter->ClassByName(QStringLiteral("TZtMotionSensor")))
+    sensor->DefineProp(QStringLiteral("Active"), tkVariant, Host<&MotionSensorActiveGet>(),
+                       Host<&MotionSensorActiveSet>());
 }
 
 // The legacy event kinds as integer constants, in ordinal order; the script constants step adds
 // them again later with the same values.
 void TZtLegacyInfrastructureRegistry::RegisterTo(TvxCustomScripter* AScripter) {
   DefineRows(AScripter, kInfrastructureClasses);
+  if (TvxClass* value = AScripter->ClassByName(QStringLiteral("TztValue")))
+    value->DefineProp(QStringLiteral("SourceValue"), tkVariant, Host<&SourceValueGet>(),
+                      Host<&SourceValueSet>());
   std::vector<TScriptIntConstant> eventKinds;
   for (const TBasisEventCode& code : kBasisEventCodes)
     if (code.Code <= static_cast<int>(TBasisEvent::tbeOnKeyDown))
@@ -167,6 +204,12 @@ void TZtLegacySystemRegistry::RegisterTo(TvxCustomScripter* AScripter) {
   for (const TClassMethodRow& row : osMethods)
     os->DefineMethod(QString::fromLatin1(row.Name), row.ArgCount, tkNone, nullptr, row.Proc, true,
                      row.ArgCount, QString::fromLatin1(row.Hints));
+  SystemLibraryOf(AScripter)->AddObject(QStringLiteral("Console"), &LegacyConsoleObject());
+}
+
+TztConsole& LegacyConsoleObject() {
+  static TztConsole console;
+  return console;
 }
 
 void TZtLegacySystemRegistry::OSOpenURLProc(TvxVirtualMachine* AMachine) {

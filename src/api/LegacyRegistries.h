@@ -4,6 +4,7 @@ namespace zt {
 
 class TvxCustomScripter;
 class TvxVirtualMachine;
+class TztConsole;
 
 // The small registries that put the legacy script library's classes on a scripter: each runs
 // as one step of the script API's registration, once per prepared scripter. Classes come from
@@ -27,12 +28,15 @@ class TZtLegacyCryptoRegistry {
   static void AESDecryptStrProc(TvxVirtualMachine* AMachine);
 };
 
+// The location manager and the motion sensor.
 class TZtLegacySensorsRegistry {
  public:
   TZtLegacySensorsRegistry() = delete;
   static void RegisterTo(TvxCustomScripter* AScripter);
 };
 
+// The basis control, the Python engine, the share service and the value holder, and the
+// event-kind constants.
 class TZtLegacyInfrastructureRegistry {
  public:
   TZtLegacyInfrastructureRegistry() = delete;
@@ -45,6 +49,8 @@ class TZtLegacyPackRegistry {
   static void RegisterTo(TvxCustomScripter* AScripter);
 };
 
+// Utilities, streams, printing, the console, the device and game services, colours, component
+// setup and the operating-system links; the global object Console.
 class TZtLegacySystemRegistry {
  public:
   TZtLegacySystemRegistry() = delete;
@@ -56,5 +62,8 @@ class TZtLegacySystemRegistry {
   static void OSDialProc(TvxVirtualMachine* AMachine);
   static void OSOpenEmailProc(TvxVirtualMachine* AMachine);
 };
+
+// The process-wide legacy console that Console names until the global object takes the name.
+TztConsole& LegacyConsoleObject();
 
 }  // namespace zt

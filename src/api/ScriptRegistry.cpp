@@ -24,7 +24,9 @@
 #include "runtime/ZentavoRttiBridge.h"
 #include "services/ETradeServices.h"
 #include "services/HttpComponent.h"
+#include "services/InputDialog.h"
 #include "services/LegacyArrays.h"
+#include "services/LegacyGlobalFunctions.h"
 #include "services/LegacyJSON.h"
 #include "services/MQTTChannel.h"
 #include "services/OpenAIEngine.h"
@@ -139,7 +141,9 @@ void TZtScriptRegistry::RegisterLegacyPackApi(TvxCustomScripter* AScripter) {
 void TZtScriptRegistry::RegisterLegacySystemApi(TvxCustomScripter* AScripter) {
   TZtLegacySystemRegistry::RegisterTo(AScripter);
 }
-void TZtScriptRegistry::RegisterLegacyGlobalFunctionsApi(TvxCustomScripter*) {}
+void TZtScriptRegistry::RegisterLegacyGlobalFunctionsApi(TvxCustomScripter* AScripter) {
+  TZtLegacyGlobalFunctions::RegisterTo(AScripter);
+}
 // The typed value arrays, then the framework's application object as the global "Application".
 void TZtScriptRegistry::RegisterLegacyCompatibilityApi(TvxCustomScripter* AScripter) {
   DefineLegacyClasses(AScripter, {TZtArrayInteger::StaticClass(), TZtArrayString::StaticClass(),
@@ -197,6 +201,7 @@ void InstallScriptApi() {
   (void)componentHooks;
   OnAssignGlobalBitmap = [](TBitmap* ABitmap) { TZtSystemGlobals::AssignGlobalBitmap(ABitmap); };
   InstallSystemGlobals();
+  ShowInputDialogHook = ShowInputDialog;
   RegisterScriptApiHook = [](TvxCustomScripter* scripter) {
     TZtScriptRegistry::RegisterTo(scripter);
   };

@@ -14,6 +14,7 @@
 #include "runtime/BridgeHooks.h"
 #include "runtime/SystemGlobalsHooks.h"
 #include "runtime/ZentavoRttiBridge.h"
+#include "services/LegacyLocation.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -148,6 +149,7 @@ void TZtSystemGlobals::ResetProjectState() {
   global->FResumeLocalEvent = false;
   global->FLocationIsActive = false;
   global->SetLocationValue({});
+  if (TZtLocationManager* manager = global->GetLocationManager()) manager->StopLocationProcess();
   global->FFirmGUID.clear();
   global->FProjectGUID.clear();
   global->FAppProjectName.clear();

@@ -70,6 +70,7 @@ TMqttConnectOptions TztMQTTClient::BrokerSettings() const {
   options.Username = FUsername;
   options.Password = FPassword;
   options.KeepAliveSeconds = FKeepAliveEnabled ? FKeepAliveInterval : 0;
+  options.PingTimeoutMs = FPingTimeout;
   options.AutoReconnect = FAutoReconnect;
   options.ReconnectDelaySeconds = FAutoReconnectInterval;
   if (FWillEnabled && !FWillTopic.trimmed().isEmpty()) {

@@ -19,6 +19,23 @@ namespace {
 
 using Kind = TRESTRequestParameterKind;
 
+// The script's protocol set as the range of TLS versions the transfer offers. SSL 2 and 3 are
+// broken and never offered (the TLS library refuses them too), so a set of only those leaves the
+// library's own range. libcurl takes a range, so a set with a gap (TLS 1.0 and 1.3) offers the
+// versions between as well.
+void ApplySecureProtocols(const THTTPSecureProtocols& AProtocols, THttpRequest& ARequest) {
+  using P = THTTPSecureProtocol;
+  const std::pair<P, THttpTlsVersion> versions[] = {{P::TLS1, THttpTlsVersion::Tls10},
+                                                    {P::TLS11, THttpTlsVersion::Tls11},
+                                                    {P::TLS12, THttpTlsVersion::Tls12},
+                                                    {P::TLS13, THttpTlsVersion::Tls13}};
+  for (const auto& [protocol, version] : versions) {
+    if (!AProtocols.Contains(protocol)) continue;
+    if (ARequest.MinTls == THttpTlsVersion::Default) ARequest.MinTls = version;
+    ARequest.MaxTls = version;
+  }
+}
+
 const QString kBodyName = QStringLiteral("ztBody");
 const QString kStreamBodyName = QStringLiteral("ztStreamBody");
 const QString kUserAgent = QStringLiteral("Zentavo TztRest/1.0");
@@ -152,9 +169,10 @@ TStrings* TZTRest::FormDataBody() {
 void TZTRest::SetFormDataBody(TStrings* Value) {
   FParams.Remove(kBodyName, Kind::pkREQUESTBODY);
   if (!Value) return;
-  for (int i = 0; i < Value->Count(); ++i) {
-    ReplaceParam(Value->Names(i), Value->ValueFromIndex(i), Kind::pkGETorPOST);
-  }
+  // One field per name=value line: a name given twice is sent twice, as forms do for lists.
+  for (int i = 0; i < Value->Count(); ++i)
+    if (Value->Strings(i).contains(QLatin1Char('=')))
+      FParams.AddText(Value->Names(i), Value->ValueFromIndex(i), Kind::pkGETorPOST);
 }
 
 TStream* TZTRest::StreamBody() const {
@@ -191,6 +209,7 @@ THttpRequest TZTRest::BuildRequest() const {
   shape.DefaultContentType = FContentType;
   THttpRequest request = BuildRestHttpRequest(shape, FParams);
   request.Proxy = FProxy;
+  ApplySecureProtocols(FSecureProtocols, request);
   return request;
 }
 

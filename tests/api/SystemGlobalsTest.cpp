@@ -5,6 +5,7 @@
 #include "platform/rtl/TStringList.h"
 #include "platform/ui/Bitmap.h"
 #include "runtime/SystemGlobalsHooks.h"
+#include "services/LegacyLocation.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -115,7 +116,9 @@ TEST_F(SystemGlobalsTest, IdentityThroughTheRuntimeHooksAndResetKeepsTheUser) {
     EXPECT_EQ(global->FGlobalVariableDateTime, 0);
     EXPECT_EQ(global->FDBLastError, QString());
     EXPECT_FALSE(global->GetHoldScreen());
-    EXPECT_EQ(global->GetLocationValue(), QString());
+    // The stored text is gone; the location manager, which stays, has no position.
+    EXPECT_EQ(global->GetLocationValue(), QStringLiteral("0|0"));
+    EXPECT_NE(global->GetLocationManager(), nullptr);
     EXPECT_EQ(global->GetGlobalVariableStringList()->Count(), 0);
     EXPECT_EQ(global->GetCommonResultJSON()->Count(), 0);
     EXPECT_TRUE(global->GetCompatValue(QStringLiteral("FORMMAIN")).IsNull());

@@ -109,6 +109,9 @@ TEST(ztMQTTClientTest, DefaultsAndKeepAliveReachTheConnection) {
   EXPECT_FALSE(options.UseTls);
   EXPECT_EQ(client.Channel(), QStringLiteral("general"));
   EXPECT_EQ(client.PingTimeout(), 5000);
+  EXPECT_EQ(options.PingTimeoutMs, 5000);
+  client.SetPingTimeout(750);
+  EXPECT_EQ(client.BrokerSettings().PingTimeoutMs, 750);
 
   client.SetKeepAliveEnabled(false);
   client.SetAutoReconnect(false);

@@ -1,5 +1,6 @@
 #include "services/Rest.h"
 
+#include "platform/net/HttpClient.h"
 #include "platform/rtl/JsonValue.h"
 #include "platform/rtl/MainThreadQueue.h"
 #include "platform/rtl/TMemoryStream.h"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <curl/curl.h>
 #include <QUrl>
 
 #include <exception>
@@ -130,6 +132,54 @@ TEST(TZTRestParams, FormDataBodyReplacesTheTextBody) {
   EXPECT_TRUE(rest.BuildRequest().Body.isEmpty());
   EXPECT_TRUE(rest.BuildRequest().Url.endsWith(
       QStringLiteral("?name=Ay%C5%9Fe%20Y%C4%B1lmaz&note=a%26b%3Dc")));
+}
+
+TEST(TZTRestParams, FormDataBodyKeepsRepeatedNamesAsSeparateFields) {
+  TZTRest rest;
+  rest.SetMethod(TRESTRequestMethod::rmPOST);
+  TStringList fields;
+  for (const char* line : {"tag=a", "tag=b", "no separator", "empty=", "tag=c"})
+    fields.Add(QString::fromUtf8(line));
+  rest.SetFormDataBody(&fields);
+  EXPECT_EQ(Lines(rest.FormDataBody()), QStringLiteral("tag=a|tag=b|empty=|tag=c"));
+  EXPECT_EQ(rest.BuildRequest().Body, QByteArray("tag=a&tag=b&empty=&tag=c"));
+}
+
+TEST(TZTRestRequest, SecureProtocolsBecomeTheTransfersTlsRange) {
+  using P = THTTPSecureProtocol;
+  using V = THttpTlsVersion;
+  const struct {
+    THTTPSecureProtocols Protocols;
+    V Min, Max;
+    long Curl;
+  } cases[] = {
+      {{P::TLS12, P::TLS13},
+       V::Tls12,
+       V::Tls13,
+       long{CURL_SSLVERSION_TLSv1_2} | CURL_SSLVERSION_MAX_TLSv1_3},
+      {{P::TLS13}, V::Tls13, V::Tls13, long{CURL_SSLVERSION_TLSv1_3} | CURL_SSLVERSION_MAX_TLSv1_3},
+      {{P::TLS1, P::TLS11},
+       V::Tls10,
+       V::Tls11,
+       long{CURL_SSLVERSION_TLSv1_0} | CURL_SSLVERSION_MAX_TLSv1_1},
+      {{P::SSL3, P::TLS12},
+       V::Tls12,
+       V::Tls12,
+       long{CURL_SSLVERSION_TLSv1_2} | CURL_SSLVERSION_MAX_TLSv1_2},
+      {{P::SSL2, P::SSL3},
+       V::Default,
+       V::Default,
+       long{CURL_SSLVERSION_DEFAULT} | CURL_SSLVERSION_MAX_DEFAULT},
+      {{}, V::Default, V::Default, long{CURL_SSLVERSION_DEFAULT} | CURL_SSLVERSION_MAX_DEFAULT},
+  };
+  for (const auto& c : cases) {
+    TZTRest rest;
+    rest.SetSecureProtocols(c.Protocols);
+    const THttpRequest request = rest.BuildRequest();
+    EXPECT_EQ(request.MinTls, c.Min);
+    EXPECT_EQ(request.MaxTls, c.Max);
+    EXPECT_EQ(CurlSslVersion(request), c.Curl);
+  }
 }
 
 TEST(TZTRestRequest, UrlFromBaseResourceSegmentsAndQuery) {

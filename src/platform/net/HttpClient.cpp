@@ -111,6 +111,46 @@ struct THttpClient::TImpl {
                bool& cancelled, bool& silent);
 };
 
+long CurlSslVersion(const THttpRequest& request) {
+  long minimum = CURL_SSLVERSION_DEFAULT;
+  switch (request.MinTls) {
+    case THttpTlsVersion::Default:
+      minimum = CURL_SSLVERSION_DEFAULT;
+      break;
+    case THttpTlsVersion::Tls10:
+      minimum = CURL_SSLVERSION_TLSv1_0;
+      break;
+    case THttpTlsVersion::Tls11:
+      minimum = CURL_SSLVERSION_TLSv1_1;
+      break;
+    case THttpTlsVersion::Tls12:
+      minimum = CURL_SSLVERSION_TLSv1_2;
+      break;
+    case THttpTlsVersion::Tls13:
+      minimum = CURL_SSLVERSION_TLSv1_3;
+      break;
+  }
+  long maximum = CURL_SSLVERSION_MAX_DEFAULT;
+  switch (request.MaxTls) {
+    case THttpTlsVersion::Default:
+      maximum = CURL_SSLVERSION_MAX_DEFAULT;
+      break;
+    case THttpTlsVersion::Tls10:
+      maximum = CURL_SSLVERSION_MAX_TLSv1_0;
+      break;
+    case THttpTlsVersion::Tls11:
+      maximum = CURL_SSLVERSION_MAX_TLSv1_1;
+      break;
+    case THttpTlsVersion::Tls12:
+      maximum = CURL_SSLVERSION_MAX_TLSv1_2;
+      break;
+    case THttpTlsVersion::Tls13:
+      maximum = CURL_SSLVERSION_MAX_TLSv1_3;
+      break;
+  }
+  return minimum | maximum;
+}
+
 void THttpClient::TImpl::ConfigureProxy(const THttpProxy& proxy) {
   if (proxy.Host.isEmpty()) return;
   // curl_easy_setopt copies string options, so the temporaries may go right after each call.
@@ -135,6 +175,7 @@ void THttpClient::TImpl::Configure(const THttpRequest& request, const THttpTimeo
   curl_easy_setopt(Easy, CURLOPT_UNRESTRICTED_AUTH, 0L);
   curl_easy_setopt(Easy, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(Easy, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_easy_setopt(Easy, CURLOPT_SSLVERSION, CurlSslVersion(request));
   curl_easy_setopt(Easy, CURLOPT_ACCEPT_ENCODING, "");
   curl_easy_setopt(Easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeouts.ConnectMs));
   ConfigureProxy(request.Proxy);

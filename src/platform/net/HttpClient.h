@@ -31,4 +31,7 @@ class THttpClient {
   THttpTimeouts FTimeouts;
 };
 
+// libcurl's CURLOPT_SSLVERSION value for the request's TLS range.
+long CurlSslVersion(const THttpRequest& request);
+
 }  // namespace zt

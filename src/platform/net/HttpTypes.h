@@ -21,12 +21,19 @@ struct THttpProxy {
   QString Password;
 };
 
+// TLS protocol versions a request may negotiate. Default leaves the choice to the TLS library
+// (TLS 1.2 and newer on this system).
+enum class THttpTlsVersion { Default, Tls10, Tls11, Tls12, Tls13 };
+
 struct THttpRequest {
   QString Method = QStringLiteral("GET");
   QString Url;
   THttpHeaders Headers;
   QByteArray Body;
   THttpProxy Proxy;
+  // The range of TLS versions offered; Default at either end leaves that end open.
+  THttpTlsVersion MinTls = THttpTlsVersion::Default;
+  THttpTlsVersion MaxTls = THttpTlsVersion::Default;
 };
 
 struct THttpResponse {

@@ -42,6 +42,12 @@ QString LibraryErrorText(int rc) {
   throw EMqttError(QStringLiteral("MQTT %1 failed: %2").arg(action, LibraryErrorText(rc)));
 }
 
+std::int64_t MonotonicMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
 int KeepAliveForLibrary(int seconds) {
   if (seconds <= 0) return 0;
   return std::max(seconds, kMinKeepAliveSeconds);
@@ -72,6 +78,19 @@ mosquitto_property* WillProperties(const TMqttWill& will) {
 
 }  // namespace
 
+void TMqttPingWatch::Logged(const char* line, std::int64_t nowMs) {
+  if (!line) return;
+  if (std::strstr(line, "sending PINGREQ"))
+    FSentAtMs = nowMs;
+  else if (std::strstr(line, "received PINGRESP"))
+    FSentAtMs = -1;
+}
+
+bool TMqttPingWatch::Overdue(std::int64_t nowMs) const {
+  const std::int64_t sent = FSentAtMs;
+  return FTimeoutMs > 0 && sent >= 0 && nowMs - sent > FTimeoutMs;
+}
+
 // One connection and the network thread that runs it. The library calls back on that thread
 // with a pointer to the session, which outlives the thread (the destructor joins it first).
 //
@@ -93,6 +112,8 @@ struct TMqttClient::TSession {
   // on the main thread writes the goodbye there and the library runs the disconnect callback on
   // that thread too, racing the network thread's own.
   std::atomic<bool> DownReported = false;
+  TMqttPingWatch Pings;
+  int LoopWaitMs = kLoopWaitMs;
 
   ~TSession() {
     if (!Mosq) return;
@@ -153,14 +174,23 @@ struct TMqttClient::TSession {
         // will), but a broker that does not read cannot hold the stop for long.
         int rc = MOSQ_ERR_SUCCESS;
         int turnsSinceStop = 0;
-        while (rc == MOSQ_ERR_SUCCESS && (!Stopping || turnsSinceStop++ < kTurnsToSayGoodbye))
-          rc = mosquitto_loop(Mosq, kLoopWaitMs, 1);
+        while (rc == MOSQ_ERR_SUCCESS && (!Stopping || turnsSinceStop++ < kTurnsToSayGoodbye)) {
+          rc = mosquitto_loop(Mosq, LoopWaitMs, 1);
+          if (rc == MOSQ_ERR_SUCCESS && !Stopping && Pings.Overdue(MonotonicMs())) {
+            // The broker stopped answering: leave with the will (the broker would publish it for
+            // a client it lost) and count the connection as lost.
+            mosquitto_disconnect_v5(Mosq, MQTT_RC_DISCONNECT_WITH_WILL_MSG, nullptr);
+            mosquitto_loop(Mosq, 0, 1);
+            rc = MOSQ_ERR_KEEPALIVE;
+          }
+        }
         if (Stopping) return;
         if (!DownReported) ReportDown(LibraryErrorText(rc));
         if (!AutoReconnect || !Refusal.isEmpty() || IsFinal(rc)) return;
         do {
           if (WaitBeforeRetry()) return;
         } while (mosquitto_reconnect(Mosq) != MOSQ_ERR_SUCCESS);
+        Pings.Reset();
         DownReported = false;
       }
     } catch (...) {
@@ -169,6 +199,10 @@ struct TMqttClient::TSession {
   }
 
   // The callbacks run on the network thread; nothing may unwind into the library.
+  static void Logged(mosquitto*, void* data, int, const char* line) {
+    static_cast<TSession*>(data)->Pings.Logged(line, MonotonicMs());
+  }
+
   static void Connected(mosquitto*, void* data, int rc, int, const mosquitto_property*) {
     try {
       auto* session = static_cast<TSession*>(data);
@@ -254,6 +288,11 @@ void TMqttClient::Connect(const TMqttConnectOptions& options) {
   mosquitto_connect_v5_callback_set(mosq, &TSession::Connected);
   mosquitto_disconnect_v5_callback_set(mosq, &TSession::Disconnected);
   mosquitto_message_v5_callback_set(mosq, &TSession::Message);
+  session->Pings.SetTimeoutMs(options.KeepAliveSeconds > 0 ? options.PingTimeoutMs : 0);
+  // The loop must wake often enough to notice an overdue answer in time.
+  if (options.PingTimeoutMs > 0)
+    session->LoopWaitMs = std::clamp(options.PingTimeoutMs / 2, 50, kLoopWaitMs);
+  mosquitto_log_callback_set(mosq, &TSession::Logged);
 
   if (!options.Username.isEmpty()) {
     const QByteArray user = options.Username.toUtf8();

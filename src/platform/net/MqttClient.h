@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -39,11 +40,33 @@ struct TMqttConnectOptions {
   QString Password;
   // 0 sends no keep-alive pings.
   int KeepAliveSeconds = 60;
+  // How long a keep-alive ping may wait for the broker's answer before the connection counts as
+  // lost (and is reconnected when AutoReconnect is on); 0 leaves it to the library, which waits
+  // one keep-alive interval.
+  int PingTimeoutMs = 5000;
   bool AutoReconnect = true;
   int ReconnectDelaySeconds = 5;
   // TLS with the system's certificate authorities; the broker's certificate is always verified.
   bool UseTls = false;
   std::optional<TMqttWill> Will;
+};
+
+// Follows the keep-alive pings of a connection through the library's log lines (the library
+// reports its pings nowhere else) and tells when the broker's answer is overdue. Thread-safe.
+class TMqttPingWatch {
+ public:
+  explicit TMqttPingWatch(int timeoutMs = 0) : FTimeoutMs(timeoutMs) {}
+  // Set before the connection's network thread starts.
+  void SetTimeoutMs(int timeoutMs) { FTimeoutMs = timeoutMs; }
+  // A log line of the library at `nowMs` (any monotonic milliseconds).
+  void Logged(const char* line, std::int64_t nowMs);
+  bool Overdue(std::int64_t nowMs) const;
+  // A new connection has no ping outstanding.
+  void Reset() { FSentAtMs = -1; }
+
+ private:
+  int FTimeoutMs;
+  std::atomic<std::int64_t> FSentAtMs{-1};
 };
 
 // One MQTT 5 connection over libmosquitto, run on a network thread of its own that also

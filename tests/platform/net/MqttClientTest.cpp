@@ -267,3 +267,30 @@ TEST(MqttClientTest, EventsQueuedForADestroyedClientAreDropped) {
 
 }  // namespace
 }  // namespace zt
+
+namespace zt {
+namespace {
+
+// The library tells of its pings only in its log lines; the watch reads them as it writes them.
+TEST(MqttPingWatchTest, AnUnansweredPingIsOverdueAfterItsTimeOut) {
+  TMqttPingWatch watch(5000);
+  EXPECT_FALSE(watch.Overdue(100000)) << "no ping sent yet";
+  watch.Logged("Client zt-1 sending PINGREQ", 1000);
+  EXPECT_FALSE(watch.Overdue(6000));
+  EXPECT_TRUE(watch.Overdue(6001));
+  watch.Logged("Client zt-1 received PINGRESP", 6001);
+  EXPECT_FALSE(watch.Overdue(20000));
+  watch.Logged("Client zt-1 sending PINGREQ", 30000);
+  watch.Logged("Client zt-1 sending PUBLISH (d0, q0, r0, m1, 'a', ... (1 bytes))", 30001);
+  watch.Logged(nullptr, 30002);
+  EXPECT_TRUE(watch.Overdue(35001));
+  watch.Reset();
+  EXPECT_FALSE(watch.Overdue(35001));
+
+  TMqttPingWatch off(0);
+  off.Logged("Client zt-1 sending PINGREQ", 0);
+  EXPECT_FALSE(off.Overdue(1000000)) << "0 leaves the time-out to the library";
+}
+
+}  // namespace
+}  // namespace zt
