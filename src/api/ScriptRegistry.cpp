@@ -28,6 +28,7 @@
 #include "services/LegacyArrays.h"
 #include "services/LegacyGlobalFunctions.h"
 #include "services/LegacyJSON.h"
+#include "services/LegacyPython.h"
 #include "services/MQTTChannel.h"
 #include "services/OpenAIEngine.h"
 #include "services/RemoteService.h"
@@ -202,6 +203,11 @@ void InstallScriptApi() {
   OnAssignGlobalBitmap = [](TBitmap* ABitmap) { TZtSystemGlobals::AssignGlobalBitmap(ABitmap); };
   InstallSystemGlobals();
   ShowInputDialogHook = ShowInputDialog;
+  // The Python form runs its scripts on a Python engine of its own for each script.
+  TztPythonForm::PythonEngine = [](TztPythonForm*, const QString& AScript) {
+    TztPythonEngine engine;
+    return engine.ExecScript(AScript);
+  };
   RegisterScriptApiHook = [](TvxCustomScripter* scripter) {
     TZtScriptRegistry::RegisterTo(scripter);
   };

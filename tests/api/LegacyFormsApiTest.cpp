@@ -160,6 +160,7 @@ TEST_F(LegacyFormsApiTest, TheDrawingFormDrawsWithItsPaintBox) {
 }
 
 TEST_F(LegacyFormsApiTest, ThePythonFormWritesTheScriptToItsOutput) {
+  const auto installed = TztPythonForm::PythonEngine;
   TztPythonForm::PythonEngine = nullptr;
   EXPECT_EQ(RunMain("var p;\nbegin\n  p := TztPythonForm.Create(nil);\n"
                     "  Print('[' + p.ExecPyScript('print(42)') + ']');\nend."),
@@ -175,7 +176,16 @@ TEST_F(LegacyFormsApiTest, ThePythonFormWritesTheScriptToItsOutput) {
   EXPECT_EQ(RunMain("var p;\nbegin\n  p := TztPythonForm.Create(nil);\n"
                     "  Print(p.ExecPyScript('1+1'));\nend."),
             QStringList{"2"});
-  TztPythonForm::PythonEngine = nullptr;
+  TztPythonForm::PythonEngine = installed;
+}
+
+// The script API runs the form's scripts through the system's Python interpreter.
+TEST_F(LegacyFormsApiTest, ThePythonFormRunsItsScriptOnThePythonEngine) {
+  ASSERT_TRUE(TztPythonForm::PythonEngine);
+  EXPECT_EQ(RunMain("var p;\nbegin\n  p := TztPythonForm.Create(nil);\n"
+                    "  Print(Trim(p.ExecPyScript('print(6 * 7)')));\nend."),
+            QStringList{"42"})
+      << Log.join('\n').toStdString();
 }
 
 TEST_F(LegacyFormsApiTest, KeyboardPanningKeepsTheFocusedEditInView) {
