@@ -2,8 +2,8 @@
 
 #include "api/ScriptRegistryDefine.h"
 #include "components/NativeSensorWrappers.h"
-#include "engine/core/Scripter.h"
-#include "engine/core/VirtualMachine.h"
+#include "engine/machine/VirtualMachine.h"
+#include "engine/scripter/Scripter.h"
 #include "services/LegacyBasisControl.h"
 #include "services/LegacyCore.h"
 #include "services/LegacyCrypto.h"

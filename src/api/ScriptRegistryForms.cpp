@@ -1,7 +1,7 @@
 #include "api/NativeFactories.h"
 #include "api/ScriptRegistry.h"
 #include "api/ScriptRegistryDefine.h"
-#include "engine/core/Scripter.h"
+#include "engine/scripter/Scripter.h"
 #include "platform/rtl/TComponent.h"
 #include "platform/rtl/TStringList.h"
 #include "platform/ui/Control.h"
