@@ -1,9 +1,9 @@
 // Compile throughput: lines per second of a generated unit through the whole compile driver
 // (parse, tree walk with code-generation handlers, labels, symbols, debug positions), with the
 // tiny test language of the engine's tests.
-#include "engine/core/Scripter.h"
-#include "engine/core/VirtualMachine.h"
-#include "engine/core/support/TinyScript.h"
+#include "engine/machine/VirtualMachine.h"
+#include "engine/scripter/Scripter.h"
+#include "engine/support/TinyScript.h"
 
 #include <benchmark/benchmark.h>
 

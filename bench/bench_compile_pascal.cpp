@@ -1,8 +1,8 @@
 // Compile speed of the VXO-Pascal front-end: a generated 20,000-line unit of routines with
 // declarations, expressions, if and while statements, compiled from source to bound-ready code.
 // The counter reports source lines per second (goal: 50,000 or more).
-#include "engine/core/Script.h"
-#include "engine/core/Scripter.h"
+#include "engine/compiler/Script.h"
+#include "engine/scripter/Scripter.h"
 #include "languages/VxoPascalLanguage.h"
 
 #include <benchmark/benchmark.h>

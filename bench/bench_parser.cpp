@@ -1,7 +1,7 @@
 // Parser throughput: lines per second of generated sources, on a small statement grammar and
 // on a Pascal-like grammar with keyword filtering (the shape of the engine's real languages).
-#include "engine/core/Parser.h"
-#include "engine/core/support/ParserSampleGrammars.h"
+#include "engine/parser/Parser.h"
+#include "engine/support/ParserSampleGrammars.h"
 
 #include <benchmark/benchmark.h>
 

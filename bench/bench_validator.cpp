@@ -1,7 +1,7 @@
 // Checking a project unit before it loads: the validator's lexical pass (strip, declarations,
 // member accesses) and the language detector, over generated units of growing size. Time per
 // line should stay flat as the unit grows.
-#include "engine/core/Scripter.h"
+#include "engine/scripter/Scripter.h"
 #include "platform/rtl/TStringList.h"
 #include "runtime/ScriptValidator.h"
 #include "runtime/Scripter.h"

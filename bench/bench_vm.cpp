@@ -3,11 +3,11 @@
 // instruction of the list and per call; the machine runs common steps of several instructions
 // in one dispatch, so the per-instruction figure is what a program of that shape costs, not the
 // cost of one dispatch. bench/compare measures whole programs against Lua and Python.
-#include "engine/core/ClassRegistry.h"
-#include "engine/core/Script.h"
-#include "engine/core/Scripter.h"
-#include "engine/core/SimplifiedCode.h"
-#include "engine/core/VirtualMachine.h"
+#include "engine/compiler/Script.h"
+#include "engine/machine/SimplifiedCode.h"
+#include "engine/machine/VirtualMachine.h"
+#include "engine/scripter/Scripter.h"
+#include "engine/values/ClassRegistry.h"
 #include "platform/rtl/RttiBuilder.h"
 #include "platform/rtl/Variant.h"
 

@@ -5,11 +5,24 @@ if(ZT_WERROR)
   list(APPEND ZT_WARNINGS -Werror)
 endif()
 
-# Every file of the folder belongs to the layer; adding a file needs no edit here.
-function(zt_add_layer target dir)
+# The engine core's concern folders under src/engine (and tests/engine), from the lowest layer up;
+# a header includes only headers of its own or a lower folder. Their sources still call upward into
+# the unit and the host component (see README), so the folders build as one library.
+set(ZT_ENGINE_CORE_FOLDERS values parser machine compiler codestream external libraries objects events
+    debugger scripter)
+
+# Every file of the folder belongs to the layer; adding a file needs no edit here. A layer made of
+# several folders (the engine core: one folder per concern) names them all as a list.
+function(zt_add_layer target dirs)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${dir}/*.cpp")
-  file(GLOB_RECURSE headers CONFIGURE_DEPENDS "${dir}/*.h")
+  set(sources)
+  set(headers)
+  foreach(dir IN LISTS dirs)
+    file(GLOB_RECURSE dir_sources CONFIGURE_DEPENDS "${dir}/*.cpp")
+    file(GLOB_RECURSE dir_headers CONFIGURE_DEPENDS "${dir}/*.h")
+    list(APPEND sources ${dir_sources})
+    list(APPEND headers ${dir_headers})
+  endforeach()
   if(NOT sources)
     # A layer that has no code yet still links, so that later layers can name it.
     add_library(${target} INTERFACE)
@@ -29,10 +42,15 @@ function(zt_add_layer target dir)
   endif()
 endfunction()
 
-# One GoogleTest executable per test folder; ctest runs it as one test.
-function(zt_add_test_folder target dir)
+# One GoogleTest executable per test folder (or list of folders, mirroring a layer made of
+# several); ctest runs it as one test.
+function(zt_add_test_folder target dirs)
   cmake_parse_arguments(ARG "GUI" "" "DEPS" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${dir}/*.cpp")
+  set(sources)
+  foreach(dir IN LISTS dirs)
+    file(GLOB_RECURSE dir_sources CONFIGURE_DEPENDS "${dir}/*.cpp")
+    list(APPEND sources ${dir_sources})
+  endforeach()
   if(NOT sources)
     return()
   endif()

@@ -1,8 +1,8 @@
 // Source text fuzz target of the Basic compiler: any text, however wrong or deeply nested, must
 // end in compiled code or an engine error, never in a crash or a hang. The code is compiled, not
 // run, since a script may loop.
-#include "engine/core/Script.h"
-#include "engine/core/Scripter.h"
+#include "engine/compiler/Script.h"
+#include "engine/scripter/Scripter.h"
 #include "languages/BasicLanguage.h"
 #include "platform/rtl/Exception.h"
 

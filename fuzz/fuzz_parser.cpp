@@ -2,8 +2,8 @@
 // with remarks and includes, and a Pascal-like grammar with keyword filtering). The parse, the
 // walk, position lookups and a rewrite must end without a crash or a hang; syntax errors are
 // ordinary results.
-#include "engine/core/Parser.h"
-#include "engine/core/support/ParserSampleGrammars.h"
+#include "engine/parser/Parser.h"
+#include "engine/support/ParserSampleGrammars.h"
 #include "platform/rtl/Exception.h"
 
 #include <QSet>

@@ -1,10 +1,10 @@
 // Compiled-code streams come from files and host data: any bytes must load into a unit or end in
 // an engine error, without a crash or an allocation the stream's size does not justify. Code that
 // loads is also bound, which checks its jump targets and member references.
-#include "engine/core/CodeStream.h"
-#include "engine/core/Script.h"
-#include "engine/core/Scripter.h"
-#include "engine/core/VirtualMachine.h"
+#include "engine/codestream/CodeStream.h"
+#include "engine/compiler/Script.h"
+#include "engine/machine/VirtualMachine.h"
+#include "engine/scripter/Scripter.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/TMemoryStream.h"
 

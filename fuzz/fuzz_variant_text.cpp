@@ -1,4 +1,4 @@
-#include "engine/core/ScriptValues.h"
+#include "engine/values/ScriptValues.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/VariantOps.h"
 

@@ -2,7 +2,7 @@
 // error: no code, however wrong, may make the machine touch memory it does not own. Each input
 // runs twice: under an instruction budget, one instruction at a time, and made terminating
 // without the budget's hook, where the machine runs its fused steps.
-#include "../tests/engine/core/support/RandomCode.h"
+#include "../tests/engine/support/RandomCode.h"
 
 #include <cstddef>
 #include <cstdint>

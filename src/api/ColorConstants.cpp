@@ -1,7 +1,7 @@
 #include "api/ColorConstants.h"
 
 #include "api/ScriptRegistryDefine.h"
-#include "engine/core/Scripter.h"
+#include "engine/scripter/Scripter.h"
 #include "platform/rtl/Variant.h"
 
 namespace zt {

@@ -1,7 +1,7 @@
 #include "api/FactoryProtocol.h"
 
-#include "engine/core/ScriptValues.h"
-#include "engine/core/VirtualMachine.h"
+#include "engine/machine/VirtualMachine.h"
+#include "engine/values/ScriptValues.h"
 #include "platform/rtl/TComponent.h"
 #include "platform/ui/FmxObject.h"
 #include "runtime/BridgeHooks.h"

@@ -1,8 +1,8 @@
 #include "api/GlobalObjectProcs.h"
 
 #include "api/GlobalObjectShared.h"
-#include "engine/core/ScriptValues.h"
-#include "engine/core/VirtualMachine.h"
+#include "engine/machine/VirtualMachine.h"
+#include "engine/values/ScriptValues.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/TMemoryStream.h"
 

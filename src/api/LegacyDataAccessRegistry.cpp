@@ -1,9 +1,9 @@
 #include "api/LegacyDataAccessRegistry.h"
 
 #include "api/ScriptRegistryDefine.h"
-#include "engine/core/ScriptValues.h"
-#include "engine/core/Scripter.h"
-#include "engine/core/VirtualMachine.h"
+#include "engine/machine/VirtualMachine.h"
+#include "engine/scripter/Scripter.h"
+#include "engine/values/ScriptValues.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
 #include "platform/ui/FmxObject.h"

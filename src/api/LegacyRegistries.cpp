@@ -2,9 +2,9 @@
 
 #include "api/ScriptRegistryDefine.h"
 #include "components/NativeSensorWrappers.h"
-#include "engine/core/ScriptValues.h"
-#include "engine/core/Scripter.h"
-#include "engine/core/VirtualMachine.h"
+#include "engine/machine/VirtualMachine.h"
+#include "engine/scripter/Scripter.h"
+#include "engine/values/ScriptValues.h"
 #include "runtime/ZentavoRttiBridge.h"
 #include "services/LegacyBasisControl.h"
 #include "services/LegacyColors.h"

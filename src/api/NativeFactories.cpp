@@ -9,8 +9,8 @@
 #include "components/NativeTextWrappers.h"
 #include "components/ScriptChart.h"
 #include "components/ScriptListView.h"
-#include "engine/core/ScriptValues.h"
-#include "engine/core/VirtualMachine.h"
+#include "engine/machine/VirtualMachine.h"
+#include "engine/values/ScriptValues.h"
 #include "platform/ui/Control.h"
 #include "runtime/ZentavoRttiBridge.h"
 

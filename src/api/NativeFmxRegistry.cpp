@@ -1,7 +1,7 @@
 #include "api/NativeFmxRegistry.h"
 
 #include "api/ScriptRegistryDefine.h"
-#include "engine/core/Scripter.h"
+#include "engine/scripter/Scripter.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Field.h"

@@ -2,8 +2,8 @@
 
 #include "api/FactoryProtocol.h"
 #include "api/SystemGlobals.h"
-#include "engine/core/ScriptValues.h"
-#include "engine/core/VirtualMachine.h"
+#include "engine/machine/VirtualMachine.h"
+#include "engine/values/ScriptValues.h"
 #include "platform/rtl/TMemoryStream.h"  // the REST parameters hold streams by value
 #include "platform/rtl/TStringList.h"
 #include "runtime/ZentavoRttiBridge.h"

@@ -1,7 +1,7 @@
 #include "api/ScriptApiExport.h"
 
-#include "engine/core/ClassRegistry.h"
-#include "engine/core/Scripter.h"
+#include "engine/scripter/Scripter.h"
+#include "engine/values/ClassRegistry.h"
 #include "platform/rtl/FloatFormat.h"
 #include "platform/rtl/JsonValue.h"
 #include "platform/rtl/Rtti.h"

@@ -2,7 +2,7 @@
 
 #include "api/LegacyDataAccessRegistry.h"
 #include "api/ScriptRegistryDefine.h"
-#include "engine/core/Scripter.h"
+#include "engine/scripter/Scripter.h"
 #include "platform/rtl/Variant.h"
 #include "services/LegacyBasisControl.h"
 

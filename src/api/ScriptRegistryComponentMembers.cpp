@@ -6,7 +6,7 @@
 #include "api/ProFactories.h"
 #include "api/ScriptRegistryDefine.h"
 #include "components/BridgeStyleProcs.h"
-#include "engine/core/Scripter.h"
+#include "engine/scripter/Scripter.h"
 #include "runtime/ZentavoRttiBridge.h"
 
 namespace zt {

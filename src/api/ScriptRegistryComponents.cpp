@@ -34,7 +34,7 @@
 #include "components/ProWebBrowser.h"
 #include "components/ScriptChart.h"
 #include "components/ScriptListView.h"
-#include "engine/core/Scripter.h"
+#include "engine/scripter/Scripter.h"
 #include "platform/rtl/TMemoryStream.h"  // the REST parameters hold streams by value
 #include "services/ETradeServices.h"
 #include "services/HttpComponent.h"

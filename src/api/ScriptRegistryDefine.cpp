@@ -1,6 +1,6 @@
 #include "api/ScriptRegistryDefine.h"
 
-#include "engine/core/Scripter.h"
+#include "engine/scripter/Scripter.h"
 #include "platform/rtl/Variant.h"
 
 namespace zt {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/core/ClassRegistry.h"
-#include "engine/core/MachineProc.h"
+#include "engine/values/ClassRegistry.h"
+#include "engine/values/MachineProc.h"
 
 #include <QString>
 #include <cstdint>

@@ -2,7 +2,7 @@
 #include "api/ScriptRegistry.h"
 #include "api/ScriptRegistryDefine.h"
 #include "components/LegacyForms.h"
-#include "engine/core/Scripter.h"
+#include "engine/scripter/Scripter.h"
 #include "platform/rtl/TComponent.h"
 #include "platform/rtl/TStringList.h"
 #include "platform/ui/Control.h"

@@ -1,8 +1,8 @@
 #include "api/ServiceGlobals.h"
 
 #include "api/ScriptRegistryDefine.h"
-#include "engine/core/Scripter.h"
-#include "engine/core/VirtualMachine.h"
+#include "engine/machine/VirtualMachine.h"
+#include "engine/scripter/Scripter.h"
 #include "services/InAppBrowser.h"
 #include "services/LegacyColors.h"
 #include "services/LegacyComponentSetup.h"

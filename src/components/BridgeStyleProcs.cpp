@@ -4,8 +4,8 @@
 #include "components/ProLabel.h"
 #include "components/ProSettings.h"
 #include "components/ProTextSettings.h"
-#include "engine/core/ScriptValues.h"
-#include "engine/core/VirtualMachine.h"
+#include "engine/machine/VirtualMachine.h"
+#include "engine/values/ScriptValues.h"
 #include "platform/ui/Font.h"
 
 namespace zt {

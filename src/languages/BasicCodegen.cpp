@@ -2,10 +2,10 @@
 // frame, routine headings with visibility, arguments, typed and initialised declarations,
 // externals, the loop tests after do and after loop, elseif, exit and return, literals and the
 // special names).
-#include "engine/core/ExternalRoutine.h"
-#include "engine/core/ParseTree.h"
-#include "engine/core/Parser.h"
-#include "engine/core/SymbolInfo.h"
+#include "engine/compiler/SymbolInfo.h"
+#include "engine/external/ExternalRoutine.h"
+#include "engine/parser/ParseTree.h"
+#include "engine/parser/Parser.h"
 #include "languages/BasicGrammar.h"
 #include "languages/BasicLanguage.h"
 #include "platform/rtl/StrConvert.h"

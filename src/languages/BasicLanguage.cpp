@@ -1,8 +1,8 @@
 #include "languages/BasicLanguage.h"
 
-#include "engine/core/GrammarRules.h"
-#include "engine/core/ParseTree.h"
-#include "engine/core/Parser.h"
+#include "engine/parser/GrammarRules.h"
+#include "engine/parser/ParseTree.h"
+#include "engine/parser/Parser.h"
 #include "languages/BasicGrammar.h"
 #include "languages/BasicRefactor.h"
 

@@ -1,6 +1,6 @@
 #include "languages/BasicRefactor.h"
 
-#include "engine/core/SymbolInfo.h"
+#include "engine/compiler/SymbolInfo.h"
 
 namespace zt {
 

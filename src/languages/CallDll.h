@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/core/ScriptValues.h"
-#include "engine/core/SymbolInfo.h"
+#include "engine/compiler/SymbolInfo.h"
+#include "engine/values/ScriptValues.h"
 #include "platform/rtl/Variant.h"
 
 #include <QString>

@@ -1,11 +1,11 @@
 // Declarations: the frame of every routine (label, prepare, end label, result, return), the main
 // block, constants, variables, arrays, arguments, forward and external declarations, libraries.
-#include "engine/core/ExternalRoutine.h"
-#include "engine/core/LibraryResolver.h"
-#include "engine/core/ParseTree.h"
-#include "engine/core/Parser.h"
-#include "engine/core/Scripter.h"
-#include "engine/core/SymbolInfo.h"
+#include "engine/compiler/SymbolInfo.h"
+#include "engine/external/ExternalRoutine.h"
+#include "engine/libraries/LibraryResolver.h"
+#include "engine/parser/ParseTree.h"
+#include "engine/parser/Parser.h"
+#include "engine/scripter/Scripter.h"
 #include "languages/VxoPascalGrammar.h"
 #include "languages/VxoPascalLanguage.h"
 

@@ -1,8 +1,8 @@
 // Expressions: operands push one value each, operators are applied by precedence rank with the
 // pending-operator stack, since the grammar lists operands and operators as a flat sequence.
-#include "engine/core/ParseTree.h"
-#include "engine/core/Parser.h"
-#include "engine/core/Scripter.h"
+#include "engine/parser/ParseTree.h"
+#include "engine/parser/Parser.h"
+#include "engine/scripter/Scripter.h"
 #include "languages/VxoPascalLanguage.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/StrConvert.h"

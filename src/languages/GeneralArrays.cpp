@@ -1,6 +1,6 @@
-#include "engine/core/EngineErrors.h"
-#include "engine/core/ScriptValues.h"
-#include "engine/core/VirtualMachine.h"
+#include "engine/machine/VirtualMachine.h"
+#include "engine/values/EngineErrors.h"
+#include "engine/values/ScriptValues.h"
 #include "languages/GeneralRoutines.h"
 #include "platform/rtl/VariantArray.h"
 

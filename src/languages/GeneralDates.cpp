@@ -1,4 +1,4 @@
-#include "engine/core/VirtualMachine.h"
+#include "engine/machine/VirtualMachine.h"
 #include "languages/GeneralRoutines.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/DateTimeFormat.h"

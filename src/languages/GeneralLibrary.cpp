@@ -1,7 +1,7 @@
 #include "languages/GeneralLibrary.h"
 
-#include "engine/core/ClassRegistry.h"
-#include "engine/core/Scripter.h"
+#include "engine/scripter/Scripter.h"
+#include "engine/values/ClassRegistry.h"
 #include "languages/GeneralFile.h"
 #include "languages/GeneralRoutines.h"
 #include "languages/LibraryRoutines.h"

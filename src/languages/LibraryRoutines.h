@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/ClassRegistry.h"
+#include "engine/values/ClassRegistry.h"
 
 #include <vector>
 

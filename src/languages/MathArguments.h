@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/core/ScriptValues.h"
-#include "engine/core/VirtualMachine.h"
+#include "engine/machine/VirtualMachine.h"
+#include "engine/values/ScriptValues.h"
 #include "languages/MathFloatControl.h"
 
 #include <algorithm>

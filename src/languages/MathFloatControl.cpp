@@ -1,6 +1,6 @@
 #include "languages/MathFloatControl.h"
 
-#include "engine/core/VirtualMachine.h"
+#include "engine/machine/VirtualMachine.h"
 #include "languages/MathLibrary.h"
 #include "platform/rtl/Exception.h"
 

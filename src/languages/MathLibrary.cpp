@@ -1,7 +1,7 @@
 #include "languages/MathLibrary.h"
 
-#include "engine/core/ClassRegistry.h"
-#include "engine/core/Scripter.h"
+#include "engine/scripter/Scripter.h"
+#include "engine/values/ClassRegistry.h"
 #include "languages/LibraryRoutines.h"
 #include "languages/MathConstants.h"
 #include "languages/MathRoutines.h"

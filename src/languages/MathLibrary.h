@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/ScripterLibrary.h"
+#include "engine/values/ScripterLibrary.h"
 #include "languages/MathFloatControl.h"
 #include "platform/rtl/Exception.h"
 

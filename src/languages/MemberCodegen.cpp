@@ -1,11 +1,11 @@
 // Member chains: every name in a body is resolved at compile time, in one fixed order, against
 // variables, routines, with-objects, default instances and the class registry; an object whose
 // class is known only at run time gets late-bound calls.
-#include "engine/core/ClassRegistry.h"
-#include "engine/core/ParseTree.h"
-#include "engine/core/Parser.h"
-#include "engine/core/Scripter.h"
-#include "engine/core/SymbolInfo.h"
+#include "engine/compiler/SymbolInfo.h"
+#include "engine/parser/ParseTree.h"
+#include "engine/parser/Parser.h"
+#include "engine/scripter/Scripter.h"
+#include "engine/values/ClassRegistry.h"
 #include "languages/VxoPascalLanguage.h"
 
 namespace zt {

@@ -1,8 +1,8 @@
 #include "languages/StandardLibraries.h"
 
-#include "engine/core/ExternalDispatch.h"
-#include "engine/core/ExternalRoutine.h"
-#include "engine/core/LibraryList.h"
+#include "engine/external/ExternalRoutine.h"
+#include "engine/libraries/LibraryList.h"
+#include "engine/machine/ExternalDispatch.h"
 #include "languages/CallDll.h"
 #include "languages/DispatchLib.h"
 #include "languages/GeneralLibrary.h"

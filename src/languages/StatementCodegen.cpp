@@ -1,9 +1,9 @@
 // Statements: if, case, for, while, repeat, with, try and the special statements exit, break,
 // continue, abort and nothing. Jumps name labels; statement numbers make the labels unique.
-#include "engine/core/ParseTree.h"
-#include "engine/core/Parser.h"
-#include "engine/core/Scripter.h"
-#include "engine/core/SymbolInfo.h"
+#include "engine/compiler/SymbolInfo.h"
+#include "engine/parser/ParseTree.h"
+#include "engine/parser/Parser.h"
+#include "engine/scripter/Scripter.h"
 #include "languages/VxoPascalLanguage.h"
 
 #include <cmath>

@@ -1,9 +1,9 @@
 #include "languages/VxoPascalLanguage.h"
 
-#include "engine/core/GrammarRules.h"
-#include "engine/core/ParseTree.h"
-#include "engine/core/Parser.h"
-#include "engine/core/Scripter.h"
+#include "engine/parser/GrammarRules.h"
+#include "engine/parser/ParseTree.h"
+#include "engine/parser/Parser.h"
+#include "engine/scripter/Scripter.h"
 #include "languages/VxoPascalGrammar.h"
 #include "languages/VxoPascalRefactor.h"
 

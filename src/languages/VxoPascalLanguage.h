@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/core/ElementContext.h"
-#include "engine/core/Opcodes.h"
-#include "engine/core/Script.h"
+#include "engine/compiler/ElementContext.h"
+#include "engine/compiler/Script.h"
+#include "engine/machine/Opcodes.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,9 +1,9 @@
 #include "languages/VxoPascalRefactor.h"
 
-#include "engine/core/ClassRegistry.h"
-#include "engine/core/NameRules.h"
-#include "engine/core/Script.h"
-#include "engine/core/SymbolInfo.h"
+#include "engine/compiler/Script.h"
+#include "engine/compiler/SymbolInfo.h"
+#include "engine/values/ClassRegistry.h"
+#include "engine/values/NameRules.h"
 
 namespace zt {
 

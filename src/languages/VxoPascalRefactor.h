@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/Refactor.h"
+#include "engine/compiler/Refactor.h"
 
 namespace zt {
 

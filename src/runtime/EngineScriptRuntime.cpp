@@ -1,9 +1,9 @@
 #include "runtime/EngineScriptRuntime.h"
 
-#include "engine/core/Script.h"
-#include "engine/core/SymbolInfo.h"
-#include "engine/core/VirtualMachine.h"
+#include "engine/compiler/Script.h"
+#include "engine/compiler/SymbolInfo.h"
 #include "engine/fmx/ScripterInit.h"
+#include "engine/machine/VirtualMachine.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/TComponent.h"
 #include "platform/rtl/TStringList.h"

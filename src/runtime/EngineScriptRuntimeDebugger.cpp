@@ -1,11 +1,11 @@
 // The runtime as the session's debugger: breakpoints by unit and line, watches, stepping, and a
 // pause on a script exception that keeps the user interface alive until the script is stopped.
-#include "engine/core/Breakpoints.h"
-#include "engine/core/DebugWatches.h"
-#include "engine/core/Script.h"
-#include "engine/core/ScriptValues.h"
-#include "engine/core/SymbolInfo.h"
-#include "engine/core/VirtualMachine.h"
+#include "engine/compiler/Script.h"
+#include "engine/compiler/SymbolInfo.h"
+#include "engine/debugger/Breakpoints.h"
+#include "engine/debugger/DebugWatches.h"
+#include "engine/machine/VirtualMachine.h"
+#include "engine/values/ScriptValues.h"
 #include "platform/rtl/Exception.h"
 #include "platform/ui/Application.h"
 #include "runtime/EngineScriptRuntime.h"

@@ -1,9 +1,9 @@
 // AddNewEvent: binding an event of a form or component, chosen by an event-kind number, to a
 // script routine or to inline code; and the form's event properties that scripts read back.
-#include "engine/core/Script.h"
-#include "engine/core/ScriptValues.h"
-#include "engine/core/SymbolInfo.h"
-#include "engine/core/VirtualMachine.h"
+#include "engine/compiler/Script.h"
+#include "engine/compiler/SymbolInfo.h"
+#include "engine/machine/VirtualMachine.h"
+#include "engine/values/ScriptValues.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/NotifyEvent.h"
 #include "platform/rtl/Rtti.h"

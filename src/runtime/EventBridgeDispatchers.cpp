@@ -1,7 +1,7 @@
 #include "runtime/EventBridgeDispatchers.h"
 
-#include "engine/core/EventAdapter.h"
-#include "engine/core/ScriptValues.h"
+#include "engine/events/EventAdapter.h"
+#include "engine/values/ScriptValues.h"
 #include "platform/rtl/NotifyEvent.h"
 
 namespace zt {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/EventDispatcher.h"
+#include "engine/events/EventDispatcher.h"
 #include "platform/ui/Events.h"
 
 namespace zt {

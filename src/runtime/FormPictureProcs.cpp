@@ -1,9 +1,9 @@
 // Form procedures that fetch or paint pictures and colours: assets from the web, the form's
 // background picture, pictures of image controls, the form's fill, barcode scanning.
-#include "engine/core/Script.h"
-#include "engine/core/Scripter.h"
-#include "engine/core/SymbolInfo.h"
-#include "engine/core/VirtualMachine.h"
+#include "engine/compiler/Script.h"
+#include "engine/compiler/SymbolInfo.h"
+#include "engine/machine/VirtualMachine.h"
+#include "engine/scripter/Scripter.h"
 #include "platform/net/HttpClient.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/DateTimeFormat.h"

@@ -1,7 +1,7 @@
 // Small form procedures of scripts: finding and re-parenting components, collision tests, SQL
 // dates, property animations, touch gestures, placeholders and the form's flags.
-#include "engine/core/ScriptValues.h"
-#include "engine/core/VirtualMachine.h"
+#include "engine/machine/VirtualMachine.h"
+#include "engine/values/ScriptValues.h"
 #include "platform/rtl/DateTimeFormat.h"
 #include "platform/rtl/DateTimeParse.h"
 #include "platform/rtl/FormatSettings.h"

@@ -1,6 +1,6 @@
 // The global routines through which scripts reach the running project: log, console,
 // notifications, units, sleep, tests, questions, messages, colours.
-#include "engine/core/VirtualMachine.h"
+#include "engine/machine/VirtualMachine.h"
 #include "platform/ui/Dialogs.h"
 #include "runtime/BridgeHooks.h"
 #include "runtime/ZentavoRttiBridge.h"

@@ -1,7 +1,7 @@
 // ztRTMethod, ztRTGetProperty and ztRTSetProperty: any object's methods and properties by name,
 // through run-time type information.
-#include "engine/core/ScriptValues.h"
-#include "engine/core/VirtualMachine.h"
+#include "engine/machine/VirtualMachine.h"
+#include "engine/values/ScriptValues.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Rtti.h"
 #include "platform/rtl/RttiTypes.h"

@@ -1,6 +1,6 @@
 // Script methods and properties of TForm: show, hide, close, caption, size, the named chrome.
-#include "engine/core/ScriptValues.h"
-#include "engine/core/VirtualMachine.h"
+#include "engine/machine/VirtualMachine.h"
+#include "engine/values/ScriptValues.h"
 #include "platform/ui/Text.h"
 #include "runtime/BridgeHooks.h"
 #include "runtime/LegacyBasisForm.h"

@@ -1,7 +1,7 @@
 // Creation of script forms and the chrome every one of them carries.
-#include "engine/core/ClassRegistry.h"
-#include "engine/core/ScriptValues.h"
-#include "engine/core/VirtualMachine.h"
+#include "engine/machine/VirtualMachine.h"
+#include "engine/values/ClassRegistry.h"
+#include "engine/values/ScriptValues.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Shapes.h"
 #include "platform/ui/StdCtrls.h"

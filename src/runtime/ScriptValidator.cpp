@@ -1,7 +1,7 @@
 #include "runtime/ScriptValidator.h"
 
-#include "engine/core/ClassRegistry.h"
-#include "engine/core/Scripter.h"
+#include "engine/scripter/Scripter.h"
+#include "engine/values/ClassRegistry.h"
 #include "platform/rtl/TStrings.h"
 
 #include <QHash>

@@ -1,6 +1,6 @@
 #include "runtime/Scripter.h"
 
-#include "engine/core/Script.h"
+#include "engine/compiler/Script.h"
 #include "languages/BasicLanguage.h"
 #include "languages/StandardLibraries.h"
 #include "languages/VxoLanguage.h"

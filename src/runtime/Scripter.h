@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/Scripter.h"
+#include "engine/scripter/Scripter.h"
 
 #include <QString>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // Typed script access to the visibility of any component and to string lists.
-#include "engine/core/ScriptValues.h"
-#include "engine/core/VirtualMachine.h"
+#include "engine/machine/VirtualMachine.h"
+#include "engine/values/ScriptValues.h"
 #include "platform/rtl/TStringList.h"
 #include "platform/ui/Control.h"
 #include "runtime/ZentavoRttiBridge.h"

@@ -1,5 +1,5 @@
-#include "engine/core/ScriptValues.h"
-#include "engine/core/VirtualMachine.h"
+#include "engine/machine/VirtualMachine.h"
+#include "engine/values/ScriptValues.h"
 #include "platform/rtl/Exception.h"
 #include "runtime/ZentavoRttiBridge.h"
 #include "runtime/ZentavoRttiBridgeFreeNotifier.h"

@@ -1,7 +1,7 @@
 #include "services/DataSetFromJsonProc.h"
 
-#include "engine/core/ScriptValues.h"
-#include "engine/core/VirtualMachine.h"
+#include "engine/machine/VirtualMachine.h"
+#include "engine/values/ScriptValues.h"
 #include "runtime/BridgeHooks.h"
 #include "services/JsonQuery.h"
 

@@ -1,9 +1,9 @@
 #include "services/LegacyGlobalFunctions.h"
 
-#include "engine/core/ClassRegistry.h"
-#include "engine/core/MachineProc.h"
-#include "engine/core/Scripter.h"
-#include "engine/core/VirtualMachine.h"
+#include "engine/machine/VirtualMachine.h"
+#include "engine/scripter/Scripter.h"
+#include "engine/values/ClassRegistry.h"
+#include "engine/values/MachineProc.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/DateTimeFormat.h"
 #include "platform/rtl/DateTimeIso.h"

@@ -1,6 +1,6 @@
 #include "ScriptRegistryTestSupport.h"
 
-#include "engine/core/ClassRegistry.h"
+#include "engine/values/ClassRegistry.h"
 #include "services/JsonQuery.h"
 
 namespace zt::test {

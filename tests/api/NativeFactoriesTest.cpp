@@ -3,7 +3,7 @@
 #include "components/NativeLayoutWrappers.h"
 #include "components/NativeMiscWrappers.h"
 #include "components/NativeTextWrappers.h"
-#include "engine/core/ClassRegistry.h"
+#include "engine/values/ClassRegistry.h"
 #include "platform/rtl/TStringList.h"
 #include "runtime/ScriptValidator.h"
 #include "runtime/ZentavoRttiBridge.h"

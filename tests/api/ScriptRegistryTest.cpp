@@ -2,7 +2,7 @@
 
 #include "api/ScriptConstants.h"
 #include "api/ScriptRegistryDefine.h"
-#include "engine/core/ClassRegistry.h"
+#include "engine/values/ClassRegistry.h"
 
 namespace zt::test {
 namespace {

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "api/ScriptRegistry.h"
-#include "engine/core/ScriptValues.h"
-#include "engine/core/Scripter.h"
-#include "engine/core/VirtualMachine.h"
+#include "engine/machine/VirtualMachine.h"
+#include "engine/scripter/Scripter.h"
+#include "engine/values/ScriptValues.h"
 #include "platform/rtl/Exception.h"
 #include "platform/ui/Form.h"
 #include "runtime/BridgeHooks.h"

@@ -1,10 +1,10 @@
 // Basic scripts reaching host objects: typed and untyped variables, set, new, with blocks,
 // var arguments of host methods, and the member errors as Basic words them.
-#include "engine/core/ClassRegistry.h"
-#include "engine/core/Script.h"
-#include "engine/core/ScriptValues.h"
-#include "engine/core/Scripter.h"
-#include "engine/core/VirtualMachine.h"
+#include "engine/compiler/Script.h"
+#include "engine/machine/VirtualMachine.h"
+#include "engine/scripter/Scripter.h"
+#include "engine/values/ClassRegistry.h"
+#include "engine/values/ScriptValues.h"
 #include "languages/LanguageFactory.h"
 #include "platform/rtl/Exception.h"
 

@@ -1,11 +1,11 @@
 // The Basic language beyond what its conformance scripts show: comments and directives, the
 // reserved words, the code of literals, new and the special names, external declarations, the
 // unit's frame and the compile errors of its own handlers.
-#include "engine/core/Script.h"
-#include "engine/core/ScriptValues.h"
-#include "engine/core/Scripter.h"
-#include "engine/core/SymbolInfo.h"
-#include "engine/core/VirtualMachine.h"
+#include "engine/compiler/Script.h"
+#include "engine/compiler/SymbolInfo.h"
+#include "engine/machine/VirtualMachine.h"
+#include "engine/scripter/Scripter.h"
+#include "engine/values/ScriptValues.h"
 #include "languages/BasicLanguage.h"
 #include "languages/LanguageFactory.h"
 #include "languages/ScriptRunner.h"

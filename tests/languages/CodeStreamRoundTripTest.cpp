@@ -1,11 +1,11 @@
 // Every conformance script, compiled and saved as compiled code, loaded into a fresh host
 // component and run there, prints what it prints when it runs where it was compiled.
-#include "engine/core/CodeStream.h"
-#include "engine/core/EngineErrors.h"
-#include "engine/core/Script.h"
-#include "engine/core/ScriptValues.h"
-#include "engine/core/Scripter.h"
-#include "engine/core/VirtualMachine.h"
+#include "engine/codestream/CodeStream.h"
+#include "engine/compiler/Script.h"
+#include "engine/machine/VirtualMachine.h"
+#include "engine/scripter/Scripter.h"
+#include "engine/values/EngineErrors.h"
+#include "engine/values/ScriptValues.h"
 #include "languages/LanguageFactory.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/TMemoryStream.h"

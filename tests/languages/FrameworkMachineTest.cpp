@@ -1,5 +1,5 @@
-#include "engine/core/ScriptValues.h"
 #include "engine/fmx/ScripterMachine.h"
+#include "engine/values/ScriptValues.h"
 #include "languages/ScriptInstanceHost.h"
 #include "platform/ui/Application.h"
 

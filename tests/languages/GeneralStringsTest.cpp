@@ -1,4 +1,4 @@
-#include "engine/core/support/QtPrinters.h"
+#include "engine/support/QtPrinters.h"
 #include "languages/GeneralTestSupport.h"
 
 #include <gtest/gtest.h>

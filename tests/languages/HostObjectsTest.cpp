@@ -1,10 +1,10 @@
 // Scripts reaching host objects: properties through getters and setters, methods, class members,
 // with statements, late binding, and the compile errors of member access.
-#include "engine/core/ClassRegistry.h"
-#include "engine/core/Script.h"
-#include "engine/core/ScriptValues.h"
-#include "engine/core/Scripter.h"
-#include "engine/core/VirtualMachine.h"
+#include "engine/compiler/Script.h"
+#include "engine/machine/VirtualMachine.h"
+#include "engine/scripter/Scripter.h"
+#include "engine/values/ClassRegistry.h"
+#include "engine/values/ScriptValues.h"
 #include "languages/VxoPascalLanguage.h"
 #include "platform/rtl/Exception.h"
 
@@ -163,7 +163,8 @@ TEST_F(HostObjectsTest, OptionExplicitRefusesUndeclaredVariables) {
   Scripter.SetOptionExplicit(true);
   EXPECT_TRUE(Run("begin\n x := 1;\nend.")
                   .startsWith("Unknown identifier or variable is not declared: 'x'"));
-  EXPECT_TRUE(Run("begin\n for i := 1 to 2 do Print(i);\nend.").startsWith("Undeclared variable 'i'"));
+  EXPECT_TRUE(
+      Run("begin\n for i := 1 to 2 do Print(i);\nend.").startsWith("Undeclared variable 'i'"));
 }
 
 TEST_F(HostObjectsTest, ClassNamesAndConstants) {

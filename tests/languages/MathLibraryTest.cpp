@@ -1,7 +1,7 @@
-#include "engine/core/ClassRegistry.h"
-#include "engine/core/LibraryResolver.h"
-#include "engine/core/Scripter.h"
-#include "engine/core/support/QtPrinters.h"
+#include "engine/libraries/LibraryResolver.h"
+#include "engine/scripter/Scripter.h"
+#include "engine/support/QtPrinters.h"
+#include "engine/values/ClassRegistry.h"
 #include "languages/GeneralTestSupport.h"
 #include "languages/MathLibrary.h"
 

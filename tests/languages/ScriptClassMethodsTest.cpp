@@ -1,6 +1,6 @@
-#include "engine/core/LibraryResolver.h"
-#include "engine/core/ScriptValues.h"
 #include "engine/fmx/ScriptForm.h"
+#include "engine/libraries/LibraryResolver.h"
+#include "engine/values/ScriptValues.h"
 #include "languages/ScriptInstanceHost.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
-#include "engine/core/Script.h"
-#include "engine/core/ScriptBaseObject.h"
-#include "engine/core/ScriptValues.h"
-#include "engine/core/Scripter.h"
-#include "engine/core/SymbolInfo.h"
-#include "engine/core/VirtualMachine.h"
+#include "engine/compiler/Script.h"
+#include "engine/compiler/SymbolInfo.h"
+#include "engine/machine/VirtualMachine.h"
+#include "engine/objects/ScriptBaseObject.h"
+#include "engine/scripter/Scripter.h"
+#include "engine/values/ScriptValues.h"
 #include "languages/ScriptInstanceHost.h"
 
 #include <gtest/gtest.h>

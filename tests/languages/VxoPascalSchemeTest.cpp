@@ -1,7 +1,7 @@
 #include "languages/ScriptRunner.h"
 #include "languages/VxoPascalLanguage.h"
 
-#include "engine/core/Scripter.h"
+#include "engine/scripter/Scripter.h"
 #include "platform/rtl/Exception.h"
 
 #include <gtest/gtest.h>

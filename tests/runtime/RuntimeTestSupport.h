@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/core/ScriptValues.h"
-#include "engine/core/Scripter.h"
-#include "engine/core/VirtualMachine.h"
-#include "engine/core/support/QtPrinters.h"
+#include "engine/machine/VirtualMachine.h"
+#include "engine/scripter/Scripter.h"
+#include "engine/support/QtPrinters.h"
+#include "engine/values/ScriptValues.h"
 #include "platform/rtl/Exception.h"
 #include "runtime/EngineScriptRuntime.h"
 #include "runtime/ScriptApiHooks.h"

@@ -1,5 +1,5 @@
-#include "engine/core/ClassRegistry.h"
-#include "engine/core/Scripter.h"
+#include "engine/scripter/Scripter.h"
+#include "engine/values/ClassRegistry.h"
 #include "platform/rtl/TStringList.h"
 #include "platform/ui/StdCtrls.h"
 #include "runtime/ScriptValidator.h"

@@ -1,4 +1,4 @@
-#include "engine/core/Script.h"
+#include "engine/compiler/Script.h"
 #include "languages/BasicLanguage.h"
 #include "languages/VxoLanguage.h"
 #include "languages/VxoPascalLanguage.h"

@@ -1,7 +1,7 @@
 // ZentavoDataSetFromJSON as scripts call it: rows from JSON text, handed to the project session.
-#include "engine/core/Script.h"
-#include "engine/core/ScriptValues.h"
-#include "engine/core/Scripter.h"
+#include "engine/compiler/Script.h"
+#include "engine/scripter/Scripter.h"
+#include "engine/values/ScriptValues.h"
 #include "languages/LanguageFactory.h"
 #include "runtime/BridgeHooks.h"
 #include "services/DataSetFromJsonProc.h"

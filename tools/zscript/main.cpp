@@ -4,10 +4,10 @@
 // silent abort (Abort) ends the run with status 0 and no report.
 // --bench-host adds what bench/compare measures host calls with: the routine HostAdd(a, b) and
 // the object Bench whose integer property Value is read and written through getter and setter.
-#include "engine/core/Script.h"
-#include "engine/core/ScriptValues.h"
-#include "engine/core/Scripter.h"
-#include "engine/core/VirtualMachine.h"
+#include "engine/compiler/Script.h"
+#include "engine/machine/VirtualMachine.h"
+#include "engine/scripter/Scripter.h"
+#include "engine/values/ScriptValues.h"
 #include "languages/LanguageFactory.h"
 #include "platform/rtl/Exception.h"
 

@@ -1,9 +1,9 @@
 #include "engine/fmx/FmxScriptFormFactory.h"
 
-#include "engine/core/Scripter.h"
-#include "engine/core/VirtualMachine.h"
 #include "engine/fmx/ScriptForm.h"
 #include "engine/fmx/ScriptFormLoader.h"
+#include "engine/machine/VirtualMachine.h"
+#include "engine/scripter/Scripter.h"
 
 namespace zt {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/ScriptFormFactory.h"
+#include "engine/objects/ScriptFormFactory.h"
 #include "platform/rtl/Exception.h"
 
 namespace zt {

@@ -1,10 +1,10 @@
 #include "engine/fmx/ScriptForm.h"
 
-#include "engine/core/Script.h"
-#include "engine/core/Scripter.h"
-#include "engine/core/SymbolInfo.h"
-#include "engine/core/VirtualMachine.h"
+#include "engine/compiler/Script.h"
+#include "engine/compiler/SymbolInfo.h"
 #include "engine/fmx/ScriptFormLoader.h"
+#include "engine/machine/VirtualMachine.h"
+#include "engine/scripter/Scripter.h"
 #include "platform/rtl/RttiBuilder.h"
 #include "platform/rtl/TStringList.h"
 

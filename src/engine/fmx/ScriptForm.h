@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/ScriptBasedObject.h"
+#include "engine/objects/ScriptBasedObject.h"
 #include "platform/ui/Form.h"
 
 #include <memory>

@@ -1,11 +1,11 @@
 #include "engine/fmx/ScripterInit.h"
 
-#include "engine/core/ScriptBasedObject.h"
-#include "engine/core/ScriptFormFactory.h"
-#include "engine/core/VirtualMachine.h"
 #include "engine/fmx/FmxScriptFormFactory.h"
 #include "engine/fmx/ScriptForm.h"
 #include "engine/fmx/ScripterMachine.h"
+#include "engine/machine/VirtualMachine.h"
+#include "engine/objects/ScriptBasedObject.h"
+#include "engine/objects/ScriptFormFactory.h"
 #include "platform/ui/UiClasses.h"
 
 #include <memory>

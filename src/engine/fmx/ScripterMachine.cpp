@@ -1,6 +1,6 @@
 #include "engine/fmx/ScripterMachine.h"
 
-#include "engine/core/Scripter.h"
+#include "engine/scripter/Scripter.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/VirtualMachine.h"
+#include "engine/machine/VirtualMachine.h"
 #include "platform/ui/Application.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
-#include "engine/core/Scripter.h"
-#include "engine/core/SimplifiedCode.h"
 #include "engine/fmx/ScripterMachine.h"
+#include "engine/machine/SimplifiedCode.h"
+#include "engine/scripter/Scripter.h"
 #include "platform/rtl/Exception.h"
 #include "platform/ui/Application.h"
 

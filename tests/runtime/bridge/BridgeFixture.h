@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/core/ClassRegistry.h"
-#include "engine/core/Script.h"
-#include "engine/core/ScriptValues.h"
-#include "engine/core/Scripter.h"
-#include "engine/core/VirtualMachine.h"
+#include "engine/compiler/Script.h"
+#include "engine/machine/VirtualMachine.h"
+#include "engine/scripter/Scripter.h"
+#include "engine/values/ClassRegistry.h"
+#include "engine/values/ScriptValues.h"
 #include "languages/LanguageFactory.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/StdCtrls.h"

@@ -1,0 +1,205 @@
+#include "engine/codestream/CodeStream.h"
+#include "engine/codestream/CodeStreamSymbols.h"
+#include "engine/compiler/Script.h"
+#include "engine/compiler/UsedUnits.h"
+#include "engine/external/ExternalRoutine.h"
+#include "engine/libraries/LibraryResolver.h"
+#include "engine/machine/VirtualMachine.h"
+#include "engine/scripter/Scripter.h"
+#include "engine/values/ClassRegistry.h"
+#include "engine/values/EngineErrors.h"
+#include "platform/rtl/StreamBinaryIO.h"
+#include "platform/rtl/TMemoryStream.h"
+
+#include <vector>
+
+namespace zt {
+
+namespace {
+
+struct THeader {
+  std::int32_t ImplicitClassCount = 0;
+  std::int32_t UsedUnitCount = 0;
+  std::int32_t SymbolInfoSize = 0;
+};
+
+std::int64_t BytesLeft(TStream& stream) {
+  return stream.Size() - stream.Position();
+}
+
+[[noreturn]] void Damaged(const QString& what) {
+  throw Exception(what);
+}
+
+// A count or size from the stream may not promise more than the bytes that are left.
+void CheckFits(TStream& stream, std::int32_t count, std::int64_t itemBytes, const char* what) {
+  if (count < 0 || count > BytesLeft(stream) / itemBytes)
+    Damaged(
+        QStringLiteral("%1 %2 beyond the end of the stream").arg(QLatin1String(what)).arg(count));
+}
+
+std::int32_t ReadLength(TStream& stream) {
+  const std::int32_t length = ReadInt32LE(stream);
+  if (length < 0) Damaged(QStringLiteral("negative text length %1").arg(length));
+  return length;
+}
+
+THeader ReadHeader(TStream& stream) {
+  if (BytesLeft(stream) < kCompiledCodeHeaderSize)
+    RaiseInternalError(QStringLiteral("Invalid executable file signature"));
+  const QString signature = ReadUtf16LE(stream, CompiledCodeSignature().size());
+  if (signature != CompiledCodeSignature())
+    RaiseInternalError(QStringLiteral("Invalid executable file signature"));
+  const int version = ReadUInt8(stream);
+  if (version != kCompiledCodeVersion)
+    RaiseInternalError(QStringLiteral("%1 not is a valid executable file version, expected %2")
+                           .arg(version)
+                           .arg(kCompiledCodeVersion));
+  ReadUInt8(stream);
+  THeader header;
+  header.ImplicitClassCount = ReadInt32LE(stream);
+  header.UsedUnitCount = ReadInt32LE(stream);
+  header.SymbolInfoSize = ReadInt32LE(stream);
+  std::uint8_t reserved[28];
+  stream.ReadBuffer(reserved, sizeof reserved);
+  return header;
+}
+
+std::vector<TvxClassRef> ReadImplicitClasses(TStream& stream, std::int32_t count) {
+  CheckFits(stream, count, kImplicitClassRecordSize, "implicit class count");
+  std::vector<TvxClassRef> refs(static_cast<std::size_t>(count));
+  for (TvxClassRef& ref : refs) {
+    ref.ClassIndex = ReadInt32LE(stream);
+    ref.ElementIndex = ReadInt32LE(stream);
+    ref.ElementIsMethod = ReadUInt8(stream) != 0;
+    std::uint8_t reserved[3];
+    stream.ReadBuffer(reserved, sizeof reserved);
+    const std::int32_t classNameLength = ReadLength(stream);
+    const std::int32_t elementNameLength = ReadLength(stream);
+    ref.ElementClassIndex = ReadInt32LE(stream);
+    const std::int32_t elementClassNameLength = ReadLength(stream);
+    ref.ClassName = ReadUtf16LE(stream, classNameLength);
+    ref.ElementName = ReadUtf16LE(stream, elementNameLength);
+    ref.ElementClassName = ReadUtf16LE(stream, elementClassNameLength);
+  }
+  return refs;
+}
+
+std::vector<TvxUsedUnit> ReadUsedUnits(TStream& stream, std::int32_t count) {
+  CheckFits(stream, count, kUsedUnitRecordSize, "used unit count");
+  std::vector<TvxUsedUnit> units(static_cast<std::size_t>(count));
+  for (TvxUsedUnit& unit : units) {
+    const std::int32_t nameLength = ReadLength(stream);
+    unit.IsDefault = ReadUInt8(stream) != 0;
+    unit.IsScript = ReadUInt8(stream) != 0;
+    ReadUInt16LE(stream);
+    unit.DeclSourcePos = ReadInt32LE(stream);
+    unit.UnitName = ReadUtf16LE(stream, nameLength);
+  }
+  return units;
+}
+
+void ReadSymbolBlock(TStream& stream, std::int32_t size, TvxScriptInfo& info) {
+  CheckFits(stream, size, 1, "symbol information size");
+  if (size == 0) return;
+  TMemoryStream block;
+  block.CopyFrom(&stream, size);
+  block.SetPosition(0);
+  ReadSymbolInfo(info, block);
+  if (block.Position() != block.Size()) Damaged(QStringLiteral("symbol information size mismatch"));
+}
+
+void ReadInstruction(TStream& stream, TCodeList& code) {
+  const std::int32_t stringLength = ReadLength(stream);
+  const std::int32_t string2Length = ReadLength(stream);
+  const int opcode = ReadUInt8(stream);
+  if (opcode >= kInstructionCount) Damaged(QStringLiteral("unknown opcode %1").arg(opcode));
+  TSimplifiedCode& c = code.Add(static_cast<TInstruction>(opcode));
+  c.vByte = ReadUInt8(stream);
+  c.vSmallInt = ReadInt16LE(stream);
+  c.vDebugInfo = ReadInt32LE(stream);
+  c.vInteger = ReadInt32LE(stream);
+  c.vInteger1 = ReadInt32LE(stream);
+  // The variant word is either the constant or the two spare integers; no instruction uses both,
+  // so each reading gets it.
+  c.vSave1 = ReadUInt64LE(stream);
+  c.vInteger2 = static_cast<std::int32_t>(static_cast<std::uint32_t>(c.vSave1));
+  c.vInteger3 = static_cast<std::int32_t>(static_cast<std::uint32_t>(c.vSave1 >> 32));
+  c.vSave2 = ReadUInt64LE(stream);
+  c.vString = ReadUtf16LE(stream, stringLength);
+  c.vString2 = ReadUtf16LE(stream, string2Length);
+}
+
+TCodeList ReadInstructions(TStream& stream) {
+  TCodeList code;
+  // A trailing byte after the last complete record is tolerated.
+  while (stream.Position() < stream.Size() - 1) ReadInstruction(stream, code);
+  return code;
+}
+
+TvxClass* UnitScope(TvxScript& script) {
+  TvxObjects& own = script.DefaultInstances();
+  if (own.Count() > 0) return own[0]->vxClass();
+  return script.Scripter() ? script.Scripter()->GlobalScope() : nullptr;
+}
+
+void LoadInto(TvxScript& script, TStream& stream) {
+  const THeader header = ReadHeader(stream);
+  const std::vector<TvxClassRef> implicitClasses =
+      ReadImplicitClasses(stream, header.ImplicitClassCount);
+  const std::vector<TvxUsedUnit> usedUnits = ReadUsedUnits(stream, header.UsedUnitCount);
+  TvxScriptInfo info(&script);
+  ReadSymbolBlock(stream, header.SymbolInfoSize, info);
+  TCodeList code = ReadInstructions(stream);
+
+  TvxCustomScripter* scripter = script.Scripter();
+  if (scripter)
+    for (const TvxClassRef& ref : implicitClasses)
+      ref.CheckLoaded(scripter->Classes(), UnitScope(script));
+  script.SetCode(std::move(code), true);
+  TvxScriptInfo& target = *script.ScriptInfo();
+  target.UnitName = info.UnitName;
+  target.ScriptClassName = info.ScriptClassName;
+  target.FormResource = info.FormResource;
+  target.Behavior = info.Behavior;
+  target.Routines().Assign(info.Routines());
+  target.Globals().Assign(info.Globals());
+  if (info.MainRoutine) target.SetMainRoutineName(info.MainRoutine->Name());
+  for (const TvxUsedUnit& unit : usedUnits) *script.UsedUnits().Add() = unit;
+  target.LinkRoutineDeclarations(script.Code());
+  if (scripter)
+    for (const TvxUsedUnit& unit : usedUnits) script.LoadLibrary(unit.UnitName, unit.IsDefault);
+  for (int i = 0; i < target.Routines().Count(); ++i)
+    if (!target.Routines()[i]->ExternalDll.isEmpty()) PrepareExternalClass(*target.Routines()[i]);
+}
+
+}  // namespace
+
+void ReadCompiledCode(TvxScript& script, TStream& stream, bool defineBehavior) {
+  TvxVirtualMachine* machine = script.VirtualMachine();
+  if (machine && machine->Running())
+    RaiseScripterFatal(QStringLiteral("Cannot load code from stream while script is running."));
+  script.Clear();
+  // A load that fails leaves the unit with the stream it had.
+  TMemoryStream previous;
+  previous.LoadFromStream(&script.CodeStream());
+  auto fail = [&] {
+    script.Clear();
+    script.CodeStream().LoadFromStream(&previous);
+  };
+  try {
+    LoadInto(script, stream);
+  } catch (const EvxInternalError&) {
+    fail();
+    throw;
+  } catch (const Exception& e) {
+    fail();
+    RaiseInternalError(QStringLiteral("Unable to read stream (%1)").arg(e.Message()));
+  }
+  // The unit keeps the stream as it writes it, whatever wrote the one it read.
+  WriteCompiledCode(script, script.CodeStream());
+  if (machine) machine->SetFastSolving(false);
+  if (defineBehavior) script.DefineScriptBehavior();
+}
+
+}  // namespace zt

@@ -1,0 +1,85 @@
+#include "engine/compiler/Script.h"
+
+#include "engine/compiler/Refactor.h"
+#include "engine/compiler/UsedUnits.h"
+#include "engine/debugger/Breakpoints.h"
+#include "engine/external/ExternalRoutine.h"
+#include "engine/libraries/ScriptBasedLibrary.h"
+#include "engine/machine/VirtualMachine.h"
+#include "engine/parser/Parser.h"
+#include "engine/scripter/Scripter.h"
+#include "engine/values/EngineErrors.h"
+#include "engine/values/ScriptValues.h"
+#include "platform/rtl/TComponent.h"
+#include "platform/rtl/TMemoryStream.h"
+
+namespace zt {
+
+ZT_DEFINE_CLASS(TvxScript, TObject)
+
+TvxScript::TvxScript(TvxCustomScripter* scripter)
+    : FScripter(scripter), FDefaultInstances(scripter ? &scripter->Classes() : nullptr) {
+  TvxMachineClass machineClass = scripter ? scripter->MachineClass() : DefaultVirtualMachineClass;
+  if (machineClass) FVirtualMachine = machineClass(this);
+  FBreaks = std::make_unique<TvxScriptBreaks>(this);
+  CreateCompileParts();
+}
+
+TvxScript::~TvxScript() {
+  // Events bound to the unit's routines must not outlive it, nor the host's "_DLL_" methods
+  // of its external declarations.
+  UnbindEvents();
+  UnbindExternalRoutines(*this);
+  for (const auto& library : FLibraries) library->UnitGoing = true;
+  UnregisterAllLibraries();
+  FBreaks.reset();
+  if (OnDestroy) OnDestroy(this);
+  ReleaseInstanceLinks();
+}
+
+QString TvxScript::BuildAssignmentScript(const QString&, const QString&) const {
+  return {};
+}
+
+void TvxScript::SetRefactor(std::unique_ptr<TvxScriptRefactor> refactor) {
+  FRefactor = std::move(refactor);
+}
+
+int TvxScript::DeclareRoutineInSource(const QString& name) {
+  return FRefactor ? FRefactor->DeclareRoutine(name) : 0;
+}
+
+void TvxScript::SetCode(TCodeList code, bool debugInfoExpanded) {
+  if (FVirtualMachine && FVirtualMachine->Running())
+    RaiseScripterFatal(QStringLiteral("Cannot change code while script is running."));
+  Clear();
+  // The stream of an earlier compile no longer describes this code; the code loader writes the
+  // new one.
+  CodeStream().SetSize(0);
+  FCode = std::move(code);
+  FCompiled = true;
+  FExpandedDebugInfo = debugInfoExpanded;
+}
+
+void TvxScript::GetInstructionRowCol(const TSimplifiedCode* code, int& row, int& col) const {
+  row = col = 0;
+  if (!code) return;
+  if (!FExpandedDebugInfo) return GetRowColFromSource(code->vDebugInfo, row, col);
+  row = code->Row();
+  col = code->Col();
+}
+
+QString TvxScript::SourcePositionText(const TSimplifiedCode* code) const {
+  int row, col;
+  GetInstructionRowCol(code, row, col);
+  return QStringLiteral(".\r\nSource position: %1,%2").arg(row).arg(col);
+}
+
+void TvxScript::RuntimeError(const QString& message) {
+  if (FScripter) FScripter->RuntimeError(message, this);
+  int row = 0, col = 0;
+  if (FVirtualMachine) GetInstructionRowCol(FVirtualMachine->CurrentInstruction(), row, col);
+  throw EvxScripterRuntime(this, row, col, message);
+}
+
+}  // namespace zt

@@ -1,0 +1,280 @@
+#pragma once
+
+#include "engine/compiler/CompileStacks.h"
+#include "engine/compiler/Labels.h"
+#include "engine/compiler/SymbolInfo.h"
+#include "engine/machine/SimplifiedCode.h"
+#include "engine/values/DefaultInstances.h"
+#include "platform/rtl/RttiEvent.h"
+#include "platform/rtl/TObject.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+namespace zt {
+
+class TMemoryStream;
+class TComponent;
+class TScriptBaseObject;
+class TvxCustomScripter;
+class TvxMethod;
+class TvxProperty;
+class TvxScriptBasedLibrary;
+class TvxScripterLibrary;
+class TvxScriptBreaks;
+class TvxScriptRefactor;
+class TvxSyntaxParser;
+class TvxUsedUnits;
+class TvxVirtualMachine;
+class TStringList;
+class TStrings;
+struct TElementContext;
+
+// An instruction taken off the end of a unit's code, to be appended again after others.
+struct TDetachedInstruction {
+  TSimplifiedCode Code;
+  // The label the instruction still waits for, if any.
+  TLabelSpec* PendingLabel = nullptr;
+};
+
+// One script unit of a host component: its instructions, its own default instances and the
+// machine that runs it. The unit is an object of the live-object table, because routine names of
+// the form "[unit]name" carry its identity as a number.
+class TvxScript : public TObject {
+  ZT_CLASS(TvxScript, TObject)
+ public:
+  explicit TvxScript(TvxCustomScripter* scripter);
+  ~TvxScript() override;
+
+  TvxCustomScripter* Scripter() const { return FScripter; }
+  TvxVirtualMachine* VirtualMachine() const { return FVirtualMachine.get(); }
+  // The unit's default instances, searched before those of the host component.
+  TvxObjects& DefaultInstances() { return FDefaultInstances; }
+
+  QString UnitName;
+  bool FIsDebugScript = false;
+  bool FSolvedAddressing = false;
+  // One of the unit's routines is bound as an external routine of the "_DLL_" library.
+  bool FLoadedDLL = false;
+
+  TCodeList& Code() { return FCode; }
+  TSimplifiedCode* FirstInstruction() { return FCode.First(); }
+  bool Compiled() const { return FCompiled; }
+  // Installs compiled instructions (what the compiler or the code loader produce); the machine
+  // binds them before their first run. Refused while the machine runs.
+  void SetCode(TCodeList code, bool debugInfoExpanded = true);
+  // Compiles the unit from its source lines with the grammar and handlers its language gave the
+  // parser (ScriptCompile.cpp). A unit whose parser has no grammar keeps the code it was given.
+  virtual void Compile();
+  void SilentCompile();
+  virtual void Clear();
+  // The object that edits the source in the unit's language; nullptr for a language without
+  // one.
+  TvxScriptRefactor* Refactor() const { return FRefactor.get(); }
+  // Edits of the source under way through the refactor object: clearing the unit keeps its event
+  // bindings meanwhile.
+  int FRefactoring = 0;
+  // Declares a routine of that name in the source; the line where its body goes, 0 without a
+  // refactor object.
+  virtual int DeclareRoutineInSource(const QString& name);
+  // Removes the event bindings to this unit's routines (Clear, unless compiling, and the end of
+  // the unit).
+  void UnbindEvents();
+  // An empty unit of this unit's language (the temporary unit of an in-process execution).
+  virtual std::unique_ptr<TvxScript> NewUnitOfSameLanguage();
+  // The text of a small script in this unit's language that assigns `expression` to the
+  // variable `varName` (watches); empty for a unit without a language.
+  virtual QString BuildAssignmentScript(const QString& varName, const QString& expression) const;
+  // The unit's line breakpoints; they survive recompilation.
+  TvxScriptBreaks& Breaks() { return *FBreaks; }
+  // Fired when the unit is destroyed (a watch forgets its debug script).
+  TEvent<void(TObject* sender)> OnDestroy;
+  bool ExpandedDebugInfo() const { return FExpandedDebugInfo; }
+  void ExpandDebugInfo(bool requiresCompilation);
+  bool SilentCompiled() const { return FSilentCompiled; }
+  // Writing true compiles, writing false clears.
+  void SetCompiled(bool value);
+  bool Compiling() const { return FCompiling; }
+  bool SilentCompilation() const { return FSilentCompilation; }
+
+  // Source, parser and symbols.
+  TStringList* SourceCode() const { return FSourceCode.get(); }
+  void SetSourceCode(const QStringList& lines);
+  void SetSourceCode(TStrings* lines);
+  TvxSyntaxParser* Parser() const { return FParser.get(); }
+  TvxScriptInfo* ScriptInfo() const { return FScriptInfo.get(); }
+  TvxUsedUnits& UsedUnits() { return *FUsedUnits; }
+
+  // The emission interface of the front-ends' code generators (ScriptEmit.cpp). The instruction
+  // returned by EmitInstruction stays valid until the next one is emitted; keep code lines, not
+  // addresses, across emissions.
+  TSimplifiedCode& EmitInstruction(TInstruction op);
+  // Index of the last emitted instruction; -1 when there is none.
+  int CodeLine() const { return FCode.Count() - 1; }
+  TSimplifiedCode* LastInstruction() { return FCode.At(FCode.Count() - 1); }
+  TDetachedInstruction UnlinkLastInstruction();
+  void RelinkInstruction(TDetachedInstruction instruction);
+  void PlaceLabel(const QString& name);
+  int ReferenceLabel(const QString& name);
+  TLabelList& Labels() { return FLabels; }
+  void PushCompileStack(TStackType type, const Variant& value);
+  void PushCompileStackEmpty(TStackType type);
+  Variant PopCompileStack(TStackType type);
+  QString PopCompileStackAsString(TStackType type);
+  std::int32_t PopCompileStackAsInteger(TStackType type);
+  double PopCompileStackAsFloat(TStackType type);
+  bool PopCompileStackAsBoolean(TStackType type);
+  Variant PeekCompileStack(TStackType type);
+  std::int32_t PeekCompileStackAsInteger(TStackType type);
+  bool PeekCompileStackIsNull(TStackType type);
+  bool IsCompileStackEmpty(TStackType type) const { return FStacks.IsEmpty(type); }
+  TStackElement* CompileStackTop(TStackType type) const { return FStacks.Top(type); }
+  // A source position of -1 stands for the parser's scanning position.
+  TvxVariableInfo* DeclareScriptVariable(const QString& name, int argIndex,
+                                         TvxArgumentModifier modifier, bool global,
+                                         int sourcePos = -1);
+  TvxVariableInfo* FindOrDeclareVariable(const QString& name);
+  void EmitStoreVariable(TvxVariableInfo* variable, bool allowConst);
+  void EmitVarTest(int varIndex, const QString& varName, const QString& labelName,
+                   std::uint8_t test);
+  static void EncodeGetterRef(const TvxProperty* property, TSimplifiedCode& code);
+  static void EncodeSetterRef(const TvxProperty* property, TSimplifiedCode& code);
+  static void EncodeMethodRef(const TvxMethod* method, TSimplifiedCode& code);
+  void ReportCompileError(const QString& message, int sourcePos);
+  void CompileErrorAt(const QString& message, int row, int col);
+  void DoUnknownElement(TElementContext& context);
+  // The parser's scanning position: where the node being compiled begins.
+  int ScanningPos() const;
+
+  // Positions: a character position of the parser's input (1-based) as row and column.
+  void GetRowColFromSource(int pos, int& row, int& col) const;
+  QString SourcePositionText(int pos) const;
+
+  // Objects visible to this unit only (ScriptObjects.cpp). The internal instance is the unit's
+  // first default instance; its class, of the unit's own, carries the unit's named objects. It is
+  // made when first needed, so units that never use it leave the class registry as it is.
+  TvxObject* IntInstance();
+  TvxClass* UsesObject(TObject* object, const QString& name = {}, const QString& className = {});
+  void UnuseObject(const QString& className);
+  void AddObject(const QString& name, TObject* object);
+  void RemoveObject(const QString& name);
+  TvxProperty* DefineProp(const QString& name, TvxTypeKind dataType, TMachineProc getter,
+                          TMachineProc setter, TClass propertyClass = nullptr,
+                          bool isClassProp = false, int indexCount = 0);
+
+  // Read and written by the front-ends while they generate code.
+  TvxRoutineInfo* FCurrentRoutine = nullptr;
+  TvxRoutineInfo* FDebugScriptMainRoutine = nullptr;
+  int FCounterInit = 0;
+
+  // The source row and column of an instruction (0, 0 when unknown).
+  void GetInstructionRowCol(const TSimplifiedCode* code, int& row, int& col) const;
+  // ".\r\nSource position: row,col" of an instruction.
+  QString SourcePositionText(const TSimplifiedCode* code) const;
+  // Hands a runtime error to the host component's report (position of the current instruction).
+  [[noreturn]] void RuntimeError(const QString& message);
+
+  // The unit as a library of host components (ScriptLibraries.cpp). Registering takes `name` as
+  // the unit name, compiles the unit when needed and replaces an earlier registration with the
+  // same host; the unit owns its registrations and drops them when it is cleared or destroyed.
+  // Without a host there is nothing to register with (nil).
+  TvxScriptBasedLibrary* SelfRegisterAsLibrary(TvxCustomScripter* scripter, const QString& name);
+  TvxScriptBasedLibrary* SelfRegisterAsLibrary(const QString& name);
+  // Drops the first registration with `scripter` named exactly `name` (any name when empty).
+  void SelfUnregisterAsLibrary(TvxCustomScripter* scripter, const QString& name);
+  void SelfUnregisterAsLibrary(const QString& name);
+  TvxScriptBasedLibrary* IsRegisteredAsLibrary(const TvxCustomScripter* scripter) const;
+  // A uses entry of this unit; in a silent compile a name nothing resolves gives nil.
+  TvxScripterLibrary* LoadLibrary(const QString& name, bool isDefault);
+  // The file a library unit was loaded from; empty otherwise.
+  QString FileName;
+  // The compiled-code stream of the last normal compile or load.
+  TMemoryStream& CodeStream();
+  // Classes and forms declared in scripts (ScriptObjectDeclarations.cpp, ScriptObjectUnits.cpp).
+  void DeclareScriptClass(const QString& className);
+  // The form text is the host's DesignFormResource when set, else the file found on the library
+  // search path ("Cannot find form file" when there is none).
+  void DeclareScriptForm(const QString& className, const QString& formFileName);
+  void DefineScriptClass();
+  void UndefineScriptClass();
+  void DefineScriptForm();
+  void UndefineScriptForm();
+  // Declares again the class or form of code loaded from a stream.
+  void DefineScriptBehavior();
+  // A host may supply the form (and the form text) of a form unit instead of the declared ones.
+  TComponent* DesignScriptForm() const { return FDesignScriptForm; }
+  void SetDesignScriptForm(TComponent* form) { FDesignScriptForm = form; }
+  const QString& DesignFormResource() const { return FDesignFormResource; }
+  void SetDesignFormResource(const QString& text) { FDesignFormResource = text; }
+  // The class form made for a form unit (owned by the unit).
+  TComponent* ScriptForm() const { return FScriptForm.get(); }
+  // The unit this one is a copy of (copies run the instances of script classes and forms), and
+  // the copies of this one.
+  TvxScript* OriginalScript() const { return FOriginalScript; }
+  const std::vector<TvxScript*>& DerivedScripts() const { return FDerivedScripts; }
+  static void SetOriginalScript(TvxScript* script, TvxScript* base);
+  // The object or form this copy runs for.
+  TScriptBaseObject* FOriginalObject = nullptr;
+  TObject* FOriginalForm = nullptr;
+  // "Self" of a class unit: a read-only property giving the unit's original object.
+  void DefineSelfProperty();
+
+ protected:
+  // Languages give their units a refactor object when they are created.
+  void SetRefactor(std::unique_ptr<TvxScriptRefactor> refactor);
+
+ private:
+  TvxCustomScripter* FScripter;
+  std::unique_ptr<TvxScriptRefactor> FRefactor;
+  TvxObjects FDefaultInstances;
+  TvxScript* FOriginalScript = nullptr;
+  std::vector<TvxScript*> FDerivedScripts;
+  std::unique_ptr<TComponent> FScriptForm;
+  TComponent* FDesignScriptForm = nullptr;
+  QString FDesignFormResource;
+  void GetOriginalObject(TvxVirtualMachine* machine);
+  // Detaches the unit from its original and its copies and frees what it runs for.
+  void ReleaseInstanceLinks();
+  QString LoadFormFile(const QString& fileName);
+  void UndeclareInstanceClass();
+  TCodeList FCode;
+  bool FCompiled = false;
+  bool FExpandedDebugInfo = true;
+  std::unique_ptr<TvxVirtualMachine> FVirtualMachine;
+  // After the machine, so that the breaks go first and remove their breakpoints from it.
+  std::unique_ptr<TvxScriptBreaks> FBreaks;
+
+  // Compiling (ScriptCompile.cpp).
+  void CreateCompileParts();
+  void ClearCompileState();
+  void DoCompile(bool silent);
+  void ResolveLabelReferences();
+  void SourceCodeChanged();
+  void CheckMachine() const;
+  // Writes the compiled-code stream of a normal compile; expands the debug information first.
+  void WriteCompiledCode();
+  std::unique_ptr<TStringList> FSourceCode;
+  std::unique_ptr<TvxSyntaxParser> FParser;
+  std::unique_ptr<TvxScriptInfo> FScriptInfo;
+  std::unique_ptr<TvxUsedUnits> FUsedUnits;
+  std::unique_ptr<TObject> FInternalObject;
+  TvxObject* FIntInstance = nullptr;
+  TCompileStacks FStacks;
+  TLabelList FLabels;
+  // The code line at which a label was placed last: a store is not fused into an instruction
+  // that a jump lands after.
+  int FLastPlacedLine = -2;
+  bool FSilentCompiled = false;
+  bool FCompiling = false;
+  bool FSilentCompilation = false;
+  bool FClearingScript = false;
+  bool FRollbackSourceCode = false;
+  void UnregisterAllLibraries();
+  void CompileOrReload();
+  std::vector<std::unique_ptr<TvxScriptBasedLibrary>> FLibraries;
+  std::unique_ptr<TMemoryStream> FCodeStream;
+};
+
+}  // namespace zt

@@ -1,0 +1,263 @@
+#include "engine/compiler/Refactor.h"
+#include "engine/compiler/Script.h"
+#include "engine/compiler/UsedUnits.h"
+#include "engine/debugger/Breakpoints.h"
+#include "engine/events/EventBroker.h"
+#include "engine/external/ExternalRoutine.h"
+#include "engine/machine/VirtualMachine.h"
+#include "engine/parser/Parser.h"
+#include "engine/scripter/Scripter.h"
+#include "engine/values/EngineErrors.h"
+#include "platform/rtl/TMemoryStream.h"
+#include "platform/rtl/TStringList.h"
+
+#include <algorithm>
+#include <vector>
+
+// The compile driver of a unit: its life from source lines to compiled, bound code.
+
+namespace zt {
+
+namespace {
+
+// Sets a flag for the duration of a scope, also when the scope is left by an exception.
+class TFlagScope {
+ public:
+  explicit TFlagScope(bool& flag) : FFlag(flag) { FFlag = true; }
+  ~TFlagScope() { FFlag = false; }
+  TFlagScope(const TFlagScope&) = delete;
+  TFlagScope& operator=(const TFlagScope&) = delete;
+
+ private:
+  bool& FFlag;
+};
+
+constexpr int kMaxPackedRow = 0xFFFFF;
+constexpr int kMaxPackedCol = 0xFFF;
+
+}  // namespace
+
+void TvxScript::CreateCompileParts() {
+  FScriptInfo = std::make_unique<TvxScriptInfo>(this);
+  FSourceCode = std::make_unique<TStringList>();
+  FSourceCode->OnChange = [this](TObject*) { SourceCodeChanged(); };
+  FParser = std::make_unique<TvxSyntaxParser>();
+  FUsedUnits = std::make_unique<TvxUsedUnits>(FScripter);
+}
+
+void TvxScript::CheckMachine() const {
+  if (!FVirtualMachine) RaiseNoMachineClass();
+}
+
+// ---- clearing ---------------------------------------------------------------------------------
+
+void TvxScript::Clear() {
+  CheckMachine();
+  if (FClearingScript) return;
+  TFlagScope clearing(FClearingScript);
+  if (FVirtualMachine->Running())
+    RaiseScripterFatal(QStringLiteral("Cannot clear script while script is running."));
+  // A recompile keeps the unit's event bindings: they name routines, which come back; so does an
+  // edit of the source through the refactor object.
+  if (!FCompiling && FRefactoring == 0) UnbindEvents();
+  UnbindExternalRoutines(*this);
+  UnregisterAllLibraries();
+  UndefineScriptForm();
+  UndefineScriptClass();
+  if (!FIsDebugScript) FScriptInfo->Clear();
+  FVirtualMachine->Clear();
+  ClearCompileState();
+}
+
+void TvxScript::UnbindEvents() {
+  if (FScripter && FScripter->EventBroker()) FScripter->EventBroker()->UnbindEvents(this);
+}
+
+void TvxScript::ClearCompileState() {
+  FLabels.Clear();
+  FStacks.Clear();
+  FCode.Clear();
+  FLastPlacedLine = -2;
+  FCompiled = false;
+  FSilentCompiled = false;
+  FSolvedAddressing = false;
+  FExpandedDebugInfo = false;
+  FCurrentRoutine = nullptr;
+  FUsedUnits->Clear();
+  FileName.clear();
+}
+
+// ---- compiling --------------------------------------------------------------------------------
+
+void TvxScript::Compile() {
+  DoCompile(false);
+}
+
+void TvxScript::SilentCompile() {
+  DoCompile(true);
+}
+
+void TvxScript::SetCompiled(bool value) {
+  if (value == FCompiled) return;
+  if (value)
+    Compile();
+  else
+    Clear();
+}
+
+void TvxScript::DoCompile(bool silent) {
+  CheckMachine();
+  // Code handed in by a loader or an assembler has no grammar to be compiled against.
+  if (FParser->NoTerminals()->Count() == 0) return;
+  TFlagScope compiling(FCompiling);
+  bool& silentFlag = FSilentCompilation;
+  silentFlag = silent;
+  struct TResetSilent {
+    bool& Flag;
+    ~TResetSilent() { Flag = false; }
+  } resetSilent{silentFlag};
+
+  if (FVirtualMachine->Running())
+    RaiseScripterFatal(QStringLiteral("Cannot compile script while script is running."));
+  if (FScripter) FScripter->BeforeCompileScript();
+  Clear();
+
+  const TParsingResults result = FParser->CheckLanguage();
+  if (result.Result != srCorrect && !silent) {
+    int32_t row = 0, col = 0;
+    PositionToRowCol(FParser->Strings(), result.MaxInputPos - 1, row, col);
+    // Past the matcher's depth the source may well be correct: say what stopped it.
+    CompileErrorAt(result.NestingTooDeep
+                       ? QStringLiteral("Syntax error: the source nests too deeply here")
+                       : QStringLiteral("Syntax error"),
+                   row, col);
+  }
+  FParser->ScanSyntaxTree();
+  ResolveLabelReferences();
+
+  FCompiled = !silent;
+  FSilentCompiled = true;
+  FScriptInfo->CodeSize = FCode.Count();
+  FScriptInfo->UnitName = UnitName;
+  if (FCompiled) WriteCompiledCode();
+}
+
+void TvxScript::ResolveLabelReferences() {
+  for (int i = 0; i < FLabels.Count(); ++i) {
+    const TLabelSpec* label = FLabels.Items(i);
+    if (label->PendingRefs.empty()) continue;
+    // A debug script calls routines of the unit it evaluates, whose code lies in that unit: the
+    // machine that runs the debug script binds those calls (CompileDebugScript).
+    if (FIsDebugScript && FScriptInfo->RoutineByName(label->Name)) continue;
+    const TSimplifiedCode* first = FCode.At(label->PendingRefs.front());
+    ReportCompileError(QStringLiteral("Unknown method ou subroutine: '%1'").arg(label->Name),
+                       first ? first->vDebugInfo : 0);
+  }
+}
+
+// ---- source -----------------------------------------------------------------------------------
+
+void TvxScript::SetSourceCode(const QStringList& lines) {
+  TStringList copy;
+  copy.AddStrings(lines);
+  SetSourceCode(&copy);
+}
+
+void TvxScript::SetSourceCode(TStrings* lines) {
+  FSourceCode->Assign(lines);
+}
+
+void TvxScript::SourceCodeChanged() {
+  if (FRollbackSourceCode) return;
+  if (FVirtualMachine && FVirtualMachine->Running()) {
+    {
+      TFlagScope rollback(FRollbackSourceCode);
+      FSourceCode->Assign(FParser->Strings());
+    }
+    RaiseScripterFatal(QStringLiteral("Cannot change script source code while script is running."));
+  }
+  FParser->SetStrings(FSourceCode.get());
+  if (FScripter) FScripter->PCode().Clear();
+  if (FRefactor) FRefactor->SourceChanged();
+  Clear();
+  if (!FIsDebugScript && FScripter) FScripter->ScriptSourceChanged(this);
+}
+
+// ---- errors -----------------------------------------------------------------------------------
+
+int TvxScript::ScanningPos() const {
+  return FParser->ScanningInputPos();
+}
+
+void TvxScript::ReportCompileError(const QString& message, int sourcePos) {
+  if (FSilentCompilation) return;
+  int row = 0, col = 0;
+  GetRowColFromSource(sourcePos, row, col);
+  CompileErrorAt(message, row, col);
+}
+
+void TvxScript::CompileErrorAt(const QString& message, int row, int col) {
+  if (FSilentCompilation) return;
+  if (FScripter) FScripter->CompileError(message, row, col, this);
+  QString text =
+      UnitName.isEmpty() ? message : QStringLiteral("Unit %1: %2").arg(UnitName, message);
+  throw EvxCompileError(text + QStringLiteral(".\r\nSource position: %1,%2").arg(row).arg(col));
+}
+
+void TvxScript::DoUnknownElement(TElementContext& context) {
+  if (FScripter) FScripter->DoUnknownElement(context);
+}
+
+// ---- positions --------------------------------------------------------------------------------
+
+// Scanning positions count characters from 1 while the parser's conversion takes an offset from
+// 0; passing the position unchanged put every code-generation error and every runtime error of a
+// unit without expanded debug information one column after its token.
+void TvxScript::GetRowColFromSource(int pos, int& row, int& col) const {
+  int32_t r = 0, c = 0;
+  PositionToRowCol(FParser->Strings(), std::max(pos - 1, 0), r, c);
+  row = r;
+  col = c;
+}
+
+QString TvxScript::SourcePositionText(int pos) const {
+  int row, col;
+  if (FExpandedDebugInfo) {
+    row = pos & kMaxPackedRow;
+    col = static_cast<int>(static_cast<std::uint32_t>(pos) >> 20);
+  } else {
+    GetRowColFromSource(pos, row, col);
+  }
+  return QStringLiteral(".\r\nSource position: %1,%2").arg(row).arg(col);
+}
+
+// Every instruction's character position becomes its packed row and column: a line feed ends
+// its line, every other character (a carriage return too) is one column further. Rows and
+// columns beyond what the packed form holds are kept at its largest values, so that a very long
+// line cannot spill its column into the row.
+void TvxScript::ExpandDebugInfo(bool requiresCompilation) {
+  if (FExpandedDebugInfo) return FBreaks->ApplyAll();
+  CheckMachine();
+  if (requiresCompilation) {
+    if (!FCompiled) Compile();
+    if (!FSolvedAddressing) FVirtualMachine->SolveAbsoluteAddressing();
+    if (FExpandedDebugInfo) return FBreaks->ApplyAll();
+  }
+  const QString& text = FParser->Input();
+  std::vector<int> lineStarts{1};
+  for (qsizetype i = 0; i < text.size(); ++i)
+    if (text.at(i) == QLatin1Char('\n')) lineStarts.push_back(static_cast<int>(i) + 2);
+  for (int i = 0; i < FCode.Count(); ++i) {
+    TSimplifiedCode& code = FCode[i];
+    const int pos = std::max(code.vDebugInfo, 1);
+    const auto next = std::upper_bound(lineStarts.begin(), lineStarts.end(), pos);
+    const int row = static_cast<int>(next - lineStarts.begin());
+    const int col = pos - *(next - 1) + 1;
+    code.vDebugInfo =
+        PackSourcePosition(std::min(row, kMaxPackedRow), std::min(col, kMaxPackedCol));
+  }
+  FExpandedDebugInfo = true;
+  FBreaks->ApplyAll();
+}
+
+}  // namespace zt

@@ -1,0 +1,165 @@
+#include "engine/libraries/ScriptBasedLibrary.h"
+
+#include "engine/compiler/Script.h"
+#include "engine/compiler/SymbolInfo.h"
+#include "engine/machine/VirtualMachine.h"
+#include "engine/objects/ScriptBaseObject.h"
+#include "engine/objects/ScriptBasedObject.h"
+#include "engine/scripter/Scripter.h"
+#include "engine/values/ClassRegistry.h"
+#include "platform/rtl/Exception.h"
+
+#include <algorithm>
+
+namespace zt {
+
+ZT_DEFINE_CLASS(TvxScriptBasedLibrary, TvxScripterLibrary)
+
+namespace {
+
+const QString kMainRoutineName = QStringLiteral("___MAIN___");
+
+bool IsExposedRoutine(const TvxScriptInfo& info, const TvxRoutineInfo& routine) {
+  if (&routine == info.MainRoutine || routine.Name().compare(kMainRoutineName) == 0) return false;
+  return routine.Visibility != rvPrivate;
+}
+
+}  // namespace
+
+TvxScriptBasedLibrary::TvxScriptBasedLibrary(TvxCustomScripter* scripter, TvxScript* script,
+                                             const QString& name, TClass regClass,
+                                             const QString& regClassName)
+    : FScripter(scripter),
+      FInternalScript(script),
+      FName(name),
+      FRegClass(regClass),
+      FRegClassName(regClassName) {}
+
+void TvxScriptBasedLibrary::Init() {
+  if (!FRegClass) FRegClass = ClassType();
+  if (FRegClassName.isEmpty()) FRegClassName = FRegClass->Name;
+  FNewClass = FScripter->DefineClass(FRegClass, FRegClassName);
+  FNewClass->FBaseScript = FInternalScript;
+  DefineRoutines();
+  DefineGlobals();
+}
+
+void TvxScriptBasedLibrary::DefineRoutines() {
+  const TvxScriptInfo& info = *FInternalScript->ScriptInfo();
+  const TvxRoutinesInfo& routines = info.Routines();
+  for (int r = 0; r < routines.Count(); ++r) {
+    TvxRoutineInfo* routine = routines[r];
+    if (!IsExposedRoutine(info, *routine)) continue;
+    TvxClass* resultClass = routine->ResultClass;
+    TvxMethod* method =
+        FNewClass->DefineNewMethod(routine->Name(), routine->ArgCount,
+                                   resultClass ? TvxTypeKind::tkClass : TvxTypeKind::tkVariant,
+                                   resultClass ? resultClass->ClassRef : nullptr,
+                                   TMachineProc::Of<&TvxScriptBasedLibrary::CallMethod>(this));
+    if (resultClass) method->FResultVirtualClass = resultClass;
+    const TvxVariablesInfo& variables = routine->Variables();
+    if (routine->ByRefArgMask != 0) {
+      std::vector<int> byRef;
+      for (int v = 0; v < variables.Count(); ++v)
+        if (variables[v]->Modifier == TvxArgumentModifier::moVar) byRef.push_back(v);
+      method->SetVarArgs(byRef);
+    }
+    const int named = std::min({variables.Count(), routine->ArgCount, method->ArgCount()});
+    for (int v = 0; v < named; ++v) {
+      method->ArgDefs[static_cast<std::size_t>(v)].Name = variables[v]->VarName;
+      method->ArgDefs[static_cast<std::size_t>(v)].DataTypeName = variables[v]->TypeDecl;
+    }
+    FMethodList.push_back(method);
+  }
+}
+
+void TvxScriptBasedLibrary::DefineGlobals() {
+  const TvxVariablesInfo& globals = FInternalScript->ScriptInfo()->Globals();
+  for (int g = 0; g < globals.Count(); ++g) {
+    TvxVariableInfo* global = globals[g];
+    if (global->Visibility != vvPublic) continue;
+    TvxClass* declared = global->DeclaredClass;
+    TvxProperty* property = FNewClass->DefineNewProp(
+        global->VarName, declared ? TvxTypeKind::tkClass : TvxTypeKind::tkVariant,
+        TMachineProc::Of<&TvxScriptBasedLibrary::GetGlobal>(this),
+        TMachineProc::Of<&TvxScriptBasedLibrary::SetGlobal>(this),
+        declared ? declared->ClassRef : nullptr);
+    if (!property) continue;
+    if (declared) property->FVirtualClass = declared;
+    FPropList.push_back(property);
+  }
+}
+
+void TvxScriptBasedLibrary::Finalize() {
+  for (TvxMethod* method : FMethodList) method->vxClass()->Methods.Remove(method);
+  for (TvxProperty* property : FPropList) {
+    TvxClass* owner = property->vxClass();
+    if (owner->DefaultProperty == property) owner->DefaultProperty = nullptr;
+    owner->Properties.Remove(property);
+  }
+  FMethodList.clear();
+  FPropList.clear();
+}
+
+TvxScript* TvxScriptBasedLibrary::TargetScript(TvxVirtualMachine* machine) const {
+  TvxScript* target = TargetOf(machine->CurrentObject());
+  // An instance whose unit is gone has nothing to run in.
+  if (!target) throw EAccessViolation(QStringLiteral("Access Violation: Object reference in null"));
+  return target;
+}
+
+TvxScript* TvxScriptBasedLibrary::TargetOf(TObject* object) const {
+  if (auto* library = ObjectAs<TvxScriptBasedLibrary>(object)) return library->FInternalScript;
+  // An instance of a script class or form runs in a unit of its own.
+  if (auto* instance = ObjectAs<TScriptBaseObject>(object)) return instance->GetRunScript();
+  const TClass formClass = FScripter->ScriptFormClass();
+  if (object && formClass && object->InheritsFrom(formClass)) {
+    IScriptBasedForm* form = AsScriptBasedForm(object);
+    if (!form)
+      FInternalScript->RuntimeError(
+          QStringLiteral("IScriptBasedForm not found in ScriptFormClass"));
+    return form->GetRunScript();
+  }
+  // A class or form unit holds the code of its instances: without an instance there is no
+  // object for its routines to work on.
+  const TvxScriptBehavior behavior = FInternalScript->ScriptInfo()->Behavior;
+  if (behavior == sbClass || behavior == sbForm)
+    throw EAccessViolation(QStringLiteral("Access Violation: Object reference in null"));
+  return FInternalScript;
+}
+
+void TvxScriptBasedLibrary::CallMethod(TvxVirtualMachine* machine) {
+  const int count = machine->InputArgCount();
+  std::vector<Variant> arguments;
+  arguments.reserve(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) arguments.push_back(machine->GetInputArg(i));
+  QString name = machine->CurrentMethodName();
+  if (name.isEmpty()) name = machine->CurrentPropertyName();
+  if (name.isEmpty())
+    FInternalScript->RuntimeError(
+        QStringLiteral("Could not execute script-based method. Property/method not specified."));
+  TvxScript* target = TargetScript(machine);
+  // Only the routine's var parameters see the caller's values by reference; the others get copies.
+  std::vector<Variant*> byRef(arguments.size(), nullptr);
+  if (const TvxRoutineInfo* routine = target->ScriptInfo()->RoutineByName(name))
+    for (int i = 0; i < count; ++i)
+      if (routine->IsByRefArg(i)) byRef[static_cast<std::size_t>(i)] = &arguments[i];
+  const Variant result = target->VirtualMachine()->ExecuteSubroutine(name, arguments, byRef);
+  machine->ReturnOutputArg(result);
+  if (machine->Halted()) return;
+  for (int i = 0; i < count; ++i) machine->SetInputArgIfByRef(i, arguments[i]);
+}
+
+void TvxScriptBasedLibrary::GetGlobal(TvxVirtualMachine* machine) {
+  const TvxVariableInfo* global =
+      TargetScript(machine)->ScriptInfo()->Globals().FindByName(machine->CurrentPropertyName());
+  machine->ReturnOutputArg(global ? global->Value() : Variant::Null());
+}
+
+void TvxScriptBasedLibrary::SetGlobal(TvxVirtualMachine* machine) {
+  TvxVariableInfo* global =
+      TargetScript(machine)->ScriptInfo()->Globals().FindByName(machine->CurrentPropertyName());
+  if (global) global->SetValue(machine->GetInputArg(0));
+}
+
+}  // namespace zt

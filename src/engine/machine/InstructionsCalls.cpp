@@ -1,0 +1,308 @@
+// Handlers of the instructions that call script and host routines, reach objects late-bound,
+// check class casts and run try blocks.
+#include "engine/compiler/Script.h"
+#include "engine/machine/ExternalDispatch.h"
+#include "engine/machine/VirtualMachine.h"
+#include "engine/scripter/Scripter.h"
+#include "engine/values/ClassRegistry.h"
+#include "engine/values/EngineErrors.h"
+#include "engine/values/RecordWrapper.h"
+#include "engine/values/ScriptValues.h"
+#include "platform/rtl/Exception.h"
+
+namespace zt {
+
+void TvxVirtualMachine::DoCall(TSimplifiedCode& c) {
+  TSimplifiedCode* prepare = c.Target();
+  if (!prepare || prepare->OpCode != inPrepare)
+    RuntimeError(
+        QStringLiteral("Invalid subroutine call. Entry point should be a \"Prepare\" instruction"));
+  if (FNestingDepth >= kMaxRunDepth) RaiseStackOverflow();
+  FCurrentInstruction = prepare;
+  FOutputBase = FStackTop + prepare->vInteger;
+  RunInstructions(c.vByte);
+  Pop(c.vByte);
+}
+
+void TvxVirtualMachine::TakeCallInstance(TSimplifiedCode& c) {
+  FCurrentObject = static_cast<TObject*>(c.vPointer);
+  if (FCurrentObject) return;
+  Pop(1);
+  FCurrentOleObject = FProcStack[FStackTop];
+  // Interfaces (automation objects, record wrappers held as interfaces) convert to nil and are
+  // reached through FCurrentOleObject. A number that names no live object is refused here: the
+  // conversion raises rather than handing the routine a forged object.
+  FCurrentObject = VariantToObject(FCurrentOleObject.Deref());
+}
+
+namespace {
+
+[[noreturn]] void RaiseMissingRoutine(TvxVirtualMachine& machine, const TSimplifiedCode& c) {
+  if (c.vSmallInt == 1)
+    machine.RuntimeError(QStringLiteral("Method '%1' was not defined").arg(c.vString));
+  if (c.vByte == 255 || c.vSave2 % 4 == 2)
+    machine.RuntimeError(QStringLiteral("Property '%1' cannot be written").arg(c.vString));
+  machine.RuntimeError(QStringLiteral("Property '%1' cannot be readed").arg(c.vString));
+}
+
+}  // namespace
+
+void TvxVirtualMachine::DoCallProc(TSimplifiedCode& c) {
+  FCurrentOutputArgIndex = FOutputBase = FStackTop;
+  Pop(c.vInteger1);
+  FCurrentArrayIndexBase = FStackTop;
+  if (c.vByte == 255) {
+    TakeCallInstance(c);
+    Pop(1);
+    FCurrentInputArgBase = FStackTop;
+  } else {
+    Pop(c.vByte);
+    FCurrentInputArgBase = FStackTop;
+    TakeCallInstance(c);
+  }
+  FCurrentClass = nullptr;
+  if (!c.vProc.Code) RaiseMissingRoutine(*this, c);
+  // A routine that returns nothing yields Null, never what the slot held before.
+  TouchSlot(FOutputBase);
+  SlotAt(FOutputBase).SetNull();
+  c.vProc(this);
+}
+
+void TvxVirtualMachine::DoCallClassProc(TSimplifiedCode& c) {
+  FCurrentOutputArgIndex = FOutputBase = FStackTop;
+  Pop(c.vInteger1);
+  FCurrentArrayIndexBase = FStackTop;
+  FCurrentObject = nullptr;
+  FCurrentOleObject = Variant::Null();
+  FCurrentClass = static_cast<TvxClass*>(c.vPointer);
+  Pop(c.vByte);
+  FCurrentInputArgBase = FStackTop;
+  if (!c.vProc.Code) RaiseMissingRoutine(*this, c);
+  TouchSlot(FOutputBase);
+  SlotAt(FOutputBase).SetNull();
+  c.vProc(this);
+}
+
+// ---- try blocks -------------------------------------------------------------------------------
+
+void TvxVirtualMachine::DoTryFinally(TSimplifiedCode& c) {
+  TSimplifiedCode* const finallyPart = c.Target();
+  TSimplifiedCode* const after = c.vPointer2;
+  // A block inside another one gives the outer block's bound back when it ends, so that a paused
+  // machine still sees where the outer part stops.
+  TSimplifiedCode* const outerStop = FStopInstruction;
+  const TNesting nesting(*this);
+  const int stackTop = FStackTop;
+  auto runFinallyPart = [&] {
+    FNextInstruction = FCurrentInstruction = finallyPart;
+    FStopInstruction = after;
+    RunLoop(after, nullptr);
+    FStopInstruction = outerStop;
+  };
+  FCurrentInstruction = FNextInstruction;
+  FStopInstruction = finallyPart;
+  try {
+    RunLoop(finallyPart, nullptr);
+  } catch (const Exception& e) {
+    FStopInstruction = outerStop;
+    RecordException(e, true);
+    FStackTop = stackTop;
+    // The error keeps the position of the instruction that raised it, not the finally part's.
+    TSimplifiedCode* const failed = FCurrentInstruction;
+    runFinallyPart();
+    FCurrentInstruction = failed;
+    throw;
+  } catch (...) {
+    FStopInstruction = outerStop;
+    FStackTop = stackTop;
+    TSimplifiedCode* const failed = FCurrentInstruction;
+    runFinallyPart();
+    FCurrentInstruction = failed;
+    throw;
+  }
+  FStopInstruction = outerStop;
+  const bool exited = FCurrentInstruction == nullptr;
+  FLastExceptionMessage.clear();
+  FLastExceptionClassName.clear();
+  FLastExceptionHelpContext = 0;
+  FLastExceptionLine = 0;
+  FLastExceptionCol = 0;
+  runFinallyPart();
+  if (exited) FNextInstruction = nullptr;
+}
+
+void TvxVirtualMachine::DoTryExcept(TSimplifiedCode& c) {
+  TSimplifiedCode* const exceptPart = c.Target();
+  TSimplifiedCode* const after = c.vPointer2;
+  TSimplifiedCode* const outerStop = FStopInstruction;
+  const TNesting nesting(*this);
+  const int stackTop = FStackTop;
+  ++FInTryExcept;
+  FCurrentInstruction = FNextInstruction;
+  FStopInstruction = exceptPart;
+  bool failed = false;
+  try {
+    RunLoop(exceptPart, after);
+  } catch (const Exception& e) {
+    failed = true;
+    --FInTryExcept;
+    RecordException(e, true);
+  } catch (...) {
+    --FInTryExcept;
+    FStopInstruction = outerStop;
+    throw;
+  }
+  if (failed) {
+    // The except part runs outside the handler above, so that an error it raises simply
+    // replaces the first one.
+    FStackTop = stackTop;
+    FNextInstruction = FCurrentInstruction = exceptPart;
+    FStopInstruction = after;
+    RunLoop(after, nullptr);
+    FStopInstruction = outerStop;
+    return;
+  }
+  --FInTryExcept;
+  FStopInstruction = outerStop;
+  FNextInstruction = FCurrentInstruction == nullptr ? nullptr : after;
+}
+
+// ---- objects ----------------------------------------------------------------------------------
+
+void TvxVirtualMachine::DoCastClass(TSimplifiedCode& c) {
+  auto* entry = static_cast<TvxClass*>(c.vPointer);
+  if (!entry) {
+    entry = FScripter ? FScripter->ClassByName(c.vString) : nullptr;
+    if (!entry)
+      FScript->RuntimeError(
+          QStringLiteral("Invalid type cast. Class '%1' is not valid").arg(c.vString) +
+          FScript->SourcePositionText(&c));
+    c.vPointer = entry;
+  }
+  TObject* object = VariantToObject(Top().Deref());
+  if (!object)
+    FScript->RuntimeError(QStringLiteral("Invalid object to type cast (nil)") +
+                          FScript->SourcePositionText(&c));
+  if (!entry->ClassRef || !object->InheritsFrom(entry->ClassRef))
+    FScript->RuntimeError(QStringLiteral("Object is not of expected class '%1'").arg(entry->Name) +
+                          FScript->SourcePositionText(&c));
+}
+
+void TvxVirtualMachine::DoWithObject(TSimplifiedCode& c) {
+  TObject* object = VariantToObject(Local(c.vInteger).Deref());
+  TSimplifiedCode* next = c.Next;
+  if (!next) return;
+  // Without an object the following call would take a stack value as its instance.
+  if (!object) {
+    const bool method = next->OpCode == inCallProc && next->vSmallInt == 1;
+    RuntimeError((method ? QStringLiteral("Object or Record required to access method: '%1'")
+                         : QStringLiteral("Object or Record required to access property: '%1'"))
+                     .arg(next->vString) +
+                 (FScript ? FScript->SourcePositionText(next) : QString()));
+  }
+  next->vPointer = object;
+}
+
+// ---- late-bound access ------------------------------------------------------------------------
+
+bool TvxVirtualMachine::TakeLateBoundInstance() {
+  return FCurrentObject != nullptr;
+}
+
+TvxClass* TvxVirtualMachine::LateBoundClassOf(TObject* object, bool forMember) {
+  if (!FScripter) return nullptr;
+  // A record is looked up under its record type's name, which completes the record's entry.
+  if (auto* wrapper = forMember ? ObjectAs<TGenericRecordWrapper>(object) : nullptr)
+    return FScripter->Classes().AutoDefineClass(object->ClassType(), wrapper->RecordTypeName());
+  const QString scriptClassName = ScriptClassNameOf(object);
+  if (scriptClassName.isEmpty()) {
+    TvxClass* known = FScripter->ClassByName(object->ClassName());
+    if (known && known->ClassRef) return known;
+  }
+  return FScripter->Classes().AutoDefineClass(object->ClassType(), scriptClassName);
+}
+
+void TvxVirtualMachine::LateBoundError(const QString& format) {
+  const QString name = FCurrentInstruction ? FCurrentInstruction->vString : QString();
+  RuntimeError(format.arg(name) +
+               (FScript ? FScript->SourcePositionText(FCurrentInstruction) : QString()));
+}
+
+void TvxVirtualMachine::ReadMemberLateBound(TvxVirtualMachine*) {
+  if (!TakeLateBoundInstance()) {
+    if (DispatchLateBound(*this, TLateBoundAccess::Read)) return;
+    LateBoundError(QStringLiteral("Object or Record required to access property: '%1'"));
+  }
+  TvxClass* entry = LateBoundClassOf(FCurrentObject, true);
+  const QString& name = FCurrentInstruction->vString;
+  if (TvxProperty* property = entry ? entry->PropertyByName(name) : nullptr) {
+    if (FCurrentInstruction->vSmallInt == 1)
+      LateBoundError(QStringLiteral("Property '%1' cannot be called as a method"));
+    if (!property->Getter.Assigned())
+      LateBoundError(QStringLiteral("Property '%1' cannot be readed"));
+    property->Getter(this);
+  } else if (TvxMethod* method = entry ? entry->MethodByName(name) : nullptr) {
+    if (!method->Proc.Assigned()) LateBoundError(QStringLiteral("Method '%1' was not defined"));
+    method->Proc(this);
+  } else {
+    LateBoundError(QStringLiteral("Unknown property or method: '%1'"));
+  }
+}
+
+void TvxVirtualMachine::WriteMemberLateBound(TvxVirtualMachine*) {
+  if (!TakeLateBoundInstance()) {
+    if (DispatchLateBound(*this, TLateBoundAccess::Write)) return;
+    LateBoundError(QStringLiteral("Object or Record required to access property: '%1'"));
+  }
+  TvxClass* entry = LateBoundClassOf(FCurrentObject, true);
+  const QString& name = FCurrentInstruction->vString;
+  if (TvxProperty* property = entry ? entry->PropertyByName(name) : nullptr) {
+    if (!property->Setter.Assigned())
+      LateBoundError(QStringLiteral("Property '%1' cannot be written"));
+    property->Setter(this);
+  } else if (entry && entry->MethodByName(name)) {
+    LateBoundError(QStringLiteral("Assign to method '%1' is not allowed"));
+  } else {
+    LateBoundError(QStringLiteral("Unknown property: '%1'"));
+  }
+}
+
+void TvxVirtualMachine::CallMethodLateBound(TvxVirtualMachine*) {
+  if (!TakeLateBoundInstance()) {
+    if (DispatchLateBound(*this, TLateBoundAccess::Call)) return;
+    LateBoundError(QStringLiteral("Object or Record required to access method: '%1'"));
+  }
+  TvxClass* entry = LateBoundClassOf(FCurrentObject, false);
+  const QString& name = FCurrentInstruction->vString;
+  TvxMethod* method = entry ? entry->MethodByName(name) : nullptr;
+  if (!method) LateBoundError(QStringLiteral("Unknown method: '%1'"));
+  if (!method->Proc.Assigned()) LateBoundError(QStringLiteral("Method '%1' was not defined"));
+  const int passed = InputArgCount();
+  const int most = method->ArgCount();
+  const int least = most - method->DefArgCount;
+  auto position = [&] {
+    return FScript ? FScript->SourcePositionText(FCurrentInstruction) : QString();
+  };
+  if (passed < least) {
+    if (method->DefArgCount > 0)
+      RuntimeError(QStringLiteral("Not enough actual parameters for method '%1'. Expected %2 to "
+                                  "%3 parameters")
+                       .arg(name)
+                       .arg(least)
+                       .arg(most) +
+                   position());
+    RuntimeError(
+        QStringLiteral("Not enough actual parameters for method '%1'. Expected %2 parameters")
+            .arg(name)
+            .arg(most) +
+        position());
+  }
+  if (passed > most)
+    RuntimeError(QStringLiteral("Too many parameters for method '%1'. Expected %2 parameters")
+                     .arg(name)
+                     .arg(most) +
+                 position());
+  method->Proc(this);
+}
+
+}  // namespace zt

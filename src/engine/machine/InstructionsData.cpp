@@ -1,0 +1,296 @@
+// Handlers of the data instructions that do more than the dispatch loop keeps inline: operators
+// on rounded integers, class references, element access of arrays, strings and default
+// properties, the side stack and array construction.
+#include "engine/compiler/Script.h"
+#include "engine/machine/VirtualMachine.h"
+#include "engine/scripter/Scripter.h"
+#include "engine/values/ClassRegistry.h"
+#include "engine/values/EngineErrors.h"
+#include "engine/values/ScriptValues.h"
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/VariantArray.h"
+#include "platform/rtl/VariantOps.h"
+
+#include <cmath>
+#include <vector>
+
+namespace zt {
+
+std::int64_t TvxVirtualMachine::RoundedOperand(const Variant& value) {
+  const Variant& v = value.Deref();
+  if (v.HasSignedIntPayload()) return v.AsInt64Unchecked();
+  if (v.IsBoolean()) return v.AsBooleanUnchecked() ? -1 : 0;
+  const double rounded = std::nearbyint(v.AsDouble());
+  if (!(rounded >= -9223372036854775808.0 && rounded < 9223372036854775808.0))
+    RaiseVarOverflowError(v.VType(), varInt64);
+  return static_cast<std::int64_t>(rounded);
+}
+
+namespace {
+
+Variant LowInteger(std::uint64_t bits) {
+  return Variant::FromInteger(static_cast<std::int32_t>(static_cast<std::uint32_t>(bits)));
+}
+
+}  // namespace
+
+void TvxVirtualMachine::DoBinaryOperator(TInstruction op) {
+  if (FStackTop < 2) RaiseStackUnderflow();
+  Variant& slot = FProcStack[FStackTop - 2];
+  const Variant& left = slot.Deref();
+  const Variant& right = FProcStack[FStackTop - 1].Deref();
+  Variant result;
+  switch (op) {
+    case inOperConcat:
+      result = Variant(VariantToString(left) + VariantToString(right));
+      break;
+    case inOperSlash:
+      result = VarDiv(left, right);
+      break;
+    case inOperExp:
+      result = Variant(std::pow(left.AsDouble(), right.AsDouble()));
+      break;
+    case inOperOr:
+    case inOperXor:
+    case inOperAnd: {
+      const auto a = static_cast<std::uint64_t>(RoundedOperand(left));
+      const auto b = static_cast<std::uint64_t>(RoundedOperand(right));
+      result = LowInteger(op == inOperOr ? (a | b) : op == inOperXor ? (a ^ b) : (a & b));
+      break;
+    }
+    case inOperDiv:
+    case inOperMod: {
+      const std::int64_t a = RoundedOperand(left);
+      const std::int64_t b = RoundedOperand(right);
+      if (b == 0) throw EDivByZero(QStringLiteral("Division by zero"));
+      // The one quotient that does not fit wraps, as the machine's 64-bit division would.
+      if (b == -1)
+        result = LowInteger(op == inOperDiv ? 0 - static_cast<std::uint64_t>(a) : 0);
+      else
+        result = LowInteger(static_cast<std::uint64_t>(op == inOperDiv ? a / b : a % b));
+      break;
+    }
+    case inOperShl:
+    case inOperShr: {
+      const auto a = static_cast<std::uint64_t>(RoundedOperand(left));
+      const auto places = static_cast<unsigned>(RoundedOperand(right) & 63);
+      result = LowInteger(op == inOperShl ? a << places : a >> places);
+      break;
+    }
+    default:
+      RaiseInternalError(QStringLiteral("Not an operator: %1").arg(InstructionName(op)));
+  }
+  slot = std::move(result);
+  --FStackTop;
+}
+
+void TvxVirtualMachine::DoPushClass(TSimplifiedCode& c) {
+  if (!c.vPointer) {
+    c.vPointer = FScripter ? FScripter->ClassByName(c.vString) : nullptr;
+    if (!c.vPointer)
+      FScript->RuntimeError(QStringLiteral("Invalid class reference '%1'").arg(c.vString) +
+                            FScript->SourcePositionText(&c));
+  }
+  PushSlot() = ObjectToVariant(static_cast<TvxClass*>(c.vPointer));
+}
+
+namespace {
+
+// The registry entry a class reference value designates; nullptr for anything else (a forged
+// number included: it is looked up in the live-object table, never dereferenced blindly).
+TvxClass* ClassOfReference(const Variant& value) {
+  if (!value.HasSignedIntPayload() || value.AsInt64Unchecked() == 0) return nullptr;
+  return static_cast<TvxClass*>(FindLiveObject(
+      static_cast<std::uintptr_t>(value.AsInt64Unchecked()), TvxClass::StaticClass()));
+}
+
+}  // namespace
+
+void TvxVirtualMachine::DoOperIs() {
+  if (FStackTop < 2) RaiseStackUnderflow();
+  Variant& slot = FProcStack[FStackTop - 2];
+  TObject* object = VariantToObject(slot.Deref());
+  bool result = false;
+  if (object) {
+    const Variant& right = FProcStack[FStackTop - 1].Deref();
+    TvxClass* entry = ClassOfReference(right);
+    if (!entry)
+      RuntimeError(QStringLiteral("Invalid class reference '%1'").arg(DescribeVariant(right)));
+    result = entry->ClassRef && object->InheritsFrom(entry->ClassRef);
+  }
+  slot = Variant(result);
+  --FStackTop;
+}
+
+// ---- element access ---------------------------------------------------------------------------
+
+namespace {
+
+std::vector<std::int32_t> ArrayIndexes(const Variant* first, int count) {
+  std::vector<std::int32_t> indexes;
+  indexes.reserve(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) indexes.push_back(first[i].Deref().AsInteger());
+  return indexes;
+}
+
+[[noreturn]] void RaiseTooFewIndexes() {
+  throw EVariantBadIndexError(QStringLiteral("Variant or safe array index out of bounds"));
+}
+
+bool HoldsObjectReference(const Variant& v) {
+  return v.VType() == varInteger || v.VType() == varInt64;
+}
+
+}  // namespace
+
+void TvxVirtualMachine::DoStoreIndexed(int slot, int indexCount) {
+  if (FStackTop < indexCount + 1) RaiseStackUnderflow();
+  FStackTop -= indexCount + 1;
+  const int valueSlot = FStackTop;
+  const Variant value = FProcStack[valueSlot].Deref();
+  StoreIndexed(SlotAt(slot).Deref(), value, valueSlot + 1, 1, indexCount);
+}
+
+void TvxVirtualMachine::StoreIndexed(Variant& target, const Variant& value, int firstIndexSlot,
+                                     int p, int k) {
+  if (VarIsArray(target)) {
+    const int dims = VarArrayDimCount(target);
+    if (p + dims - 1 > k) RaiseTooFewIndexes();
+    const std::vector<std::int32_t> indexes =
+        ArrayIndexes(&FProcStack[firstIndexSlot + p - 1], dims);
+    if (p + dims == k + 1) {
+      VarArrayPut(target, value, indexes);
+    } else {
+      Variant element = VarArrayGet(target, indexes);
+      StoreIndexed(element, value, firstIndexSlot, p + dims, k);
+      VarArrayPut(target, element, indexes);
+    }
+  } else if (target.IsString()) {
+    if (p != k) RuntimeError(QStringLiteral("String variable has only one dimension"));
+    QString text = target.ToString();
+    const qsizetype at = FProcStack[firstIndexSlot + p - 1].Deref().AsInteger();
+    if (at >= 1 && at <= text.size()) text.remove(at - 1, 1);
+    text.insert(std::clamp<qsizetype>(at - 1, 0, text.size()), VariantToString(value));
+    target = Variant(std::move(text));
+  } else if (HoldsObjectReference(target)) {
+    TObject* object = VariantToObject(target);
+    TvxClass* entry = object && FScripter ? FScripter->ClassByName(object->ClassName()) : nullptr;
+    if (!entry || !entry->DefaultProperty || !entry->DefaultProperty->Setter.Assigned())
+      RuntimeError(QStringLiteral("Variable is not an array"));
+    // The value is argument 0 of the setter; it sits right below the first index.
+    CallDefaultProperty(object, firstIndexSlot + p - 2, firstIndexSlot + p - 1, true);
+  } else {
+    RuntimeError(QStringLiteral("Variable is not an array"));
+  }
+}
+
+void TvxVirtualMachine::DoPushIndexed(int slot, int indexCount) {
+  if (FStackTop < indexCount) RaiseStackUnderflow();
+  const Variant source = SlotAt(slot).Deref();
+  FStackTop -= indexCount;
+  const int firstIndexSlot = FStackTop;
+  Variant result = ReadIndexed(source, firstIndexSlot, 1, indexCount);
+  PushSlot() = std::move(result);
+}
+
+Variant TvxVirtualMachine::ReadIndexed(const Variant& source, int firstIndexSlot, int p, int k) {
+  if (VarIsArray(source)) {
+    const int dims = VarArrayDimCount(source);
+    if (p + dims - 1 > k) RaiseTooFewIndexes();
+    const std::vector<std::int32_t> indexes =
+        ArrayIndexes(&FProcStack[firstIndexSlot + p - 1], dims);
+    Variant element = VarArrayGet(source, indexes);
+    if (p + dims == k + 1) return element;
+    return ReadIndexed(element, firstIndexSlot, p + dims, k);
+  }
+  if (source.IsString()) {
+    if (p != k) RuntimeError(QStringLiteral("String variable has only one dimension"));
+    const QString text = source.ToString();
+    const qsizetype at =
+        std::max<qsizetype>(1, FProcStack[firstIndexSlot + p - 1].Deref().AsInteger());
+    return Variant(text.mid(at - 1, 1));
+  }
+  if (HoldsObjectReference(source)) {
+    TObject* object = VariantToObject(source);
+    TvxClass* entry = object && FScripter ? FScripter->ClassByName(object->ClassName()) : nullptr;
+    if (entry && entry->DefaultProperty && entry->DefaultProperty->Getter.Assigned()) {
+      // The getter reads the indexes in place and returns its value above them.
+      const int resultSlot = firstIndexSlot + k;
+      CallDefaultProperty(object, resultSlot, firstIndexSlot + p - 1, false);
+      return FProcStack[resultSlot];
+    }
+  }
+  RuntimeError(QStringLiteral("Variable is not an array"));
+}
+
+void TvxVirtualMachine::CallDefaultProperty(TObject* object, int argumentSlot, int indexSlot,
+                                            bool write) {
+  TvxClass* entry = FScripter->ClassByName(object->ClassName());
+  TvxProperty* property = entry->DefaultProperty;
+  const int savedInput = FCurrentInputArgBase, savedIndex = FCurrentArrayIndexBase;
+  const int savedOutput = FOutputBase, savedOutputIndex = FCurrentOutputArgIndex;
+  TObject* const savedObject = FCurrentObject;
+  TvxClass* const savedClass = FCurrentClass;
+  FCurrentInputArgBase = argumentSlot;
+  FCurrentArrayIndexBase = indexSlot;
+  FCurrentObject = object;
+  FCurrentClass = nullptr;
+  if (!write) {
+    FOutputBase = FCurrentOutputArgIndex = argumentSlot;
+    TouchSlot(argumentSlot);
+    SlotAt(argumentSlot) = Variant::Null();
+  }
+  FTempCurrentPropertyName = property->Name;
+  auto restore = [&] {
+    FTempCurrentPropertyName.clear();
+    FCurrentInputArgBase = savedInput;
+    FCurrentArrayIndexBase = savedIndex;
+    FOutputBase = savedOutput;
+    FCurrentOutputArgIndex = savedOutputIndex;
+    FCurrentObject = savedObject;
+    FCurrentClass = savedClass;
+  };
+  try {
+    (write ? property->Setter : property->Getter)(this);
+  } catch (...) {
+    restore();
+    throw;
+  }
+  restore();
+}
+
+void TvxVirtualMachine::PushReferenceTo(Variant& slot) {
+  Variant reference = Variant::Reference(&slot);
+  PushSlot() = std::move(reference);
+}
+
+// ---- arrays and the side stack ----------------------------------------------------------------
+
+void TvxVirtualMachine::DoInitArray() {
+  const std::int64_t high = RoundedOperand(Top());
+  if (high < -1 || high > INT32_MAX) RaiseVarOverflowError(varInt64, varInteger);
+  Variant array = VarArrayCreate({0, static_cast<std::int32_t>(high)}, varVariant);
+  PushSlot() = std::move(array);
+}
+
+void TvxVirtualMachine::DoArrayOf(int n) {
+  if (n < 0 || n > FStackTop) RaiseStackUnderflow();
+  std::vector<Variant> values;
+  values.reserve(static_cast<std::size_t>(n));
+  for (int i = FStackTop - n; i < FStackTop; ++i) values.push_back(FProcStack[i].Deref());
+  FStackTop -= n;
+  PushSlot() = VarArrayOf(values);
+}
+
+void TvxVirtualMachine::DoSaveStackValue(int n) {
+  if (n < 0 || n > FStackTop) RaiseStackUnderflow();
+  if (n > kTempStackSize - FTempStackTop) throw Exception(QStringLiteral("Side stack overflow"));
+  for (int i = 0; i < n; ++i) FTempStack[FTempStackTop++] = std::move(FProcStack[--FStackTop]);
+}
+
+void TvxVirtualMachine::DoLoadStackValue(int n) {
+  if (n < 0 || n > FTempStackTop) throw Exception(QStringLiteral("Side stack underflow"));
+  for (int i = 0; i < n; ++i) PushSlot() = std::move(FTempStack[--FTempStackTop]);
+}
+
+}  // namespace zt

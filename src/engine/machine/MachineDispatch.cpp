@@ -1,0 +1,1124 @@
+// The dispatch loop of the machine and the handlers of the simple instructions, which live inside
+// it so that the compiler can keep the registers of the loop in machine registers. Handlers that
+// do more (element access, calls, try blocks) are out of line in Instructions*.cpp.
+#include "engine/machine/MachineFastOps.h"
+#include "engine/machine/MachineHandlers.h"
+#include "engine/machine/VirtualMachine.h"
+#include "engine/values/EngineErrors.h"
+#include "engine/values/ScriptValues.h"
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/VariantOps.h"
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <exception>
+#include <new>
+#include <utility>
+
+namespace zt {
+
+namespace {
+
+// A failed allocation inside an instruction (a script that builds a string or an array too big
+// for the process) becomes the script error "Out of memory": script try blocks see it, and it
+// reaches the host with its position, instead of ending the process.
+[[noreturn]] void RaiseOutOfMemory() {
+  throw EOutOfMemory(QStringLiteral("Out of memory"));
+}
+
+// Copy-assignment from a temporary: for scalars this is two stores, with no swap of payloads.
+inline void Put(Variant& destination, const Variant& value) {
+  destination = value;
+}
+
+inline bool IsSmallIntKind(const Variant& v) {
+  return v.VType() == varInteger || v.VType() == varInt64;
+}
+
+inline bool BothSmallInts(const Variant& a, const Variant& b) {
+  return IsSmallIntKind(a) && IsSmallIntKind(b);
+}
+
+// The result kind of integer arithmetic: Integer while both operands are Integers and the result
+// fits, else Int64 (as the value system's operators decide).
+inline void PutIntegerResult(Variant& destination, const Variant& a, const Variant& b,
+                             std::int64_t value) {
+  if (a.VType() == varInteger && b.VType() == varInteger && value >= INT32_MIN &&
+      value <= INT32_MAX)
+    destination.SetInteger(static_cast<std::int32_t>(value));
+  else
+    destination.SetInt64(value);
+}
+
+}  // namespace
+
+// Dispatch mechanics, kept to three macros so that a switch can become computed goto without
+// touching the handlers (GCC and Clang take the address of a label; others get the switch).
+#if defined(__GNUC__)
+#define ZT_VX_COMPUTED_GOTO 1
+#endif
+
+#if defined(ZT_VX_COMPUTED_GOTO)
+#define VX_LABEL_ADDRESS(name, effect, doc) &&L_in##name,
+#define VX_FUSED_LABEL_ADDRESS(name, doc) &&L_h##name,
+#define VX_DISPATCH(handler) goto* kHandlerTable[(handler)];
+#define VX_CASE(name) L_##name:
+#define VX_BREAK goto next_instruction
+// Runs the instruction with its opcode's own handler (a fused step that does not apply).
+#define VX_OWN_HANDLER goto* kHandlerTable[c->OpCode]
+#else
+#define VX_DISPATCH(handler) switch (handler)
+#define VX_CASE(name) case name:
+#define VX_BREAK break
+#define VX_OWN_HANDLER   \
+  {                      \
+    handler = c->OpCode; \
+    goto dispatch;       \
+  }
+#endif
+
+namespace {
+[[noreturn]] void RaiseBadOpcode(int op) {
+  throw Exception(QStringLiteral("Invalid instruction code %1").arg(op));
+}
+}  // namespace
+
+// ---- fused steps ------------------------------------------------------------------------------
+
+namespace {
+
+constexpr int kStackSlots = TvxVirtualMachine::kStackSize;
+
+// A slot's value, following one reference; nullptr for a reference to a reference, which only
+// the general path untangles.
+inline const Variant* PlainValue(const Variant& slot) {
+  if (!slot.IsRef()) return &slot;
+  const Variant* target = slot.RefTargetUnchecked();
+  return target->IsRef() ? nullptr : target;
+}
+
+// The number a value holds when it is a plain number (Integer, Int64, Double) itself.
+[[gnu::always_inline]] inline bool OwnNumber(const Variant& value, TFastNumber& number) {
+  const TVarType type = value.VType();
+  if (type == varDouble) {
+    number = {kFastDouble, std::bit_cast<std::int64_t>(value.AsDoubleUnchecked())};
+    return true;
+  }
+  if (type != varInteger && type != varInt64) return false;
+  number = {type == varInteger ? kFastInteger : kFastInt64, value.AsInt64Unchecked()};
+  return true;
+}
+
+// The same, through one reference (a var argument), as an operand push reads its variable.
+[[gnu::always_inline]] inline bool PlainNumber(const Variant& slot, TFastNumber& number) {
+  return OwnNumber(slot.IsRef() ? *slot.RefTargetUnchecked() : slot, number);
+}
+
+// The slot an operand reads; -1 outside the stack or among the `pushed` slots from `top` up,
+// which the pushes before it would have overwritten.
+[[gnu::always_inline]] inline int OperandSlot(const TFusedOperand& operand, int frame, int output,
+                                              int top, int pushed) {
+  const int index = operand.Index + (frame & operand.FrameMask) + (output & operand.OutputMask);
+  if (static_cast<unsigned>(index) >= static_cast<unsigned>(kStackSlots) ||
+      static_cast<unsigned>(index - top) < static_cast<unsigned>(pushed))
+    return -1;
+  return index;
+}
+
+// The number an operand push would push; false when it is no plain number (the push must run).
+[[gnu::always_inline]] inline bool OperandNumber(const TFusedOperand& operand, const Variant* stack,
+                                                 int frame, int output, int top, int pushed,
+                                                 TFastNumber& number) {
+  if (operand.IsConstant) {
+    number = {operand.ConstantClass, operand.ConstantBits};
+    return true;
+  }
+  const int index = OperandSlot(operand, frame, output, top, pushed);
+  return index >= 0 && PlainNumber(stack[index], number);
+}
+
+// The Variant a store writes; nullptr when the store must run on its own.
+[[gnu::always_inline]] inline Variant* StoreTarget(const TFusedStore& store, Variant* stack,
+                                                   int frame) {
+  const int index = store.Index + (frame & store.FrameMask);
+  if (static_cast<unsigned>(index) >= static_cast<unsigned>(kStackSlots)) return nullptr;
+  Variant* target = &stack[index];
+  if (!store.ThroughReference || !target->IsRef()) return target;
+  target = target->RefTargetUnchecked();
+  return target->IsRef() ? nullptr : target;
+}
+
+// The constant of an operand push as the push makes it.
+inline void SetConstant(Variant& target, const TFusedOperand& operand) {
+  if (operand.ConstantType == varDouble)
+    target.SetDouble(std::bit_cast<double>(operand.ConstantBits));
+  else if (operand.ConstantType == varUInt64)
+    target.SetUInt64(static_cast<std::uint64_t>(operand.ConstantBits));
+  else
+    target.SetInt64(operand.ConstantBits);
+}
+
+// ---- the in-place append, which reads its instructions as they stand ----
+
+// What an operand push (PushVar, PushGlobalVar, PushOutput, PushInteger, PushDouble) would
+// push, read in place, or a constant made in `scratch`; nullptr when the push must run on its
+// own: a slot outside the stack, a reference chain, or the slot `clobbered` that the push
+// before it would have overwritten.
+inline const Variant* PeekOperand(const TSimplifiedCode& push, const Variant* stack, int base,
+                                  int outputBase, int clobbered, Variant& scratch) {
+  int index;
+  switch (push.OpCode) {
+    case inPushInteger:
+      if (push.vByte)
+        scratch.SetUInt64(push.valueUInt64);
+      else
+        scratch.SetInt64(push.valueInt64);
+      return &scratch;
+    case inPushDouble:
+      scratch.SetDouble(push.vDouble);
+      return &scratch;
+    case inPushVar:
+      index = base + push.vInteger;
+      break;
+    case inPushGlobalVar:
+      index = push.vInteger;
+      break;
+    case inPushOutput:
+      index = outputBase + push.vInteger;
+      break;
+    default:
+      return nullptr;
+  }
+  if (static_cast<unsigned>(index) >= static_cast<unsigned>(kStackSlots) || index == clobbered)
+    return nullptr;
+  return PlainValue(stack[index]);
+}
+
+// The Variant a store instruction writes; nullptr when the store must run on its own.
+inline Variant* StoreTarget(const TSimplifiedCode& store, Variant* stack, int base) {
+  if (store.OpCode != inStoreVar && store.OpCode != inStoreVarRef &&
+      store.OpCode != inStoreGlobalVar)
+    return nullptr;
+  TFusedStore decoded;
+  decoded.Index = store.vInteger;
+  decoded.FrameMask = store.OpCode == inStoreGlobalVar ? 0 : -1;
+  decoded.ThroughReference = store.OpCode == inStoreVarRef;
+  return StoreTarget(decoded, stack, base);
+}
+
+}  // namespace
+
+bool TvxVirtualMachine::Test(const Variant& value) const {
+  const Variant& v = value.Deref();
+  if (v.IsBoolean()) return v.AsBooleanUnchecked();
+  return VarIsTrue(v);
+}
+
+#define VX_BINARY_OPERANDS                   \
+  if (FStackTop < 2) RaiseStackUnderflow();  \
+  Variant& left = FProcStack[FStackTop - 2]; \
+  const Variant& right = FProcStack[FStackTop - 1]
+
+#define VX_COMPARISON(name, cmp, relation)                                                    \
+  VX_CASE(in##name) {                                                                         \
+    VX_BINARY_OPERANDS;                                                                       \
+    if (BothSmallInts(left, right))                                                           \
+      left.SetBoolean(left.AsInt64Unchecked() cmp right.AsInt64Unchecked());                  \
+    else                                                                                      \
+      Put(left, Variant(VarCompareOp(left.Deref(), right.Deref(), TVarCompareOp::relation))); \
+    --FStackTop;                                                                              \
+    VX_BREAK;                                                                                 \
+  }
+
+#define VX_CHECKED_ARITHMETIC(name, builtin, slowPath)                       \
+  VX_CASE(in##name) {                                                        \
+    VX_BINARY_OPERANDS;                                                      \
+    std::int64_t value;                                                      \
+    if (BothSmallInts(left, right) &&                                        \
+        !builtin(left.AsInt64Unchecked(), right.AsInt64Unchecked(), &value)) \
+      PutIntegerResult(left, left, right, value);                            \
+    else                                                                     \
+      left = slowPath(left.Deref(), right.Deref());                          \
+    --FStackTop;                                                             \
+    VX_BREAK;                                                                \
+  }
+
+// Handlers that may run host code or nested loops see and change the next instruction through
+// FNextInstruction (a halt clears it, a try block starts from it); the loop keeps it in a
+// register otherwise.
+#define VX_SYNCED(call)      \
+  do {                       \
+    FNextInstruction = next; \
+    call;                    \
+    next = FNextInstruction; \
+  } while (false)
+
+// Fused steps run only while nothing waits between instructions (pause, stepping, hooks, halt,
+// code patched with a breakpoint): the loop then dispatches every instruction to its own
+// handler, so whatever waits sees each one, and a step never reads instructions that changed
+// after its record was decoded.
+#define VX_QUIET (!FAttention.load(std::memory_order_relaxed))
+
+// ---- the fused steps, each false when its instructions must run one by one ----
+
+// Optimized builds inline the steps into the dispatch loop; unoptimized ones keep their locals
+// out of the loop's frame, which every nested loop (a try block, a host call-back) stacks up.
+#if defined(__OPTIMIZE__)
+#define VX_STEP [[gnu::always_inline]] inline bool
+#else
+#define VX_STEP [[gnu::noinline]] bool
+#endif
+
+// The operator of a step on a and b, written into the variable the step stores into.
+VX_STEP TvxVirtualMachine::StoreBinary(const TFusedStep& f, TFastNumber a, TFastNumber b) {
+  Variant* const target = StoreTarget(f.Store, FProcStack, FStackBase);
+  return target && FastBinary(f.Op, a, b, *target);
+}
+
+// "push a; push b; push c; op2; op1; store v": v := a op1 (b op2 c).
+VX_STEP TvxVirtualMachine::StepThreeOperands(const TSimplifiedCode& c, TSimplifiedCode*& next) {
+  const TFusedStep& f = *c.Fused;
+  if (FStackTop > kStackSize - 3) return false;
+  TFastNumber a, b, third, inner;
+  Variant innerValue;
+  if (!OperandNumber(f.A, FProcStack, FStackBase, FOutputBase, FStackTop, 0, a) ||
+      !OperandNumber(f.B, FProcStack, FStackBase, FOutputBase, FStackTop, 1, b) ||
+      !OperandNumber(f.C, FProcStack, FStackBase, FOutputBase, FStackTop, 2, third) ||
+      !FastBinary(f.InnerOp, b, third, innerValue) || !OwnNumber(innerValue, inner))
+    return false;
+  if (!StoreBinary(f, a, inner)) return false;
+  next = f.Continue;
+  return true;
+}
+
+// The operands a and b of "push a; push b", read in place.
+VX_STEP TvxVirtualMachine::PushedPair(const TSimplifiedCode& c, TFastNumber& a, TFastNumber& b) {
+  const TFusedStep& f = *c.Fused;
+  return FStackTop <= kStackSize - 2 &&
+         OperandNumber(f.A, FProcStack, FStackBase, FOutputBase, FStackTop, 0, a) &&
+         OperandNumber(f.B, FProcStack, FStackBase, FOutputBase, FStackTop, 1, b);
+}
+
+// "push a; push b; op" (then perhaps a jump): the result is pushed.
+VX_STEP TvxVirtualMachine::StepPushPushOp(const TSimplifiedCode& c, TSimplifiedCode*& next) {
+  TFastNumber a, b;
+  if (!PushedPair(c, a, b) || !FastBinary(c.Fused->Op, a, b, FProcStack[FStackTop])) return false;
+  if (FStackTop >= FHighWater) FHighWater = FStackTop + 1;
+  ++FStackTop;
+  next = c.Fused->Continue;
+  return true;
+}
+
+VX_STEP TvxVirtualMachine::StepPushPushOpStore(const TSimplifiedCode& c, TSimplifiedCode*& next) {
+  TFastNumber a, b;
+  if (!PushedPair(c, a, b)) return false;
+  if (!StoreBinary(*c.Fused, a, b)) return false;
+  next = c.Fused->Continue;
+  return true;
+}
+
+VX_STEP TvxVirtualMachine::StepPushPushCompareJump(const TSimplifiedCode& c,
+                                                   TSimplifiedCode*& next) {
+  TFastNumber a, b;
+  if (!PushedPair(c, a, b)) return false;
+  const int relation = FastCompare(c.Fused->Op, a, b);
+  if (relation < 0) return false;
+  next = relation ? c.Fused->IfTrue : c.Fused->IfFalse;
+  return true;
+}
+
+// Any value, text included: a push of a variable copies its value, a push of the result slot
+// copies the slot as it is, and a store through a reference stores a value.
+VX_STEP TvxVirtualMachine::StepPushStore(const TSimplifiedCode& c, TSimplifiedCode*& next) {
+  const TFusedStep& f = *c.Fused;
+  if (FStackTop > kStackSize - 1) return false;
+  Variant* const target = StoreTarget(f.Store, FProcStack, FStackBase);
+  if (!target) return false;
+  if (f.A.IsConstant) {
+    SetConstant(*target, f.A);
+  } else {
+    const int index = OperandSlot(f.A, FStackBase, FOutputBase, FStackTop, 0);
+    if (index < 0) return false;
+    const Variant* value = &FProcStack[index];
+    if (f.A.OutputMask == 0 || f.Store.ThroughReference) value = PlainValue(*value);
+    if (!value) return false;
+    if (target != value) *target = *value;
+  }
+  next = f.Continue;
+  return true;
+}
+
+// Whether an operand push reads a constant or a slot inside the stack.
+VX_STEP TvxVirtualMachine::OperandInStack(const TFusedOperand& operand) const {
+  return operand.IsConstant ||
+         static_cast<unsigned>(operand.Index + (FStackBase & operand.FrameMask) +
+                               (FOutputBase & operand.OutputMask)) <
+             static_cast<unsigned>(kStackSize);
+}
+
+// Pushes what an operand push pushes: a constant, a variable's value, or the result slot as it
+// is. The slot is inside the stack (OperandInStack) and so is the room for the value.
+VX_STEP TvxVirtualMachine::PushOperand(const TFusedOperand& operand) {
+  Variant& slot = FProcStack[FStackTop];
+  if (operand.IsConstant) {
+    SetConstant(slot, operand);
+  } else {
+    const Variant& value = FProcStack[operand.Index + (FStackBase & operand.FrameMask) +
+                                      (FOutputBase & operand.OutputMask)];
+    slot = operand.OutputMask == 0 ? value.Deref() : value;
+  }
+  if (FStackTop >= FHighWater) FHighWater = FStackTop + 1;
+  ++FStackTop;
+  return true;
+}
+
+// "push a; push b": one push after the other, as the instructions do them; the pair runs one by
+// one when either slot lies outside the stack, so that the error names its own instruction.
+VX_STEP TvxVirtualMachine::StepPushPush(const TSimplifiedCode& c, TSimplifiedCode*& next) {
+  const TFusedStep& f = *c.Fused;
+  if (FStackTop > kStackSize - 2 || !OperandInStack(f.A) || !OperandInStack(f.B)) return false;
+  PushOperand(f.A);
+  PushOperand(f.B);
+  next = f.Continue;
+  return true;
+}
+
+// The operand b of "push b" and the value on top, which the operator after the push combines.
+// Through a reference the general addition updates the variable in place: that stays with it.
+VX_STEP TvxVirtualMachine::TopAndPushed(const TSimplifiedCode& c, TFastNumber& a, TFastNumber& b) {
+  return FStackTop >= 1 && FStackTop <= kStackSize - 1 && OwnNumber(FProcStack[FStackTop - 1], a) &&
+         OperandNumber(c.Fused->B, FProcStack, FStackBase, FOutputBase, FStackTop, 0, b);
+}
+
+VX_STEP TvxVirtualMachine::StepPushOp(const TSimplifiedCode& c, TSimplifiedCode*& next) {
+  TFastNumber a, b;
+  if (!TopAndPushed(c, a, b) || !FastBinary(c.Fused->Op, a, b, FProcStack[FStackTop - 1]))
+    return false;
+  next = c.Fused->Continue;
+  return true;
+}
+
+VX_STEP TvxVirtualMachine::StepPushOpStore(const TSimplifiedCode& c, TSimplifiedCode*& next) {
+  TFastNumber a, b;
+  if (!TopAndPushed(c, a, b)) return false;
+  if (!StoreBinary(*c.Fused, a, b)) return false;
+  --FStackTop;
+  next = c.Fused->Continue;
+  return true;
+}
+
+VX_STEP TvxVirtualMachine::StepPushCompareJump(const TSimplifiedCode& c, TSimplifiedCode*& next) {
+  TFastNumber a, b;
+  if (!TopAndPushed(c, a, b)) return false;
+  const int relation = FastCompare(c.Fused->Op, a, b);
+  if (relation < 0) return false;
+  --FStackTop;
+  next = relation ? c.Fused->IfTrue : c.Fused->IfFalse;
+  return true;
+}
+
+// The two values on top, which the operator combines.
+VX_STEP TvxVirtualMachine::TopPair(TFastNumber& a, TFastNumber& b) {
+  return FStackTop >= 2 && OwnNumber(FProcStack[FStackTop - 2], a) &&
+         PlainNumber(FProcStack[FStackTop - 1], b);
+}
+
+VX_STEP TvxVirtualMachine::StepOpStore(const TSimplifiedCode& c, TSimplifiedCode*& next) {
+  TFastNumber a, b;
+  if (!TopPair(a, b)) return false;
+  if (!StoreBinary(*c.Fused, a, b)) return false;
+  FStackTop -= 2;
+  next = c.Fused->Continue;
+  return true;
+}
+
+VX_STEP TvxVirtualMachine::StepCompareJump(const TSimplifiedCode& c, TSimplifiedCode*& next) {
+  TFastNumber a, b;
+  if (!TopPair(a, b)) return false;
+  const int relation = FastCompare(c.Fused->Op, a, b);
+  if (relation < 0) return false;
+  FStackTop -= 2;
+  next = relation ? c.Fused->IfTrue : c.Fused->IfFalse;
+  return true;
+}
+
+void TvxVirtualMachine::RunLoop(const TSimplifiedCode* stopA, const TSimplifiedCode* stopB) {
+  try {
+    if (stopA || stopB)
+      RunLoopOf<TLoopKind::Stops>(stopA, stopB, 0);
+    else
+      RunLoopOf<TLoopKind::Plain>(nullptr, nullptr, 0);
+  } catch (const std::bad_alloc&) {
+    RaiseOutOfMemory();
+  }
+}
+
+inline void TvxVirtualMachine::RestoreRegisters(const TSavedRegisters& saved) {
+  FStackTop = saved.StackTop;
+  FStackBase = saved.StackBase;
+  FInputBase = saved.InputBase;
+  FOutputBase = saved.OutputBase;
+  FInputOffset = saved.InputOffset;
+  FOutputOffset = saved.OutputOffset;
+  FPrepareInstruction = saved.PrepareInstruction;
+  FCurrentInputArgBase = saved.CurrentInputArgBase;
+  FCurrentArrayIndexBase = saved.CurrentArrayIndexBase;
+  FCurrentOutputArgIndex = saved.CurrentOutputArgIndex;
+}
+
+[[gnu::always_inline]] inline void TvxVirtualMachine::LeaveInlineCall(bool returned) {
+  const TInlineCall call = FInlineCalls.back();
+  FInlineCalls.pop_back();
+  if (returned) FCurrentInstruction = FNextInstruction = nullptr;
+  if (!FHalted) FNextInstruction = call.Saved.NextInstruction;
+  --FDebugStackLevel;
+  --FNestingDepth;
+  RestoreRegisters(call.Saved);
+  if (returned) Pop(call.ArgCount);
+}
+
+template <TvxVirtualMachine::TLoopKind kKind>
+[[gnu::flatten]] void TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA,
+                                                   const TSimplifiedCode* stopB, int inlineBase) {
+  constexpr bool kStops = kKind == TLoopKind::Stops;
+  constexpr bool kRoutine = kKind == TLoopKind::Routine;
+#if defined(ZT_VX_COMPUTED_GOTO)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpedantic"
+  static const void* const kHandlerTable[kMachineHandlerCount] = {
+      ZT_VX_OPCODES(VX_LABEL_ADDRESS) ZT_VX_FUSED_HANDLERS(VX_FUSED_LABEL_ADDRESS)};
+#endif
+  // The constant operand of an append; a plain number only, kept here so that no jump leaves a
+  // scope that owns a Variant.
+  Variant scratch;
+  TSimplifiedCode* next = FNextInstruction;
+  TSimplifiedCode* c;
+  unsigned handler;
+  if (!VX_QUIET) goto own_dispatch;
+  for (;;) {
+    c = next;
+    if (c == nullptr || (kStops && (c == stopA || c == stopB))) goto at_end;
+    FCurrentInstruction = c;
+    next = c->Next;
+    handler = c->Handler;
+  dispatch:
+    VX_DISPATCH(handler) {
+      VX_CASE(inPrepare) {
+        const int first = FStackTop;
+        if (c->vInteger < 0 || c->vInteger > kStackSize - FStackTop) RaiseStackOverflow();
+        FStackTop += c->vInteger;
+        if (FStackTop > FHighWater) FHighWater = FStackTop;
+        for (int i = first; i < FStackTop; ++i) FProcStack[i].SetNull();
+        FPrepareInstruction = c;
+        VX_BREAK;
+      }
+      VX_CASE(inPushInteger) {
+        Variant& slot = PushSlot();
+        if (c->vByte)
+          slot.SetUInt64(c->valueUInt64);
+        else
+          slot.SetInt64(c->valueInt64);
+        VX_BREAK;
+      }
+      VX_CASE(inPushDouble) {
+        PushSlot().SetDouble(c->vDouble);
+        VX_BREAK;
+      }
+      VX_CASE(inPushString) {
+        PushSlot() = Variant(c->vString);
+        VX_BREAK;
+      }
+      VX_CASE(inPushConst) {
+        Put(PushSlot(), Constant(c->vByte));
+        VX_BREAK;
+      }
+      VX_CASE(inPushOutput) {
+        const Variant& result = SlotAt(FOutputBase + c->vInteger);
+        PushSlot() = result;
+        VX_BREAK;
+      }
+      VX_CASE(inPushClass) {
+        DoPushClass(*c);
+        VX_BREAK;
+      }
+      VX_CASE(inDuplicate) {
+        const Variant& top = Top();
+        PushSlot() = top;
+        VX_BREAK;
+      }
+      VX_CASE(inDuplicate2) {
+        if (FStackTop < 2) RaiseStackUnderflow();
+        const int below = FStackTop - 2;
+        PushSlot() = FProcStack[below];
+        PushSlot() = FProcStack[below + 1];
+        VX_BREAK;
+      }
+      VX_CASE(inDrop) {
+        Pop(c->vInteger);
+        VX_BREAK;
+      }
+      VX_CASE(inSwap2) {
+        if (FStackTop < 2) RaiseStackUnderflow();
+        FProcStack[FStackTop - 1].Swap(FProcStack[FStackTop - 2]);
+        VX_BREAK;
+      }
+      VX_CASE(inOperNE) {
+        VX_BINARY_OPERANDS;
+        if (BothSmallInts(left, right))
+          left.SetBoolean(left.AsInt64Unchecked() != right.AsInt64Unchecked());
+        else
+          Put(left, Variant(!VarCompareOp(left.Deref(), right.Deref(), TVarCompareOp::Equal)));
+        --FStackTop;
+        VX_BREAK;
+      }
+      VX_COMPARISON(OperGE, >=, GreaterEqual)
+      VX_COMPARISON(OperLE, <=, LessEqual)
+      VX_COMPARISON(OperEqual, ==, Equal)
+      VX_COMPARISON(OperGreater, >, Greater)
+      VX_COMPARISON(OperLess, <, Less)
+      VX_CASE(inOperAdd) {
+        VX_BINARY_OPERANDS;
+        std::int64_t value;
+        if (BothSmallInts(left, right) &&
+            !__builtin_add_overflow(left.AsInt64Unchecked(), right.AsInt64Unchecked(), &value)) {
+          PutIntegerResult(left, left, right, value);
+        } else if (left.IsRef()) {
+          // "v := v + e" pushes v by reference: a text of one owner grows in place, so a loop
+          // of appends stays linear; the sum is left as the value the store takes.
+          Variant& target = left.Deref();
+          VarAddInPlace(target, right.Deref());
+          left = target;
+        } else {
+          left = VarAdd(left.Deref(), right.Deref());
+        }
+        --FStackTop;
+        VX_BREAK;
+      }
+      VX_CHECKED_ARITHMETIC(OperSub, __builtin_sub_overflow, VarSub)
+      VX_CHECKED_ARITHMETIC(OperMul, __builtin_mul_overflow, VarMul)
+      VX_CASE(inOperDiv)
+      VX_CASE(inOperMod) {
+        VX_BINARY_OPERANDS;
+        // Integer operands skip the general path; its result is the low 32 bits as well.
+        if (BothSmallInts(left, right) && right.AsInt64Unchecked() != 0 &&
+            right.AsInt64Unchecked() != -1) {
+          const std::int64_t a = left.AsInt64Unchecked();
+          const std::int64_t b = right.AsInt64Unchecked();
+          const std::int64_t value = c->OpCode == inOperDiv ? a / b : a % b;
+          left.SetInteger(static_cast<std::int32_t>(static_cast<std::uint32_t>(value)));
+          --FStackTop;
+          VX_BREAK;
+        }
+        DoBinaryOperator(c->OpCode);
+        VX_BREAK;
+      }
+      VX_CASE(inOperConcat) {
+        VX_BINARY_OPERANDS;
+        if (left.IsRef() && left.Deref().IsWideString()) {
+          // "v = v & e" pushes v by reference, as the addition does: the text grows in place.
+          Variant& target = left.Deref();
+          target.AppendString(VariantToString(right.Deref()));
+          left = target;
+          --FStackTop;
+          VX_BREAK;
+        }
+        DoBinaryOperator(c->OpCode);
+        VX_BREAK;
+      }
+      VX_CASE(inOperOr)
+      VX_CASE(inOperXor)
+      VX_CASE(inOperSlash)
+      VX_CASE(inOperAnd)
+      VX_CASE(inOperShl)
+      VX_CASE(inOperShr)
+      VX_CASE(inOperExp) {
+        DoBinaryOperator(c->OpCode);
+        VX_BREAK;
+      }
+      VX_CASE(inOperIs) {
+        DoOperIs();
+        VX_BREAK;
+      }
+      VX_CASE(inOperNeg) {
+        Variant& top = Top();
+        top = VarNeg(top.Deref());
+        VX_BREAK;
+      }
+      VX_CASE(inOperNot) {
+        Variant& top = Top();
+        Put(top, Variant(RoundedOperand(top.Deref()) == 0));
+        VX_BREAK;
+      }
+      VX_CASE(inJumpIfFalse) {
+        const bool value = Test(Top());
+        --FStackTop;
+        if (!value) next = c->Target();
+        VX_BREAK;
+      }
+      VX_CASE(inJumpIfTrue) {
+        const bool value = Test(Top());
+        --FStackTop;
+        if (value) next = c->Target();
+        VX_BREAK;
+      }
+      VX_CASE(inJump) {
+        next = c->Target();
+        VX_BREAK;
+      }
+      VX_CASE(inStoreVar) {
+        Variant& top = Top();
+        Local(c->vInteger) = std::move(top);
+        --FStackTop;
+        VX_BREAK;
+      }
+      VX_CASE(inStoreVarRef) {
+        Variant value = Top().Deref();
+        Local(c->vInteger).Deref() = std::move(value);
+        --FStackTop;
+        VX_BREAK;
+      }
+      VX_CASE(inStoreIdxVar)
+      VX_CASE(inStoreIdxVarRef) {
+        VX_SYNCED(DoStoreIndexed(FStackBase + c->vInteger, c->vByte));
+        VX_BREAK;
+      }
+      VX_CASE(inStoreVarInteger) {
+        Put(Local(c->vInteger),
+            c->vByte ? Variant::FromUInt64(c->valueUInt64) : Variant::FromInt64(c->valueInt64));
+        VX_BREAK;
+      }
+      VX_CASE(inStoreVarRefInteger) {
+        Put(Local(c->vInteger).Deref(),
+            c->vByte ? Variant::FromUInt64(c->valueUInt64) : Variant::FromInt64(c->valueInt64));
+        VX_BREAK;
+      }
+      VX_CASE(inStoreVarDouble) {
+        Put(Local(c->vInteger), Variant(c->vDouble));
+        VX_BREAK;
+      }
+      VX_CASE(inStoreVarRefDouble) {
+        Put(Local(c->vInteger).Deref(), Variant(c->vDouble));
+        VX_BREAK;
+      }
+      VX_CASE(inStoreVarString) {
+        Local(c->vInteger) = Variant(c->vString.left(c->vInteger3));
+        VX_BREAK;
+      }
+      VX_CASE(inStoreVarRefString) {
+        Local(c->vInteger).Deref() = Variant(c->vString.left(c->vInteger3));
+        VX_BREAK;
+      }
+      VX_CASE(inStoreVarConst) {
+        Put(Local(c->vInteger), Constant(c->vByte));
+        VX_BREAK;
+      }
+      VX_CASE(inStoreVarRefConst) {
+        Put(Local(c->vInteger).Deref(), Constant(c->vByte));
+        VX_BREAK;
+      }
+      VX_CASE(inCopyVar) {
+        Variant value = Local(c->vInteger).Deref();
+        Local(c->vInteger2) = std::move(value);
+        VX_BREAK;
+      }
+      VX_CASE(inCopyVarRef) {
+        Variant value = Local(c->vInteger).Deref();
+        Local(c->vInteger2).Deref() = std::move(value);
+        VX_BREAK;
+      }
+      VX_CASE(inStoreInput) {
+        Variant value = SlotAt(FInputBase + FInputOffset).Deref();
+        Local(c->vInteger) = std::move(value);
+        ++FInputOffset;
+        VX_BREAK;
+      }
+      VX_CASE(inPushVar) {
+        const Variant& value = Local(c->vInteger).Deref();
+        PushSlot() = value;
+        VX_BREAK;
+      }
+      VX_CASE(inPushIdxVar) {
+        VX_SYNCED(DoPushIndexed(FStackBase + c->vInteger, c->vByte));
+        VX_BREAK;
+      }
+      VX_CASE(inPushVarByRef) {
+        PushReferenceTo(Local(c->vInteger));
+        VX_BREAK;
+      }
+      VX_CASE(inVarTest) {
+        const Variant& a = Local(c->vInteger2).Deref();
+        const Variant& b = Top().Deref();
+        const bool equal = BothSmallInts(a, b) ? a.AsInt64Unchecked() == b.AsInt64Unchecked()
+                                               : VarCompareOp(a, b, TVarCompareOp::Equal);
+        --FStackTop;
+        if (equal == (c->vByte != 0)) next = c->Target();
+        VX_BREAK;
+      }
+      VX_CASE(inVarTestInteger) {
+        const Variant& a = Local(c->vInteger2).Deref();
+        const bool equal = IsSmallIntKind(a) ? a.AsInt64Unchecked() == c->vInteger3
+                                             : VarCompareOp(a, Variant::FromInteger(c->vInteger3),
+                                                            TVarCompareOp::Equal);
+        if (equal == (c->vByte != 0)) next = c->Target();
+        VX_BREAK;
+      }
+      VX_CASE(inVarTestDouble) {
+        const bool equal =
+            VarCompareOp(Local(c->vInteger1).Deref(), Variant(c->vDouble), TVarCompareOp::Equal);
+        if (equal == (c->vByte != 0)) next = c->Target();
+        VX_BREAK;
+      }
+      VX_CASE(inVarTestString) {
+        const bool equal =
+            VarCompareOp(Local(c->vInteger2).Deref(), Variant(c->vString.left(c->vInteger3)),
+                         TVarCompareOp::Equal);
+        if (equal == (c->vByte != 0)) next = c->Target();
+        VX_BREAK;
+      }
+      VX_CASE(inVarTestVar) {
+        const Variant& a = Local(c->vInteger2).Deref();
+        const Variant& b = Local(c->vInteger3).Deref();
+        const bool equal = BothSmallInts(a, b) ? a.AsInt64Unchecked() == b.AsInt64Unchecked()
+                                               : VarCompareOp(a, b, TVarCompareOp::Equal);
+        if (equal == (c->vByte != 0)) next = c->Target();
+        VX_BREAK;
+      }
+      VX_CASE(inStoreGlobalVar) {
+        Variant& top = Top();
+        SlotAt(c->vInteger) = std::move(top);
+        --FStackTop;
+        VX_BREAK;
+      }
+      VX_CASE(inStoreGlobalIdxVar) {
+        VX_SYNCED(DoStoreIndexed(c->vInteger, c->vByte));
+        VX_BREAK;
+      }
+      VX_CASE(inPushGlobalVar) {
+        const Variant& value = SlotAt(c->vInteger).Deref();
+        PushSlot() = value;
+        VX_BREAK;
+      }
+      VX_CASE(inPushGlobalIdxVar) {
+        VX_SYNCED(DoPushIndexed(c->vInteger, c->vByte));
+        VX_BREAK;
+      }
+      VX_CASE(inPushGlobalVarByRef) {
+        PushReferenceTo(SlotAt(c->vInteger));
+        VX_BREAK;
+      }
+      VX_CASE(inCall) {
+        TSimplifiedCode* const prepare = c->Target();
+        // Faults (no routine there, too deep) are reported by the out-of-line call.
+        if (!prepare || prepare->OpCode != inPrepare || FNestingDepth >= kMaxRunDepth) {
+          VX_SYNCED(DoCall(*c));
+          VX_BREAK;
+        }
+        if (kRoutine && VX_QUIET) {
+          // The callee runs in this loop: its frame is set up as RunInstructions sets it up,
+          // and the end of the routine gives the registers back. Whatever waits between
+          // instructions sees calls run by nested loops, as it always has.
+          FOutputBase = FStackTop + prepare->vInteger;
+          FInlineCalls.push_back({{FStackTop, FStackBase, FInputBase, FOutputBase, FInputOffset,
+                                   FOutputOffset, FCurrentInputArgBase, FCurrentArrayIndexBase,
+                                   FCurrentOutputArgIndex, FPrepareInstruction, next},
+                                  c->vByte});
+          ++FNestingDepth;
+          ++FDebugStackLevel;
+          FInputBase = FStackTop - c->vByte;
+          FInputOffset = 0;
+          FStackBase = FStackTop;
+          next = prepare;
+          VX_BREAK;
+        }
+        FNextInstruction = next;
+        FCurrentInstruction = prepare;
+        FOutputBase = FStackTop + prepare->vInteger;
+        RunInstructions(c->vByte);
+        next = FNextInstruction;
+        Pop(c->vByte);
+        VX_BREAK;
+      }
+      VX_CASE(inRet) {
+        next = nullptr;
+        VX_BREAK;
+      }
+      VX_CASE(inExecFun) {
+        RuntimeError(QStringLiteral("Use methods instead of obsolete user functions"));
+      }
+      VX_CASE(inCallProc) {
+        VX_SYNCED(DoCallProc(*c));
+        // A result stored at once ("x := F(...)"): the store follows in this dispatch when the
+        // call left the flow alone and nothing waits between instructions (in a block's loop
+        // the store may be where the block stops).
+        if (!kStops && next && next == c->Next && next->Handler == hPushStore && VX_QUIET) {
+          c = next;
+          FCurrentInstruction = c;
+          if (!StepPushStore(*c, next)) next = c;
+        }
+        VX_BREAK;
+      }
+      VX_CASE(inTryFinally) {
+        VX_SYNCED(DoTryFinally(*c));
+        VX_BREAK;
+      }
+      VX_CASE(inTryExcept) {
+        VX_SYNCED(DoTryExcept(*c));
+        VX_BREAK;
+      }
+      VX_CASE(inCallClassProc) {
+        VX_SYNCED(DoCallClassProc(*c));
+        VX_BREAK;
+      }
+      VX_CASE(inBreakPoint) {
+        if (c->vProc.Assigned()) VX_SYNCED(c->vProc(this));
+        VX_BREAK;
+      }
+      VX_CASE(inAbort) {
+        throw EAbort(QStringLiteral("Operation aborted"));
+      }
+      VX_CASE(inArrayOf) {
+        DoArrayOf(c->vInteger);
+        VX_BREAK;
+      }
+      VX_CASE(inCastClass) {
+        DoCastClass(*c);
+        VX_BREAK;
+      }
+      VX_CASE(inWithObject) {
+        DoWithObject(*c);
+        VX_BREAK;
+      }
+      VX_CASE(inGlobalPrepare) {
+        Reserve(c->vInteger);
+        VX_BREAK;
+      }
+      VX_CASE(inTestIfFalse) {
+        if (!Test(Top())) next = c->Target();
+        VX_BREAK;
+      }
+      VX_CASE(inTestIfTrue) {
+        if (Test(Top())) next = c->Target();
+        VX_BREAK;
+      }
+      VX_CASE(inSaveStackValue) {
+        DoSaveStackValue(c->vInteger);
+        VX_BREAK;
+      }
+      VX_CASE(inLoadStackValue) {
+        DoLoadStackValue(c->vInteger);
+        VX_BREAK;
+      }
+      VX_CASE(inInitArray) {
+        DoInitArray();
+        VX_BREAK;
+      }
+      VX_CASE(inCopyGlobalVar) {
+        Variant value = SlotAt(c->vInteger).Deref();
+        SlotAt(c->vInteger2) = std::move(value);
+        VX_BREAK;
+      }
+      VX_CASE(hPushPushPushOpOpStore) {
+        if (!StepThreeOperands(*c, next)) VX_OWN_HANDLER;
+        VX_BREAK;
+      }
+      VX_CASE(hPushPushOp)
+      VX_CASE(hPushPushOpGoto) {
+        if (!StepPushPushOp(*c, next)) VX_OWN_HANDLER;
+        VX_BREAK;
+      }
+      VX_CASE(hPushPushOpGotoStore)
+      VX_CASE(hPushPushOpStore) {
+        if (!StepPushPushOpStore(*c, next)) VX_OWN_HANDLER;
+        VX_BREAK;
+      }
+      VX_CASE(hPushRet) {
+        // A function's epilogue: its Result pushed into the result slot, then the end.
+        const Variant& value = Local(c->vInteger).Deref();
+        PushSlot() = value;
+        next = nullptr;
+        VX_BREAK;
+      }
+      VX_CASE(hPushStore) {
+        if (!StepPushStore(*c, next)) VX_OWN_HANDLER;
+        VX_BREAK;
+      }
+      VX_CASE(hPushPush) {
+        if (!StepPushPush(*c, next)) VX_OWN_HANDLER;
+        VX_BREAK;
+      }
+      VX_CASE(hPushPushCompareJump) {
+        if (!StepPushPushCompareJump(*c, next)) VX_OWN_HANDLER;
+        VX_BREAK;
+      }
+      VX_CASE(hPushOp) {
+        if (!StepPushOp(*c, next)) VX_OWN_HANDLER;
+        VX_BREAK;
+      }
+      VX_CASE(hPushOpStore) {
+        if (!StepPushOpStore(*c, next)) VX_OWN_HANDLER;
+        VX_BREAK;
+      }
+      VX_CASE(hPushCompareJump) {
+        if (!StepPushCompareJump(*c, next)) VX_OWN_HANDLER;
+        VX_BREAK;
+      }
+      VX_CASE(hOpStore) {
+        if (!StepOpStore(*c, next)) VX_OWN_HANDLER;
+        VX_BREAK;
+      }
+      VX_CASE(hCompareJump) {
+        if (!StepCompareJump(*c, next)) VX_OWN_HANDLER;
+        VX_BREAK;
+      }
+      VX_CASE(hAppendInPlace) {
+        if (FStackTop > kStackSize - 2) VX_OWN_HANDLER;
+        const TSimplifiedCode* const push = c->Next;
+        const TSimplifiedCode* const add = push->Next;
+        const TSimplifiedCode* const store = add->Next;
+        if ((c->OpCode != inPushVarByRef && c->OpCode != inPushGlobalVarByRef) ||
+            (add->OpCode != inOperAdd && add->OpCode != inOperConcat) ||
+            !StoreTarget(*store, FProcStack, FStackBase))
+          VX_OWN_HANDLER;
+        const int index =
+            c->OpCode == inPushGlobalVarByRef ? c->vInteger : FStackBase + c->vInteger;
+        if (static_cast<unsigned>(index) >= static_cast<unsigned>(kStackSize)) VX_OWN_HANDLER;
+        Variant& slot = FProcStack[index];
+        // A plain store into a slot that holds a reference replaces the reference: only the
+        // instructions one by one do that.
+        if (slot.IsRef() && store->OpCode != inStoreVarRef) VX_OWN_HANDLER;
+        Variant* const target = const_cast<Variant*>(PlainValue(slot));
+        if (!target) VX_OWN_HANDLER;
+        if (push->OpCode == inPushString) {
+          if (!target->IsWideString()) VX_OWN_HANDLER;
+          target->AppendString(push->vString);
+        } else {
+          const Variant* const b =
+              PeekOperand(*push, FProcStack, FStackBase, FOutputBase, FStackTop, scratch);
+          if (!b) VX_OWN_HANDLER;
+          if (target->IsWideString() && b->IsWideString()) {
+            if (b == target)
+              target->AppendString(QString(b->AsWideStringUnchecked()));
+            else
+              target->AppendString(b->AsWideStringUnchecked());
+          } else if (add->OpCode != inOperAdd ||
+                     !FastArithmetic(inOperAdd, TFastNumber::Of(*target), TFastNumber::Of(*b),
+                                     *target)) {
+            VX_OWN_HANDLER;
+          }
+        }
+        next = store->Next;
+        VX_BREAK;
+      }
+      VX_CASE(hInvalid) {
+        RaiseBadOpcode(c->OpCode);
+      }
+    }
+  next_instruction:
+    if (VX_QUIET) continue;
+    FNextInstruction = next;
+    AfterInstruction();
+    next = FNextInstruction;
+  own_dispatch:
+    // Something waits between instructions: the next one runs on its opcode's own handler.
+    c = next;
+    if (c == nullptr || (kStops && (c == stopA || c == stopB))) goto at_end;
+    FCurrentInstruction = c;
+    next = c->Next;
+    handler = c->Handler;
+    if (handler > hLastOpcode && handler != hInvalid) handler = c->OpCode;
+    goto dispatch;
+  at_end:
+    if (!kRoutine || static_cast<int>(FInlineCalls.size()) <= inlineBase) break;
+    // The end of a routine called inline: back in its caller, after the call.
+    LeaveInlineCall(true);
+    next = FNextInstruction;
+    goto next_instruction;
+  }
+  FCurrentInstruction = FNextInstruction = c;
+#if defined(ZT_VX_COMPUTED_GOTO)
+#pragma GCC diagnostic pop
+#endif
+}
+
+// The registers were written one by one just before the call; saving them with wide vector
+// loads would wait for those narrow stores to retire (a store-forwarding stall that cost a
+// quarter of every script call), so the save stays scalar.
+#if defined(__GNUC__) && !defined(__clang__)
+[[gnu::optimize("no-tree-slp-vectorize", "no-store-merging")]]
+#endif
+int TvxVirtualMachine::RunInstructions(int argCount) {
+  const TNesting nesting(*this);
+  const TSavedRegisters saved{FStackTop,
+                              FStackBase,
+                              FInputBase,
+                              FOutputBase,
+                              FInputOffset,
+                              FOutputOffset,
+                              FCurrentInputArgBase,
+                              FCurrentArrayIndexBase,
+                              FCurrentOutputArgIndex,
+                              FPrepareInstruction,
+                              FNextInstruction};
+  FInputBase = FStackTop - argCount;
+  FInputOffset = 0;
+  ++FDebugStackLevel;
+  FStackBase = FStackTop;
+  FNextInstruction = FCurrentInstruction;
+  const int inlineBase = static_cast<int>(FInlineCalls.size());
+  int grown = 0;
+  auto restore = [&] {
+    if (!FHalted) FNextInstruction = saved.NextInstruction;
+    grown = FStackTop - saved.StackTop;
+    --FDebugStackLevel;
+    RestoreRegisters(saved);
+  };
+  // An error inside a call run inline is dealt with level by level, as nested loops would: the
+  // innermost call reports it, gives its caller the registers back and hands the error (or the
+  // one its report raised) on; a quiet report lets the caller go on as after a return.
+  std::exception_ptr error;
+  int dropAfterQuietReturn = -1;
+  for (;;) {
+    try {
+      if (error) std::rethrow_exception(std::exchange(error, nullptr));
+      if (dropAfterQuietReturn >= 0) Pop(std::exchange(dropAfterQuietReturn, -1));
+      try {
+        RunLoopOf<TLoopKind::Routine>(nullptr, nullptr, inlineBase);
+      } catch (const std::bad_alloc&) {
+        RaiseOutOfMemory();  // reported below like any error of the instruction
+      }
+      break;
+    } catch (const Exception& e) {
+      if (static_cast<int>(FInlineCalls.size()) > inlineBase) {
+        bool quiet = false;
+        try {
+          quiet = ReportInstructionError(e);
+        } catch (...) {
+          error = std::current_exception();
+        }
+        if (!error && quiet) dropAfterQuietReturn = FInlineCalls.back().ArgCount;
+        LeaveInlineCall(false);
+        if (!error && !quiet) error = std::current_exception();
+        continue;
+      }
+      bool quiet = false;
+      try {
+        quiet = ReportInstructionError(e);
+      } catch (...) {
+        restore();
+        throw;
+      }
+      restore();
+      if (quiet) return grown;
+      throw;
+    } catch (...) {
+      while (static_cast<int>(FInlineCalls.size()) > inlineBase) LeaveInlineCall(false);
+      restore();
+      throw;
+    }
+  }
+  restore();
+  return grown;
+}
+
+}  // namespace zt

@@ -1,0 +1,149 @@
+#pragma once
+
+// The machine's shortcuts for operators on plain numbers (Integer, Int64, Double): the results,
+// kinds and refusals of the value system's operators, without its general conversions. Each
+// answers "not mine" for anything else (other kinds, an overflow, a division by zero), and the
+// caller then takes the general path, which computes the value or raises the proper error.
+#include "engine/machine/Opcodes.h"
+#include "platform/rtl/Variant.h"
+
+#include <bit>
+#include <cstdint>
+
+namespace zt {
+
+// The kinds the shortcuts take, as bits, so that one OR of two operands tells which arithmetic
+// applies: without kFastDouble both are integers, kFastInteger alone means two Integers.
+enum : std::uint8_t {
+  kFastNone = 0,
+  kFastInteger = 1,
+  kFastInt64 = 2,
+  kFastDouble = 4,
+};
+
+inline std::uint8_t FastClassOf(TVarType type) {
+  switch (type) {
+    case varInteger:
+      return kFastInteger;
+    case varInt64:
+      return kFastInt64;
+    case varDouble:
+      return kFastDouble;
+    default:
+      return kFastNone;
+  }
+}
+
+// An operand as the shortcuts see it: its kind bit and its raw payload (the integer, or the bits
+// of the double), small enough to stay in registers.
+struct TFastNumber {
+  std::uint8_t Class;
+  std::int64_t Bits;
+
+  static TFastNumber Of(const Variant& v) {
+    return {FastClassOf(v.VType()), v.IsDouble()
+                                        ? std::bit_cast<std::int64_t>(v.AsDoubleUnchecked())
+                                        : v.AsInt64Unchecked()};
+  }
+  double AsDouble() const {
+    return Class == kFastDouble ? std::bit_cast<double>(Bits) : static_cast<double>(Bits);
+  }
+};
+
+// The relation `op` (one of the six comparison opcodes) between x and y. A NaN is unordered and
+// equal to nothing, so only "<>" holds for it.
+template <class T>
+[[gnu::always_inline]] inline bool Relation(TInstruction op, T x, T y) {
+  switch (op) {
+    case inOperNE:
+      return !(x == y);
+    case inOperGE:
+      return x >= y;
+    case inOperLE:
+      return x <= y;
+    case inOperEqual:
+      return x == y;
+    case inOperGreater:
+      return x > y;
+    default:
+      return x < y;
+  }
+}
+
+// 1 or 0 for the comparison `op` of two plain numbers; -1 when the operands are not both plain
+// or `op` is no comparison.
+[[gnu::always_inline]] inline int FastCompare(TInstruction op, TFastNumber a, TFastNumber b) {
+  if (op < inOperNE || op > inOperLess || a.Class == kFastNone || b.Class == kFastNone) return -1;
+  if (((a.Class | b.Class) & kFastDouble) == 0) return Relation(op, a.Bits, b.Bits);
+  return Relation(op, a.AsDouble(), b.AsDouble());
+}
+
+// The arithmetic opcode `op` (Add, Sub, Mul, Slash, Div, Mod) on two plain numbers into `out`;
+// false when the general path must compute it. Integer results are Integer while both operands
+// are Integers and the value fits, else Int64; Div and Mod keep the low 32 bits as the machine's
+// integer division does.
+[[gnu::always_inline, gnu::flatten]] inline bool FastArithmetic(TInstruction op, TFastNumber a,
+                                                                TFastNumber b, Variant& out) {
+  if (a.Class == kFastNone || b.Class == kFastNone) return false;
+  const unsigned kinds = a.Class | b.Class;
+  if ((kinds & kFastDouble) == 0 && op != inOperSlash) {
+    const std::int64_t x = a.Bits, y = b.Bits;
+    std::int64_t r;
+    switch (op) {
+      case inOperAdd:
+        if (__builtin_add_overflow(x, y, &r)) return false;
+        break;
+      case inOperSub:
+        if (__builtin_sub_overflow(x, y, &r)) return false;
+        break;
+      case inOperMul:
+        if (__builtin_mul_overflow(x, y, &r)) return false;
+        break;
+      case inOperDiv:
+      case inOperMod:
+        if (y == 0 || y == -1) return false;
+        out.SetInteger(
+            static_cast<std::int32_t>(static_cast<std::uint32_t>(op == inOperDiv ? x / y : x % y)));
+        return true;
+      default:
+        return false;
+    }
+    if (kinds == kFastInteger && r >= INT32_MIN && r <= INT32_MAX)
+      out.SetInteger(static_cast<std::int32_t>(r));
+    else
+      out.SetInt64(r);
+    return true;
+  }
+  const double x = a.AsDouble(), y = b.AsDouble();
+  switch (op) {
+    case inOperAdd:
+      out.SetDouble(x + y);
+      return true;
+    case inOperSub:
+      out.SetDouble(x - y);
+      return true;
+    case inOperMul:
+      out.SetDouble(x * y);
+      return true;
+    case inOperSlash:
+      if (y == 0.0) return false;
+      out.SetDouble(x / y);
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Any binary opcode a fused step covers: comparisons give a Boolean.
+[[gnu::always_inline, gnu::flatten]] inline bool FastBinary(TInstruction op, TFastNumber a,
+                                                            TFastNumber b, Variant& out) {
+  if (op >= inOperNE && op <= inOperLess) {
+    const int relation = FastCompare(op, a, b);
+    if (relation < 0) return false;
+    out.SetBoolean(relation != 0);
+    return true;
+  }
+  return FastArithmetic(op, a, b, out);
+}
+
+}  // namespace zt

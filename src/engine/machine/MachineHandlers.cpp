@@ -1,0 +1,230 @@
+#include "engine/machine/MachineHandlers.h"
+
+#include "engine/machine/MachineFastOps.h"
+#include "engine/machine/SimplifiedCode.h"
+#include "platform/rtl/Variant.h"
+
+#include <bit>
+
+namespace zt {
+
+namespace {
+
+// Pushes whose value a fused step can read in place instead of pushing it.
+bool IsOperandPush(TInstruction op) {
+  return op == inPushVar || op == inPushGlobalVar || op == inPushInteger || op == inPushDouble ||
+         op == inPushOutput;
+}
+
+bool IsArithmetic(TInstruction op) {
+  return op == inOperAdd || op == inOperSub || op == inOperMul || op == inOperSlash ||
+         op == inOperDiv || op == inOperMod;
+}
+
+bool IsComparison(TInstruction op) {
+  return op >= inOperNE && op <= inOperLess;
+}
+
+bool IsBinary(TInstruction op) {
+  return IsArithmetic(op) || IsComparison(op);
+}
+
+bool IsConditionalJump(TInstruction op) {
+  return op == inJumpIfFalse || op == inJumpIfTrue;
+}
+
+bool IsStore(TInstruction op) {
+  return op == inStoreVar || op == inStoreVarRef || op == inStoreGlobalVar;
+}
+
+// "v := v + b" (or Basic's "v = v & b") as the generators emit it: a reference to v, the value b,
+// the addition and the store back into the same v.
+bool IsAppendStep(const TSimplifiedCode& c, const TSimplifiedCode* value,
+                  const TSimplifiedCode* add, const TSimplifiedCode* store) {
+  if (!value || !add || !store) return false;
+  if (!IsOperandPush(value->OpCode) && value->OpCode != inPushString) return false;
+  if (add->OpCode != inOperAdd && add->OpCode != inOperConcat) return false;
+  if (store->vInteger != c.vInteger) return false;
+  if (c.OpCode == inPushGlobalVarByRef) return store->OpCode == inStoreGlobalVar;
+  return c.OpCode == inPushVarByRef &&
+         (store->OpCode == inStoreVar || store->OpCode == inStoreVarRef);
+}
+
+TMachineHandler Choose(const TSimplifiedCode& c) {
+  if (c.OpCode >= kInstructionCount) return hInvalid;
+  const TSimplifiedCode* n1 = c.Next;
+  const TSimplifiedCode* n2 = n1 ? n1->Next : nullptr;
+  const TSimplifiedCode* n3 = n2 ? n2->Next : nullptr;
+  const TSimplifiedCode* n4 = n3 ? n3->Next : nullptr;
+  const TSimplifiedCode* n5 = n4 ? n4->Next : nullptr;
+  if (IsOperandPush(c.OpCode) && n1 && IsOperandPush(n1->OpCode) && n2 &&
+      IsOperandPush(n2->OpCode) && n3 && IsBinary(n3->OpCode) && n4 && IsBinary(n4->OpCode) && n5 &&
+      IsStore(n5->OpCode))
+    return hPushPushPushOpOpStore;
+  if (IsOperandPush(c.OpCode) && n1 && IsOperandPush(n1->OpCode) && n2 && IsBinary(n2->OpCode)) {
+    if (IsComparison(n2->OpCode) && n3 && IsConditionalJump(n3->OpCode))
+      return hPushPushCompareJump;
+    if (n3 && IsStore(n3->OpCode)) return hPushPushOpStore;
+    if (n3 && n3->OpCode == inJump) {
+      // The step of a for loop: the jump goes back to the store of the loop variable.
+      const TSimplifiedCode* target = n3->Target();
+      return target && IsStore(target->OpCode) ? hPushPushOpGotoStore : hPushPushOpGoto;
+    }
+    return hPushPushOp;
+  }
+  if (IsOperandPush(c.OpCode) && n1 && IsBinary(n1->OpCode)) {
+    if (IsComparison(n1->OpCode) && n2 && IsConditionalJump(n2->OpCode)) return hPushCompareJump;
+    if (n2 && IsStore(n2->OpCode)) return hPushOpStore;
+    return hPushOp;
+  }
+  if (IsOperandPush(c.OpCode) && n1 && IsStore(n1->OpCode)) return hPushStore;
+  if (IsOperandPush(c.OpCode) && n1 && IsOperandPush(n1->OpCode)) return hPushPush;
+  if (c.OpCode == inPushVar && n1 && n1->OpCode == inRet) return hPushRet;
+  if ((c.OpCode == inPushVarByRef || c.OpCode == inPushGlobalVarByRef) &&
+      IsAppendStep(c, n1, n2, n3))
+    return hAppendInPlace;
+  if (IsBinary(c.OpCode) && n1) {
+    if (IsComparison(c.OpCode) && IsConditionalJump(n1->OpCode)) return hCompareJump;
+    if (IsStore(n1->OpCode)) return hOpStore;
+  }
+  return static_cast<TMachineHandler>(c.OpCode);
+}
+
+TFusedOperand DecodeOperand(const TSimplifiedCode& push) {
+  TFusedOperand operand;
+  operand.Index = push.vInteger;
+  switch (push.OpCode) {
+    case inPushInteger:
+      operand.IsConstant = true;
+      operand.ConstantType = push.vByte ? varUInt64 : varInt64;
+      operand.ConstantBits = push.valueInt64;
+      break;
+    case inPushDouble:
+      operand.IsConstant = true;
+      operand.ConstantType = varDouble;
+      operand.ConstantBits = std::bit_cast<std::int64_t>(push.vDouble);
+      break;
+    case inPushVar:
+      operand.FrameMask = -1;
+      break;
+    case inPushOutput:
+      operand.OutputMask = -1;
+      break;
+    default:  // a global
+      break;
+  }
+  operand.ConstantClass = FastClassOf(operand.ConstantType);
+  return operand;
+}
+
+TFusedStore DecodeStore(const TSimplifiedCode& store) {
+  TFusedStore target;
+  target.Index = store.vInteger;
+  target.FrameMask = store.OpCode == inStoreGlobalVar ? 0 : -1;
+  target.ThroughReference = store.OpCode == inStoreVarRef;
+  return target;
+}
+
+// The two ways out of a comparison followed by a conditional jump.
+void DecodeBranch(const TSimplifiedCode& jump, TFusedStep& step) {
+  const bool onTrue = jump.OpCode == inJumpIfTrue;
+  step.IfTrue = onTrue ? jump.Target() : jump.Next;
+  step.IfFalse = onTrue ? jump.Next : jump.Target();
+}
+
+// Everything the chosen step reads of the instructions it covers (the handler Choose gave).
+void Decode(TSimplifiedCode& c, TFusedStep& step) {
+  TSimplifiedCode* n1 = c.Next;
+  TSimplifiedCode* n2 = n1 ? n1->Next : nullptr;
+  TSimplifiedCode* n3 = n2 ? n2->Next : nullptr;
+  switch (c.Handler) {
+    case hPushPushPushOpOpStore:
+      step.A = DecodeOperand(c);
+      step.B = DecodeOperand(*n1);
+      step.C = DecodeOperand(*n2);
+      step.InnerOp = n3->OpCode;
+      step.Op = n3->Next->OpCode;
+      step.Store = DecodeStore(*n3->Next->Next);
+      step.Continue = n3->Next->Next->Next;
+      break;
+    case hPushPushOp:
+    case hPushPushOpGoto:
+    case hPushPushOpGotoStore:
+    case hPushPushOpStore:
+    case hPushPushCompareJump:
+      step.A = DecodeOperand(c);
+      step.B = DecodeOperand(*n1);
+      step.Op = n2->OpCode;
+      if (c.Handler == hPushPushOp) {
+        step.Continue = n3;
+      } else if (c.Handler == hPushPushOpGoto) {
+        step.Continue = n3->Target();
+      } else if (c.Handler == hPushPushOpGotoStore) {
+        step.Store = DecodeStore(*n3->Target());
+        step.Continue = n3->Target()->Next;
+      } else if (c.Handler == hPushPushOpStore) {
+        step.Store = DecodeStore(*n3);
+        step.Continue = n3->Next;
+      } else {
+        DecodeBranch(*n3, step);
+      }
+      break;
+    case hPushOp:
+    case hPushOpStore:
+    case hPushCompareJump:
+      step.B = DecodeOperand(c);
+      step.Op = n1->OpCode;
+      if (c.Handler == hPushOp) {
+        step.Continue = n2;
+      } else if (c.Handler == hPushOpStore) {
+        step.Store = DecodeStore(*n2);
+        step.Continue = n2->Next;
+      } else {
+        DecodeBranch(*n2, step);
+      }
+      break;
+    case hPushPush:
+      step.A = DecodeOperand(c);
+      step.B = DecodeOperand(*n1);
+      step.Continue = n2;
+      break;
+    case hPushStore:
+      step.A = DecodeOperand(c);
+      step.Store = DecodeStore(*n1);
+      step.Continue = n1->Next;
+      break;
+    case hOpStore:
+      step.Op = c.OpCode;
+      step.Store = DecodeStore(*n1);
+      step.Continue = n1->Next;
+      break;
+    case hCompareJump:
+      step.Op = c.OpCode;
+      DecodeBranch(*n1, step);
+      break;
+    default:
+      break;
+  }
+}
+
+bool NeedsDecoding(TMachineHandler handler) {
+  return handler > hLastOpcode && handler != hPushRet && handler != hAppendInPlace &&
+         handler != hInvalid;
+}
+
+}  // namespace
+
+void SelectHandlers(TCodeList& code) {
+  for (int i = 0; i < code.Count(); ++i) {
+    TSimplifiedCode& c = code[i];
+    c.Handler = Choose(c);
+    c.Fused = nullptr;
+    if (NeedsDecoding(static_cast<TMachineHandler>(c.Handler))) {
+      TFusedStep& step = code.AddFusedStep();
+      Decode(c, step);
+      c.Fused = &step;
+    }
+  }
+}
+
+}  // namespace zt

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "engine/machine/Opcodes.h"
+
+#include <cstdint>
+
+namespace zt {
+
+class TCodeList;
+struct TSimplifiedCode;
+
+// What the dispatch loop runs for an instruction. The first kInstructionCount handlers are the
+// opcodes' own, in opcode order. The others are chosen when the code is bound: each runs its
+// instruction together with the two to four after it, a step that expressions and loops emit
+// over and over, in one dispatch. They take that shortcut only for plain numbers (and, for
+// appends, text) and only while nothing waits between instructions; otherwise they run just
+// their own instruction's handler, so every result, error text and source position stays that
+// of the instructions one by one. A jump into the middle of a fused step simply runs the
+// instructions from there, each with its own handler.
+//
+// The fused handlers: X(name, the step it runs).
+#define ZT_VX_FUSED_HANDLERS(X)                                                                 \
+  X(PushPushPushOpOpStore, "push a; push b; push c; op2; op1; store v -> v := a op1 (b op2 c)") \
+  X(PushPushOp, "push a; push b; op              -> push (a op b)")                             \
+  X(PushPushOpGoto, "push a; push b; op; jump L      -> push (a op b), go to L")                \
+  X(PushPushOpGotoStore, "push a; push b; op; jump L; L: store v -> v := a op b")               \
+  X(PushStore, "push a; store v                 -> v := a")                                     \
+  X(PushPush, "push a; push b                  -> both pushed, as the arguments of a call")     \
+  X(PushRet, "push local v; return            -> the routine's result, then its end")           \
+  X(PushPushOpStore, "push a; push b; op; store v     -> v := a op b")                          \
+  X(PushPushCompareJump, "push a; push b; compare; jump-if -> branch on (a cmp b)")             \
+  X(PushOp, "push b; op                      -> top := top op b")                               \
+  X(PushOpStore, "push b; op; store v             -> v := top op b; pop")                       \
+  X(PushCompareJump, "push b; compare; jump-if        -> branch on (top cmp b); pop")           \
+  X(OpStore, "op; store v                     -> v := top-1 op top; pop 2")                     \
+  X(CompareJump, "compare; jump-if                -> branch on (top-1 cmp top); pop 2")         \
+  X(AppendInPlace, "push-ref v; push b; add; store v -> v := v + b, in place")                  \
+  X(Invalid, "an opcode outside the instruction set, or code that was never bound")
+
+enum TMachineHandler : std::uint8_t {
+  hLastOpcode = kInstructionCount - 1,
+#define ZT_VX_FUSED_ENUM(name, doc) h##name,
+  ZT_VX_FUSED_HANDLERS(ZT_VX_FUSED_ENUM)
+#undef ZT_VX_FUSED_ENUM
+      kMachineHandlerCount
+};
+
+// An operand of a fused step, decoded when the handlers are chosen: a constant number, or a slot
+// counted from the globals (both masks 0), from the running frame (FrameMask -1) or from the
+// result slot of the last call (OutputMask -1). The masks pick the base without a branch.
+struct TFusedOperand {
+  std::int32_t Index = 0;
+  std::int32_t FrameMask = 0;
+  std::int32_t OutputMask = 0;
+  bool IsConstant = false;
+  // The constant's kind as the shortcuts class it (see MachineFastOps.h) and as a Variant kind.
+  std::uint8_t ConstantClass = 0;
+  std::uint16_t ConstantType = 0;
+  std::int64_t ConstantBits = 0;
+};
+
+// The variable a fused step stores into: a global (mask 0) or a frame slot (mask -1); a store
+// through a reference writes the variable the slot refers to.
+struct TFusedStore {
+  std::int32_t Index = 0;
+  std::int32_t FrameMask = 0;
+  bool ThroughReference = false;
+};
+
+// What a fused step needs of the instructions it covers, decoded once, so that running it reads
+// one record instead of walking and checking the instructions. Code patched in place (a
+// breakpoint) keeps the machine on the instructions' own handlers, so a record never describes
+// instructions that have changed since.
+struct TFusedStep {
+  TFusedOperand A, B, C;
+  // The operator; of a three-operand step the outer one, applied to a and (b InnerOp c).
+  TInstruction Op = inPrepare;
+  TInstruction InnerOp = inPrepare;
+  TFusedStore Store;
+  // Where the step continues; after a comparison that decides a jump, by its outcome.
+  TSimplifiedCode* Continue = nullptr;
+  TSimplifiedCode* IfTrue = nullptr;
+  TSimplifiedCode* IfFalse = nullptr;
+};
+
+// Chooses the handler of every instruction of a bound, linked list. Run again after an
+// instruction was changed in place (a breakpoint patched in or out), so that no fused step
+// reaches over the changed instruction.
+void SelectHandlers(TCodeList& code);
+
+}  // namespace zt

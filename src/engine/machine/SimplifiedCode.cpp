@@ -1,0 +1,149 @@
+#include "engine/machine/SimplifiedCode.h"
+
+namespace zt {
+
+TSimplifiedCode& TCodeList::Add(TInstruction op) {
+  FItems.emplace_back().OpCode = op;
+  return FItems.back();
+}
+
+TSimplifiedCode& TCodeList::Append(TSimplifiedCode code) {
+  FItems.push_back(std::move(code));
+  return FItems.back();
+}
+
+TSimplifiedCode TCodeList::TakeLast() {
+  TSimplifiedCode code = std::move(FItems.back());
+  FItems.pop_back();
+  return code;
+}
+
+TSimplifiedCode* TCodeList::At(int index) {
+  return index >= 0 && index < Count() ? &FItems[index] : nullptr;
+}
+
+int TCodeList::IndexOf(const TSimplifiedCode* code) const {
+  if (FItems.empty() || code < FItems.data() || code >= FItems.data() + FItems.size()) return -1;
+  return static_cast<int>(code - FItems.data());
+}
+
+void TCodeList::Clear() {
+  FItems.clear();
+  FFusedSteps.reset();
+}
+
+TFusedStep& TCodeList::AddFusedStep() {
+  if (!FFusedSteps) FFusedSteps = std::make_shared<std::deque<TFusedStep>>();
+  return FFusedSteps->emplace_back();
+}
+
+void TCodeList::Link() {
+  for (std::size_t i = 0; i < FItems.size(); ++i)
+    FItems[i].Next = i + 1 < FItems.size() ? &FItems[i + 1] : nullptr;
+}
+
+namespace {
+
+QString Operands(const TSimplifiedCode& c) {
+  auto n = [](qint64 v) { return QString::number(v); };
+  auto quoted = [](const QString& s) { return QLatin1Char('\'') + s + QLatin1Char('\''); };
+  switch (c.OpCode) {
+    case inPrepare:
+      return n(c.vInteger) + QLatin1Char(' ') + quoted(c.vString);
+    case inPushInteger:
+      return c.vByte ? QString::number(c.valueUInt64) : n(c.valueInt64);
+    case inPushDouble:
+      return QString::number(c.vDouble, 'g', 17);
+    case inPushString:
+    case inPushClass:
+    case inCastClass:
+      return quoted(c.vString);
+    case inPushConst:
+      return n(c.vByte);
+    case inStoreVarInteger:
+    case inStoreVarRefInteger:
+      return n(c.vInteger) + QLatin1String(", ") + n(c.valueInt64);
+    case inStoreVarDouble:
+    case inStoreVarRefDouble:
+      return n(c.vInteger) + QLatin1String(", ") + QString::number(c.vDouble, 'g', 17);
+    case inStoreVarString:
+    case inStoreVarRefString:
+      return n(c.vInteger) + QLatin1String(", ") + quoted(c.vString.left(c.vInteger3));
+    case inStoreVarConst:
+    case inStoreVarRefConst:
+      return n(c.vInteger) + QLatin1String(", const ") + n(c.vByte);
+    case inCopyVar:
+    case inCopyVarRef:
+    case inCopyGlobalVar:
+      return n(c.vInteger) + QLatin1String(" -> ") + n(c.vInteger2);
+    case inStoreIdxVar:
+    case inStoreIdxVarRef:
+    case inPushIdxVar:
+    case inStoreGlobalIdxVar:
+    case inPushGlobalIdxVar:
+      return n(c.vInteger) + QLatin1String(" [") + n(c.vByte) + QLatin1Char(']');
+    case inJumpIfFalse:
+    case inJumpIfTrue:
+    case inJump:
+    case inTestIfFalse:
+    case inTestIfTrue:
+      return QLatin1String("@") + n(c.vInteger);
+    case inVarTest:
+      return n(c.vInteger2) + QLatin1String(" sense ") + n(c.vByte) + QLatin1String(" @") +
+             n(c.vInteger);
+    case inVarTestInteger:
+      return n(c.vInteger2) + QLatin1String(" = ") + n(c.vInteger3) + QLatin1String(" sense ") +
+             n(c.vByte) + QLatin1String(" @") + n(c.vInteger);
+    case inVarTestDouble:
+      return n(c.vInteger1) + QLatin1String(" = ") + QString::number(c.vDouble, 'g', 17) +
+             QLatin1String(" sense ") + n(c.vByte) + QLatin1String(" @") + n(c.vInteger);
+    case inVarTestString:
+      return n(c.vInteger2) + QLatin1String(" = ") + quoted(c.vString.left(c.vInteger3)) +
+             QLatin1String(" sense ") + n(c.vByte) + QLatin1String(" @") + n(c.vInteger);
+    case inVarTestVar:
+      return n(c.vInteger2) + QLatin1String(" = ") + n(c.vInteger3) + QLatin1String(" sense ") +
+             n(c.vByte) + QLatin1String(" @") + n(c.vInteger);
+    case inCall:
+      return quoted(c.vString) + QLatin1String(" @") + n(c.vInteger) + QLatin1String(" args ") +
+             n(c.vByte);
+    case inCallProc:
+    case inCallClassProc:
+      return c.vString2 + QLatin1Char('.') + c.vString + QLatin1String(" args ") + n(c.vByte) +
+             QLatin1String(" idx ") + n(c.vInteger1) + QLatin1String(" at ") + n(c.vInteger);
+    case inTryFinally:
+    case inTryExcept:
+      return QLatin1String("@") + n(c.vInteger) + QLatin1String(" end @") + n(c.vInteger2);
+    case inRet:
+    case inExecFun:
+    case inBreakPoint:
+    case inAbort:
+    case inDuplicate:
+    case inDuplicate2:
+    case inSwap2:
+    case inInitArray:
+      return {};
+    default:
+      if (c.OpCode >= inOperNE && c.OpCode <= inOperNot) return {};
+      return n(c.vInteger);
+  }
+}
+
+}  // namespace
+
+QString DisassembleInstruction(const TSimplifiedCode& code, int index) {
+  QString line = QStringLiteral("%1 %2").arg(index, 4).arg(InstructionName(code.OpCode), -18);
+  QString operands = Operands(code);
+  if (operands.isEmpty()) {
+    while (line.endsWith(' ')) line.chop(1);
+    return line;
+  }
+  return line + operands;
+}
+
+QString Disassemble(const TCodeList& code) {
+  QString text;
+  for (int i = 0; i < code.Count(); ++i) text += DisassembleInstruction(code[i], i) + '\n';
+  return text;
+}
+
+}  // namespace zt

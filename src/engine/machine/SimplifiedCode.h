@@ -1,0 +1,108 @@
+#pragma once
+
+#include "engine/machine/MachineHandlers.h"
+#include "engine/machine/Opcodes.h"
+#include "engine/values/MachineProc.h"
+
+#include <QString>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <vector>
+
+namespace zt {
+
+// One instruction. The code generators fill the operands; binding (the machine's
+// SolveAbsoluteAddressing) fills the resolved references vPointer, vPointer2 and vProc and the
+// successor Next. What each operand means for each opcode is documented with the handlers.
+struct TSimplifiedCode {
+  TInstruction OpCode = inPrepare;
+  std::uint8_t vByte = 0;
+  std::int16_t vSmallInt = 0;
+  // The handler the machine runs (a TMachineHandler), chosen when the code is bound: the
+  // opcode's own or one that runs a short step of instructions at once. Not part of the stored
+  // code; until binding it names no handler, so unbound code cannot run.
+  std::uint8_t Handler = hInvalid;
+  std::int32_t vInteger = 0;
+  std::int32_t vInteger1 = 0;
+  // Source position: a character position as emitted; once the unit's debug information is
+  // expanded, column shl 20 + row, both from 1.
+  std::int32_t vDebugInfo = 0;
+  std::int32_t Dummy = 0;
+  QString vString;
+  QString vString2;
+  TSimplifiedCode* Next = nullptr;
+  void* vPointer = nullptr;
+  TSimplifiedCode* vPointer2 = nullptr;
+  // The host routine of a call, bound from the packed member reference in vSave2.
+  TMachineProc vProc;
+  // Second and third integer operands (copy targets, test operands, try-block ends, string
+  // lengths). They have storage of their own rather than sharing the constant's.
+  std::int32_t vInteger2 = 0;
+  std::int32_t vInteger3 = 0;
+  // The constant operand; vSave1 is its raw bits.
+  union {
+    double vDouble;
+    std::int64_t valueInt64;
+    std::uint64_t valueUInt64;
+    std::uint64_t vSave1;
+  };
+  // The packed member reference of a host call before binding: (class index shl 17) +
+  // (member index shl 2) + kind (1 read, 2 write, 3 call); 1, 2 or 3 alone mark late binding.
+  std::uint64_t vSave2 = 0;
+  // The decoded operands of the fused step this instruction begins (see SelectHandlers); owned
+  // by the code list, not part of the stored code.
+  const TFusedStep* Fused = nullptr;
+
+  TSimplifiedCode() : vSave1(0) {}
+
+  TSimplifiedCode* Target() const { return static_cast<TSimplifiedCode*>(vPointer); }
+  int Row() const { return vDebugInfo & 0xFFFFF; }
+  int Col() const { return static_cast<std::uint32_t>(vDebugInfo) >> 20; }
+};
+
+using pSimplifiedCode = TSimplifiedCode*;
+
+// Packs a source position as instructions carry it.
+inline std::int32_t PackSourcePosition(int row, int col) {
+  return static_cast<std::int32_t>((static_cast<std::uint32_t>(col) << 20) |
+                                   (static_cast<std::uint32_t>(row) & 0xFFFFF));
+}
+
+// The instructions of one unit, in emission order. They live in one contiguous array, so that the
+// machine walks them in memory order; an instruction's index is its position. Adding may move the
+// array: references into it (Next, jump targets) are made by Link after emission has ended, and
+// emitters keep indexes, not addresses.
+class TCodeList {
+ public:
+  int Count() const { return static_cast<int>(FItems.size()); }
+  bool IsEmpty() const { return FItems.empty(); }
+  TSimplifiedCode& Add(TInstruction op);
+  // Appends an instruction made elsewhere (one taken off with TakeLast).
+  TSimplifiedCode& Append(TSimplifiedCode code);
+  // Removes the last instruction and returns it; the list must not be empty.
+  TSimplifiedCode TakeLast();
+  TSimplifiedCode& operator[](int index) { return FItems[index]; }
+  const TSimplifiedCode& operator[](int index) const { return FItems[index]; }
+  // The instruction of that index, or nullptr outside the list.
+  TSimplifiedCode* At(int index);
+  TSimplifiedCode* First() { return At(0); }
+  int IndexOf(const TSimplifiedCode* code) const;
+  void Clear();
+  // Chains every instruction to its successor in the array; the last one ends the list.
+  void Link();
+  // A record for a fused step. Records stay where they are until the list is cleared, also
+  // when the handlers are chosen again: a saved copy of an instruction (a breakpoint's) may
+  // still point at one. Copies of the list share them.
+  TFusedStep& AddFusedStep();
+
+ private:
+  std::vector<TSimplifiedCode> FItems;
+  std::shared_ptr<std::deque<TFusedStep>> FFusedSteps;
+};
+
+// One line per instruction: index, opcode name and the operands that opcode uses.
+QString DisassembleInstruction(const TSimplifiedCode& code, int index);
+QString Disassemble(const TCodeList& code);
+
+}  // namespace zt

@@ -1,0 +1,734 @@
+#include "engine/machine/VirtualMachine.h"
+
+#include "engine/compiler/Script.h"
+#include "engine/debugger/Breakpoints.h"
+#include "engine/debugger/DebugWatches.h"
+#include "engine/machine/FloatEnvironment.h"
+#include "engine/scripter/Scripter.h"
+#include "engine/values/ClassRegistry.h"
+#include "engine/values/EngineErrors.h"
+#include "engine/values/NameRules.h"
+#include "engine/values/RttiValues.h"
+#include "engine/values/ScriptValues.h"
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/VariantArray.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <utility>
+#include <vector>
+
+namespace zt {
+
+ZT_DEFINE_CLASS(TvxVirtualMachine, TObject)
+
+namespace {
+
+std::unique_ptr<TvxVirtualMachine> CreatePlainMachine(TvxScript* script) {
+  return std::make_unique<TvxVirtualMachine>(script);
+}
+
+}  // namespace
+
+TvxMachineClass DefaultVirtualMachineClass = &CreatePlainMachine;
+
+// ---- construction and state -------------------------------------------------------------------
+
+TvxVirtualMachine::TvxVirtualMachine(TvxScript* script)
+    : FScript(script),
+      FScripter(script ? script->Scripter() : nullptr),
+      FBreakPoints(std::make_unique<TvxScriptBreakPoints>(this)),
+      FDebugWatches(std::make_unique<TvxDebugWatches>(this)) {
+  for (Variant& slot : FProcStack) slot = Variant::Null();
+}
+
+TvxVirtualMachine::~TvxVirtualMachine() {
+  FDebugWatches.reset();
+  FBreakPoints.reset();
+}
+
+// A machine without a user interface answers headlessly: the message goes to standard error.
+void TvxVirtualMachine::ShowMessage(const QString& message) {
+  std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+  std::fflush(stderr);
+}
+
+bool TvxVirtualMachine::InputQuery(const QString&, const QString&, QString&) {
+  return false;
+}
+
+void TvxVirtualMachine::WaitWhilePaused() {}
+
+void TvxVirtualMachine::DoRunningChanged() {
+  if (OnRunningChanged) OnRunningChanged(this);
+  if (FScripter && !(FScript && FScript->FIsDebugScript)) FScripter->NotifyRunningChanged(this);
+}
+
+void TvxVirtualMachine::Clear() {
+  FBreakPoints->Clear();
+  // Watches compiled against the code that goes now would call into it: they compile again.
+  FDebugWatches->CodeCleared();
+  FDebugStackLevel = 0;
+  FNestingDepth = 0;
+  FRunning = false;
+  FMainBegin = nullptr;
+  FInitialized = false;
+  FInTryExcept = 0;
+  FTempStackTop = 0;
+  for (int i = kStackSize - 1; i >= 0; --i) FProcStack[i] = Variant::Null();
+  for (Variant& slot : FTempStack) slot = Variant::Null();
+  FHighWater = 0;
+}
+
+void TvxVirtualMachine::SetRunning(bool value) {
+  if (value == FRunning) return;
+  if (value)
+    Execute();
+  else
+    Halt();
+}
+
+void TvxVirtualMachine::SetPaused(bool value) {
+  if (value == FPaused) return;
+  SetPausedFlag(value);
+  if (FScripter) FScripter->SetPaused(value);
+  if (OnPauseChanged) OnPauseChanged(this);
+}
+
+void TvxVirtualMachine::SetPausedFlag(bool value) {
+  FPaused = value;
+  UpdateAttention();
+}
+
+void TvxVirtualMachine::SetCallExecHookEvent(bool value) {
+  FCallExecHookEvent = value;
+  UpdateAttention();
+}
+
+void TvxVirtualMachine::CountPatchedInstructions(int delta) {
+  FPatchedInstructions += delta;
+  UpdateAttention();
+}
+
+void TvxVirtualMachine::UpdateAttention() {
+  FAttention.store(FPaused || FAutoPause || FCallExecHookEvent || FStepDepth >= 0 ||
+                       FPatchedInstructions > 0 || FHaltRequested.load(std::memory_order_relaxed),
+                   std::memory_order_relaxed);
+}
+
+void TvxVirtualMachine::Halt() {
+  FCurrentInstruction = nullptr;
+  FNextInstruction = nullptr;
+  FHalted = FRunning;
+  SetPaused(false);
+}
+
+void TvxVirtualMachine::RequestHalt() {
+  FHaltRequested.store(true, std::memory_order_relaxed);
+  FAttention.store(true, std::memory_order_relaxed);
+}
+
+void TvxVirtualMachine::AfterInstruction() {
+  if (FHaltRequested.load(std::memory_order_relaxed) &&
+      FHaltRequested.exchange(false, std::memory_order_relaxed)) {
+    Halt();
+    UpdateAttention();
+    return;
+  }
+  if (FStepDepth == FNestingDepth) {
+    // The instruction run alone by a step has ended: so does its run loop.
+    FStepResume = FNextInstruction;
+    FNextInstruction = nullptr;
+    FStepDepth = -1;
+    UpdateAttention();
+    return;
+  }
+  if (FAutoPause && FNextInstruction && FNextInstruction->Row() != FAutoPauseCurLine &&
+      FDebugStackLevel <= FMaxPauseStackLevel) {
+    FPaused = true;
+    FAutoPause = false;
+  }
+  if (FPaused) WaitWhilePaused();
+  if (FCallExecHookEvent && OnExecHook) OnExecHook(this);
+  UpdateAttention();
+}
+
+void TvxVirtualMachine::CheckNotHalted() {
+  if (FHalted)
+    RaiseScripterFatal(QStringLiteral(
+        "Script execution is being halted. A new execution can only start after the current "
+        "execution finishes."));
+}
+
+void TvxVirtualMachine::RaiseStackOverflow() {
+  throw Exception(QStringLiteral("Stack overflow"));
+}
+
+void TvxVirtualMachine::RaiseStackUnderflow() {
+  throw Exception(QStringLiteral("Stack underflow"));
+}
+
+void TvxVirtualMachine::RaiseBadSlot(int index) {
+  throw Exception(QStringLiteral("Invalid stack slot %1").arg(index));
+}
+
+void TvxVirtualMachine::Reserve(int n) {
+  if (n < 0 || n > kStackSize - FStackTop) RaiseStackOverflow();
+  FStackTop += n;
+  if (FStackTop > FHighWater) FHighWater = FStackTop;
+}
+
+void TvxVirtualMachine::GrowHighWater() {
+  if (FStackTop >= kStackSize) RaiseStackOverflow();
+  FHighWater = FStackTop + 1;
+}
+
+const Variant& TvxVirtualMachine::Constant(int code) const {
+  return ScriptConstant(code);
+}
+
+// ---- running ----------------------------------------------------------------------------------
+
+void TvxVirtualMachine::RecordException(const Exception& e, bool always) {
+  // An error already reported by an inner frame keeps the message it was first recorded with.
+  const bool reported = dynamic_cast<const EvxScripterRuntime*>(&e) != nullptr;
+  if (!always && reported && !FLastExceptionMessage.isEmpty()) return;
+  FLastExceptionMessage = e.Message();
+  FLastExceptionHelpContext = 0;
+  FLastExceptionClassName = e.ClassName();
+  if (FCurrentInstruction && FScript && FLastExceptionLine == 0 && FLastExceptionCol == 0)
+    FScript->GetInstructionRowCol(FCurrentInstruction, FLastExceptionLine, FLastExceptionCol);
+}
+
+bool TvxVirtualMachine::ReportInstructionError(const Exception& e) {
+  if (FInTryExcept > 0) return false;
+  RecordException(e, false);
+  if (dynamic_cast<const EvxScripterRuntime*>(&e) || dynamic_cast<const EAbort*>(&e)) return false;
+  if (!FScript || !FScripter) return true;
+  if (!FCurrentInstruction) RuntimeError(QStringLiteral("Undefined instruction"));
+  const TSimplifiedCode& c = *FCurrentInstruction;
+  auto hex = [](std::int64_t v) {
+    return QString::number(static_cast<std::uint32_t>(v), 16).toUpper();
+  };
+  RuntimeError(QStringLiteral("%1 when evaluating instruction %2 ($%3,$%4,$%5,$%6,'%7').\r\n"
+                              "Stack content is: [%8]")
+                   .arg(e.Message(), InstructionName(c.OpCode), hex(c.vInteger), hex(c.vByte),
+                        hex(c.vInteger2), hex(c.vInteger3), c.vString, DescribeStackTop()) +
+               FScript->SourcePositionText(&c));
+}
+
+void TvxVirtualMachine::RuntimeError(const QString& message) {
+  if (!FScript) throw EvxScripterRuntime(nullptr, 0, 0, message);
+  FScript->RuntimeError(message);
+}
+
+QString TvxVirtualMachine::DescribeStackTop() const {
+  // Each value's text is cut here: a message that shows a 1 MB string whole helps nobody and
+  // costs a copy of it in every place the message goes.
+  constexpr qsizetype kMaxValueText = 256;
+  QStringList parts;
+  for (int i = FStackTop - 1; i >= std::max(0, FStackTop - 4); --i) {
+    if (i >= kStackSize) continue;
+    try {
+      QString part = DescribeVariant(FProcStack[i].Deref());
+      if (part.size() > kMaxValueText) {
+        part.truncate(kMaxValueText);
+        part += QStringLiteral("...");
+      }
+      parts << part;
+    } catch (const Exception&) {
+      parts << QStringLiteral("(unknown)");
+    }
+  }
+  QString text = parts.join(',');
+  if (FStackTop > 4) text += QStringLiteral("...");
+  return text;
+}
+
+void TvxVirtualMachine::PrepareTopLevelStack() {
+  if (FScripter && FScripter->PreventStackInitialization()) return;
+  const int from = std::clamp(FGlobalCount, 0, kStackSize);
+  for (int i = FHighWater - 1; i >= from; --i) FProcStack[i] = Variant::Null();
+  FHighWater = std::max(from, std::min(FHighWater, from));
+}
+
+void TvxVirtualMachine::RunInitialization(bool fireBeforeExecute) {
+  if (FInitialized || !FScript || !FScript->Compiled() || FPrepareInstruction) return;
+  if (fireBeforeExecute && FScripter) FScripter->DoBeforeExecute(this, QString());
+  CheckNotHalted();
+  if (!FScript->FSolvedAddressing) SolveAbsoluteAddressing();
+  FScript->ExpandDebugInfo(false);
+  FNextInstruction = nullptr;
+  TSimplifiedCode* first = FScript->FirstInstruction();
+  TSimplifiedCode* mainBegin = first;
+  // The initialisation ends at the first prepare it reaches: a unit with routines jumps over
+  // them to its main block, whose prepare is then not the first one of the list.
+  for (int steps = FScript->Code().Count();
+       mainBegin && mainBegin->OpCode != inPrepare && steps > 0; --steps)
+    mainBegin = mainBegin->OpCode == inJump ? mainBegin->Target() : mainBegin->Next;
+  if (mainBegin && mainBegin->OpCode != inPrepare) mainBegin = nullptr;
+  FNextInstruction = first;
+  RunLoop(mainBegin, nullptr);
+  FMainBegin = mainBegin;
+  FInitialStackTop = FStackTop;
+  FInitialized = true;
+}
+
+Variant TvxVirtualMachine::Execute(const Variant& input) {
+  return ExecuteSubroutine(QString(), input);
+}
+
+Variant TvxVirtualMachine::Execute() {
+  return Execute(Variant::Null());
+}
+
+Variant TvxVirtualMachine::ExecuteSubroutine(const QString& label) {
+  return ExecuteSubroutine(label, Variant::Null());
+}
+
+Variant TvxVirtualMachine::ExecuteSubroutine(const QString& label, const Variant& input) {
+  std::vector<Variant> arguments;
+  const Variant& value = input.Deref();
+  if (value.IsNull()) {
+  } else if (VarIsArray(value)) {
+    const std::int32_t low = VarArrayLowBound(value, 1);
+    const std::int32_t high = VarArrayHighBound(value, 1);
+    for (std::int32_t i = low; i <= high; ++i) arguments.push_back(VarArrayGet(value, {i}));
+  } else {
+    arguments.push_back(value);
+  }
+  return ExecuteSubroutine(label, arguments);
+}
+
+Variant TvxVirtualMachine::ExecuteSubroutine(const QString& label,
+                                             std::span<const Variant> arguments,
+                                             std::span<Variant*> byRef) {
+  if (FScripter) FScripter->DoBeforeExecute(this, label);
+  CheckNotHalted();
+  if (!FScript) return Variant::Null();
+  if (!FScript->Compiled()) FScript->Compile();
+  if (!FScript->FSolvedAddressing) SolveAbsoluteAddressing();
+  FScript->ExpandDebugInfo(true);
+  if (!label.isEmpty() && !FEntryPoints.contains(NameKey(label)))
+    RuntimeError(QStringLiteral("Subroutine '%1' does not exist in script").arg(label));
+
+  FLastExceptionMessage.clear();
+  FLastExceptionLine = 0;
+  FLastExceptionCol = 0;
+  FLastExceptionHelpContext = 0;
+  FLastExceptionClassName.clear();
+  TSimplifiedCode* const savedNext = FNextInstruction;
+  const bool wasRunning = FScripter ? FScripter->AnyMachineRunning() : FRunning;
+  const TFloatEnvironmentScope floatEnvironment(!wasRunning);
+  TvxScript* const savedCurrent = FScripter ? FScripter->CurrentScript() : nullptr;
+  const bool nested = FPrepareInstruction != nullptr;
+  const int savedTop = FStackTop;
+  // A host routine that calls back into the script still sees its own instance afterwards.
+  TObject* const savedObject = FCurrentObject;
+  TvxClass* const savedClass = FCurrentClass;
+  TSimplifiedCode* const savedInstruction = FCurrentInstruction;
+  FRunning = true;
+  if (FScripter) FScripter->SetCurrentScript(FScript);
+
+  auto leave = [&] {
+    if (nested) {
+      // A halt inside the nested run ends the enclosing run as well.
+      if (!FHalted) FNextInstruction = savedNext;
+      FStackTop = savedTop;
+      FCurrentObject = savedObject;
+      FCurrentClass = savedClass;
+      if (!FHalted) FCurrentInstruction = savedInstruction;
+    } else {
+      FNextInstruction = nullptr;
+      PrepareTopLevelStack();
+      FCurrentOleObject = Variant::Null();
+      FRunning = false;
+      DoRunningChanged();
+    }
+    if (!wasRunning) SetPaused(false);
+    if (FScripter) FScripter->SetCurrentScript(savedCurrent);
+  };
+
+  Variant result = Variant::Null();
+  auto collect = [&] {
+    if (FScripter && !nested && !FScripter->AnyMachineRunning())
+      FScripter->CollectRecordWrappers(&result);
+  };
+  try {
+    if (nested) {
+      FStackTop = FOutputBase;
+    } else {
+      DoRunningChanged();
+      PrepareTopLevelStack();
+      if (FInitialized) {
+        FStackTop = FInitialStackTop;
+        FNextInstruction = FMainBegin;
+      } else {
+        FStackTop = 0;
+        RunInitialization(false);
+      }
+    }
+    FCurrentInstruction = label.isEmpty() ? FMainBegin : EntryPoint(label);
+    if (FCurrentInstruction && !FScript->Code().IsEmpty()) {
+      if (FCurrentInstruction->OpCode != inPrepare)
+        FScript->RuntimeError(QStringLiteral(
+            "Invalid subroutine call. Entry point should be a \"Prepare\" instruction"));
+      const int argCount = static_cast<int>(arguments.size());
+      for (int i = 0; i < argCount; ++i) {
+        Variant* target = static_cast<std::size_t>(i) < byRef.size() ? byRef[i] : nullptr;
+        if (target)
+          Push(Variant::Reference(target));
+        else
+          Push(arguments[static_cast<std::size_t>(i)]);
+      }
+      const int locals = FCurrentInstruction->vInteger;
+      const int left = RunInstructions(argCount) - locals;
+      const int base = FStackTop + locals;
+      if (left == 1) {
+        result = SlotAt(base).Deref();
+      } else if (left > 1) {
+        std::vector<Variant> values;
+        for (int i = 0; i < left; ++i) values.push_back(SlotAt(base + i));
+        result = VarArrayOf(values);
+      }
+      Pop(argCount);
+    }
+  } catch (...) {
+    leave();
+    collect();
+    throw;
+  }
+  leave();
+  collect();
+  FHalted = false;
+  return result;
+}
+
+TSimplifiedCode* TvxVirtualMachine::EntryPoint(const QString& label) {
+  auto it = FEntryPoints.constFind(NameKey(label));
+  if (it == FEntryPoints.constEnd())
+    RuntimeError(QStringLiteral("Subroutine '%1' does not exist in script").arg(label));
+  return *it;
+}
+
+TSimplifiedCode* TvxVirtualMachine::InstructionByLine(int row) {
+  if (!FScript) return nullptr;
+  TCodeList& code = FScript->Code();
+  for (int i = 0; i < code.Count(); ++i)
+    if (code[i].Row() == row) return &code[i];
+  return nullptr;
+}
+
+// ---- stepping ---------------------------------------------------------------------------------
+
+int TvxVirtualMachine::DebugExecutionLine() const {
+  return FNextInstruction ? FNextInstruction->Row() : -1;
+}
+
+// ---- binding ----------------------------------------------------------------------------------
+
+void TvxVirtualMachine::SolveAbsoluteAddressing() {
+  if (!FScript) return;
+  if (!FScript->Compiled()) FScript->Compile();
+  // Binding rewrites every successor and resolved reference, which would leave patched
+  // instructions without their saved copies: breakpoints go first (line breaks come back when the
+  // unit next runs).
+  FBreakPoints->Clear();
+  TCodeList& code = FScript->Code();
+  code.Link();
+  FEntryPoints.clear();
+  FGlobalCount = 0;
+  bool inRoutines = false;
+  for (int i = 0; i < code.Count(); ++i) {
+    TSimplifiedCode& c = code[i];
+    BindInstruction(c, code.Count());
+    if (c.OpCode == inPrepare) {
+      inRoutines = true;
+      const QString key = NameKey(c.vString);
+      if (!FEntryPoints.contains(key)) FEntryPoints.insert(key, &c);
+    } else if (c.OpCode == inGlobalPrepare && !inRoutines) {
+      FGlobalCount += std::max(0, c.vInteger);
+    }
+  }
+  SelectHandlers(code);
+  FScript->FSolvedAddressing = true;
+  FFastSolving = true;
+}
+
+void TvxVirtualMachine::BindInstruction(TSimplifiedCode& c, int count) {
+  TCodeList& code = FScript->Code();
+  c.vPointer = nullptr;
+  switch (c.OpCode) {
+    case inJumpIfFalse:
+    case inJumpIfTrue:
+    case inJump:
+    case inVarTest:
+    case inVarTestInteger:
+    case inVarTestDouble:
+    case inVarTestString:
+    case inVarTestVar:
+    case inCall:
+    case inTestIfFalse:
+    case inTestIfTrue:
+      c.vPointer = c.vInteger < count ? code.At(c.vInteger) : nullptr;
+      break;
+    case inTryFinally:
+    case inTryExcept:
+      c.vPointer = c.vInteger < count ? code.At(c.vInteger) : nullptr;
+      c.vPointer2 = c.vInteger2 < count ? code.At(c.vInteger2) : nullptr;
+      break;
+    case inPushClass:
+    case inCastClass:
+      if (c.vInteger != -1) c.vPointer = ResolveClass(c.vInteger, c.vString);
+      break;
+    case inCallProc:
+      BindCallProc(c);
+      break;
+    case inCallClassProc:
+      BindCallClassProc(c);
+      break;
+    default:
+      break;
+  }
+}
+
+TvxClass* TvxVirtualMachine::ResolveClass(int index, const QString& name) const {
+  if (!FScripter) return nullptr;
+  const TvxClasses& classes = FScripter->Classes();
+  TvxClass* found = classes.FindStored(index, name, FFastSolving);
+  if (!found)
+    FScript->RuntimeError(
+        QStringLiteral("Error in loaded compiled code: Class \"%1\" not registered").arg(name));
+  return found;
+}
+
+namespace {
+
+struct TMemberRef {
+  int ClassIndex;
+  int MemberIndex;
+  int Kind;
+};
+
+TMemberRef DecodeMemberRef(std::uint64_t packed) {
+  return {static_cast<int>(packed >> 17), static_cast<int>((packed >> 2) & 0x7FFF),
+          static_cast<int>(packed & 3)};
+}
+
+}  // namespace
+
+void TvxVirtualMachine::BindCallProc(TSimplifiedCode& c) {
+  if (c.vInteger >= 0) {
+    const TvxObjects& instances = FScripter->DefaultInstances();
+    if (c.vInteger >= instances.Count())
+      RaiseInternalError(QStringLiteral("Invalid default instance %1").arg(c.vInteger));
+    c.vPointer = instances[c.vInteger]->Instance;
+  } else if (c.vInteger <= -2) {
+    const TvxObjects& instances = FScript->DefaultInstances();
+    const int index = -c.vInteger - 2;
+    if (index >= instances.Count())
+      RaiseInternalError(QStringLiteral("Invalid default instance %1").arg(c.vInteger));
+    c.vPointer = instances[index]->Instance;
+  }
+  if (c.vSave2 >= 1 && c.vSave2 <= 3) {
+    if (c.vSave2 == 1)
+      c.vProc = TMachineProc::Of<&TvxVirtualMachine::ReadMemberLateBound>(this);
+    else if (c.vSave2 == 2)
+      c.vProc = TMachineProc::Of<&TvxVirtualMachine::WriteMemberLateBound>(this);
+    else
+      c.vProc = TMachineProc::Of<&TvxVirtualMachine::CallMethodLateBound>(this);
+    return;
+  }
+  const TMemberRef ref = DecodeMemberRef(c.vSave2);
+  TvxClass* entry = nullptr;
+  bool fast = FFastSolving;
+  if (NamesUnitScope(c.vString2) && FScript->DefaultInstances().Count() > 0) {
+    entry = FScript->DefaultInstances()[0]->vxClass();
+    fast = true;
+  } else {
+    const TvxClasses& classes = FScripter->Classes();
+    entry = classes.FindStored(ref.ClassIndex, c.vString2, fast);
+    if (!entry)
+      FScript->RuntimeError(
+          QStringLiteral("Error in loaded compiled code: Class \"%1\" not registered")
+              .arg(c.vString2));
+  }
+  if (ref.Kind == 3) {
+    TvxMethod* method = entry->Methods.FindStored(ref.MemberIndex, c.vString, fast);
+    if (!method)
+      FScript->RuntimeError(
+          QStringLiteral("Error in loaded compiled code: Method \"%1.%2\" not registered")
+              .arg(c.vString2, c.vString));
+    c.vProc = method->Proc;
+  } else {
+    TvxProperty* property = entry->Properties.FindStored(ref.MemberIndex, c.vString, fast);
+    if (!property)
+      FScript->RuntimeError(
+          QStringLiteral("Error in loaded compiled code: Property \"%1.%2\" not registered")
+              .arg(c.vString2, c.vString));
+    c.vProc = ref.Kind == 2 ? property->Setter : property->Getter;
+  }
+}
+
+void TvxVirtualMachine::BindCallClassProc(TSimplifiedCode& c) {
+  TvxClass* entry = c.vInteger == -1 ? nullptr : ResolveClass(c.vInteger, c.vString2);
+  c.vPointer = entry;
+  if (!entry) return;
+  const TMemberRef ref = DecodeMemberRef(c.vSave2);
+  if (ref.Kind == 3) {
+    TvxMethod* method = entry->Methods.FindStored(ref.MemberIndex, c.vString, FFastSolving);
+    if (!method)
+      FScript->RuntimeError(
+          QStringLiteral("Error in loaded compiled code: Method \"%1.%2\" not registered")
+              .arg(c.vString2, c.vString));
+    c.vProc = method->Proc;
+  } else {
+    TvxProperty* property = entry->Properties.FindStored(ref.MemberIndex, c.vString, FFastSolving);
+    if (!property)
+      FScript->RuntimeError(
+          QStringLiteral("Error in loaded compiled code: Property \"%1.%2\" not registered")
+              .arg(c.vString2, c.vString));
+    c.vProc = ref.Kind == 2 ? property->Setter : property->Getter;
+  }
+}
+
+// ---- argument protocol ------------------------------------------------------------------------
+
+int TvxVirtualMachine::InputArgCount() const {
+  return FCurrentInstruction ? FCurrentInstruction->vByte : 0;
+}
+
+// Every typed argument getter reads through here, once per argument of every host call.
+[[gnu::always_inline]] inline const Variant& TvxVirtualMachine::InputArg(int index) const {
+  const int slot = FCurrentInputArgBase + index;
+  if (static_cast<unsigned>(slot) >= static_cast<unsigned>(kStackSize)) RaiseBadSlot(slot);
+  return FProcStack[slot].Deref();
+}
+
+Variant TvxVirtualMachine::GetInputArg(int index) const {
+  return InputArg(index);
+}
+
+QString TvxVirtualMachine::GetInputArgAsString(int index) const {
+  return VariantToString(InputArg(index));
+}
+
+QString TvxVirtualMachine::GetInputArgAsWideString(int index) const {
+  return VariantToString(InputArg(index));
+}
+
+std::int32_t TvxVirtualMachine::GetInputArgAsInteger(int index) const {
+  return VariantToIntegerLenient(InputArg(index));
+}
+
+bool TvxVirtualMachine::GetInputArgAsBoolean(int index) const {
+  return VariantToIntegerLenient(InputArg(index)) != 0;
+}
+
+std::int64_t TvxVirtualMachine::GetInputArgAsInt64(int index) const {
+  const Variant& value = InputArg(index);
+  if (value.IsNull()) return 0;
+  if (value.HasSignedIntPayload()) return value.AsInt64Unchecked();
+  return static_cast<std::int64_t>(VariantToUInt64(value));
+}
+
+std::uint64_t TvxVirtualMachine::GetInputArgAsUInt64(int index) const {
+  return VariantToUInt64(InputArg(index));
+}
+
+double TvxVirtualMachine::GetInputArgAsFloat(int index) const {
+  return VariantToFloat(InputArg(index));
+}
+
+double TvxVirtualMachine::GetInputArgAsDateTime(int index) const {
+  return InputArg(index).AsDate();
+}
+
+char16_t TvxVirtualMachine::GetInputArgAsChar(int index) const {
+  return VariantToChar(InputArg(index));
+}
+
+char16_t TvxVirtualMachine::GetInputArgAsWideChar(int index) const {
+  return VariantToWideChar(InputArg(index));
+}
+
+TObject* TvxVirtualMachine::GetInputArgAsObject(int index) const {
+  return VariantToObject(InputArg(index));
+}
+
+TClass TvxVirtualMachine::GetInputArgAsClass(int index) const {
+  const Variant& value = InputArg(index);
+  if (!value.HasSignedIntPayload() || value.AsInt64Unchecked() == 0) return nullptr;
+  auto* entry = static_cast<TvxClass*>(FindLiveObject(
+      static_cast<std::uintptr_t>(value.AsInt64Unchecked()), TvxClass::StaticClass()));
+  return entry ? entry->ClassRef : nullptr;
+}
+
+Variant TvxVirtualMachine::GetArrayIndex(int dim) const {
+  const int slot = FCurrentArrayIndexBase + dim;
+  if (static_cast<unsigned>(slot) >= static_cast<unsigned>(kStackSize)) RaiseBadSlot(slot);
+  return FProcStack[slot].Deref();
+}
+
+std::int32_t TvxVirtualMachine::GetArrayIndexAsInteger(int dim) const {
+  return GetArrayIndex(dim).AsInteger();
+}
+
+QString TvxVirtualMachine::GetArrayIndexAsString(int dim) const {
+  return VariantToString(GetArrayIndex(dim));
+}
+
+void TvxVirtualMachine::SetInputArg(int index, const Variant& value) {
+  Variant& slot = SlotAt(FCurrentInputArgBase + index);
+  if (!slot.IsRef())
+    RuntimeError(QStringLiteral("Method expects argument %1 as variable reference").arg(index));
+  slot.Deref() = value;
+}
+
+void TvxVirtualMachine::SetInputArgIfByRef(int index, const Variant& value) {
+  Variant& slot = SlotAt(FCurrentInputArgBase + index);
+  if (slot.IsRef()) slot.Deref() = value;
+}
+
+void TvxVirtualMachine::ReturnOutputArg(const Variant& value) {
+  TouchSlot(FOutputBase);
+  SlotAt(FOutputBase) = value;
+}
+
+void TvxVirtualMachine::ReturnOutputArgValue(const TValue& value) {
+  ReturnOutputArg(ScriptResultOf(value, FScripter));
+}
+
+void TvxVirtualMachine::SetInputArgValue(int index, const TValue& value) {
+  SetInputArg(index, ScriptArgumentOf(value));
+}
+
+std::span<const Variant> TvxVirtualMachine::GlobalSlots() const {
+  const bool kept = FScripter && FScripter->PreventStackInitialization();
+  const int count = std::clamp(kept ? FHighWater : FGlobalCount, 0, kStackSize);
+  return {FProcStack, static_cast<std::size_t>(count)};
+}
+
+TvxClass* TvxVirtualMachine::GetCurrentClass() const {
+  if (FCurrentClass) return FCurrentClass;
+  if (FCurrentObject && FScripter) return FScripter->ClassByName(FCurrentObject->ClassName());
+  return nullptr;
+}
+
+QString TvxVirtualMachine::CurrentMethodName() const {
+  const TSimplifiedCode* c = FCurrentInstruction;
+  if (c && (c->OpCode == inCallProc || c->OpCode == inCallClassProc) && c->vSmallInt == 1)
+    return c->vString;
+  return {};
+}
+
+QString TvxVirtualMachine::CurrentPropertyName() const {
+  if (!FTempCurrentPropertyName.isEmpty()) return FTempCurrentPropertyName;
+  const TSimplifiedCode* c = FCurrentInstruction;
+  if (c && (c->OpCode == inCallProc || c->OpCode == inCallClassProc) && c->vSmallInt != 1)
+    return c->vString;
+  return {};
+}
+
+}  // namespace zt

@@ -1,0 +1,421 @@
+#pragma once
+
+#include "engine/machine/SimplifiedCode.h"
+#include "platform/rtl/RttiEvent.h"
+#include "platform/rtl/TObject.h"
+#include "platform/rtl/Variant.h"
+
+#include <QHash>
+#include <QString>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <vector>
+
+namespace zt {
+
+class Exception;
+class TValue;
+class TvxClass;
+class TvxCustomScripter;
+class TvxDebugWatches;
+class TvxScript;
+class TvxScriptBreakPoints;
+class TvxVirtualMachine;
+struct TFastNumber;
+struct TFusedOperand;
+struct TFusedStep;
+
+using TvxMachineNotifyEvent = TEvent<void(TvxVirtualMachine*)>;
+
+// The stack machine that runs the instructions of one script unit. It keeps one fixed array of
+// Variant slots for globals, arguments, locals and expression values, and a few frame registers.
+// Layout of a routine's frame (S = stack top at the call, n arguments, L locals):
+//   S-n .. S-1  the arguments (a var argument is a reference to the caller's variable)
+//   S .. S+L-1  the locals
+//   S+L         the result slot of the call (FOutputBase)
+// Everything runs on the thread that called into the engine; the only thing another thread may
+// do is RequestHalt.
+class TvxVirtualMachine : public TObject {
+  ZT_CLASS(TvxVirtualMachine, TObject)
+ public:
+  static constexpr int kStackSize = 3000;
+  static constexpr int kTempStackSize = 50;
+  // Nesting of run loops (script calls, host call-backs, parts of try blocks). Each level takes
+  // native stack, so a runaway recursion is stopped here, long before the native stack runs out.
+  static constexpr int kMaxRunDepth = 1000;
+
+  explicit TvxVirtualMachine(TvxScript* script);
+  ~TvxVirtualMachine() override;
+
+  // Framework hooks (the framework machine shows message boxes, asks the user, pumps messages).
+  virtual void ShowMessage(const QString& message);
+  virtual bool InputQuery(const QString& caption, const QString& prompt, QString& value);
+  virtual void WaitWhilePaused();
+  virtual void DoRunningChanged();
+  virtual void SolveAbsoluteAddressing();
+  virtual Variant Execute(const Variant& input);
+  virtual Variant Execute();
+
+  void Clear();
+
+  // Running.
+  Variant ExecuteSubroutine(const QString& label, const Variant& input);
+  Variant ExecuteSubroutine(const QString& label);
+  // Arguments given one by one; `byRef` receives the values of arguments that the routine
+  // declares var (its element i is written back when present).
+  Variant ExecuteSubroutine(const QString& label, std::span<const Variant> arguments,
+                            std::span<Variant*> byRef = {});
+  void Halt();
+  // Safe from any thread: the running script stops after its current instruction.
+  void RequestHalt();
+  TSimplifiedCode* EntryPoint(const QString& label);
+  TSimplifiedCode* InstructionByLine(int row);
+  void RunInitialization(bool fireBeforeExecute);
+  // Raises a runtime error of the unit (with the current instruction's position).
+  [[noreturn]] void RuntimeError(const QString& message);
+  // Compiles `scriptText` as a temporary unit and runs it inside the frame of the routine that is
+  // running now (debugger watches, the interpreter routine of the system library): it sees that
+  // routine's locals, the values on its evaluation stack as "#stack1".. and the unit's globals.
+  void InProcessExecute(const QString& scriptText);
+  // The two steps of it, also used by watches. Compiling gives the temporary unit the running
+  // routine's frame (nothing happens when no routine runs); running it leaves the machine's frame,
+  // registers and pause state as they were. `watchResult`, when given, receives the value of the
+  // watch variable; the result tells whether that variable was found.
+  void CompileDebugScript(TvxScript& debugUnit);
+  bool RunDebugScript(TvxScript& debugUnit, Variant* watchResult = nullptr);
+
+  // Debugging (MachineDebugger.cpp). The commands are given while the machine waits paused, from
+  // the host's debug hooks.
+  TvxScriptBreakPoints& BreakPoints() { return *FBreakPoints; }
+  TvxDebugWatches& DebugWatches() { return *FDebugWatches; }
+  // Executes the next instruction with the pause kept, so a called routine stops at once.
+  void DebugTraceInto();
+  // Executes the next instruction with the pause cleared (a called routine runs to its end), then
+  // pauses again.
+  void DebugStepOver();
+  // Run until the row of the next instruction changes: at any call depth, at this depth or an
+  // outer one, in a caller of the running routine.
+  void DebugTraceIntoLine();
+  void DebugStepOverLine();
+  void DebugRunUntilReturn();
+  void DebugRunToPoint(TSimplifiedCode* instruction);
+  void DebugRunToLine(int line);
+  // Removes the breakpoint at the instruction (true) or installs one (false).
+  bool DebugToggleBreakPoint(TSimplifiedCode* instruction);
+  TSimplifiedCode* DebugToggleBreakLine(int line);
+  // The host's pause: the flag alone, without events.
+  void SetPausedFlag(bool value);
+  // Breakpoints patch instructions in place (one more, or one fewer). While any instruction is
+  // patched every instruction runs on its own handler: the fused steps were decoded from the
+  // code as it was bound.
+  void CountPatchedInstructions(int delta);
+  // Whether a wait while paused is over: not paused any more, nothing to run next, or the next
+  // instruction ends the innermost block being run.
+  bool PauseWaitOver() const;
+  void DoDebugHook();
+  void DoSingleDebugHook();
+
+  // State.
+  TvxScript* Script() const { return FScript; }
+  TvxCustomScripter* Scripter() const { return FScripter; }
+  bool Running() const { return FRunning; }
+  void SetRunning(bool value);
+  bool Paused() const { return FPaused; }
+  void SetPaused(bool value);
+  bool Halted() const { return FHalted; }
+  bool CallExecHookEvent() const { return FCallExecHookEvent; }
+  void SetCallExecHookEvent(bool value);
+  bool Initialized() const { return FInitialized; }
+  // Code loaded from a stream holds registry indexes of the process that saved it: the loader
+  // turns fast solving off so that binding checks each index against its name.
+  bool FastSolving() const { return FFastSolving; }
+  void SetFastSolving(bool value) { FFastSolving = value; }
+  // Packed row of the next instruction; -1 when there is none.
+  int DebugExecutionLine() const;
+  TSimplifiedCode* CurrentInstruction() const { return FCurrentInstruction; }
+  TSimplifiedCode* NextInstruction() const { return FNextInstruction; }
+  void SetNextInstruction(TSimplifiedCode* value) { FNextInstruction = value; }
+  TSimplifiedCode* PrepareInstruction() const { return FPrepareInstruction; }
+  int StackTop() const { return FStackTop; }
+  const Variant& Slot(int index) const { return FProcStack[index]; }
+  // A slot to read or write from outside the run loop (symbol information, debugger); checked.
+  Variant& WritableSlot(int index) { return SlotAt(index); }
+  int StackBase() const { return FStackBase; }
+  int DebugStackLevel() const { return FDebugStackLevel; }
+
+  const QString& LastExceptionMessage() const { return FLastExceptionMessage; }
+  int LastExceptionLine() const { return FLastExceptionLine; }
+  int LastExceptionCol() const { return FLastExceptionCol; }
+  int LastExceptionHelpContext() const { return FLastExceptionHelpContext; }
+  const QString& LastExceptionClassName() const { return FLastExceptionClassName; }
+
+  TvxMachineNotifyEvent OnExecHook;
+  TvxMachineNotifyEvent OnPauseChanged;
+  TvxMachineNotifyEvent OnRunningChanged;
+
+  // The argument protocol of host routines: indexes count from 0; every read dereferences once.
+  int InputArgCount() const;
+  Variant GetInputArg(int index) const;
+  Variant GetInputArgAsVariant(int index) const { return GetInputArg(index); }
+  QString GetInputArgAsString(int index) const;
+  QString GetInputArgAsWideString(int index) const;
+  std::int32_t GetInputArgAsInteger(int index) const;
+  bool GetInputArgAsBoolean(int index) const;
+  std::int64_t GetInputArgAsInt64(int index) const;
+  std::uint64_t GetInputArgAsUInt64(int index) const;
+  double GetInputArgAsFloat(int index) const;
+  double GetInputArgAsDateTime(int index) const;
+  char16_t GetInputArgAsChar(int index) const;
+  char16_t GetInputArgAsWideChar(int index) const;
+  TObject* GetInputArgAsObject(int index) const;
+  TClass GetInputArgAsClass(int index) const;
+  Variant GetArrayIndex(int dim) const;
+  std::int32_t GetArrayIndexAsInteger(int dim) const;
+  QString GetArrayIndexAsString(int dim) const;
+  void SetInputArg(int index, const Variant& value);
+  void SetInputArgIfByRef(int index, const Variant& value);
+  void ReturnOutputArg(const Variant& value);
+  void ReturnOutputArgAsVariant(const Variant& value) { ReturnOutputArg(value); }
+  // Typed host values: records travel in a new wrapper, objects as references.
+  void ReturnOutputArgValue(const TValue& value);
+  void SetInputArgValue(int index, const TValue& value);
+  // The globals of this unit, for the host component's collection of record wrappers.
+  std::span<const Variant> GlobalSlots() const;
+  TObject* CurrentObject() const { return FCurrentObject; }
+  TvxClass* CurrentClass() const { return GetCurrentClass(); }
+  TvxClass* GetCurrentClass() const;
+  const Variant& CurrentOleObject() const { return FCurrentOleObject; }
+  QString CurrentMethodName() const;
+  QString CurrentPropertyName() const;
+
+  // Late-bound member access, bound to calls whose member the compiler could not resolve.
+  void ReadMemberLateBound(TvxVirtualMachine* machine);
+  void WriteMemberLateBound(TvxVirtualMachine* machine);
+  void CallMethodLateBound(TvxVirtualMachine* machine);
+
+  // Text of the top stack values as runtime errors show them.
+  QString DescribeStackTop() const;
+  // Class names the script gives an object (script classes and forms); empty for host objects.
+  virtual QString ScriptClassNameOf(TObject* object) const;
+  // The unit that runs one instance of a form class declared in a script (ScriptObjectUnits.cpp).
+  TvxScript* CreateScriptFormUnit(TObject* form);
+
+ protected:
+  // Runs the instructions of a routine until it ends; returns how much the stack top has grown.
+  int RunInstructions(int argCount);
+
+ private:
+  // The registers a routine's run gives back to its caller when it ends.
+  struct TSavedRegisters {
+    int StackTop, StackBase, InputBase, OutputBase, InputOffset, OutputOffset;
+    int CurrentInputArgBase, CurrentArrayIndexBase, CurrentOutputArgIndex;
+    TSimplifiedCode* PrepareInstruction;
+    TSimplifiedCode* NextInstruction;
+  };
+  // A script call that runs inside its caller's loop instead of a nested one: what the nested
+  // loop would have kept in its activation record.
+  struct TInlineCall {
+    TSavedRegisters Saved;
+    int ArgCount;
+  };
+  // Which dispatch loop runs: a plain one, one that ends at stop instructions (the parts of a try
+  // block), or a routine's own loop, which runs the script calls it makes inside itself.
+  enum class TLoopKind { Plain, Stops, Routine };
+  // Counts one level of native nesting for its lifetime; refuses to go beyond kMaxRunDepth.
+  class TNesting {
+   public:
+    explicit TNesting(TvxVirtualMachine& machine) : FMachine(machine) {
+      if (FMachine.FNestingDepth >= kMaxRunDepth) RaiseStackOverflow();
+      ++FMachine.FNestingDepth;
+    }
+    ~TNesting() { --FMachine.FNestingDepth; }
+    TNesting(const TNesting&) = delete;
+    TNesting& operator=(const TNesting&) = delete;
+
+   private:
+    TvxVirtualMachine& FMachine;
+  };
+
+  // The dispatch loop: runs from FNextInstruction until it is nil or one of the stop
+  // instructions (the bounds of a try block's parts).
+  void RunLoop(const TSimplifiedCode* stopA, const TSimplifiedCode* stopB);
+  // Argument `index` of the current host call, read in place (the typed getters convert it).
+  const Variant& InputArg(int index) const;
+  // The loop itself. A routine's loop ends its inline calls above `inlineBase` as they return.
+  template <TLoopKind kKind>
+  void RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode* stopB, int inlineBase);
+  // Gives the caller of the innermost inline call its registers back, as the end of a nested
+  // loop does; a call that returns normally also drops its arguments.
+  void LeaveInlineCall(bool returned);
+  void RestoreRegisters(const TSavedRegisters& saved);
+  void AfterInstruction();
+  bool ReportInstructionError(const Exception& e);
+  void CheckNotHalted();
+  void PrepareTopLevelStack();
+  void UpdateAttention();
+  void BindInstruction(TSimplifiedCode& code, int count);
+  void BindCallProc(TSimplifiedCode& code);
+  void BindCallClassProc(TSimplifiedCode& code);
+  TvxClass* ResolveClass(int index, const QString& name) const;
+  void BindRoutinesOfEvaluatedUnit(TvxScript& debugUnit);
+  bool ReadWatchVariable(TvxScript& debugUnit, Variant* result);
+  // Runs the next instruction alone, at this nesting depth (trace into, step over).
+  void StepOneInstruction();
+  void ArmLineStepping(int maxPauseStackLevel);
+
+  // Stack access. Slot indexes come from code, which may be loaded from outside: every access is
+  // checked so that bad code raises an error instead of touching memory outside the stack.
+  Variant& SlotAt(int index) {
+    if (static_cast<unsigned>(index) >= static_cast<unsigned>(kStackSize)) RaiseBadSlot(index);
+    return FProcStack[index];
+  }
+  Variant& Local(int v) { return SlotAt(FStackBase + v); }
+  Variant& Top() { return SlotAt(FStackTop - 1); }
+  // Slots at and above FHighWater are all Null, so that a run clears only what was used.
+  Variant& PushSlot() {
+    if (FStackTop >= FHighWater) GrowHighWater();
+    return FProcStack[FStackTop++];
+  }
+  void Push(const Variant& value) { PushSlot() = value; }
+  void Pop(int n) {
+    if (n < 0 || n > FStackTop) RaiseStackUnderflow();
+    FStackTop -= n;
+  }
+  void Reserve(int n);
+  void GrowHighWater();
+  void TouchSlot(int index) {
+    if (index >= FHighWater && index < kStackSize) FHighWater = index + 1;
+  }
+  [[noreturn]] static void RaiseStackOverflow();
+  [[noreturn]] static void RaiseStackUnderflow();
+  [[noreturn]] static void RaiseBadSlot(int index);
+  const Variant& Constant(int code) const;
+
+  // The fused steps of the dispatch loop (MachineDispatch.cpp): each runs a short run of
+  // instructions at once and sets the next instruction, or answers false when the instructions
+  // must run one by one.
+  bool StepThreeOperands(const TSimplifiedCode& c, TSimplifiedCode*& next);
+  bool StepPushPushOp(const TSimplifiedCode& c, TSimplifiedCode*& next);
+  bool StepPushPushOpStore(const TSimplifiedCode& c, TSimplifiedCode*& next);
+  bool StepPushPushCompareJump(const TSimplifiedCode& c, TSimplifiedCode*& next);
+  bool StepPushStore(const TSimplifiedCode& c, TSimplifiedCode*& next);
+  bool StepPushPush(const TSimplifiedCode& c, TSimplifiedCode*& next);
+  bool OperandInStack(const TFusedOperand& operand) const;
+  bool PushOperand(const TFusedOperand& operand);
+  bool StepPushOp(const TSimplifiedCode& c, TSimplifiedCode*& next);
+  bool StepPushOpStore(const TSimplifiedCode& c, TSimplifiedCode*& next);
+  bool StepPushCompareJump(const TSimplifiedCode& c, TSimplifiedCode*& next);
+  bool StepOpStore(const TSimplifiedCode& c, TSimplifiedCode*& next);
+  bool StepCompareJump(const TSimplifiedCode& c, TSimplifiedCode*& next);
+  bool PushedPair(const TSimplifiedCode& c, TFastNumber& a, TFastNumber& b);
+  bool TopAndPushed(const TSimplifiedCode& c, TFastNumber& a, TFastNumber& b);
+  bool TopPair(TFastNumber& a, TFastNumber& b);
+  bool StoreBinary(const TFusedStep& f, TFastNumber a, TFastNumber b);
+
+  // Handlers of the instructions that do more than a few loads and stores.
+  void DoPushClass(TSimplifiedCode& c);
+  void DoBinaryOperator(TInstruction op);
+  void DoOperIs();
+  void DoStoreIndexed(int slot, int indexCount);
+  void DoPushIndexed(int slot, int indexCount);
+  void StoreIndexed(Variant& target, const Variant& value, int firstIndexSlot, int p, int k);
+  Variant ReadIndexed(const Variant& source, int firstIndexSlot, int p, int k);
+  void CallDefaultProperty(TObject* object, int valueSlot, int indexSlot, bool write);
+  void PushReferenceTo(Variant& slot);
+  void DoInitArray();
+  void DoSaveStackValue(int n);
+  void DoLoadStackValue(int n);
+  void DoCall(TSimplifiedCode& c);
+  void DoCallProc(TSimplifiedCode& c);
+  void DoCallClassProc(TSimplifiedCode& c);
+  void TakeCallInstance(TSimplifiedCode& c);
+  void DoTryFinally(TSimplifiedCode& c);
+  void DoTryExcept(TSimplifiedCode& c);
+  void DoArrayOf(int n);
+  void DoCastClass(TSimplifiedCode& c);
+  void DoWithObject(TSimplifiedCode& c);
+  TvxClass* LateBoundClassOf(TObject* object, bool forMember);
+  bool TakeLateBoundInstance();
+  [[noreturn]] void LateBoundError(const QString& format);
+  bool Test(const Variant& value) const;
+  // An operand of the integer operators: converted to a number and rounded to an integer.
+  static std::int64_t RoundedOperand(const Variant& value);
+  void RecordException(const Exception& e, bool always);
+
+  TvxScript* FScript;
+  TvxCustomScripter* FScripter;
+
+  TObject* FCurrentObject = nullptr;
+  TvxClass* FCurrentClass = nullptr;
+  Variant FCurrentOleObject;
+
+  int FStackTop = 0;
+  int FStackBase = 0;
+  int FInputBase = 0;
+  int FOutputBase = 0;
+  int FInputOffset = 0;
+  int FOutputOffset = 0;
+  int FCurrentInputArgBase = 0;
+  int FCurrentArrayIndexBase = 0;
+  int FCurrentOutputArgIndex = 0;
+  TSimplifiedCode* FNextInstruction = nullptr;
+  TSimplifiedCode* FCurrentInstruction = nullptr;
+  TSimplifiedCode* FPrepareInstruction = nullptr;
+  TSimplifiedCode* FStopInstruction = nullptr;
+  TSimplifiedCode* FMainBegin = nullptr;
+
+  QString FLastExceptionMessage;
+  int FLastExceptionLine = 0;
+  int FLastExceptionCol = 0;
+  int FLastExceptionHelpContext = 0;
+  QString FLastExceptionClassName;
+
+  bool FHalted = false;
+  bool FRunning = false;
+  bool FPaused = false;
+  bool FCallExecHookEvent = false;
+  bool FInitialized = false;
+  bool FFastSolving = true;
+  bool FAutoPause = false;
+  // Set when anything must happen between instructions (pause, hook, line stepping, halt
+  // request), so the dispatch loop tests one flag per instruction.
+  std::atomic<bool> FAttention{false};
+  std::atomic<bool> FHaltRequested{false};
+  int FPatchedInstructions = 0;
+  int FInTryExcept = 0;
+  int FAutoPauseCurLine = 0;
+  int FDebugStackLevel = 0;
+  int FNestingDepth = 0;
+  int FMaxPauseStackLevel = 0;
+  int FInitialStackTop = 0;
+  // Nesting depth at which the instruction being stepped alone ends its run loop; -1 when no
+  // step runs. The instruction after it waits in FStepResume.
+  int FStepDepth = -1;
+  TSimplifiedCode* FStepResume = nullptr;
+  std::unique_ptr<TvxScriptBreakPoints> FBreakPoints;
+  std::unique_ptr<TvxDebugWatches> FDebugWatches;
+  // Slots below this hold the unit's globals; a top-level run clears only the slots above them
+  // that earlier runs used.
+  int FGlobalCount = 0;
+  int FHighWater = 0;
+  QString FTempCurrentPropertyName;
+
+  // Script calls running inside their callers' loops, innermost last.
+  std::vector<TInlineCall> FInlineCalls;
+
+  // Routine entry points by name (first inPrepare of each name), built when the code is bound.
+  QHash<QString, TSimplifiedCode*> FEntryPoints;
+
+  Variant FTempStack[kTempStackSize];
+  int FTempStackTop = 0;
+  Variant FProcStack[kStackSize];
+};
+
+// Creates the machine of a new unit; the framework installs its own.
+using TvxMachineClass = std::unique_ptr<TvxVirtualMachine> (*)(TvxScript* script);
+extern TvxMachineClass DefaultVirtualMachineClass;
+
+}  // namespace zt

@@ -1,0 +1,205 @@
+#include "engine/codestream/CodeStream.h"
+#include "engine/compiler/Script.h"
+#include "engine/compiler/SymbolInfo.h"
+#include "engine/debugger/Breakpoints.h"
+#include "engine/machine/VirtualMachine.h"
+#include "engine/objects/ScriptBaseObject.h"
+#include "engine/scripter/Scripter.h"
+#include "engine/values/ClassRegistry.h"
+#include "engine/values/EngineErrors.h"
+#include "engine/values/ScriptValues.h"
+#include "platform/rtl/TComponent.h"
+#include "platform/rtl/TMemoryStream.h"
+#include "platform/rtl/TStringList.h"
+
+#include <algorithm>
+
+// Instances of classes and forms declared in scripts: each runs in a copy of the declaring unit
+// that shares its compiled code and sees the instance as "Self".
+
+namespace zt {
+
+ZT_DEFINE_CLASS(TScriptBaseObject, TPersistent)
+
+namespace {
+
+// The wording of the creation checks differs between objects and forms only in the noun.
+struct TInstanceWords {
+  const char* NoScripter;
+  const char* NoCurrentClass;
+  const char* NoBaseScript;
+};
+
+constexpr TInstanceWords kObjectWords{
+    "Cannot creat script-based object: Scripter property of machine is not specified.",
+    "Cannot create script-based object: CurrentClass not specified.",
+    "Cannot create script-based object: BaseScript not assigned."};
+constexpr TInstanceWords kFormWords{
+    "Cannot creat script form: Scripter property of machine is not specified.",
+    "Cannot create script form: CurrentClass not specified.",
+    "Cannot create script form: BaseScript not assigned."};
+
+// The declaring unit of the class being constructed: the current class's base script.
+TvxScript* DeclaringUnit(TvxVirtualMachine& machine, const TInstanceWords& words) {
+  // Without a host component there is nobody to report a runtime error through.
+  if (!machine.Scripter()) RaiseRuntimeError(QString::fromLatin1(words.NoScripter));
+  TvxClass* declared = machine.GetCurrentClass();
+  if (!declared) machine.RuntimeError(QString::fromLatin1(words.NoCurrentClass));
+  auto* base = static_cast<TvxScript*>(declared->FBaseScript);
+  if (!base) machine.RuntimeError(QString::fromLatin1(words.NoBaseScript));
+  return base;
+}
+
+// The declaring unit's compiled code, read into the copy: the code is copied, not compiled again.
+void CopyCompiledCode(TvxScript& base, TvxScript& copy) {
+  TMemoryStream& code = base.CodeStream();
+  SaveCodeToStream(base, code);
+  code.SetPosition(0);
+  ReadCompiledCode(copy, code, false);
+}
+
+// Frees the unit when the caller does not take it over.
+struct TUnitGuard {
+  TvxCustomScripter* Scripter;
+  TvxScript* Unit;
+  ~TUnitGuard() {
+    if (Unit) Scripter->RemoveScript(Unit);
+  }
+};
+
+}  // namespace
+
+// ---- script-based objects ---------------------------------------------------------------------
+
+TScriptBaseObject::~TScriptBaseObject() {
+  FDestroying = true;
+  TvxScript* unit = FRunScript;
+  FRunScript = nullptr;
+  FreeInstanceUnit(unit);
+}
+
+void TScriptBaseObject::CreateFromScript(TvxVirtualMachine* machine) {
+  TvxScript* base = DeclaringUnit(*machine, kObjectWords);
+  TvxCustomScripter* scripter = machine->Scripter();
+  FRunScript = scripter->AddScript(base->NewUnitOfSameLanguage());
+  TvxScript* unit = FRunScript;
+  unit->SetSourceCode(base->SourceCode());
+  unit->UsesObject(this, {}, base->ScriptInfo()->ScriptClassName);
+  unit->DefineSelfProperty();
+  CopyCompiledCode(*base, *unit);
+  unit->ScriptInfo()->Behavior = sbClass;
+  TvxScript::SetOriginalScript(unit, base);
+  unit->FOriginalObject = this;
+  unit->VirtualMachine()->Execute();
+}
+
+TScriptBaseObject* CreateScriptBaseObjectFromScript(TvxVirtualMachine* machine) {
+  TvxCustomScripter* scripter = machine->Scripter();
+  const TClass cls =
+      scripter ? scripter->ScriptBaseObjectClass() : TScriptBaseObject::StaticClass();
+  TObject* made = cls && cls->Factory ? cls->Factory(nullptr) : nullptr;
+  auto* object = ObjectAs<TScriptBaseObject>(made);
+  if (!object) {
+    delete made;
+    throw EInvalidCast(QStringLiteral("Invalid class typecast"));
+  }
+  try {
+    object->CreateFromScript(machine);
+  } catch (...) {
+    delete object;
+    throw;
+  }
+  return object;
+}
+
+// ---- script forms -----------------------------------------------------------------------------
+
+TvxScript* TvxVirtualMachine::CreateScriptFormUnit(TObject* form) {
+  TvxScript* base = DeclaringUnit(*this, kFormWords);
+  TvxCustomScripter* scripter = FScripter;
+  TUnitGuard guard{scripter, scripter->AddScript(base->NewUnitOfSameLanguage())};
+  TvxScript* unit = guard.Unit;
+  const QString className = base->ScriptInfo()->ScriptClassName;
+  unit->SetSourceCode(base->SourceCode());
+  unit->UsesObject(form, {}, className);
+  unit->AddObject(QStringLiteral("Self"), form);
+  CopyCompiledCode(*base, *unit);
+  unit->ScriptInfo()->Behavior = sbForm;
+  TvxScript::SetOriginalScript(unit, base);
+  unit->FOriginalForm = form;
+  unit->ScriptInfo()->FormResource = base->ScriptInfo()->FormResource;
+  guard.Unit = nullptr;
+  return unit;
+}
+
+// ---- units and their copies -------------------------------------------------------------------
+
+void FreeInstanceUnit(TvxScript* unit) {
+  if (!unit) return;
+  if (TvxCustomScripter* scripter = unit->Scripter())
+    scripter->RemoveScript(unit);
+  else
+    delete unit;
+}
+
+void TvxScript::SetOriginalScript(TvxScript* script, TvxScript* base) {
+  if (TvxScript* old = script->FOriginalScript) {
+    auto& copies = old->FDerivedScripts;
+    copies.erase(std::remove(copies.begin(), copies.end(), script), copies.end());
+  }
+  script->FOriginalScript = base;
+  if (!base) return;
+  base->FDerivedScripts.push_back(script);
+  base->Breaks().ApplyAll();
+}
+
+void TvxScript::GetOriginalObject(TvxVirtualMachine* machine) {
+  machine->ReturnOutputArg(ObjectToVariant(FOriginalObject));
+}
+
+void TvxScript::DefineSelfProperty() {
+  DefineProp(QStringLiteral("Self"), TvxTypeKind::tkVariant,
+             TMachineProc::Of<&TvxScript::GetOriginalObject>(this), {});
+}
+
+void TvxScript::ReleaseInstanceLinks() {
+  SetOriginalScript(this, nullptr);
+  for (TvxScript* copy : std::vector<TvxScript*>(FDerivedScripts)) copy->FOriginalScript = nullptr;
+  FDerivedScripts.clear();
+  // A freed unit must not leave its class behind naming it as the declaring unit.
+  if (FScripter) {
+    UndefineScriptForm();
+    UndefineScriptClass();
+  }
+  FScriptForm.reset();
+  // The form owns its unit; when the unit goes first (its host component is freed), the form
+  // forgets it instead of freeing it a second time later.
+  if (FOriginalForm && IsLiveObject(FOriginalForm))
+    if (IScriptBasedForm* form = AsScriptBasedForm(FOriginalForm))
+      if (form->GetRunScript() == this) form->SetRunScript(nullptr);
+  FOriginalForm = nullptr;
+  if (TScriptBaseObject* object = FOriginalObject) {
+    FOriginalObject = nullptr;
+    if (!object->Destroying()) {
+      object->ForgetRunScript();
+      delete object;
+    }
+  }
+}
+
+// The class names scripts give their objects: the declared class of an object or form.
+QString TvxVirtualMachine::ScriptClassNameOf(TObject* object) const {
+  if (auto* scripted = ObjectAs<TScriptBaseObject>(object)) {
+    TvxScript* unit = scripted->GetRunScript();
+    return unit ? unit->ScriptInfo()->ScriptClassName : QString();
+  }
+  if (!object || !FScripter || !FScripter->ScriptFormClass() ||
+      !object->InheritsFrom(FScripter->ScriptFormClass()))
+    return {};
+  IScriptBasedForm* form = AsScriptBasedForm(object);
+  if (!form) FScript->RuntimeError(QStringLiteral("IScriptBasedForm not found in ScriptFormClass"));
+  TvxScript* unit = form->GetRunScript();
+  return unit ? unit->ScriptInfo()->ScriptClassName : QString();
+}
+
+}  // namespace zt

@@ -1,0 +1,52 @@
+#include "engine/compiler/Script.h"
+#include "engine/values/ClassRegistry.h"
+#include "engine/values/InternalObject.h"
+
+#include <cstdint>
+
+// Objects that only one unit sees: its own default instances and the named objects of its
+// internal instance ("Self" of a class or form unit among them).
+
+namespace zt {
+
+// Every unit gets an internal class of its own, named after its internal object's address, so
+// that what one unit adds to it stays invisible to the others.
+TvxObject* TvxScript::IntInstance() {
+  if (FIntInstance || !FDefaultInstances.Classes()) return FIntInstance;
+  FInternalObject = std::make_unique<TvxInternalObject>();
+  const QString className =
+      QStringLiteral("TvxInternalObject%1")
+          .arg(static_cast<qulonglong>(reinterpret_cast<std::uintptr_t>(FInternalObject.get())));
+  FIntInstance = FDefaultInstances.Add(FInternalObject.get(), className, className);
+  return FIntInstance;
+}
+
+TvxClass* TvxScript::UsesObject(TObject* object, const QString& name, const QString& className) {
+  IntInstance();
+  return FDefaultInstances.Add(object, name, className)->vxClass();
+}
+
+void TvxScript::UnuseObject(const QString& className) {
+  TvxObject* instance = FDefaultInstances.FindInstanceByClassName(className);
+  if (!instance || instance == FIntInstance) return;
+  for (int i = FDefaultInstances.Count() - 1; i >= 0; --i)
+    if (FDefaultInstances[i] == instance) return FDefaultInstances.Delete(i);
+}
+
+void TvxScript::AddObject(const QString& name, TObject* object) {
+  if (IntInstance()) FIntInstance->vxClass()->AddObject(name, object);
+}
+
+void TvxScript::RemoveObject(const QString& name) {
+  if (FIntInstance) FIntInstance->vxClass()->RemoveProperty(name);
+}
+
+TvxProperty* TvxScript::DefineProp(const QString& name, TvxTypeKind dataType, TMachineProc getter,
+                                   TMachineProc setter, TClass propertyClass, bool isClassProp,
+                                   int indexCount) {
+  if (!IntInstance()) return nullptr;
+  return FIntInstance->vxClass()->DefineProp(name, dataType, getter, setter, propertyClass,
+                                             isClassProp, indexCount);
+}
+
+}  // namespace zt

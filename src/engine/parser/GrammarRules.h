@@ -1,0 +1,88 @@
+#pragma once
+
+#include "engine/parser/ParserTypes.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+namespace zt {
+
+class TGrammarProgram;
+class TNoTerminals;
+
+// One grammar rule. Its index in the rule list is its line number in the grammar; front-ends
+// bind their handlers by that index.
+class TNoTerminal {
+ public:
+  explicit TNoTerminal(TNoTerminals* ACollection) : FCollection(ACollection) {}
+
+  const QString& IdS() const { return FIdS; }
+  void SetIdS(const QString& Value) { FIdS = Value; }
+  // The compiled syntax: rule references replaced by their indexes.
+  const QString& Syntax() const { return FSyntax; }
+  void SetSyntax(const QString& Value);
+  // The syntax as written in the grammar line.
+  const QString& SyntaxText() const { return FSyntaxText; }
+  void SetSyntaxText(const QString& Value) { FSyntaxText = Value; }
+
+  TNodeScanProc OnBeforeNodeScan;
+  TNodeScanProc OnAfterNodeScan;
+  TAcceptNodeProc OnAcceptNode;
+  TAcceptCharProc OnAcceptCharacter;
+  TNodeStringChangeProc OnNodeStringChange;
+  bool ReverseScanning = false;
+
+  // How a front-end attaches its code generator to a rule.
+  void AssignNodeScanningEvents(TNodeScanProc AOnBeforeNodeScan, TNodeScanProc AOnAfterNodeScan);
+
+  TNoTerminals* Collection() const { return FCollection; }
+  int Index() const;
+
+ private:
+  TNoTerminals* FCollection;
+  QString FIdS;
+  QString FSyntax;
+  QString FSyntaxText;
+};
+
+class TNoTerminals {
+ public:
+  TNoTerminals();
+  ~TNoTerminals();
+
+  // Adds a rule whose syntax is stored as given (no reference rewriting).
+  TNoTerminal* Add(const QString& AIdS, const QString& ASyntax);
+  void Delete(int i);
+  void Clear();
+  // Case-insensitive; the first rule of a name wins; -1 when none.
+  int IndexOf(const QString& IdS) const;
+  // Replaces all rules by those of the grammar lines.
+  void LoadFromStrings(const QStringList& List);
+
+  int Count() const { return static_cast<int>(FItems.size()); }
+  TNoTerminal* Items(int i) const { return FItems.at(static_cast<size_t>(i)).get(); }
+  TNoTerminal* operator[](int i) const { return Items(i); }
+
+  // The compiled matcher program for the current syntaxes; compiled when a syntax changed since
+  // the last call, and shared with every other rule list holding the same syntaxes.
+  std::shared_ptr<const TGrammarProgram> Program();
+  void SyntaxChanged() { FProgram.reset(); }
+
+ private:
+  std::vector<std::unique_ptr<TNoTerminal>> FItems;
+  std::shared_ptr<const TGrammarProgram> FProgram;
+};
+
+// Cuts one grammar line into rule name, flags and syntax: the name lies between the first '<'
+// and the first '>', the flags between that '>' and the first colon, the syntax after it.
+struct TGrammarLine {
+  QString Name;
+  QString Flags;
+  QString Syntax;
+};
+TGrammarLine SplitGrammarLine(const QString& ALine);
+
+}  // namespace zt

@@ -1,0 +1,206 @@
+#include "engine/parser/ParseTree.h"
+
+#include "engine/parser/Parser.h"
+
+#include <algorithm>
+#include <new>
+
+namespace zt {
+
+// ---- TNoTerminalNodes ----
+
+TNoTerminalNode* TNoTerminalNodes::Add(int32_t NoTermIndex) {
+  TvxSyntaxParser* parser = FOwnerNode->FParser;
+  TNoTerminalNode* node = parser->Arena()->New(parser, this, NoTermIndex);
+  FItems.push_back(node);
+  return node;
+}
+
+void TNoTerminalNodes::Delete(int i) {
+  if (i < 0 || i >= Count()) return;
+  TNoTerminalNode* node = FItems[static_cast<size_t>(i)];
+  FItems.erase(FItems.begin() + i);
+  node->FParser->Arena()->Release(node);
+}
+
+int TNoTerminalNodes::IndexOf(int32_t NoTerminalIndex) const {
+  for (int i = 0; i < Count(); ++i) {
+    if (FItems[static_cast<size_t>(i)]->FNoTerminalIndex == NoTerminalIndex) return i;
+  }
+  return -1;
+}
+
+TNoTerminalNode* TNoTerminalNodes::FindByNoTerminalName(const QString& AName) const {
+  TvxSyntaxParser* parser = FOwnerNode ? FOwnerNode->FParser : nullptr;
+  if (!parser) return nullptr;
+  const int rule = parser->NoTerminals()->IndexOf(AName);
+  if (rule < 0) return nullptr;
+  const int i = IndexOf(rule);
+  return i < 0 ? nullptr : Items(i);
+}
+
+// ---- TNoTerminalNode ----
+
+TNoTerminal* TNoTerminalNode::NoTerminal() const {
+  if (!FParser) return nullptr;
+  TNoTerminals* rules = FParser->NoTerminals();
+  return FNoTerminalIndex >= 0 && FNoTerminalIndex < rules->Count() ? rules->Items(FNoTerminalIndex)
+                                                                    : nullptr;
+}
+
+const QString& TNoTerminalNode::Buffer() const {
+  static const QString empty;
+  if (FInclude) return FInclude->InputBuffer;
+  return FParser ? FParser->MainInput() : empty;
+}
+
+QString TNoTerminalNode::InputToken() const {
+  const QString& buffer = Buffer();
+  const int first = std::max(FInputInitialPos, 1);
+  const int last = std::min<int>(FInputFinalPos, static_cast<int>(buffer.size()));
+  return last >= first ? buffer.mid(first - 1, last - first + 1) : QString();
+}
+
+QString TNoTerminalNode::StrToken() const {
+  const QString token = InputToken();
+  if (!FParser) return token;
+  const TSyntaxComments* comments = FParser->Comments();
+  for (int i = 0; i < token.size(); ++i) {
+    for (int k = 0; k < comments->Count(); ++k) {
+      const TSyntaxComment* comment = comments->Items(k);
+      if (comment->OpenString.isEmpty() ||
+          !QStringView(token).mid(i).startsWith(comment->OpenString, Qt::CaseInsensitive)) {
+        continue;
+      }
+      if (comment->PriorDelims.isEmpty() || i == 0 || comment->PriorDelims.contains(token[i - 1])) {
+        return token.left(i);
+      }
+    }
+  }
+  return token;
+}
+
+int32_t TNoTerminalNode::InitialPos() const {
+  const TNoTerminalNode* parent = ParentNode();
+  return parent ? FInputInitialPos - parent->FInputInitialPos + 1 : FInputInitialPos;
+}
+
+void TNoTerminalNode::SetInitialPos(int32_t Value) {
+  const TNoTerminalNode* parent = ParentNode();
+  FInputInitialPos = parent ? Value + parent->FInputInitialPos - 1 : Value;
+}
+
+int32_t TNoTerminalNode::FinalPos() const {
+  const TNoTerminalNode* parent = ParentNode();
+  return parent ? FInputFinalPos - parent->FInputInitialPos + 1 : FInputFinalPos;
+}
+
+void TNoTerminalNode::SetFinalPos(int32_t Value) {
+  const TNoTerminalNode* parent = ParentNode();
+  FInputFinalPos = parent ? Value + parent->FInputInitialPos - 1 : Value;
+}
+
+QChar TNoTerminalNode::GetInputChar(int i) const {
+  const QString& buffer = Buffer();
+  const int64_t pos = int64_t(FInputInitialPos) + i - 1;
+  if (i < 1 || i > TokenLenght() || pos < 1 || pos > buffer.size()) return QChar(0);
+  return buffer[static_cast<int>(pos - 1)];
+}
+
+void TNoTerminalNode::MoveAfterChange(TNoTerminalNode* AChanged, int32_t AOldFinal,
+                                      int32_t ADelta) {
+  if (this == AChanged) return;
+  bool enclosing = false;
+  for (const TNoTerminalNode* n = AChanged->ParentNode(); n; n = n->ParentNode()) {
+    if (n == this) {
+      enclosing = true;
+      break;
+    }
+  }
+  if (enclosing) {
+    FInputFinalPos += ADelta;
+  } else if (FInputInitialPos > AOldFinal) {
+    FInputInitialPos += ADelta;
+    FInputFinalPos += ADelta;
+  } else if (FInputFinalPos >= AOldFinal) {
+    FInputFinalPos += ADelta;
+  }
+}
+
+// Nodes that enclose the changed one widen, later nodes move. Deliberately, a node that starts
+// on the changed node's last character moves only when it lies after it: an enclosing node
+// that starts on the same character (a one-character identifier being renamed) keeps its start.
+void TNoTerminalNode::ChangeNodeString(const QString& s) {
+  while (FNodes.Count() > 0) FNodes.Delete(FNodes.Count() - 1);
+  if (!FParser) return;
+  const int32_t oldFinal = FInputFinalPos;
+  const int32_t delta = static_cast<int32_t>(s.size()) - TokenLenght();
+  QString input = FParser->Input();
+  const int first = std::clamp<int>(FInputInitialPos, 1, static_cast<int>(input.size()) + 1);
+  const int last = std::clamp<int>(FInputFinalPos, first - 1, static_cast<int>(input.size()));
+  input.replace(first - 1, last - first + 1, s);
+  FParser->FInput = input;
+  FParser->BufferChanged();
+  if (delta != 0) {
+    if (FParser->FTempNodeList) {
+      for (TNoTerminalNode* n : *FParser->FTempNodeList) n->MoveAfterChange(this, oldFinal, delta);
+    } else {
+      std::vector<TNoTerminalNode*> all;
+      FParser->CollectNodes(FParser->Node(), all);
+      for (TNoTerminalNode* n : all) n->MoveAfterChange(this, oldFinal, delta);
+    }
+  }
+  FInputFinalPos += delta;
+}
+
+// ---- TParseTreeArena ----
+
+struct TParseTreeArena::TChunk {
+  alignas(TNoTerminalNode) unsigned char Storage[kChunkSize * sizeof(TNoTerminalNode)];
+  TNoTerminalNode* Slot(size_t i) {
+    return reinterpret_cast<TNoTerminalNode*>(Storage + i * sizeof(TNoTerminalNode));
+  }
+};
+
+TParseTreeArena::TParseTreeArena() = default;
+
+TParseTreeArena::~TParseTreeArena() {
+  for (size_t c = 0; c < FChunks.size(); ++c) {
+    const size_t used = c + 1 == FChunks.size() ? FUsedInLastChunk : kChunkSize;
+    for (size_t i = 0; i < used; ++i) FChunks[c]->Slot(i)->~TNoTerminalNode();
+  }
+}
+
+TNoTerminalNode* TParseTreeArena::New(TvxSyntaxParser* AParser, TNoTerminalNodes* AOwnerNodes,
+                                      int32_t ANoTerminalIndex) {
+  TNoTerminalNode* node;
+  if (!FFree.empty()) {
+    node = FFree.back();
+    FFree.pop_back();
+  } else {
+    if (FUsedInLastChunk == kChunkSize) {
+      FChunks.push_back(std::make_unique<TChunk>());
+      FUsedInLastChunk = 0;
+    }
+    node = new (FChunks.back()->Slot(FUsedInLastChunk)) TNoTerminalNode();
+    ++FUsedInLastChunk;
+  }
+  node->FNoTerminalIndex = ANoTerminalIndex;
+  node->FInputInitialPos = -1;
+  node->FInputFinalPos = -1;
+  node->FParser = AParser;
+  node->FInclude = nullptr;
+  node->FOwnerNodes = AOwnerNodes;
+  return node;
+}
+
+void TParseTreeArena::Release(TNoTerminalNode* ANode) {
+  for (TNoTerminalNode* child : ANode->FNodes.FItems) Release(child);
+  ANode->FNodes.FItems.clear();
+  if (ANode->FParser) ANode->FParser->ForgetTempNode(ANode);
+  ANode->FParser = nullptr;
+  ANode->FOwnerNodes = nullptr;
+  FFree.push_back(ANode);
+}
+
+}  // namespace zt

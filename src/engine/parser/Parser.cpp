@@ -1,0 +1,262 @@
+#include "engine/parser/Parser.h"
+
+#include "engine/parser/GrammarProgram.h"
+#include "engine/parser/ParserMessages.h"
+#include "platform/rtl/Exception.h"
+
+#include <algorithm>
+
+namespace zt {
+
+ZT_DEFINE_CLASS(TvxSyntaxParser, TComponent)
+
+TvxSyntaxParser::TvxSyntaxParser(TComponent* AOwner)
+    : TComponent(AOwner),
+      FGrammar(std::make_unique<TStringList>()),
+      FStrings(std::make_unique<TStringList>()) {
+  FGrammar->OnChange = [this](TObject*) { FNoTerminals.LoadFromStrings(FGrammar->ToStringList()); };
+  FStrings->OnChange = [this](TObject*) { SetInput(FStrings->Text()); };
+  ResetTree();
+  FComments.Add(QStringLiteral("{"), QStringLiteral("}"));
+  BufferChanged();
+}
+
+TvxSyntaxParser::~TvxSyntaxParser() {
+  FGrammar->OnChange = nullptr;
+  FStrings->OnChange = nullptr;
+  FTempNodeList.reset();
+  FNode = nullptr;
+  FArena.reset();
+}
+
+void TvxSyntaxParser::ResetTree() {
+  FNode = nullptr;
+  FArena = std::make_unique<TParseTreeArena>();
+  FNode = FArena->New(this, nullptr, 0);
+}
+
+void TvxSyntaxParser::Clear() {
+  if (FParsing) throw Exception(QString::fromUtf8(ParserMessages::kCannotClearWhenParsing));
+  ResetTree();
+  FScanningInputPos = 0;
+  if (!FSavedInputs.Empty()) {
+    FInput = FSavedInputs.First()->SavedInputBuffer;
+    FSavedInputs.Clear();
+    BufferChanged();
+  }
+  FIncludes.Clear();
+  FCurrentInclude = nullptr;
+  FContinueOnRemarks = false;
+}
+
+TParsingResults TvxSyntaxParser::CheckLanguage() {
+  TParsingResults results;
+  FEffort = 0;
+  results.MaxInputPos = 0;
+  Clear();
+  // A target beyond the text would only make the matcher read past it.
+  FEndPos = FTargetPos > 0 ? std::min(FTargetPos, FBufferLength) : FBufferLength;
+  FNode->FInputInitialPos = 1;
+  FProgram = FNoTerminals.Program();
+  PrepareRemarkTables();
+  FDepth = 0;
+  FLastRemarkEnd = 0;
+  FParsing = true;
+  try {
+    MatchSyntax(&FNode->FNodes, FProgram->StartSequence(), 1, 0, results);
+  } catch (const TNestingLimit& limit) {
+    results.Result = srIncorrect;
+    results.InputPos = limit.InputPos;
+    results.NestingTooDeep = true;
+    results.MaxInputPos = limit.InputPos;
+    results.NoTerminalIndex = limit.RuleIndex;
+    results.LastResult = srIncorrect;
+  } catch (...) {
+    FParsing = false;
+    SetNodeFinal(FNode, results.InputPos - 1);
+    throw;
+  }
+  FParsing = false;
+  SetNodeFinal(FNode, results.InputPos - 1);
+  return results;
+}
+
+bool TvxSyntaxParser::ScanSyntaxTree() {
+  ScanNode(FNode);
+  return true;
+}
+
+void TvxSyntaxParser::ScanNode(TNoTerminalNode* ANode) {
+  FDisableBranching = false;
+  TNoTerminal* rule = ANode->NoTerminal();
+  if (rule && rule->OnBeforeNodeScan) {
+    FScanningInputPos = ANode->FInputInitialPos;
+    rule->OnBeforeNodeScan(ANode);
+  }
+  if (!FDisableBranching) {
+    auto& children = ANode->FNodes.FItems;
+    if (rule && rule->ReverseScanning) {
+      for (size_t i = children.size(); i-- > 0;) ScanNode(children[i]);
+    } else {
+      for (size_t i = 0; i < children.size(); ++i) ScanNode(children[i]);
+    }
+  }
+  if (rule && rule->OnAfterNodeScan) {
+    FScanningInputPos = ANode->FInputFinalPos;
+    rule->OnAfterNodeScan(ANode);
+  }
+}
+
+void TvxSyntaxParser::CollectNodes(TNoTerminalNode* ANode, std::vector<TNoTerminalNode*>& AList) {
+  AList.push_back(ANode);
+  for (TNoTerminalNode* child : ANode->FNodes.FItems) CollectNodes(child, AList);
+}
+
+void TvxSyntaxParser::ForgetTempNode(TNoTerminalNode* ANode) {
+  if (!FTempNodeList) return;
+  auto& list = *FTempNodeList;
+  list.erase(std::remove(list.begin(), list.end(), ANode), list.end());
+}
+
+void TvxSyntaxParser::RebuildNode(TNoTerminalNode* ANode) {
+  for (int i = 0; i < ANode->FNodes.Count(); ++i) RebuildNode(ANode->FNodes.Items(i));
+  TNoTerminal* rule = ANode->NoTerminal();
+  if (rule && rule->OnNodeStringChange) ANode->ChangeNodeString(rule->OnNodeStringChange(ANode));
+}
+
+QString TvxSyntaxParser::RebuildFromNodes() {
+  FTempNodeList = std::make_unique<std::vector<TNoTerminalNode*>>();
+  try {
+    CollectNodes(FNode, *FTempNodeList);
+    std::stable_sort(FTempNodeList->begin(), FTempNodeList->end(),
+                     [](const TNoTerminalNode* a, const TNoTerminalNode* b) {
+                       return a->FInputFinalPos > b->FInputFinalPos;
+                     });
+    RebuildNode(FNode);
+  } catch (...) {
+    FTempNodeList.reset();
+    throw;
+  }
+  FTempNodeList.reset();
+  return FInput;
+}
+
+TNoTerminalNode* TvxSyntaxParser::FindNodeByPosition(int32_t p) {
+  auto contains = [p](const TNoTerminalNode* n) {
+    return p >= n->FInputInitialPos && p <= n->FInputFinalPos;
+  };
+  if (!contains(FNode)) throw Exception(QString::fromUtf8(ParserMessages::kPositionOutOfSource));
+  TNoTerminalNode* found = FNode;
+  for (;;) {
+    const auto& children = found->FNodes.FItems;
+    auto next = std::find_if(children.begin(), children.end(), contains);
+    if (next == children.end()) return found;
+    found = *next;
+  }
+}
+
+bool TvxSyntaxParser::TestInputString(int32_t APos, const QString& s, bool ACaseSensitive) const {
+  for (int i = 0; i < s.size(); ++i) {
+    const int64_t pos = int64_t(APos) + i;
+    if (pos < 1 || pos > FInput.size()) return false;
+    const QChar c = FInput[static_cast<int>(pos - 1)];
+    if (ACaseSensitive ? c != s[i] : c.toLower() != s[i].toLower()) return false;
+  }
+  return true;
+}
+
+QString TvxSyntaxParser::GetCustomLexeme(int i) const {
+  return i >= 0 && i < 10 ? FCustomLexemes[static_cast<size_t>(i)] : QString();
+}
+
+void TvxSyntaxParser::SetCustomLexeme(int i, const QString& Value) {
+  if (i < 0 || i >= 10) return;
+  const auto index = static_cast<size_t>(i);
+  FCustomLexemes[index] = Value;
+  FCustomLexemeAscii[index].reset();
+  for (QChar c : Value) {
+    if (c.unicode() < 128) FCustomLexemeAscii[index].set(c.unicode());
+  }
+}
+
+QString TvxSyntaxParser::StartSyntax() const {
+  return FNoTerminals.Count() > 0 ? FNoTerminals.Items(0)->Syntax() : QString();
+}
+
+void TvxSyntaxParser::SetGrammar(const QStringList& Value) {
+  FGrammar->BeginUpdate();
+  FGrammar->Clear();
+  FGrammar->AddStrings(Value);
+  FGrammar->EndUpdate();
+}
+
+void TvxSyntaxParser::SetInput(const QString& Value) {
+  if (FParsing && !FProcessingRemarks) {
+    throw Exception(QString::fromUtf8(ParserMessages::kInputOutside));
+  }
+  FInput = Value;
+  BufferChanged();
+  // A handler that rewrites the buffer moves its end with it; reading on to the old end would
+  // only meet characters that are no longer there.
+  if (FParsing) {
+    FEndPos =
+        FTargetPos > 0 && !FCurrentInclude ? std::min(FTargetPos, FBufferLength) : FBufferLength;
+  }
+}
+
+void TvxSyntaxParser::SetStrings(const QStringList& Value) {
+  FStrings->BeginUpdate();
+  FStrings->Clear();
+  FStrings->AddStrings(Value);
+  FStrings->EndUpdate();
+}
+
+void TvxSyntaxParser::SetCurrentInputPos(int32_t Value) {
+  if (!FProcessingRemarks) {
+    throw Exception(QString::fromUtf8(ParserMessages::kCurrentInputPosOutside));
+  }
+  FCurrentInputPos = Value;
+}
+
+void TvxSyntaxParser::SetCurrentMaxInputPos(int32_t Value) {
+  if (!FProcessingRemarks) {
+    throw Exception(QString::fromUtf8(ParserMessages::kCurrentMaxInputPosOutside));
+  }
+  FCurrentMaxInputPos = Value;
+}
+
+void TvxSyntaxParser::SetContinueOnRemarks(bool Value) {
+  if (!FProcessingRemarks) {
+    throw Exception(QString::fromUtf8(ParserMessages::kContinueOnRemarksOutside));
+  }
+  FContinueOnRemarks = Value;
+}
+
+void PositionToRowCol(const TStrings* Strings, int32_t APos, int32_t& Row, int32_t& Col) {
+  PositionToRowCol(Strings->ToStringList(), APos, Row, Col);
+}
+
+void PositionToRowCol(const QStringList& Strings, int32_t APos, int32_t& Row, int32_t& Col) {
+  int64_t total = 0;
+  for (const QString& line : Strings) total += line.size() + 2;
+  if (APos >= total) {
+    Row = static_cast<int32_t>(Strings.size()) + 1;
+    Col = 1;
+    return;
+  }
+  // Offsets before the text have no line; they are shown at its start.
+  Row = 1;
+  Col = 1;
+  int64_t offset = 0;
+  for (int i = 0; i < Strings.size(); ++i) {
+    const int64_t length = Strings[i].size();
+    if (offset <= APos && APos <= offset + length + 1) {
+      Row = i + 1;
+      Col = static_cast<int32_t>(std::min<int64_t>(APos - offset + 1, length));
+      return;
+    }
+    offset += length + 2;
+  }
+}
+
+}  // namespace zt

@@ -1,0 +1,211 @@
+#pragma once
+
+#include "engine/parser/GrammarRules.h"
+#include "engine/parser/ParseTree.h"
+#include "engine/parser/ParserComments.h"
+#include "engine/parser/ParserIncludes.h"
+#include "engine/parser/ParserTypes.h"
+#include "platform/rtl/TComponent.h"
+#include "platform/rtl/TStringList.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <bitset>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace zt {
+
+class TGrammarProgram;
+struct TGrammarElement;
+
+// The engine's grammar-driven parser. It is given a grammar as text (one rule per line),
+// matches a source against it with an ordered-choice, backtracking matcher, builds a parse tree
+// of rule nodes and walks the tree calling the handlers bound to the rules. All language
+// knowledge lives in the grammar and the handlers.
+class TvxSyntaxParser : public TComponent {
+  ZT_CLASS(TvxSyntaxParser, TComponent)
+ public:
+  // Matcher calls nest with the source's nesting; past this depth the parse ends in a syntax
+  // error at the position reached instead of exhausting the thread's stack.
+  static constexpr int32_t kMaxMatchDepth = 2500;
+  // Include buffers suspended at once; a handler that keeps including ends in an error.
+  static constexpr int kMaxIncludeDepth = 256;
+
+  explicit TvxSyntaxParser(TComponent* AOwner = nullptr);
+  ~TvxSyntaxParser() override;
+  TvxSyntaxParser(const TvxSyntaxParser&) = delete;
+  TvxSyntaxParser& operator=(const TvxSyntaxParser&) = delete;
+
+  // Frees the tree and starts an empty one; refused while parsing.
+  void Clear();
+  // Parses Input against the start rule and builds the tree.
+  TParsingResults CheckLanguage();
+  // Walks the tree from the root: before-handler, children, after-handler. Always true.
+  bool ScanSyntaxTree();
+  void ScanNode(TNoTerminalNode* ANode);
+  // Rewrites node texts through the rules' OnNodeStringChange and returns the new Input.
+  QString RebuildFromNodes();
+  // The innermost node whose text contains position p.
+  TNoTerminalNode* FindNodeByPosition(int32_t p);
+  bool TestInputString(int32_t APos, const QString& s, bool ACaseSensitive) const;
+  // From inside a remark handler: continue the parse in another buffer.
+  void IncludeInput(const QString& AName);
+  QString GetCustomLexeme(int i) const;
+  void SetCustomLexeme(int i, const QString& Value);
+
+  bool Parsing() const { return FParsing; }
+  int32_t Effort() const { return static_cast<int32_t>(FEffort); }
+  TNoTerminalNode* Node() const { return FNode; }
+  TNoTerminals* NoTerminals() { return &FNoTerminals; }
+  // Rule 0's compiled syntax; empty when there is no rule.
+  QString StartSyntax() const;
+
+  // Grammar text, one rule per line. Every change reloads the rules; handlers bound before are
+  // lost.
+  TStringList* Grammar() const { return FGrammar.get(); }
+  // Copies the lines, in one change.
+  void SetGrammar(TStrings* Value) { FGrammar->Assign(Value); }
+  void SetGrammar(const QStringList& Value);
+  void SetGrammarText(const QString& Value) { FGrammar->SetText(Value); }
+
+  const QString& Input() const { return FInput; }
+  // Allowed while no parse runs, or from a remark handler during one.
+  void SetInput(const QString& Value);
+  // Source lines; every change sets Input to the lines joined with CR LF, trailing CR LF.
+  TStringList* Strings() const { return FStrings.get(); }
+  void SetStrings(TStrings* Value) { FStrings->Assign(Value); }
+  void SetStrings(const QStringList& Value);
+
+  int32_t ScanningInputPos() const { return FScanningInputPos; }
+  // Set by a before-scan handler to skip the node's children.
+  bool DisableBranching() const { return FDisableBranching; }
+  void SetDisableBranching(bool Value) { FDisableBranching = Value; }
+  QChar StringDelimitter() const { return FStringDelimitter; }
+  void SetStringDelimitter(QChar Value) { FStringDelimitter = Value; }
+  bool AllowUnicodeIds() const { return FAllowUnicodeIds; }
+  void SetAllowUnicodeIds(bool Value) { FAllowUnicodeIds = Value; }
+  // 0 parses the whole input; a positive value parses only up to that position.
+  int32_t TargetPos() const { return FTargetPos; }
+  void SetTargetPos(int32_t Value) { FTargetPos = Value; }
+
+  TSyntaxComments* Comments() { return &FComments; }
+  const TSyntaxComments* Comments() const { return &FComments; }
+  TIncludes* Includes() { return &FIncludes; }
+  TInclude* CurrentInclude() const { return FCurrentInclude; }
+  bool ProcessingRemarks() const { return FProcessingRemarks; }
+
+  // Handed to a remark handler; writable only while remarks are processed.
+  int32_t CurrentInputPos() const { return FCurrentInputPos; }
+  void SetCurrentInputPos(int32_t Value);
+  int32_t CurrentMaxInputPos() const { return FCurrentMaxInputPos; }
+  void SetCurrentMaxInputPos(int32_t Value);
+  // While on, remark skipping runs on through the input (a handler skipping a region).
+  bool ContinueOnRemarks() const { return FContinueOnRemarks; }
+  void SetContinueOnRemarks(bool Value);
+
+  TExtractRemarkEvent OnExtractRemark;
+  TNodeNotifyEvent OnRefuseNode;
+  TRefuseInputEvent OnRefuseRemarks;
+  TIncludeInputEvent OnIncludeInput;
+  TNodeNotifyEvent OnNewNode;
+
+ private:
+  friend class TNoTerminalNode;
+  friend class TNoTerminalNodes;
+  friend class TParseTreeArena;
+
+  struct TNestingLimit {
+    int32_t InputPos;
+    int32_t RuleIndex;
+  };
+
+  // Matching (ParserMatcher.cpp).
+  bool MatchSyntax(TNoTerminalNodes* ANodes, int32_t ASequence, int32_t AInputPos,
+                   int32_t ARuleIndex, TParsingResults& R);
+  bool NestedMatch(const TGrammarElement& AElement, int32_t ASequence, TNoTerminalNodes* ANodes,
+                   int32_t AInputPos, int32_t ARuleIndex, TParsingResults& R);
+  bool MatchReference(int32_t ARule, TNoTerminalNodes* ANodes, int32_t AInputPos,
+                      TParsingResults& R);
+  bool CharInLexeme(int d, QChar c) const;
+  bool AcceptCharacter(TNoTerminalNodes* ANodes, int32_t ARuleIndex, int32_t APos);
+  void DropNodes(TNoTerminalNodes* ANodes, int AKeep);
+  void AfterFailedAttempt(TNoTerminalNodes* ANodes, int AKeep, int32_t ARestartPos);
+  void SetNodeFinal(TNoTerminalNode* ANode, int32_t APos);
+  [[noreturn]] void RaiseGrammarFault(int32_t AFault, int32_t ARuleIndex) const;
+
+  // Input buffers and remarks (ParserInput.cpp).
+  QChar Ch(int32_t APos) const {
+    return (APos >= 1 && APos <= FBufferLength) ? FBufferData[APos - 1] : QChar(0);
+  }
+  bool AtEnd(int32_t& APos, TParsingResults& R) {
+    return APos > FEndPos && !ResumeSavedInputs(APos, R);
+  }
+  bool ResumeSavedInputs(int32_t& APos, TParsingResults& R);
+  // Most positions cannot open a remark: one table look-up decides.
+  void SkipRemarks(int32_t& APos, TParsingResults& R) {
+    if (FContinueOnRemarks || (FHasRemarks && MayOpenRemark(APos))) SkipRemarksSlow(APos, R);
+  }
+  bool MayOpenRemark(int32_t APos) const {
+    if (APos < 1 || APos > FEndPos) return false;
+    const char16_t c = Ch(APos).unicode();
+    return c < 128 ? FRemarkOpenerAscii.test(c) : FRemarkOpenerNonAscii;
+  }
+  void SkipRemarksSlow(int32_t& APos, TParsingResults& R);
+  const TSyntaxComment* RemarkOpenerAt(int32_t APos) const;
+  bool BufferTextAt(int32_t APos, const QString& s) const;
+  void PrepareRemarkTables();
+  void BufferChanged();
+  const QString& MainInput() const;
+
+  // Tree.
+  void ResetTree();
+  void RebuildNode(TNoTerminalNode* ANode);
+  void CollectNodes(TNoTerminalNode* ANode, std::vector<TNoTerminalNode*>& AList);
+  void ForgetTempNode(TNoTerminalNode* ANode);
+  TParseTreeArena* Arena() { return FArena.get(); }
+
+  bool FParsing = false;
+  uint32_t FEffort = 0;
+  int32_t FDepth = 0;
+  std::unique_ptr<TParseTreeArena> FArena;
+  TNoTerminalNode* FNode = nullptr;
+  TNoTerminals FNoTerminals;
+  std::shared_ptr<const TGrammarProgram> FProgram;
+  std::unique_ptr<TStringList> FGrammar;
+  QString FInput;
+  std::unique_ptr<TStringList> FStrings;
+  const QChar* FBufferData = nullptr;
+  int32_t FBufferLength = 0;
+  int32_t FEndPos = 0;
+  int32_t FScanningInputPos = 0;
+  bool FDisableBranching = false;
+  QChar FStringDelimitter = QChar(u'\'');
+  std::array<QString, 10> FCustomLexemes;
+  std::array<std::bitset<128>, 10> FCustomLexemeAscii;
+  int32_t FCurrentInputPos = 0;
+  int32_t FCurrentMaxInputPos = 0;
+  int32_t FTargetPos = 0;
+  TSyntaxComments FComments;
+  std::bitset<128> FRemarkOpenerAscii;
+  bool FRemarkOpenerNonAscii = false;
+  bool FHasRemarks = false;
+  bool FContinueOnRemarks = false;
+  TSavedInputs FSavedInputs;
+  TInclude* FCurrentInclude = nullptr;
+  bool FProcessingRemarks = false;
+  TIncludes FIncludes;
+  int32_t FLastRemarkEnd = 0;
+  bool FAllowUnicodeIds = false;
+  std::unique_ptr<std::vector<TNoTerminalNode*>> FTempNodeList;
+};
+
+// Converts a 0-based character offset in the lines' text (joined with CR LF, trailing CR LF)
+// into a 1-based row and column; the CR and LF of a line map to its last column.
+void PositionToRowCol(const TStrings* Strings, int32_t APos, int32_t& Row, int32_t& Col);
+void PositionToRowCol(const QStringList& Strings, int32_t APos, int32_t& Row, int32_t& Col);
+
+}  // namespace zt

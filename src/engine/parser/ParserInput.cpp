@@ -1,0 +1,151 @@
+#include "engine/parser/Parser.h"
+
+#include "engine/parser/ParserMessages.h"
+#include "platform/rtl/Exception.h"
+
+namespace zt {
+
+namespace {
+
+char16_t FoldInputAscii(char16_t c) {
+  return (c >= u'a' && c <= u'z') ? char16_t(c - 32) : c;
+}
+
+}  // namespace
+
+void TvxSyntaxParser::BufferChanged() {
+  FBufferData = FInput.constData();
+  FBufferLength = static_cast<int32_t>(FInput.size());
+}
+
+const QString& TvxSyntaxParser::MainInput() const {
+  return FSavedInputs.Empty() ? FInput : FSavedInputs.First()->SavedInputBuffer;
+}
+
+// Resumes suspended buffers while the current one is used up; false when none is left.
+bool TvxSyntaxParser::ResumeSavedInputs(int32_t& APos, TParsingResults& R) {
+  while (APos > FEndPos) {
+    if (FSavedInputs.Empty()) return false;
+    TSavedInput* saved = FSavedInputs.Last();
+    FCurrentInclude = saved->SavedInclude;
+    APos = saved->SavedInputPos;
+    R.MaxInputPos = saved->SavedMaxInputPos;
+    FInput = std::move(saved->SavedInputBuffer);
+    FEndPos = saved->SavedEndPos;
+    FSavedInputs.DeleteLast();
+    BufferChanged();
+    SkipRemarks(APos, R);
+  }
+  return true;
+}
+
+// Letters compare without regard to ASCII case; the text never reaches past the end position.
+bool TvxSyntaxParser::BufferTextAt(int32_t APos, const QString& s) const {
+  if (APos < 1 || int64_t(APos) + s.size() - 1 > FEndPos) return false;
+  for (int i = 0; i < s.size(); ++i) {
+    if (FoldInputAscii(Ch(APos + i).unicode()) != FoldInputAscii(s[i].unicode())) return false;
+  }
+  return true;
+}
+
+void TvxSyntaxParser::PrepareRemarkTables() {
+  FRemarkOpenerAscii.reset();
+  FRemarkOpenerNonAscii = false;
+  FHasRemarks = false;
+  for (int i = 0; i < FComments.Count(); ++i) {
+    const QString& open = FComments[i]->OpenString;
+    if (open.isEmpty()) continue;
+    FHasRemarks = true;
+    const char16_t first = open[0].unicode();
+    if (first >= 128) {
+      FRemarkOpenerNonAscii = true;
+    } else {
+      FRemarkOpenerAscii.set(FoldInputAscii(first));
+      if (first >= u'A' && first <= u'Z') FRemarkOpenerAscii.set(first + 32);
+      if (first >= u'a' && first <= u'z') FRemarkOpenerAscii.set(first);
+    }
+  }
+}
+
+// An opener that is empty would stand everywhere and never let the skipping end; it is ignored.
+const TSyntaxComment* TvxSyntaxParser::RemarkOpenerAt(int32_t APos) const {
+  if (!MayOpenRemark(APos)) return nullptr;
+  for (int i = 0; i < FComments.Count(); ++i) {
+    const TSyntaxComment* comment = FComments[i];
+    if (comment->OpenString.isEmpty() || !BufferTextAt(APos, comment->OpenString)) continue;
+    if (comment->PriorDelims.isEmpty() || APos == 1 ||
+        (APos >= 2 && APos <= FEndPos && comment->PriorDelims.contains(Ch(APos - 1)))) {
+      return comment;
+    }
+  }
+  return nullptr;
+}
+
+// Runs at the start of every match, after taken characters and inside blanks. A remark handler
+// may move the position, switch buffers or turn on ContinueOnRemarks to skip a region.
+void TvxSyntaxParser::SkipRemarksSlow(int32_t& APos, TParsingResults& R) {
+  for (;;) {
+    const TSyntaxComment* comment = RemarkOpenerAt(APos);
+    if (!comment) {
+      if (FContinueOnRemarks) ++APos;
+    } else {
+      const int32_t start = APos;
+      APos += static_cast<int32_t>(comment->OpenString.size());
+      while (APos <= FEndPos && !BufferTextAt(APos, comment->CloseString)) ++APos;
+      if (APos <= FEndPos) APos += static_cast<int32_t>(comment->CloseString.size());
+      if (OnExtractRemark) {
+        FProcessingRemarks = true;
+        FCurrentInputPos = APos;
+        FCurrentMaxInputPos = R.MaxInputPos;
+        FLastRemarkEnd = APos - 1;
+        try {
+          OnExtractRemark(this, start, APos - 1);
+        } catch (...) {
+          FProcessingRemarks = false;
+          throw;
+        }
+        FProcessingRemarks = false;
+        APos = FCurrentInputPos;
+        R.MaxInputPos = FCurrentMaxInputPos;
+        // Skipping runs again from where the handler left off, so remarks that follow each
+        // other are all taken.
+        continue;
+      }
+    }
+    if (!FContinueOnRemarks || APos > FEndPos) return;
+  }
+}
+
+void TvxSyntaxParser::IncludeInput(const QString& AName) {
+  if (!FProcessingRemarks) throw Exception(QString::fromUtf8(ParserMessages::kIncludeInputOutside));
+  if (FSavedInputs.Count() >= kMaxIncludeDepth) {
+    throw Exception(QString::fromUtf8(ParserMessages::kIncludeNestingTooDeep));
+  }
+  TSavedInput* saved = FSavedInputs.Add();
+  saved->SavedInclude = FCurrentInclude;
+  saved->SavedInputPos = FCurrentInputPos;
+  saved->SavedMaxInputPos = FCurrentMaxInputPos;
+  saved->SavedInputBuffer = FInput;
+  saved->SavedEndPos = FEndPos;
+  FCurrentInputPos = 1;
+  FCurrentMaxInputPos = 0;
+  TInclude* include = FIncludes.FindByName(AName);
+  if (include) {
+    FInput = include->InputBuffer;
+  } else {
+    QString buffer = FInput;
+    TObject* info = nullptr;
+    if (OnIncludeInput) OnIncludeInput(this, AName, buffer, info);
+    include = FIncludes.Add();
+    include->Name = AName;
+    include->InfoObject = info;
+    include->InputBuffer = buffer;
+    FInput = buffer;
+  }
+  FCurrentInclude = include;
+  BufferChanged();
+  // The end of an included buffer is its own length; the saved buffer resumes past it.
+  FEndPos = FBufferLength;
+}
+
+}  // namespace zt

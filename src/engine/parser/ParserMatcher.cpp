@@ -1,0 +1,483 @@
+#include "engine/parser/GrammarProgram.h"
+#include "engine/parser/Parser.h"
+#include "engine/parser/ParserError.h"
+#include "engine/parser/ParserMessages.h"
+
+namespace zt {
+
+namespace {
+
+char16_t FoldMatchAscii(char16_t c) {
+  return (c >= u'a' && c <= u'z') ? char16_t(c - 32) : c;
+}
+
+bool IsIdLetter(char16_t c) {
+  return c == u'_' || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+}
+
+bool IsUnicodeLetter(QChar c) {
+  switch (c.category()) {
+    case QChar::Letter_Uppercase:
+    case QChar::Letter_Lowercase:
+    case QChar::Letter_Titlecase:
+    case QChar::Letter_Modifier:
+    case QChar::Letter_Other:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool IsLineBreak(char16_t c) {
+  return c == u'\r' || c == u'\n';
+}
+
+// Keeps the matcher's nesting counted, also when a handler's exception passes through.
+class TDepthGuard {
+ public:
+  explicit TDepthGuard(int32_t& ADepth) : FDepth(ADepth) { ++FDepth; }
+  ~TDepthGuard() { --FDepth; }
+  TDepthGuard(const TDepthGuard&) = delete;
+  TDepthGuard& operator=(const TDepthGuard&) = delete;
+
+ private:
+  int32_t& FDepth;
+};
+
+}  // namespace
+
+void TvxSyntaxParser::RaiseGrammarFault(int32_t AFault, int32_t ARuleIndex) const {
+  const char* text = AFault == gfLiteralNotTerminated ? ParserMessages::kLiteralNotTerminated
+                     : AFault == gfSubexpressionEmpty ? ParserMessages::kSubexpressionEmpty
+                                                      : ParserMessages::kSubexpressionNotTerminated;
+  const QString rule = ARuleIndex >= 0 && ARuleIndex < FNoTerminals.Count()
+                           ? FNoTerminals.Items(ARuleIndex)->IdS()
+                           : QString();
+  throw EParserError(QString::fromUtf8(text).arg(rule));
+}
+
+bool TvxSyntaxParser::CharInLexeme(int d, QChar c) const {
+  const auto index = static_cast<size_t>(d);
+  if (c.unicode() < 128) return FCustomLexemeAscii[index].test(c.unicode());
+  return FCustomLexemes[index].contains(c);
+}
+
+bool TvxSyntaxParser::AcceptCharacter(TNoTerminalNodes* ANodes, int32_t ARuleIndex, int32_t APos) {
+  if (ARuleIndex < 0 || ARuleIndex >= FNoTerminals.Count()) return false;
+  TNoTerminal* rule = FNoTerminals.Items(ARuleIndex);
+  return rule->OnAcceptCharacter && rule->OnAcceptCharacter(ANodes->OwnerNode(), APos);
+}
+
+void TvxSyntaxParser::DropNodes(TNoTerminalNodes* ANodes, int AKeep) {
+  auto& items = ANodes->FItems;
+  while (static_cast<int>(items.size()) > AKeep) {
+    TNoTerminalNode* node = items.back();
+    if (OnRefuseNode) OnRefuseNode(node);
+    items.pop_back();
+    FArena->Release(node);
+  }
+}
+
+void TvxSyntaxParser::AfterFailedAttempt(TNoTerminalNodes* ANodes, int AKeep, int32_t ARestartPos) {
+  DropNodes(ANodes, AKeep);
+  if (FLastRemarkEnd > ARestartPos) {
+    if (OnRefuseRemarks) OnRefuseRemarks(FCurrentInclude, ARestartPos);
+    FLastRemarkEnd = 0;
+  }
+}
+
+void TvxSyntaxParser::SetNodeFinal(TNoTerminalNode* ANode, int32_t APos) {
+  if (ANode->FInclude != FCurrentInclude) {
+    throw Exception(QString::fromUtf8(ParserMessages::kInvalidIncludedInputBuffer));
+  }
+  ANode->FInputFinalPos = APos;
+}
+
+// One attempt of a group's content. A nested match counts when it matched, or when the input
+// ran out during a partial parse; quoted text must match outright.
+bool TvxSyntaxParser::NestedMatch(const TGrammarElement& AElement, int32_t ASequence,
+                                  TNoTerminalNodes* ANodes, int32_t AInputPos, int32_t ARuleIndex,
+                                  TParsingResults& R) {
+  MatchSyntax(ANodes, ASequence, AInputPos, ARuleIndex, R);
+  if (R.Result == srCorrect || R.Result == srOverFlow) return true;
+  return R.Result == srIncomplete && FTargetPos > 0 && AElement.Op != TGrammarOp::Quoted;
+}
+
+bool TvxSyntaxParser::MatchReference(int32_t ARule, TNoTerminalNodes* ANodes, int32_t AInputPos,
+                                     TParsingResults& R) {
+  TNoTerminalNode* node = FArena->New(this, ANodes, ARule);
+  ANodes->FItems.push_back(node);
+  node->FInputInitialPos = AInputPos;
+  node->FInclude = FCurrentInclude;
+  if (OnNewNode) OnNewNode(node);
+  if (ARule < 0 || ARule >= FProgram->RuleCount() || ARule >= FNoTerminals.Count()) {
+    throw EListError(QString::fromUtf8(ParserMessages::kListIndexOutOfBounds).arg(ARule));
+  }
+  MatchSyntax(&node->FNodes, FProgram->RuleSequence(ARule), AInputPos, ARule, R);
+  bool matched = R.Result == srCorrect || R.Result == srOverFlow ||
+                 (R.Result == srIncomplete && FTargetPos > 0);
+  SetNodeFinal(node, R.InputPos - 1);
+  TNoTerminal* rule = FNoTerminals.Items(ARule);
+  if (matched && rule->OnAcceptNode && !rule->OnAcceptNode(node)) {
+    matched = false;
+    R.Result = srIncorrect;
+  }
+  return matched;
+}
+
+// The matcher: matches one syntax (a rule's or a group's content) from AInputPos. The caller's
+// position is not moved; the outcome is left in R, which the whole parse shares.
+bool TvxSyntaxParser::MatchSyntax(TNoTerminalNodes* ANodes, int32_t ASequence, int32_t AInputPos,
+                                  int32_t ARuleIndex, TParsingResults& R) {
+  TDepthGuard depth(FDepth);
+  if (FDepth > kMaxMatchDepth) throw TNestingLimit{AInputPos, ARuleIndex};
+  ++FEffort;
+  int32_t inputPos = AInputPos;
+  SkipRemarks(inputPos, R);
+
+  const TGrammarSequence& sequence = FProgram->Sequence(ASequence);
+  const TGrammarElement* element = FProgram->Elements(sequence);
+  const TGrammarElement* const last = element + sequence.ElementCount;
+  TSyntaxResult result = srNotDefined;
+  int32_t syntaxPos = 1;
+  QChar suggestion(0);
+  bool suggestionFlag = true;
+  bool exhausted = false;
+  int32_t recordRule = ARuleIndex;
+
+  while (result == srNotDefined) {
+    if (element == last) {
+      syntaxPos = sequence.SyntaxLength + 1;
+      result = AtEnd(inputPos, R) ? srCorrect : srOverFlow;
+      break;
+    }
+    const TGrammarElement& e = *element++;
+    const int32_t elementStart = inputPos;
+    syntaxPos = e.SyntaxEnd;
+
+    // Single-character elements take their character first.
+    QChar c(0);
+    int32_t takenAt = 0;
+    auto take = [&](bool ASkipRemarksAfter) {
+      if (AtEnd(inputPos, R)) {
+        exhausted = true;
+        return;
+      }
+      takenAt = inputPos;
+      c = Ch(inputPos++);
+      if (ASkipRemarksAfter) SkipRemarks(inputPos, R);
+    };
+    // A mismatch gives the character back.
+    auto mismatch = [&] {
+      result = srIncorrect;
+      inputPos = takenAt;
+      syntaxPos = e.SyntaxEnd - 1;
+    };
+    auto incomplete = [&] {
+      result = srIncomplete;
+      syntaxPos = e.SyntaxPos;
+    };
+    // A group that failed makes the whole call fail with its outcome.
+    auto groupFailed = [&](TSyntaxResult AResult, int32_t AInputPos, QChar ASuggestion,
+                           int32_t ASyntaxPos) {
+      result = AResult;
+      inputPos = AInputPos;
+      if (suggestionFlag) suggestion = ASuggestion;
+      syntaxPos = ASyntaxPos;
+    };
+
+    switch (e.Op) {
+      case TGrammarOp::Literal:
+        take(true);
+        if (exhausted) {
+          incomplete();
+          if (suggestionFlag) suggestion = QChar(e.Char);
+        } else if (FoldMatchAscii(c.unicode()) == e.FoldedChar) {
+          suggestionFlag = true;
+        } else {
+          mismatch();
+        }
+        break;
+
+      case TGrammarOp::Digit:
+        take(true);
+        if (exhausted) {
+          incomplete();
+        } else if (c >= u'0' && c <= u'9') {
+          suggestionFlag = true;
+        } else {
+          mismatch();
+        }
+        break;
+
+      case TGrammarOp::IdLetter:
+        take(true);
+        if (exhausted) {
+          incomplete();
+        } else if (IsIdLetter(c.unicode()) || (FAllowUnicodeIds && IsUnicodeLetter(c))) {
+          suggestionFlag = true;
+        } else {
+          mismatch();
+        }
+        break;
+
+      case TGrammarOp::AnyChar:
+        take(true);
+        if (exhausted) {
+          incomplete();
+        } else {
+          suggestionFlag = false;
+        }
+        break;
+
+      case TGrammarOp::CustomLexeme:
+        take(false);
+        if (exhausted) {
+          incomplete();
+        } else if (CharInLexeme(e.Arg, c)) {
+          suggestionFlag = true;
+        } else {
+          mismatch();
+        }
+        break;
+
+      case TGrammarOp::AcceptChar:
+        take(false);
+        if (exhausted) {
+          incomplete();
+        } else if (AcceptCharacter(ANodes, ARuleIndex, takenAt)) {
+          suggestionFlag = true;
+        } else {
+          mismatch();
+        }
+        break;
+
+      case TGrammarOp::WordEnd:
+        take(true);
+        if (exhausted) {
+          incomplete();
+        } else if (c.unicode() <= 32) {
+          suggestionFlag = true;
+        } else if (c == u'(' || c == u';') {
+          inputPos = takenAt;
+        } else {
+          mismatch();
+        }
+        break;
+
+      case TGrammarOp::StringLiteral: {
+        take(false);
+        if (exhausted) {
+          incomplete();
+          suggestion = QChar(0);
+          break;
+        }
+        if (c != FStringDelimitter) {
+          mismatch();
+          break;
+        }
+        for (;;) {
+          if (inputPos > FEndPos) {
+            exhausted = true;
+            incomplete();
+            suggestion = QChar(0);
+            break;
+          }
+          const int32_t at = inputPos++;
+          if (Ch(at) != FStringDelimitter) continue;
+          if (at == FEndPos || Ch(inputPos) != FStringDelimitter) break;
+          ++inputPos;  // a doubled delimiter stands for one
+        }
+        break;
+      }
+
+      case TGrammarOp::Blank:
+        suggestionFlag = false;
+        for (;;) {
+          if (AtEnd(inputPos, R)) {
+            exhausted = true;
+            break;
+          }
+          if (Ch(inputPos).unicode() > 32) break;
+          ++inputPos;
+          SkipRemarks(inputPos, R);
+        }
+        break;
+
+      case TGrammarOp::LineBreakBlank:
+      case TGrammarOp::SameLineBlank: {
+        if (exhausted) {
+          result = srIncomplete;
+          syntaxPos = e.SyntaxEnd - 1;
+          break;
+        }
+        const bool sameLine = e.Op == TGrammarOp::SameLineBlank;
+        const char16_t first = Ch(inputPos).unicode();
+        bool ok = first <= 32 && !(sameLine && IsLineBreak(first));
+        bool sawLineBreak = IsLineBreak(first);
+        if (ok) {
+          ++inputPos;
+          for (;;) {
+            if (AtEnd(inputPos, R)) {
+              exhausted = true;
+              break;
+            }
+            const char16_t next = Ch(inputPos).unicode();
+            if (next > 32) break;
+            if (IsLineBreak(next)) {
+              if (sameLine) {
+                ok = false;
+                break;
+              }
+              sawLineBreak = true;
+            }
+            ++inputPos;
+            SkipRemarks(inputPos, R);
+          }
+        }
+        if (ok && !sameLine && !sawLineBreak) ok = false;
+        if (!ok) {
+          result = srIncorrect;
+          syntaxPos = e.SyntaxEnd - 1;
+          inputPos = elementStart - 1;
+        }
+        break;
+      }
+
+      case TGrammarOp::Option: {
+        const int keep = ANodes->Count();
+        if (NestedMatch(e, e.Arg, ANodes, inputPos, ARuleIndex, R)) {
+          inputPos = R.InputPos;
+          FLastRemarkEnd = 0;
+          suggestionFlag = true;
+        } else {
+          AfterFailedAttempt(ANodes, keep, inputPos);
+          suggestionFlag = false;
+        }
+        break;
+      }
+
+      case TGrammarOp::Repetition: {
+        int keep = ANodes->Count();
+        if (!NestedMatch(e, e.Arg, ANodes, inputPos, ARuleIndex, R)) {
+          const TSyntaxResult failed = R.Result;
+          const int32_t failedAt = R.InputPos;
+          const QChar failedSuggestion = R.Suggestion;
+          const int32_t failedSyntaxPos = e.SyntaxPos + R.SyntaxPos;
+          AfterFailedAttempt(ANodes, keep, inputPos);
+          groupFailed(failed, failedAt, failedSuggestion, failedSyntaxPos);
+          break;
+        }
+        inputPos = R.InputPos;
+        FLastRemarkEnd = 0;
+        suggestionFlag = false;
+        for (;;) {
+          if (FTargetPos > 0 && AtEnd(inputPos, R)) break;
+          keep = ANodes->Count();
+          if (!NestedMatch(e, e.Arg, ANodes, inputPos, ARuleIndex, R)) {
+            AfterFailedAttempt(ANodes, keep, inputPos);
+            break;
+          }
+          // Content that can match empty input would repeat forever; an attempt that took
+          // nothing ends the repetition and leaves nothing behind.
+          if (R.InputPos == inputPos) {
+            DropNodes(ANodes, keep);
+            break;
+          }
+          inputPos = R.InputPos;
+          FLastRemarkEnd = 0;
+        }
+        break;
+      }
+
+      case TGrammarOp::Choice: {
+        bool matched = false;
+        TSyntaxResult kept = srNotDefined;
+        int32_t keptInputPos = 0;
+        int32_t keptSyntaxPos = 0;
+        QChar keptSuggestion(0);
+        for (int32_t i = 0; i < e.Count; ++i) {
+          const TGrammarAlternative& alternative = FProgram->Alternative(e.Arg + i);
+          const int keep = ANodes->Count();
+          if (NestedMatch(e, alternative.Sequence, ANodes, inputPos, ARuleIndex, R)) {
+            inputPos = R.InputPos;
+            FLastRemarkEnd = 0;
+            suggestionFlag = true;
+            matched = true;
+            break;
+          }
+          const TSyntaxResult failed = R.Result;
+          const int32_t failedAt = R.InputPos;
+          const QChar failedSuggestion = R.Suggestion;
+          const int32_t failedSyntaxPos = alternative.Offset + R.SyntaxPos;
+          AfterFailedAttempt(ANodes, keep, inputPos);
+          if (i == 0) {
+            kept = failed;
+            keptInputPos = failedAt;
+            keptSuggestion = failedSuggestion;
+            keptSyntaxPos = failedSyntaxPos;
+          } else if (failed != kept || failed == srIncorrect) {
+            kept = srIncorrect;
+            keptSuggestion = QChar(0);
+            keptSyntaxPos = 0;
+            if (keptInputPos != failedAt) keptInputPos = elementStart;
+          } else if (keptSuggestion != failedSuggestion) {
+            keptSuggestion = QChar(0);
+          }
+        }
+        if (!matched) groupFailed(kept, keptInputPos, keptSuggestion, e.SyntaxPos + keptSyntaxPos);
+        break;
+      }
+
+      case TGrammarOp::Reference: {
+        const int keep = ANodes->Count();
+        if (MatchReference(e.Arg, ANodes, inputPos, R)) {
+          inputPos = R.InputPos;
+          FLastRemarkEnd = 0;
+          suggestionFlag = true;
+        } else {
+          const TSyntaxResult failed = R.Result;
+          const int32_t failedAt = R.InputPos;
+          const QChar failedSuggestion = R.Suggestion;
+          AfterFailedAttempt(ANodes, keep, inputPos);
+          groupFailed(failed, failedAt, failedSuggestion, e.SyntaxPos);
+          recordRule = e.Arg;
+        }
+        break;
+      }
+
+      case TGrammarOp::Quoted: {
+        const int keep = ANodes->Count();
+        if (NestedMatch(e, e.Arg, ANodes, inputPos, ARuleIndex, R)) {
+          inputPos = R.InputPos;
+          FLastRemarkEnd = 0;
+          suggestionFlag = true;
+        } else {
+          const TSyntaxResult failed = R.Result;
+          const int32_t failedAt = R.InputPos;
+          const QChar failedSuggestion = R.Suggestion;
+          const int32_t failedSyntaxPos = e.SyntaxPos + R.SyntaxPos;
+          AfterFailedAttempt(ANodes, keep, inputPos);
+          groupFailed(failed, failedAt, failedSuggestion, failedSyntaxPos);
+        }
+        break;
+      }
+
+      case TGrammarOp::Fault:
+        RaiseGrammarFault(e.Arg, ARuleIndex);
+    }
+  }
+
+  R.Result = result;
+  R.InputPos = inputPos;
+  R.SyntaxPos = syntaxPos;
+  R.Suggestion = suggestion;
+  if (result != srCorrect && inputPos > R.MaxInputPos) {
+    R.NoTerminalIndex = recordRule;
+    R.MaxInputPos = inputPos;
+    R.LastResult = result;
+  }
+  return result == srCorrect;
+}
+
+}  // namespace zt

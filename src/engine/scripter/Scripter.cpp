@@ -1,0 +1,430 @@
+#include "engine/scripter/Scripter.h"
+
+#include "engine/compiler/Script.h"
+#include "engine/debugger/DebugWatches.h"
+#include "engine/events/EventAdapter.h"
+#include "engine/events/EventBroker.h"
+#include "engine/libraries/LibraryResolver.h"
+#include "engine/machine/VirtualMachine.h"
+#include "engine/objects/ScriptBaseObject.h"
+#include "engine/objects/ScriptFormFactory.h"
+#include "engine/values/EngineErrors.h"
+#include "engine/values/InternalObject.h"
+#include "engine/values/ScriptValues.h"
+#include "platform/rtl/TMemoryStream.h"
+#include "platform/rtl/VariantArray.h"
+
+#include <unordered_set>
+
+#include <algorithm>
+
+namespace zt {
+
+ZT_DEFINE_CLASS(TvxCustomScripter, TComponent)
+
+TvxCustomScripter::TvxCustomScripter(TComponent* AOwner)
+    : TComponent(AOwner), FMachineClass(DefaultVirtualMachineClass) {
+  FScriptFormClass = DefaultScriptFormClass;
+  FScriptBaseObjectClass = TScriptBaseObject::StaticClass();
+  InitializeScripter();
+  for (TvxTypeKind kind :
+       {TvxTypeKind::tkInteger, TvxTypeKind::tkChar, TvxTypeKind::tkEnumeration,
+        TvxTypeKind::tkFloat, TvxTypeKind::tkString, TvxTypeKind::tkSet, TvxTypeKind::tkClass,
+        TvxTypeKind::tkWChar, TvxTypeKind::tkLString, TvxTypeKind::tkWString,
+        TvxTypeKind::tkVariant, TvxTypeKind::tkArray, TvxTypeKind::tkInt64, TvxTypeKind::tkUString})
+    FTypeInfoFilter |= 1u << static_cast<unsigned>(kind);
+  FClasses = std::make_unique<TvxClasses>(this);
+  FCurrentScript = AddScript();
+  FDefaultInstances = std::make_unique<TvxObjects>(FClasses.get());
+  FEventBroker = std::make_unique<TvxScripterEventBroker>(this);
+  FEventBroker->SetEventAdapters(&EventAdapters());
+  SetEventSupport(true);
+  DefineClass(TComponent::StaticClass())
+      ->DefineMethod(QStringLiteral("Create"), 1, TvxTypeKind::tkClass, TComponent::StaticClass(),
+                     TMachineProc::Of<&TvxCustomScripter::CreateComponent>(this), true, 0,
+                     QStringLiteral("AOwner:TComponent"));
+  FWatches = std::make_unique<TvxScripterWatches>(this);
+  RegisterScriptObjectConstructors();
+  FInternalObject = std::make_unique<TvxInternalObject>();
+  FInternalInstance = FDefaultInstances->Add(FInternalObject.get());
+  TvxHostLibraries::Of(*this).LoadDefaultLibraries();
+  AddConstant(QStringLiteral("True"), Variant(true));
+  AddConstant(QStringLiteral("False"), Variant(false));
+}
+
+TvxCustomScripter::~TvxCustomScripter() {
+  FWatches.reset();
+  TvxHostLibraries::Of(*this).ReleaseScriptLibraries();
+  // One by one from the last: a unit's watches remove their debug scripts while it goes, and a
+  // unit may free an object or form that removes another unit.
+  while (!FScripts.empty()) {
+    std::unique_ptr<TvxScript> last = std::move(FScripts.back());
+    FScripts.pop_back();
+    if (FCurrentScript == last.get()) FCurrentScript = nullptr;
+  }
+  FEventBroker.reset();
+  FRecordWrappers.Clear();
+  FDefaultInstances.reset();
+  FInternalObject.reset();
+  FClasses.reset();
+}
+
+TvxScript* TvxCustomScripter::AddScript() {
+  TvxScriptClass scriptClass = DefaultScriptClass();
+  if (!scriptClass) scriptClass = FScriptClass;
+  if (scriptClass) return AddScript(scriptClass(this));
+  FScripts.push_back(std::make_unique<TvxScript>(this));
+  return FScripts.back().get();
+}
+
+TvxScript* TvxCustomScripter::AddScript(std::unique_ptr<TvxScript> script) {
+  FScripts.push_back(std::move(script));
+  return FScripts.back().get();
+}
+
+void TvxCustomScripter::RemoveScript(TvxScript* script) {
+  auto it =
+      std::find_if(FScripts.begin(), FScripts.end(), [&](auto& s) { return s.get() == script; });
+  if (it == FScripts.end()) return;
+  if (FCurrentScript == script) FCurrentScript = nullptr;
+  // The unit leaves the list before it is freed: its end drops its library registrations, which
+  // walks the other units, and its machine's watches remove units of their own.
+  std::unique_ptr<TvxScript> removed = std::move(*it);
+  FScripts.erase(it);
+  removed.reset();
+}
+
+TMemoryStream& TvxCustomScripter::PCode() {
+  if (!FPCode) FPCode = std::make_unique<TMemoryStream>();
+  return *FPCode;
+}
+
+bool TvxCustomScripter::PCodeHasData() const {
+  if (!FCurrentScript) RaiseInternalError(QStringLiteral("Default script is not available"));
+  return FSaveCompiledCode && FCurrentScript->Compiled();
+}
+
+TvxScript* TvxCustomScripter::ScriptByAddress(std::uintptr_t address) const {
+  // The number comes from a routine name that scripts and events carry; it is only trusted when
+  // it names a unit that is alive and belongs to this component.
+  auto* script = static_cast<TvxScript*>(FindLiveObject(address, TvxScript::StaticClass()));
+  if (!script) return nullptr;
+  for (const auto& own : FScripts)
+    if (own.get() == script) return script;
+  return nullptr;
+}
+
+TvxClass* TvxCustomScripter::GlobalScope() const {
+  return FInternalInstance->vxClass();
+}
+
+TvxClass* TvxCustomScripter::DefineClass(TClass hostClass, const QString& className) {
+  return FClasses->AddHostClass(hostClass, className);
+}
+
+TvxClass* TvxCustomScripter::UsesObject(TObject* object, const QString& name,
+                                        const QString& className) {
+  return FDefaultInstances->Add(object, name, className)->vxClass();
+}
+
+void TvxCustomScripter::AddObject(const QString& name, TObject* object) {
+  GlobalScope()->AddObject(name, object);
+}
+
+void TvxCustomScripter::AddConstant(const QString& name, const Variant& value) {
+  GlobalScope()->AddConstant(name, value);
+}
+
+TvxProperty* TvxCustomScripter::DefineProp(const QString& name, TvxTypeKind dataType,
+                                           TMachineProc getter, TMachineProc setter,
+                                           TClass propertyClass, bool isClassProp, int indexCount) {
+  return GlobalScope()->DefineProp(name, dataType, getter, setter, propertyClass, isClassProp,
+                                   indexCount);
+}
+
+TvxMethod* TvxCustomScripter::DefineMethod(const QString& name, int argCount,
+                                           TvxTypeKind resultDataType, TClass resultClass,
+                                           TMachineProc proc, bool isClassMethod, int defArgCount,
+                                           const QString& parameterHints) {
+  return GlobalScope()->DefineMethod(name, argCount, resultDataType, resultClass, proc,
+                                     isClassMethod, defArgCount, parameterHints);
+}
+
+void TvxCustomScripter::RemoveProperty(const QString& name) {
+  GlobalScope()->RemoveProperty(name);
+}
+
+bool TvxCustomScripter::PropertyExists(const QString& name) const {
+  return GlobalScope()->PropertyByName(name) != nullptr;
+}
+
+namespace {
+
+void MarkWrappers(const Variant& value, const TvxRecordWrapperPool& pool,
+                  std::unordered_set<const TObject*>& reachable, int depth) {
+  const Variant& v = value.Deref();
+  if (v.HasSignedIntPayload() && v.AsInt64Unchecked() != 0) {
+    const auto* candidate =
+        reinterpret_cast<const TObject*>(static_cast<std::uintptr_t>(v.AsInt64Unchecked()));
+    if (pool.Contains(candidate)) reachable.insert(candidate);
+  } else if (v.IsArray() && depth < 64) {
+    const int dims = VarArrayDimCount(v);
+    std::vector<std::int32_t> index(static_cast<std::size_t>(dims));
+    for (int d = 0; d < dims; ++d) index[d] = VarArrayLowBound(v, d + 1);
+    // Visits every element, the last dimension fastest.
+    for (;;) {
+      bool empty = false;
+      for (int d = 0; d < dims; ++d) empty = empty || VarArrayHighBound(v, d + 1) < index[d];
+      if (empty) return;
+      MarkWrappers(VarArrayGet(v, index), pool, reachable, depth + 1);
+      int d = dims - 1;
+      while (d >= 0 && ++index[d] > VarArrayHighBound(v, d + 1)) {
+        index[d] = VarArrayLowBound(v, d + 1);
+        --d;
+      }
+      if (d < 0) return;
+    }
+  }
+}
+
+}  // namespace
+
+void TvxCustomScripter::CollectRecordWrappers(const Variant* extraRoot) {
+  if (FRecordWrappers.Count() == 0) return;
+  std::unordered_set<const TObject*> reachable;
+  if (extraRoot) MarkWrappers(*extraRoot, FRecordWrappers, reachable, 0);
+  for (const auto& script : FScripts)
+    if (TvxVirtualMachine* machine = script->VirtualMachine())
+      for (const Variant& slot : machine->GlobalSlots())
+        MarkWrappers(slot, FRecordWrappers, reachable, 0);
+  FRecordWrappers.KeepOnly(reachable);
+}
+
+// ---- running ----------------------------------------------------------------------------------
+
+TvxVirtualMachine* TvxCustomScripter::CheckCurrentScript() {
+  if (!FCurrentScript) RaiseInternalError(QStringLiteral("Default script is not available"));
+  if (!FCurrentScript->VirtualMachine())
+    RaiseInternalError(QStringLiteral(
+        "Virtual Machine class not specified. Please add unit \"ScripterInit\" to the uses "
+        "clause of your application"));
+  return FCurrentScript->VirtualMachine();
+}
+
+Variant TvxCustomScripter::Execute(const Variant& input) {
+  return CheckCurrentScript()->Execute(input);
+}
+
+Variant TvxCustomScripter::Execute() {
+  return Execute(Variant::Null());
+}
+
+namespace {
+
+// "[N]name": the unit identity N and the routine name. False for a plain name.
+bool SplitQualifiedName(const QString& label, std::uintptr_t& unit, QString& routine) {
+  if (!label.startsWith('[')) return false;
+  const int close = label.indexOf(']');
+  const QString number = label.mid(1, close < 0 ? -1 : close - 1);
+  bool ok = false;
+  const qulonglong value = number.toULongLong(&ok);
+  if (!ok) throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(number));
+  unit = static_cast<std::uintptr_t>(value);
+  routine = close < 0 ? QString() : label.mid(close + 1);
+  return true;
+}
+
+}  // namespace
+
+QString TvxCustomScripter::BuildEventHandlerName(const TComponent* instance,
+                                                 const QString& propName) {
+  const bool on = propName.size() >= 2 &&
+                  propName.left(2).compare(QLatin1String("on"), Qt::CaseInsensitive) == 0;
+  return (instance ? instance->Name() : QString()) + (on ? propName.mid(2) : propName);
+}
+
+int TvxCustomScripter::DeclareEventHandler(const QString& procName) {
+  return FCurrentScript ? FCurrentScript->DeclareRoutineInSource(procName) : 0;
+}
+
+TvxVirtualMachine* TvxCustomScripter::GetInfoFromRoutineName(const QString& label,
+                                                             QString& routine) {
+  std::uintptr_t unit = 0;
+  if (!SplitQualifiedName(label, unit, routine)) {
+    routine = label;
+    return CheckCurrentScript();
+  }
+  TvxScript* script = unit ? ScriptByAddress(unit) : nullptr;
+  return script ? script->VirtualMachine() : nullptr;
+}
+
+Variant TvxCustomScripter::ExecuteSubroutine(const QString& label, const Variant& input) {
+  QString routine;
+  TvxVirtualMachine* machine = GetInfoFromRoutineName(label, routine);
+  return machine ? machine->ExecuteSubroutine(routine, input) : Variant();
+}
+
+Variant TvxCustomScripter::ExecuteSubroutine(const QString& label) {
+  return ExecuteSubroutine(label, Variant::Null());
+}
+
+Variant TvxCustomScripter::ExecuteSubroutine(const QString& label,
+                                             std::span<const Variant> arguments,
+                                             std::span<Variant*> byRef) {
+  QString routine;
+  TvxVirtualMachine* machine = GetInfoFromRoutineName(label, routine);
+  return machine ? machine->ExecuteSubroutine(routine, arguments, byRef) : Variant();
+}
+
+void TvxCustomScripter::Halt() {
+  TvxVirtualMachine* current = CheckCurrentScript();
+  current->Halt();
+  for (const auto& script : FScripts)
+    if (TvxVirtualMachine* machine = script->VirtualMachine(); machine && machine != current)
+      machine->Halt();
+}
+
+bool TvxCustomScripter::AnyMachineRunning() const {
+  for (const auto& script : FScripts)
+    if (script->VirtualMachine() && script->VirtualMachine()->Running()) return true;
+  return false;
+}
+
+bool TvxCustomScripter::Paused() const {
+  return FCurrentScript && FCurrentScript->VirtualMachine() &&
+         FCurrentScript->VirtualMachine()->Paused();
+}
+
+void TvxCustomScripter::SetPaused(bool value) {
+  for (const auto& script : FScripts)
+    if (TvxVirtualMachine* machine = script->VirtualMachine()) machine->SetPausedFlag(value);
+  if (AnyMachineRunning()) DoSingleDebugHook(nullptr);
+}
+
+bool TvxCustomScripter::Halted() const {
+  return FCurrentScript && FCurrentScript->VirtualMachine() &&
+         FCurrentScript->VirtualMachine()->Halted();
+}
+
+// ---- argument protocol ------------------------------------------------------------------------
+
+int TvxCustomScripter::InputArgCount() {
+  return CheckCurrentScript()->InputArgCount();
+}
+Variant TvxCustomScripter::GetInputArg(int index) {
+  return CheckCurrentScript()->GetInputArg(index);
+}
+QString TvxCustomScripter::GetInputArgAsString(int index) {
+  return CheckCurrentScript()->GetInputArgAsString(index);
+}
+std::int32_t TvxCustomScripter::GetInputArgAsInteger(int index) {
+  return CheckCurrentScript()->GetInputArgAsInteger(index);
+}
+std::int64_t TvxCustomScripter::GetInputArgAsInt64(int index) {
+  return CheckCurrentScript()->GetInputArgAsInt64(index);
+}
+std::uint64_t TvxCustomScripter::GetInputArgAsUInt64(int index) {
+  return CheckCurrentScript()->GetInputArgAsUInt64(index);
+}
+double TvxCustomScripter::GetInputArgAsFloat(int index) {
+  return CheckCurrentScript()->GetInputArgAsFloat(index);
+}
+bool TvxCustomScripter::GetInputArgAsBoolean(int index) {
+  return CheckCurrentScript()->GetInputArgAsBoolean(index);
+}
+TClass TvxCustomScripter::GetInputArgAsClass(int index) {
+  return CheckCurrentScript()->GetInputArgAsClass(index);
+}
+Variant TvxCustomScripter::GetArrayIndex(int dim) {
+  return CheckCurrentScript()->GetArrayIndex(dim);
+}
+void TvxCustomScripter::SetInputArg(int index, const Variant& value) {
+  CheckCurrentScript()->SetInputArg(index, value);
+}
+void TvxCustomScripter::SetInputArgIfByRef(int index, const Variant& value) {
+  CheckCurrentScript()->SetInputArgIfByRef(index, value);
+}
+void TvxCustomScripter::ReturnOutputArg(const Variant& value) {
+  CheckCurrentScript()->ReturnOutputArg(value);
+}
+
+QString TvxCustomScripter::LastExceptionMessage() {
+  return CheckCurrentScript()->LastExceptionMessage();
+}
+QString TvxCustomScripter::LastExceptionClassName() {
+  return CheckCurrentScript()->LastExceptionClassName();
+}
+int TvxCustomScripter::LastExceptionLine() {
+  return CheckCurrentScript()->LastExceptionLine();
+}
+int TvxCustomScripter::LastExceptionCol() {
+  return CheckCurrentScript()->LastExceptionCol();
+}
+
+// ---- reports ----------------------------------------------------------------------------------
+
+void TvxCustomScripter::DoCompileError(QString& message, int row, int col, bool& showException,
+                                       TvxScript*) {
+  if (OnCompileError) OnCompileError(this, message, row, col, showException);
+}
+
+void TvxCustomScripter::CompileError(const QString& message, int row, int col, TvxScript* script) {
+  QString text = message;
+  if (script && !script->UnitName.isEmpty())
+    text = QStringLiteral("Unit ") + script->UnitName + QStringLiteral(": ") + text;
+  bool showException = true;
+  if (!(script && script->FIsDebugScript)) DoCompileError(text, row, col, showException, script);
+  if (!showException) throw EAbort(QStringLiteral("Operation aborted"));
+  throw EvxCompileError(text + QStringLiteral(".\r\nSource position: %1,%2").arg(row).arg(col));
+}
+
+void TvxCustomScripter::RuntimeError(const QString& message, TvxScript* script) {
+  int row = 0, col = 0;
+  if (script && script->VirtualMachine())
+    script->GetInstructionRowCol(script->VirtualMachine()->CurrentInstruction(), row, col);
+  QString text = message;
+  if (script && !script->UnitName.isEmpty())
+    text = QStringLiteral("File library ") + script->UnitName + QStringLiteral(": ") + text;
+  bool showException = true;
+  if (!(script && script->FIsDebugScript) && OnRuntimeError)
+    OnRuntimeError(this, text, row, col, showException);
+  if (!showException) throw EAbort(QStringLiteral("Operation aborted"));
+  throw EvxScripterRuntime(script, row, col, text);
+}
+
+void TvxCustomScripter::DoBeforeExecute(TvxVirtualMachine* machine, const QString& label) {
+  if (OnBeforeExecute) OnBeforeExecute(machine, label);
+}
+
+void TvxCustomScripter::NotifyRunningChanged(TvxVirtualMachine* machine) {
+  const bool running = Running();
+  if (running == FLastRunning) return;
+  FLastRunning = running;
+  DoRunningChanged(machine);
+}
+
+void TvxCustomScripter::DoRunningChanged(TvxVirtualMachine* sender) {
+  if (OnRunningChanged) OnRunningChanged(sender);
+}
+
+bool TvxCustomScripter::DoDebugHook() {
+  if (!OnDebugHook) return false;
+  OnDebugHook(this);
+  return true;
+}
+
+void TvxCustomScripter::CreateComponent(TvxVirtualMachine* machine) {
+  TvxClass* entry = machine->GetCurrentClass();
+  TClass hostClass = entry ? entry->ClassRef : nullptr;
+  if (!hostClass || !hostClass->Factory)
+    machine->RuntimeError(QStringLiteral("Cannot create an object of class '%1'")
+                              .arg(entry ? entry->Name : QString()));
+  auto* owner = ObjectAs<TComponent>(machine->GetInputArgAsObject(0));
+  machine->ReturnOutputArg(ObjectToVariant(hostClass->Factory(owner)));
+}
+
+void TvxCustomScripter::DoSingleDebugHook(TvxVirtualMachine*) {
+  if (OnSingleDebugHook) OnSingleDebugHook(this);
+}
+
+}  // namespace zt

@@ -1,0 +1,104 @@
+// The host component's side of event binding: scripts read and write event properties of host
+// objects through these translators while event support is on.
+#include "engine/events/EventBroker.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/scripter/Scripter.h"
+#include "engine/values/ScriptValues.h"
+#include "platform/rtl/Rtti.h"
+
+namespace zt {
+
+namespace {
+
+QString Hex4(std::uintptr_t value) {
+  return QString::number(static_cast<qulonglong>(value), 16).toUpper().rightJustified(4, u'0');
+}
+
+// nil (a byte 0), 0 of the narrower integer kinds, Null, Empty and '' ask for removal; a 64-bit
+// zero does not, it names the routine "0".
+bool AsksForRemoval(const Variant& value) {
+  const Variant& v = value.Deref();
+  if (v.IsEmpty() || v.IsNull()) return true;
+  switch (v.VType()) {
+    case varByte:
+    case varSmallint:
+    case varWord:
+    case varInteger:
+      if (VariantToInt64(v) == 0) return true;
+      break;
+    default:
+      break;
+  }
+  return VariantToString(v).isEmpty();
+}
+
+TvxEventPlacement PlacementOf(TEventSetMode mode) {
+  switch (mode) {
+    case TEventSetMode::esAddEventOnTop:
+      return TvxEventPlacement::epTopCall;
+    case TEventSetMode::esAddEventOnBottom:
+      return TvxEventPlacement::epBottomCall;
+    case TEventSetMode::esReplaceEvent:
+      break;
+  }
+  return TvxEventPlacement::epReplaceCall;
+}
+
+}  // namespace
+
+void TvxCustomScripter::SetEventSupport(bool value) {
+  if (value == FEventSupport) return;
+  FEventSupport = value;
+  const std::uint32_t methodBit = 1u << static_cast<unsigned>(TvxTypeKind::tkMethod);
+  if (value) {
+    FTypeInfoFilter |= methodBit;
+    OnTranslateMethodGetter =
+        TTranslateMethodGetterProc::Bind<&TvxCustomScripter::TranslateEventGetter>(this);
+    OnTranslateMethodSetter =
+        TTranslateMethodSetterProc::Bind<&TvxCustomScripter::TranslateEventSetter>(this);
+  } else {
+    FTypeInfoFilter &= ~methodBit;
+    OnTranslateMethodGetter = nullptr;
+    OnTranslateMethodSetter = nullptr;
+  }
+}
+
+void TvxCustomScripter::TranslateEventGetter(TvxVirtualMachine*, TObject* instance,
+                                             const TRttiProperty* propInfo, Variant& value) {
+  const TMethod handler = TvxScripterEventBroker::GetEventHandler(instance, propInfo);
+  const TvxEventDispatcher* dispatcher = TvxScripterEventBroker::DispatcherOf(handler);
+  if (dispatcher && dispatcher->EventBroker() == FEventBroker.get()) {
+    value = Variant(dispatcher->RoutineName);
+    return;
+  }
+  value = Variant(u'@' + Hex4(reinterpret_cast<std::uintptr_t>(handler.Data)) + u'-' +
+                  Hex4(reinterpret_cast<std::uintptr_t>(handler.Code)));
+}
+
+void TvxCustomScripter::TranslateEventSetter(TvxVirtualMachine*, TObject* instance,
+                                             const TRttiProperty* propInfo, const Variant& value) {
+  TvxScripterEventBroker& broker = *FEventBroker;
+  if (!AsksForRemoval(value)) {
+    broker.InstallDispatcher(instance, propInfo, VariantToString(value.Deref()), this,
+                             PlacementOf(FEventSetMode), FCurrentScript);
+    return;
+  }
+  switch (FEventUnsetMode) {
+    case TEventUnsetMode::euReplaceNil:
+      broker.InstallDispatcher(instance, propInfo, QString(), this,
+                               TvxEventPlacement::epReplaceCall, FCurrentScript);
+      break;
+    case TEventUnsetMode::euOriginalEvent:
+      while (broker.RemoveDispatcher(instance, propInfo, QString(), nullptr)) {
+      }
+      break;
+    case TEventUnsetMode::euClearEvent:
+      TvxScripterEventBroker::SetEventHandler(instance, propInfo, TMethod{});
+      break;
+    case TEventUnsetMode::euPreviousEvent:
+      broker.RemoveDispatcher(instance, propInfo, QString(), this);
+      break;
+  }
+}
+
+}  // namespace zt

@@ -1,0 +1,820 @@
+#include "engine/values/ClassRegistry.h"
+
+#include "engine/machine/VirtualMachine.h"
+#include "engine/scripter/Scripter.h"
+#include "engine/values/DefaultInstances.h"
+#include "engine/values/EngineErrors.h"
+#include "engine/values/InternalObject.h"
+#include "engine/values/NameRules.h"
+#include "engine/values/ScriptValues.h"
+#include "engine/values/ScripterLibrary.h"
+#include "platform/rtl/Exception.h"
+
+#include <algorithm>
+#include <type_traits>
+
+namespace zt {
+
+ZT_DEFINE_CLASS(TvxClass, TObject)
+
+namespace {
+
+QString LibraryUnderRegistration(const TvxCustomScripter* scripter) {
+  return scripter ? scripter->LibraryNameUnderRegistration() : QString();
+}
+
+// A routine whose receiver was `from` now runs on `to` (members copied between entries keep
+// routines bound to themselves or to their host component).
+TGenericProc Rebound(TGenericProc proc, const void* from, void* to) {
+  if (proc.Data == from) proc.Data = to;
+  return proc;
+}
+
+}  // namespace
+
+// ---- members ----------------------------------------------------------------------------------
+
+template <class T>
+int TvxMembers<T>::IndexOf(const QString& name) const {
+  for (int i = Count() - 1; i >= 0; --i)
+    if (SameText(FItems[static_cast<std::size_t>(i)]->Name, name)) return i;
+  return -1;
+}
+
+template <class T>
+T* TvxMembers<T>::ByName(const QString& name) const {
+  const int i = IndexOf(name);
+  return i >= 0 ? Items(i) : nullptr;
+}
+
+template <class T>
+T* TvxMembers<T>::ClassMemberByName(const QString& name) const {
+  for (int i = Count() - 1; i >= 0; --i) {
+    T* item = Items(i);
+    bool isClassMember;
+    if constexpr (std::is_same_v<T, TvxProperty>)
+      isClassMember = item->IsClassProp;
+    else
+      isClassMember = item->IsClassMethod;
+    if (isClassMember && SameText(item->Name, name)) return item;
+  }
+  return nullptr;
+}
+
+namespace {
+
+template <class TList>
+auto FindStoredIn(const TList& list, int count, int index, const QString& name, bool trustIndex)
+    -> decltype(list[0]) {
+  if (index >= 0 && index < count && (trustIndex || SameText(list[index]->Name, name)))
+    return list[index];
+  if (trustIndex) return nullptr;
+  for (int d = 1; index - d >= 0 || index + d < count; ++d) {
+    if (index + d >= 0 && index + d < count && SameText(list[index + d]->Name, name))
+      return list[index + d];
+    if (index - d >= 0 && index - d < count && SameText(list[index - d]->Name, name))
+      return list[index - d];
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+template <class T>
+T* TvxMembers<T>::FindStored(int index, const QString& name, bool trustIndex) const {
+  return FindStoredIn(*this, Count(), index, name, trustIndex);
+}
+
+template <class T>
+int TvxMembers<T>::IndexOfItem(const T* item) const {
+  for (int i = 0; i < Count(); ++i)
+    if (FItems[static_cast<std::size_t>(i)].get() == item) return i;
+  return -1;
+}
+
+template <class T>
+T* TvxMembers<T>::Append(std::unique_ptr<T> item) {
+  FItems.push_back(std::move(item));
+  return FItems.back().get();
+}
+
+template <class T>
+void TvxMembers<T>::Remove(T* item) {
+  auto it = std::find_if(FItems.begin(), FItems.end(), [&](auto& p) { return p.get() == item; });
+  if (it != FItems.end()) FItems.erase(it);
+}
+
+template class TvxMembers<TvxProperty>;
+template class TvxMembers<TvxMethod>;
+
+// ---- properties -------------------------------------------------------------------------------
+
+int TvxProperty::Index() const {
+  return FOwner ? FOwner->Properties.IndexOfItem(this) : -1;
+}
+
+void TvxProperty::Assign(const TvxProperty& source) {
+  Name = source.Name;
+  DataType = source.DataType;
+  Getter = Rebound(Rebound(source.Getter, &source, this), source.Scripter, Scripter);
+  Setter = Rebound(Rebound(source.Setter, &source, this), source.Scripter, Scripter);
+  FPropertyClass = source.FPropertyClass;
+  FVirtualClass = source.FVirtualClass;
+  PropInfo = source.PropInfo;
+  PropType = source.PropType;
+  Value = source.Value;
+  IsClassProp = source.IsClassProp;
+  IndexCount = source.IndexCount;
+}
+
+TvxClass* TvxProperty::UpdateObjectInfo() {
+  TvxClass* result = nullptr;
+  if (DataType == TvxTypeKind::tkClass) {
+    if (FVirtualClass) {
+      result = FVirtualClass;
+    } else if (!FPropertyClass || (Scripter && Scripter->DeferObjectResolution())) {
+      result = UndefinedClass();
+    } else if (TvxClasses* registry = FOwner ? FOwner->Collection() : nullptr) {
+      if (registry->TestCheckLoaded(FPropertyClass, result, FPropertyClassName))
+        result->SetImplicitElement(this);
+    }
+  } else if (DataType == TvxTypeKind::tkVariant) {
+    result = UndefinedClass();
+  }
+  FVirtualClass = result;
+  return result;
+}
+
+void TvxProperty::AssignStoredValue(TGenericProc getter, TGenericProc setter,
+                                    const Variant& value) {
+  Getter = getter;
+  Setter = setter;
+  Value = value;
+  if (!FOwner) return;
+  for (TvxClass* descendant : FOwner->FDescendants)
+    if (TvxProperty* own = descendant->PropertyByName(Name))
+      own->AssignStoredValue(getter, setter, value);
+}
+
+template <class T>
+T* TvxProperty::VariableAddress() const {
+  return reinterpret_cast<T*>(static_cast<std::uintptr_t>(Value.AsInt64Unchecked()));
+}
+
+void TvxProperty::GetStoredValue(TvxVirtualMachine* machine) {
+  machine->ReturnOutputArg(Value);
+}
+
+void TvxProperty::GetVariantVariable(TvxVirtualMachine* machine) {
+  machine->ReturnOutputArg(*VariableAddress<Variant>());
+}
+
+void TvxProperty::SetVariantVariable(TvxVirtualMachine* machine) {
+  *VariableAddress<Variant>() = machine->GetInputArg(0);
+}
+
+void TvxProperty::GetDoubleVariable(TvxVirtualMachine* machine) {
+  machine->ReturnOutputArg(Variant(*VariableAddress<double>()));
+}
+
+void TvxProperty::SetDoubleVariable(TvxVirtualMachine* machine) {
+  *VariableAddress<double>() = machine->GetInputArgAsFloat(0);
+}
+
+void TvxProperty::GetSingleVariable(TvxVirtualMachine* machine) {
+  machine->ReturnOutputArg(Variant(static_cast<double>(*VariableAddress<float>())));
+}
+
+void TvxProperty::SetSingleVariable(TvxVirtualMachine* machine) {
+  *VariableAddress<float>() = static_cast<float>(machine->GetInputArgAsFloat(0));
+}
+
+void TvxProperty::GetStringVariable(TvxVirtualMachine* machine) {
+  machine->ReturnOutputArg(Variant(*VariableAddress<QString>()));
+}
+
+void TvxProperty::SetStringVariable(TvxVirtualMachine* machine) {
+  *VariableAddress<QString>() = machine->GetInputArgAsString(0);
+}
+
+void TvxProperty::GetIntegerVariable(TvxVirtualMachine* machine) {
+  machine->ReturnOutputArg(Variant(*VariableAddress<std::int32_t>()));
+}
+
+void TvxProperty::SetIntegerVariable(TvxVirtualMachine* machine) {
+  *VariableAddress<std::int32_t>() = machine->GetInputArgAsInteger(0);
+}
+
+void TvxProperty::GetBooleanVariable(TvxVirtualMachine* machine) {
+  machine->ReturnOutputArg(Variant(*VariableAddress<bool>()));
+}
+
+void TvxProperty::SetBooleanVariable(TvxVirtualMachine* machine) {
+  *VariableAddress<bool>() = machine->GetInputArg(0).AsBoolean();
+}
+
+// ---- methods ----------------------------------------------------------------------------------
+
+void TvxMethod::SetArgCount(int count) {
+  ArgDefs.resize(static_cast<std::size_t>(std::max(0, count)));
+}
+
+int TvxMethod::Index() const {
+  return FOwner ? FOwner->Methods.IndexOfItem(this) : -1;
+}
+
+void TvxMethod::Assign(const TvxMethod& source) {
+  Name = source.Name;
+  Proc = Rebound(Rebound(source.Proc, source.Scripter, Scripter), &source, this);
+  ResultDataType = source.ResultDataType;
+  ResultType = source.ResultType;
+  ArgDefs = source.ArgDefs;
+  DefArgCount = source.DefArgCount;
+  Code = source.Code;
+  FResultClass = source.FResultClass;
+  FResultVirtualClass = source.FResultVirtualClass;
+  IsClassMethod = source.IsClassMethod;
+  ByRefArgMask = source.ByRefArgMask;
+}
+
+TvxClass* TvxMethod::UpdateObjectInfo() {
+  TvxClass* result = nullptr;
+  if (ResultDataType == TvxTypeKind::tkClass) {
+    if (FResultVirtualClass) {
+      result = FResultVirtualClass;
+    } else if (!FResultClass || (Scripter && Scripter->DeferObjectResolution())) {
+      result = UndefinedClass();
+    } else if (TvxClasses* registry = FOwner ? FOwner->Collection() : nullptr) {
+      if (registry->TestCheckLoaded(FResultClass, result, FResultClassName))
+        result->SetImplicitElement(this);
+    }
+  } else if (ResultDataType == TvxTypeKind::tkVariant) {
+    result = UndefinedClass();
+  }
+  FResultVirtualClass = result;
+  return result;
+}
+
+void TvxMethod::UpdateParameterHints(const QString& hints) {
+  QString rest = hints.trimmed();
+  for (std::size_t i = 0; !rest.isEmpty() && i < ArgDefs.size(); ++i) {
+    QString hint;
+    const int semicolon = rest.indexOf(';');
+    if (semicolon >= 0) {
+      hint = rest.left(semicolon);
+      rest = rest.mid(semicolon + 1);
+    } else {
+      hint = rest;
+      rest.clear();
+    }
+    TvxDataDef& def = ArgDefs[i];
+    const int equals = hint.indexOf('=');
+    def.DefaultValueText = equals >= 0 ? hint.mid(equals + 1).trimmed() : QString();
+    if (equals >= 0) hint = hint.left(equals);
+    const int colon = hint.indexOf(':');
+    def.DataTypeName = colon >= 0 ? hint.mid(colon + 1).trimmed() : QString();
+    if (colon >= 0) hint = hint.left(colon);
+    def.Name = hint.trimmed();
+  }
+}
+
+void TvxMethod::SetVarArgs(std::initializer_list<int> indexes) {
+  SetVarArgs(std::vector<int>(indexes));
+}
+
+void TvxMethod::SetVarArgs(const std::vector<int>& indexes) {
+  ByRefArgMask = 0;
+  for (int k : indexes) {
+    if (k < 0 || k >= ArgCount())
+      throw EListError(QStringLiteral("List index out of bounds (%1)").arg(k));
+    ArgDefs[static_cast<std::size_t>(k)].Modifier = TvxArgumentModifier::moVar;
+    ByRefArgMask |= 1u << (k % 32);
+  }
+  if (!FOwner) return;
+  for (TvxClass* descendant : FOwner->FDescendants) {
+    TvxMethod* own = descendant->MethodByName(Name);
+    if (own && own->ArgCount() == ArgCount()) own->SetVarArgs(indexes);
+  }
+}
+
+bool TvxMethod::IsByRefArg(int index) const {
+  return index >= 0 && index < ArgCount() &&
+         ArgDefs[static_cast<std::size_t>(index)].Modifier == TvxArgumentModifier::moVar;
+}
+
+QString TvxMethod::ResultTypeName() const {
+  if (!FResultClassName.isEmpty()) return FResultClassName;
+  switch (ResultDataType) {
+    case TvxTypeKind::tkInteger:
+    case TvxTypeKind::tkInt64:
+      return QStringLiteral("Integer");
+    case TvxTypeKind::tkFloat:
+      return QStringLiteral("Double");
+    case TvxTypeKind::tkString:
+    case TvxTypeKind::tkLString:
+    case TvxTypeKind::tkWString:
+    case TvxTypeKind::tkUString:
+      return QStringLiteral("string");
+    default:
+      return {};
+  }
+}
+
+// ---- entries ----------------------------------------------------------------------------------
+
+TvxClass::TvxClass(TvxClasses* collection) : FCollection(collection) {}
+
+TvxClass::~TvxClass() {
+  DetachFromRelatives();
+}
+
+void TvxClass::DetachFromRelatives() {
+  for (TvxClass* descendant : FDescendants) descendant->Ancestor = nullptr;
+  FDescendants.clear();
+  if (Ancestor) {
+    auto& siblings = Ancestor->FDescendants;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    Ancestor = nullptr;
+  }
+}
+
+TvxCustomScripter* TvxClass::Scripter() const {
+  return FCollection ? FCollection->Scripter() : nullptr;
+}
+
+int TvxClass::Index() const {
+  return FCollection ? FCollection->IndexOfItem(this) : -1;
+}
+
+bool TvxClass::IsInternalClass() const {
+  return ClassRef && ClassRef->InheritsFrom(TvxInternalObject::StaticClass());
+}
+
+bool TvxClass::IsLibraryClass() const {
+  return ClassRef && ClassRef->InheritsFrom(TvxScripterLibrary::StaticClass());
+}
+
+TvxProperty* TvxClass::ClassPropertyByName(const QString& name) const {
+  return Properties.ClassMemberByName(name);
+}
+
+TvxMethod* TvxClass::ClassMethodByName(const QString& name) const {
+  return Methods.ClassMemberByName(name);
+}
+
+void TvxClass::RemoveProperty(const QString& name) {
+  if (TvxProperty* p = PropertyByName(name)) {
+    if (DefaultProperty == p) DefaultProperty = nullptr;
+    Properties.Remove(p);
+  }
+}
+
+TvxClass* TvxClass::CastFromString(const QString& className) {
+  for (TvxClass* entry = this; entry; entry = entry->Ancestor)
+    if (SameText(entry->Name, className)) return entry;
+  return nullptr;
+}
+
+bool TvxClass::IsDefaultInstance() const {
+  const TvxCustomScripter* scripter = Scripter();
+  if (!scripter) return false;
+  const TvxObjects& instances = scripter->DefaultInstances();
+  for (int i = 0; i < instances.Count(); ++i)
+    if (instances[i]->vxClass() == this) return true;
+  return false;
+}
+
+namespace {
+template <class TMember>
+std::unique_ptr<TvxClassRef> ImplicitRefTo(const TvxClass& entry, TMember* element, bool isMethod) {
+  auto ref = std::make_unique<TvxClassRef>();
+  ref->ClassIndex = entry.Index();
+  ref->ElementIndex = element->Index();
+  ref->ElementIsMethod = isMethod;
+  ref->ClassName = entry.Name;
+  ref->ElementName = element->Name;
+  if (TvxClass* owner = element->vxClass()) {
+    ref->ElementClassIndex = owner->Index();
+    ref->ElementClassName = owner->Name;
+  }
+  return ref;
+}
+}  // namespace
+
+void TvxClass::SetImplicitElement(TvxProperty* value) {
+  FImplicitClassRef = ImplicitRefTo(*this, value, false);
+}
+
+void TvxClass::SetImplicitElement(TvxMethod* value) {
+  FImplicitClassRef = ImplicitRefTo(*this, value, true);
+}
+
+void TvxClass::SetDefaultProperty(TvxProperty* value) {
+  DefaultProperty = value;
+  if (!value || !PassesMembersOn()) return;
+  for (TvxClass* descendant : FDescendants) {
+    if (descendant->DefaultProperty || descendant->IsInternalClass() ||
+        descendant->IsLibraryClass())
+      continue;
+    descendant->SetDefaultProperty(descendant->PropertyByName(value->Name));
+  }
+}
+
+void TvxClass::LinkAncestor(const QString& ancestorName) {
+  if (FCollection && ClassRef && ClassRef->Parent) FCollection->AddHostClass(ClassRef->Parent);
+  Ancestor = FCollection ? FCollection->ClassByName(ancestorName) : nullptr;
+  if (!Ancestor || Ancestor == this) {
+    Ancestor = nullptr;
+    return;
+  }
+  auto& siblings = Ancestor->FDescendants;
+  if (std::find(siblings.begin(), siblings.end(), this) != siblings.end()) return;
+  siblings.push_back(this);
+  if (!IsInternalClass() || IsLibraryClass()) {
+    for (const auto& method : Ancestor->Methods) {
+      TvxMethod* copy = Methods.Append(std::make_unique<TvxMethod>(this, Scripter()));
+      copy->Assign(*method);
+      ApplyLibContext(copy->LibContext);
+    }
+    for (const auto& property : Ancestor->Properties) {
+      if (property->PropInfo) continue;
+      TvxProperty* copy = Properties.Append(std::make_unique<TvxProperty>(this, Scripter()));
+      copy->Assign(*property);
+      ApplyLibContext(copy->LibContext);
+    }
+  }
+  if (Ancestor->DefaultProperty)
+    SetDefaultProperty(PropertyByName(Ancestor->DefaultProperty->Name));
+}
+
+void TvxClass::ApplyLibContext(QString& context) const {
+  if (context.isEmpty()) context = LibraryUnderRegistration(Scripter());
+}
+
+bool TvxClass::PassesMembersOn() const {
+  return ClassRef && !IsInternalClass() && !IsLibraryClass();
+}
+
+TvxProperty* TvxClass::StoreProp(bool append, const QString& name, TvxTypeKind dataType,
+                                 TGenericProc getter, TGenericProc setter, TClass propertyClass,
+                                 bool isClassProp, int indexCount) {
+  TvxProperty* p = append ? nullptr : PropertyByName(name);
+  if (!p) p = Properties.Append(std::make_unique<TvxProperty>(this, Scripter()));
+  p->Name = name;
+  p->DataType = dataType;
+  p->Getter = getter;
+  p->Setter = setter;
+  p->FPropertyClass = propertyClass;
+  p->IsClassProp = isClassProp;
+  p->IndexCount = indexCount;
+  ApplyLibContext(p->LibContext);
+  if (PassesMembersOn()) {
+    for (TvxClass* descendant : std::vector<TvxClass*>(FDescendants)) {
+      if (descendant->PropertyByName(name) || descendant->IsInternalClass() ||
+          descendant->IsLibraryClass())
+        continue;
+      descendant->StoreProp(append, name, dataType, getter, setter, propertyClass, isClassProp,
+                            indexCount);
+    }
+  }
+  return p;
+}
+
+TvxMethod* TvxClass::StoreProc(bool append, const QString& name, const void* code, int argCount,
+                               TvxTypeKind resultDataType, TGenericProc proc, TClass resultClass,
+                               bool isClassMethod, int defArgCount, const QString* parameterHints) {
+  TvxMethod* m = append ? nullptr : MethodByName(name);
+  if (!m) m = Methods.Append(std::make_unique<TvxMethod>(this, Scripter()));
+  m->Name = name;
+  m->Code = code;
+  m->SetArgCount(argCount);
+  m->DefArgCount = defArgCount;
+  m->ResultDataType = resultDataType;
+  m->Proc = proc;
+  m->FResultClass = resultClass;
+  m->IsClassMethod = isClassMethod;
+  if (parameterHints) m->UpdateParameterHints(*parameterHints);
+  ApplyLibContext(m->LibContext);
+  if (PassesMembersOn()) {
+    for (TvxClass* descendant : std::vector<TvxClass*>(FDescendants)) {
+      if (descendant->MethodByName(name) || descendant->IsInternalClass() ||
+          descendant->IsLibraryClass())
+        continue;
+      descendant->StoreProc(append, name, code, argCount, resultDataType, proc, resultClass,
+                            isClassMethod, defArgCount, parameterHints);
+    }
+  }
+  return m;
+}
+
+TvxProperty* TvxClass::AddProp(const QString& name, TvxTypeKind dataType, TGenericProc getter,
+                               TGenericProc setter, TClass propertyClass, bool isClassProp,
+                               int indexCount) {
+  return StoreProp(true, name, dataType, getter, setter, propertyClass, isClassProp, indexCount);
+}
+
+TvxProperty* TvxClass::SetProp(const QString& name, TvxTypeKind dataType, TGenericProc getter,
+                               TGenericProc setter, TClass propertyClass, bool isClassProp,
+                               int indexCount) {
+  return StoreProp(false, name, dataType, getter, setter, propertyClass, isClassProp, indexCount);
+}
+
+TvxProperty* TvxClass::AddIntegerProp(const QString& name, TGenericProc getter, TGenericProc setter,
+                                      bool isClassProp) {
+  return SetProp(name, TvxTypeKind::tkInteger, getter, setter, nullptr, isClassProp);
+}
+
+TvxProperty* TvxClass::AddStringProp(const QString& name, TGenericProc getter, TGenericProc setter,
+                                     bool isClassProp) {
+  return SetProp(name, TvxTypeKind::tkLString, getter, setter, nullptr, isClassProp);
+}
+
+TvxProperty* TvxClass::AddBooleanProp(const QString& name, TGenericProc getter, TGenericProc setter,
+                                      bool isClassProp) {
+  return SetProp(name, TvxTypeKind::tkInteger, getter, setter, nullptr, isClassProp);
+}
+
+TvxProperty* TvxClass::AddFloatProp(const QString& name, TGenericProc getter, TGenericProc setter,
+                                    bool isClassProp) {
+  return SetProp(name, TvxTypeKind::tkFloat, getter, setter, nullptr, isClassProp);
+}
+
+TvxProperty* TvxClass::AddVariantProp(const QString& name, TGenericProc getter, TGenericProc setter,
+                                      bool isClassProp) {
+  return SetProp(name, TvxTypeKind::tkVariant, getter, setter, nullptr, isClassProp);
+}
+
+TvxProperty* TvxClass::AddObjectProp(const QString& name, TGenericProc getter, TGenericProc setter,
+                                     TClass propertyClass, bool isClassProp) {
+  return SetProp(name, TvxTypeKind::tkClass, getter, setter, propertyClass, isClassProp);
+}
+
+namespace {
+bool DefinesNothing(TvxTypeKind dataType, TMachineProc getter, TMachineProc setter,
+                    TClass propertyClass) {
+  return dataType == TvxTypeKind::tkVariant && !getter.Assigned() && !setter.Assigned() &&
+         !propertyClass;
+}
+}  // namespace
+
+TvxProperty* TvxClass::DefineProp(const QString& name, TvxTypeKind dataType, TMachineProc getter,
+                                  TMachineProc setter, TClass propertyClass, bool isClassProp,
+                                  int indexCount) {
+  if (DefinesNothing(dataType, getter, setter, propertyClass)) return nullptr;
+  return SetProp(name, dataType, getter, setter, propertyClass, isClassProp, indexCount);
+}
+
+TvxProperty* TvxClass::DefineNewProp(const QString& name, TvxTypeKind dataType, TMachineProc getter,
+                                     TMachineProc setter, TClass propertyClass, bool isClassProp,
+                                     int indexCount) {
+  if (DefinesNothing(dataType, getter, setter, propertyClass)) return nullptr;
+  return AddProp(name, dataType, getter, setter, propertyClass, isClassProp, indexCount);
+}
+
+TvxProperty* TvxClass::DefineIntegerProp(const QString& name, TMachineProc getter,
+                                         TMachineProc setter, bool isClassProp) {
+  return DefineProp(name, TvxTypeKind::tkInteger, getter, setter, nullptr, isClassProp);
+}
+
+TvxProperty* TvxClass::DefineStringProp(const QString& name, TMachineProc getter,
+                                        TMachineProc setter, bool isClassProp) {
+  return DefineProp(name, TvxTypeKind::tkLString, getter, setter, nullptr, isClassProp);
+}
+
+TvxProperty* TvxClass::DefineBooleanProp(const QString& name, TMachineProc getter,
+                                         TMachineProc setter, bool isClassProp) {
+  return DefineProp(name, TvxTypeKind::tkInteger, getter, setter, nullptr, isClassProp);
+}
+
+TvxProperty* TvxClass::DefineFloatProp(const QString& name, TMachineProc getter,
+                                       TMachineProc setter, bool isClassProp) {
+  return DefineProp(name, TvxTypeKind::tkFloat, getter, setter, nullptr, isClassProp);
+}
+
+TvxProperty* TvxClass::DefineVariantProp(const QString& name, TMachineProc getter,
+                                         TMachineProc setter, bool isClassProp) {
+  return DefineProp(name, TvxTypeKind::tkVariant, getter, setter, nullptr, isClassProp);
+}
+
+TvxProperty* TvxClass::DefineObjectProp(const QString& name, TMachineProc getter,
+                                        TMachineProc setter, TClass propertyClass,
+                                        bool isClassProp) {
+  return DefineProp(name, TvxTypeKind::tkClass, getter, setter, propertyClass, isClassProp);
+}
+
+TvxMethod* TvxClass::AddProc(const QString& name, const void* code, int argCount,
+                             TvxTypeKind resultDataType, TGenericProc proc, TClass resultClass,
+                             bool isClassMethod, int defArgCount) {
+  return StoreProc(true, name, code, argCount, resultDataType, proc, resultClass, isClassMethod,
+                   defArgCount, nullptr);
+}
+
+TvxMethod* TvxClass::SetProc(const QString& name, const void* code, int argCount,
+                             TvxTypeKind resultDataType, TGenericProc proc, TClass resultClass,
+                             bool isClassMethod, int defArgCount, const QString& parameterHints) {
+  return StoreProc(false, name, code, argCount, resultDataType, proc, resultClass, isClassMethod,
+                   defArgCount, &parameterHints);
+}
+
+TvxMethod* TvxClass::AddMethod(const QString& name, int argCount, TvxTypeKind resultDataType,
+                               TClass resultClass, TGenericProc proc, bool isClassMethod,
+                               int defArgCount) {
+  return AddProc(name, nullptr, argCount, resultDataType, proc, resultClass, isClassMethod,
+                 defArgCount);
+}
+
+TvxMethod* TvxClass::DefineNewMethod(const QString& name, int argCount, TvxTypeKind resultDataType,
+                                     TClass resultClass, TMachineProc proc, bool isClassMethod,
+                                     int defArgCount) {
+  return AddProc(name, nullptr, argCount, resultDataType, proc, resultClass, isClassMethod,
+                 defArgCount);
+}
+
+TvxMethod* TvxClass::DefineMethod(const QString& name, int argCount, TvxTypeKind resultDataType,
+                                  TClass resultClass, TMachineProc proc, bool isClassMethod,
+                                  int defArgCount, const QString& parameterHints) {
+  return SetProc(name, nullptr, argCount, resultDataType, proc, resultClass, isClassMethod,
+                 defArgCount, parameterHints);
+}
+
+TvxProperty* TvxClass::AddConstant(const QString& name, const Variant& value) {
+  TvxProperty* p = SetProp(name, TvxTypeKind::tkVariant, {}, {});
+  p->AssignStoredValue(TMachineProc::Of<&TvxProperty::GetStoredValue>(p), {}, value);
+  return p;
+}
+
+namespace {
+template <auto Get, auto Set, class T>
+TvxProperty* AddVariableWith(TvxClass& entry, const QString& name, T& variable) {
+  try {
+    TvxProperty* p = entry.SetProp(name, TvxTypeKind::tkVariant, {}, {});
+    p->AssignStoredValue(
+        TMachineProc::Of<Get>(p), TMachineProc::Of<Set>(p),
+        Variant::FromInt64(static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(&variable))));
+    return p;
+  } catch (const Exception&) {
+    RaiseDefinitionError(QStringLiteral("Variable is unassigned or not a variant"));
+  }
+}
+}  // namespace
+
+TvxProperty* TvxClass::AddVariable(const QString& name, Variant& variable) {
+  return AddVariableWith<&TvxProperty::GetVariantVariable, &TvxProperty::SetVariantVariable>(
+      *this, name, variable);
+}
+
+TvxProperty* TvxClass::AddVariable(const QString& name, double& variable) {
+  return AddVariableWith<&TvxProperty::GetDoubleVariable, &TvxProperty::SetDoubleVariable>(
+      *this, name, variable);
+}
+
+TvxProperty* TvxClass::AddVariable(const QString& name, float& variable) {
+  return AddVariableWith<&TvxProperty::GetSingleVariable, &TvxProperty::SetSingleVariable>(
+      *this, name, variable);
+}
+
+TvxProperty* TvxClass::AddVariable(const QString& name, QString& variable) {
+  return AddVariableWith<&TvxProperty::GetStringVariable, &TvxProperty::SetStringVariable>(
+      *this, name, variable);
+}
+
+TvxProperty* TvxClass::AddVariable(const QString& name, std::int32_t& variable) {
+  return AddVariableWith<&TvxProperty::GetIntegerVariable, &TvxProperty::SetIntegerVariable>(
+      *this, name, variable);
+}
+
+TvxProperty* TvxClass::AddVariable(const QString& name, bool& variable) {
+  return AddVariableWith<&TvxProperty::GetBooleanVariable, &TvxProperty::SetBooleanVariable>(
+      *this, name, variable);
+}
+
+TvxProperty* TvxClass::AddObject(const QString& name, TObject* object) {
+  return AddNativeObjectProp(name, object);
+}
+
+TvxProperty* TvxClass::AddNativeObjectProp(const QString& name, TObject* object) {
+  if (!object) RaiseDefinitionError(QStringLiteral("Object '%1' is not assigned").arg(name));
+  TvxProperty* p = SetProp(name, TvxTypeKind::tkClass, {}, {}, object->ClassType());
+  p->AssignStoredValue(TMachineProc::Of<&TvxProperty::GetStoredValue>(p), {},
+                       ObjectToVariant(object));
+  return p;
+}
+
+// ---- registry ---------------------------------------------------------------------------------
+
+TvxClasses::~TvxClasses() {
+  while (!FItems.empty()) FItems.pop_back();
+}
+
+int TvxClasses::IndexOf(const QString& name) const {
+  for (int i = 0; i < Count(); ++i)
+    if (SameText(FItems[static_cast<std::size_t>(i)]->Name, name)) return i;
+  return -1;
+}
+
+int TvxClasses::IndexOfItem(const TvxClass* item) const {
+  for (int i = 0; i < Count(); ++i)
+    if (FItems[static_cast<std::size_t>(i)].get() == item) return i;
+  return -1;
+}
+
+TvxClass* TvxClasses::ClassByName(const QString& name) const {
+  const int i = IndexOf(name);
+  return i >= 0 ? Items(i) : nullptr;
+}
+
+TvxClass* TvxClasses::FindStored(int index, const QString& name, bool trustIndex) const {
+  return FindStoredIn(*this, Count(), index, name, trustIndex);
+}
+
+TvxClass* TvxClasses::Add() {
+  FItems.push_back(std::make_unique<TvxClass>(this));
+  return FItems.back().get();
+}
+
+void TvxClasses::Remove(TvxClass* entry) {
+  auto it = std::find_if(FItems.begin(), FItems.end(), [&](auto& p) { return p.get() == entry; });
+  if (it != FItems.end()) FItems.erase(it);
+}
+
+TvxClass* TvxClasses::AddHostClass(TClass hostClass, const QString& className) {
+  if (!hostClass) return nullptr;
+  TRegistration registration(*this);
+  const QString name = className.isEmpty() ? hostClass->Name : className;
+  const int index = IndexOf(name);
+  TvxClass* entry = index >= 0 ? Items(index) : Add();
+  if (entry->LibContext.isEmpty() || FRegLevel == 1)
+    entry->LibContext = LibraryUnderRegistration(FScripter);
+  if (entry->ClassRef) return entry;
+  entry->Name = name;
+  entry->ClassRef = hostClass;
+  if (!SameText(name, hostClass->Name)) {
+    AddHostClass(hostClass);
+    entry->AncestorName = hostClass->Name;
+    entry->LinkAncestor(entry->AncestorName);
+  } else if (hostClass->Parent) {
+    entry->AncestorName = hostClass->Parent->Name;
+    if (!entry->AncestorName.isEmpty()) entry->LinkAncestor(entry->AncestorName);
+  }
+  AddPublishedPropertiesOf(*entry, hostClass);
+  return entry;
+}
+
+TvxClass* TvxClasses::AutoDefineClass(TClass hostClass, const QString& className) {
+  return AddHostClass(hostClass, className);
+}
+
+bool TvxClasses::TestCheckLoaded(TClass hostClass, TvxClass*& current, const QString& className) {
+  const QString name = className.isEmpty() && hostClass ? hostClass->Name : className;
+  TvxClass* found = ClassByName(name);
+  if (!found || !found->ClassRef) {
+    current = AutoDefineClass(hostClass, name);
+    return current != nullptr;
+  }
+  current = found;
+  return false;
+}
+
+int TvxClasses::ImplicitClassCount() const {
+  return static_cast<int>(
+      std::count_if(FItems.begin(), FItems.end(), [](auto& e) { return e->IsImplicit(); }));
+}
+
+bool NamesUnitScope(const QString& className) {
+  return className.size() > 17 && NameKey(className).startsWith(QLatin1String("TVXINTERNALOBJECT"));
+}
+
+void TvxClassRef::CheckLoaded(TvxClasses& classes, TvxClass* unitScope) const {
+  try {
+    TvxClass* owner = NamesUnitScope(ElementClassName)
+                          ? unitScope
+                          : classes.FindStored(ElementClassIndex, ElementClassName, false);
+    if (!owner)
+      throw Exception(QStringLiteral("Error in loaded compiled code: Class \"%1\" not registered")
+                          .arg(ElementClassName));
+    if (ElementIsMethod) {
+      TvxMethod* method = owner->Methods.FindStored(ElementIndex, ElementName, false);
+      if (!method)
+        throw Exception(
+            QStringLiteral("Error in loaded compiled code: Method \"%1.%2\" not registered")
+                .arg(ElementClassName, ElementName));
+      classes.AutoDefineClass(method->FResultClass, method->FResultClassName);
+    } else {
+      TvxProperty* property = owner->Properties.FindStored(ElementIndex, ElementName, false);
+      if (!property)
+        throw Exception(
+            QStringLiteral("Error in loaded compiled code: Property \"%1.%2\" not registered")
+                .arg(ElementClassName, ElementName));
+      classes.AutoDefineClass(property->FPropertyClass, property->FPropertyClassName);
+    }
+  } catch (const Exception& e) {
+    RaiseInternalError(QStringLiteral("Error loading implicit class reference.\r\n") + e.Message());
+  }
+}
+
+TvxClass* UndefinedClass() {
+  static TvxClass undefined(nullptr);
+  return &undefined;
+}
+
+}  // namespace zt

@@ -1,0 +1,173 @@
+#include "engine/values/RttiValues.h"
+
+#include "engine/scripter/Scripter.h"
+#include "engine/values/ClassRegistry.h"
+#include "engine/values/RecordWrapper.h"
+#include "engine/values/ScriptValues.h"
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/Rtti.h"
+#include "platform/rtl/VariantArray.h"
+
+#include <vector>
+
+namespace zt {
+
+TvxTypeKind ScrTypeKind(const TRttiType* type) {
+  if (!type) return TvxTypeKind::tkNone;
+  const TTypeKind kind = type->TypeKind();
+  if (kind == TTypeKind::tkRecord) return TvxTypeKind::tkClass;
+  if (kind >= TTypeKind::tkInteger && kind <= TTypeKind::tkUString)
+    return static_cast<TvxTypeKind>(kind);
+  return TvxTypeKind::tkNone;
+}
+
+TClass ClassOfRttiType(const TRttiType* type) {
+  if (!type) return nullptr;
+  if (type->IsRecord()) return TGenericRecordWrapper::StaticClass();
+  if (const TRttiInstanceType* instance = type->AsInstance()) return instance->MetaclassType();
+  return GetClass(type->Name());
+}
+
+QString RecordNameOfRttiType(const TRttiType* type) {
+  return type && type->IsRecord() ? type->Name() : QString();
+}
+
+namespace {
+
+TValue ByVariantKind(const Variant& v) {
+  if (v.IsNull() || v.IsEmpty()) return TValue();
+  if (v.IsBoolean()) return TValue(v.AsBooleanUnchecked());
+  if (v.HasSignedIntPayload()) return TValue(v.AsInt64Unchecked());
+  if (v.VType() == varUInt64) return TValue(v.AsUInt64Unchecked());
+  if (v.VType() == varCurrency) return TValue::FromCurrency(v.AsCurrencyUnchecked());
+  if (v.IsString()) return TValue(v.ToString());
+  return TValue(v.AsDouble());
+}
+
+}  // namespace
+
+TValue ScrPrepareValue(const TRttiType* type, const Variant& value) {
+  const Variant& v = value.Deref();
+  if (!type) return ByVariantKind(v);
+  switch (type->TypeKind()) {
+    case TTypeKind::tkClass:
+      return TValue::FromObject(VariantToObject(v)).Cast(type);
+    case TTypeKind::tkEnumeration: {
+      const TRttiEnumerationType* enumeration = type->AsEnumeration();
+      if (enumeration && enumeration->IsBoolean())
+        return TValue(v.IsBoolean() ? v.AsBooleanUnchecked() : VariantToIntegerLenient(v) != 0)
+            .Cast(type);
+      return TValue::FromOrdinal(type, v.AsInt64());
+    }
+    case TTypeKind::tkRecord:
+      if (auto* wrapper = ObjectAs<TGenericRecordWrapper>(
+              v.HasSignedIntPayload() && v.AsInt64Unchecked() ? VariantToObject(v) : nullptr)) {
+        if (wrapper->RecordType() == type->AsRecord()) return wrapper->RecordValue();
+      }
+      break;
+    case TTypeKind::tkClassRef:
+      if (v.HasSignedIntPayload() && v.AsInt64Unchecked()) {
+        if (auto* entry = static_cast<TvxClass*>(FindLiveObject(
+                static_cast<std::uintptr_t>(v.AsInt64Unchecked()), TvxClass::StaticClass())))
+          return TValue::FromClass(entry->ClassRef, type);
+      }
+      break;
+    case TTypeKind::tkSet: {
+      const std::uint32_t mask = static_cast<std::uint32_t>(v.AsInteger());
+      const std::uint64_t bits = type->TypeSize() == 1   ? (mask & 0xFFu)
+                                 : type->TypeSize() == 2 ? (mask & 0xFFFFu)
+                                                         : mask;
+      return TValue::FromOrdinal(type, static_cast<std::int64_t>(bits));
+    }
+    case TTypeKind::tkWString:
+    case TTypeKind::tkUString:
+    case TTypeKind::tkLString:
+    case TTypeKind::tkString:
+      return TValue::FromString(type, VariantToString(v));
+    case TTypeKind::tkVariant:
+      return TValue::FromVariantValue(v);
+    case TTypeKind::tkDynArray: {
+      const TRttiDynamicArrayType* array = type->AsDynamicArray();
+      if (array && VarIsArray(v)) {
+        std::vector<TValue> elements;
+        const std::int32_t low = VarArrayLowBound(v, 1), high = VarArrayHighBound(v, 1);
+        for (std::int32_t i = low; i <= high; ++i)
+          elements.push_back(ScrPrepareValue(array->ElementType(), VarArrayGet(v, {i})));
+        return TValue::FromArray(type, std::move(elements));
+      }
+      break;
+    }
+    default:
+      break;
+  }
+  return ByVariantKind(v).Cast(type);
+}
+
+namespace {
+
+Variant OrdinalResult(const TValue& value) {
+  const TRttiEnumerationType* enumeration =
+      value.TypeInfo() ? value.TypeInfo()->AsEnumeration() : nullptr;
+  if (enumeration && enumeration->IsBoolean()) return Variant(value.AsOrdinal() != 0);
+  return Variant::FromInt64(value.AsOrdinal());
+}
+
+Variant OwnKind(const TValue& value) {
+  switch (value.Kind()) {
+    case TTypeKind::tkFloat:
+      if (value.TypeInfo()->AsFloat() &&
+          value.TypeInfo()->AsFloat()->FloatType() == TFloatType::ftCurr)
+        return Variant(value.AsCurrency());
+      return Variant(value.AsDouble());
+    case TTypeKind::tkString:
+    case TTypeKind::tkLString:
+    case TTypeKind::tkWString:
+    case TTypeKind::tkUString:
+    case TTypeKind::tkChar:
+    case TTypeKind::tkWChar:
+      return Variant(value.AsString());
+    case TTypeKind::tkDynArray: {
+      std::vector<Variant> elements;
+      for (int i = 0; i < value.GetArrayLength(); ++i)
+        elements.push_back(ScriptArgumentOf(value.GetArrayElement(i)));
+      return VarArrayOf(elements);
+    }
+    default:
+      try {
+        return value.AsVariant();
+      } catch (const Exception&) {
+        return Variant::Null();
+      }
+  }
+}
+
+}  // namespace
+
+Variant ScriptResultOf(const TValue& value, TvxCustomScripter* scripter) {
+  if (value.IsEmpty()) return ObjectToVariant(nullptr);
+  if (value.IsRecord()) {
+    auto wrapper = std::make_unique<TGenericRecordWrapper>(value);
+    TGenericRecordWrapper* kept =
+        scripter ? scripter->RecordWrappers().Adopt(std::move(wrapper)) : wrapper.release();
+    return ObjectToVariant(kept);
+  }
+  if (value.IsObject()) return ObjectToVariant(value.AsObject());
+  if (value.Kind() == TTypeKind::tkSet)
+    return Variant::FromInteger(static_cast<std::int32_t>(value.AsOrdinal()));
+  if (value.IsOrdinal()) return OrdinalResult(value);
+  if (value.IsClass() && scripter) {
+    const TClassInfo* cls = value.AsClass();
+    return ObjectToVariant(cls ? scripter->ClassByName(cls->Name) : nullptr);
+  }
+  return OwnKind(value);
+}
+
+Variant ScriptArgumentOf(const TValue& value) {
+  if (value.IsEmpty() || value.IsObject()) return ObjectToVariant(value.AsObject());
+  if (value.Kind() == TTypeKind::tkInteger && value.TypeInfo()->TypeSize() == 4)
+    return Variant::FromInteger(static_cast<std::int32_t>(value.AsOrdinal()));
+  if (value.IsOrdinal()) return OrdinalResult(value);
+  return OwnKind(value);
+}
+
+}  // namespace zt

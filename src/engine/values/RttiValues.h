@@ -1,0 +1,36 @@
+#pragma once
+
+#include "engine/values/ClassRegistry.h"
+#include "platform/rtl/ClassInfo.h"
+#include "platform/rtl/TValue.h"
+#include "platform/rtl/Variant.h"
+
+#include <QString>
+
+namespace zt {
+
+class TRttiType;
+class TvxCustomScripter;
+
+// The script kind of a run-time type: the kind of the same ordinal, except that records count
+// as classes (scripts treat them as objects); class references, pointers and procedures are
+// tkNone.
+TvxTypeKind ScrTypeKind(const TRttiType* type);
+// The host class whose objects carry values of `type`: the record wrapper class for records, the
+// class for class types, else the class registered under the type's name.
+TClass ClassOfRttiType(const TRttiType* type);
+// The record's name for a record type, else empty.
+QString RecordNameOfRttiType(const TRttiType* type);
+
+// A script value as a host value of `type`. Raises the value system's or the typed value's cast
+// errors when it cannot be converted.
+TValue ScrPrepareValue(const TRttiType* type, const Variant& value);
+// A host value as scripts receive it as a result: records in a new wrapper that `scripter`
+// owns, objects (and Empty) as references, Booleans as Booleans, other ordinals as Int64, sets
+// as their 32-bit mask, everything else by its own kind.
+Variant ScriptResultOf(const TValue& value, TvxCustomScripter* scripter);
+// A host value written back into a var argument: objects (and Empty) as references, a 32-bit
+// Integer as Integer, other ordinals as Int64, everything else by its own kind.
+Variant ScriptArgumentOf(const TValue& value);
+
+}  // namespace zt

@@ -1,0 +1,573 @@
+#include "engine/support/MachineFixture.h"
+#include "engine/values/EngineErrors.h"
+#include "engine/values/ScriptValues.h"
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/VariantArray.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include <functional>
+#include <memory>
+
+namespace zt::test {
+namespace {
+
+// A host routine made of a lambda, so that each test states its routine where it uses it.
+class THostRoutine {
+ public:
+  explicit THostRoutine(std::function<void(TvxVirtualMachine*)> body) : FBody(std::move(body)) {}
+  void Call(TvxVirtualMachine* machine) { FBody(machine); }
+  TMachineProc Proc() { return TMachineProc::Of<&THostRoutine::Call>(this); }
+
+ private:
+  std::function<void(TvxVirtualMachine*)> FBody;
+};
+
+class TWidget : public TObject {
+  ZT_CLASS(TWidget, TObject)
+ public:
+  int Size = 3;
+};
+class TBigWidget : public TWidget {
+  ZT_CLASS(TBigWidget, TWidget)
+};
+ZT_DEFINE_CLASS(TWidget, TObject)
+ZT_DEFINE_CLASS(TBigWidget, TWidget)
+
+class InstructionsCallsTest : public MachineFixture {
+ protected:
+  TvxMethod* DefineGlobal(const QString& name, int argCount, THostRoutine& routine,
+                          TvxTypeKind result = TvxTypeKind::tkVariant) {
+    return Scripter->DefineMethod(name, argCount, result, nullptr, routine.Proc());
+  }
+};
+
+constexpr const char* kSubtract =
+    "Prepare '___MAIN___' 0\n"
+    "PushInteger 10\nPushInteger 3\nCall @sub 2\nPushOutput 0\nRet\n"
+    "sub: Prepare 'Sub' 1\nPushVar -2\nPushVar -1\nOperSub\nStoreVar 0\nPushVar 0\nRet\n";
+
+TEST_F(InstructionsCallsTest, ScriptRoutineGetsItsFrameAndReturnsThroughTheResultSlot) {
+  Load(kSubtract);
+  EXPECT_EQ(Scripter->Execute(), Variant::FromInt64(7));
+  EXPECT_EQ(Scripter->ExecuteSubroutine("sub", VarArrayOf({Variant(1), Variant(5)})), Variant(-4));
+  EXPECT_EQ(Machine()->StackTop(), 0);
+}
+
+TEST_F(InstructionsCallsTest, RecursionAndUnknownRoutines) {
+  Load(
+      "Prepare '___MAIN___' 0\nRet\n"
+      "f: Prepare 'Fact' 1\nPushVar -1\nPushInteger 1\nOperLE\nJumpIfFalse @rec\n"
+      "StoreVarInteger 0 1\nJump @done\n"
+      "rec: PushVar -1\nPushVar -1\nPushInteger 1\nOperSub\nCall @f 1\nPushOutput 0\nOperMul\n"
+      "StoreVar 0\ndone: PushVar 0\nRet");
+  EXPECT_EQ(Scripter->ExecuteSubroutine("FACT", Variant(10)), Variant::FromInt64(3628800));
+  try {
+    Scripter->ExecuteSubroutine("Nope");
+    FAIL();
+  } catch (const EvxScripterRuntime& e) {
+    EXPECT_EQ(e.OriginalMessage(), "Subroutine 'Nope' does not exist in script");
+  }
+}
+
+TEST_F(InstructionsCallsTest, RunawayRecursionIsAScriptError) {
+  const QString message = ErrorOf("Prepare '___MAIN___' 0\nf: Prepare 'f' 0\nCall @f 0\nRet");
+  EXPECT_TRUE(message.contains("Stack overflow when evaluating instruction Call"))
+      << message.toStdString();
+  EXPECT_EQ(Machine()->DebugStackLevel(), 0);
+  EXPECT_FALSE(Machine()->Running());
+}
+
+// A(x) calls B(x), which calls C(x) = 12 div x.
+constexpr const char* kThreeLevels =
+    "a: Prepare 'A' 1\nPushVar -1\nCall @b 1\nPushOutput 0\nStoreVar 0\nPushVar 0\nRet\n"
+    "b: Prepare 'B' 1\nPushVar -1\nCall @c 1\nPushOutput 0\nStoreVar 0\nPushVar 0\nRet\n"
+    "c: Prepare 'C' 1\nPushInteger 12\nPushVar -1\nOperDiv pos=7:5\nStoreVar 0\nPushVar 0\n"
+    "Ret\n";
+
+TEST_F(InstructionsCallsTest, AnErrorDeepInCallsIsReportedAtItsInstructionAndLeavesEveryFrame) {
+  const QString message =
+      ErrorOf(QStringLiteral("Prepare '___MAIN___' 0\nPushInteger 0\nCall @a 1\nPushOutput 0\n"
+                             "Ret\n") +
+              kThreeLevels);
+  EXPECT_TRUE(message.contains("Division by zero when evaluating instruction OperDiv"))
+      << message.toStdString();
+  EXPECT_TRUE(message.contains("Source position: 7,5")) << message.toStdString();
+  EXPECT_EQ(Machine()->LastExceptionMessage(), "Division by zero");
+  EXPECT_EQ(Machine()->DebugStackLevel(), 0);
+  EXPECT_FALSE(Machine()->Running());
+  EXPECT_EQ(Scripter->ExecuteSubroutine("A", Variant(4)), Variant(3));
+
+  // Caught by the main body, which then calls through the same levels again.
+  Load(QStringLiteral("Prepare '___MAIN___' 1\nTryExcept @h @after\n"
+                      "PushInteger 0\nCall @a 1\nPushOutput 0\nStoreVar 0\nJump @after\n"
+                      "h: PushInteger 6\nCall @a 1\nPushOutput 0\nStoreVar 0\n"
+                      "after: PushVar 0\nRet\n") +
+       kThreeLevels);
+  EXPECT_EQ(Scripter->Execute(), Variant(2));
+  EXPECT_EQ(Machine()->DebugStackLevel(), 0);
+  EXPECT_EQ(Machine()->StackTop(), 0);
+}
+
+TEST_F(InstructionsCallsTest, VarArgumentsChangeTheCallersVariableThroughTwoLevels) {
+  Load(
+      "Prepare '___MAIN___' 1\nStoreVarInteger 0 1\nPushVarByRef 0\nCall @outer 1\nPushVar 0\n"
+      "Ret\n"
+      "outer: Prepare 'Outer' 0\nPushVarByRef -1\nCall @inner 1\nRet\n"
+      "inner: Prepare 'Inner' 0\nPushVar -1\nPushInteger 41\nOperAdd\nStoreVarRef -1\nRet");
+  EXPECT_EQ(Scripter->Execute(), Variant::FromInt64(42));
+  Variant caller = Variant(1);
+  Variant* byRef[] = {&caller};
+  const Variant arguments[] = {caller};
+  Scripter->ExecuteSubroutine("Inner", arguments, byRef);
+  EXPECT_EQ(caller, Variant::FromInt64(42));
+}
+
+TEST_F(InstructionsCallsTest, HostRoutineReadsArgumentsAndReturnsItsResult) {
+  THostRoutine join([](TvxVirtualMachine* m) {
+    EXPECT_EQ(m->InputArgCount(), 2);
+    EXPECT_EQ(m->CurrentMethodName(), "Join");
+    m->ReturnOutputArg(Variant(m->GetInputArgAsString(0) + "-" + m->GetInputArgAsString(1)));
+  });
+  DefineGlobal("Join", 2, join);
+  Load(QStringLiteral("Prepare '___MAIN___' 0\nPushString 'a'\nPushInteger 7\n%1\nPushOutput 0")
+           .arg(GlobalCall("Join", 3, 2)));
+  EXPECT_EQ(Scripter->Execute(), Variant("a-7"));
+}
+
+TEST_F(InstructionsCallsTest, AHostResultStoredAtOnceIsSeenInstructionByInstructionWhenAsked) {
+  // The routine turns the exec hook on: the store after the call must still reach the hook.
+  std::vector<TInstruction> seen;
+  THostRoutine twice([&](TvxVirtualMachine* m) {
+    m->ReturnOutputArg(Variant(m->GetInputArgAsInteger(0) * 2));
+    m->OnExecHook = [&](TvxVirtualMachine* hooked) {
+      seen.push_back(hooked->CurrentInstruction() ? hooked->CurrentInstruction()->OpCode
+                                                  : inBreakPoint);
+    };
+    m->SetCallExecHookEvent(true);
+  });
+  DefineGlobal("Twice", 1, twice);
+  Load(QStringLiteral("GlobalPrepare 1\nPrepare '___MAIN___' 0\nPushInteger 4\n%1\n"
+                      "PushOutput 0\nStoreGlobalVar 0\nPushGlobalVar 0\nRet")
+           .arg(GlobalCall("Twice", 3, 1)));
+  EXPECT_EQ(Scripter->Execute(), Variant(8));
+  ASSERT_GE(seen.size(), 2u);
+  EXPECT_EQ(seen[0], inCallProc);
+  EXPECT_EQ(seen[1], inPushOutput);
+}
+
+TEST_F(InstructionsCallsTest, HostRoutineWithoutAResultYieldsNull) {
+  THostRoutine silent([](TvxVirtualMachine*) {});
+  DefineGlobal("Silent", 0, silent);
+  // The slot that receives the result held a string before the call.
+  Load(QStringLiteral("Prepare '___MAIN___' 0\nPushString 'stale'\nDrop 1\n%1\nPushOutput 0")
+           .arg(GlobalCall("Silent", 3, 0)));
+  EXPECT_EQ(Scripter->Execute(), Variant::Null());
+}
+
+TEST_F(InstructionsCallsTest, SetInputArgWritesThroughReferencesOnly) {
+  THostRoutine setter([](TvxVirtualMachine* m) {
+    m->SetInputArgIfByRef(1, Variant("ignored"));
+    m->SetInputArg(0, Variant(m->GetInputArgAsInteger(0) * 2));
+  });
+  DefineGlobal("Twice", 2, setter)->SetVarArgs({0});
+  Load(QStringLiteral("Prepare '___MAIN___' 1\nStoreVarInteger 0 21\nPushVarByRef 0\nPushInteger "
+                      "1\n%1\nPushVar 0")
+           .arg(GlobalCall("Twice", 3, 2)));
+  EXPECT_EQ(Scripter->Execute(), Variant(42));
+  const QString message = ErrorOf(QStringLiteral("Prepare '___MAIN___' 0\nPushInteger 5\n"
+                                                 "PushInteger 1\n%1")
+                                      .arg(GlobalCall("Twice", 3, 2)));
+  EXPECT_TRUE(
+      message.startsWith("RUNTIME ERROR\r\nMethod expects argument 0 as variable reference"))
+      << message.toStdString();
+}
+
+TEST_F(InstructionsCallsTest, HostErrorIsReportedWithUnitRowAndColumn) {
+  THostRoutine boom([](TvxVirtualMachine*) { throw EConvertError("kaboom"); });
+  DefineGlobal("Boom", 0, boom);
+  Unit()->UnitName = "Calc";
+  QString seen;
+  Scripter->OnRuntimeError = [&](TObject*, QString& msg, int row, int col, bool&) {
+    seen = QStringLiteral("%1 @%2:%3").arg(msg).arg(row).arg(col);
+  };
+  const QString message =
+      ErrorOf(QStringLiteral("Prepare '___MAIN___' 0\nPushInteger 1\n%1 pos=3:9\nRet")
+                  .arg(GlobalCall("Boom", 3, 0)));
+  EXPECT_EQ(message,
+            "RUNTIME ERROR\r\nFile library Calc: kaboom when evaluating instruction CallProc "
+            "($0,$0,$0,$0,'Boom').\r\nStack content is: [1].\r\nSource position: 3,9\r\n"
+            "Position: 3, 9");
+  EXPECT_TRUE(seen.startsWith("File library Calc: kaboom")) << seen.toStdString();
+  EXPECT_TRUE(seen.endsWith("@3:9"));
+  EXPECT_EQ(Machine()->LastExceptionMessage(), "kaboom");
+  EXPECT_EQ(Machine()->LastExceptionClassName(), "EConvertError");
+}
+
+TEST_F(InstructionsCallsTest, RuntimeErrorHandlerCanSilenceTheError) {
+  Scripter->OnRuntimeError = [](TObject*, QString&, int, int, bool& show) { show = false; };
+  EXPECT_THROW(RunMain("PushInteger 1\nPushInteger 0\nOperMod"), EAbort);
+}
+
+TEST_F(InstructionsCallsTest, HaltFromAHostRoutineEndsTheRunAndANewRunIsAccepted) {
+  THostRoutine halt([](TvxVirtualMachine* m) { m->Halt(); });
+  DefineGlobal("Stop", 0, halt);
+  Load(QStringLiteral("GlobalPrepare 1\nPrepare '___MAIN___' 0\nStoreVarInteger -1 0\n"
+                      "Call @f 0\nPushInteger 1\nStoreGlobalVar 0\nRet\n"
+                      "f: Prepare 'f' 0\n%1\nPushInteger 2\nStoreGlobalVar 0\nRet")
+           .arg(GlobalCall("Stop", 3, 0)));
+  EXPECT_EQ(Scripter->Execute(), Variant::Null());
+  // Neither the rest of the routine nor the rest of the main body ran.
+  EXPECT_EQ(Machine()->Slot(0), Variant::FromInt64(0));
+  EXPECT_FALSE(Machine()->Halted());
+  EXPECT_FALSE(Scripter->Running());
+  EXPECT_NO_THROW(Scripter->Execute());
+}
+
+TEST_F(InstructionsCallsTest, HaltRequestFromOutsideStopsARunawayLoop) {
+  int passes = 0;
+  Machine()->SetCallExecHookEvent(true);
+  Machine()->OnExecHook = [&](TvxVirtualMachine* m) {
+    if (++passes == 1000) m->RequestHalt();
+  };
+  Load("Prepare '___MAIN___' 0\nl: Jump @l");
+  EXPECT_EQ(Scripter->Execute(), Variant::Null());
+  EXPECT_GE(passes, 1000);
+  EXPECT_FALSE(Scripter->Running());
+}
+
+TEST_F(InstructionsCallsTest, HostCallbackRunsInANestedFrameAndRestoresRegisters) {
+  int runningChanges = 0;
+  Scripter->OnRunningChanged = [&](TvxVirtualMachine*) { ++runningChanges; };
+  THostRoutine callback([](TvxVirtualMachine* m) {
+    const Variant before = m->GetInputArg(0);
+    EXPECT_TRUE(m->Running());
+    const Variant inner = m->ExecuteSubroutine("Sub", VarArrayOf({Variant(9), Variant(4)}));
+    EXPECT_EQ(m->GetInputArg(0), before);
+    EXPECT_EQ(m->InputArgCount(), 1);
+    EXPECT_EQ(m->CurrentMethodName(), "Back");
+    m->ReturnOutputArg(Variant(inner.AsInt64() * 10));
+  });
+  DefineGlobal("Back", 1, callback);
+  Load(QStringLiteral("Prepare '___MAIN___' 0\nPushInteger 8\n%1\nPushOutput 0\nRet\n"
+                      "sub: Prepare 'Sub' 1\nPushVar -2\nPushVar -1\nOperSub\nStoreVar 0\n"
+                      "PushVar 0\nRet")
+           .arg(GlobalCall("Back", 3, 1)));
+  EXPECT_EQ(Scripter->Execute(), Variant::FromInt64(50));
+  EXPECT_EQ(runningChanges, 2);
+}
+
+TEST_F(InstructionsCallsTest, TryExceptCatchesAndLaterErrorsAreReportedAgain) {
+  Load(
+      "Prepare '___MAIN___' 1\n"
+      "TryExcept @handler @after\n"
+      "PushInteger 1\nPushInteger 0\nOperDiv\nStoreVar 0\nJump @after\n"
+      "handler: StoreVarString 0 'caught'\n"
+      "after: PushVar 0\n");
+  EXPECT_EQ(Scripter->Execute(), Variant("caught"));
+  EXPECT_EQ(Machine()->LastExceptionMessage(), "Division by zero");
+  const QString message = ErrorOf(
+      "Prepare '___MAIN___' 0\nTryExcept @h @a\nJump @a\nh: Drop 0\n"
+      "a: PushInteger 1\nPushInteger 0\nOperDiv");
+  EXPECT_TRUE(message.contains("when evaluating instruction OperDiv")) << message.toStdString();
+}
+
+TEST_F(InstructionsCallsTest, AbortIsCaughtByTryExcept) {
+  EXPECT_EQ(RunMain("TryExcept @h @a\nAbort\nh: PushInteger 1\na: Drop 0"), Variant::FromInt64(1));
+  EXPECT_THROW(RunMain("Abort"), EAbort);
+}
+
+TEST_F(InstructionsCallsTest, FinallyRunsOnceOnEveryWayOut) {
+  THostRoutine count(
+      [](TvxVirtualMachine* m) { m->SetInputArg(0, Variant(m->GetInputArgAsInteger(0) + 1)); });
+  DefineGlobal("Count", 1, count)->SetVarArgs({0});
+  const QString bump = QStringLiteral("PushGlobalVarByRef 0\n") + GlobalCall("Count", 3, 1);
+  // Normal completion.
+  Load(
+      "GlobalPrepare 1\nPushInteger 0\nStoreGlobalVar 0\nPrepare '___MAIN___' 0\n"
+      "TryFinally @fin @after\nPushInteger 5\nDrop 1\nfin: " +
+      bump + "\nafter: PushGlobalVar 0");
+  EXPECT_EQ(Scripter->Execute(), Variant(1));
+  // An error: the finally part runs and the error continues with its own message.
+  Load(
+      "GlobalPrepare 1\nPushInteger 0\nStoreGlobalVar 0\nPrepare '___MAIN___' 0\n"
+      "TryFinally @fin @after\nPushInteger 1\nPushInteger 0\nOperMod\nfin: " +
+      bump + "\nafter: Ret");
+  EXPECT_THROW(Scripter->Execute(), EvxScripterRuntime);
+  EXPECT_EQ(Machine()->Slot(0), Variant(1));
+  // Exit from the protected part: the finally part runs, then the routine ends.
+  Load(
+      "GlobalPrepare 1\nPushInteger 0\nStoreGlobalVar 0\nPrepare '___MAIN___' 0\n"
+      "Call @f 0\nPushGlobalVar 0\nRet\n"
+      "f: Prepare 'f' 0\nTryFinally @fin @after\nJump @exit\nfin: " +
+      bump + "\nafter: PushInteger 100\nStoreGlobalVar 0\nexit: Ret");
+  EXPECT_EQ(Scripter->Execute(), Variant(1));
+}
+
+TEST_F(InstructionsCallsTest, ObjectsAreCheckedAgainstTheLiveObjectTable) {
+  auto widget = std::make_unique<TBigWidget>();
+  Scripter->DefineClass(TWidget::StaticClass());
+  Scripter->DefineClass(TBigWidget::StaticClass());
+  Scripter->AddObject("W", widget.get());
+  const QString pushW = GlobalCall("W", 1, 0);
+  EXPECT_EQ(RunMain(pushW + "\nPushOutput 0\nPushClass 'TWidget'\nOperIs"), Variant(true));
+  EXPECT_EQ(RunMain(pushW + "\nPushOutput 0\nCastClass 'TWidget'\nDrop 1\nPushInteger 1"),
+            Variant::FromInt64(1));
+  EXPECT_EQ(RunMain("PushInteger 0\nPushClass 'TWidget'\nOperIs"), Variant(false));
+
+  struct {
+    const char* Body;
+    const char* Text;
+  } const refused[] = {
+      {"PushInteger 123456\nPushClass 'TWidget'\nOperIs", "Invalid object reference"},
+      {"PushInteger 123456\nCastClass 'TWidget'", "Invalid object reference"},
+      {"PushInteger 0\nCastClass 'TWidget'", "Invalid object to type cast (nil)"},
+      {"PushInteger 123456\nCallProc '' 'Size' 0 vSmallInt=0 vSave2=1", "Invalid object reference"},
+      {"PushConst 2\nCallProc '' 'Size' 0 vSmallInt=0 vSave2=1",
+       "Object or Record required to access property: 'Size'"},
+      {"PushInteger 0\nCastClass 'Nope'", "Invalid type cast. Class 'Nope' is not valid"},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.Body);
+    const QString message =
+        ErrorOf(QStringLiteral("Prepare '___MAIN___' 0\n") + QString::fromLatin1(c.Body));
+    EXPECT_TRUE(message.contains(QString::fromLatin1(c.Text))) << message.toStdString();
+  }
+  // A freed object is refused like a forged one.
+  const std::int64_t address = reinterpret_cast<std::intptr_t>(widget.get());
+  widget.reset();
+  const QString message = ErrorOf(QStringLiteral("Prepare '___MAIN___' 0\nPushInteger %1\n"
+                                                 "PushClass 'TWidget'\nOperIs")
+                                      .arg(address));
+  EXPECT_TRUE(message.contains("Invalid object reference")) << message.toStdString();
+}
+
+TEST_F(InstructionsCallsTest, LateBoundAccessChecksMembersAndArgumentCounts) {
+  TWidget widget;
+  TvxClass* entry = Scripter->DefineClass(TWidget::StaticClass());
+  THostRoutine size([](TvxVirtualMachine* m) {
+    m->ReturnOutputArg(Variant(static_cast<TWidget*>(m->CurrentObject())->Size));
+  });
+  THostRoutine resize([](TvxVirtualMachine* m) {
+    static_cast<TWidget*>(m->CurrentObject())->Size = m->GetInputArgAsInteger(0);
+  });
+  entry->DefineIntegerProp("Size", size.Proc(), resize.Proc());
+  entry->DefineMethod("Grow", 2, TvxTypeKind::tkNone, nullptr, resize.Proc(), false, 1);
+  entry->DefineMethod("Exact", 2, TvxTypeKind::tkNone, nullptr, resize.Proc());
+  Scripter->AddObject("W", &widget);
+  const QString pushW = GlobalCall("W", 1, 0) + "\nPushOutput 0\n";
+  EXPECT_EQ(RunMain(pushW + "CallProc '' 'Size' 0 vSmallInt=0 vSave2=1\nPushOutput 0"), Variant(3));
+  RunMain("PushInteger 9\n" + pushW + "CallProc '' 'Size' 255 vSmallInt=0 vSave2=2");
+  EXPECT_EQ(widget.Size, 9);
+  RunMain(pushW + "PushInteger 4\nCallProc '' 'Grow' 1 vSave2=3");
+  EXPECT_EQ(widget.Size, 4);
+
+  struct {
+    const char* Call;
+    const char* Text;
+  } const refused[] = {
+      {"CallProc '' 'Size' 0 vSave2=1", "Property 'Size' cannot be called as a method"},
+      {"CallProc '' 'Nope' 0 vSmallInt=0 vSave2=1", "Unknown property or method: 'Nope'"},
+      {"CallProc '' 'Exact' 0 vSave2=3",
+       "Not enough actual parameters for method 'Exact'. Expected 2 parameters"},
+      {"CallProc '' 'Grow' 0 vSave2=3",
+       "Not enough actual parameters for method 'Grow'. Expected 1 to 2 parameters"},
+      {"PushInteger 1\nPushInteger 1\nPushInteger 1\nCallProc '' 'Exact' 3 vSave2=3",
+       "Too many parameters for method 'Exact'. Expected 2 parameters"},
+      {"CallProc '' 'Nope' 0 vSave2=3", "Unknown method: 'Nope'"},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.Call);
+    const QString message = ErrorOf(QStringLiteral("Prepare '___MAIN___' 0\n") + pushW +
+                                    QString::fromLatin1(c.Call) + " pos=7:2");
+    EXPECT_TRUE(message.startsWith(QStringLiteral("RUNTIME ERROR\r\n") +
+                                   QString::fromLatin1(c.Text) + ".\r\nSource position: 7,2"))
+        << message.toStdString();
+  }
+  const QString write = ErrorOf(QStringLiteral("Prepare '___MAIN___' 0\nPushInteger 1\n") + pushW +
+                                "CallProc '' 'Grow' 255 vSmallInt=0 vSave2=2");
+  EXPECT_TRUE(write.contains("Assign to method 'Grow' is not allowed")) << write.toStdString();
+}
+
+TEST_F(InstructionsCallsTest, QualifiedRoutineNamesResolveOnlyLiveUnits) {
+  Load(kSubtract);
+  const auto address = reinterpret_cast<std::uintptr_t>(Unit());
+  const QString label = QStringLiteral("[%1]Sub").arg(address);
+  EXPECT_EQ(Scripter->ExecuteSubroutine(label, VarArrayOf({Variant(5), Variant(1)})), Variant(4));
+  EXPECT_EQ(Scripter->ExecuteSubroutine("[0]Sub"), Variant());
+  EXPECT_EQ(Scripter->ExecuteSubroutine("[12345]Sub"), Variant());
+  TWidget other;
+  EXPECT_EQ(Scripter->ExecuteSubroutine(
+                QStringLiteral("[%1]Sub").arg(reinterpret_cast<std::uintptr_t>(&other))),
+            Variant());
+  TvxCustomScripter foreign;
+  EXPECT_EQ(foreign.ExecuteSubroutine(label), Variant());
+  EXPECT_THROW(Scripter->ExecuteSubroutine("[x1]Sub"), EConvertError);
+}
+
+TEST_F(InstructionsCallsTest, WithObjectGivesTheNextCallItsInstance) {
+  TWidget widget;
+  TvxClass* entry = Scripter->DefineClass(TWidget::StaticClass());
+  THostRoutine size([](TvxVirtualMachine* m) {
+    m->ReturnOutputArg(Variant(static_cast<TWidget*>(m->CurrentObject())->Size));
+  });
+  TvxProperty* property = entry->DefineIntegerProp("Size", size.Proc(), {});
+  const quint64 packed = (quint64(entry->Index()) << 17) + (quint64(property->Index()) << 2) + 1;
+  const QString call =
+      QStringLiteral("CallProc 'TWidget' 'Size' 0 vSmallInt=0 vSave2=%1").arg(packed);
+  Scripter->AddObject("W", &widget);
+  EXPECT_EQ(RunMain(GlobalCall("W", 1, 0) + "\nPushOutput 0\nStoreVar 0\nWithObject 0\n" + call +
+                        "\nPushOutput 0",
+                    1),
+            Variant(3));
+  const QString message =
+      ErrorOf("Prepare '___MAIN___' 1\nStoreVarInteger 0 0\nWithObject 0\n" + call);
+  EXPECT_TRUE(message.contains("Object or Record required to access property: 'Size'"))
+      << message.toStdString();
+}
+
+TEST_F(InstructionsCallsTest, ClassMembersAndClassReferences) {
+  TvxClass* entry = Scripter->DefineClass(TWidget::StaticClass());
+  THostRoutine make([](TvxVirtualMachine* m) {
+    EXPECT_EQ(m->CurrentObject(), nullptr);
+    EXPECT_EQ(m->GetCurrentClass()->Name, "TWidget");
+    EXPECT_EQ(m->GetInputArgAsClass(0), TWidget::StaticClass());
+    m->ReturnOutputArg(Variant(m->GetInputArgAsInteger(1) + 1));
+  });
+  TvxMethod* method =
+      entry->DefineMethod("Make", 2, TvxTypeKind::tkInteger, nullptr, make.Proc(), true);
+  const quint64 packed = (quint64(entry->Index()) << 17) + (quint64(method->Index()) << 2) + 3;
+  EXPECT_EQ(RunMain(QStringLiteral("PushClass 'TWidget'\nPushInteger 4\n"
+                                   "CallClassProc 'TWidget' 'Make' 2 vInteger=%1 vSave2=%2\n"
+                                   "PushOutput 0")
+                        .arg(entry->Index())
+                        .arg(packed)),
+            Variant(5));
+}
+
+}  // namespace
+}  // namespace zt::test
+
+namespace zt::test {
+namespace {
+
+using MachineBindingTest = InstructionsCallsTest;
+
+TEST_F(MachineBindingTest, LoadedCodeBindsByNameAroundTheStoredIndex) {
+  THostRoutine size([](TvxVirtualMachine* m) { m->ReturnOutputArg(Variant(11)); });
+  TvxClass* entry = Scripter->DefineClass(TWidget::StaticClass());
+  entry->DefineMethod("Other", 0, TvxTypeKind::tkNone, nullptr, size.Proc());
+  TvxMethod* method = entry->DefineMethod("Size", 0, TvxTypeKind::tkInteger, nullptr, size.Proc());
+  // Indexes as another process might have stored them: both off by one.
+  const quint64 packed =
+      (quint64(entry->Index() + 1) << 17) + (quint64(method->Index() - 1) << 2) + 3;
+  const QString body = QStringLiteral(
+                           "Prepare '___MAIN___' 0\nCallClassProc 'TWidget' 'Size' 0 vInteger=%1 "
+                           "vSave2=%2\nPushOutput 0\nPushClass 'TWidget' %1")
+                           .arg(entry->Index() + 1)
+                           .arg(packed);
+  Load(body);
+  Machine()->SetFastSolving(false);
+  const Variant result = Scripter->Execute();
+  ASSERT_TRUE(VarIsArray(result));
+  EXPECT_EQ(VarArrayGet(result, {0}), Variant(11));
+  EXPECT_TRUE(Machine()->FastSolving());
+
+  Load("Prepare '___MAIN___' 0\nPushClass 'TMissing' 3");
+  Machine()->SetFastSolving(false);
+  try {
+    Scripter->Execute();
+    FAIL();
+  } catch (const EvxScripterRuntime& e) {
+    EXPECT_EQ(e.OriginalMessage(),
+              "Error in loaded compiled code: Class \"TMissing\" not registered");
+  }
+  Load(QStringLiteral("Prepare '___MAIN___' 0\nCallClassProc 'TWidget' 'Gone' 0 vInteger=%1 "
+                      "vSave2=%2")
+           .arg(entry->Index())
+           .arg((quint64(entry->Index()) << 17) + 3 + (5 << 2)));
+  Machine()->SetFastSolving(false);
+  try {
+    Scripter->Execute();
+    FAIL();
+  } catch (const EvxScripterRuntime& e) {
+    EXPECT_EQ(e.OriginalMessage(),
+              "Error in loaded compiled code: Method \"TWidget.Gone\" not registered");
+  }
+}
+
+TEST_F(MachineBindingTest, TopLevelRunsClearTheUsedSlotsUnlessTheHostPreventsIt) {
+  Load("GlobalPrepare 1\nPrepare '___MAIN___' 1\nStoreVarString 0 'kept?'\nPushInteger 1");
+  Scripter->Execute();
+  EXPECT_EQ(Machine()->Slot(1), Variant::Null());
+  Scripter->SetPreventStackInitialization(true);
+  Scripter->Execute();
+  EXPECT_EQ(Machine()->Slot(1), Variant("kept?"));
+}
+
+TEST_F(MachineBindingTest, ComponentsAreCreatedThroughTheirClass) {
+  TvxClass* component = Scripter->ClassByName("TComponent");
+  ASSERT_NE(component, nullptr);
+  EXPECT_EQ(component->Index(), 0);
+  TvxMethod* create = component->MethodByName("Create");
+  ASSERT_NE(create, nullptr);
+  EXPECT_TRUE(create->IsClassMethod);
+  EXPECT_EQ(create->ArgDefs[0].Name, "AOwner");
+  TComponent owner(nullptr);
+  Scripter->AddObject("Owner", &owner);
+  const QString body = QStringLiteral(
+                           "%1\nPushOutput 0\nCallClassProc 'TComponent' 'Create' 1 vInteger=0 "
+                           "vSave2=%2\nPushOutput 0")
+                           .arg(GlobalCall("Owner", 1, 0))
+                           .arg((quint64(create->Index()) << 2) + 3);
+  TObject* made = VariantToObject(RunMain(body));
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->ClassType(), TComponent::StaticClass());
+  EXPECT_EQ(owner.ComponentCount(), 1);
+}
+
+TEST_F(MachineBindingTest, HaltReachesEveryUnitOfTheComponent) {
+  TvxScript* second = Scripter->AddScript();
+  second->SetCode(
+      Assembled("Prepare 'Inner' 0\nCallProc 'TvxInternalObject' 'StopAll' 0 "
+                "vInteger=0 vSave2=0\nPushInteger 5\nRet"));
+  THostRoutine stopAll([&](TvxVirtualMachine*) { Scripter->Halt(); });
+  THostRoutine callSecond([&](TvxVirtualMachine* m) {
+    m->ReturnOutputArg(second->VirtualMachine()->ExecuteSubroutine("Inner"));
+  });
+  DefineGlobal("StopAll", 0, stopAll);
+  DefineGlobal("CallSecond", 0, callSecond);
+  TvxClass* scope = Scripter->GlobalScope();
+  second->Code()[1].vSave2 =
+      (quint64(scope->Index()) << 17) + (quint64(scope->Methods.IndexOf("StopAll")) << 2) + 3;
+  int changes = 0;
+  Scripter->OnRunningChanged = [&](TvxVirtualMachine*) { ++changes; };
+  Load(QStringLiteral("GlobalPrepare 1\nPrepare '___MAIN___' 0\n%1\nPushInteger 1\n"
+                      "StoreGlobalVar 0")
+           .arg(GlobalCall("CallSecond", 3, 0)));
+  Scripter->Execute();
+  EXPECT_EQ(Machine()->Slot(0), Variant::Null());
+  EXPECT_FALSE(Scripter->Running());
+  EXPECT_EQ(changes, 2);
+  EXPECT_NO_THROW(Scripter->Execute());
+}
+
+}  // namespace
+}  // namespace zt::test
+
+namespace zt::test {
+namespace {
+
+TEST_F(InstructionsCallsTest, JumpingBackIntoATryStatementFromItsProtectedPartIsBounded) {
+  // A "continue" inside try...finally in an endless loop nests one protected part per pass.
+  const QString message =
+      ErrorOf("Prepare '___MAIN___' 0\nl: TryFinally @f @a\nJump @l\nf: Drop 0\na: Jump @l");
+  EXPECT_TRUE(message.contains("Stack overflow when evaluating instruction TryFinally"))
+      << message.toStdString();
+  EXPECT_EQ(RunMain("PushInteger 2"), Variant::FromInt64(2));
+}
+
+}  // namespace
+}  // namespace zt::test

@@ -1,0 +1,306 @@
+#include "engine/debugger/Breakpoints.h"
+#include "engine/machine/MachineHandlers.h"
+#include "engine/support/MachineFixture.h"
+#include "platform/rtl/VariantPrinter.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace zt::test {
+namespace {
+
+// The machine runs some short instruction steps in one dispatch. Whatever it does there must be
+// what the instructions do one by one: the same value of the same kind, the same error text with
+// the same instruction and position. An exec hook keeps the machine on the instructions' own
+// handlers, which gives the reference to compare with.
+class MachineHandlersTest : public MachineFixture {
+ protected:
+  struct TOutcome {
+    Variant Value;
+    QString Error;
+  };
+
+  TOutcome Run(const QString& body, int locals, bool oneByOne) {
+    // One global (slot 0) for the global operands; the main routine's locals sit above it.
+    Load(QStringLiteral("GlobalPrepare 1\nPrepare '___MAIN___' %1\n").arg(locals) + body);
+    Machine()->SetCallExecHookEvent(oneByOne);
+    Machine()->OnExecHook = [](TvxVirtualMachine*) {};
+    TOutcome outcome;
+    try {
+      outcome.Value = Scripter->Execute();
+    } catch (const Exception& e) {
+      outcome.Error = e.Message();
+    }
+    return outcome;
+  }
+
+  void ExpectSameAsOneByOne(const QString& body, int locals = 3) {
+    SCOPED_TRACE(body.toStdString());
+    const TOutcome fused = Run(body, locals, false);
+    const TOutcome reference = Run(body, locals, true);
+    EXPECT_EQ(fused.Error, reference.Error);
+    EXPECT_EQ(fused.Value.VType(), reference.Value.VType());
+    const bool bothNan = fused.Value.IsDouble() && reference.Value.IsDouble() &&
+                         std::isnan(fused.Value.AsDoubleUnchecked()) &&
+                         std::isnan(reference.Value.AsDoubleUnchecked());
+    if (!bothNan) {
+      EXPECT_EQ(fused.Value, reference.Value);
+    }
+  }
+};
+
+// Ways to put an operand on the stack: its own push (which the fused steps read in place) and a
+// pushed value the steps find already on the stack.
+struct TOperand {
+  const char* Setup;  // runs first; may fill local 0 (the left operand) or 2 (the right one)
+  const char* Push;
+};
+
+const TOperand kLeft[] = {
+    {"", "PushInteger 7"},
+    {"", "PushInteger -7"},
+    {"", "PushInteger 9223372036854775807"},
+    {"", "PushInteger uint=18446744073709551615"},
+    {"", "PushDouble 2.5"},
+    {"", "PushDouble nan"},
+    {"PushInteger 2147483647\nPushInteger 1\nOperDiv\nStoreVar 0\n", "PushVar 0"},  // Integer
+    {"PushString '12'\nStoreVar 0\n", "PushVar 0"},
+    {"PushConst 2\nStoreVar 0\n", "PushVar 0"},
+    {"PushInteger 5\nStoreGlobalVar 0\n", "PushGlobalVar 0"},
+    {"PushVarByRef 1\nStoreVar 0\n", "PushVar 0"},  // a reference to a Null local
+};
+
+const TOperand kRight[] = {
+    {"", "PushInteger 2"},
+    {"", "PushInteger 0"},
+    {"", "PushInteger -1"},
+    {"", "PushInteger 1"},
+    {"", "PushDouble 0.0"},
+    {"", "PushDouble -0.5"},
+    {"PushInteger 14\nPushInteger 2\nOperDiv\nStoreVar 2\n", "PushVar 2"},  // Integer 7
+    {"PushString 'x'\nStoreVar 2\n", "PushVar 2"},
+    {"PushInteger 3\nStoreVar 2\nPushVarByRef 2\nStoreVar 1\n",
+     "PushVar 1"},  // through a reference
+};
+
+const char* const kOperators[] = {"OperAdd", "OperSub",   "OperMul",     "OperSlash",
+                                  "OperDiv", "OperMod",   "OperNE",      "OperGE",
+                                  "OperLE",  "OperEqual", "OperGreater", "OperLess"};
+
+TEST_F(MachineHandlersTest, BindingChoosesAStepForEachShape) {
+  // Without these choices the comparisons below would only compare the plain handlers.
+  struct TCase {
+    const char* Body;
+    TMachineHandler First;
+  };
+  const TCase cases[] = {
+      {"PushVar 0\nPushInteger 1\nOperAdd\nPushVar 1", hPushPushOp},
+      {"PushVar 0\nPushVar 1\nPushInteger 7\nOperMod\nOperAdd\nStoreVar 0", hPushPushPushOpOpStore},
+      {"PushVar 0\nPushInteger 1\nOperAdd\nStoreVar 1", hPushPushOpStore},
+      {"PushVar 0\nPushInteger 1\nOperLess\nJumpIfFalse @e\ne: Ret", hPushPushCompareJump},
+      {"s: StoreVar 0\nPushInteger 1\nPushVar 0\nOperAdd\nJump @s", hPushPushOpGotoStore},
+      {"PushInteger 1\nPushVar 0\nOperAdd\nJump @e\ne: Ret", hPushPushOpGoto},
+      {"PushVar 0\nOperAdd\nRet", hPushOp},
+      {"PushVar 0\nOperAdd\nStoreGlobalVar 0", hPushOpStore},
+      {"PushVar 0\nOperLE\nJumpIfTrue @e\ne: Ret", hPushCompareJump},
+      {"OperMul\nStoreVarRef 0", hOpStore},
+      {"OperNE\nJumpIfFalse @e\ne: Ret", hCompareJump},
+      {"PushVarByRef 0\nPushString 'x'\nOperAdd\nStoreVar 0", hAppendInPlace},
+      {"PushOutput 0\nStoreVar 0", hPushStore},
+      {"PushVar 0\nPushGlobalVar 0\nDrop 2", hPushPush},
+      {"PushVarByRef 0\nPushString 'x'\nOperAdd\nStoreVar 1",
+       static_cast<TMachineHandler>(inPushVarByRef)},
+      {"PushString 'x'\nStoreVar 0", static_cast<TMachineHandler>(inPushString)},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Body);
+    Load(QStringLiteral("Prepare '___MAIN___' 2\n") + QString::fromLatin1(c.Body));
+    Machine()->SolveAbsoluteAddressing();
+    const TSimplifiedCode* first = Unit()->Code().At(1);
+    const TSimplifiedCode* step =
+        first->OpCode == inStoreVar && c.First == hPushPushOpGotoStore ? first->Next : first;
+    EXPECT_EQ(step->Handler, c.First);
+  }
+}
+
+TEST_F(MachineHandlersTest, EveryStepShapeMatchesTheInstructionsOneByOne) {
+  for (const TOperand& left : kLeft) {
+    // push a; store v (plain, through a reference, global)
+    const QString a0 = QString::fromLatin1(left.Setup) + left.Push;
+    ExpectSameAsOneByOne(a0 + "\nStoreVar 1\nPushVar 1");
+    ExpectSameAsOneByOne(a0 + "\nStoreGlobalVar 0\nPushGlobalVar 0");
+    ExpectSameAsOneByOne("PushVarByRef 2\nStoreVar 1\n" + a0 + "\nStoreVarRef 1\nPushVar 2");
+    for (const TOperand& right : kRight) {
+      // push a; push b: both values land on the stack as they are
+      const QString pair =
+          QString::fromLatin1(left.Setup) + right.Setup + left.Push + '\n' + right.Push + '\n';
+      ExpectSameAsOneByOne(pair + "Drop 1");
+      ExpectSameAsOneByOne(pair + "Swap2\nDrop 1");
+      for (const char* op : kOperators) {
+        const QString setup = QString::fromLatin1(left.Setup) + right.Setup;
+        const QString a = QString::fromLatin1(left.Push), b = QString::fromLatin1(right.Push);
+        const QString o = QString::fromLatin1(op);
+        // push a; push b; op (and the same followed by a store, a jump, a conditional jump)
+        ExpectSameAsOneByOne(setup + a + '\n' + b + '\n' + o);
+        ExpectSameAsOneByOne(setup + a + '\n' + b + '\n' + o + "\nStoreVar 1\nPushVar 1");
+        ExpectSameAsOneByOne(setup + a + '\n' + b + '\n' + o +
+                             "\nJump @end\nPushInteger 9\nend: Ret");
+        ExpectSameAsOneByOne(setup + a + '\n' + b + '\n' + o +
+                             "\nJump @st\nPushInteger 9\nst: StoreVar 1\nPushVar 1");
+        ExpectSameAsOneByOne(setup + a + '\n' + b + '\n' + o +
+                             "\nJumpIfFalse @no\nPushInteger 1\nRet\nno: PushInteger 0");
+        ExpectSameAsOneByOne(setup + a + '\n' + b + '\n' + o +
+                             "\nJumpIfTrue @yes\nPushInteger 0\nRet\nyes: PushInteger 1");
+        // a already on the stack: push b; op (then a store or a conditional jump)
+        const QString stacked = setup + a + "\nDuplicate\nDrop 1\n";
+        ExpectSameAsOneByOne(stacked + b + '\n' + o);
+        ExpectSameAsOneByOne(stacked + b + '\n' + o + "\nStoreGlobalVar 0\nPushGlobalVar 0");
+        ExpectSameAsOneByOne(stacked + b + '\n' + o +
+                             "\nJumpIfFalse @no\nPushInteger 1\nRet\nno: PushInteger 0");
+        // both already on the stack: op (then a store or a conditional jump)
+        const QString both = stacked + b + "\nDuplicate\nDrop 1\n";
+        ExpectSameAsOneByOne(both + o + "\nStoreVar 1\nPushVar 1");
+        ExpectSameAsOneByOne(both + o +
+                             "\nJumpIfTrue @yes\nPushInteger 0\nRet\nyes: PushInteger 1");
+      }
+    }
+  }
+}
+
+TEST_F(MachineHandlersTest, ThreeOperandStepsMatchTheInstructionsOneByOne) {
+  // v := a op1 (b op2 c): the inner result feeds the outer operator without being pushed.
+  const char* const thirds[] = {"PushInteger 3", "PushDouble 0.5", "PushInteger 0"};
+  const char* const outer[] = {"OperAdd", "OperMul", "OperLess"};
+  for (const TOperand& left : kLeft) {
+    for (const TOperand& right : kRight) {
+      for (const char* third : thirds) {
+        for (const char* op2 : kOperators) {
+          for (const char* op1 : outer) {
+            ExpectSameAsOneByOne(QString::fromLatin1(left.Setup) + right.Setup + left.Push + '\n' +
+                                 right.Push + '\n' + third + '\n' + op2 + '\n' + op1 +
+                                 "\nStoreVar 1\nPushVar 1");
+          }
+        }
+      }
+    }
+  }
+  // The third operand read from the slots the first two pushes would overwrite, and stores into
+  // a global and through a reference.
+  const char* const programs[] = {
+      "PushInteger 2\nStoreVar 0\nPushOutput 0\nPushVar 0\nPushOutput 1\nOperSub\nOperAdd\n"
+      "StoreVar 1\nPushVar 1",
+      "PushInteger 5\nStoreGlobalVar 0\nPushGlobalVar 0\nPushGlobalVar 0\nPushInteger "
+      "7\nOperMod\nOperAdd\nStoreGlobalVar 0\nPushGlobalVar 0",
+      "StoreVarInteger 2 4\nPushVarByRef 2\nStoreVar 1\nPushVar 1\nPushVar 1\nPushDouble "
+      "0.5\nOperMul\nOperAdd\nStoreVarRef 1\nPushVar 2",
+  };
+  for (const char* program : programs) ExpectSameAsOneByOne(QString::fromLatin1(program));
+}
+
+TEST_F(MachineHandlersTest, StoresThroughReferencesAndJumpsIntoAStepMatch) {
+  const char* const programs[] = {
+      // A store through a reference writes the referenced variable.
+      "PushVarByRef 0\nStoreVar 1\nPushInteger 4\nPushInteger 5\nOperMul\nStoreVarRef 1\nPushVar 0",
+      // A plain store into a slot that holds a reference replaces the reference.
+      "PushVarByRef 0\nStoreVar 1\nPushInteger 4\nPushInteger 5\nOperMul\nStoreVar 1\nPushVar 0",
+      // A jump into the middle of a step runs the rest of it instruction by instruction.
+      "PushInteger 3\nJump @mid\nPushInteger 100\nmid: PushInteger 4\nOperSub\nStoreVar 0\nPushVar "
+      "0",
+      // A loop whose counter changes kind on the way (Int64 to Double).
+      "StoreVarInteger 0 0\nloop: PushVar 0\nPushInteger 10\nOperGE\nJumpIfTrue @done\nPushVar "
+      "0\nPushDouble 1.5\nOperAdd\nStoreVar 0\nJump @loop\ndone: PushVar 0",
+      // An overflow in the middle of a loop takes the general path and promotes.
+      "PushInteger 9223372036854775806\nStoreVar 0\nStoreVarInteger 1 0\nloop: PushVar "
+      "0\nPushInteger "
+      "1\nOperAdd\nStoreVar 0\nPushVar 1\nPushInteger 1\nOperAdd\nStoreVar 1\nPushVar "
+      "1\nPushInteger "
+      "3\nOperLess\nJumpIfTrue @loop\nPushVar 0",
+      // The result slot of a call read by the step that follows it.
+      "PushInteger 2\nStoreVar 0\nPushOutput 0\nPushVar 0\nOperAdd",
+      "StoreVarString 0 'r' vInteger3=1\nPushVarByRef 0\nStoreVar 1\nPushOutput 0\nStoreVar "
+      "2\nPushVar "
+      "2",
+      "StoreVarInteger 2 0\nPushVarByRef 2\nStoreVar 1\nPushOutput 0\nStoreVarRef 1\nPushVar 2",
+      // Two result-slot pushes, the second reading the slot the first one filled.
+      "StoreVarString 0 'r' vInteger3=1\nPushVar 0\nDrop 1\nPushOutput 0\nPushOutput 1\nSwap2\n"
+      "Drop 1",
+  };
+  for (const char* program : programs) ExpectSameAsOneByOne(QString::fromLatin1(program));
+}
+
+TEST_F(MachineHandlersTest, AppendsInPlaceMatchTheInstructionsOneByOne) {
+  const char* const programs[] = {
+      "StoreVarString 0 'ab' vInteger3=2\nPushVarByRef 0\nPushString 'cd'\nOperAdd\nStoreVar "
+      "0\nPushVar 0",
+      "StoreVarString 0 'ab' vInteger3=2\nPushVarByRef 0\nPushVar 0\nOperAdd\nStoreVar 0\nPushVar "
+      "0",
+      "StoreVarInteger 0 5\nPushVarByRef 0\nPushInteger 2\nOperAdd\nStoreVar 0\nPushVar 0",
+      "StoreVarDouble 0 0.5\nPushVarByRef 0\nPushInteger 2\nOperAdd\nStoreVar 0\nPushVar 0",
+      "PushVarByRef 0\nPushString 'x'\nOperAdd\nStoreVar 0\nPushVar 0",  // Null + text
+      "StoreVarInteger 0 5\nPushVarByRef 0\nPushString 'x'\nOperAdd\nStoreVar 0\nPushVar 0",
+      // The variable is a reference (a var argument): the ref store keeps the link.
+      "StoreVarString 0 'ab' vInteger3=2\nPushVarByRef 0\nStoreVar 1\nPushVarByRef 1\nPushString "
+      "'!'\nOperAdd\nStoreVarRef 1\nPushVar 0",
+      // ... and a plain store replaces it.
+      "StoreVarString 0 'ab' vInteger3=2\nPushVarByRef 0\nStoreVar 1\nPushVarByRef 1\nPushString "
+      "'!'\nOperAdd\nStoreVar 1\nPushVar 0",
+      "PushString 'g'\nStoreGlobalVar 0\nPushGlobalVarByRef 0\nPushString "
+      "'h'\nOperAdd\nStoreGlobalVar 0\nPushGlobalVar 0",
+  };
+  for (const char* program : programs) ExpectSameAsOneByOne(QString::fromLatin1(program));
+}
+
+TEST_F(MachineHandlersTest, ABreakpointInsideAStepStopsThere) {
+  // Each program is one fused step after the prepare; the break goes on each of its instructions
+  // in turn and must be reached once, with the result unchanged.
+  struct TProgram {
+    const char* Body;
+    int StepLength;
+  };
+  const TProgram programs[] = {
+      {"PushInteger 1\nPushInteger 2\nOperAdd\nStoreVar 0\nPushVar 0", 4},
+      {"PushInteger 1\nPushInteger 2\nOperLess\nJumpIfFalse @no\nPushInteger 1\nRet\nno: "
+       "PushInteger 0",
+       4},
+      {"PushInteger 1\nPushInteger 2\nOperSub\nJump @end\nPushInteger 9\nend: Ret", 4},
+      {"StoreVarString 0 'a' vInteger3=1\nPushVarByRef 0\nPushString 'b'\nOperAdd\nStoreVar "
+       "0\nPushVar 0",
+       4},
+      {"PushInteger 1\nPushInteger 2\nPushInteger 3\nOperMul\nOperAdd\nStoreVar 0\nPushVar 0", 6},
+  };
+  for (const TProgram& program : programs) {
+    const QString body = QString::fromLatin1(program.Body);
+    const Variant expected = Run(body, 1, false).Value;
+    const int first = body.startsWith(QLatin1String("StoreVarString")) ? 3 : 2;
+    for (int at = first; at < first + program.StepLength; ++at) {
+      SCOPED_TRACE(QStringLiteral("%1 at %2").arg(body).arg(at).toStdString());
+      Load(QStringLiteral("GlobalPrepare 1\nPrepare '___MAIN___' 1\n") + body);
+      Machine()->SolveAbsoluteAddressing();
+      TvxScriptBreakPoint* breakPoint =
+          Machine()->BreakPoints().InsertNormalBreak(Unit()->Code().At(at));
+      ASSERT_NE(breakPoint, nullptr);
+      EXPECT_EQ(Scripter->Execute(), expected);
+      EXPECT_EQ(breakPoint->PassCount, 1);
+      Machine()->BreakPoints().Clear();
+    }
+  }
+}
+
+TEST_F(MachineHandlersTest, AnyOpcodeOutsideTheSetIsRefused) {
+  TCodeList code;
+  code.Add(inPrepare).vString = QStringLiteral("___MAIN___");
+  code.Add(inPushInteger).OpCode = static_cast<TInstruction>(kInstructionCount + 1);
+  Unit()->SetCode(std::move(code));
+  try {
+    Scripter->Execute();
+    FAIL() << "ran an unknown opcode";
+  } catch (const Exception& e) {
+    EXPECT_TRUE(e.Message().contains(
+        QStringLiteral("Invalid instruction code %1").arg(kInstructionCount + 1)))
+        << e.Message().toStdString();
+  }
+}
+
+}  // namespace
+}  // namespace zt::test
