@@ -4,6 +4,7 @@
 #include "engine/values/ClassRegistry.h"
 #include "platform/rtl/FloatFormat.h"
 #include "platform/rtl/JsonValue.h"
+#include "platform/rtl/JsonWriter.h"
 #include "platform/rtl/Rtti.h"
 #include "platform/rtl/TComponent.h"
 #include "platform/rtl/TFileStream.h"
@@ -656,72 +657,6 @@ bool IsCatalogClass(const TvxClass& cls) {
              name);
 }
 
-// Quoted as the catalog file wants it: short escapes for the usual control characters, four
-// upper-case hexadecimal digits for the others and for everything above ASCII.
-void AppendQuoted(QString& out, const QString& text) {
-  out += u'"';
-  for (QChar ch : text) {
-    const char16_t unit = ch.unicode();
-    switch (unit) {
-      case u'"':
-        out += QLatin1String("\\\"");
-        break;
-      case u'\\':
-        out += QLatin1String("\\\\");
-        break;
-      case u'\b':
-        out += QLatin1String("\\b");
-        break;
-      case u'\t':
-        out += QLatin1String("\\t");
-        break;
-      case u'\n':
-        out += QLatin1String("\\n");
-        break;
-      case u'\f':
-        out += QLatin1String("\\f");
-        break;
-      case u'\r':
-        out += QLatin1String("\\r");
-        break;
-      default:
-        if (unit < 0x20 || unit > 0x7F)
-          out +=
-              QLatin1String("\\u") + QStringLiteral("%1")
-                                         .arg(static_cast<unsigned>(unit), 4, 16, QLatin1Char('0'))
-                                         .toUpper();
-        else
-          out += ch;
-    }
-  }
-  out += u'"';
-}
-
-void AppendValue(QString& out, const TJSONValue& value) {
-  auto* self = const_cast<TJSONValue*>(&value);
-  if (auto* object = ObjectAs<TJSONObject>(self)) {
-    out += u'{';
-    for (int i = 0; i < object->Count(); ++i) {
-      if (i > 0) out += u',';
-      AppendQuoted(out, object->Pairs(i)->Name());
-      out += u':';
-      AppendValue(out, *object->Pairs(i)->JsonValue());
-    }
-    out += u'}';
-  } else if (auto* array = ObjectAs<TJSONArray>(self)) {
-    out += u'[';
-    for (int i = 0; i < array->Count(); ++i) {
-      if (i > 0) out += u',';
-      AppendValue(out, *array->Items(i));
-    }
-    out += u']';
-  } else if (ObjectAs<TJSONString>(self)) {
-    AppendQuoted(out, value.Value());
-  } else {
-    out += value.Value();
-  }
-}
-
 }  // namespace
 
 std::unique_ptr<TJSONObject> BuildScriptApiCatalog(TvxCustomScripter* AScripter) {
@@ -739,9 +674,7 @@ std::unique_ptr<TJSONObject> BuildScriptApiCatalog(TvxCustomScripter* AScripter)
 }
 
 QString ScriptApiCatalogText(const TJSONObject& ACatalog) {
-  QString text;
-  AppendValue(text, ACatalog);
-  return text;
+  return WriteJson(ACatalog, TJsonTextForm::AsciiShortEscapes);
 }
 
 void ExportScriptApiJson(TvxCustomScripter* AScripter, const QString& AFileName) {

@@ -5,14 +5,34 @@
 namespace zt {
 namespace {
 
-void AppendHexEscape(QString& out, char16_t unit) {
-  static const char kHex[] = "0123456789abcdef";
+void AppendHexEscape(QString& out, char16_t unit, TJsonTextForm form) {
+  const char* hex =
+      form == TJsonTextForm::AsciiShortEscapes ? "0123456789ABCDEF" : "0123456789abcdef";
   out += QLatin1String("\\u");
-  for (int shift = 12; shift >= 0; shift -= 4) out += QLatin1Char(kHex[(unit >> shift) & 0xF]);
+  for (int shift = 12; shift >= 0; shift -= 4) out += QLatin1Char(hex[(unit >> shift) & 0xF]);
+}
+
+// The short escape of a control character, or null when it has none.
+const char* ShortEscape(char16_t unit) {
+  switch (unit) {
+    case u'\b':
+      return "\\b";
+    case u'\f':
+      return "\\f";
+    case u'\n':
+      return "\\n";
+    case u'\r':
+      return "\\r";
+    case u'\t':
+      return "\\t";
+    default:
+      return nullptr;
+  }
 }
 
 void AppendQuoted(QString& out, const QString& text, TJsonTextForm form) {
-  const bool ascii = form == TJsonTextForm::AsciiEscaped;
+  const bool ascii = form != TJsonTextForm::Compact;
+  const bool shortEscapes = form != TJsonTextForm::AsciiEscaped;
   out += u'"';
   for (QChar ch : text) {
     const char16_t unit = ch.unicode();
@@ -21,31 +41,13 @@ void AppendQuoted(QString& out, const QString& text, TJsonTextForm form) {
     } else if (unit == u'\\') {
       out += QLatin1String("\\\\");
     } else if (unit < 0x20) {
-      if (ascii) {
-        AppendHexEscape(out, unit);
-        continue;
-      }
-      switch (unit) {
-        case u'\b':
-          out += QLatin1String("\\b");
-          break;
-        case u'\f':
-          out += QLatin1String("\\f");
-          break;
-        case u'\n':
-          out += QLatin1String("\\n");
-          break;
-        case u'\r':
-          out += QLatin1String("\\r");
-          break;
-        case u'\t':
-          out += QLatin1String("\\t");
-          break;
-        default:
-          AppendHexEscape(out, unit);
-      }
+      const char* escape = shortEscapes ? ShortEscape(unit) : nullptr;
+      if (escape)
+        out += QLatin1String(escape);
+      else
+        AppendHexEscape(out, unit, form);
     } else if (ascii && unit > 0x7F) {
-      AppendHexEscape(out, unit);
+      AppendHexEscape(out, unit, form);
     } else {
       out += ch;
     }

@@ -47,12 +47,14 @@ TEST(JsonValueTest, LookupsFindTheFirstPairOfAName) {
   EXPECT_EQ(object->ToString(), R"({"K":2,"k":3})");
 }
 
-TEST(JsonValueTest, EscapesInBothTextForms) {
+TEST(JsonValueTest, EscapesInEachTextForm) {
   const QString text = QString::fromUtf8("a\"b\\c/\n\t\x01 \x7F ş € 😀");
   EXPECT_EQ(QuoteJsonString(text, TJsonTextForm::Compact),
             QString::fromUtf8("\"a\\\"b\\\\c/\\n\\t\\u0001 \x7F ş € 😀\""));
   EXPECT_EQ(QuoteJsonString(text, TJsonTextForm::AsciiEscaped),
             "\"a\\\"b\\\\c/\\u000a\\u0009\\u0001 \x7F \\u015f \\u20ac \\ud83d\\ude00\"");
+  EXPECT_EQ(QuoteJsonString(text, TJsonTextForm::AsciiShortEscapes),
+            "\"a\\\"b\\\\c/\\n\\t\\u0001 \x7F \\u015F \\u20AC \\uD83D\\uDE00\"");
   auto parsed = Parse(QuoteJsonString(text, TJsonTextForm::AsciiEscaped));
   ASSERT_TRUE(parsed);
   EXPECT_EQ(parsed->Value(), text);
