@@ -174,14 +174,15 @@ TEST(HttpClientTest, ServerThatTricklesBytesEndsAtTheOverallDeadline) {
   server.Server().Get("/trickle", [&](const httplib::Request&, httplib::Response& res) {
     // One byte every 20 ms keeps the silence timer from ever firing (a binary type, so that the
     // server does not gather the bytes for compression).
-    res.set_chunked_content_provider("application/octet-stream", [&](std::size_t, httplib::DataSink& sink) {
-      for (int i = 0; i < 250 && !stop; ++i) {
-        if (!sink.write("x", 1)) return false;
-        std::this_thread::sleep_for(20ms);
-      }
-      sink.done();
-      return true;
-    });
+    res.set_chunked_content_provider("application/octet-stream",
+                                     [&](std::size_t, httplib::DataSink& sink) {
+                                       for (int i = 0; i < 250 && !stop; ++i) {
+                                         if (!sink.write("x", 1)) return false;
+                                         std::this_thread::sleep_for(20ms);
+                                       }
+                                       sink.done();
+                                       return true;
+                                     });
   });
   server.Start();
   THttpClient client({200, 300, 0});
