@@ -1,5 +1,7 @@
 #include "platform/rtl/FormatSettings.h"
 
+#include "platform/rtl/LocaleFormatSettings.h"
+
 #include <QLocale>
 
 namespace zt {
@@ -87,8 +89,8 @@ TFormatSettings TFormatSettings::Default() {
   return fs;
 }
 
-TFormatSettings TFormatSettings::FromLocale(const QLocale& locale) {
-  TFormatSettings fs = Default();
+TFormatSettings FormatSettingsFromLocale(const QLocale& locale) {
+  TFormatSettings fs = TFormatSettings::Default();
   if (locale.language() == QLocale::C) return fs;
   fs.DecimalSeparator = FirstCharacterOr(locale.decimalPoint(), QStringLiteral(".")).at(0);
   // Some locales group with a blank that is not a space (U+00A0, U+202F); one character is kept.
@@ -117,7 +119,7 @@ TFormatSettings TFormatSettings::FromLocale(const QLocale& locale) {
 }
 
 TFormatSettings& FormatSettings() {
-  static TFormatSettings settings = TFormatSettings::FromLocale(QLocale::system());
+  static TFormatSettings settings = FormatSettingsFromLocale(QLocale::system());
   return settings;
 }
 

@@ -4,12 +4,10 @@
 #include <QString>
 #include <QStringList>
 
-class QLocale;
-
 namespace zt {
 
 // The locale-dependent settings of the text forms of numbers and dates. One process-wide
-// instance (`FormatSettings()`), initialised from the user's locale; routines also accept an
+// instance (`FormatSettings()`), initialised to the program's defaults; routines also accept an
 // explicit instance.
 struct TFormatSettings {
   QChar DecimalSeparator = u'.';
@@ -34,18 +32,9 @@ struct TFormatSettings {
 
   // English month and day names, the settings above.
   static TFormatSettings Default();
-  // The locale's decimal and thousands separators, date and time formats, date and time
-  // separators, am/pm texts and month and day names, over the defaults above. The C (POSIX)
-  // locale, which names no user preference, gives the defaults unchanged.
-  static TFormatSettings FromLocale(const QLocale& locale);
 };
 
-// A date or time pattern of Qt's (CLDR) kind in this system's pattern language: "MM" becomes
-// "mm", minutes "mm" become "nn", "AP" becomes "ampm", a time-zone field is dropped.
-QString PatternFromLocaleFormat(const QString& pattern);
-
-// The process-wide settings, made from the user's locale on first use; changing them changes every
-// text form that uses the defaults.
+// The process-wide settings; changing them changes every text form that uses the defaults.
 TFormatSettings& FormatSettings();
 
 }  // namespace zt

@@ -4,6 +4,7 @@
 #include "platform/rtl/FloatFormat.h"
 #include "platform/rtl/FormatFloat.h"
 #include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/LocaleFormatSettings.h"
 #include "platform/rtl/StrConvert.h"
 
 #include <gtest/gtest.h>
@@ -32,8 +33,7 @@ TEST(FormatSettingsTest, LocalePatternsBecomeThisSystemsPatterns) {
 }
 
 TEST(FormatSettingsTest, SettingsComeFromTheLocale) {
-  const TFormatSettings tr =
-      TFormatSettings::FromLocale(QLocale(QLocale::Turkish, QLocale::Turkey));
+  const TFormatSettings tr = FormatSettingsFromLocale(QLocale(QLocale::Turkish, QLocale::Turkey));
   EXPECT_EQ(tr.DecimalSeparator, u',');
   EXPECT_EQ(tr.ThousandSeparator, u'.');
   EXPECT_EQ(tr.DateSeparator, u'.');
@@ -46,7 +46,7 @@ TEST(FormatSettingsTest, SettingsComeFromTheLocale) {
   EXPECT_EQ(tr.LongDayNames.value(1), QStringLiteral("Pazartesi"));
 
   const TFormatSettings us =
-      TFormatSettings::FromLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+      FormatSettingsFromLocale(QLocale(QLocale::English, QLocale::UnitedStates));
   EXPECT_EQ(us.DecimalSeparator, u'.');
   EXPECT_EQ(us.ThousandSeparator, u',');
   EXPECT_EQ(us.DateSeparator, u'/');
@@ -56,7 +56,7 @@ TEST(FormatSettingsTest, SettingsComeFromTheLocale) {
   EXPECT_EQ(us.ShortDayNames.value(6), QStringLiteral("Sat"));
 
   // The C locale names no preference: the program's own settings stay.
-  const TFormatSettings c = TFormatSettings::FromLocale(QLocale::c());
+  const TFormatSettings c = FormatSettingsFromLocale(QLocale::c());
   const TFormatSettings defaults = TFormatSettings::Default();
   EXPECT_EQ(c.DecimalSeparator, defaults.DecimalSeparator);
   EXPECT_EQ(c.ShortDateFormat, defaults.ShortDateFormat);
@@ -64,10 +64,9 @@ TEST(FormatSettingsTest, SettingsComeFromTheLocale) {
 }
 
 TEST(FormatSettingsTest, TextsUnderATurkishAndAnEnglishLocale) {
-  const TFormatSettings tr =
-      TFormatSettings::FromLocale(QLocale(QLocale::Turkish, QLocale::Turkey));
+  const TFormatSettings tr = FormatSettingsFromLocale(QLocale(QLocale::Turkish, QLocale::Turkey));
   const TFormatSettings us =
-      TFormatSettings::FromLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+      FormatSettingsFromLocale(QLocale(QLocale::English, QLocale::UnitedStates));
   const TDateTime monday = EncodeDate(2024, 2, 5) + EncodeTime(14, 7, 9, 0);
 
   EXPECT_EQ(FloatToStr(1234.5, tr), QStringLiteral("1234,5"));
