@@ -1,9 +1,12 @@
-// Compile speed of the VXO-Pascal front-end: a generated 20,000-line unit of routines with
-// declarations, expressions, if and while statements, compiled from source to bound-ready code.
-// The counter reports source lines per second (goal: 50,000 or more).
+// Compile speed of the three front-ends: a generated 20,000-line unit of routines with
+// declarations, expressions, if and while statements in VXO-Pascal, VXObject and Basic, compiled
+// from source to bound-ready code. The counter reports source lines per second (goal: 500,000 or
+// more). The second argument turns the parser's replay of first-character outcomes off (0) or on
+// (1), to show what it is worth.
 #include "engine/compiler/Script.h"
+#include "engine/parser/Parser.h"
 #include "engine/scripter/Scripter.h"
-#include "languages/VxoPascalLanguage.h"
+#include "languages/LanguageFactory.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,7 +17,7 @@ namespace {
 
 using namespace zt;
 
-QStringList GeneratedUnit(int lines) {
+QStringList PascalUnit(int lines) {
   QStringList source = {QStringLiteral("var total;"), QString()};
   for (int r = 0; source.size() < lines - 4; ++r) {
     const QString n = QString::number(r);
@@ -29,11 +32,40 @@ QStringList GeneratedUnit(int lines) {
   return source;
 }
 
-void BM_CompileVxoPascalUnit(benchmark::State& state) {
-  const QStringList source = GeneratedUnit(20000);
+QStringList VxoUnit(int lines) {
+  QStringList source = {QStringLiteral("var total;"), QString()};
+  for (int r = 0; source.size() < lines - 4; ++r) {
+    const QString n = QString::number(r);
+    source << QStringLiteral("function F%1(a, b)").arg(n) << QStringLiteral("var x, y;")
+           << QStringLiteral("{") << QStringLiteral("  x = a * %1 + b;").arg(n)
+           << QStringLiteral("  if (x > 100) y = x - 1; else y = x + 1;")
+           << QStringLiteral("  while (y > 10) y = y div 2;") << QStringLiteral("  Result = y;")
+           << QStringLiteral("}") << QString();
+  }
+  source << QStringLiteral("{") << QStringLiteral("  total = F0(1, 2);") << QStringLiteral("}");
+  return source;
+}
+
+QStringList BasicUnit(int lines) {
+  QStringList source = {QStringLiteral("dim total = 0"), QString()};
+  for (int r = 0; source.size() < lines - 2; ++r) {
+    const QString n = QString::number(r);
+    source << QStringLiteral("function F%1(a, b)").arg(n) << QStringLiteral("  dim x, y")
+           << QStringLiteral("  x = a * %1 + b").arg(n)
+           << QStringLiteral("  if x > 100 then y = x - 1 else y = x + 1")
+           << QStringLiteral("  while y > 10") << QStringLiteral("    y = y div 2")
+           << QStringLiteral("  end while") << QStringLiteral("  F%1 = y").arg(n)
+           << QStringLiteral("end function") << QString();
+  }
+  source << QStringLiteral("total = F0(1, 2)");
+  return source;
+}
+
+void CompileUnit(benchmark::State& state, const QString& language, const QStringList& source) {
   TvxCustomScripter scripter;
-  TvxScript* unit = scripter.AddScript(std::make_unique<TvxVXOPascalScript>(&scripter));
+  TvxScript* unit = scripter.AddScript(CreateLanguageUnit(language, &scripter));
   unit->SetSourceCode(source);
+  unit->Parser()->SetFirstCharReplay(state.range(0) != 0);
   for (auto _ : state) {
     unit->Clear();
     unit->Compile();
@@ -43,7 +75,19 @@ void BM_CompileVxoPascalUnit(benchmark::State& state) {
       static_cast<double>(source.size()) * static_cast<double>(state.iterations()),
       benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_CompileVxoPascalUnit)->Unit(benchmark::kMillisecond);
+
+void BM_CompileVxoPascalUnit(benchmark::State& state) {
+  CompileUnit(state, QStringLiteral("pascal"), PascalUnit(20000));
+}
+void BM_CompileVxoUnit(benchmark::State& state) {
+  CompileUnit(state, QStringLiteral("vxo"), VxoUnit(20000));
+}
+void BM_CompileBasicUnit(benchmark::State& state) {
+  CompileUnit(state, QStringLiteral("basic"), BasicUnit(20000));
+}
+BENCHMARK(BM_CompileVxoPascalUnit)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompileVxoUnit)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompileBasicUnit)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

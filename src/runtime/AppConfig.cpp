@@ -1,5 +1,7 @@
 #include "runtime/AppConfig.h"
 
+#include "platform/net/HttpSafety.h"
+
 #include <QStringList>
 #include <QUrl>
 #include <mutex>
@@ -10,19 +12,6 @@ namespace {
 std::mutex gConfigLock;
 QString gApiBaseUrl;
 QString gAppVersion;
-
-bool IsLoopbackHost(const QString& host) {
-  if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0) return true;
-  if (host == QLatin1String("::1")) return true;
-  const QStringList parts = host.split(u'.');
-  if (parts.size() != 4 || parts.first() != QLatin1String("127")) return false;
-  for (const QString& part : parts) {
-    bool ok = false;
-    const int value = part.toInt(&ok);
-    if (!ok || value < 0 || value > 255) return false;
-  }
-  return true;
-}
 
 }  // namespace
 

@@ -113,17 +113,26 @@ bool SameFile(const QString& a, const QString& b) {
          first.canonicalFilePath() == second.canonicalFilePath();
 }
 
+// An asset may be a video: it goes to its temporary file as it arrives, never whole into memory.
+// It blocks the main thread, hence a deadline for the whole download besides the silence timer,
+// and a cap so that a server cannot fill the disk.
+constexpr THttpTimeouts kDownloadTimeouts{10000, 60000, 300000};
+constexpr qint64 kMaxAssetBytes = 256LL * 1024 * 1024;
+
 void Download(const QString& url, const QString& partPath) {
+  QFile part(partPath);
+  if (!part.open(QIODevice::WriteOnly | QIODevice::NewOnly)) throw EInOutError(part.errorString());
   THttpRequest request;
   request.Url = url;
-  THttpClient client;
+  request.MaxReplyBytes = kMaxAssetBytes;
+  request.BodySink = [&part](const char* data, qsizetype size) {
+    return part.write(data, size) == size;
+  };
+  THttpClient client(kDownloadTimeouts);
   const THttpResponse response = client.Execute(request);
   if (response.Status < 200 || response.Status > 299)
     throw Exception(QStringLiteral("HTTP %1").arg(response.Status));
-  QFile part(partPath);
-  if (!part.open(QIODevice::WriteOnly | QIODevice::NewOnly) ||
-      part.write(response.Body) != response.Body.size() || !part.flush())
-    throw EInOutError(part.errorString());
+  if (!part.flush()) throw EInOutError(part.errorString());
 }
 
 void CopyLocal(const QString& source, const QString& partPath) {

@@ -243,12 +243,26 @@ QString TZTJWT::CompactToken(const QString& ASecret, int AHashType) {
 
 TZTCrypto::TZTCrypto(TComponent* AOwner)
     : TComponent(AOwner),
-      FAES(std::make_unique<TZTAES>()),
-      FSHA3(std::make_unique<TZTSHA3Hash>()),
-      FSHA2(std::make_unique<TZTSHA2Hash>()),
-      FJWT(std::make_unique<TZTJWT>()) {}
+      FAES(new TZTAES(this)),
+      FSHA3(new TZTSHA3Hash(this)),
+      FSHA2(new TZTSHA2Hash(this)),
+      FJWT(new TZTJWT(this)) {}
 
-TZTCrypto::~TZTCrypto() = default;
+TZTCrypto::~TZTCrypto() {
+  delete FJWT;
+  delete FSHA2;
+  delete FSHA3;
+  delete FAES;
+}
+
+void TZTCrypto::Notification(TComponent* AComponent, TOperation Operation) {
+  TComponent::Notification(AComponent, Operation);
+  if (Operation != opRemove) return;
+  if (AComponent == FAES) FAES = nullptr;
+  if (AComponent == FSHA3) FSHA3 = nullptr;
+  if (AComponent == FSHA2) FSHA2 = nullptr;
+  if (AComponent == FJWT) FJWT = nullptr;
+}
 
 // --- Run-time type information ---
 

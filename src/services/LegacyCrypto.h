@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace zt {
@@ -88,26 +89,34 @@ class TZTCrypto : public TComponent {
   explicit TZTCrypto(TComponent* AOwner = nullptr);
   ~TZTCrypto() override;
 
-  TZTAES* AES() const { return FAES.get(); }
+  TZTAES* AES() const { return FAES; }
   void SetAES(TZTAES* value) { Adopt(FAES, value); }
-  TZTSHA3Hash* SHA3Hash() const { return FSHA3.get(); }
+  TZTSHA3Hash* SHA3Hash() const { return FSHA3; }
   void SetSHA3Hash(TZTSHA3Hash* value) { Adopt(FSHA3, value); }
-  TZTSHA2Hash* SHA2Hash() const { return FSHA2.get(); }
+  TZTSHA2Hash* SHA2Hash() const { return FSHA2; }
   void SetSHA2Hash(TZTSHA2Hash* value) { Adopt(FSHA2, value); }
-  TZTJWT* JWT() const { return FJWT.get(); }
+  TZTJWT* JWT() const { return FJWT; }
   void SetJWT(TZTJWT* value) { Adopt(FJWT, value); }
 
+ protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
  private:
-  // Frees the object held before unless it is the same one, and keeps the given one.
+  // Frees the object held before unless it is the same one, and keeps the given one as its own.
+  // Holding means owning as a component: an object taken from another owner (another bundle, a
+  // form) leaves that owner, and one freed elsewhere empties its slot, so no object ever has two
+  // owners that both free it.
   template <class T>
-  static void Adopt(std::unique_ptr<T>& slot, T* value) {
-    if (slot.get() != value) slot.reset(value);
+  void Adopt(T*& slot, T* value) {
+    if (slot == value) return;
+    if (value) InsertComponent(value);
+    delete std::exchange(slot, value);
   }
 
-  std::unique_ptr<TZTAES> FAES;
-  std::unique_ptr<TZTSHA3Hash> FSHA3;
-  std::unique_ptr<TZTSHA2Hash> FSHA2;
-  std::unique_ptr<TZTJWT> FJWT;
+  TZTAES* FAES = nullptr;
+  TZTSHA3Hash* FSHA3 = nullptr;
+  TZTSHA2Hash* FSHA2 = nullptr;
+  TZTJWT* FJWT = nullptr;
 };
 
 }  // namespace zt

@@ -1,10 +1,13 @@
 #include "services/RemoteServiceRest.h"
 
 #include "platform/net/HttpClient.h"
+#include "platform/net/HttpSafety.h"
 #include "platform/rtl/JsonReader.h"
 #include "platform/rtl/JsonValue.h"
 #include "platform/rtl/JsonWriter.h"
 #include "runtime/JsonEnvelope.h"
+
+#include <QUrl>
 
 namespace zt {
 
@@ -50,6 +53,14 @@ QString DataText(const TJSONValue* data) {
   return WriteJson(*data, TJsonTextForm::Compact);
 }
 
+// A token goes back to the service in a header: one with a line break would write headers of its
+// own into every later request.
+QString CheckedToken(const QString& token) {
+  if (HasLineBreak(token))
+    throw Exception(QStringLiteral("the service sent an access token with a line break; refused"));
+  return token;
+}
+
 QString HttpStatusText(int status) {
   return QStringLiteral("(HTTP %1)").arg(status);
 }
@@ -83,9 +94,17 @@ TztRemoteRestService::TReply TztRemoteRestService::SendRemoteRequest(const QStri
   THttpRequest request;
   request.Method = AMethod;
   request.Url = NormalizeBaseUrl(FBaseUrl) + QLatin1Char('/') + APath;
+  const bool withBearer = AWithBearer && !FAccessToken.trimmed().isEmpty();
+  // The client secret (connect) and the bearer token would cross the network readable by anyone
+  // on the way; an address without a scheme becomes plain http, so this is refused rather than
+  // sent: only https, or plain http to this machine, carries them.
+  if ((withBearer || APath == kConnectPath) && IsPlainHttpToRemoteHost(request.Url))
+    throw Exception(QStringLiteral("refused to send the service's credentials over plain http to "
+                                   "%1; use an https:// service address")
+                        .arg(QUrl(request.Url).host()));
   request.Headers.emplace_back(QStringLiteral("Content-Type"),
                                QStringLiteral("application/json; charset=utf-8"));
-  if (AWithBearer && !FAccessToken.trimmed().isEmpty())
+  if (withBearer)
     request.Headers.emplace_back(QStringLiteral("Authorization"),
                                  QStringLiteral("Bearer ") + FAccessToken);
   if (AMethod != QLatin1String("GET") && !ABody.isEmpty()) request.Body = ABody.toUtf8();
@@ -106,7 +125,7 @@ bool TztRemoteRestService::Connect() {
                     QStringLiteral(": ") + reply.Text;
       return false;
     }
-    const QString token = AccessTokenOf(envelope.Data);
+    const QString token = CheckedToken(AccessTokenOf(envelope.Data));
     if (envelope.Status && !token.trimmed().isEmpty()) {
       FAccessToken = token;
       FConnected = true;
@@ -133,7 +152,7 @@ bool TztRemoteRestService::RefreshSession() {
     const TEnvelope envelope = ParseRemoteEnvelope(reply.Text);
     QString token = AccessTokenOf(envelope.Data);
     if (token.isEmpty()) token = AccessTokenOf(envelope.Reply.get());
-    if (!token.isEmpty()) {
+    if (!CheckedToken(token).isEmpty()) {
       FAccessToken = token;
       FConnected = true;
       FLastResult =

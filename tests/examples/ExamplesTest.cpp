@@ -164,5 +164,53 @@ TEST_F(TExamplesTest, AFailingProjectEndsWithStatusOneAndTheTranslatedError) {
   EXPECT_TRUE(errors.contains(QLatin1String("NoSuchMember"))) << errors.toStdString();
 }
 
+// Numbers, names and the long date follow the user's locale; the short date and the long time
+// keep the program's own formats over any locale.
+TEST_F(TExamplesTest, FormatsFollowTheUsersLocale) {
+  const QString folder = Work.filePath(QStringLiteral("formats"));
+  QDir().mkpath(folder);
+  QFile unit(QDir(folder).filePath(QStringLiteral("Main.pas")));
+  ASSERT_TRUE(unit.open(QIODevice::WriteOnly));
+  unit.write(
+      "var d;\nbegin\n"
+      "  d := EncodeDate(2024, 2, 5) + EncodeTime(14, 7, 9, 0);\n"
+      "  Zentavo.Log(FloatToStr(1234.5));\n"
+      "  Zentavo.Log(FormatFloat('#,##0.00', 1234.5));\n"
+      "  Zentavo.Log(FloatToStr(StrToFloat(FloatToStr(2.25)) * 2));\n"
+      "  Zentavo.Log(DateToStr(d) + ' ' + TimeToStr(d));\n"
+      "  Zentavo.Log(FormatDateTime('dddd d mmmm yyyy, ddd mmm', d));\n"
+      "end.\n");
+  unit.close();
+  struct TCase {
+    const char* Locale;
+    QStringList Lines;
+  };
+  const TCase cases[] = {
+      {"tr_TR.UTF-8",
+       {"1234,5", "1.234,50", "4,5", "05.02.2024 14:07:09",
+        QString::fromUtf8("Pazartesi 5 Şubat 2024, Pzt Şub")}},
+      {"en_US.UTF-8",
+       {"1234.5", "1,234.50", "4.5", "05.02.2024 14:07:09", "Monday 5 February 2024, Mon Feb"}},
+      {"C.UTF-8",
+       {"1234.5", "1,234.50", "4.5", "05.02.2024 14:07:09", "Monday 5 February 2024, Mon Feb"}},
+  };
+  for (const TCase& c : cases) {
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("LC_ALL"), QString::fromLatin1(c.Locale));
+    environment.insert(QStringLiteral("LANGUAGE"), QStringLiteral("en"));
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(ZRUN_PATH), {folder});
+    ASSERT_TRUE(process.waitForFinished(120000));
+    const QString output = QString::fromUtf8(process.readAllStandardOutput());
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    QStringList lines;
+    for (const QString& line : output.split(u'\n'))
+      if (line.startsWith(QLatin1String("[Script] "))) lines << line.mid(9);
+    EXPECT_EQ(lines, c.Lines) << c.Locale << "\n" << output.toStdString();
+  }
+}
+
 }  // namespace
 }  // namespace zt::test

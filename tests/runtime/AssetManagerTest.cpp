@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <atomic>
+#include <thread>
 
 namespace zt {
 namespace {
@@ -139,6 +141,37 @@ TEST_F(AssetFilesTest, DownloadsKeepTheOldFileWhenTheServerRefuses) {
   EXPECT_EQ(AddAsset(Folder(), test::UnreachableUrl() + QStringLiteral("/x.png"), QString()),
             QString());
   EXPECT_EQ(FilesIn(Folder()), QStringList{QStringLiteral("pic.png")});
+}
+
+TEST_F(AssetFilesTest, ADownloadGoesToItsTemporaryFileAsItArrives) {
+  const std::string half(256 * 1024, 'v');
+  std::atomic<qint64> partSizeMidway{-1};
+  test::TLoopbackServer server;
+  server.Server().Get("/video.mp4", [&](const httplib::Request&, httplib::Response& res) {
+    res.set_chunked_content_provider("video/mp4", [&](std::size_t, httplib::DataSink& sink) {
+      sink.write(half.data(), half.size());
+      // The first half must reach the disk before the second one is even sent.
+      const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+      while (std::chrono::steady_clock::now() < until) {
+        const QFileInfoList parts = QDir(Folder()).entryInfoList({QStringLiteral("*.part-*")});
+        if (!parts.isEmpty() && parts.first().size() >= qint64(half.size()) / 2) {
+          partSizeMidway = parts.first().size();
+          break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+      sink.write(half.data(), half.size());
+      sink.done();
+      return true;
+    });
+  });
+  server.Start();
+  const QString target = QDir(Folder()).filePath(QStringLiteral("video.mp4"));
+  AssetsFolder(Folder());
+  EXPECT_EQ(AddAsset(Folder(), server.Url(QStringLiteral("/video.mp4")), QString()), target);
+  EXPECT_GE(partSizeMidway.load(), qint64(half.size()) / 2);
+  EXPECT_EQ(ReadText(target).size(), qsizetype(2 * half.size()));
+  EXPECT_EQ(FilesIn(Folder()), QStringList{QStringLiteral("video.mp4")});
 }
 
 TEST_F(AssetFilesTest, ListsFullPathsSorted) {

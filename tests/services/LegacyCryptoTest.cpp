@@ -381,5 +381,44 @@ TEST(LegacyCryptoTest, BundleOwnsAndReplacesItsObjects) {
   EXPECT_EQ(crypto.AES(), replacement);
 }
 
+TEST(LegacyCryptoTest, AnObjectHasOneOwnerWhoeverItIsGivenTo) {
+  // Handed from one bundle to another: the first lets go, only the second frees it.
+  auto first = std::make_unique<TZTCrypto>();
+  auto second = std::make_unique<TZTCrypto>();
+  TZTAES* shared = first->AES();
+  second->SetAES(shared);
+  EXPECT_EQ(first->AES(), nullptr);
+  EXPECT_EQ(second->AES(), shared);
+  EXPECT_EQ(shared->Owner(), second.get());
+  first.reset();
+  EXPECT_TRUE(IsLiveObject(shared));
+  second.reset();
+  EXPECT_FALSE(IsLiveObject(shared));
+
+  // Taken from a form-like owner: the owner no longer frees it.
+  TZTCrypto crypto;
+  TZTSHA2Hash* fromForm = nullptr;
+  {
+    TComponent form(nullptr);
+    fromForm = new TZTSHA2Hash(&form);
+    crypto.SetSHA2Hash(fromForm);
+  }
+  EXPECT_TRUE(IsLiveObject(fromForm));
+  EXPECT_EQ(crypto.SHA2Hash(), fromForm);
+
+  // Freed by the script while the bundle holds it: the bundle forgets it.
+  delete crypto.JWT();
+  EXPECT_EQ(crypto.JWT(), nullptr);
+  crypto.SetJWT(nullptr);
+
+  // An object that owns the bundle cannot become the bundle's own.
+  auto* outer = new TZTSHA3Hash();
+  auto* inner = new TZTCrypto(outer);
+  EXPECT_THROW(inner->SetSHA3Hash(outer), Exception);
+  EXPECT_NE(inner->SHA3Hash(), outer);
+  delete outer;
+  EXPECT_FALSE(IsLiveObject(inner));
+}
+
 }  // namespace
 }  // namespace zt

@@ -36,6 +36,19 @@ TEST_F(TztOpenAIEngineTest, MissingOrBlankTokenSendsNothing) {
   EXPECT_EQ(Server.Count(), 0);
 }
 
+TEST_F(TztOpenAIEngineTest, AKeyWithALineBreakIsRefusedAndNotSent) {
+  Server.Reply(200, R"({"choices":[{"message":{"content":"x"}}]})");
+  for (const char* key : {"sk-1\r\nX-Injected: 1", "sk-1\n", "sk-1\rX: y"}) {
+    Engine.SetToken(QString::fromLatin1(key));
+    EXPECT_EQ(Engine.SendAIMessage(QStringLiteral("merhaba")), QString());
+    EXPECT_TRUE(Engine.LastError().startsWith(QStringLiteral("Istek hatasi: ")));
+    EXPECT_TRUE(Engine.LastError().contains(QStringLiteral("line break")))
+        << Engine.LastError().toStdString();
+    EXPECT_FALSE(Engine.LastError().contains(QStringLiteral("sk-1"))) << "the key must not show";
+  }
+  EXPECT_EQ(Server.Count(), 0);
+}
+
 TEST_F(TztOpenAIEngineTest, PostsOneUserMessageWithTheBearerKey) {
   Server.Reply(200, R"({"choices":[{"message":{"role":"assistant","content":"Selam çocuk"}}]})");
   Engine.SetModel(QStringLiteral("gpt-test"));

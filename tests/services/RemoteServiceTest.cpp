@@ -150,6 +150,49 @@ TEST_F(RemoteRestTest, ConnectFailures) {
   EXPECT_TRUE(Rest.LastResult().startsWith(QStringLiteral("Connect: ")));
 }
 
+TEST_F(RemoteRestTest, CredentialsNeverGoOverPlainHttpToAnotherMachine) {
+  // Documentation addresses (never reached): the refusal comes before any connection.
+  for (const char* address :
+       {"erp.example.com/api/remote/v2", "http://192.0.2.7:8080", "HTTP://erp.example.com"}) {
+    Rest.SetBaseUrl(QString::fromUtf8(address));
+    EXPECT_FALSE(Rest.Connect()) << address;
+    EXPECT_TRUE(Rest.LastResult().startsWith(QStringLiteral("Connect: refused to send")))
+        << Rest.LastResult().toStdString();
+    EXPECT_TRUE(Rest.LastResult().contains(QStringLiteral("use an https:// service address")))
+        << Rest.LastResult().toStdString();
+  }
+  EXPECT_TRUE(Server.Seen().empty());
+
+  // Loopback stays usable over plain http; a token held from there is not sent elsewhere.
+  Server.Script("connect", {kConnected});
+  Rest.SetBaseUrl(Server.Root().replace(QStringLiteral("127.0.0.1"), QStringLiteral("localhost")));
+  ASSERT_TRUE(Rest.Connect());
+  Rest.SetBaseUrl(QStringLiteral("erp.example.com"));
+  EXPECT_EQ(Rest.Query(QStringLiteral("select 1")), QString());
+  EXPECT_TRUE(Rest.LastResult().contains(QStringLiteral("https://")))
+      << Rest.LastResult().toStdString();
+  EXPECT_FALSE(Rest.RefreshSession());
+  EXPECT_TRUE(Rest.LastResult().startsWith(QStringLiteral("RefreshSession: refused to send")));
+  EXPECT_EQ(Server.Seen().size(), 1u);
+}
+
+TEST_F(RemoteRestTest, ATokenWithALineBreakFromTheServerIsRefused) {
+  Server.Script("connect",
+                {{200, R"({"status":true,"data":{"accessToken":"tok\r\nX-Injected: 1"}})"}});
+  EXPECT_FALSE(Rest.Connect());
+  EXPECT_FALSE(Rest.Connected());
+  EXPECT_EQ(Rest.AccessToken(), QString());
+  EXPECT_TRUE(Rest.LastResult().startsWith(QStringLiteral("Connect: ")));
+  EXPECT_TRUE(Rest.LastResult().contains(QStringLiteral("line break")));
+
+  Server.Script("connect", {kConnected});
+  ASSERT_TRUE(Rest.Connect());
+  Server.Script("session", {{200, R"({"status":true,"accessToken":"tok-2\nX-Injected: 1"})"}});
+  EXPECT_FALSE(Rest.RefreshSession());
+  EXPECT_EQ(Rest.AccessToken(), QStringLiteral("tok-1"));
+  EXPECT_TRUE(Rest.LastResult().contains(QStringLiteral("line break")));
+}
+
 TEST_F(RemoteRestTest, A401IsRetriedOnceAfterARefreshOrANewConnect) {
   Server.Script("connect", {kConnected});
   ASSERT_TRUE(Rest.Connect());

@@ -326,6 +326,26 @@ TEST_F(TZTRestExchange, TransportFailuresRaiseWithTheFixedPrefix) {
   Server.Release();
 }
 
+TEST_F(TZTRestExchange, AScriptHeaderWithALineBreakIsRefusedAndNothingIsSent) {
+  Server.Reply(200, "{}");
+  for (const auto& [name, value] :
+       {std::pair{"X-Id", "1\r\nX-Injected: 1"}, std::pair{"X-Id\nX-Injected", "1"}}) {
+    TZTRest rest;
+    rest.SetBaseURL(Server.Url(QStringLiteral("/api")));
+    rest.AddHeader(QString::fromLatin1(name), QString::fromLatin1(value));
+    try {
+      rest.Execute();
+      ADD_FAILURE() << "sent " << name;
+    } catch (const Exception& error) {
+      EXPECT_TRUE(
+          error.Message().startsWith(QStringLiteral("Error executing request: HTTP header")))
+          << error.Message().toStdString();
+      EXPECT_TRUE(error.Message().contains(QStringLiteral("line break")));
+    }
+  }
+  EXPECT_EQ(Server.Count(), 0);
+}
+
 TEST_F(TZTRestExchange, GoesThroughTheProxyWithItsCredentials) {
   const QUrl proxy(Server.Url());
   Rest.SetBaseURL(QStringLiteral("http://service.invalid/api"));

@@ -20,6 +20,9 @@ namespace zt {
 
 namespace {
 
+// The most instructions room is made for before a compile: a huge source reserves no more.
+constexpr qsizetype kCodeReserveCap = 1 << 20;
+
 // Sets a flag for the duration of a scope, also when the scope is left by an exception.
 class TFlagScope {
  public:
@@ -121,6 +124,11 @@ void TvxScript::DoCompile(bool silent) {
     RaiseScripterFatal(QStringLiteral("Cannot compile script while script is running."));
   if (FScripter) FScripter->BeforeCompileScript();
   Clear();
+  // Emission appends to one array: growing it step by step would copy every instruction made so
+  // far, several times over, and touch twice the memory. Sources come to about one instruction
+  // per five characters; room that stays unused is never touched, so it costs address space only.
+  FCode.Reserve(
+      static_cast<int>(std::min<qsizetype>(FParser->Input().size() / 4, kCodeReserveCap)));
 
   const TParsingResults result = FParser->CheckLanguage();
   if (result.Result != srCorrect && !silent) {

@@ -11,7 +11,9 @@
 #include "platform/rtl/VariantArray.h"
 #include "platform/rtl/VariantOps.h"
 
+#include <array>
 #include <cmath>
+#include <span>
 #include <vector>
 
 namespace zt {
@@ -126,12 +128,29 @@ void TvxVirtualMachine::DoOperIs() {
 
 namespace {
 
-std::vector<std::int32_t> ArrayIndexes(const Variant* first, int count) {
-  std::vector<std::int32_t> indexes;
-  indexes.reserve(static_cast<std::size_t>(count));
-  for (int i = 0; i < count; ++i) indexes.push_back(first[i].Deref().AsInteger());
-  return indexes;
-}
+// The indexes of one array access as integers. Most arrays have few dimensions: their indexes
+// stay on the stack, so that an element access allocates nothing.
+class TArrayIndexes {
+ public:
+  TArrayIndexes(const Variant* first, int count) {
+    const auto n = static_cast<std::size_t>(count);
+    std::int32_t* out = FInline.data();
+    if (n > FInline.size()) {
+      FHeap.resize(n);
+      out = FHeap.data();
+    }
+    for (std::size_t i = 0; i < n; ++i) out[i] = first[i].Deref().AsInteger();
+    FView = {out, n};
+  }
+  TArrayIndexes(const TArrayIndexes&) = delete;
+  TArrayIndexes& operator=(const TArrayIndexes&) = delete;
+  operator std::span<const std::int32_t>() const { return FView; }
+
+ private:
+  std::array<std::int32_t, 8> FInline;
+  std::vector<std::int32_t> FHeap;
+  std::span<const std::int32_t> FView;
+};
 
 [[noreturn]] void RaiseTooFewIndexes() {
   throw EVariantBadIndexError(QStringLiteral("Variant or safe array index out of bounds"));
@@ -156,8 +175,7 @@ void TvxVirtualMachine::StoreIndexed(Variant& target, const Variant& value, int 
   if (VarIsArray(target)) {
     const int dims = VarArrayDimCount(target);
     if (p + dims - 1 > k) RaiseTooFewIndexes();
-    const std::vector<std::int32_t> indexes =
-        ArrayIndexes(&FProcStack[firstIndexSlot + p - 1], dims);
+    const TArrayIndexes indexes(&FProcStack[firstIndexSlot + p - 1], dims);
     if (p + dims == k + 1) {
       VarArrayPut(target, value, indexes);
     } else {
@@ -197,8 +215,7 @@ Variant TvxVirtualMachine::ReadIndexed(const Variant& source, int firstIndexSlot
   if (VarIsArray(source)) {
     const int dims = VarArrayDimCount(source);
     if (p + dims - 1 > k) RaiseTooFewIndexes();
-    const std::vector<std::int32_t> indexes =
-        ArrayIndexes(&FProcStack[firstIndexSlot + p - 1], dims);
+    const TArrayIndexes indexes(&FProcStack[firstIndexSlot + p - 1], dims);
     Variant element = VarArrayGet(source, indexes);
     if (p + dims == k + 1) return element;
     return ReadIndexed(element, firstIndexSlot, p + dims, k);

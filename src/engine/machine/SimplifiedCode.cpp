@@ -1,10 +1,18 @@
 #include "engine/machine/SimplifiedCode.h"
 
+#include "platform/rtl/LargeBlocks.h"
+
 namespace zt {
 
 TSimplifiedCode& TCodeList::Add(TInstruction op) {
   FItems.emplace_back().OpCode = op;
   return FItems.back();
+}
+
+void TCodeList::Reserve(int count) {
+  if (count <= 0 || static_cast<std::size_t>(count) <= FItems.capacity()) return;
+  FItems.reserve(static_cast<std::size_t>(count));
+  AdviseLargePages(FItems.data(), FItems.capacity() * sizeof(TSimplifiedCode));
 }
 
 TSimplifiedCode& TCodeList::Append(TSimplifiedCode code) {

@@ -78,6 +78,8 @@ class TCodeList {
   int Count() const { return static_cast<int>(FItems.size()); }
   bool IsEmpty() const { return FItems.empty(); }
   TSimplifiedCode& Add(TInstruction op);
+  // Room for that many instructions, so that emission does not move the list as it grows.
+  void Reserve(int count);
   // Appends an instruction made elsewhere (one taken off with TakeLast).
   TSimplifiedCode& Append(TSimplifiedCode code);
   // Removes the last instruction and returns it; the list must not be empty.

@@ -73,6 +73,7 @@ class TGrammarProgram {
   // The sequence of the start rule; an empty sequence when there is no rule.
   int32_t StartSequence() const { return FStartSequence; }
 
+  int32_t SequenceCount() const { return static_cast<int32_t>(FSequences.size()); }
   const TGrammarSequence& Sequence(int32_t i) const { return FSequences[static_cast<size_t>(i)]; }
   const TGrammarElement* Elements(const TGrammarSequence& ASequence) const {
     return FElements.data() + ASequence.FirstElement;

@@ -1,6 +1,7 @@
 #include "engine/parser/ParseTree.h"
 
 #include "engine/parser/Parser.h"
+#include "platform/rtl/LargeBlocks.h"
 
 #include <algorithm>
 #include <new>
@@ -155,19 +156,13 @@ void TNoTerminalNode::ChangeNodeString(const QString& s) {
 
 // ---- TParseTreeArena ----
 
-struct TParseTreeArena::TChunk {
-  alignas(TNoTerminalNode) unsigned char Storage[kChunkSize * sizeof(TNoTerminalNode)];
-  TNoTerminalNode* Slot(size_t i) {
-    return reinterpret_cast<TNoTerminalNode*>(Storage + i * sizeof(TNoTerminalNode));
-  }
-};
-
 TParseTreeArena::TParseTreeArena() = default;
 
 TParseTreeArena::~TParseTreeArena() {
   for (size_t c = 0; c < FChunks.size(); ++c) {
-    const size_t used = c + 1 == FChunks.size() ? FUsedInLastChunk : kChunkSize;
-    for (size_t i = 0; i < used; ++i) FChunks[c]->Slot(i)->~TNoTerminalNode();
+    const size_t used = c + 1 == FChunks.size() ? FUsedInLastChunk : FChunks[c].Capacity;
+    for (size_t i = 0; i < used; ++i) FChunks[c].Nodes[i].~TNoTerminalNode();
+    FreeBlock(FChunks[c].Nodes);
   }
 }
 
@@ -178,11 +173,18 @@ TNoTerminalNode* TParseTreeArena::New(TvxSyntaxParser* AParser, TNoTerminalNodes
     node = FFree.back();
     FFree.pop_back();
   } else {
-    if (FUsedInLastChunk == kChunkSize) {
-      FChunks.push_back(std::make_unique<TChunk>());
+    if (FChunks.empty() || FUsedInLastChunk == FChunks.back().Capacity) {
+      const size_t largest = kLargeBlockSize / sizeof(TNoTerminalNode);
+      const size_t capacity =
+          FChunks.empty() ? kFirstChunkNodes : std::min(FChunks.back().Capacity * 2, largest);
+      // Slots are constructed as they are handed out: the block is not cleared first.
+      FChunks.reserve(FChunks.size() + 1);
+      FChunks.push_back(
+          {static_cast<TNoTerminalNode*>(AllocateBlock(capacity * sizeof(TNoTerminalNode))),
+           capacity});
       FUsedInLastChunk = 0;
     }
-    node = new (FChunks.back()->Slot(FUsedInLastChunk)) TNoTerminalNode();
+    node = new (FChunks.back().Nodes + FUsedInLastChunk) TNoTerminalNode();
     ++FUsedInLastChunk;
   }
   node->FNoTerminalIndex = ANoTerminalIndex;

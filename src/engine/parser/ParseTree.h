@@ -106,7 +106,9 @@ class TNoTerminalNode {
 };
 
 // Storage of one parse tree's nodes. Nodes dropped by backtracking are recycled (their child
-// vectors keep their capacity); the whole tree is freed at once with the arena.
+// vectors keep their capacity); the whole tree is freed at once with the arena. Chunks double in
+// size up to a large block, so a small unit's tree stays small and a large one's fills few,
+// large pages.
 class TParseTreeArena {
  public:
   TParseTreeArena();
@@ -120,10 +122,13 @@ class TParseTreeArena {
   void Release(TNoTerminalNode* ANode);
 
  private:
-  static constexpr size_t kChunkSize = 256;
-  struct TChunk;
-  std::vector<std::unique_ptr<TChunk>> FChunks;
-  size_t FUsedInLastChunk = kChunkSize;
+  static constexpr size_t kFirstChunkNodes = 256;
+  struct TChunk {
+    TNoTerminalNode* Nodes;
+    size_t Capacity;
+  };
+  std::vector<TChunk> FChunks;
+  size_t FUsedInLastChunk = 0;
   std::vector<TNoTerminalNode*> FFree;
 };
 

@@ -59,6 +59,7 @@ TParsingResults TvxSyntaxParser::CheckLanguage() {
   FNode->FInputInitialPos = 1;
   FProgram = FNoTerminals.Program();
   PrepareRemarkTables();
+  PrepareFirstCharTable();
   FDepth = 0;
   FLastRemarkEnd = 0;
   FParsing = true;

@@ -3,6 +3,7 @@
 #include "engine/parser/GrammarRules.h"
 #include "engine/parser/ParseTree.h"
 #include "engine/parser/ParserComments.h"
+#include "engine/parser/ParserFirstChar.h"
 #include "engine/parser/ParserIncludes.h"
 #include "engine/parser/ParserTypes.h"
 #include "platform/rtl/TComponent.h"
@@ -58,6 +59,11 @@ class TvxSyntaxParser : public TComponent {
   void SetCustomLexeme(int i, const QString& Value);
 
   bool Parsing() const { return FParsing; }
+  // Attempts that fail on their first character are replayed from what such an attempt did
+  // before (on by default). Off, every attempt is matched afresh: the equivalence tests compare
+  // both ways.
+  bool FirstCharReplay() const { return FFirstCharReplay; }
+  void SetFirstCharReplay(bool Value) { FFirstCharReplay = Value; }
   int32_t Effort() const { return static_cast<int32_t>(FEffort); }
   TNoTerminalNode* Node() const { return FNode; }
   TNoTerminals* NoTerminals() { return &FNoTerminals; }
@@ -131,6 +137,11 @@ class TvxSyntaxParser : public TComponent {
   bool MatchReference(int32_t ARule, TNoTerminalNodes* ANodes, int32_t AInputPos,
                       TParsingResults& R);
   bool CharInLexeme(int d, QChar c) const;
+  // The worked-out outcome of matching ASequence at APos when it may be replayed there.
+  const TFirstCharOutcome* ReplayableOutcome(int32_t ASequence, int32_t APos);
+  void Replay(const TFirstCharOutcome& AOutcome, int32_t APos, int32_t ARuleIndex,
+              TParsingResults& R);
+  void PrepareFirstCharTable();
   bool AcceptCharacter(TNoTerminalNodes* ANodes, int32_t ARuleIndex, int32_t APos);
   void DropNodes(TNoTerminalNodes* ANodes, int AKeep);
   void AfterFailedAttempt(TNoTerminalNodes* ANodes, int AKeep, int32_t ARestartPos);
@@ -201,6 +212,10 @@ class TvxSyntaxParser : public TComponent {
   int32_t FLastRemarkEnd = 0;
   bool FAllowUnicodeIds = false;
   std::unique_ptr<std::vector<TNoTerminalNode*>> FTempNodeList;
+  bool FFirstCharReplay = true;
+  // Set for the parse that runs when replay is on and no node event asks to see every node.
+  std::unique_ptr<TFirstCharTable> FFirstChar;
+  bool FReplaying = false;
 };
 
 // Converts a 0-based character offset in the lines' text (joined with CR LF, trailing CR LF)

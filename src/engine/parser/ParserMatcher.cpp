@@ -103,8 +103,62 @@ bool TvxSyntaxParser::NestedMatch(const TGrammarElement& AElement, int32_t ASequ
   return R.Result == srIncomplete && FTargetPos > 0 && AElement.Op != TGrammarOp::Quoted;
 }
 
+void TvxSyntaxParser::PrepareFirstCharTable() {
+  FReplaying = FFirstCharReplay && !OnNewNode && !OnRefuseNode;
+  if (!FReplaying) return;
+  TFirstCharSettings settings;
+  settings.StringDelimitter = FStringDelimitter.unicode();
+  settings.LexemeAscii = FCustomLexemeAscii;
+  settings.RuleCount = FNoTerminals.Count();
+  if (!FFirstChar || !FFirstChar->Fits(FProgram.get(), settings))
+    FFirstChar = std::make_unique<TFirstCharTable>(FProgram, settings);
+}
+
+// A replay holds where the worked-out outcome assumed it: a character below 128 with no remark
+// at it or just after it (the matcher looks for one after each character it takes), no remark
+// end waiting to be refused, depth left for every call the attempt would make, and input left
+// after a character it takes.
+const TFirstCharOutcome* TvxSyntaxParser::ReplayableOutcome(int32_t ASequence, int32_t APos) {
+  if (!FReplaying || APos < 1 || APos > FEndPos || FContinueOnRemarks) return nullptr;
+  const char16_t c = Ch(APos).unicode();
+  if (c >= 128 || FLastRemarkEnd > APos) return nullptr;
+  if (FHasRemarks && (RemarkOpenerAt(APos) || RemarkOpenerAt(APos + 1))) return nullptr;
+  const TFirstCharOutcome& outcome = FFirstChar->Outcome(ASequence, c);
+  if (outcome.Kind == TFirstCharOutcome::Unknown || FDepth + outcome.MaxDepth > kMaxMatchDepth)
+    return nullptr;
+  // A match that takes the character ends with input left only when more follows.
+  if (outcome.Kind == TFirstCharOutcome::MatchesOne && APos + 1 > FEndPos) return nullptr;
+  return &outcome;
+}
+
+void TvxSyntaxParser::Replay(const TFirstCharOutcome& AOutcome, int32_t APos, int32_t ARuleIndex,
+                             TParsingResults& R) {
+  FEffort += AOutcome.Effort;
+  R.Result = AOutcome.Kind == TFirstCharOutcome::Fails ? srIncorrect : srOverFlow;
+  R.InputPos = APos + AOutcome.InputOffset;
+  R.SyntaxPos = AOutcome.SyntaxPos;
+  R.Suggestion = QChar(0);
+  for (uint8_t i = 0; i < AOutcome.RecordCount; ++i) {
+    const TFirstCharRecord& record = AOutcome.Records[i];
+    const int32_t at = APos + record.Offset;
+    if (at <= R.MaxInputPos) continue;
+    R.MaxInputPos = at;
+    R.NoTerminalIndex = record.Rule == TFirstCharOutcome::kCallerRule ? ARuleIndex : record.Rule;
+    R.LastResult = record.Result;
+  }
+  if (AOutcome.ResetsRemarkEnd) FLastRemarkEnd = 0;
+}
+
 bool TvxSyntaxParser::MatchReference(int32_t ARule, TNoTerminalNodes* ANodes, int32_t AInputPos,
                                      TParsingResults& R) {
+  // A rule that fails on its first character leaves no node behind: it need not make one.
+  if (FReplaying && ARule >= 0 && ARule < FProgram->RuleCount() && ARule < FNoTerminals.Count()) {
+    const TFirstCharOutcome* outcome = ReplayableOutcome(FProgram->RuleSequence(ARule), AInputPos);
+    if (outcome && outcome->Kind == TFirstCharOutcome::Fails) {
+      Replay(*outcome, AInputPos, ARule, R);
+      return false;
+    }
+  }
   TNoTerminalNode* node = FArena->New(this, ANodes, ARule);
   ANodes->FItems.push_back(node);
   node->FInputInitialPos = AInputPos;
@@ -129,6 +183,10 @@ bool TvxSyntaxParser::MatchReference(int32_t ARule, TNoTerminalNodes* ANodes, in
 // position is not moved; the outcome is left in R, which the whole parse shares.
 bool TvxSyntaxParser::MatchSyntax(TNoTerminalNodes* ANodes, int32_t ASequence, int32_t AInputPos,
                                   int32_t ARuleIndex, TParsingResults& R) {
+  if (const TFirstCharOutcome* outcome = ReplayableOutcome(ASequence, AInputPos)) {
+    Replay(*outcome, AInputPos, ARuleIndex, R);
+    return false;
+  }
   TDepthGuard depth(FDepth);
   if (FDepth > kMaxMatchDepth) throw TNestingLimit{AInputPos, ARuleIndex};
   ++FEffort;

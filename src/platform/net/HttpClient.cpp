@@ -1,5 +1,7 @@
 #include "platform/net/HttpClient.h"
 
+#include "platform/net/HttpSafety.h"
+
 #include <curl/curl.h>
 
 #include <chrono>
@@ -22,6 +24,10 @@ void EnsureCurlGlobalInit() {
 
 struct TTransfer {
   THttpResponse* Response = nullptr;
+  const THttpRequest* Request = nullptr;
+  qint64 Received = 0;
+  bool TooLarge = false;
+  bool SinkRefused = false;
   TClock::time_point LastActivity;
   curl_off_t LastDown = 0;
   curl_off_t LastUp = 0;
@@ -29,8 +35,29 @@ struct TTransfer {
 
 std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) {
   auto* transfer = static_cast<TTransfer*>(user);
-  transfer->Response->Body.append(data, static_cast<qsizetype>(size * count));
+  const auto bytes = static_cast<qsizetype>(size * count);
   transfer->LastActivity = TClock::now();
+  transfer->Received += bytes;
+  // Returning less than was given makes libcurl stop the transfer.
+  if (transfer->Received > transfer->Request->MaxReplyBytes) {
+    transfer->TooLarge = true;
+    return 0;
+  }
+  if (transfer->Request->BodySink) {
+    bool taken = false;
+    // Nothing may unwind through libcurl: a sink that throws counts as one that refused.
+    try {
+      taken = transfer->Request->BodySink(data, bytes);
+    } catch (...) {
+      taken = false;
+    }
+    if (!taken) {
+      transfer->SinkRefused = true;
+      return 0;
+    }
+  } else {
+    transfer->Response->Body.append(data, bytes);
+  }
   return size * count;
 }
 
@@ -86,6 +113,9 @@ THttpFailure FailureOf(CURLcode code) {
   }
 }
 
+// Why a transfer was stopped before libcurl finished it.
+enum class TStop { None, Cancelled, Silent, Deadline };
+
 }  // namespace
 
 struct THttpClient::TImpl {
@@ -108,7 +138,7 @@ struct THttpClient::TImpl {
   void Configure(const THttpRequest& request, const THttpTimeouts& timeouts, TTransfer& transfer,
                  const QByteArray& url);
   CURLcode Run(TTransfer& transfer, const THttpTimeouts& timeouts, const THttpCancel* cancel,
-               bool& cancelled, bool& silent);
+               TStop& stop);
 };
 
 long CurlSslVersion(const THttpRequest& request) {
@@ -212,8 +242,9 @@ void THttpClient::TImpl::Configure(const THttpRequest& request, const THttpTimeo
 }
 
 CURLcode THttpClient::TImpl::Run(TTransfer& transfer, const THttpTimeouts& timeouts,
-                                 const THttpCancel* cancel, bool& cancelled, bool& silent) {
+                                 const THttpCancel* cancel, TStop& stop) {
   curl_multi_add_handle(Multi, Easy);
+  const auto deadline = TClock::now() + std::chrono::milliseconds(timeouts.EffectiveTotalMs());
   CURLcode result = CURLE_OK;
   bool done = false;
   // The response time-out counts from the moment the request is ready to go out, so that a slow
@@ -235,7 +266,11 @@ CURLcode THttpClient::TImpl::Run(TTransfer& transfer, const THttpTimeouts& timeo
     }
     if (done || running == 0) break;
     if (cancel && cancel->IsCancelled()) {
-      cancelled = true;
+      stop = TStop::Cancelled;
+      break;
+    }
+    if (TClock::now() >= deadline) {
+      stop = TStop::Deadline;
       break;
     }
     if (!connected) {
@@ -250,7 +285,7 @@ CURLcode THttpClient::TImpl::Run(TTransfer& transfer, const THttpTimeouts& timeo
         TClock::now() - transfer.LastActivity);
     const int limit = connected ? timeouts.ResponseMs : timeouts.ResponseMs + timeouts.ConnectMs;
     if (silence.count() >= limit) {
-      silent = true;
+      stop = TStop::Silent;
       break;
     }
     curl_multi_poll(Multi, nullptr, 0, kPollSliceMs, nullptr);
@@ -266,19 +301,32 @@ THttpClient::~THttpClient() = default;
 
 THttpResponse THttpClient::Execute(const THttpRequest& request, const THttpCancel* cancel) {
   if (!FImpl->Multi || !FImpl->Easy) throw EHttpError(QStringLiteral("HTTP client not available"));
+  // A line break in a header would let its text write further headers or a body of its own.
+  CheckHeaders(request.Headers);
   const QByteArray url = request.Url.toUtf8();
   THttpResponse response;
   TTransfer transfer;
   transfer.Response = &response;
+  transfer.Request = &request;
   transfer.LastActivity = TClock::now();
   FImpl->Configure(request, FTimeouts, transfer, url);
-  bool cancelled = false;
-  bool silent = false;
-  const CURLcode code = FImpl->Run(transfer, FTimeouts, cancel, cancelled, silent);
-  if (cancelled) throw EHttpError(QStringLiteral("Request cancelled"), THttpFailure::Cancelled);
-  if (silent)
+  TStop stop = TStop::None;
+  const CURLcode code = FImpl->Run(transfer, FTimeouts, cancel, stop);
+  if (stop == TStop::Cancelled)
+    throw EHttpError(QStringLiteral("Request cancelled"), THttpFailure::Cancelled);
+  if (stop == TStop::Silent)
     throw EHttpError(QStringLiteral("No response within %1 ms").arg(FTimeouts.ResponseMs),
                      THttpFailure::Timeout);
+  if (stop == TStop::Deadline)
+    throw EHttpError(
+        QStringLiteral("No complete reply within %1 ms").arg(FTimeouts.EffectiveTotalMs()),
+        THttpFailure::Timeout);
+  if (transfer.TooLarge)
+    throw EHttpError(QStringLiteral("Reply refused: larger than the limit of %1 bytes")
+                         .arg(request.MaxReplyBytes),
+                     THttpFailure::TooLarge);
+  if (transfer.SinkRefused)
+    throw EHttpError(QStringLiteral("The reply could not be stored"), THttpFailure::Other);
   if (code != CURLE_OK)
     throw EHttpError(QString::fromUtf8(curl_easy_strerror(code)), FailureOf(code));
   long status = 0;

@@ -4,7 +4,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <algorithm>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -25,6 +27,13 @@ struct THttpProxy {
 // (TLS 1.2 and newer on this system).
 enum class THttpTlsVersion { Default, Tls10, Tls11, Tls12, Tls13 };
 
+// Replies are held in memory unless a sink takes them: a server must not be able to fill it.
+inline constexpr qint64 kDefaultMaxReplyBytes = 64LL * 1024 * 1024;
+
+// Takes the reply's body piece by piece instead of `THttpResponse::Body`; false stops the transfer
+// (reported as an error).
+using THttpBodySink = std::function<bool(const char* data, qsizetype size)>;
+
 struct THttpRequest {
   QString Method = QStringLiteral("GET");
   QString Url;
@@ -34,6 +43,9 @@ struct THttpRequest {
   // The range of TLS versions offered; Default at either end leaves that end open.
   THttpTlsVersion MinTls = THttpTlsVersion::Default;
   THttpTlsVersion MaxTls = THttpTlsVersion::Default;
+  // The most body bytes (after decompression) the reply may carry; a larger reply is an error.
+  qint64 MaxReplyBytes = kDefaultMaxReplyBytes;
+  THttpBodySink BodySink;
 };
 
 struct THttpResponse {
@@ -46,14 +58,19 @@ struct THttpResponse {
   QString EffectiveUrl;
 };
 
-// Both time-outs are always in force: the connect time-out bounds the connection set-up, the
-// response time-out bounds every silence of the server once the request is under way.
+// All three limits are always in force: the connect time-out bounds the connection set-up, the
+// response time-out bounds every silence of the server once the request is under way, and the
+// overall deadline bounds the whole exchange, so that a server trickling bytes cannot hold a
+// caller for ever. The deadline is never shorter than connect plus response time-out.
 struct THttpTimeouts {
   int ConnectMs = 10000;
   int ResponseMs = 60000;
+  int TotalMs = 120000;
+
+  int EffectiveTotalMs() const { return std::max(TotalMs, ConnectMs + ResponseMs); }
 };
 
-enum class THttpFailure { Connect, Timeout, Cancelled, Tls, Protocol, Other };
+enum class THttpFailure { Connect, Timeout, Cancelled, Tls, Protocol, TooLarge, Refused, Other };
 
 // A transport failure: no HTTP status was received.
 class EHttpError : public Exception {

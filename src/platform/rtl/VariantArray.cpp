@@ -1,6 +1,7 @@
 #include "platform/rtl/VariantArray.h"
 
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/LargeBlocks.h"
 
 #include <algorithm>
 
@@ -90,11 +91,23 @@ std::int64_t TotalElements(const std::vector<TVarArrayBound>& bounds) {
 
 TVarArrayData::TVarArrayData(TVarType elementType, std::vector<TVarArrayBound> bounds)
     : FElementType(elementType), FBounds(std::move(bounds)) {
-  FElements.assign(static_cast<std::size_t>(TotalElements(FBounds)), InitialElement(elementType));
+  const auto count = static_cast<std::size_t>(TotalElements(FBounds));
+  PrepareElements(count);
+  FElements.assign(count, InitialElement(elementType));
 }
 
 TVarArrayData::TVarArrayData(const TVarArrayData& other)
-    : FElementType(other.FElementType), FBounds(other.FBounds), FElements(other.FElements) {}
+    : FElementType(other.FElementType), FBounds(other.FBounds) {
+  PrepareElements(other.FElements.size());
+  FElements = other.FElements;
+}
+
+// A large array is filled at once: large pages make that a few faults instead of one per page.
+void TVarArrayData::PrepareElements(std::size_t count) {
+  FElements.reserve(count);
+  if (count * sizeof(Variant) >= kLargeBlockSize)
+    AdviseLargePages(FElements.data(), count * sizeof(Variant));
+}
 
 std::size_t TVarArrayData::Offset(std::span<const std::int32_t> indices) const {
   if (indices.size() != FBounds.size()) RaiseBadIndex();

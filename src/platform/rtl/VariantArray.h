@@ -39,6 +39,8 @@ class TVarArrayData {
   bool IsShared() const noexcept { return FRefCount.load(std::memory_order_acquire) > 1; }
 
  private:
+  void PrepareElements(std::size_t count);
+
   mutable std::atomic<int> FRefCount{1};
   TVarType FElementType;
   std::vector<TVarArrayBound> FBounds;

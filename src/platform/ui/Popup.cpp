@@ -8,6 +8,8 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/Shapes.h"
 
+#include <memory>
+
 namespace zt {
 
 ZT_DEFINE_CLASS(TPopup, TControl)
@@ -22,9 +24,12 @@ class TPopupBackdrop : public TLayout {
     TLayout::MouseDown(button, shift, x, y);
     FPopup->ClosePopup();
   }
+  // Expires when this backdrop goes, whoever frees it (its form does when the form goes first).
+  std::weak_ptr<void> Lifetime() const { return FLifetime; }
 
  private:
   TPopup* FPopup;
+  std::shared_ptr<void> FLifetime = std::make_shared<int>(0);
 };
 
 }  // namespace
@@ -118,11 +123,12 @@ void TPopup::ClosePopup() {
   FBackdrop = nullptr;
   SetVisible(false);
   SetParent(FHomeParent);
-  // The backdrop may be the control whose click handler runs now: it goes on a later turn.
+  // The backdrop may be the control whose click handler runs now: it goes on a later turn. By
+  // then its form may have freed it and another layout may live at its address, so the deferred
+  // free asks the backdrop's own lifetime, not the address.
   backdrop->SetVisible(false);
-  const auto address = reinterpret_cast<std::uintptr_t>(backdrop);
-  QueueToMainThread([address] {
-    if (auto* o = FindLiveObject(address, TLayout::StaticClass())) delete o;
+  QueueToMainThread([backdrop, lifetime = static_cast<TPopupBackdrop*>(backdrop)->Lifetime()] {
+    if (!lifetime.expired()) delete backdrop;
   });
   if (OnClosePopup) OnClosePopup(this);
 }

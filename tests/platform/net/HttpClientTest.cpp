@@ -7,6 +7,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 
 namespace zt {
 namespace {
@@ -165,6 +166,104 @@ TEST(HttpClientTest, CancelledRequestStopsWaitingAtOnce) {
   EXPECT_LT(std::chrono::steady_clock::now() - started, 2s);
   canceller.join();
   gate.Open();
+}
+
+TEST(HttpClientTest, ServerThatTricklesBytesEndsAtTheOverallDeadline) {
+  TLoopbackServer server;
+  std::atomic<bool> stop{false};
+  server.Server().Get("/trickle", [&](const httplib::Request&, httplib::Response& res) {
+    // One byte every 20 ms keeps the silence timer from ever firing (a binary type, so that the
+    // server does not gather the bytes for compression).
+    res.set_chunked_content_provider("application/octet-stream",
+                                     [&](std::size_t, httplib::DataSink& sink) {
+                                       for (int i = 0; i < 250 && !stop; ++i) {
+                                         if (!sink.write("x", 1)) return false;
+                                         std::this_thread::sleep_for(20ms);
+                                       }
+                                       sink.done();
+                                       return true;
+                                     });
+  });
+  server.Start();
+  THttpClient client({200, 300, 0});
+  const auto started = std::chrono::steady_clock::now();
+  try {
+    client.Execute(Get(server.Url("/trickle")));
+    ADD_FAILURE() << "no deadline";
+  } catch (const EHttpError& e) {
+    EXPECT_EQ(e.Kind(), THttpFailure::Timeout);
+    EXPECT_TRUE(QString(e.Message()).contains("No complete reply within 500 ms"))
+        << e.Message().toStdString();
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - started, 3s);
+  stop = true;
+}
+
+TEST(HttpClientTest, ReplyLargerThanItsCapIsRefusedAndASinkTakesTheBodyInstead) {
+  TLoopbackServer server;
+  const std::string big(300 * 1024, 'a');
+  server.Server().Get("/big", [&](const httplib::Request&, httplib::Response& res) {
+    res.set_content(big, "text/plain");
+  });
+  server.Start();
+  THttpClient client({2000, 2000});
+
+  THttpRequest capped = Get(server.Url("/big"));
+  capped.MaxReplyBytes = 100 * 1024;
+  try {
+    client.Execute(capped);
+    ADD_FAILURE() << "a reply over the cap was accepted";
+  } catch (const EHttpError& e) {
+    EXPECT_EQ(e.Kind(), THttpFailure::TooLarge);
+    EXPECT_TRUE(e.Message().contains("larger than the limit of 102400 bytes"))
+        << e.Message().toStdString();
+  }
+
+  THttpRequest sunk = Get(server.Url("/big"));
+  std::string taken;
+  sunk.BodySink = [&](const char* data, qsizetype size) {
+    taken.append(data, static_cast<std::size_t>(size));
+    return true;
+  };
+  const THttpResponse reply = client.Execute(sunk);
+  EXPECT_EQ(reply.Status, 200);
+  EXPECT_TRUE(reply.Body.isEmpty());
+  EXPECT_EQ(taken, big);
+
+  sunk.BodySink = [](const char*, qsizetype) { return false; };
+  EXPECT_THROW(client.Execute(sunk), EHttpError);
+}
+
+TEST(HttpClientTest, HeaderWithALineBreakIsRefusedBeforeAnythingIsSent) {
+  TLoopbackServer server;
+  std::atomic<int> requests{0};
+  server.Server().Get("/", [&](const httplib::Request&, httplib::Response& res) {
+    ++requests;
+    res.set_content("ok", "text/plain");
+  });
+  server.Start();
+  THttpClient client({2000, 2000});
+  const struct {
+    const char* Name;
+    const char* Value;
+  } cases[] = {{"X-Token", "abc\r\nX-Injected: 1"},
+               {"X-Token", "abc\nX-Injected: 1"},
+               {"X-Token", "abc\r"},
+               {"X-Evil\r\nX-Injected", "1"}};
+  for (const auto& c : cases) {
+    try {
+      client.Execute(
+          Get(server.Url("/"),
+              {{"Accept", "*/*"}, {QString::fromLatin1(c.Name), QString::fromLatin1(c.Value)}}));
+      ADD_FAILURE() << "sent " << c.Name << ": " << c.Value;
+    } catch (const EHttpError& e) {
+      EXPECT_EQ(e.Kind(), THttpFailure::Refused);
+      EXPECT_TRUE(e.Message().contains("line break")) << e.Message().toStdString();
+      EXPECT_FALSE(e.Message().contains("abc")) << "the value must not be shown";
+    }
+  }
+  EXPECT_EQ(requests, 0);
+  EXPECT_EQ(client.Execute(Get(server.Url("/"), {{"X-Token", "plain value"}})).Status, 200);
 }
 
 TEST(HttpClientTest, RedirectsFollowOnlyHttpAndKeepTheTokenOnItsHost) {

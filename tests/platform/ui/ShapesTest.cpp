@@ -6,7 +6,14 @@
 #include "platform/ui/Shapes.h"
 #include "platform/ui/Text.h"
 
+#include "platform/rtl/TObject.h"
+#include "support/PumpEvents.h"
+
 #include <gtest/gtest.h>
+#include <QProcess>
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace zt {
 namespace {
@@ -132,6 +139,79 @@ TEST(PopupTest, OpensAtItsTargetAndClosesOnAClickElsewhere) {
   popup->Popup();  // freed while open: no trace left
   delete popup;
   EXPECT_EQ(form.ObjectAtPoint({250, 250}), nullptr);
+}
+
+// Layouts of several sizes, so that one of them fits the freed backdrop's allocation.
+template <int N>
+class TPaddedLayout : public TLayout {
+ public:
+  TPaddedLayout() : TLayout(nullptr) {}
+
+ private:
+  [[maybe_unused]] char FPad[N + 1] = {};
+};
+
+template <int... N>
+void AllocateLayouts(std::vector<std::unique_ptr<TLayout>>& into,
+                     std::integer_sequence<int, N...>) {
+  (into.push_back(std::make_unique<TPaddedLayout<N * 8>>()), ...);
+}
+
+// The backdrop of a closed popup is freed on a later turn. When its form frees it first and
+// another layout is then built at the same address, that later turn must leave the newcomer alone.
+void ClosedPopupsFormGoesAndItsAddressIsReused() {
+  auto form = std::make_unique<TForm>(nullptr);
+  auto* popup = new TPopup(form.get());
+  popup->SetParent(form.get());
+  popup->Popup();
+  ASSERT_TRUE(popup->IsOpen());
+  const void* backdrop = popup->Parent();
+  popup->ClosePopup();
+  form.reset();
+  ASSERT_FALSE(IsLiveObject(backdrop));
+
+  std::vector<std::unique_ptr<TLayout>> layouts;
+  TLayout* newcomer = nullptr;
+  for (int round = 0; round < 2000 && !newcomer; ++round) {
+    AllocateLayouts(layouts, std::make_integer_sequence<int, 12>());
+    for (const auto& layout : layouts)
+      if (layout.get() == backdrop) newcomer = layout.get();
+  }
+  if (!newcomer) GTEST_SKIP() << "the allocator did not hand the address out again";
+  test::PumpUntil([] { return false; }, std::chrono::milliseconds(50));
+  EXPECT_TRUE(IsLiveObject(newcomer)) << "the deferred free took another object";
+  // Freeing the newcomer again would be a double free if the deferred free had taken it.
+  if (!IsLiveObject(newcomer))
+    for (auto& layout : layouts)
+      if (layout.get() == newcomer) (void)layout.release();
+}
+
+TEST(PopupTest, TheDeferredBackdropFreeNeverTakesAnotherObjectAtItsAddress) {
+  if (qEnvironmentVariableIsSet("ZT_POPUP_REUSE_CHILD")) {
+    ClosedPopupsFormGoesAndItsAddressIsReused();
+    return;
+  }
+  // The checked build holds freed memory back from reuse; a child run without that hold makes
+  // the allocator hand the backdrop's address out again.
+  QProcess child;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("ZT_POPUP_REUSE_CHILD"), QStringLiteral("1"));
+  const QString asan = env.value(QStringLiteral("ASAN_OPTIONS"));
+  env.insert(QStringLiteral("ASAN_OPTIONS"),
+             (asan.isEmpty() ? QString() : asan + QLatin1Char(':')) +
+                 QStringLiteral("quarantine_size_mb=0:thread_local_quarantine_size_kb=0"));
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  child.setProcessEnvironment(env);
+  child.setProcessChannelMode(QProcess::MergedChannels);
+  child.start(
+      QCoreApplication::applicationFilePath(),
+      {QStringLiteral("--gtest_filter=PopupTest.") +
+       QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name())});
+  ASSERT_TRUE(child.waitForFinished(120000));
+  const QByteArray output = child.readAll();
+  EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << output.toStdString();
+  EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+  if (output.contains("[  SKIPPED ]")) GTEST_SKIP() << "the allocator did not reuse the address";
 }
 
 }  // namespace

@@ -1,0 +1,243 @@
+#include "engine/parser/ParserFirstChar.h"
+
+#include "engine/parser/GrammarProgram.h"
+
+#include <algorithm>
+
+namespace zt {
+
+namespace {
+
+using TOutcome = TFirstCharOutcome;
+
+char16_t Fold(char16_t c) {
+  return (c >= u'a' && c <= u'z') ? char16_t(c - 32) : c;
+}
+
+bool IsIdLetter(char16_t c) {
+  return c == u'_' || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+}
+
+// The outcome being worked out for one call of the matcher, in the matcher's own terms.
+struct TCall {
+  TOutcome Out;
+  int32_t MaxOffset = -0x7fff;  // furthest record kept so far
+
+  // The matcher keeps a record only when it lies beyond the furthest one so far; at run time the
+  // starting furthest position is not known, so every record that may still take effect is kept
+  // in order (at most one before the start, one at it and one after it).
+  void Record(int8_t AOffset, TSyntaxResult AResult, int32_t ARule) {
+    if (AOffset <= MaxOffset) return;
+    MaxOffset = AOffset;
+    Out.Records[Out.RecordCount++] = {AOffset, AResult, ARule};
+  }
+  // Takes in what a nested call did; its records name the caller's rule unless it was a rule of
+  // its own (ARule).
+  void Absorb(const TOutcome& ANested, int32_t ARule = TOutcome::kCallerRule) {
+    Out.Effort += ANested.Effort;
+    Out.MaxDepth = std::max(Out.MaxDepth, 1 + ANested.MaxDepth);
+    Out.ResetsRemarkEnd = Out.ResetsRemarkEnd || ANested.ResetsRemarkEnd;
+    for (uint8_t i = 0; i < ANested.RecordCount; ++i) {
+      const TFirstCharRecord& r = ANested.Records[i];
+      Record(r.Offset, r.Result, r.Rule == TOutcome::kCallerRule ? ARule : r.Rule);
+    }
+  }
+};
+
+}  // namespace
+
+TFirstCharTable::TFirstCharTable(std::shared_ptr<const TGrammarProgram> AProgram,
+                                 const TFirstCharSettings& ASettings)
+    : FProgram(std::move(AProgram)), FSettings(ASettings) {
+  FRows.resize(static_cast<size_t>(FProgram->SequenceCount()));
+  FOutcomes.emplace_back();  // the unknown outcome
+}
+
+std::array<int32_t, 128> TFirstCharTable::MakeEmptyRow() {
+  std::array<int32_t, 128> row;
+  row.fill(kNotWorkedOut);
+  return row;
+}
+
+int32_t TFirstCharTable::Work(int32_t ASequence, char16_t c) {
+  auto& row = FRows[static_cast<size_t>(ASequence)];
+  if (!row) row = std::make_unique<std::array<int32_t, 128>>(MakeEmptyRow());
+  (*row)[c] = kInProgress;
+  const TOutcome outcome = Simulate(ASequence, c);
+  if (outcome.Kind == TOutcome::Unknown) return 0;
+  FOutcomes.push_back(outcome);
+  return static_cast<int32_t>(FOutcomes.size() - 1);
+}
+
+// Follows the matcher (TvxSyntaxParser::MatchSyntax) step by step for a start at character c,
+// with no remark at or after c and input left beyond it. Anything that would take a character,
+// ask a handler, raise a fault or end the input is beyond what is worked out here: the outcome
+// is then unknown and the matcher runs.
+TOutcome TFirstCharTable::Simulate(int32_t ASequence, char16_t c) {
+  const TGrammarProgram& program = *FProgram;
+  TCall call;
+  call.Out.Effort = 1;
+  call.Out.MaxDepth = 1;
+  const TOutcome unknown;
+
+  const TGrammarSequence& sequence = program.Sequence(ASequence);
+  const TGrammarElement* element = program.Elements(sequence);
+  const TGrammarElement* const last = element + sequence.ElementCount;
+  TSyntaxResult result = srNotDefined;
+  int32_t syntaxPos = 1;
+  int8_t inputOffset = 0;
+  int32_t recordRule = TOutcome::kCallerRule;
+  // The character has been taken: what follows it is not known here, so only the end of the
+  // sequence may come next.
+  bool taken = false;
+
+  auto nested = [&](int32_t ANestedSequence) { return Outcome(ANestedSequence, c); };
+  while (result == srNotDefined) {
+    if (element == last) {
+      syntaxPos = sequence.SyntaxLength + 1;
+      result = srOverFlow;
+      break;
+    }
+    if (taken) return unknown;
+    const TGrammarElement& e = *element++;
+    auto take = [&] {
+      taken = true;
+      inputOffset = 1;
+    };
+    syntaxPos = e.SyntaxEnd;
+    auto mismatch = [&] {
+      result = srIncorrect;
+      inputOffset = 0;
+      syntaxPos = e.SyntaxEnd - 1;
+    };
+    auto groupFailed = [&](int8_t AInputOffset, int32_t ASyntaxPos) {
+      result = srIncorrect;
+      inputOffset = AInputOffset;
+      syntaxPos = ASyntaxPos;
+    };
+
+    switch (e.Op) {
+      case TGrammarOp::Literal:
+        if (Fold(c) == e.FoldedChar)
+          take();
+        else
+          mismatch();
+        break;
+      case TGrammarOp::Digit:
+        if (c >= u'0' && c <= u'9')
+          take();
+        else
+          mismatch();
+        break;
+      case TGrammarOp::IdLetter:
+        // Below 128 the letters of Unicode are the ASCII ones.
+        if (IsIdLetter(c))
+          take();
+        else
+          mismatch();
+        break;
+      case TGrammarOp::CustomLexeme:
+        if (e.Arg < 0 || e.Arg >= 10) return unknown;
+        if (FSettings.LexemeAscii[static_cast<size_t>(e.Arg)].test(c))
+          take();
+        else
+          mismatch();
+        break;
+      case TGrammarOp::WordEnd:
+        if (c <= 32) return unknown;
+        if (c != u'(' && c != u';') mismatch();
+        break;
+      case TGrammarOp::StringLiteral:
+        if (c == FSettings.StringDelimitter) return unknown;
+        mismatch();
+        break;
+      case TGrammarOp::Blank:
+        if (c <= 32) return unknown;
+        break;
+      case TGrammarOp::LineBreakBlank:
+      case TGrammarOp::SameLineBlank:
+        if (c <= 32) return unknown;
+        result = srIncorrect;
+        syntaxPos = e.SyntaxEnd - 1;
+        inputOffset = -1;
+        break;
+      case TGrammarOp::Option:
+      case TGrammarOp::Quoted: {
+        const TOutcome inner = nested(e.Arg);
+        if (inner.Kind == TOutcome::Unknown) return unknown;
+        call.Absorb(inner);
+        if (inner.Kind == TOutcome::MatchesEmpty || inner.Kind == TOutcome::MatchesOne) {
+          inputOffset = inner.InputOffset;
+          taken = inner.Kind == TOutcome::MatchesOne;
+          call.Out.ResetsRemarkEnd = true;
+        } else if (e.Op == TGrammarOp::Quoted) {
+          groupFailed(inner.InputOffset, e.SyntaxPos + inner.SyntaxPos);
+        }
+        break;
+      }
+      case TGrammarOp::Repetition: {
+        const TOutcome inner = nested(e.Arg);
+        if (inner.Kind != TOutcome::Fails) return unknown;
+        call.Absorb(inner);
+        groupFailed(inner.InputOffset, e.SyntaxPos + inner.SyntaxPos);
+        break;
+      }
+      case TGrammarOp::Choice: {
+        if (e.Count <= 0) return unknown;
+        bool matched = false;
+        int8_t keptInputOffset = 0;
+        int32_t keptSyntaxPos = 0;
+        for (int32_t i = 0; i < e.Count; ++i) {
+          const TGrammarAlternative& alternative = program.Alternative(e.Arg + i);
+          const TOutcome inner = nested(alternative.Sequence);
+          if (inner.Kind == TOutcome::Unknown) return unknown;
+          call.Absorb(inner);
+          if (inner.Kind == TOutcome::MatchesEmpty || inner.Kind == TOutcome::MatchesOne) {
+            inputOffset = inner.InputOffset;
+            taken = inner.Kind == TOutcome::MatchesOne;
+            call.Out.ResetsRemarkEnd = true;
+            matched = true;
+            break;
+          }
+          const int32_t failedSyntaxPos = alternative.Offset + inner.SyntaxPos;
+          if (i == 0) {
+            keptInputOffset = inner.InputOffset;
+            keptSyntaxPos = failedSyntaxPos;
+          } else {
+            // Every failure here is a mismatch: the matcher keeps no syntax position for two.
+            keptSyntaxPos = 0;
+            if (keptInputOffset != inner.InputOffset) keptInputOffset = 0;
+          }
+        }
+        if (!matched) groupFailed(keptInputOffset, e.SyntaxPos + keptSyntaxPos);
+        break;
+      }
+      case TGrammarOp::Reference: {
+        // A rule outside the lists raises an error; a rule that matches hands its node to its
+        // acceptance handler: both are the matcher's.
+        if (e.Arg < 0 || e.Arg >= program.RuleCount() || e.Arg >= FSettings.RuleCount)
+          return unknown;
+        const TOutcome inner = nested(program.RuleSequence(e.Arg));
+        if (inner.Kind != TOutcome::Fails) return unknown;
+        call.Absorb(inner, e.Arg);
+        groupFailed(inner.InputOffset, e.SyntaxPos);
+        recordRule = e.Arg;
+        break;
+      }
+      case TGrammarOp::AnyChar:
+      case TGrammarOp::AcceptChar:
+      case TGrammarOp::Fault:
+        return unknown;
+    }
+  }
+
+  call.Record(inputOffset, result, recordRule);
+  call.Out.Kind = result == srIncorrect ? TOutcome::Fails
+                  : taken               ? TOutcome::MatchesOne
+                                        : TOutcome::MatchesEmpty;
+  call.Out.InputOffset = inputOffset;
+  call.Out.SyntaxPos = syntaxPos;
+  return call.Out;
+}
+
+}  // namespace zt

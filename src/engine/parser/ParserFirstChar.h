@@ -1,0 +1,86 @@
+#pragma once
+
+#include "engine/parser/ParserTypes.h"
+
+#include <array>
+#include <bitset>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace zt {
+
+class TGrammarProgram;
+
+// What matching one syntax does when it is decided by the very first character it looks at: it
+// fails there, matches nothing, or takes just that character (the letters of a name, the digits
+// of a number). Most attempts of a backtracking grammar end that way (a choice tries each
+// alternative, a statement each kind of statement), and each such attempt nests calls, makes and
+// drops tree nodes and leaves its traces in the shared results. The outcome depends only on the
+// syntax and that character, so it is worked out once and then replayed: the same result, the
+// same furthest-error records and the same effort, without walking the syntax again.
+struct TFirstCharRecord {
+  int8_t Offset = 0;                   // position of the record relative to the start
+  TSyntaxResult Result = srIncorrect;  // the record's LastResult
+  int32_t Rule = 0;                    // its NoTerminalIndex; kCallerRule: the caller's rule
+};
+
+struct TFirstCharOutcome {
+  static constexpr int32_t kCallerRule = -0x7fffffff;
+  // MatchesEmpty and MatchesOne leave input behind (the matcher's srOverFlow); MatchesOne holds
+  // only where a character follows the one it takes.
+  enum TKind : uint8_t { Unknown, Fails, MatchesEmpty, MatchesOne };
+  TKind Kind = Unknown;
+  int8_t InputOffset = 0;  // R.InputPos relative to the start
+  bool ResetsRemarkEnd = false;
+  uint8_t RecordCount = 0;
+  int32_t SyntaxPos = 0;
+  uint32_t Effort = 0;   // matcher calls made
+  int32_t MaxDepth = 0;  // deepest nesting reached, the call itself being 1
+  std::array<TFirstCharRecord, 3> Records;
+};
+
+// What the outcome depends on besides the grammar: the parser's character settings.
+struct TFirstCharSettings {
+  char16_t StringDelimitter = u'\'';
+  std::array<std::bitset<128>, 10> LexemeAscii;
+  int32_t RuleCount = 0;
+
+  bool operator==(const TFirstCharSettings&) const = default;
+};
+
+// The outcomes of one grammar program under one set of settings, worked out on demand.
+class TFirstCharTable {
+ public:
+  TFirstCharTable(std::shared_ptr<const TGrammarProgram> AProgram,
+                  const TFirstCharSettings& ASettings);
+
+  bool Fits(const TGrammarProgram* AProgram, const TFirstCharSettings& ASettings) const {
+    return FProgram.get() == AProgram && FSettings == ASettings;
+  }
+  // The outcome of matching sequence ASequence at a character c (below 128) with no remark at or
+  // just after it and the input not ending there.
+  const TFirstCharOutcome& Outcome(int32_t ASequence, char16_t c) {
+    auto& row = FRows[static_cast<size_t>(ASequence)];
+    if (!row) row = std::make_unique<std::array<int32_t, 128>>(MakeEmptyRow());
+    int32_t& slot = (*row)[c];
+    if (slot == kNotWorkedOut) slot = Work(ASequence, c);
+    // A syntax that reaches itself before taking a character is left to the matcher.
+    return FOutcomes[static_cast<size_t>(slot == kInProgress ? 0 : slot)];
+  }
+
+ private:
+  static constexpr int32_t kNotWorkedOut = -1;
+  static constexpr int32_t kInProgress = -2;
+
+  static std::array<int32_t, 128> MakeEmptyRow();
+  int32_t Work(int32_t ASequence, char16_t c);
+  TFirstCharOutcome Simulate(int32_t ASequence, char16_t c);
+
+  std::shared_ptr<const TGrammarProgram> FProgram;
+  TFirstCharSettings FSettings;
+  std::vector<std::unique_ptr<std::array<int32_t, 128>>> FRows;
+  std::vector<TFirstCharOutcome> FOutcomes;  // 0 is the unknown outcome
+};
+
+}  // namespace zt

@@ -1,0 +1,117 @@
+// Attempts that fail on their first character are replayed, not matched again; a replay must
+// leave exactly what matching leaves. These grammars put the replay next to what it must not
+// hide: remarks right after the failing character, blanks that fail before their start, rules
+// that nest to the depth limit, left recursion, and settings changed between parses.
+#include "ParserTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace zt {
+namespace {
+
+void DumpTree(const TNoTerminalNode* node, QString& out) {
+  out += QStringLiteral("(%1:%2-%3")
+             .arg(node->NoTerminalIndex())
+             .arg(node->InputInitialPos())
+             .arg(node->InputFinalPos());
+  for (int i = 0; i < node->Nodes().Count(); ++i) DumpTree(node->Nodes()[i], out);
+  out += QLatin1Char(')');
+}
+
+QString Trace(TvxSyntaxParser& parser, bool replay) {
+  parser.SetFirstCharReplay(replay);
+  QString trace;
+  try {
+    const TParsingResults r = parser.CheckLanguage();
+    trace = QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 effort %9 ")
+                .arg(r.Result)
+                .arg(r.InputPos)
+                .arg(r.SyntaxPos)
+                .arg(r.Suggestion.unicode())
+                .arg(r.MaxInputPos)
+                .arg(r.NoTerminalIndex)
+                .arg(r.LastResult)
+                .arg(r.NestingTooDeep)
+                .arg(parser.Effort());
+  } catch (const Exception& e) {
+    trace = QStringLiteral("raised ") + e.Message() + QLatin1Char(' ');
+  }
+  DumpTree(parser.Node(), trace);
+  parser.SetFirstCharReplay(true);
+  return trace;
+}
+
+struct TReplayCase {
+  QStringList Grammar;
+  QString Input;
+};
+
+TEST(ParserReplayTest, ReplayLeavesWhatMatchingLeaves) {
+  const QString deep = QString(3000, u'(') + QStringLiteral("1") + QString(3000, u')');
+  const TReplayCase cases[] = {
+      {test::CalcGrammar(), "x := 1;\r\ncall(x, 2);\r\ny := (3 + ;"},
+      {test::CalcGrammar(), "if x then y := 'a'; {c}z(1){d};q := 2 {e}"},
+      {test::CalcGrammar(), "x := 1;{r}{s}y"},
+      {test::CalcGrammar(), "x := " + deep},
+      {test::CalcGrammar(), "x := " + deep.left(2499) + "1"},
+      {test::PascalGrammar(), "var a;\r\nbegin\r\n  a := 1 +;\r\nend."},
+      {test::PascalGrammar(), "procedure P(var x);\r\nbegin x := x * 2 end;\r\nbegin P(3) end."},
+      {{"<r>:{<a>|<b>|x \\y}", "<a>:a ^b", "<b>:[q]{m|n}"}, "x  y"},
+      {{"<r>:{<a>|<b>|x \\y}", "<a>:a ^b", "<b>:[q]{m|n}"}, "z"},
+      {{"<r>:(<s> )", "<s>:{<a>|<b>}", "<a>: \\a", "<b>:[ ]{b|c~}"}, "b c c( b"},
+      {{"<e>:{<e>+x|x}"}, "x+x"},
+      {{"<r>:{\"(\"|<w>|&2}(@)", "<w>:w~"}, "w(ab"},
+      {{"<r>:{$|<n>}", "<n>:[-](#)"}, "'a''b'"},
+      {{"<r>:{$|<n>}", "<n>:[-](#)"}, "-12"},
+  };
+  for (const auto& c : cases) {
+    TvxSyntaxParser parser;
+    parser.SetGrammar(c.Grammar);
+    parser.SetInput(c.Input);
+    parser.SetCustomLexeme(2, "#%");
+    EXPECT_EQ(Trace(parser, true), Trace(parser, false)) << c.Input.left(80).toStdString();
+  }
+}
+
+// A remark handler sees every remark as often as matching reaches it, and refused remarks are
+// reported where matching gives them back.
+TEST(ParserReplayTest, RemarkHandlersSeeTheSameCalls) {
+  auto calls = [](bool replay) {
+    TvxSyntaxParser parser;
+    parser.SetGrammar(test::CalcGrammar());
+    QStringList seen;
+    parser.OnExtractRemark = [&](TvxSyntaxParser*, int32_t start, int32_t final) {
+      seen << QStringLiteral("x%1-%2").arg(start).arg(final);
+    };
+    parser.OnRefuseRemarks = [&](TInclude*, int32_t pos) {
+      seen << QStringLiteral("r%1").arg(pos);
+    };
+    parser.SetInput("a{1};b := {2}c{3}(1{4}){5};");
+    parser.SetFirstCharReplay(replay);
+    parser.CheckLanguage();
+    return seen;
+  };
+  const QStringList replayed = calls(true);
+  EXPECT_FALSE(replayed.isEmpty());
+  EXPECT_EQ(replayed, calls(false));
+}
+
+// What a replay assumed of the settings is worked out again when they change.
+TEST(ParserReplayTest, ChangedSettingsAreHonoured) {
+  TvxSyntaxParser parser;
+  parser.SetGrammar({"<r>:{$|&1|x}"});
+  parser.SetInput("\"a\"");
+  EXPECT_EQ(parser.CheckLanguage().Result, srIncorrect);
+  parser.SetStringDelimitter(u'"');
+  EXPECT_EQ(parser.CheckLanguage().Result, srCorrect);
+  parser.SetInput("#");
+  EXPECT_EQ(parser.CheckLanguage().Result, srIncorrect);
+  parser.SetCustomLexeme(1, "#");
+  EXPECT_EQ(parser.CheckLanguage().Result, srCorrect);
+  parser.SetGrammar({"<r>:{y|x}"});
+  parser.SetInput("#");
+  EXPECT_EQ(Trace(parser, true), Trace(parser, false));
+}
+
+}  // namespace
+}  // namespace zt
