@@ -102,6 +102,10 @@ TvxRoutineInfo* TvxVXOPascalScript::OpenRoutine(TNoTerminalNode* node, const QSt
     declaration = TCodeRef{&Code(), CodeLine()};
   }
   if (FIsDebugScript && name == kMainName && FDebugScriptMainRoutine) {
+    // The text runs in the frame of the routine it was compiled for, and says so: text that
+    // this text runs in turn (an Interpret inside an Interpret) then finds that frame's layout.
+    if (TSimplifiedCode* prepare = declaration.Get())
+      prepare->vString = FDebugScriptMainRoutine->Name();
     FCurrentRoutine = FDebugScriptMainRoutine;
     FDebugScriptMainRoutine->DeclarationInstruction = declaration;
     FDebugScriptMainRoutine->IsFunction = false;

@@ -7,14 +7,12 @@
 #include "engine/values/ScriptValues.h"
 #include "languages/DispatchObjects.h"
 #include "languages/GeneralRoutines.h"
-#include "languages/LanguageFactory.h"
 #include "platform/rtl/Exception.h"
 
 #include <unistd.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 
 namespace zt {
 
@@ -57,58 +55,45 @@ void Scripter(TvxVirtualMachine* m) {
   m->ReturnOutputArg(ObjectToVariant(m->Scripter()));
 }
 
+// An answer, never an error: "if Assigned(o) then o.Free" is how scripts guard a reference
+// that may be stale, so a freed object (or a number that names no live object) is not assigned.
 void Assigned(TvxVirtualMachine* m) {
-  m->ReturnOutputArg(VariantToObject(m->GetInputArg(0)) != nullptr);
-}
-
-namespace {
-
-// A unit of the running unit's own language, made by the language factory.
-std::unique_ptr<TvxScript> UnitLike(const TvxScript* model, TvxCustomScripter* scripter) {
-  for (const char* language : {"pascal", "vxo", "basic"}) {
-    std::unique_ptr<TvxScript> unit = CreateLanguageUnit(QString::fromLatin1(language), scripter);
-    if (unit && unit->ClassType() == model->ClassType()) return unit;
+  bool assigned = false;
+  try {
+    assigned = VariantToObject(m->GetInputArg(0)) != nullptr;
+  } catch (const Exception&) {
+    // No live object there, or a value that reads as no reference at all (an array, a text
+    // that is no number).
   }
-  return nullptr;
+  m->ReturnOutputArg(assigned);
 }
 
-}  // namespace
-
-// Native nesting levels one interpreted unit is worth (see Interpret): at most 1000 / 50 = 20
-// interpreted units inside each other, whose compiles and runs fit the native stack with room
+// Native nesting levels one interpreted text is worth (see Interpret): at most 1000 / 50 = 20
+// interpreted texts inside each other, whose compiles and runs fit the native stack with room
 // to spare even in a sanitized build.
 constexpr int kInterpretNestingWeight = 50;
-// Interpreted units running inside each other on this thread.
+// Interpreted texts running inside each other on this thread.
 thread_local int InterpretDepth = 0;
 
-// The code runs as a unit of its own on the same host component: it sees the host's routines,
-// libraries and objects, not the variables of the calling unit.
+// The text runs inside the running machine, in the frame of the routine that calls Interpret:
+// it sees that routine's variables and the unit's globals and routines, and what it assigns to
+// them stays assigned.
 void Interpret(TvxVirtualMachine* m) {
-  const QString code = m->GetInputArgAsString(0);
-  TvxCustomScripter* scripter = m->Scripter();
-  std::unique_ptr<TvxScript> created = scripter ? UnitLike(m->Script(), scripter) : nullptr;
-  if (!created) RaiseRuntimeError(QStringLiteral("Interpret: the script language is unknown"));
+  QString text = m->GetInputArgAsString(0);
   // Interpreted text that interprets text (a script running a copy of itself) nests natively
   // through the compiler and the run loops of every level. Each level counts as many run levels
   // of the calling machine, so such a chain ends in "Stack overflow" like a runaway recursion.
   if (m->DebugStackLevel() + (InterpretDepth + 1) * kInterpretNestingWeight >=
       TvxVirtualMachine::kMaxRunDepth)
     throw Exception(QStringLiteral("Stack overflow"));
-  TvxScript* unit = scripter->AddScript(std::move(created));
-  struct TRemoval {
-    TvxCustomScripter* Scripter;
-    TvxScript* Unit;
-    ~TRemoval() {
-      --InterpretDepth;
-      Scripter->RemoveScript(Unit);
-    }
-  } removal{scripter, unit};
-  ++InterpretDepth;
-  QString text = code;
+  struct TDepth {
+    TDepth() { ++InterpretDepth; }
+    ~TDepth() { --InterpretDepth; }
+    TDepth(const TDepth&) = delete;
+    TDepth& operator=(const TDepth&) = delete;
+  } depth;
   text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-  unit->SetSourceCode(text.split(QLatin1Char('\n')));
-  unit->Compile();
-  unit->VirtualMachine()->Execute();
+  m->InProcessExecute(text);
 }
 
 void Chdir(TvxVirtualMachine* m) {

@@ -128,6 +128,43 @@ TEST(GeneralRuntimeTest, ObjectCreateAndFree) {
             QStringLiteral("True"));
 }
 
+// Assigned answers for whatever it is given; the idiom "if Assigned(o) then o.Free" guards a
+// reference that may have gone stale.
+TEST(GeneralRuntimeTest, AssignedAnswersAndNeverRaises) {
+  struct TCase {
+    const char* Source;
+    const char* Printed;
+  };
+  const TCase cases[] = {
+      {"var o; begin o := TObject.Create; Print(Assigned(o)); o.Free; end.", "True"},
+      {"var o; begin o := TObject.Create; o.Free; Print(Assigned(o)); end.", "False"},
+      {"var o, p; begin o := TObject.Create; p := o; o.Free; Print(Assigned(p)); end.", "False"},
+      {"var o; begin o := TObject.Create; o.Free; if Assigned(o) then o.Free; Print('ok'); end.",
+       "ok"},
+      {"begin Print(Assigned(123456)); end.", "False"},
+      {"begin Print(Assigned(-1)); end.", "False"},
+      {"begin Print(Assigned(nil)); end.", "False"},
+      {"begin Print(Assigned('not a number')); end.", "False"},
+      {"begin Print(Assigned([1, 2])); end.", "False"},
+      {"begin Print(Assigned(Machine)); end.", "True"},
+  };
+  for (const TCase& c : cases)
+    EXPECT_EQ(Printed(QString::fromLatin1(c.Source)), QString::fromLatin1(c.Printed)) << c.Source;
+}
+
+TEST(GeneralRuntimeTest, ErrorTextsShowObjectsByTheirClassName) {
+  // The failed subtraction leaves the object on the stack that the error text shows.
+  const TLibraryOutcome outcome = RunWithLibraries(
+      QStringLiteral("var o; begin o := TObject.Create; Print(o + 0); o := o - 'x'; end."));
+  ASSERT_EQ(outcome.Output.size(), 1);
+  const QString& address = outcome.Output[0];
+  EXPECT_NE(address, QLatin1String("0"));
+  EXPECT_TRUE(outcome.Error.contains(QLatin1String("Stack content is: [")))
+      << outcome.Error.toStdString();
+  EXPECT_TRUE(outcome.Error.contains(QLatin1String("TObject"))) << outcome.Error.toStdString();
+  EXPECT_FALSE(outcome.Error.contains(address)) << outcome.Error.toStdString();
+}
+
 TEST(GeneralRuntimeTest, FreeRefusesWhatIsNotAScriptsLiveObject) {
   EXPECT_TRUE(Printed(QStringLiteral("var o; begin o := 123456; o.Free; end."))
                   .startsWith(QLatin1String("error: ")));
@@ -154,6 +191,40 @@ TEST(GeneralRuntimeTest, InterpretRunsCodeOnTheSameHost) {
             QStringLiteral("INNER|outer"));
   EXPECT_TRUE(Printed(QStringLiteral("begin Interpret('begin Print('); end."))
                   .startsWith(QLatin1String("error: ")));
+}
+
+// Interpreted text runs inside the running machine: it reads and writes the calling routine's
+// variables and the unit's globals, and calls the unit's routines.
+TEST(GeneralRuntimeTest, InterpretRunsInsideTheCallingRoutine) {
+  struct TCase {
+    const char* Source;
+    const char* Printed;
+  };
+  const TCase cases[] = {
+      {"var g; procedure Twice(x); begin Print(x * 2); end;\n"
+       "procedure R; var l; begin l := 5;\n"
+       "Interpret('begin l := l + 1; g := l * 10; Twice(l); end.'); Print(l); end;\n"
+       "begin g := 1; R; Print(g); end.",
+       "12|6|60"},
+      // The text's own variables live in the calling routine's frame and go with the text.
+      {"procedure R; var l; begin l := 1;\n"
+       "Interpret('var t; begin t := 41; l := l + t; end.'); Print(l); end;\n"
+       "begin R; R; end.",
+       "42|42"},
+      // Text that interprets text still sees the same routine.
+      {"procedure R; var l; begin l := 1;\n"
+       "Interpret('begin l := l + 10; Interpret(''begin l := l + 100; end.''); end.');\n"
+       "Print(l); end;\n"
+       "begin R; end.",
+       "111"},
+      // A function of the unit called from the text; the text's error reaches the caller.
+      {"function Sq(x); begin Result := x * x; end; var v;\n"
+       "begin Interpret('begin v := Sq(7); end.'); Print(v);\n"
+       "try Interpret('begin v := 1 div 0; end.'); except Print('caught'); end; end.",
+       "49|caught"},
+  };
+  for (const TCase& c : cases)
+    EXPECT_EQ(Printed(QString::fromLatin1(c.Source)), QString::fromLatin1(c.Printed)) << c.Source;
 }
 
 }  // namespace

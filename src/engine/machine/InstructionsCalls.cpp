@@ -10,6 +10,8 @@
 #include "engine/values/ScriptValues.h"
 #include "platform/rtl/Exception.h"
 
+#include <algorithm>
+
 namespace zt {
 
 void TvxVirtualMachine::DoCall(TSimplifiedCode& c) {
@@ -85,6 +87,26 @@ void TvxVirtualMachine::DoCallClassProc(TSimplifiedCode& c) {
 
 // ---- try blocks -------------------------------------------------------------------------------
 
+namespace {
+
+// Nesting levels a finally part may add on the way out of a depth error: enough to call a
+// clean-up routine that has a try statement of its own, too few for a routine that recurses in
+// its finally part ("try P finally P end") to start the whole recursion again at every level,
+// which doubles the work per level and never ends; such a finally part now costs a few calls
+// per level.
+constexpr int kFinallyDepthReserve = 2;
+
+// The run went too deep ("Stack overflow"), raised here or reported by an inner frame. Kept out
+// of the try statement's handler, whose frame is on the native stack once per nesting level.
+[[gnu::noinline]] bool IsDepthError(const Exception& e) {
+  static const QString kText = QStringLiteral("Stack overflow");
+  if (const auto* reported = dynamic_cast<const EvxScripterRuntime*>(&e))
+    return reported->OriginalMessage().contains(kText + QStringLiteral(" when evaluating"));
+  return e.Message() == kText;
+}
+
+}  // namespace
+
 void TvxVirtualMachine::DoTryFinally(TSimplifiedCode& c) {
   TSimplifiedCode* const finallyPart = c.Target();
   TSimplifiedCode* const after = c.vPointer2;
@@ -99,25 +121,39 @@ void TvxVirtualMachine::DoTryFinally(TSimplifiedCode& c) {
     RunLoop(after, nullptr);
     FStopInstruction = outerStop;
   };
+  // On the way out of an error the finally part runs once and the error goes on, with the
+  // position of the instruction that raised it. After a depth error the part runs as if close
+  // to the deepest nesting, with kFinallyDepthReserve levels of its own. A halted run ends
+  // without running any more instructions, finally parts included: otherwise a finally part
+  // that calls routines (or loops) would keep a stopped script running.
+  auto runFinallyPartOnError = [&](bool depthError) __attribute__((noinline)) {
+    FStopInstruction = outerStop;
+    FStackTop = stackTop;
+    if (FHalted) return;
+    TSimplifiedCode* const failed = FCurrentInstruction;
+    const int depth = FNestingDepth;
+    if (depthError) FNestingDepth = std::max(depth, kMaxRunDepth - kFinallyDepthReserve);
+    try {
+      runFinallyPart();
+    } catch (...) {
+      FNestingDepth = depth;
+      FStopInstruction = outerStop;
+      throw;  // the finally part's own error replaces the first one
+    }
+    FNestingDepth = depth;
+    FCurrentInstruction = failed;
+  };
   FCurrentInstruction = FNextInstruction;
   FStopInstruction = finallyPart;
   try {
     RunLoop(finallyPart, nullptr);
   } catch (const Exception& e) {
-    FStopInstruction = outerStop;
+    const bool depthError = IsDepthError(e);
     RecordException(e, true);
-    FStackTop = stackTop;
-    // The error keeps the position of the instruction that raised it, not the finally part's.
-    TSimplifiedCode* const failed = FCurrentInstruction;
-    runFinallyPart();
-    FCurrentInstruction = failed;
+    runFinallyPartOnError(depthError);
     throw;
   } catch (...) {
-    FStopInstruction = outerStop;
-    FStackTop = stackTop;
-    TSimplifiedCode* const failed = FCurrentInstruction;
-    runFinallyPart();
-    FCurrentInstruction = failed;
+    runFinallyPartOnError(false);
     throw;
   }
   FStopInstruction = outerStop;
@@ -127,7 +163,7 @@ void TvxVirtualMachine::DoTryFinally(TSimplifiedCode& c) {
   FLastExceptionHelpContext = 0;
   FLastExceptionLine = 0;
   FLastExceptionCol = 0;
-  runFinallyPart();
+  if (!FHalted) runFinallyPart();
   if (exited) FNextInstruction = nullptr;
 }
 

@@ -1,6 +1,7 @@
 #include "engine/scripter/Scripter.h"
 
 #include "engine/compiler/Script.h"
+#include "engine/compiler/SymbolInfo.h"
 #include "engine/debugger/DebugWatches.h"
 #include "engine/events/EventAdapter.h"
 #include "engine/events/EventBroker.h"
@@ -383,8 +384,12 @@ void TvxCustomScripter::RuntimeError(const QString& message, TvxScript* script) 
   if (script && script->VirtualMachine())
     script->GetInstructionRowCol(script->VirtualMachine()->CurrentInstruction(), row, col);
   QString text = message;
-  if (script && !script->UnitName.isEmpty())
-    text = QStringLiteral("File library ") + script->UnitName + QStringLiteral(": ") + text;
+  // A unit loaded from compiled code may know its name only from its symbol information.
+  QString unitName = script ? script->UnitName : QString();
+  if (unitName.isEmpty() && script && script->ScriptInfo())
+    unitName = script->ScriptInfo()->UnitName;
+  if (!unitName.isEmpty())
+    text = QStringLiteral("File library ") + unitName + QStringLiteral(": ") + text;
   bool showException = true;
   if (!(script && script->FIsDebugScript) && OnRuntimeError)
     OnRuntimeError(this, text, row, col, showException);

@@ -9,6 +9,7 @@
 #include "engine/values/ScriptValues.h"
 #include "engine/values/ScripterLibrary.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Rtti.h"
 
 #include <algorithm>
 #include <type_traits>
@@ -303,6 +304,7 @@ bool TvxMethod::IsByRefArg(int index) const {
 }
 
 QString TvxMethod::ResultTypeName() const {
+  if (ResultType) return static_cast<const TRttiType*>(ResultType)->Name();
   if (!FResultClassName.isEmpty()) return FResultClassName;
   switch (ResultDataType) {
     case TvxTypeKind::tkInteger:
@@ -402,10 +404,12 @@ std::unique_ptr<TvxClassRef> ImplicitRefTo(const TvxClass& entry, TMember* eleme
 }  // namespace
 
 void TvxClass::SetImplicitElement(TvxProperty* value) {
+  if (!value) throw EAssertionFailed(QStringLiteral("Assertion failure"));
   FImplicitClassRef = ImplicitRefTo(*this, value, false);
 }
 
 void TvxClass::SetImplicitElement(TvxMethod* value) {
+  if (!value) throw EAssertionFailed(QStringLiteral("Assertion failure"));
   FImplicitClassRef = ImplicitRefTo(*this, value, true);
 }
 

@@ -310,7 +310,10 @@ TvxClass* TvxClasses::DefineClass(TClass hostClass, const TDefineClassOptions& o
           scripter ? TMachineProc::Of<&TvxCustomScripter::GetRttiField>(scripter) : TMachineProc(),
           scripter ? TMachineProc::Of<&TvxCustomScripter::SetRttiField>(scripter) : TMachineProc(),
           ClassOfRttiType(info->FieldType()));
-      if (property) property->FPropertyClassName = RecordNameOfRttiType(info->FieldType());
+      if (property) {
+        property->FPropertyClassName = RecordNameOfRttiType(info->FieldType());
+        property->PropType = info->FieldType();
+      }
     }
     if (options.Recursive) DefineTypeOf(info->FieldType(), options);
   }

@@ -253,6 +253,13 @@ QString DescribeVariant(const Variant& value) {
   const TVarType type = value.VType();
   if (type == varEmpty) return QStringLiteral("Empty");
   if (type == varNull) return QStringLiteral("Null");
+  // An object reference shows its class: the address helps nobody reading the message and
+  // tells whoever sees it where the process keeps its memory.
+  if (type == varInt64 && value.AsInt64Unchecked() != 0) {
+    if (const TObject* object =
+            FindLiveObject(static_cast<std::uintptr_t>(value.AsInt64Unchecked())))
+      return object->ClassName();
+  }
   try {
     return QString::fromLatin1(KindLabel(type)) + VariantToString(value);
   } catch (const std::exception&) {

@@ -569,5 +569,40 @@ TEST_F(InstructionsCallsTest, JumpingBackIntoATryStatementFromItsProtectedPartIs
   EXPECT_EQ(RunMain("PushInteger 2"), Variant::FromInt64(2));
 }
 
+// The random instruction lists of the machine's fuzz target: a finally part that jumps back into
+// its own try statement. On the way out of the depth error each finally part used to start the
+// whole nesting again, doubling the work per level; a halt did not stop it either.
+constexpr const char* kFinallyReentersItsTry =
+    "Prepare '___MAIN___' 0\nl: TryFinally @f @a\nJump @l\nf: Jump @l\na: Ret";
+
+TEST_F(InstructionsCallsTest, AFinallyPartThatReentersItsTryStatementEndsInBoundedTime) {
+  long instructions = 0;
+  Machine()->SetCallExecHookEvent(true);
+  Machine()->OnExecHook = [&](TvxVirtualMachine*) {
+    if (++instructions > 1000000) throw Exception("runaway");
+  };
+  const QString message = ErrorOf(kFinallyReentersItsTry);
+  EXPECT_TRUE(message.contains("Stack overflow when evaluating instruction"))
+      << message.toStdString();
+  EXPECT_LT(instructions, 1000000);
+
+  // Halted after a while: no finally part runs any more, the run ends at once (the hook still
+  // sees each enclosing try statement end, one per level).
+  long afterHalt = -1;
+  instructions = 0;
+  Machine()->OnExecHook = [&](TvxVirtualMachine* m) {
+    if (afterHalt >= 0) ++afterHalt;
+    if (++instructions == 500) {
+      afterHalt = 0;
+      m->RequestHalt();
+    }
+    if (instructions > 1000000) throw Exception("runaway");
+  };
+  ErrorOf(kFinallyReentersItsTry);
+  EXPECT_GE(afterHalt, 0);
+  EXPECT_LE(afterHalt, TvxVirtualMachine::kMaxRunDepth);
+  EXPECT_EQ(RunMain("PushInteger 2"), Variant::FromInt64(2));
+}
+
 }  // namespace
 }  // namespace zt::test

@@ -1,4 +1,5 @@
 #include "engine/compiler/Script.h"
+#include "engine/compiler/SymbolInfo.h"
 #include "engine/scripter/Scripter.h"
 #include "engine/support/QtPrinters.h"
 #include "engine/values/EngineErrors.h"
@@ -41,6 +42,25 @@ TEST(ScripterTest, CompileErrorsNameTheUnitAndPosition) {
   EXPECT_EQ(seen, "Unit Calc: Undeclared identifier");
   scripter.OnCompileError = [](TObject*, QString&, int, int, bool& show) { show = false; };
   EXPECT_THROW(scripter.CompileError("Hidden", 1, 1, unit), EAbort);
+}
+
+TEST(ScripterTest, RuntimeErrorsNameTheUnitByItsSymbolInformationWhenItHasNoName) {
+  TvxCustomScripter scripter;
+  TvxScript* unit = scripter.CurrentScript();
+  unit->ScriptInfo()->UnitName = "Calc";
+  try {
+    scripter.RuntimeError("Bad thing", unit);
+    FAIL();
+  } catch (const EvxScripterRuntime& e) {
+    EXPECT_EQ(e.OriginalMessage(), "File library Calc: Bad thing");
+  }
+  unit->UnitName = "Main";
+  try {
+    scripter.RuntimeError("Bad thing", unit);
+    FAIL();
+  } catch (const EvxScripterRuntime& e) {
+    EXPECT_EQ(e.OriginalMessage(), "File library Main: Bad thing");
+  }
 }
 
 TEST(ScripterTest, EventHandlerNamesDropTheOnPrefix) {

@@ -175,6 +175,21 @@ TEST_F(RttiBindingTest, PropertiesIndexedPropertiesAndFields) {
   EXPECT_EQ(Gadget.FCount, 5);
 }
 
+TEST_F(RttiBindingTest, ResultTypeNamesComeFromTheRunTimeTypes) {
+  TvxClass* gadget = Scripter->DefineClassByRTTI(TGadget::StaticClass());
+  const struct {
+    const char* Method;
+    const char* TypeName;
+  } methods[] = {{"Add", "Integer"}, {"Spot", "TSpot"}, {"Echo", "Variant"}, {"Hello", "string"}};
+  for (const auto& m : methods)
+    EXPECT_EQ(gadget->MethodByName(m.Method)->ResultTypeName(), m.TypeName) << m.Method;
+  // Without run-time type information the declared class or kind names the type.
+  TvxMethod* plain = gadget->DefineMethod("Plain", 0, TvxTypeKind::tkFloat, nullptr, {});
+  EXPECT_EQ(plain->ResultTypeName(), "Double");
+  plain->FResultClassName = "TSomething";
+  EXPECT_EQ(plain->ResultTypeName(), "TSomething");
+}
+
 TEST_F(RttiBindingTest, RedefiningWithIncludeAddsOnlyNewNames) {
   TvxClass* gadget = Scripter->DefineClassByRTTI(TGadget::StaticClass());
   TvxMethod* add = gadget->MethodByName("Add");
