@@ -11,6 +11,42 @@ endif()
 set(ZT_ENGINE_CORE_FOLDERS values parser machine compiler codestream external libraries objects events
     debugger scripter)
 
+# Compiles sources in batches: each generated file includes up to ZT_UNITY_BATCH_SIZE sources by
+# their path under the source tree. Most of a file's compile time goes to instantiating the inline
+# code of the headers it shares with its neighbours; a batch pays for that once. The batch files
+# name their sources relative to the tree, never by absolute path, so that clones and worktrees
+# produce identical batches and share them through the compiler cache.
+function(zt_batch_sources out_var target)
+  set(sources ${ARGN})
+  if(NOT ZT_UNITY_BUILD)
+    set(${out_var} ${sources} PARENT_SCOPE)
+    return()
+  endif()
+  list(SORT sources)
+  set(batch_dir "${CMAKE_CURRENT_BINARY_DIR}/batches/${target}")
+  set(batches)
+  set(content "")
+  set(count 0)
+  set(index 0)
+  foreach(source IN LISTS sources)
+    file(RELATIVE_PATH relative "${PROJECT_SOURCE_DIR}" "${source}")
+    string(APPEND content "#include \"${relative}\"\n")
+    math(EXPR count "${count} + 1")
+    if(count EQUAL ZT_UNITY_BATCH_SIZE)
+      file(CONFIGURE OUTPUT "${batch_dir}/batch_${index}.cpp" CONTENT "${content}" @ONLY)
+      list(APPEND batches "${batch_dir}/batch_${index}.cpp")
+      math(EXPR index "${index} + 1")
+      set(content "")
+      set(count 0)
+    endif()
+  endforeach()
+  if(count GREATER 0)
+    file(CONFIGURE OUTPUT "${batch_dir}/batch_${index}.cpp" CONTENT "${content}" @ONLY)
+    list(APPEND batches "${batch_dir}/batch_${index}.cpp")
+  endif()
+  set(${out_var} ${batches} PARENT_SCOPE)
+endfunction()
+
 # Every file of the folder belongs to the layer; adding a file needs no edit here. A layer made of
 # several folders (the engine core: one folder per concern) names them all as a list.
 function(zt_add_layer target dirs)
@@ -30,16 +66,13 @@ function(zt_add_layer target dirs)
     target_link_libraries(${target} INTERFACE ${ARG_DEPS})
     return()
   endif()
-  add_library(${target} STATIC ${sources} ${headers})
+  zt_batch_sources(compiled ${target} ${sources})
+  add_library(${target} STATIC ${compiled} ${headers})
   target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}/src")
+  target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}")
   target_compile_options(${target} PRIVATE ${ZT_WARNINGS})
   target_link_libraries(${target} PUBLIC ${ARG_DEPS})
   target_precompile_headers(${target} PRIVATE <QString> <vector> <memory> <string> <cstdint>)
-  # Most of a library file's compile time is spent instantiating the inline code of the headers it
-  # shares with its neighbours; compiling eight files as one pays for that once.
-  if(ZT_UNITY_LIBRARIES)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
-  endif()
 endfunction()
 
 # One GoogleTest executable per test folder (or list of folders, mirroring a layer made of
@@ -54,8 +87,10 @@ function(zt_add_test_folder target dirs)
   if(NOT sources)
     return()
   endif()
-  add_executable(${target} ${sources})
-  target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}/src" "${PROJECT_SOURCE_DIR}/tests")
+  zt_batch_sources(compiled ${target} ${sources})
+  add_executable(${target} ${compiled})
+  target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}/src" "${PROJECT_SOURCE_DIR}/tests"
+                                                "${PROJECT_SOURCE_DIR}")
   target_compile_options(${target} PRIVATE ${ZT_WARNINGS})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock)
   if(ARG_GUI)

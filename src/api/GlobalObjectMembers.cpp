@@ -3,6 +3,7 @@
 #include "api/GlobalObjectProcs.h"
 #include "api/GlobalObjectRegistration.h"
 #include "api/GlobalObjectShared.h"
+#include "api/ScriptArgs.h"
 #include "api/ScriptRegistryDefine.h"
 #include "api/SystemGlobals.h"
 #include "components/NativeMiscWrappers.h"
@@ -37,19 +38,6 @@ namespace zt {
 using namespace globalprocs;
 
 namespace {
-
-QString Text(TvxVirtualMachine* m, int i) {
-  return m->GetInputArgAsString(i);
-}
-
-template <class T>
-T* ObjectArg(TvxVirtualMachine* m, int i) {
-  TObject* object = m->GetInputArgAsObject(i);
-  if (!object) return nullptr;
-  T* typed = ObjectAs<T>(object);
-  if (!typed) throw EInvalidCast(QStringLiteral("Invalid class typecast"));
-  return typed;
-}
 
 TObject* Reported(TObject* AObject) {
   if (AObject && OnScriptObjectCreated) OnScriptObjectCreated(AObject);
@@ -105,8 +93,8 @@ void StringListItemObjectProc(TvxVirtualMachine* m) {
 
 void SleepAndCallProc(TvxVirtualMachine* m) {
   const int timeout = m->GetInputArgAsInteger(0);
-  const QString before = Text(m, 1).trimmed();
-  const QString after = Text(m, 2).trimmed();
+  const QString before = ArgText(m, 1).trimmed();
+  const QString after = ArgText(m, 2).trimmed();
   if (timeout < 0)
     throw EArgumentOutOfRangeException(
         QStringLiteral("SleepAndCall: bekleme süresi negatif olamaz."));
@@ -126,7 +114,7 @@ void GlobalBitmapSaveToFileProc(TvxVirtualMachine* m) {
   if (!self->HasGlobalBitmap() || self->GetGlobalBitmap()->IsEmpty())
     throw EInvalidOperation(
         QStringLiteral("GlobalBitmapSaveToFile: kaydedilecek GlobalBitmap boş."));
-  const QString name = Text(m, 0);
+  const QString name = ArgText(m, 0);
   if (name.trimmed().isEmpty())
     throw EArgumentException(QStringLiteral("GlobalBitmapSaveToFile: dosya adı boş olamaz."));
   const QString path = QFileInfo(QDir(self->FAppFilesPath), name).absoluteFilePath();
@@ -238,7 +226,7 @@ const char* const kCompatProperties[] = {
 };
 
 void DataSetFromJsonProc(TvxVirtualMachine* m) {
-  QString payload = Text(m, 0).trimmed();
+  QString payload = ArgText(m, 0).trimmed();
   if (payload.startsWith(QLatin1Char('{'))) payload = QLatin1Char('[') + payload + QLatin1Char(']');
   m->ReturnOutputArg(ObjectToVariant(Reported(TZtJsonQuery::CreateFromJSON(payload).release())));
 }
@@ -246,10 +234,10 @@ void LogProc(TvxVirtualMachine* m) {
   TZentavoRttiBridge::ZentavoLogProc(m);
 }
 void HexToColorProc(TvxVirtualMachine* m) {
-  m->ReturnOutputArg(static_cast<std::int32_t>(HexToAlphaColor(Text(m, 0))));
+  m->ReturnOutputArg(static_cast<std::int32_t>(HexToAlphaColor(ArgText(m, 0))));
 }
 void SetClipboardProc(TvxVirtualMachine* m) {
-  SetClipboardText(Text(m, 0));
+  SetClipboardText(ArgText(m, 0));
 }
 void GetClipboardProc(TvxVirtualMachine* m) {
   m->ReturnOutputArg(GetClipboardText());
@@ -278,29 +266,30 @@ void GetAssetsProc(TvxVirtualMachine* m) {
 void AddAssetProc(TvxVirtualMachine* m) {
   TZentavoGlobalObj* global = GlobalOrProcessObject(m);
   if (!global) return;
-  m->ReturnOutputArg(AddAsset(global->FAppFilesPath, Text(m, 0), Text(m, 1)));
+  m->ReturnOutputArg(AddAsset(global->FAppFilesPath, ArgText(m, 0), ArgText(m, 1)));
 }
 void DatasetAsJsonBody(TZentavoGlobalObj&, TvxVirtualMachine* m) {
   auto* dataset = ObjectAs<TDataSet>(m->GetInputArgAsObject(0));
   m->ReturnOutputArg(dataset ? TZtJsonQuery::DataSetToJSONString(dataset) : QStringLiteral("[]"));
 }
 void SqliteConnectBody(TZentavoGlobalObj& self, TvxVirtualMachine* m) {
-  m->ReturnOutputArg(self.DBSQLiteConnect(Text(m, 0), Text(m, 1)));
+  m->ReturnOutputArg(self.DBSQLiteConnect(ArgText(m, 0), ArgText(m, 1)));
 }
 void SqliteQueryBody(TZentavoGlobalObj& self, TvxVirtualMachine* m) {
-  m->ReturnOutputArg(ObjectToVariant(self.DBSQLiteQueryWith(Text(m, 0))));
+  m->ReturnOutputArg(ObjectToVariant(self.DBSQLiteQueryWith(ArgText(m, 0))));
 }
 void SqliteExecBody(TZentavoGlobalObj& self, TvxVirtualMachine* m) {
-  m->ReturnOutputArg(self.DBSQLiteExec(Text(m, 0)));
+  m->ReturnOutputArg(self.DBSQLiteExec(ArgText(m, 0)));
 }
 void SqlServerConnectBody(TZentavoGlobalObj& self, TvxVirtualMachine* m) {
   const int count = m->InputArgCount();
   m->ReturnOutputArg(self.DBSQLServerConnect(
-      Text(m, 0), Text(m, 1), Text(m, 2), Text(m, 3), Text(m, 4), m->GetInputArgAsInteger(5),
-      count > 6 ? Text(m, 6) : QString(), count > 7 ? Text(m, 7) : QString()));
+      ArgText(m, 0), ArgText(m, 1), ArgText(m, 2), ArgText(m, 3), ArgText(m, 4),
+      m->GetInputArgAsInteger(5), count > 6 ? ArgText(m, 6) : QString(),
+      count > 7 ? ArgText(m, 7) : QString()));
 }
 void SqlServerQueryBody(TZentavoGlobalObj& self, TvxVirtualMachine* m) {
-  m->ReturnOutputArg(ObjectToVariant(Reported(self.DBSQLServerQueryWith(Text(m, 0)))));
+  m->ReturnOutputArg(ObjectToVariant(Reported(self.DBSQLServerQueryWith(ArgText(m, 0)))));
 }
 void SqlServerConnectionGetProc(TvxVirtualMachine* m) {
   if (TZentavoGlobalObj* self = CalledOnGlobalObject(m))

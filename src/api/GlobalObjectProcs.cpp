@@ -1,6 +1,7 @@
 #include "api/GlobalObjectProcs.h"
 
 #include "api/GlobalObjectShared.h"
+#include "api/ScriptArgs.h"
 #include "engine/machine/VirtualMachine.h"
 #include "engine/values/ScriptValues.h"
 #include "platform/rtl/Exception.h"
@@ -10,34 +11,17 @@
 
 namespace zt::globalprocs {
 
-namespace {
-
-QString Text(TvxVirtualMachine* m, int i) {
-  return m->GetInputArgAsString(i);
-}
-
-template <class T>
-T* ObjectArg(TvxVirtualMachine* m, int i) {
-  TObject* object = m->GetInputArgAsObject(i);
-  if (!object) return nullptr;
-  T* typed = ObjectAs<T>(object);
-  if (!typed) throw EInvalidCast(QStringLiteral("Invalid class typecast"));
-  return typed;
-}
-
-}  // namespace
-
 void IdProc(TvxVirtualMachine* m) {
   m->ReturnOutputArg(4);
 }
 
 void AskProc(TvxVirtualMachine* m) {
-  m->ReturnOutputArg(AskYesNoQuestion(Text(m, 0)));
+  m->ReturnOutputArg(AskYesNoQuestion(ArgText(m, 0)));
 }
 
 void DateDiffProc(TvxVirtualMachine* m) {
   m->ReturnOutputArg(
-      ScriptDateDiff(Text(m, 0), m->GetInputArgAsDateTime(1), m->GetInputArgAsDateTime(2)));
+      ScriptDateDiff(ArgText(m, 0), m->GetInputArgAsDateTime(1), m->GetInputArgAsDateTime(2)));
 }
 
 void CreateGuidProc(TvxVirtualMachine* m) {
@@ -45,11 +29,11 @@ void CreateGuidProc(TvxVirtualMachine* m) {
 }
 
 void EncryptProc(TvxVirtualMachine* m) {
-  m->ReturnOutputArg(XorBase64Encrypt(Text(m, 0)));
+  m->ReturnOutputArg(XorBase64Encrypt(ArgText(m, 0)));
 }
 
 void DecryptProc(TvxVirtualMachine* m) {
-  m->ReturnOutputArg(XorBase64Decrypt(Text(m, 0)));
+  m->ReturnOutputArg(XorBase64Decrypt(ArgText(m, 0)));
 }
 
 void StreamToBase64Proc(TvxVirtualMachine* m) {
@@ -57,27 +41,27 @@ void StreamToBase64Proc(TvxVirtualMachine* m) {
 }
 
 void FileToBase64Proc(TvxVirtualMachine* m) {
-  m->ReturnOutputArg(FileToBase64Text(Text(m, 0)));
+  m->ReturnOutputArg(FileToBase64Text(ArgText(m, 0)));
 }
 
 void FileToStreamProc(TvxVirtualMachine* m) {
-  m->ReturnOutputArg(ObjectToVariant(FileToMemoryStream(Text(m, 0))));
+  m->ReturnOutputArg(ObjectToVariant(FileToMemoryStream(ArgText(m, 0))));
 }
 
 void Base64ToFileProc(TvxVirtualMachine* m) {
-  Base64ToFileWrite(Text(m, 0), Text(m, 1));
+  Base64ToFileWrite(ArgText(m, 0), ArgText(m, 1));
 }
 
 void Base64ToStreamProc(TvxVirtualMachine* m) {
-  m->ReturnOutputArg(ObjectToVariant(Base64ToMemoryStream(Text(m, 0))));
+  m->ReturnOutputArg(ObjectToVariant(Base64ToMemoryStream(ArgText(m, 0))));
 }
 
 void ShellExecProc(TvxVirtualMachine* m) {
-  ShellExecOpen(Text(m, 0), Text(m, 1));
+  ShellExecOpen(ArgText(m, 0), ArgText(m, 1));
 }
 
 void DeleteFileProc(TvxVirtualMachine* m) {
-  m->ReturnOutputArg(DeleteFileIfExists(Text(m, 0)));
+  m->ReturnOutputArg(DeleteFileIfExists(ArgText(m, 0)));
 }
 
 void ProcessMessagesProc(TvxVirtualMachine*) {
@@ -89,11 +73,11 @@ void ClearTemporaryProc(TvxVirtualMachine*) {
 }
 
 void UrlImageDownloadProc(TvxVirtualMachine* m) {
-  m->ReturnOutputArg(DownloadUrlToFile(Text(m, 0), Text(m, 1)));
+  m->ReturnOutputArg(DownloadUrlToFile(ArgText(m, 0), ArgText(m, 1)));
 }
 
 void ParseJsonProc(TvxVirtualMachine* m) {
-  m->ReturnOutputArg(ParseJsonPath(Text(m, 0), Text(m, 1)));
+  m->ReturnOutputArg(ParseJsonPath(ArgText(m, 0), ArgText(m, 1)));
 }
 
 }  // namespace zt::globalprocs

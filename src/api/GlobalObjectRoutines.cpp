@@ -4,6 +4,7 @@
 #include "api/GlobalObjectProcs.h"
 #include "api/GlobalObjectRegistration.h"
 #include "api/GlobalObjectShared.h"
+#include "api/ScriptArgs.h"
 #include "api/ScriptRegistryDefine.h"
 #include "api/ServiceGlobals.h"
 #include "engine/machine/VirtualMachine.h"
@@ -24,31 +25,17 @@ using namespace globalprocs;
 
 namespace {
 
-QString Text(TvxVirtualMachine* AMachine, int AIndex) {
-  return AMachine->GetInputArgAsString(AIndex);
-}
-
-// An object argument that must be of class T: nil passes, any other class is a cast error.
-template <class T>
-T* ObjectArg(TvxVirtualMachine* AMachine, int AIndex) {
-  TObject* object = AMachine->GetInputArgAsObject(AIndex);
-  if (!object) return nullptr;
-  T* typed = ObjectAs<T>(object);
-  if (!typed) throw EInvalidCast(QStringLiteral("Invalid class typecast"));
-  return typed;
-}
-
 void RandomProc(TvxVirtualMachine* m) {
   m->ReturnOutputArg(ScriptRandomRange(m->GetInputArgAsInteger(0), m->GetInputArgAsInteger(1)));
 }
 void SaveToClipboardProc(TvxVirtualMachine* m) {
-  SetClipboardText(Text(m, 0));
+  SetClipboardText(ArgText(m, 0));
 }
 void DoClickProc(TvxVirtualMachine* m) {
   ClickControl(m->GetInputArgAsObject(0));
 }
 void PathCombineProc(TvxVirtualMachine* m) {
-  m->ReturnOutputArg(QDir(Text(m, 1)).filePath(Text(m, 0)));
+  m->ReturnOutputArg(QDir(ArgText(m, 1)).filePath(ArgText(m, 0)));
 }
 
 struct TRoutineRow {

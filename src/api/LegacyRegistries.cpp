@@ -1,5 +1,6 @@
 #include "api/LegacyRegistries.h"
 
+#include "api/FactoryProtocol.h"
 #include "api/ScriptRegistryDefine.h"
 #include "components/NativeSensorWrappers.h"
 #include "engine/machine/VirtualMachine.h"
@@ -31,14 +32,6 @@ TvxClass* DefineByReflection(TvxCustomScripter* AScripter, const TScriptClassRow
   if (!ARow.HostClass) return nullptr;
   return AScripter->DefineClassByRTTI(ARow.HostClass, QString::fromLatin1(ARow.ScriptName),
                                       kPublicAndPublished, false, TRedefineOption::roInclude);
-}
-
-void DefineRows(TvxCustomScripter* AScripter, std::span<const TScriptClassRow> ARows) {
-  for (const TScriptClassRow& row : ARows) DefineByReflection(AScripter, row);
-}
-
-QString Arg(TvxVirtualMachine* AMachine, int AIndex) {
-  return AIndex < AMachine->InputArgCount() ? AMachine->GetInputArgAsString(AIndex) : QString();
 }
 
 TZTAES* AES(TvxVirtualMachine* AMachine) {
@@ -154,19 +147,19 @@ void TZtLegacyCryptoRegistry::AESPaddingModeSetProc(TvxVirtualMachine* AMachine)
 }
 void TZtLegacyCryptoRegistry::AESEncryptProc(TvxVirtualMachine* AMachine) {
   TZTAES* aes = AES(AMachine);
-  AMachine->ReturnOutputArg(aes ? aes->Encrypt(Arg(AMachine, 0)) : QString());
+  AMachine->ReturnOutputArg(aes ? aes->Encrypt(FactoryArgString(AMachine, 0)) : QString());
 }
 void TZtLegacyCryptoRegistry::AESDecryptProc(TvxVirtualMachine* AMachine) {
   TZTAES* aes = AES(AMachine);
-  AMachine->ReturnOutputArg(aes ? aes->Decrypt(Arg(AMachine, 0)) : QString());
+  AMachine->ReturnOutputArg(aes ? aes->Decrypt(FactoryArgString(AMachine, 0)) : QString());
 }
 void TZtLegacyCryptoRegistry::AESDecryptStrProc(TvxVirtualMachine* AMachine) {
   TZTAES* aes = AES(AMachine);
-  AMachine->ReturnOutputArg(aes ? aes->DecryptStr(Arg(AMachine, 0)) : QString());
+  AMachine->ReturnOutputArg(aes ? aes->DecryptStr(FactoryArgString(AMachine, 0)) : QString());
 }
 
 void TZtLegacySensorsRegistry::RegisterTo(TvxCustomScripter* AScripter) {
-  DefineRows(AScripter, kSensorClasses);
+  DefineClassRows(AScripter, kSensorClasses);
   if (TvxClass* sensor = AScripter->ClassByName(QStringLiteral("TZtMotionSensor")))
     sensor->DefineProp(QStringLiteral("Active"), tkVariant, Host<&MotionSensorActiveGet>(),
                        Host<&MotionSensorActiveSet>());
@@ -175,7 +168,7 @@ void TZtLegacySensorsRegistry::RegisterTo(TvxCustomScripter* AScripter) {
 // The legacy event kinds as integer constants, in ordinal order; the script constants step adds
 // them again later with the same values.
 void TZtLegacyInfrastructureRegistry::RegisterTo(TvxCustomScripter* AScripter) {
-  DefineRows(AScripter, kInfrastructureClasses);
+  DefineClassRows(AScripter, kInfrastructureClasses);
   if (TvxClass* value = AScripter->ClassByName(QStringLiteral("TztValue")))
     value->DefineProp(QStringLiteral("SourceValue"), tkVariant, Host<&SourceValueGet>(),
                       Host<&SourceValueSet>());
@@ -187,12 +180,12 @@ void TZtLegacyInfrastructureRegistry::RegisterTo(TvxCustomScripter* AScripter) {
 }
 
 void TZtLegacyPackRegistry::RegisterTo(TvxCustomScripter* AScripter) {
-  DefineRows(AScripter, kPackClasses);
+  DefineClassRows(AScripter, kPackClasses);
 }
 
 void TZtLegacySystemRegistry::RegisterTo(TvxCustomScripter* AScripter) {
   using R = TZtLegacySystemRegistry;
-  DefineRows(AScripter, kSystemClasses);
+  DefineClassRows(AScripter, kSystemClasses);
   TvxClass* os = AScripter->ClassByName(QStringLiteral("TZentavoOS"));
   const TClassMethodRow osMethods[] = {
       {"OpenURL", 1, Host<&R::OSOpenURLProc>(), "AUrl:String"},
@@ -213,16 +206,17 @@ TztConsole& LegacyConsoleObject() {
 }
 
 void TZtLegacySystemRegistry::OSOpenURLProc(TvxVirtualMachine* AMachine) {
-  ShellOpen(Arg(AMachine, 0));
+  ShellOpen(FactoryArgString(AMachine, 0));
 }
 void TZtLegacySystemRegistry::OSOpenSMSProc(TvxVirtualMachine* AMachine) {
-  ShellOpenSms(Arg(AMachine, 0), Arg(AMachine, 1));
+  ShellOpenSms(FactoryArgString(AMachine, 0), FactoryArgString(AMachine, 1));
 }
 void TZtLegacySystemRegistry::OSDialProc(TvxVirtualMachine* AMachine) {
-  ShellOpenTel(Arg(AMachine, 0));
+  ShellOpenTel(FactoryArgString(AMachine, 0));
 }
 void TZtLegacySystemRegistry::OSOpenEmailProc(TvxVirtualMachine* AMachine) {
-  ShellOpenMail(Arg(AMachine, 0), Arg(AMachine, 1), Arg(AMachine, 2));
+  ShellOpenMail(FactoryArgString(AMachine, 0), FactoryArgString(AMachine, 1),
+                FactoryArgString(AMachine, 2));
 }
 
 }  // namespace zt

@@ -1,6 +1,7 @@
 #include "api/NativeFactories.h"
 
 #include "api/FactoryProtocol.h"
+#include "api/ScriptArgs.h"
 #include "components/NativeImageWrappers.h"
 #include "components/NativeLayoutWrappers.h"
 #include "components/NativeMenuWrappers.h"
@@ -61,11 +62,6 @@ void FinishNativeComponent(const TNativeCall& ACall, std::unique_ptr<T> AObject)
 void SizeAndAlign(TControl* AControl, float AHeight, TAlignLayout AAlign) {
   if (AHeight > 0) AControl->SetHeight(AHeight);
   AControl->SetAlign(AAlign);
-}
-
-template <class T>
-T* Self(M* AMachine) {
-  return ObjectAs<T>(AMachine->CurrentObject());
 }
 
 }  // namespace
@@ -230,50 +226,50 @@ void TZtNativeFactory::NewControlProc(M* AMachine) {
 // ---- object methods -----------------------------------------------------------------------------
 
 void TZtNativeFactory::GIFImageLoadFromFileProc(M* AMachine) {
-  if (auto* image = Self<TztGIFImage>(AMachine))
+  if (auto* image = CurrentObjectAs<TztGIFImage>(AMachine))
     image->LoadFromFile(AMachine->GetInputArgAsString(0));
 }
 
 void TZtNativeFactory::GIFImagePlayProc(M* AMachine) {
-  if (auto* image = Self<TztGIFImage>(AMachine)) image->Play();
+  if (auto* image = CurrentObjectAs<TztGIFImage>(AMachine)) image->Play();
 }
 
 void TZtNativeFactory::GIFImageStopProc(M* AMachine) {
-  if (auto* image = Self<TztGIFImage>(AMachine)) image->Stop();
+  if (auto* image = CurrentObjectAs<TztGIFImage>(AMachine)) image->Stop();
 }
 
 void TZtNativeFactory::CanvasAssignControlProc(M* AMachine) {
-  auto* canvas = Self<TztCanvas>(AMachine);
+  auto* canvas = CurrentObjectAs<TztCanvas>(AMachine);
   if (!canvas) return;
   if (auto* control = ObjectAs<TControl>(TZentavoRttiBridge::InputObject(AMachine, 0)))
     canvas->AssignControl(control);
 }
 
 void TZtNativeFactory::CanvasBeginSceneProc(M* AMachine) {
-  if (auto* canvas = Self<TztCanvas>(AMachine)) canvas->BeginScene();
+  if (auto* canvas = CurrentObjectAs<TztCanvas>(AMachine)) canvas->BeginScene();
 }
 
 void TZtNativeFactory::CanvasEndSceneProc(M* AMachine) {
-  if (auto* canvas = Self<TztCanvas>(AMachine)) canvas->EndScene();
+  if (auto* canvas = CurrentObjectAs<TztCanvas>(AMachine)) canvas->EndScene();
 }
 
 void TZtNativeFactory::ControlComponentNameProc(M* AMachine) {
-  if (auto* control = Self<TztControl>(AMachine))
+  if (auto* control = CurrentObjectAs<TztControl>(AMachine))
     AMachine->ReturnOutputArg(Variant(control->ComponentName()));
 }
 
 void TZtNativeFactory::ControlSetNameProc(M* AMachine) {
-  if (auto* control = Self<TztControl>(AMachine))
+  if (auto* control = CurrentObjectAs<TztControl>(AMachine))
     control->SetName(AMachine->GetInputArgAsString(0));
 }
 
 void TZtNativeFactory::ControlGetClassNameProc(M* AMachine) {
-  if (auto* control = Self<TztControl>(AMachine))
+  if (auto* control = CurrentObjectAs<TztControl>(AMachine))
     AMachine->ReturnOutputArg(Variant(control->GetClassName()));
 }
 
 void TZtNativeFactory::ControlClickProc(M* AMachine) {
-  if (auto* control = Self<TControl>(AMachine)) control->Click();
+  if (auto* control = CurrentObjectAs<TControl>(AMachine)) control->Click();
 }
 
 }  // namespace zt

@@ -98,13 +98,6 @@ const TScriptClassRow kDataAndServiceClasses[] = {
 };
 // clang-format on
 
-void DefineRows(TvxCustomScripter* AScripter, std::span<const TScriptClassRow> ARows) {
-  for (const TScriptClassRow& row : ARows)
-    if (row.HostClass)
-      AScripter->DefineClassByRTTI(row.HostClass, QString::fromLatin1(row.ScriptName),
-                                   kPublicAndPublished, false, TRedefineOption::roInclude);
-}
-
 TvxClass* Entry(TvxCustomScripter* AScripter, const char* AName) {
   return AScripter->ClassByName(QString::fromLatin1(AName));
 }
@@ -155,13 +148,13 @@ void DefineStringListMembers(TvxClass* AClass) {
 }  // namespace
 
 void TZtNativeFmxRegistry::RegisterTo(TvxCustomScripter* AScripter) {
-  DefineRows(AScripter, kComponentClasses);
+  DefineClassRows(AScripter, kComponentClasses);
   DefineVisible(Entry(AScripter, "TComponent"));
   DefineVisible(Entry(AScripter, "TztComponent"));
-  DefineRows(AScripter, kControlAndDrawingClasses);
+  DefineClassRows(AScripter, kControlAndDrawingClasses);
   DefineStringsFileMembers(Entry(AScripter, "TStrings"));
   DefineStringListMembers(Entry(AScripter, "TStringList"));
-  DefineRows(AScripter, kDataAndServiceClasses);
+  DefineClassRows(AScripter, kDataAndServiceClasses);
 }
 
 }  // namespace zt

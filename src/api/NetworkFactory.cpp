@@ -1,6 +1,7 @@
 #include "api/NetworkFactory.h"
 
 #include "api/FactoryProtocol.h"
+#include "api/ScriptArgs.h"
 #include "api/SystemGlobals.h"
 #include "engine/machine/VirtualMachine.h"
 #include "engine/values/ScriptValues.h"
@@ -24,11 +25,6 @@ namespace {
 
 using M = TvxVirtualMachine;
 using F = TZtNetworkFactory;
-
-template <class T>
-T* Self(M* AMachine) {
-  return ObjectAs<T>(AMachine->CurrentObject());
-}
 
 QString Arg(M* AMachine, int AIndex) {
   return FactoryArgString(AMachine, AIndex);
@@ -137,7 +133,7 @@ void TZtNetworkFactory::ETradeServicesCreateProc(M* AMachine) {
 }
 
 void TZtNetworkFactory::WebBrowserNavigateProc(M* AMachine) {
-  auto* browser = Self<TZtWebBrowser>(AMachine);
+  auto* browser = CurrentObjectAs<TZtWebBrowser>(AMachine);
   if (!browser) return;
   const QString address = NormalizeBrowserAddress(Arg(AMachine, 0));
   if (address.isEmpty()) return;
@@ -146,12 +142,12 @@ void TZtNetworkFactory::WebBrowserNavigateProc(M* AMachine) {
 }
 
 void TZtNetworkFactory::HttpGetRequestProc(M* AMachine) {
-  if (auto* http = Self<TZtHttp>(AMachine))
+  if (auto* http = CurrentObjectAs<TZtHttp>(AMachine))
     AMachine->ReturnOutputArg(http->GetRequest(Arg(AMachine, 0)));
 }
 
 void TZtNetworkFactory::HttpPostRequestProc(M* AMachine) {
-  auto* http = Self<TZtHttp>(AMachine);
+  auto* http = CurrentObjectAs<TZtHttp>(AMachine);
   if (!http) return;
   TStringList form;
   form.SetText(Arg(AMachine, 1));
@@ -159,50 +155,54 @@ void TZtNetworkFactory::HttpPostRequestProc(M* AMachine) {
 }
 
 void TZtNetworkFactory::RestAddHeaderProc(M* AMachine) {
-  if (auto* rest = Self<TZTRest>(AMachine)) rest->AddHeader(Arg(AMachine, 0), Arg(AMachine, 1));
+  if (auto* rest = CurrentObjectAs<TZTRest>(AMachine))
+    rest->AddHeader(Arg(AMachine, 0), Arg(AMachine, 1));
 }
 
 void TZtNetworkFactory::RestAddQueryProc(M* AMachine) {
-  if (auto* rest = Self<TZTRest>(AMachine)) rest->AddQuery(Arg(AMachine, 0), Arg(AMachine, 1));
+  if (auto* rest = CurrentObjectAs<TZTRest>(AMachine))
+    rest->AddQuery(Arg(AMachine, 0), Arg(AMachine, 1));
 }
 
 void TZtNetworkFactory::RestAddBodyProc(M* AMachine) {
-  if (auto* rest = Self<TZTRest>(AMachine)) rest->AddBody(Arg(AMachine, 0), Arg(AMachine, 1));
+  if (auto* rest = CurrentObjectAs<TZTRest>(AMachine))
+    rest->AddBody(Arg(AMachine, 0), Arg(AMachine, 1));
 }
 
 void TZtNetworkFactory::RestExecuteProc(M* AMachine) {
-  if (auto* rest = Self<TZTRest>(AMachine)) rest->Execute();
+  if (auto* rest = CurrentObjectAs<TZTRest>(AMachine)) rest->Execute();
 }
 
 void TZtNetworkFactory::RestExecuteAsyncProc(M* AMachine) {
-  if (auto* rest = Self<TZTRest>(AMachine)) rest->ExecuteAsync();
+  if (auto* rest = CurrentObjectAs<TZTRest>(AMachine)) rest->ExecuteAsync();
 }
 
 void TZtNetworkFactory::MqttConnectProc(M* AMachine) {
-  if (auto* client = Self<TztMQTTClient>(AMachine)) client->Connect();
+  if (auto* client = CurrentObjectAs<TztMQTTClient>(AMachine)) client->Connect();
 }
 
 void TZtNetworkFactory::MqttDisconnectProc(M* AMachine) {
-  if (auto* client = Self<TztMQTTClient>(AMachine)) client->Disconnect();
+  if (auto* client = CurrentObjectAs<TztMQTTClient>(AMachine)) client->Disconnect();
 }
 
 void TZtNetworkFactory::MqttSubscribeProc(M* AMachine) {
-  if (auto* client = Self<TztMQTTClient>(AMachine))
+  if (auto* client = CurrentObjectAs<TztMQTTClient>(AMachine))
     client->Subscribe(Arg(AMachine, 0), static_cast<int>(FactoryArgInt(AMachine, 1)));
 }
 
 void TZtNetworkFactory::MqttUnsubscribeProc(M* AMachine) {
-  if (auto* client = Self<TztMQTTClient>(AMachine)) client->Unsubscribe(Arg(AMachine, 0));
+  if (auto* client = CurrentObjectAs<TztMQTTClient>(AMachine))
+    client->Unsubscribe(Arg(AMachine, 0));
 }
 
 void TZtNetworkFactory::MqttPublishProc(M* AMachine) {
-  if (auto* client = Self<TztMQTTClient>(AMachine))
+  if (auto* client = CurrentObjectAs<TztMQTTClient>(AMachine))
     client->Publish(Arg(AMachine, 0), Arg(AMachine, 1),
                     static_cast<int>(FactoryArgInt(AMachine, 2)), false);
 }
 
 void TZtNetworkFactory::MqttSendProc(M* AMachine) {
-  auto* client = Self<TztMQTTClient>(AMachine);
+  auto* client = CurrentObjectAs<TztMQTTClient>(AMachine);
   if (!client) return;
   const int count = AMachine->InputArgCount();
   const int qos = count >= 2 ? AMachine->GetInputArgAsInteger(1) : 0;
@@ -211,76 +211,78 @@ void TZtNetworkFactory::MqttSendProc(M* AMachine) {
 }
 
 void TZtNetworkFactory::OldMqttConnectProc(M* AMachine) {
-  if (auto* channel = Self<TztMQTT>(AMachine)) channel->Connect();
+  if (auto* channel = CurrentObjectAs<TztMQTT>(AMachine)) channel->Connect();
 }
 
 void TZtNetworkFactory::OldMqttDisconnectProc(M* AMachine) {
-  if (auto* channel = Self<TztMQTT>(AMachine)) channel->Disconnect();
+  if (auto* channel = CurrentObjectAs<TztMQTT>(AMachine)) channel->Disconnect();
 }
 
 void TZtNetworkFactory::OldMqttPublishProc(M* AMachine) {
-  if (auto* channel = Self<TztMQTT>(AMachine)) channel->Publish(Arg(AMachine, 0), Arg(AMachine, 1));
+  if (auto* channel = CurrentObjectAs<TztMQTT>(AMachine))
+    channel->Publish(Arg(AMachine, 0), Arg(AMachine, 1));
 }
 
 void TZtNetworkFactory::OldMqttSendProc(M* AMachine) {
-  if (auto* channel = Self<TztMQTT>(AMachine)) channel->Send(Arg(AMachine, 0));
+  if (auto* channel = CurrentObjectAs<TztMQTT>(AMachine)) channel->Send(Arg(AMachine, 0));
 }
 
 void TZtNetworkFactory::RemoteServiceConnectProc(M* AMachine) {
-  if (auto* service = Self<TztRemoteService>(AMachine)) service->Connect();
+  if (auto* service = CurrentObjectAs<TztRemoteService>(AMachine)) service->Connect();
 }
 
 void TZtNetworkFactory::RemoteServiceRemoteExecProc(M* AMachine) {
-  if (auto* service = Self<TztRemoteService>(AMachine))
+  if (auto* service = CurrentObjectAs<TztRemoteService>(AMachine))
     service->RemoteExec(Arg(AMachine, 0), Arg(AMachine, 1));
 }
 
 void TZtNetworkFactory::RemoteServiceQueryProc(M* AMachine) {
-  if (auto* service = Self<TztRemoteService>(AMachine))
+  if (auto* service = CurrentObjectAs<TztRemoteService>(AMachine))
     AMachine->ReturnOutputArg(service->Query(Arg(AMachine, 0)));
 }
 
 void TZtNetworkFactory::RemoteServiceExecProcProc(M* AMachine) {
-  if (auto* service = Self<TztRemoteService>(AMachine))
+  if (auto* service = CurrentObjectAs<TztRemoteService>(AMachine))
     AMachine->ReturnOutputArg(service->ExecProc(Arg(AMachine, 0), Arg(AMachine, 1)));
 }
 
 void TZtNetworkFactory::RemoteServiceRefreshSessionProc(M* AMachine) {
-  if (auto* service = Self<TztRemoteService>(AMachine)) service->RefreshSession();
+  if (auto* service = CurrentObjectAs<TztRemoteService>(AMachine)) service->RefreshSession();
 }
 
 void TZtNetworkFactory::RemoteServiceHealthProc(M* AMachine) {
-  if (auto* service = Self<TztRemoteService>(AMachine))
+  if (auto* service = CurrentObjectAs<TztRemoteService>(AMachine))
     AMachine->ReturnOutputArg(service->Health());
 }
 
 void TZtNetworkFactory::ETradeServicesDoOperationProc(M* AMachine) {
-  if (auto* service = Self<TztETradeServices>(AMachine))
+  if (auto* service = CurrentObjectAs<TztETradeServices>(AMachine))
     AMachine->ReturnOutputArg(service->DoOperation(Arg(AMachine, 0)));
 }
 
 void TZtNetworkFactory::ETradeServicesDoOperationThreadProc(M* AMachine) {
-  if (auto* service = Self<TztETradeServices>(AMachine))
+  if (auto* service = CurrentObjectAs<TztETradeServices>(AMachine))
     service->DoOperationThread(Arg(AMachine, 0), Arg(AMachine, 1), Arg(AMachine, 2));
 }
 
 void TZtNetworkFactory::OpenAISetTokenProc(M* AMachine) {
-  if (auto* engine = Self<TztOpenAIEngine>(AMachine)) engine->SetToken(Arg(AMachine, 0));
+  if (auto* engine = CurrentObjectAs<TztOpenAIEngine>(AMachine)) engine->SetToken(Arg(AMachine, 0));
 }
 
 void TZtNetworkFactory::OpenAISetTemperatureProc(M* AMachine) {
-  auto* engine = Self<TztOpenAIEngine>(AMachine);
+  auto* engine = CurrentObjectAs<TztOpenAIEngine>(AMachine);
   if (!engine) return;
   const double value = AMachine->InputArgCount() > 0 ? AMachine->GetInputArgAsFloat(0) : 0.0;
   engine->SetTemperature(static_cast<float>(value));
 }
 
 void TZtNetworkFactory::OpenAISetModelProc(M* AMachine) {
-  if (auto* engine = Self<TztOpenAIEngine>(AMachine)) engine->SetModel(Arg(AMachine, 0));
+  if (auto* engine = CurrentObjectAs<TztOpenAIEngine>(AMachine)) engine->SetModel(Arg(AMachine, 0));
 }
 
 void TZtNetworkFactory::OpenAISendAIMessageProc(M* AMachine) {
-  if (auto* engine = Self<TztOpenAIEngine>(AMachine)) engine->SendAIMessage(Arg(AMachine, 0));
+  if (auto* engine = CurrentObjectAs<TztOpenAIEngine>(AMachine))
+    engine->SendAIMessage(Arg(AMachine, 0));
 }
 
 }  // namespace zt

@@ -1,6 +1,7 @@
 #include "api/ProFactories.h"
 
 #include "api/FactoryProtocol.h"
+#include "api/ScriptArgs.h"
 #include "components/FontStyleMask.h"
 #include "components/NativeLayoutWrappers.h"
 #include "components/ProButton.h"
@@ -65,11 +66,6 @@ void SizeAndAlign(TControl* AControl, float AHeight, TAlignLayout AAlign) {
 
 void SetMargins(TControl* AControl, float ALeft, float ATop, float ARight, float ABottom) {
   AControl->Margins()->SetRect({ALeft, ATop, ARight, ABottom});
-}
-
-template <class T>
-T* Self(M* AMachine) {
-  return ObjectAs<T>(AMachine->CurrentObject());
 }
 
 struct TBadgeColors {
@@ -297,33 +293,33 @@ void TZtProFactory::AddNewProGridProc(M* AMachine) {
 // ---- object methods -----------------------------------------------------------------------------
 
 void TZtProFactory::ProRadioGroupAddItemProc(M* AMachine) {
-  if (auto* group = Self<TZtProRadioGroup>(AMachine))
+  if (auto* group = CurrentObjectAs<TZtProRadioGroup>(AMachine))
     group->AddItem(AMachine->GetInputArgAsString(0));
 }
 
 void TZtProFactory::ProListViewAddItemProc(M* AMachine) {
-  if (auto* list = Self<TZtProListView>(AMachine))
+  if (auto* list = CurrentObjectAs<TZtProListView>(AMachine))
     list->AddItem(AMachine->GetInputArgAsString(0), AMachine->GetInputArgAsString(1),
                   AMachine->GetInputArgAsString(2),
                   static_cast<TAlphaColor>(AMachine->GetInputArgAsInt64(3)));
 }
 
 void TZtProFactory::ProListViewClearProc(M* AMachine) {
-  if (auto* list = Self<TZtProListView>(AMachine)) list->ClearList();
+  if (auto* list = CurrentObjectAs<TZtProListView>(AMachine)) list->ClearList();
 }
 
 void TZtProFactory::ProComboBoxAddItemProc(M* AMachine) {
-  if (auto* combo = Self<TZTProComboBox>(AMachine))
+  if (auto* combo = CurrentObjectAs<TZTProComboBox>(AMachine))
     combo->AddItem(AMachine->GetInputArgAsString(0), AMachine->GetInputArgAsString(1));
 }
 
 void TZtProFactory::ProComboBoxGetValueIndexProc(M* AMachine) {
-  auto* combo = Self<TZTProComboBox>(AMachine);
+  auto* combo = CurrentObjectAs<TZTProComboBox>(AMachine);
   AMachine->ReturnOutputArg(combo ? combo->ValueByIndex(ArgInt32(AMachine, 0)) : QString());
 }
 
 void TZtProFactory::ProComboBoxGetItemIndexProc(M* AMachine) {
-  auto* combo = Self<TZTProComboBox>(AMachine);
+  auto* combo = CurrentObjectAs<TZTProComboBox>(AMachine);
   AMachine->ReturnOutputArg(combo ? combo->ItemByIndex(ArgInt32(AMachine, 0)) : QString());
 }
 
@@ -332,73 +328,76 @@ void TZtProFactory::ProComboBoxItemsGetProc(M* AMachine) {
 }
 
 void TZtProFactory::ProComboBoxSetNextFocusProc(M* AMachine) {
-  auto* combo = Self<TZTProComboBox>(AMachine);
+  auto* combo = CurrentObjectAs<TZTProComboBox>(AMachine);
   if (!combo) return;
   if (auto* next = ObjectAs<TControl>(VariantToObject(AMachine->GetInputArg(0))))
     combo->SetNextFocus(next);
 }
 
 void TZtProFactory::ProEditSetNextFocusProc(M* AMachine) {
-  auto* edit = Self<TZtProEdit>(AMachine);
+  auto* edit = CurrentObjectAs<TZtProEdit>(AMachine);
   if (!edit) return;
   if (auto* next = ObjectAs<TControl>(VariantToObject(AMachine->GetInputArg(0))))
     edit->SetNextFocus(next);
 }
 
 void TZtProFactory::ProWebBrowserEvaluateJavaScriptProc(M* AMachine) {
-  if (auto* web = Self<TZTProWebBrowser>(AMachine))
+  if (auto* web = CurrentObjectAs<TZTProWebBrowser>(AMachine))
     web->EvaluateJavaScript(AMachine->GetInputArgAsString(0));
 }
 
 void TZtProFactory::ProWebBrowserNavigateProc(M* AMachine) {
-  if (auto* web = Self<TZTProWebBrowser>(AMachine)) web->Navigate(AMachine->GetInputArgAsString(0));
+  if (auto* web = CurrentObjectAs<TZTProWebBrowser>(AMachine))
+    web->Navigate(AMachine->GetInputArgAsString(0));
 }
 
 void TZtProFactory::ProWebBrowserGoBackProc(M* AMachine) {
-  if (auto* web = Self<TZTProWebBrowser>(AMachine)) web->GoBack();
+  if (auto* web = CurrentObjectAs<TZTProWebBrowser>(AMachine)) web->GoBack();
 }
 
 void TZtProFactory::ProWebBrowserGoForwardProc(M* AMachine) {
-  if (auto* web = Self<TZTProWebBrowser>(AMachine)) web->GoForward();
+  if (auto* web = CurrentObjectAs<TZTProWebBrowser>(AMachine)) web->GoForward();
 }
 
 void TZtProFactory::ProWebBrowserReloadProc(M* AMachine) {
-  if (auto* web = Self<TZTProWebBrowser>(AMachine)) web->Reload();
+  if (auto* web = CurrentObjectAs<TZTProWebBrowser>(AMachine)) web->Reload();
 }
 
 void TZtProFactory::ProWebBrowserClearCacheProc(M* AMachine) {
-  if (auto* web = Self<TZTProWebBrowser>(AMachine)) web->ClearCache();
+  if (auto* web = CurrentObjectAs<TZTProWebBrowser>(AMachine)) web->ClearCache();
 }
 
 void TZtProFactory::ProWebBrowserLoadFileProc(M* AMachine) {
-  if (auto* web = Self<TZTProWebBrowser>(AMachine)) web->LoadFile(AMachine->GetInputArgAsString(0));
+  if (auto* web = CurrentObjectAs<TZTProWebBrowser>(AMachine))
+    web->LoadFile(AMachine->GetInputArgAsString(0));
 }
 
 void TZtProFactory::ProWebBrowserLoadHTMLProc(M* AMachine) {
-  if (auto* web = Self<TZTProWebBrowser>(AMachine)) web->LoadHTML(AMachine->GetInputArgAsString(0));
+  if (auto* web = CurrentObjectAs<TZTProWebBrowser>(AMachine))
+    web->LoadHTML(AMachine->GetInputArgAsString(0));
 }
 
 void TZtProFactory::ProGridConnectDataSetProc(M* AMachine) {
-  auto* grid = Self<TZTProGrid>(AMachine);
+  auto* grid = CurrentObjectAs<TZTProGrid>(AMachine);
   if (!grid) return;
   if (auto* data = ObjectAs<TDataSet>(VariantToObject(AMachine->GetInputArg(0))))
     grid->ConnectDataSet(data);
 }
 
 void TZtProFactory::ProGridBeginUpdateProc(M* AMachine) {
-  if (auto* grid = Self<TZTProGrid>(AMachine)) grid->GridBeginUpdate();
+  if (auto* grid = CurrentObjectAs<TZTProGrid>(AMachine)) grid->GridBeginUpdate();
 }
 
 void TZtProFactory::ProGridEndUpdateProc(M* AMachine) {
-  if (auto* grid = Self<TZTProGrid>(AMachine)) grid->GridEndUpdate();
+  if (auto* grid = CurrentObjectAs<TZTProGrid>(AMachine)) grid->GridEndUpdate();
 }
 
 void TZtProFactory::ProGridClearSelectionProc(M* AMachine) {
-  if (auto* grid = Self<TZTProGrid>(AMachine)) grid->GridClearSelection();
+  if (auto* grid = CurrentObjectAs<TZTProGrid>(AMachine)) grid->GridClearSelection();
 }
 
 void TZtProFactory::ProGridAutoSizeColumnsProc(M* AMachine) {
-  auto* grid = Self<TZTProGrid>(AMachine);
+  auto* grid = CurrentObjectAs<TZTProGrid>(AMachine);
   if (!grid) return;
   // Both arguments are optional: accurate sizing with padding 5 unless the call says otherwise.
   const int count = AMachine->InputArgCount();
@@ -470,23 +469,23 @@ void TZtProFactory::ProGridCellsSetProc(M* AMachine) {
 }
 
 void TZtProFactory::ProGridColumnWidthsGetProc(M* AMachine) {
-  auto* grid = Self<TZTProGrid>(AMachine);
+  auto* grid = CurrentObjectAs<TZTProGrid>(AMachine);
   AMachine->ReturnOutputArg(
       Variant(grid ? static_cast<double>(grid->GetColumnWidth(ArgInt32(AMachine, 0))) : 0.0));
 }
 void TZtProFactory::ProGridColumnWidthsSetProc(M* AMachine) {
-  if (auto* grid = Self<TZTProGrid>(AMachine))
+  if (auto* grid = CurrentObjectAs<TZTProGrid>(AMachine))
     grid->SetColumnWidth(ArgInt32(AMachine, kSetterIndexBase),
                          static_cast<float>(AMachine->GetInputArgAsFloat(0)));
 }
 
 void TZtProFactory::ProGridRowHeightsGetProc(M* AMachine) {
-  auto* grid = Self<TZTProGrid>(AMachine);
+  auto* grid = CurrentObjectAs<TZTProGrid>(AMachine);
   AMachine->ReturnOutputArg(
       Variant(grid ? static_cast<double>(grid->GetRowHeights(ArgInt32(AMachine, 0))) : 0.0));
 }
 void TZtProFactory::ProGridRowHeightsSetProc(M* AMachine) {
-  if (auto* grid = Self<TZTProGrid>(AMachine))
+  if (auto* grid = CurrentObjectAs<TZTProGrid>(AMachine))
     grid->SetRowHeights(ArgInt32(AMachine, kSetterIndexBase),
                         static_cast<float>(AMachine->GetInputArgAsFloat(0)));
 }
@@ -564,19 +563,20 @@ void TZtProFactory::ProGridFontColorsSetProc(M* AMachine) {
 }
 
 void TZtProFactory::ProGridRowCountGetProc(M* AMachine) {
-  auto* grid = Self<TZTProGrid>(AMachine);
+  auto* grid = CurrentObjectAs<TZTProGrid>(AMachine);
   AMachine->ReturnOutputArg(IntValue(grid ? grid->RowCount() : 0));
 }
 void TZtProFactory::ProGridRowCountSetProc(M* AMachine) {
-  if (auto* grid = Self<TZTProGrid>(AMachine)) grid->SetRowCount(ArgInt32(AMachine, 0));
+  if (auto* grid = CurrentObjectAs<TZTProGrid>(AMachine)) grid->SetRowCount(ArgInt32(AMachine, 0));
 }
 
 void TZtProFactory::ProGridColumnCountGetProc(M* AMachine) {
-  auto* grid = Self<TZTProGrid>(AMachine);
+  auto* grid = CurrentObjectAs<TZTProGrid>(AMachine);
   AMachine->ReturnOutputArg(IntValue(grid ? grid->ColumnCount() : 0));
 }
 void TZtProFactory::ProGridColumnCountSetProc(M* AMachine) {
-  if (auto* grid = Self<TZTProGrid>(AMachine)) grid->SetColumnCount(ArgInt32(AMachine, 0));
+  if (auto* grid = CurrentObjectAs<TZTProGrid>(AMachine))
+    grid->SetColumnCount(ArgInt32(AMachine, 0));
 }
 
 }  // namespace zt

@@ -21,4 +21,11 @@ void AddIntegerConstants(TvxCustomScripter* AScripter, std::span<const TScriptIn
   }
 }
 
+void DefineClassRows(TvxCustomScripter* AScripter, std::span<const TScriptClassRow> ARows) {
+  for (const TScriptClassRow& row : ARows)
+    if (row.HostClass)
+      AScripter->DefineClassByRTTI(row.HostClass, QString::fromLatin1(row.ScriptName),
+                                   kPublicAndPublished, false, TRedefineOption::roInclude);
+}
+
 }  // namespace zt

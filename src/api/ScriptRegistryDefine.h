@@ -54,4 +54,8 @@ struct TScriptClassRow {
   TClass HostClass;
 };
 
+// Defines each row's class from its run-time type information (public and published members), in
+// table order; rows without a class are skipped.
+void DefineClassRows(TvxCustomScripter* AScripter, std::span<const TScriptClassRow> ARows);
+
 }  // namespace zt

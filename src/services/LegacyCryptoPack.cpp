@@ -24,7 +24,7 @@ constexpr int kBlockSize = 16;
 constexpr int kGcmTagSize = 16;
 const char kBase32Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ234567";
 
-[[noreturn]] void Fail(const QString& message) {
+[[noreturn]] void ThrowCryptoError(const QString& message) {
   throw ECryptoError(message);
 }
 
@@ -54,7 +54,7 @@ QByteArray DecodeBase32(const QString& text) {
   for (const QChar ch : body) {
     const char* at =
         ch.unicode() < 128 ? std::strchr(kBase32Alphabet, ch.toUpper().toLatin1()) : nullptr;
-    if (at == nullptr || ch.unicode() == 0) Fail(QStringLiteral("Invalid Base32 text"));
+    if (at == nullptr || ch.unicode() == 0) ThrowCryptoError(QStringLiteral("Invalid Base32 text"));
     buffer = (buffer << 5) | static_cast<unsigned>(at - kBase32Alphabet);
     bits += 5;
     if (bits >= 8) {
@@ -67,10 +67,10 @@ QByteArray DecodeBase32(const QString& text) {
 
 QByteArray DecodeHex(const QString& text) {
   const QString body = text.trimmed();
-  if (body.size() % 2 != 0) Fail(QStringLiteral("Invalid hexadecimal text"));
+  if (body.size() % 2 != 0) ThrowCryptoError(QStringLiteral("Invalid hexadecimal text"));
   for (const QChar ch : body) {
     if (!std::isxdigit(ch.unicode() < 128 ? ch.toLatin1() : 'x'))
-      Fail(QStringLiteral("Invalid hexadecimal text"));
+      ThrowCryptoError(QStringLiteral("Invalid hexadecimal text"));
   }
   return QByteArray::fromHex(body.toLatin1());
 }
@@ -78,7 +78,7 @@ QByteArray DecodeHex(const QString& text) {
 QByteArray DecodeBase64(const QString& text, QByteArray::Base64Options options) {
   auto result = QByteArray::fromBase64Encoding(text.trimmed().toLatin1(),
                                                options | QByteArray::AbortOnBase64DecodingErrors);
-  if (!result) Fail(QStringLiteral("Invalid Base64 text"));
+  if (!result) ThrowCryptoError(QStringLiteral("Invalid Base64 text"));
   return *result;
 }
 
@@ -94,7 +94,7 @@ QByteArray DecodeNumberList(const QString& text, bool hexPrefixed) {
     } else if (item.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)) {
       value = item.mid(2).toInt(&ok, 16);
     }
-    if (!ok || value < 0 || value > 255) Fail(QStringLiteral("Invalid byte list text"));
+    if (!ok || value < 0 || value > 255) ThrowCryptoError(QStringLiteral("Invalid byte list text"));
     out += static_cast<char>(value);
   }
   return out;
@@ -114,7 +114,7 @@ TCipherPtr FetchCipher(int mode, int keyBits) {
   const QByteArray name =
       QStringLiteral("AES-%1-%2").arg(keyBits).arg(QLatin1String(kModeNames[mode])).toLatin1();
   TCipherPtr cipher(EVP_CIPHER_fetch(nullptr, name.constData(), nullptr));
-  if (!cipher) Fail(QStringLiteral("AES cipher not available"));
+  if (!cipher) ThrowCryptoError(QStringLiteral("AES cipher not available"));
   return cipher;
 }
 
@@ -138,20 +138,20 @@ QByteArray RunCipher(int mode, int keyBits, const QByteArray& key, const QByteAr
   ok = ok && EVP_CipherInit_ex2(ctx.get(), nullptr, Bytes(key),
                                 mode == TAESCipherComponent::mECB ? nullptr : Bytes(iv), enc,
                                 nullptr) == 1;
-  if (!ok) Fail(QStringLiteral("AES cipher could not start"));
+  if (!ok) ThrowCryptoError(QStringLiteral("AES cipher could not start"));
   EVP_CIPHER_CTX_set_padding(ctx.get(), pad ? 1 : 0);
   QByteArray out(input.size() + 2 * kBlockSize, '\0');
   int length = 0;
   int finalLength = 0;
   if (EVP_CipherUpdate(ctx.get(), Bytes(out), &length, Bytes(input),
                        static_cast<int>(input.size())) != 1)
-    Fail(QStringLiteral("AES data length is invalid for this mode"));
+    ThrowCryptoError(QStringLiteral("AES data length is invalid for this mode"));
   if (gcm && !encrypt &&
       EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, kGcmTagSize, tag->data()) != 1)
-    Fail(QStringLiteral("AES authentication failed"));
+    ThrowCryptoError(QStringLiteral("AES authentication failed"));
   if (EVP_CipherFinal_ex(ctx.get(), Bytes(out) + length, &finalLength) != 1) {
-    Fail(gcm ? QStringLiteral("AES authentication failed")
-             : QStringLiteral("AES data length or padding is invalid"));
+    ThrowCryptoError(gcm ? QStringLiteral("AES authentication failed")
+                         : QStringLiteral("AES data length or padding is invalid"));
   }
   if (gcm && encrypt) {
     tag->resize(kGcmTagSize);
@@ -204,7 +204,7 @@ QString EncodeCryptoText(const QByteArray& bytes, int format) {
     case TCryptoFormat::NoFormat:
       return BytesToByteText(bytes);
   }
-  Fail(QStringLiteral("Invalid text format"));
+  ThrowCryptoError(QStringLiteral("Invalid text format"));
 }
 
 QByteArray DecodeCryptoText(const QString& text, int format) {
@@ -225,7 +225,7 @@ QByteArray DecodeCryptoText(const QString& text, int format) {
     case TCryptoFormat::NoFormat:
       return ByteTextToBytes(text);
   }
-  Fail(QStringLiteral("Invalid text format"));
+  ThrowCryptoError(QStringLiteral("Invalid text format"));
 }
 
 QByteArray ByteTextToBytes(const QString& text) {
@@ -241,7 +241,7 @@ QString BytesToByteText(const QByteArray& bytes) {
 QByteArray RandomCryptoBytes(int count) {
   QByteArray out(count, '\0');
   if (count > 0 && RAND_bytes(Bytes(out), count) != 1)
-    Fail(QStringLiteral("No random bytes available"));
+    ThrowCryptoError(QStringLiteral("No random bytes available"));
   return out;
 }
 
@@ -259,34 +259,36 @@ QString Base64UrlNoPad(const QByteArray& bytes) {
 TAESCipherComponent::TAESCipherComponent(TComponent* AOwner) : TComponent(AOwner) {}
 
 void TAESCipherComponent::SetAESMode(int value) {
-  if (value < mECB || value > mGCM) Fail(QStringLiteral("Invalid AES mode"));
+  if (value < mECB || value > mGCM) ThrowCryptoError(QStringLiteral("Invalid AES mode"));
   FMode = value;
 }
 
 void TAESCipherComponent::SetPackIVMode(int value) {
-  if (value != ivRandom && value != ivUserDefined) Fail(QStringLiteral("Invalid IV mode"));
+  if (value != ivRandom && value != ivUserDefined)
+    ThrowCryptoError(QStringLiteral("Invalid IV mode"));
   FIVMode = value;
 }
 
 void TAESCipherComponent::SetPackPadding(int value) {
-  if (value != padPKCS7 && value != padNone) Fail(QStringLiteral("Invalid padding"));
+  if (value != padPKCS7 && value != padNone) ThrowCryptoError(QStringLiteral("Invalid padding"));
   FPadding = value;
 }
 
 void TAESCipherComponent::SetInputFormat(int value) {
   if (value < 0 || value > static_cast<int>(TCryptoFormat::ByteList))
-    Fail(QStringLiteral("Invalid text format"));
+    ThrowCryptoError(QStringLiteral("Invalid text format"));
   FInputFormat = value;
 }
 
 void TAESCipherComponent::SetOutputFormat(int value) {
   if (value < 0 || value > static_cast<int>(TCryptoFormat::ByteList))
-    Fail(QStringLiteral("Invalid text format"));
+    ThrowCryptoError(QStringLiteral("Invalid text format"));
   FOutputFormat = value;
 }
 
 void TAESCipherComponent::SetKeyLength(int value) {
-  if (value != 128 && value != 192 && value != 256) Fail(QStringLiteral("Invalid key length"));
+  if (value != 128 && value != 192 && value != 256)
+    ThrowCryptoError(QStringLiteral("Invalid key length"));
   FKeyLength = value;
 }
 
@@ -295,7 +297,7 @@ void TAESCipherComponent::SetKey(const QString& value) {
                               ? value
                               : BytesToByteText(DecodeCryptoText(value, FInputFormat));
   if (keyText.size() != FKeyLength / 8)
-    Fail(QStringLiteral("Keylength incorrect, must be %1").arg(FKeyLength / 8));
+    ThrowCryptoError(QStringLiteral("Keylength incorrect, must be %1").arg(FKeyLength / 8));
   FKeyText = keyText;
 }
 
@@ -303,7 +305,7 @@ QByteArray TAESCipherComponent::KeyBytes() const {
   const QByteArray key = ByteTextToBytes(FKeyText);
   // The key length may have changed after the key was set.
   if (key.size() != FKeyLength / 8)
-    Fail(QStringLiteral("Keylength incorrect, must be %1").arg(FKeyLength / 8));
+    ThrowCryptoError(QStringLiteral("Keylength incorrect, must be %1").arg(FKeyLength / 8));
   return key;
 }
 
@@ -347,7 +349,7 @@ QByteArray TAESCipherComponent::DecryptBytes(const QByteArray& data) const {
   const bool randomIV = FIVMode == ivRandom && ModeUsesIV(FMode);
   const bool gcm = FMode == mGCM;
   const int overhead = (randomIV ? kBlockSize : 0) + (gcm ? kGcmTagSize : 0);
-  if (data.size() < overhead) Fail(QStringLiteral("AES ciphertext is too short."));
+  if (data.size() < overhead) ThrowCryptoError(QStringLiteral("AES ciphertext is too short."));
   const QByteArray iv = randomIV ? data.left(kBlockSize) : UserIV();
   QByteArray tag = gcm ? data.right(kGcmTagSize) : QByteArray();
   const QByteArray body = data.mid(randomIV ? kBlockSize : 0, data.size() - overhead);
@@ -369,7 +371,7 @@ THashComponent::THashComponent(TComponent* AOwner, bool sha3) : TComponent(AOwne
 
 void THashComponent::SetHashSizeBits(int value) {
   if (value != 224 && value != 256 && value != 384 && value != 512)
-    Fail(QStringLiteral("Invalid hash size"));
+    ThrowCryptoError(QStringLiteral("Invalid hash size"));
   FSizeBits = value;
 }
 
@@ -391,7 +393,7 @@ QByteArray THashComponent::DigestBytes(const QByteArray& data) const {
   size_t length = 0;
   if (EVP_Q_digest(nullptr, DigestName(), nullptr, data.constData(),
                    static_cast<size_t>(data.size()), Bytes(out), &length) != 1)
-    Fail(QStringLiteral("Hash failed"));
+    ThrowCryptoError(QStringLiteral("Hash failed"));
   out.resize(static_cast<qsizetype>(length));
   return out;
 }
@@ -402,7 +404,7 @@ QByteArray THashComponent::HMACBytes(const QByteArray& data, const QByteArray& k
   if (EVP_Q_mac(nullptr, "HMAC", nullptr, DigestName(), nullptr, key.constData(),
                 static_cast<size_t>(key.size()), Bytes(data), static_cast<size_t>(data.size()),
                 Bytes(out), static_cast<size_t>(out.size()), &length) == nullptr)
-    Fail(QStringLiteral("HMAC failed"));
+    ThrowCryptoError(QStringLiteral("HMAC failed"));
   out.resize(static_cast<qsizetype>(length));
   return out;
 }
@@ -413,7 +415,8 @@ QString THashComponent::Hash(const QString& AValue) const {
 
 QString THashComponent::HashFile(const QString& AFileName) const {
   QFile file(AFileName);
-  if (!file.open(QIODevice::ReadOnly)) Fail(QStringLiteral("Cannot open file %1").arg(AFileName));
+  if (!file.open(QIODevice::ReadOnly))
+    ThrowCryptoError(QStringLiteral("Cannot open file %1").arg(AFileName));
   return EncodeCryptoText(DigestBytes(file.readAll()), static_cast<int>(TCryptoFormat::Hex));
 }
 

@@ -20,7 +20,7 @@ ZT_DEFINE_CLASS(TZTJSON, TObject)
 
 namespace {
 
-[[noreturn]] void Fail(const QString& message) {
+[[noreturn]] void ThrowJsonError(const QString& message) {
   throw EJSONException(message);
 }
 
@@ -43,18 +43,18 @@ std::unique_ptr<T> ParseAs(const QString& text) {
 
 TJSONValue* StepIntoArray(TJSONValue* current, const QString& token) {
   auto* array = AsKind<TJSONArray>(current);
-  if (array == nullptr) Fail(QStringLiteral("Expected array in JSON path"));
+  if (array == nullptr) ThrowJsonError(QStringLiteral("Expected array in JSON path"));
   bool ok = false;
   const int index = token.mid(1, token.size() - 2).toInt(&ok);
-  if (!ok) Fail(QStringLiteral("JSON array index out of bounds: %1").arg(token));
+  if (!ok) ThrowJsonError(QStringLiteral("JSON array index out of bounds: %1").arg(token));
   if (index < 0 || index >= array->Count())
-    Fail(QStringLiteral("JSON array index out of bounds: %1").arg(index));
+    ThrowJsonError(QStringLiteral("JSON array index out of bounds: %1").arg(index));
   return array->Items(index);
 }
 
 TJSONValue* StepIntoObject(TJSONValue* current, const QString& token) {
   auto* object = AsKind<TJSONObject>(current);
-  if (object == nullptr) Fail(QStringLiteral("Expected object in JSON path"));
+  if (object == nullptr) ThrowJsonError(QStringLiteral("Expected object in JSON path"));
   return object->GetValue(token);
 }
 
@@ -68,7 +68,7 @@ TJSONValue* FindJsonPath(TJSONValue* start, const QString& path) {
     const QString token = matches.next().captured(1);
     current = token.startsWith(QLatin1Char('[')) ? StepIntoArray(current, token)
                                                  : StepIntoObject(current, token);
-    if (current == nullptr) Fail(QStringLiteral("JSON path not found: %1").arg(token));
+    if (current == nullptr) ThrowJsonError(QStringLiteral("JSON path not found: %1").arg(token));
   }
   return current;
 }
@@ -99,7 +99,7 @@ QString TZTJSONValue::AsString() const {
     return boolean->AsBoolean() ? QStringLiteral("True") : QStringLiteral("False");
   if (FValue == nullptr || FValue->IsNull()) return {};
   if (AsKind<TJSONObject>(FValue) || AsKind<TJSONArray>(FValue))
-    Fail(QStringLiteral("JSON value is not a string"));
+    ThrowJsonError(QStringLiteral("JSON value is not a string"));
   return FValue->Value();
 }
 
@@ -113,21 +113,21 @@ int TZTJSONValue::AsInteger() const {
 
 double TZTJSONValue::AsFloat() const {
   auto* number = AsKind<TJSONNumber>(FValue);
-  if (number == nullptr) Fail(QStringLiteral("JSON value is not a number"));
+  if (number == nullptr) ThrowJsonError(QStringLiteral("JSON value is not a number"));
   return number->AsDouble();
 }
 
 bool TZTJSONValue::AsBoolean() const {
   auto* boolean = AsKind<TJSONBool>(FValue);
-  if (boolean == nullptr) Fail(QStringLiteral("JSON value is not a boolean"));
+  if (boolean == nullptr) ThrowJsonError(QStringLiteral("JSON value is not a boolean"));
   return boolean->AsBoolean();
 }
 
 TDateTime TZTJSONValue::AsDateTime() const {
-  if (!IsString()) Fail(QStringLiteral("JSON value is not a string"));
+  if (!IsString()) ThrowJsonError(QStringLiteral("JSON value is not a string"));
   TDateTime result = 0;
   if (!TryISO8601ToDate(FValue->Value(), result))
-    Fail(QStringLiteral("Invalid ISO 8601 datetime: \"%1\"").arg(FValue->Value()));
+    ThrowJsonError(QStringLiteral("Invalid ISO 8601 datetime: \"%1\"").arg(FValue->Value()));
   return result;
 }
 
@@ -183,7 +183,7 @@ TZTJSONArray::~TZTJSONArray() = default;
 
 TZTJSONArray* TZTJSONArray::CreateFromJSON(const QString& AJSON) {
   std::unique_ptr<TJSONArray> parsed = ParseAs<TJSONArray>(AJSON);
-  if (!parsed) Fail(QStringLiteral("Invalid JSON array"));
+  if (!parsed) ThrowJsonError(QStringLiteral("Invalid JSON array"));
   auto* wrapper = new TZTJSONArray();
   wrapper->FArray = std::move(parsed);
   return wrapper;
@@ -204,18 +204,20 @@ void TZTJSONArray::AddArray(TZTJSONArray* AArray) {
 }
 
 TZTJSONValue* TZTJSONArray::GetItem(int Index) const {
-  if (Index < 0 || Index >= Count()) Fail(QStringLiteral("Index %1 is out of bounds").arg(Index));
+  if (Index < 0 || Index >= Count())
+    ThrowJsonError(QStringLiteral("Index %1 is out of bounds").arg(Index));
   return new TZTJSONValue(FArray->Items(Index));
 }
 
 void TZTJSONArray::Remove(int Index) {
-  if (Index < 0 || Index >= Count()) Fail(QStringLiteral("Index %1 is out of bounds").arg(Index));
+  if (Index < 0 || Index >= Count())
+    ThrowJsonError(QStringLiteral("Index %1 is out of bounds").arg(Index));
   FArray->Remove(Index);
 }
 
 void TZTJSONArray::RemoveValue(TZTJSONValue* AValue) {
   if (AValue == nullptr || AValue->Raw() == nullptr)
-    Fail(QStringLiteral("Value not found in array"));
+    ThrowJsonError(QStringLiteral("Value not found in array"));
   const QString wanted = AValue->Raw()->ToString();
   for (int i = Count() - 1; i >= 0; --i) {
     if (FArray->Items(i)->ToString() == wanted) {
@@ -223,7 +225,7 @@ void TZTJSONArray::RemoveValue(TZTJSONValue* AValue) {
       return;
     }
   }
-  Fail(QStringLiteral("Value not found in array"));
+  ThrowJsonError(QStringLiteral("Value not found in array"));
 }
 
 TZTJSONArray* TZTJSONArray::Clone() const {
@@ -248,7 +250,7 @@ TZTJSONObject::~TZTJSONObject() = default;
 
 TZTJSONObject* TZTJSONObject::CreateFromJSON(const QString& AJSON) {
   std::unique_ptr<TJSONObject> parsed = ParseAs<TJSONObject>(AJSON);
-  if (!parsed) Fail(QStringLiteral("Invalid JSON object"));
+  if (!parsed) ThrowJsonError(QStringLiteral("Invalid JSON object"));
   auto* wrapper = new TZTJSONObject();
   wrapper->FObject = std::move(parsed);
   return wrapper;
@@ -281,7 +283,7 @@ void TZTJSONObject::RemovePair(const QString& AKey) {
 
 TZTJSONValue* TZTJSONObject::GetValue(const QString& AKey) const {
   TJSONPair* pair = FObject->Get(AKey);
-  if (pair == nullptr) Fail(QStringLiteral("Key \"%1\" not found").arg(AKey));
+  if (pair == nullptr) ThrowJsonError(QStringLiteral("Key \"%1\" not found").arg(AKey));
   return new TZTJSONValue(pair->JsonValue());
 }
 
@@ -298,7 +300,7 @@ TZTJSONValue* TZTJSONObject::GetValueByPath(const QString& APath) const {
 
 TZTJSONPair* TZTJSONObject::GetValueAsPair(int APairIndex) const {
   if (APairIndex < 0 || APairIndex >= Count())
-    Fail(QStringLiteral("Pair index %1 is out of bounds").arg(APairIndex));
+    ThrowJsonError(QStringLiteral("Pair index %1 is out of bounds").arg(APairIndex));
   TJSONPair* pair = FObject->Pairs(APairIndex);
   TZTJSONValue borrowed(pair->JsonValue());
   return new TZTJSONPair(pair->Name(), &borrowed);
@@ -349,7 +351,7 @@ TZTJSONObject* TZTJSON::LoadObjectFromFile(const QString& AFilePath) {
 }
 
 void TZTJSON::SaveObjectToFile(TZTJSONObject* AObject, const QString& AFilePath) {
-  if (AObject == nullptr) Fail(QStringLiteral("JSON object is nil"));
+  if (AObject == nullptr) ThrowJsonError(QStringLiteral("JSON object is nil"));
   WriteFileAtomically(AFilePath, QByteArray("\xEF\xBB\xBF") + AObject->ToJSONString().toUtf8());
 }
 

@@ -37,11 +37,6 @@ void SetSolidFill(TShape* shape, TAlphaColor color) {
   shape->Fill()->SetColor(color);
 }
 
-void SetRadius(TRectangle* rect, float radius) {
-  rect->SetXRadius(radius);
-  rect->SetYRadius(radius);
-}
-
 void PlaceOn(TControl* control, TFmxObject* parent, const TRectF& bounds) {
   control->SetParent(parent);
   control->SetBounds(bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
@@ -109,7 +104,7 @@ void TVerificationCodeRow::Build(TComponent* owner, TFmxObject* parent, const TR
     PlaceOn(box, FContainer, TRectF::FromBounds(30.0f + 50.0f * i, 0, 44, 52));
     SetSolidFill(box, AppColors::FieldFill);
     SetBorder(box, AppColors::FieldBorder, 1);
-    SetRadius(box, 11);
+    SetCornerRadius(box, 11);
     box->SetHitTest(false);
     auto* label = CreateTextLabel(owner, box, QString(), {0, 0, 44, 52}, 18, AppColors::Ink, true,
                                   TTextAlign::Center);
@@ -296,7 +291,7 @@ TEdit* CreateInputField(TComponent* owner, TFmxObject* parent, const QString& pr
   PlaceOn(frame, parent, bounds);
   SetSolidFill(frame, AppColors::FieldFill);
   SetBorder(frame, AppColors::FieldBorder, 1);
-  SetRadius(frame, 12);
+  SetCornerRadius(frame, 12);
   auto* edit = new TEdit(owner);
   edit->SetParent(frame);
   edit->SetAlign(TAlignLayout::Client);
@@ -316,7 +311,7 @@ TRectangle* CreatePrimaryButton(TComponent* owner, TFmxObject* parent, const QSt
   PlaceOn(button, parent, bounds);
   SetSolidFill(button, AppColors::Primary);
   button->Stroke()->SetKind(TBrushKind::None);
-  SetRadius(button, 14);
+  SetCornerRadius(button, 14);
   button->OnClick = std::move(onClick);
   AttachPressFeedback(button);
   CreateTextLabel(owner, button, caption, {0, 0, bounds.Width(), bounds.Height()}, 14,
@@ -330,7 +325,7 @@ TRectangle* CreateTickBox(TComponent* owner, TFmxObject* parent, const TRectF& b
   PlaceOn(box, parent, bounds);
   SetSolidFill(box, AppColors::White);
   SetBorder(box, AppColors::TickBorder, 1);
-  SetRadius(box, 4);
+  SetCornerRadius(box, 4);
   AttachPressFeedback(box);
   constexpr float inset = 3;
   checkIcon =
@@ -347,7 +342,7 @@ TRectangle* CreateCard(TComponent* owner, TFmxObject* parent, const TRectF& boun
   PlaceOn(card, parent, bounds);
   SetSolidFill(card, AppColors::White);
   SetBorder(card, AppColors::CardBorder, 1);
-  SetRadius(card, cornerRadius);
+  SetCornerRadius(card, cornerRadius);
   return card;
 }
 

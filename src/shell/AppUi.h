@@ -30,7 +30,13 @@ inline constexpr TAlphaColor Error = 0xFFDD5745;
 inline constexpr TAlphaColor TickBorder = 0xFFB8C4C7;
 inline constexpr TAlphaColor CardBorder = 0xFFEBEFF6;
 inline constexpr TAlphaColor White = 0xFFFFFFFF;
+inline constexpr TAlphaColor Navy = 0xFF102A56;
 }  // namespace AppColors
+
+inline void SetCornerRadius(TRectangle* rect, float radius) {
+  rect->SetXRadius(radius);
+  rect->SetYRadius(radius);
+}
 
 inline constexpr const char* kAppFontFamily = "Segoe UI";
 

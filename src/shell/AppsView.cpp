@@ -23,7 +23,6 @@ namespace {
 
 constexpr TAlphaColor kSoftFill = 0xFFF1F4F9;
 constexpr TAlphaColor kQuiet = 0xFF95A1B0;
-constexpr TAlphaColor kNavy = 0xFF102A56;
 constexpr TAlphaColor kAvatarTop = 0xFF3B82F6;
 constexpr TAlphaColor kBannerTop = 0xFF3478E5;
 constexpr TAlphaColor kBannerBottom = 0xFF17458E;
@@ -124,7 +123,7 @@ void TAppsView::BuildHeader() {
 
   FAvatar = PlainRect(this, FHeaderBar, kAvatarTop, 18);
   FAvatar->SetSize(36, 36);
-  ApplyGradientFill(FAvatar, kAvatarTop, kNavy, false);
+  ApplyGradientFill(FAvatar, kAvatarTop, AppColors::Navy, false);
   AttachPressFeedback(FAvatar);
   FAvatar->OnClick = TNotifyEvent::Bind<&TAppsView::AvatarClick>(this);
   FAvatarLetter = CreateTextLabel(this, FAvatar, kProductInitial, TRectF::FromBounds(0, 0, 36, 36),
@@ -155,7 +154,7 @@ void TAppsView::BuildBanner() {
   back->SetAlign(TAlignLayout::Contents);
   back->SetHitTest(false);
   ApplyGradientFill(back, kBannerTop, kBannerBottom, false);
-  AddShadow(back, kNavy, 0.16f, 6, 90, 0.42f);
+  AddShadow(back, AppColors::Navy, 0.16f, 6, 90, 0.42f);
   FBannerTitle = CreateTextLabel(this, FBanner, Utf8("İşlerinize kaldığınız yerden devam edin"), {},
                                  16, AppColors::White, true, TTextAlign::Leading);
   FBannerText = CreateTextLabel(

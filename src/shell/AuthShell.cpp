@@ -25,7 +25,6 @@ ZT_DEFINE_CLASS(TAuthShell, TComponent)
 
 namespace {
 
-constexpr TAlphaColor kNavy = 0xFF102A56;
 constexpr TAlphaColor kCoral = 0xFFEF7E64;
 constexpr TAlphaColor kBadgeFill = 0xFF173A70;
 constexpr TAlphaColor kBadgeBorder = 0xFF315C9A;
@@ -70,11 +69,6 @@ void SetStroke(TRectangle* rect, TAlphaColor color) {
   rect->Stroke()->SetColor(color);
 }
 
-void SetRadius(TRectangle* rect, float radius) {
-  rect->SetXRadius(radius);
-  rect->SetYRadius(radius);
-}
-
 void Place(TControl* control, float x, float y, float w, float h) {
   control->SetBounds(x, y, w, h);
 }
@@ -106,7 +100,7 @@ void TAuthShell::BuildCanvas() {
       CreateRect(this, FCanvas, TRectF::FromBounds(0, 0, kDesktopWidth, 820), AppColors::White, 28);
   SetStroke(FDesktopShell, kPanelBorder);
   FDesktopShell->SetVisible(false);
-  AddShadow(FDesktopShell, kNavy, 0.16f, 4, 90, 0.28f);
+  AddShadow(FDesktopShell, AppColors::Navy, 0.16f, 4, 90, 0.28f);
 
   BuildBrand();
   BuildCard();
@@ -118,7 +112,8 @@ void TAuthShell::BuildBrand() {
   FBrand->SetParent(FCanvas);
   Place(FBrand, 0, 0, kMobileWidth, 226);
 
-  FHeaderBand = CreateRect(this, FBrand, TRectF::FromBounds(0, 0, kMobileWidth, 226), kNavy, 0);
+  FHeaderBand =
+      CreateRect(this, FBrand, TRectF::FromBounds(0, 0, kMobileWidth, 226), AppColors::Navy, 0);
   FHeaderBand->SetAlign(TAlignLayout::Client);
   FAccentBar = CreateRect(this, FHeaderBand, TRectF::FromBounds(24, 4, 54, 3), kCoral, 2);
 
@@ -127,7 +122,7 @@ void TAuthShell::BuildBrand() {
   Place(FAuthLogoBadge, 20, 16, 108, 54);
   FAuthLogoBadge->Fill()->SetKind(TBrushKind::None);
   FAuthLogoBadge->Stroke()->SetKind(TBrushKind::None);
-  SetRadius(FAuthLogoBadge, 14);
+  SetCornerRadius(FAuthLogoBadge, 14);
   FAuthLogoBadge->SetClipChildren(true);
   FAuthLogoImage = CreateLogoImage(this, FAuthLogoBadge, TRectF::FromBounds(0, 0, 108, 54));
   FAuthLogoImage->SetAlign(TAlignLayout::Client);
@@ -208,7 +203,7 @@ void TAuthShell::BuildCard() {
   FStatus->SetParent(FCard);
   Place(FStatus, 27, 566, 304, 42);
   FStatus->Stroke()->SetKind(TBrushKind::None);
-  SetRadius(FStatus, 11);
+  SetCornerRadius(FStatus, 11);
   FStatus->SetVisible(false);
 }
 
@@ -278,9 +273,9 @@ void TAuthShell::LayoutDesktop(float availableWidth, float availableHeight, floa
   Place(FAuthTrustBadge, 38, off + 236, 188, 28);
   FDesktopDetails->SetVisible(true);
   Place(FDesktopDetails, 38, off + 334, 274, 230);
-  SetRadius(FHeaderBand, 24);
+  SetCornerRadius(FHeaderBand, 24);
   Place(FCard, 374, 12, 374, designHeight - 24);
-  SetRadius(FCard, 20);
+  SetCornerRadius(FCard, 20);
   FCardShadow->SetEnabled(false);
   FTabs->Position()->SetPoint({35, off + 70});
   FHostScroll->Position()->SetX(35);
@@ -304,9 +299,9 @@ void TAuthShell::LayoutSingleColumn(float& designHeight, float& scale) {
   Place(FAuthHeroTitle, 24, 82, 300, 32);
   Place(FAuthTrustBadge, 24, 121, 188, 26);
   FDesktopDetails->SetVisible(false);
-  SetRadius(FHeaderBand, 0);
+  SetCornerRadius(FHeaderBand, 0);
   Place(FCard, 0, brandHeight, kMobileWidth, std::max(360.0f, designHeight - brandHeight - 12));
-  SetRadius(FCard, 18);
+  SetCornerRadius(FCard, 18);
   FCardShadow->SetEnabled(true);
   FTabs->Position()->SetPoint({43, 20});
   FHostScroll->Position()->SetX(43);

@@ -158,4 +158,9 @@ class TFrmMain : public TForm {
 // The main window while it exists; the exception handler and the hooks read it.
 extern TFrmMain* FrmMain;
 
+// Queued work checks this first: the window still exists and is still the program's main window.
+inline bool IsStillMainWindow(TFrmMain* window) {
+  return IsLiveObject(window) && FrmMain == window;
+}
+
 }  // namespace zt

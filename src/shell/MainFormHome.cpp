@@ -32,10 +32,6 @@ constexpr TAlphaColor kToastSuccessText = 0xFF1FAA6D;
 constexpr TAlphaColor kToastErrorFill = 0xFFFFECE9;
 constexpr TAlphaColor kToastErrorText = 0xFFDD5745;
 
-bool StillThere(TFrmMain* window) {
-  return IsLiveObject(window) && FrmMain == window;
-}
-
 }  // namespace
 
 void TFrmMain::BuildAppShell() {
@@ -116,7 +112,7 @@ void TFrmMain::HandleSignedIn(const QString& AEmail) {
   TMemberService::GetProfile(
       [self](const TMemberProfile& p) {
         // An answer after sign-out belongs to nobody.
-        if (!StillThere(self) || !HasSession()) return;
+        if (!IsStillMainWindow(self) || !HasSession()) return;
         self->FProfile->SetProfile(p.DisplayName, p.UserName, p.Name, p.Surname,
                                    p.MemberProjectGuid, p.MemberStatus, p.MemberPoint,
                                    p.MemberBiography, p.MemberWebsite);
@@ -124,7 +120,7 @@ void TFrmMain::HandleSignedIn(const QString& AEmail) {
         self->FSession->CompleteHandshake();
       },
       [self](const QString&) {
-        if (StillThere(self) && HasSession()) self->FSession->CompleteHandshake();
+        if (IsStillMainWindow(self) && HasSession()) self->FSession->CompleteHandshake();
       });
   RefreshProjects();
   ShowApps(nullptr);
@@ -135,14 +131,14 @@ void TFrmMain::RefreshProjects() {
   TFrmMain* self = this;
   TProjectService::GetMemberProjects(
       [self](const std::vector<TMemberProject>& projects) {
-        if (!StillThere(self)) return;
+        if (!IsStillMainWindow(self)) return;
         self->FServiceLoadingSuppressed = true;
         self->FOverlays->HideServiceLoading();
         self->FApps->SetProjects(projects);
         self->FApps->SetRefreshEnabled(true);
       },
       [self](const QString& text) {
-        if (!StillThere(self)) return;
+        if (!IsStillMainWindow(self)) return;
         self->FServiceLoadingSuppressed = true;
         self->FOverlays->HideServiceLoading();
         self->FApps->SetRefreshEnabled(true);
@@ -220,10 +216,10 @@ void TFrmMain::DeleteAccount() {
   TFrmMain* self = this;
   TMemberService::DeleteAccount(
       [self](const QString& text) {
-        if (StillThere(self)) self->BeginLogout(text, false, true);
+        if (IsStillMainWindow(self)) self->BeginLogout(text, false, true);
       },
       [self](const QString& text) {
-        if (StillThere(self)) self->ShowShellStatus(self, text, true);
+        if (IsStillMainWindow(self)) self->ShowShellStatus(self, text, true);
       });
 }
 

@@ -23,9 +23,6 @@ constexpr int kIconRefresh = 18;
 const QString kRecheckText = QStringLiteral("Tekrar Kontrol Et");
 
 // A result that reaches a window which has gone since the check started is dropped.
-bool StillThere(TFrmMain* window) {
-  return IsLiveObject(window) && FrmMain == window;
-}
 
 TRectangle* GateRect(TComponent* owner, TFmxObject* parent, const TRectF& bounds, TAlphaColor fill,
                      float radius) {
@@ -47,7 +44,7 @@ void TFrmMain::RequestVersionCheck(bool AStartup) {
   FVersionCheckRunning = true;
   TFrmMain* self = this;
   CheckForUpdate([self, AStartup](const TUpdateInfo& info) {
-    if (!StillThere(self)) return;
+    if (!IsStillMainWindow(self)) return;
     self->FVersionCheckRunning = false;
     if (info.UpdateRequired)
       self->ShowUpdateGate(info.Title, info.Message, info.StoreUrl);
@@ -134,7 +131,7 @@ void TFrmMain::RecheckUpdateClick(TObject*) {
   FUpdateRecheck->SetText(QStringLiteral("Kontrol ediliyor..."));
   TFrmMain* self = this;
   CheckForUpdate([self](const TUpdateInfo& info) {
-    if (!StillThere(self)) return;
+    if (!IsStillMainWindow(self)) return;
     self->FVersionCheckRunning = false;
     self->FUpdateRecheck->SetText(kRecheckText);
     if (info.UpdateRequired) {
@@ -155,10 +152,10 @@ void TFrmMain::StartSession() {
     TFrmMain* self = this;
     TAuthService::EnsureAppUser(
         [self] {
-          if (StillThere(self)) self->HandleSignedIn(SessionEmail());
+          if (IsStillMainWindow(self)) self->HandleSignedIn(SessionEmail());
         },
         [self](const QString& text) {
-          if (!StillThere(self)) return;
+          if (!IsStillMainWindow(self)) return;
           // The home views stay underneath; the sign-in screen covers them.
           self->FAuth->ShowCanvas();
           self->FAuth->Canvas()->BringToFront();

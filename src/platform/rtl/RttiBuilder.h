@@ -553,33 +553,36 @@ const TRttiRecordType* MakeRecordType(const QString& name) {
 
 #define ZT_RTTI_CONCAT_(a, b) a##b
 #define ZT_RTTI_CONCAT(a, b) ZT_RTTI_CONCAT_(a, b)
+// Names made by these macros count with __COUNTER__, not __LINE__: a batched build compiles
+// several sources as one, and two registrations on the same line of different files would clash.
 
 // Registers the members of class Self (see the top of this file). The body receives `b`, a
 // TRttiClassBuilder<Self>; it is a friend of the class (ZT_CLASS), so it may name private members.
-#define ZT_RTTI_CLASS(Self)                                                                \
-  [[maybe_unused]] static const bool ZT_RTTI_CONCAT(zt_rtti_class_registered_, __LINE__) = \
-      ::zt::detail::RegisterClassBuild<Self>();                                            \
+#define ZT_RTTI_CLASS(Self)                                                                   \
+  [[maybe_unused]] static const bool ZT_RTTI_CONCAT(zt_rtti_class_registered_, __COUNTER__) = \
+      ::zt::detail::RegisterClassBuild<Self>();                                               \
   void ZtRttiRegister(::zt::TRttiClassBuilder<Self>& b)
 
 // In the source: the record's members; the body receives `b`, a TRttiRecordBuilder<Self>.
-#define ZT_RTTI_RECORD(Self)                                                                 \
-  static void ZT_RTTI_CONCAT(zt_rtti_record_, __LINE__)(::zt::TRttiRecordBuilder<Self> & b); \
-  const ::zt::TRttiRecordType* ZtRttiType(Self*) {                                           \
-    static const ::zt::TRttiRecordType* type =                                               \
-        ::zt::detail::MakeRecordType<Self, &ZT_RTTI_CONCAT(zt_rtti_record_, __LINE__)>(      \
-            QStringLiteral(#Self));                                                          \
-    return type;                                                                             \
-  }                                                                                          \
-  static void ZT_RTTI_CONCAT(zt_rtti_record_, __LINE__)(::zt::TRttiRecordBuilder<Self> & b)
+#define ZT_RTTI_RECORD(Self) ZT_RTTI_RECORD_(Self, __COUNTER__)
+#define ZT_RTTI_RECORD_(Self, id)                                                      \
+  static void ZT_RTTI_CONCAT(zt_rtti_record_, id)(::zt::TRttiRecordBuilder<Self> & b); \
+  const ::zt::TRttiRecordType* ZtRttiType(Self*) {                                     \
+    static const ::zt::TRttiRecordType* type =                                         \
+        ::zt::detail::MakeRecordType<Self, &ZT_RTTI_CONCAT(zt_rtti_record_, id)>(      \
+            QStringLiteral(#Self));                                                    \
+    return type;                                                                       \
+  }                                                                                    \
+  static void ZT_RTTI_CONCAT(zt_rtti_record_, id)(::zt::TRttiRecordBuilder<Self> & b)
 
 // Names a set, array or event type after its declaration (`using TAnchors = TSet<TAnchorKind>`);
 // in a source file. Event types may also name their parameters:
 //   ZT_RTTI_EVENT_TYPE(TMouseEvent, "Sender", "Button", "Shift", "X", "Y")
-#define ZT_RTTI_TYPE_NAME(Type)                                                      \
-  [[maybe_unused]] static const bool ZT_RTTI_CONCAT(zt_rtti_type_named_, __LINE__) = \
+#define ZT_RTTI_TYPE_NAME(Type)                                                         \
+  [[maybe_unused]] static const bool ZT_RTTI_CONCAT(zt_rtti_type_named_, __COUNTER__) = \
       (::zt::TypeOf<Type>()->Rename(QStringLiteral(#Type)), true);
 
 #define ZT_RTTI_EVENT_TYPE(Type, ...)                                                        \
-  [[maybe_unused]] static const bool ZT_RTTI_CONCAT(zt_rtti_event_named_, __LINE__) =        \
+  [[maybe_unused]] static const bool ZT_RTTI_CONCAT(zt_rtti_event_named_, __COUNTER__) =     \
       ::zt::detail::NameEventType(::zt::TypeOf<Type>(), typeid(Type), QStringLiteral(#Type), \
                                   QStringList{__VA_ARGS__});

@@ -8,7 +8,7 @@
 namespace zt::rttitest {
 namespace {
 
-const TRttiInstanceType* BoxType() {
+const TRttiInstanceType* EventBoxType() {
   return RttiTypeOf(TBox::StaticClass());
 }
 
@@ -54,9 +54,9 @@ TEST(RttiEventTest, HandlersCompareByCodeAndData) {
 }
 
 TEST(RttiEventTest, EventPropertiesShareTheirMethodType) {
-  auto* change = BoxType()->GetProperty("OnChange");
-  auto* click = BoxType()->GetProperty("OnClick");
-  auto* resize = BoxType()->GetProperty("OnResize");
+  auto* change = EventBoxType()->GetProperty("OnChange");
+  auto* click = EventBoxType()->GetProperty("OnClick");
+  auto* resize = EventBoxType()->GetProperty("OnResize");
   EXPECT_EQ(change->PropertyType()->TypeKind(), TTypeKind::tkMethod);
   EXPECT_EQ(change->PropertyType(), click->PropertyType());
   EXPECT_NE(change->PropertyType(), resize->PropertyType());
@@ -74,7 +74,7 @@ TEST(RttiEventTest, EventPropertiesShareTheirMethodType) {
 TEST(RttiEventTest, EventPropertiesReadAndWriteHandlers) {
   TBox box;
   TListener listener;
-  auto* change = BoxType()->GetProperty("OnChange");
+  auto* change = EventBoxType()->GetProperty("OnChange");
   EXPECT_FALSE(change->GetValue(&box).AsMethod().Assigned());
   change->SetValue(&box, TValue::From(TNotifyEvent::Bind<&TListener::Notify>(&listener)));
   box.Changed();
@@ -82,9 +82,9 @@ TEST(RttiEventTest, EventPropertiesReadAndWriteHandlers) {
 
   // A handler read from one property is accepted by another of the same type, not by others.
   auto handler = change->GetValue(&box);
-  BoxType()->GetProperty("OnClick")->SetValue(&box, handler);
+  EventBoxType()->GetProperty("OnClick")->SetValue(&box, handler);
   EXPECT_EQ(box.OnClick, box.OnChange);
-  EXPECT_THROW(BoxType()->GetProperty("OnResize")->SetValue(&box, handler), EInvalidCast);
+  EXPECT_THROW(EventBoxType()->GetProperty("OnResize")->SetValue(&box, handler), EInvalidCast);
   EXPECT_THROW(change->SetValue(&box, 5), EInvalidCast);
   change->SetValue(&box, TValue());
   EXPECT_FALSE(box.OnChange.Assigned());
@@ -93,7 +93,7 @@ TEST(RttiEventTest, EventPropertiesReadAndWriteHandlers) {
 TEST(RttiEventTest, ForwardersReceiveArgumentsAsTypedValues) {
   TBox box;
   TRecordingForwarder forwarder;
-  auto* resize = BoxType()->GetProperty("OnResize");
+  auto* resize = EventBoxType()->GetProperty("OnResize");
   auto* type = resize->PropertyType()->AsMethodType();
   TMethod method = type->MakeForwarder(&forwarder);
   EXPECT_EQ(type->ForwarderOf(method), &forwarder);
@@ -155,16 +155,18 @@ TEST(RttiEventTest, HandlersCallRegisteredMethodsByName) {
   TBox box;
   TBox form;
   auto* notify = TypeOf<TNotifyEvent>();
-  auto* click = BoxType()->GetProperty("OnClick");
-  TMethod handler = notify->MakeMethodHandler(&form, *BoxType()->GetMethod("HandleClick"));
+  auto* click = EventBoxType()->GetProperty("OnClick");
+  TMethod handler = notify->MakeMethodHandler(&form, *EventBoxType()->GetMethod("HandleClick"));
   click->SetValue(&box, TValue::FromMethod(notify, handler));
   box.OnClick(&box);
   EXPECT_EQ(form.LastSender, &box);
 
   // Changed() takes no sender and Scale has other parameters: neither fits.
-  EXPECT_THROW(notify->MakeMethodHandler(&form, *BoxType()->GetMethod("Changed")), EPropertyError);
-  EXPECT_THROW(TypeOf<TResizeEvent>()->MakeMethodHandler(&form, *BoxType()->GetMethod("Scale")),
+  EXPECT_THROW(notify->MakeMethodHandler(&form, *EventBoxType()->GetMethod("Changed")),
                EPropertyError);
+  EXPECT_THROW(
+      TypeOf<TResizeEvent>()->MakeMethodHandler(&form, *EventBoxType()->GetMethod("Scale")),
+      EPropertyError);
 }
 
 }  // namespace

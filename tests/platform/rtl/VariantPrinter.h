@@ -1,13 +1,9 @@
 #pragma once
 
+#include "platform/rtl/QtTestPrinters.h"
 #include "platform/rtl/Variant.h"
 
 #include <ostream>
-
-// Shows QStrings as text in test failure messages.
-inline void PrintTo(const QString& text, std::ostream* os) {
-  *os << '"' << text.toStdString() << '"';
-}
 
 namespace zt {
 
