@@ -14,14 +14,14 @@ namespace {
 using test::TGifBuilder;
 using test::TGifTestImage;
 
-const std::vector<std::uint32_t> kPalette{0x000000, 0xFF0000, 0x00FF00, 0x0000FF,
-                                          0xFFFFFF, 0x808080, 0x123456, 0xABCDEF};
+const std::vector<std::uint32_t> kAnimationPalette{0x000000, 0xFF0000, 0x00FF00, 0x0000FF,
+                                                   0xFFFFFF, 0x808080, 0x123456, 0xABCDEF};
 constexpr int kScreenWidth = 4, kScreenHeight = 2;
 
 // Frame i is filled with palette entry (i % 7) + 1; delays are in hundredths of a second, and a
 // negative one leaves the frame without a graphic control extension.
 QByteArray AnimatedGif(const std::vector<int>& delays) {
-  TGifBuilder builder(kScreenWidth, kScreenHeight, kPalette);
+  TGifBuilder builder(kScreenWidth, kScreenHeight, kAnimationPalette);
   for (std::size_t i = 0; i < delays.size(); ++i) {
     if (delays[i] >= 0) builder.GraphicControl(1, delays[i]);
     TGifTestImage image;
@@ -34,7 +34,7 @@ QByteArray AnimatedGif(const std::vector<int>& delays) {
 }
 
 TAlphaColor FrameColour(int frame) {
-  return 0xFF000000u | kPalette[std::size_t(frame % 7 + 1)];
+  return 0xFF000000u | kAnimationPalette[std::size_t(frame % 7 + 1)];
 }
 
 class GifAnimationTest : public testing::Test {

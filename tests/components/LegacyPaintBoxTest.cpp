@@ -14,7 +14,7 @@ namespace {
 
 constexpr TAlphaColor kWhite = TAlphaColors::White;
 constexpr TAlphaColor kBlack = TAlphaColors::Black;
-constexpr TAlphaColor kRed = TAlphaColors::Red;
+constexpr TAlphaColor kPaintRed = TAlphaColors::Red;
 constexpr TAlphaColor kBlue = TAlphaColors::Blue;
 
 class LegacyPaintBoxTest : public testing::Test {
@@ -68,13 +68,13 @@ TEST_F(LegacyPaintBoxTest, PenLeavesADotOnAClickAndAStrokeOnADrag) {
   EXPECT_EQ(At(51, 51), kBlack);
   EXPECT_EQ(At(57, 50), kWhite);
 
-  Box->SetForegroundColor(kRed);
+  Box->SetForegroundColor(kPaintRed);
   Press(20, 100);
   Move(60, 100);
   Move(120, 100);
-  EXPECT_EQ(At(90, 100), kRed) << "a freehand stroke lands while the mouse moves";
+  EXPECT_EQ(At(90, 100), kPaintRed) << "a freehand stroke lands while the mouse moves";
   Release(120, 100);
-  EXPECT_EQ(At(40, 100), kRed);
+  EXPECT_EQ(At(40, 100), kPaintRed);
   EXPECT_EQ(At(40, 106), kWhite);
 }
 
@@ -109,11 +109,11 @@ TEST_F(LegacyPaintBoxTest, ShapesLandOnReleaseFilledUnlessNoFill) {
 
 TEST_F(LegacyPaintBoxTest, FillAndStampTools) {
   Box->FuncDraw = fdFillBgr;
-  Box->SetBackgroundColor(kRed);
+  Box->SetBackgroundColor(kPaintRed);
   Press(10, 10);
   Release(10, 10);
-  EXPECT_EQ(At(0, 0), kRed);
-  EXPECT_EQ(At(199, 149), kRed);
+  EXPECT_EQ(At(0, 0), kPaintRed);
+  EXPECT_EQ(At(199, 149), kPaintRed);
 
   TBitmap stamp(10, 10);
   stamp.Clear(kBlue);
@@ -125,18 +125,18 @@ TEST_F(LegacyPaintBoxTest, FillAndStampTools) {
   Release(50, 50);
   EXPECT_EQ(At(45, 45), kBlue) << "the stamp is a copy taken when set";
   EXPECT_EQ(At(54, 54), kBlue);
-  EXPECT_EQ(At(44, 50), kRed);
-  EXPECT_EQ(At(55, 50), kRed);
+  EXPECT_EQ(At(44, 50), kPaintRed);
+  EXPECT_EQ(At(55, 50), kPaintRed);
 
   Box->StampBitmap(150, 100, &stamp);
   EXPECT_EQ(At(150, 100), kBlack);
-  EXPECT_EQ(At(156, 100), kRed);
+  EXPECT_EQ(At(156, 100), kPaintRed);
 }
 
 TEST_F(LegacyPaintBoxTest, TheScreenShowsTheDraggedShapeOverTheDrawing) {
   Box->StampBitmap(10, 10, [] {
     static TBitmap mark(10, 10);
-    mark.Clear(kRed);
+    mark.Clear(kPaintRed);
     return &mark;
   }());
   Box->FuncDraw = fdRectangle;
@@ -145,7 +145,7 @@ TEST_F(LegacyPaintBoxTest, TheScreenShowsTheDraggedShapeOverTheDrawing) {
   Move(160, 120);
   const QImage screen = Form->RenderToImage();
   EXPECT_EQ(FromQColor(screen.pixelColor(100, 80)), kBlue);
-  EXPECT_EQ(FromQColor(screen.pixelColor(8, 8)), kRed);
+  EXPECT_EQ(FromQColor(screen.pixelColor(8, 8)), kPaintRed);
   EXPECT_EQ(At(100, 80), kWhite);
 }
 
@@ -165,7 +165,7 @@ TEST_F(LegacyPaintBoxTest, StampTextIsCentredAboveAndLeftOfThePoint) {
   ASSERT_EQ(Drawing()->Width(), 800);
   TFont font;
   font.SetSize(24);
-  Box->SetForegroundColor(kRed);
+  Box->SetForegroundColor(kPaintRed);
   Box->StampText(600, 300, &font, "");
   Box->StampText(600, 300, &font, "HHHHHH");
   const auto drawing = Drawing();
@@ -198,12 +198,12 @@ TEST_F(LegacyPaintBoxTest, SaveToBitmapMakesThumbnailsOnlyForSizedTargets) {
 TEST_F(LegacyPaintBoxTest, FilesAndStreamsRoundTrip) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
-  Box->FillColor(kRed);
+  Box->FillColor(kPaintRed);
   const QString png = dir.filePath("drawing->png");
   Box->SaveToFile(png);
   Box->FillColor(kWhite);
   Box->LoadFromFile(png);
-  EXPECT_EQ(At(100, 75), kRed);
+  EXPECT_EQ(At(100, 75), kPaintRed);
 
   TMemoryStream jpeg;
   Box->SaveToJPEGStream(&jpeg);
@@ -252,12 +252,12 @@ TEST_F(LegacyPaintBoxTest, ResizeStretchesTheDrawingOverTheNewSize) {
   Box->FillColor(kBlue);
   Box->StampBitmap(50, 75, [] {
     static TBitmap left(100, 150);
-    left.Clear(kRed);
+    left.Clear(kPaintRed);
     return &left;
   }());
   Form->SetClientSize(400, 150);
   EXPECT_EQ(Drawing()->Width(), 400);
-  EXPECT_EQ(At(150, 75), kRed);
+  EXPECT_EQ(At(150, 75), kPaintRed);
   EXPECT_EQ(At(250, 75), kBlue);
 }
 

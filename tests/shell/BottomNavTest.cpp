@@ -9,8 +9,8 @@
 namespace zt {
 namespace {
 
-constexpr TAlphaColor kActive = 0xFF1D4ED8;
-constexpr TAlphaColor kIdle = 0xFF95A1B0;
+constexpr TAlphaColor kActiveTint = 0xFF1D4ED8;
+constexpr TAlphaColor kIdleTint = 0xFF95A1B0;
 
 class BottomNavTest : public ::testing::Test {
  protected:
@@ -29,8 +29,8 @@ class BottomNavTest : public ::testing::Test {
     int found = -1;
     for (int i = 0; i < TBottomNav::kTabCount; ++i) {
       const bool pill = FNav->Pill(i)->Visible();
-      EXPECT_EQ(FNav->Icon(i)->Stroke()->Color(), pill ? kActive : kIdle) << i;
-      EXPECT_EQ(FNav->Caption(i)->Color(), pill ? kActive : kIdle) << i;
+      EXPECT_EQ(FNav->Icon(i)->Stroke()->Color(), pill ? kActiveTint : kIdleTint) << i;
+      EXPECT_EQ(FNav->Caption(i)->Color(), pill ? kActiveTint : kIdleTint) << i;
       if (pill) found = i;
     }
     return found;
