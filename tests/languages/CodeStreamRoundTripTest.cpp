@@ -7,6 +7,7 @@
 #include "engine/values/EngineErrors.h"
 #include "engine/values/ScriptValues.h"
 #include "languages/LanguageFactory.h"
+#include "languages/PrintCapture.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/TMemoryStream.h"
 
@@ -20,11 +21,6 @@
 
 namespace zt::test {
 namespace {
-
-struct TPrintCapture {
-  QStringList Lines;
-  void Print(TvxVirtualMachine* machine) { Lines << VariantToString(machine->GetInputArg(0)); }
-};
 
 struct THost {
   explicit THost(const QString& language) {

@@ -10,6 +10,7 @@
 #include "engine/scripter/Scripter.h"
 #include "engine/values/ScriptValues.h"
 #include "languages/LanguageFactory.h"
+#include "languages/PrintCapture.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/TMemoryStream.h"
 
@@ -19,11 +20,6 @@ namespace zt::test {
 namespace {
 
 const QString kLibrary = QStringLiteral(ZT_EXTERNAL_TEST_LIBRARY);
-
-struct TPrintCapture {
-  QStringList Lines;
-  void Print(TvxVirtualMachine* machine) { Lines << VariantToString(machine->GetInputArg(0)); }
-};
 
 // "function <declaration>; cdecl; external '<test library>';" in VXO-Pascal.
 QString Declare(const QString& declaration, const QString& library = kLibrary) {

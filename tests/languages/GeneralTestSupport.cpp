@@ -1,4 +1,5 @@
 #include "languages/GeneralTestSupport.h"
+#include "languages/PrintCapture.h"
 
 #include "engine/compiler/Script.h"
 #include "engine/libraries/LibraryResolver.h"
@@ -11,15 +12,6 @@
 #include "platform/rtl/Exception.h"
 
 namespace zt::test {
-
-namespace {
-
-struct TPrintCapture {
-  QStringList Lines;
-  void Print(TvxVirtualMachine* machine) { Lines << VariantToString(machine->GetInputArg(0)); }
-};
-
-}  // namespace
 
 TLibraryOutcome RunWithLibraries(const QString& source) {
   TPrintCapture capture;

@@ -14,6 +14,7 @@
 #include "languages/GeneralLibrary.h"
 #include "languages/LanguageFactory.h"
 #include "languages/MathLibrary.h"
+#include "languages/PrintCapture.h"
 #include "platform/rtl/TMemoryStream.h"
 
 #include <gtest/gtest.h>
@@ -42,11 +43,6 @@ class TvxGreetLibrary : public TvxScripterLibrary {
   TvxCustomScripter* FScripter;
 };
 ZT_DEFINE_CLASS(TvxGreetLibrary, TvxScripterLibrary)
-
-struct TPrintCapture {
-  QStringList Lines;
-  void Print(TvxVirtualMachine* machine) { Lines << VariantToString(machine->GetInputArg(0)); }
-};
 
 std::unique_ptr<TvxScript> NewPascalUnit(TvxCustomScripter* scripter) {
   return CreateLanguageUnit(QStringLiteral("pascal"), scripter);

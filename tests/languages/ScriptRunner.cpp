@@ -1,4 +1,5 @@
 #include "languages/ScriptRunner.h"
+#include "languages/PrintCapture.h"
 
 #include "engine/compiler/Script.h"
 #include "engine/machine/VirtualMachine.h"
@@ -8,15 +9,6 @@
 #include "platform/rtl/Exception.h"
 
 namespace zt::test {
-
-namespace {
-
-struct TPrintCapture {
-  QStringList Lines;
-  void Print(TvxVirtualMachine* machine) { Lines << VariantToString(machine->GetInputArg(0)); }
-};
-
-}  // namespace
 
 TScriptOutcome RunScript(const QString& language, const QString& source, bool shortBooleanEval,
                          bool optionExplicit) {
