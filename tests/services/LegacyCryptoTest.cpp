@@ -2,6 +2,8 @@
 
 #include "platform/rtl/TObject.h"
 
+#include "support/ExceptionMessage.h"
+
 #include <gtest/gtest.h>
 
 #include <QTemporaryFile>
@@ -9,21 +11,13 @@
 namespace zt {
 namespace {
 
+using test::MessageOf;
+
 QByteArray Hex(const char* text) {
   return QByteArray::fromHex(QByteArray(text));
 }
 QString ByteText(const char* hex) {
   return BytesToByteText(Hex(hex));
-}
-
-template <class F>
-QString MessageOf(F&& action) {
-  try {
-    action();
-  } catch (const Exception& e) {
-    return e.Message();
-  }
-  return QStringLiteral("<no error>");
 }
 
 // An AES object that takes and gives hexadecimal bytes, so the known answers apply directly.

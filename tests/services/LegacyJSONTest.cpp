@@ -3,6 +3,8 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exception.h"
 
+#include "support/ExceptionMessage.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -13,19 +15,11 @@
 namespace zt {
 namespace {
 
+using test::MessageOf;
+
 template <class T>
 std::unique_ptr<T> Own(T* object) {
   return std::unique_ptr<T>(object);
-}
-
-template <class F>
-QString MessageOf(F&& action) {
-  try {
-    action();
-  } catch (const Exception& e) {
-    return e.Message();
-  }
-  return QStringLiteral("<no error>");
 }
 
 std::unique_ptr<TZTJSONObject> Parse(const char* json) {

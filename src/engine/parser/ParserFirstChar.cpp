@@ -1,6 +1,7 @@
 #include "engine/parser/ParserFirstChar.h"
 
 #include "engine/parser/GrammarProgram.h"
+#include "engine/parser/ParserChars.h"
 
 #include <algorithm>
 
@@ -9,14 +10,6 @@ namespace zt {
 namespace {
 
 using TOutcome = TFirstCharOutcome;
-
-char16_t Fold(char16_t c) {
-  return (c >= u'a' && c <= u'z') ? char16_t(c - 32) : c;
-}
-
-bool IsIdLetter(char16_t c) {
-  return c == u'_' || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
-}
 
 // The outcome being worked out for one call of the matcher, in the matcher's own terms.
 struct TCall {
@@ -118,7 +111,7 @@ TOutcome TFirstCharTable::Simulate(int32_t ASequence, char16_t c) {
 
     switch (e.Op) {
       case TGrammarOp::Literal:
-        if (Fold(c) == e.FoldedChar)
+        if (FoldAsciiUpper(c) == e.FoldedChar)
           take();
         else
           mismatch();
@@ -131,7 +124,7 @@ TOutcome TFirstCharTable::Simulate(int32_t ASequence, char16_t c) {
         break;
       case TGrammarOp::IdLetter:
         // Below 128 the letters of Unicode are the ASCII ones.
-        if (IsIdLetter(c))
+        if (IsAsciiIdLetter(c))
           take();
         else
           mismatch();

@@ -1,19 +1,12 @@
 #include "engine/parser/GrammarProgram.h"
 #include "engine/parser/Parser.h"
+#include "engine/parser/ParserChars.h"
 #include "engine/parser/ParserError.h"
 #include "engine/parser/ParserMessages.h"
 
 namespace zt {
 
 namespace {
-
-char16_t FoldMatchAscii(char16_t c) {
-  return (c >= u'a' && c <= u'z') ? char16_t(c - 32) : c;
-}
-
-bool IsIdLetter(char16_t c) {
-  return c == u'_' || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
-}
 
 bool IsUnicodeLetter(QChar c) {
   switch (c.category()) {
@@ -250,7 +243,7 @@ bool TvxSyntaxParser::MatchSyntax(TNoTerminalNodes* ANodes, int32_t ASequence, i
         if (exhausted) {
           incomplete();
           if (suggestionFlag) suggestion = QChar(e.Char);
-        } else if (FoldMatchAscii(c.unicode()) == e.FoldedChar) {
+        } else if (FoldAsciiUpper(c.unicode()) == e.FoldedChar) {
           suggestionFlag = true;
         } else {
           mismatch();
@@ -272,7 +265,7 @@ bool TvxSyntaxParser::MatchSyntax(TNoTerminalNodes* ANodes, int32_t ASequence, i
         take(true);
         if (exhausted) {
           incomplete();
-        } else if (IsIdLetter(c.unicode()) || (FAllowUnicodeIds && IsUnicodeLetter(c))) {
+        } else if (IsAsciiIdLetter(c.unicode()) || (FAllowUnicodeIds && IsUnicodeLetter(c))) {
           suggestionFlag = true;
         } else {
           mismatch();
