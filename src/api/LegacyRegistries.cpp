@@ -42,7 +42,7 @@ TZTAES* AES(TvxVirtualMachine* AMachine) {
 const TScriptClassRow kSensorClasses[] = {
     {"TZtLocationManager", TZtLocationManager::StaticClass()},
     {"TZtMotionSensor", TZtMotionSensor::StaticClass()},
-    {"TCustomMotionSensor", nullptr},
+    {"TCustomMotionSensor", TCustomMotionSensor::StaticClass()},
 };
 
 const TScriptClassRow kInfrastructureClasses[] = {
@@ -74,12 +74,16 @@ const TScriptClassRow kSystemClasses[] = {
     {"TZentavoOS", TZentavoOS::StaticClass()},
 };
 
-// The motion sensor has no hardware behind it here: it is never active and switching it on
-// changes nothing.
+// Switching the sensor on runs its choosing and state events; with no hardware behind it here no
+// reading follows.
 void MotionSensorActiveGet(TvxVirtualMachine* AMachine) {
-  AMachine->ReturnOutputArg(false);
+  const auto* sensor = ObjectAs<TZtMotionSensor>(AMachine->CurrentObject());
+  AMachine->ReturnOutputArg(sensor && sensor->Active());
 }
-void MotionSensorActiveSet(TvxVirtualMachine*) {}
+void MotionSensorActiveSet(TvxVirtualMachine* AMachine) {
+  if (auto* sensor = ObjectAs<TZtMotionSensor>(AMachine->CurrentObject()))
+    sensor->SetActive(AMachine->GetInputArgAsBoolean(0));
+}
 
 // SourceValue: an object (nil when empty) or the held value as a Variant.
 void SourceValueGet(TvxVirtualMachine* AMachine) {

@@ -225,6 +225,10 @@ void TZtNativeFactory::NewControlProc(M* AMachine) {
 
 // ---- object methods -----------------------------------------------------------------------------
 
+void TZtNativeFactory::ChartInitSampleProc(M* AMachine) {
+  if (auto* chart = CurrentObjectAs<TZtChart>(AMachine)) chart->InitSample();
+}
+
 void TZtNativeFactory::GIFImageLoadFromFileProc(M* AMachine) {
   if (auto* image = CurrentObjectAs<TztGIFImage>(AMachine))
     image->LoadFromFile(AMachine->GetInputArgAsString(0));

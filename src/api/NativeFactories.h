@@ -37,6 +37,7 @@ class TZtNativeFactory {
 
   // Object methods: they do nothing (and set the empty result) when the current object is not of
   // their class.
+  static void ChartInitSampleProc(TvxVirtualMachine* AMachine);
   static void GIFImageLoadFromFileProc(TvxVirtualMachine* AMachine);
   static void GIFImagePlayProc(TvxVirtualMachine* AMachine);
   static void GIFImageStopProc(TvxVirtualMachine* AMachine);

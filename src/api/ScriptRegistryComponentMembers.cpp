@@ -151,8 +151,7 @@ const TMemberMethodRow kMemberMethods[] = {
     {"TZtMediaPlayer", "Stop", 0, tkNone, nullptr, Host<&C::MediaPlayerStopProc>(), false, 0, ""},
     {"TZtMediaPlayer", "Clear", 0, tkNone, nullptr, Host<&C::MediaPlayerClearProc>(), false, 0, ""},
     {"TZtRadioGroup", "AddItem", 1, tkNone, nullptr, Host<&C::RadioGroupAddItemProc>(), false, 1, "AText:String"},
-    // TZtNativeFactory.ChartInitSampleProc
-    {"TZTChart", "InitSample", 0, tkNone, nullptr, {}, false, 0, ""},
+    {"TZTChart", "InitSample", 0, tkNone, nullptr, Host<&N::ChartInitSampleProc>(), false, 0, ""},
     {"TztGIFImage", "LoadFromFile", 1, tkNone, nullptr, Host<&N::GIFImageLoadFromFileProc>(), false, 1, "AFileName:String"},
     {"TztGIFImage", "Play", 0, tkNone, nullptr, Host<&N::GIFImagePlayProc>(), false, 0, ""},
     {"TztGIFImage", "Stop", 0, tkNone, nullptr, Host<&N::GIFImageStopProc>(), false, 0, ""},

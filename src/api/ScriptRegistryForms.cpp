@@ -260,7 +260,6 @@ void TZtScriptRegistry::RegisterFormApi(TvxCustomScripter* AScripter) {
 void TZtScriptRegistry::RegisterFormClassMembers(TvxCustomScripter* AScripter) {
   TvxClass* form = FormClassOf(AScripter);
   const TClass formClass = TForm::StaticClass();
-  // AddNewGridBinding joins after ActivateFormScripts once the string grid wrapper exists.
   const TMethodRow methods[] = {
       {"Create", 1, tkClass, formClass, Host<&B::FormCreateProc>(), true, 1, "AOwner:TComponent"},
       {"Show", 0, tkNone, nullptr, Host<&B::FormShowProc>(), false, 0, ""},
@@ -310,6 +309,8 @@ void TZtScriptRegistry::RegisterFormClassMembers(TvxCustomScripter* AScripter) {
        Host<&B::FormCallBarcodeReaderWithScriptProc>(), false, 2,
        "TargetObject:TComponent; OnAfterScript:String"},
       {"ActivateFormScripts", 0, tkNone, nullptr, Host<&B::FormNoOpProc>(), false, 0, ""},
+      {"AddNewGridBinding", 3, tkNone, nullptr, Host<&B::FormAddNewGridBindingProc>(), false, 3,
+       "AGridControl:TComponent; ADataSet:TObject; ABindingName:String"},
       {"RemoveGridBinding", 1, tkNone, nullptr, Host<&B::FormRemoveGridBindingProc>(), false, 1,
        "ABindingName:String"},
       {"TaskDialogMessage", 1, tkNone, nullptr, Host<&B::ShowMessageProc>(), false, 1,

@@ -35,9 +35,16 @@ void DefineReflectionRoutines(TvxCustomScripter* AScripter) {
       3, QStringLiteral("PropertyObject:TFmxObject; PropName:String; PropValue:Variant"));
 }
 
-// The records scripts receive from events and geometry, the typed value and the path functions.
-// The shift state is a set: scripts hand it over as an integer mask and name its members by
-// their constants, so it needs no record entry of its own here.
+// A set type under its own name, so that routines may declare parameters of it. Its values
+// travel as integer masks that scripts test with the member constants (ssShift...); the entry
+// has no type information of a record, so creating one from a script fails with the engine's
+// message instead of building something without fields.
+void DefineSetType(TvxCustomScripter* AScripter, const QString& AName) {
+  AScripter->Classes().DefineRecordClass(nullptr, AName);
+}
+
+// The records scripts receive from events and geometry, the typed value, the path functions and
+// the shift state of mouse and key events.
 void DefineRuntimeRecords(TvxCustomScripter* AScripter) {
   AScripter->DefineRecordByRTTI(TRttiTraits<TGestureEventInfo>::Type());
   AScripter->DefineRecordByRTTI(TRttiTraits<TRectF>::Type());
@@ -45,6 +52,7 @@ void DefineRuntimeRecords(TvxCustomScripter* AScripter) {
   AScripter->DefineRecordByRTTI(TRttiTraits<TPoint3D>::Type());
   AScripter->DefineRecordByRTTI(TRttiTraits<TValue>::Type());
   AScripter->DefineRecordByRTTI(TRttiTraits<io::TPath>::Type());
+  DefineSetType(AScripter, QStringLiteral("TShiftState"));
 }
 
 void DefineDrawingClasses(TvxCustomScripter* AScripter) {

@@ -2,7 +2,7 @@
 
 namespace zt {
 
-ZT_DEFINE_CLASS(TZtMotionSensor, TComponent)
+ZT_DEFINE_CLASS(TZtMotionSensor, TCustomMotionSensor)
 
 namespace {
 

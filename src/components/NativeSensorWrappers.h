@@ -1,17 +1,17 @@
 #pragma once
 
 #include "components/NativeWrappers.h"
-#include "platform/rtl/TComponent.h"
+#include "platform/ui/MotionSensor.h"
 
 namespace zt {
 
 // The motion sensor scripts read to tell which way the device is tilted. This machine has no
 // motion sensor, so the readings are 0 unless a descendant supplies them.
-class TZtMotionSensor : public TComponent {
-  ZT_CLASS(TZtMotionSensor, TComponent)
+class TZtMotionSensor : public TCustomMotionSensor {
+  ZT_CLASS(TZtMotionSensor, TCustomMotionSensor)
   ZT_NATIVE_TAGS
  public:
-  explicit TZtMotionSensor(TComponent* AOwner = nullptr) : TComponent(AOwner) {}
+  explicit TZtMotionSensor(TComponent* AOwner = nullptr) : TCustomMotionSensor(AOwner) {}
 
   virtual double SensorAccelerationX() const { return 0; }
   virtual double SensorAccelerationY() const { return 0; }

@@ -148,6 +148,27 @@ void TZtChart::FinishLoad() {
   Repaint();
 }
 
+void TZtChart::InitSample() {
+  struct TSamplePoint {
+    const char* Label;
+    double Value;
+  };
+  static constexpr TSamplePoint kSample[] = {
+      {"A", 12}, {"B", 19}, {"C", 7}, {"D", 15}, {"E", 10},
+  };
+  TZtChartSeries* series = ReplaceSeries();
+  series->LegendText = FChartItemText;
+  series->ValueLabelsVisible = true;
+  for (const TSamplePoint& sample : kSample) {
+    TZtChartPoint point;
+    point.Value = sample.Value;
+    point.Label = QString::fromLatin1(sample.Label);
+    point.LegendText = point.Label;
+    series->Points.push_back(point);
+  }
+  FinishLoad();
+}
+
 void TZtChart::ztLoadDataFromJSONStr(const QString& AJSON) {
   const std::unique_ptr<TJSONValue> root = ParseJson(AJSON);
   if (!root) throw EConvertError(kJsonInvalid);

@@ -55,6 +55,9 @@ class TZtChart : public TControl {
 
   void ztLoadDataFromJSONStr(const QString& AJSON);
   void ztLoadDataFromDataset(TDataSet* ASource);
+  // Replaces the series by a small fixed sample, so that a chart shows something before the
+  // script has data for it (a designer preview).
+  void InitSample();
   void SetInteractionPanning(bool AState);
   void SetInteractionScaleMode(int AType);
 

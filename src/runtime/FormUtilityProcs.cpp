@@ -2,6 +2,8 @@
 // dates, property animations, touch gestures, placeholders and the form's flags.
 #include "engine/machine/VirtualMachine.h"
 #include "engine/values/ScriptValues.h"
+#include "platform/data/DataSet.h"
+#include "platform/data/Field.h"
 #include "platform/rtl/DateTimeFormat.h"
 #include "platform/rtl/DateTimeParse.h"
 #include "platform/rtl/FormatSettings.h"
@@ -9,6 +11,7 @@
 #include "platform/rtl/TStringList.h"
 #include "platform/rtl/TValue.h"
 #include "platform/ui/Animation.h"
+#include "platform/ui/Grid.h"
 #include "runtime/BridgeHooks.h"
 #include "runtime/LegacyBasisForm.h"
 #include "runtime/ZentavoRttiBridge.h"
@@ -16,6 +19,34 @@
 namespace zt {
 
 namespace {
+
+// A grid being filled: its updates are held and the dataset's controls disabled until the end,
+// also when reading a field fails.
+class TGridFillScope {
+ public:
+  TGridFillScope(TStringGrid* AGrid, TDataSet* ADataSet) : FGrid(AGrid), FDataSet(ADataSet) {
+    FGrid->BeginUpdate();
+    FDataSet->DisableControls();
+  }
+  ~TGridFillScope() {
+    FDataSet->EnableControls();
+    FGrid->EndUpdate();
+  }
+  TGridFillScope(const TGridFillScope&) = delete;
+  TGridFillScope& operator=(const TGridFillScope&) = delete;
+
+ private:
+  TStringGrid* FGrid;
+  TDataSet* FDataSet;
+};
+
+// Frees the form's component of that name, unless it is one the binding is about to use: a
+// binding named after its own grid or dataset must not free them under the caller.
+void FreeBindingComponent(TForm* AForm, const QString& AName, const TObject* AGrid,
+                          const TObject* ADataSet) {
+  TComponent* found = AForm->FindComponent(AName);
+  if (found && found != AGrid && found != ADataSet) delete found;
+}
 
 // What SQL dates become when they are empty or do not parse: the day before year 1.
 constexpr double kNoSqlDate = -693594;
@@ -123,6 +154,29 @@ void TZentavoRttiBridge::FormDoAnimateFloatProc(TvxVirtualMachine* AMachine) {
       static_cast<TAnimationType>(std::clamp(type, 0, int(TAnimationType::InOut))),
       static_cast<TInterpolationType>(
           std::clamp(interpolation, 0, int(TInterpolationType::Bounce))));
+}
+
+// Fills the grid once from the dataset's current content: one column per field headed by its
+// display label, one row per record. Later changes of the dataset do not reach the grid.
+void TZentavoRttiBridge::FormAddNewGridBindingProc(TvxVirtualMachine* AMachine) {
+  TForm* form = CurrentForm(AMachine);
+  auto* grid = ObjectAs<TStringGrid>(InputObject(AMachine, 0));
+  auto* dataSet = ObjectAs<TDataSet>(InputObject(AMachine, 1));
+  if (!form || !grid || !dataSet) return;
+  QString name = InputString(AMachine, 2).trimmed();
+  if (name.isEmpty()) name = grid->Name() + QStringLiteral("BindingLink");
+  FreeBindingComponent(form, name, grid, dataSet);
+  FreeBindingComponent(form, QStringLiteral("BS_") + name, grid, dataSet);
+  const int fieldCount = dataSet->FieldCount();
+  if (fieldCount == 0) return;
+  TGridFillScope scope(grid, dataSet);
+  if (grid->ColumnCount() < fieldCount) grid->SetColumnCount(fieldCount);
+  for (int i = 0; i < fieldCount; ++i)
+    grid->Columns(i)->SetHeader(dataSet->Fields(i)->DisplayLabel());
+  grid->SetRowCount(dataSet->RecordCount());
+  int row = 0;
+  for (dataSet->First(); !dataSet->Eof(); dataSet->Next(), ++row)
+    for (int i = 0; i < fieldCount; ++i) grid->SetCells(i, row, dataSet->Fields(i)->AsString());
 }
 
 void TZentavoRttiBridge::FormRemoveGridBindingProc(TvxVirtualMachine* AMachine) {

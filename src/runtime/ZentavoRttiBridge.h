@@ -139,6 +139,7 @@ class TZentavoRttiBridge {
   static void FormSetImageProc(TvxVirtualMachine* AMachine);
   static void FormCallBarcodeReaderProc(TvxVirtualMachine* AMachine);
   static void FormCallBarcodeReaderWithScriptProc(TvxVirtualMachine* AMachine);
+  static void FormAddNewGridBindingProc(TvxVirtualMachine* AMachine);
   static void FormRemoveGridBindingProc(TvxVirtualMachine* AMachine);
   static void FormZtTouchProc(TvxVirtualMachine* AMachine);
   static void FormZtSetTouchIGProc(TvxVirtualMachine* AMachine);

@@ -308,7 +308,9 @@ void TvxVirtualMachine::CallMethodLateBound(TvxVirtualMachine*) {
     if (DispatchLateBound(*this, TLateBoundAccess::Call)) return;
     LateBoundError(QStringLiteral("Object or Record required to access method: '%1'"));
   }
-  TvxClass* entry = LateBoundClassOf(FCurrentObject, false);
+  // A record's methods are found under its record type, as when they are read without
+  // parentheses; the wrapper class alone has none of them.
+  TvxClass* entry = LateBoundClassOf(FCurrentObject, true);
   const QString& name = FCurrentInstruction->vString;
   TvxMethod* method = entry ? entry->MethodByName(name) : nullptr;
   if (!method) LateBoundError(QStringLiteral("Unknown method: '%1'"));

@@ -125,6 +125,24 @@ void AddPublishedProperties(TvxClass& entry, TClass hostClass, const TvxCustomSc
   }
 }
 
+// An ancestor's entry may hold a published property only in its automatic published list (an
+// entry made by AddHostClass), and such properties are not passed on to descendants: an entry
+// defined from type information takes the inherited published properties it still lacks itself,
+// so that Name and Tag of every component stay readable.
+void AddInheritedPublishedProperties(TvxClass& entry, TClass hostClass,
+                                     const TvxCustomScripter* scripter) {
+  const TRttiInstanceType* type = RttiTypeOf(hostClass);
+  if (!type) return;
+  for (const TRttiProperty* info : type->GetPublishedProperties()) {
+    if (entry.PropertyByName(info->Name())) continue;
+    const auto kind = static_cast<TvxTypeKind>(info->PropertyType()->TypeKind());
+    if (kind == TvxTypeKind::tkArray) continue;
+    if (scripter && !scripter->TypeInfoFilterHas(kind)) continue;
+    if (!scripter && kind > TvxTypeKind::tkUString) continue;
+    entry.AddPublishedProperty(info);
+  }
+}
+
 }  // namespace
 
 void TvxClasses::AddPublishedPropertiesOf(TvxClass& entry, TClass hostClass) {
@@ -317,6 +335,7 @@ TvxClass* TvxClasses::DefineClass(TClass hostClass, const TDefineClassOptions& o
     }
     if (options.Recursive) DefineTypeOf(info->FieldType(), options);
   }
+  if (!options.CustomProperties) AddInheritedPublishedProperties(*entry, hostClass, scripter);
   return entry;
 }
 

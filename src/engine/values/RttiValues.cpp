@@ -8,6 +8,8 @@
 #include "platform/rtl/Rtti.h"
 #include "platform/rtl/VariantArray.h"
 
+#include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace zt {
@@ -33,6 +35,20 @@ QString RecordNameOfRttiType(const TRttiType* type) {
 }
 
 namespace {
+
+// The script languages read a literal such as $FF00FF00 as a 32-bit Integer, negative above
+// $7FFFFFFF, while colours and other unsigned 32-bit values are Cardinals: a negative Integer
+// meant for such a target is taken by its bits instead of failing the cast.
+bool IsCardinal(const TRttiType* type) {
+  const TRttiOrdinalType* ordinal = type->AsOrdinal();
+  return ordinal && ordinal->MinValue() == 0 && ordinal->MaxValue() == 0xFFFFFFFFll;
+}
+
+bool IsNegativeInteger32(const Variant& v) {
+  if (!v.HasSignedIntPayload()) return false;
+  const std::int64_t n = v.AsInt64Unchecked();
+  return n < 0 && n >= std::numeric_limits<std::int32_t>::min();
+}
 
 TValue ByVariantKind(const Variant& v) {
   if (v.IsNull() || v.IsEmpty()) return TValue();
@@ -79,6 +95,10 @@ TValue ScrPrepareValue(const TRttiType* type, const Variant& value) {
                                                          : mask;
       return TValue::FromOrdinal(type, static_cast<std::int64_t>(bits));
     }
+    case TTypeKind::tkInteger:
+      if (IsCardinal(type) && IsNegativeInteger32(v))
+        return TValue::FromOrdinal(type, v.AsInt64Unchecked() & 0xFFFFFFFFll);
+      break;
     case TTypeKind::tkWString:
     case TTypeKind::tkUString:
     case TTypeKind::tkLString:
