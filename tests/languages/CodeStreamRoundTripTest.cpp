@@ -2,6 +2,7 @@
 // component and run there, prints what it prints when it runs where it was compiled.
 #include "engine/codestream/CodeStream.h"
 #include "engine/compiler/Script.h"
+#include "engine/compiler/SymbolInfo.h"
 #include "engine/machine/VirtualMachine.h"
 #include "engine/scripter/Scripter.h"
 #include "engine/values/EngineErrors.h"
@@ -72,6 +73,44 @@ TEST_P(CodeStreamRoundTripTest, LoadedCodeRunsLikeTheCompiledUnit) {
 
 INSTANTIATE_TEST_SUITE_P(Scripts, CodeStreamRoundTripTest, testing::ValuesIn(CollectScripts()),
                          CaseName);
+
+// A host component that counts the loads of compiled code it is told about.
+class TCountingScripter : public TvxCustomScripter {
+ public:
+  int Loads = 0;
+  void BeforeLoadScriptCode() override { ++Loads; }
+};
+
+TEST(HostComponentCodeTest, SilentCompileLoadNoticeAndTheUnitNameOfErrors) {
+  TvxCustomScripter compiling;
+  TvxScript* unit = compiling.AddScript(CreateLanguageUnit(QStringLiteral("pascal"), &compiling));
+  compiling.SetCurrentScript(unit);
+  unit->SetSourceCode({QStringLiteral("var x; begin x := 0; x := 1 div x; end.")});
+  compiling.SetSilentCompiled(true);
+  EXPECT_TRUE(compiling.SilentCompiled());
+  EXPECT_FALSE(compiling.Compiled());
+  compiling.SetSilentCompiled(false);
+  EXPECT_FALSE(compiling.SilentCompiled());
+  TMemoryStream stream;
+  SaveCodeToStream(*unit, stream);
+
+  TCountingScripter loading;
+  TvxScript* loaded = loading.AddScript(CreateLanguageUnit(QStringLiteral("pascal"), &loading));
+  loading.SetCurrentScript(loaded);
+  stream.SetPosition(0);
+  LoadCodeFromStream(*loaded, stream);
+  EXPECT_EQ(loading.Loads, 1);
+  // A unit without a name of its own is named in runtime errors by its symbol information.
+  ASSERT_TRUE(loaded->UnitName.isEmpty());
+  loaded->ScriptInfo()->UnitName = QStringLiteral("Calc");
+  try {
+    loading.Execute();
+    FAIL();
+  } catch (const EvxScripterRuntime& e) {
+    EXPECT_TRUE(e.Message().contains(QLatin1String("File library Calc: ")))
+        << e.Message().toStdString();
+  }
+}
 
 }  // namespace
 }  // namespace zt::test

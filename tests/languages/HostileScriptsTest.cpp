@@ -39,8 +39,10 @@ std::string ReadAll(const QString& path) {
 
 // Runs zscript on `source` with the address space limited (a sanitized build reserves terabytes
 // of address space for itself, so there the allocator's own limit stands in for it).
-// `cpuSeconds` > 0 also limits the CPU time.
-TChildOutcome RunLimited(const std::string& source, int cpuSeconds = 0) {
+// `cpuSeconds` > 0 also limits the CPU time. `reuseAddresses` lets a sanitized build give a freed
+// block to the next allocation at once, as the plain allocator does.
+TChildOutcome RunLimited(const std::string& source, int cpuSeconds = 0,
+                         bool reuseAddresses = false) {
   QTemporaryDir dir;
   const QString script = dir.filePath(QStringLiteral("script.pas"));
   const QString out = dir.filePath(QStringLiteral("out.txt"));
@@ -62,10 +64,11 @@ TChildOutcome RunLimited(const std::string& source, int cpuSeconds = 0) {
     if (kAddressSanitizer) {
       // Allocations above 1 GB fail (operator new then ends the process in a sanitized build,
       // which the caps below keep from happening); the whole process stays below 3 GB.
-      setenv("ASAN_OPTIONS",
-             "allocator_may_return_null=1:max_allocation_size_mb=1024:hard_rss_limit_mb=3072:"
-             "detect_leaks=0",
-             1);
+      std::string options =
+          "allocator_may_return_null=1:max_allocation_size_mb=1024:hard_rss_limit_mb=3072:"
+          "detect_leaks=0";
+      if (reuseAddresses) options += ":quarantine_size_mb=0:thread_local_quarantine_size_kb=0";
+      setenv("ASAN_OPTIONS", options.c_str(), 1);
     } else {
       const rlimit limit{rlim_t{3} << 30, rlim_t{3} << 30};
       setrlimit(RLIMIT_AS, &limit);
@@ -164,14 +167,38 @@ TEST(HostileScriptTest, DeeplyNestedArrayIsBuiltAndDropped) {
   EXPECT_EQ(outcome.Out, "1\ndropped\n");
 }
 
-TEST(HostileScriptTest, StaleFileVariableIsRefused) {
+// Each level keeps a try statement's run loop on the native stack: however large a build makes
+// those frames, the run ends in the machine's own error, which the script can catch.
+TEST(HostileScriptTest, RecursionWithATryPerLevelEndsInStackOverflow) {
+  const TChildOutcome outcome = RunLimited(
+      "var n; procedure R(d); begin try if d < 990 then R(d + 1) else n := d; finally "
+      "n := n + 0; end; end;\n"
+      "procedure E(d); begin try if d < 990 then E(d + 1) else n := d; except n := -d; end; end;\n"
+      "begin try R(1); except Print(LastExceptionMessage); end; E(1); Print(n < 0); end.");
+  ASSERT_TRUE(outcome.Exited) << "signal " << outcome.Status << "\n" << outcome.Err;
+  EXPECT_EQ(outcome.Status, 0) << outcome.Err;
+  EXPECT_EQ(outcome.Out, "Stack overflow\nTrue\n");
+}
+
+TEST(HostileScriptTest, StaleFileVariableIsRefusedForever) {
+  // The freed file object's address goes to one of the file objects made after it; writing
+  // through the stale variable must be refused every time, never land in the newer file.
   QTemporaryDir dir;
   const std::string first = dir.filePath(QStringLiteral("first.txt")).toStdString();
   const std::string second = dir.filePath(QStringLiteral("second.txt")).toStdString();
   const TChildOutcome outcome =
-      RunLimited("var f, g; begin AssignFile(f, '" + first + "'); f.Free; AssignFile(g, '" +
-                 second + "'); Rewrite(g); Rewrite(f); WriteLn(f, 'oops'); CloseFile(g); end.");
+      RunLimited("var f, g, i, refused, reused; begin AssignFile(f, '" + first +
+                     "'); f.Free; refused := 0; reused := 0;\n"
+                     "for i := 1 to 40 do begin AssignFile(g, '" +
+                     second +
+                     "'); Rewrite(g); if g = f then reused := reused + 1;\n"
+                     "try WriteLn(f, 'oops'); except if Pos('Invalid object reference', "
+                     "LastExceptionMessage) > 0 then refused := refused + 1; end;\n"
+                     "CloseFile(g); g.Free; end;\n"
+                     "Print(refused); Print(reused > 0); Print(Assigned(f)); Rewrite(f); end.",
+                 0, true);
   ASSERT_TRUE(outcome.Exited) << "signal " << outcome.Status << "\n" << outcome.Err;
+  EXPECT_EQ(outcome.Out, "40\nTrue\nFalse\n");
   EXPECT_EQ(outcome.Status, 1);
   EXPECT_NE(outcome.Err.find("Invalid object reference"), std::string::npos) << outcome.Err;
   EXPECT_EQ(ReadAll(dir.filePath(QStringLiteral("second.txt"))), "");

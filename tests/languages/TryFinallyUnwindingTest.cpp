@@ -6,12 +6,11 @@
 #include "engine/values/ScriptValues.h"
 #include "languages/LanguageFactory.h"
 #include "platform/rtl/Exception.h"
+#include "support/LargeStack.h"
 
 #include <gtest/gtest.h>
 
 #include <QStringList>
-
-#include <pthread.h>
 
 #include <functional>
 
@@ -33,23 +32,6 @@ struct TPrinter {
   QStringList* Lines;
   void Print(TvxVirtualMachine* machine) { *Lines << VariantToString(machine->GetInputArg(0)); }
 };
-
-// Runs `work` on a thread with a large stack: a sanitized build's frames are several times the
-// size of a release build's, and these scripts go to the deepest nesting the machine allows.
-void OnLargeStack(const std::function<void()>& work) {
-  pthread_attr_t attributes;
-  ASSERT_EQ(pthread_attr_init(&attributes), 0);
-  ASSERT_EQ(pthread_attr_setstacksize(&attributes, std::size_t{256} << 20), 0);
-  pthread_t thread;
-  auto body = [](void* data) -> void* {
-    (*static_cast<const std::function<void()>*>(data))();
-    return nullptr;
-  };
-  ASSERT_EQ(pthread_create(&thread, &attributes, body, const_cast<std::function<void()>*>(&work)),
-            0);
-  pthread_attr_destroy(&attributes);
-  pthread_join(thread, nullptr);
-}
 
 // The run itself, on the calling thread.
 TRun RunCountedHere(const QString& source, long haltAfter) {

@@ -3,6 +3,7 @@
 
 #include "engine/scripter/Scripter.h"
 #include "platform/rtl/Exception.h"
+#include "support/LargeStack.h"
 
 #include <gtest/gtest.h>
 
@@ -98,6 +99,56 @@ TEST(VxoPascalSchemeTest, NestingBeyondTheParserDepthEndsInACompileError) {
   for (int i = 0; i < 3000; ++i) nested += QStringLiteral("if 1 = 1 then ");
   nested += QStringLiteral("x := 1;\nend.");
   EXPECT_FALSE(RunScript(QStringLiteral("pascal"), nested).Error.isEmpty());
+}
+
+}  // namespace
+}  // namespace zt::test
+
+namespace zt::test {
+namespace {
+
+// Generated code nests as deep as its generator likes: a case with a thousand branches and an
+// else-if chain of a thousand links compile and run; nesting beyond what the parser goes says so.
+void ExpectDeeplyNestedGeneratedCodeCompiles() {
+  QString branches;
+  for (int i = 0; i < 1000; ++i) branches += QStringLiteral("%1: r := %2;\n").arg(i).arg(i * 2);
+  const TScriptOutcome cases = RunScript(
+      QStringLiteral("pascal"),
+      QStringLiteral("var r, k; begin for k := 998 to 1000 do begin r := -1;\ncase k of\n") +
+          branches + QStringLiteral("end;\nPrint(r); end; end."));
+  EXPECT_EQ(cases.Error, "");
+  EXPECT_EQ(cases.Output, QStringList({"1996", "1998", "-1"}));
+
+  QString chain = QStringLiteral("if k = 0 then r := 0\n");
+  for (int i = 1; i < 1000; ++i)
+    chain += QStringLiteral("else if k = %1 then r := %2\n").arg(i).arg(i * 3);
+  const TScriptOutcome links =
+      RunScript(QStringLiteral("pascal"),
+                QStringLiteral("var r, k; begin for k := 998 to 1000 do begin r := -1;\n") + chain +
+                    QStringLiteral("else r := 7;\nPrint(r); end; end."));
+  EXPECT_EQ(links.Error, "");
+  EXPECT_EQ(links.Output, QStringList({"2994", "2997", "7"}));
+
+  const TScriptOutcome deep =
+      RunScript(QStringLiteral("pascal"), QStringLiteral("var x; begin x := ") +
+                                              QString(20000, u'(') + QStringLiteral("1") +
+                                              QString(20000, u')') + QStringLiteral("; end."));
+  EXPECT_TRUE(deep.Error.contains(QLatin1String("the source nests too deeply here")))
+      << deep.Error.left(300).toStdString();
+}
+
+TEST(VxoPascalSchemeTest, DeeplyNestedGeneratedCode) {
+  OnLargeStack(ExpectDeeplyNestedGeneratedCodeCompiles);
+}
+
+// Where the stack runs short first, the parse ends in the same error instead of a crash.
+TEST(VxoPascalSchemeTest, NestingBeyondTheStackEndsInACompileError) {
+  const TScriptOutcome deep =
+      RunScript(QStringLiteral("pascal"), QStringLiteral("var x; begin x := ") +
+                                              QString(30000, u'(') + QStringLiteral("1") +
+                                              QString(30000, u')') + QStringLiteral("; end."));
+  EXPECT_TRUE(deep.Error.contains(QLatin1String("the source nests too deeply here")))
+      << deep.Error.left(300).toStdString();
 }
 
 }  // namespace

@@ -180,6 +180,7 @@ void ReadCompiledCode(TvxScript& script, TStream& stream, bool defineBehavior) {
   if (machine && machine->Running())
     RaiseScripterFatal(QStringLiteral("Cannot load code from stream while script is running."));
   script.Clear();
+  if (TvxCustomScripter* scripter = script.Scripter()) scripter->BeforeLoadScriptCode();
   // A load that fails leaves the unit with the stream it had.
   TMemoryStream previous;
   previous.LoadFromStream(&script.CodeStream());

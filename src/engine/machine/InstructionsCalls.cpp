@@ -19,7 +19,7 @@ void TvxVirtualMachine::DoCall(TSimplifiedCode& c) {
   if (!prepare || prepare->OpCode != inPrepare)
     RuntimeError(
         QStringLiteral("Invalid subroutine call. Entry point should be a \"Prepare\" instruction"));
-  if (FNestingDepth >= kMaxRunDepth) RaiseStackOverflow();
+  if (FNestingDepth >= kMaxRunDepth || NativeStackBelow(FStackFloor)) RaiseStackOverflow();
   FCurrentInstruction = prepare;
   FOutputBase = FStackTop + prepare->vInteger;
   RunInstructions(c.vByte);

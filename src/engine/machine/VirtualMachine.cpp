@@ -321,6 +321,7 @@ Variant TvxVirtualMachine::ExecuteSubroutine(const QString& label,
   TSimplifiedCode* const savedNext = FNextInstruction;
   const bool wasRunning = FScripter ? FScripter->AnyMachineRunning() : FRunning;
   const TFloatEnvironmentScope floatEnvironment(!wasRunning);
+  if (!wasRunning || !FStackFloor) FStackFloor = NativeStackFloor(kNativeStackReserve);
   TvxScript* const savedCurrent = FScripter ? FScripter->CurrentScript() : nullptr;
   const bool nested = FPrepareInstruction != nullptr;
   const int savedTop = FStackTop;

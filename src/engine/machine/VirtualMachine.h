@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/machine/SimplifiedCode.h"
+#include "platform/rtl/NativeStack.h"
 #include "platform/rtl/RttiEvent.h"
 #include "platform/rtl/TObject.h"
 #include "platform/rtl/Variant.h"
@@ -8,6 +9,7 @@
 #include <QHash>
 #include <QString>
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -46,6 +48,10 @@ class TvxVirtualMachine : public TObject {
   // Nesting of run loops (script calls, host call-backs, parts of try blocks). Each level takes
   // native stack, so a runaway recursion is stopped here, long before the native stack runs out.
   static constexpr int kMaxRunDepth = 1000;
+  // Native stack kept free below the deepest nesting: frames are larger in some builds (the
+  // sanitizers) and on some compilers, so the depth count alone does not keep every run off the
+  // end of the stack; the error path needs room of its own.
+  static constexpr std::size_t kNativeStackReserve = std::size_t{256} << 10;
 
   explicit TvxVirtualMachine(TvxScript* script);
   ~TvxVirtualMachine() override;
@@ -224,11 +230,13 @@ class TvxVirtualMachine : public TObject {
   // Which dispatch loop runs: a plain one, one that ends at stop instructions (the parts of a try
   // block), or a routine's own loop, which runs the script calls it makes inside itself.
   enum class TLoopKind { Plain, Stops, Routine };
-  // Counts one level of native nesting for its lifetime; refuses to go beyond kMaxRunDepth.
+  // Counts one level of native nesting for its lifetime; refuses to go beyond kMaxRunDepth, or
+  // closer to the end of the thread's stack than kNativeStackReserve.
   class TNesting {
    public:
     explicit TNesting(TvxVirtualMachine& machine) : FMachine(machine) {
-      if (FMachine.FNestingDepth >= kMaxRunDepth) RaiseStackOverflow();
+      if (FMachine.FNestingDepth >= kMaxRunDepth || NativeStackBelow(FMachine.FStackFloor))
+        RaiseStackOverflow();
       ++FMachine.FNestingDepth;
     }
     ~TNesting() { --FMachine.FNestingDepth; }
@@ -389,6 +397,7 @@ class TvxVirtualMachine : public TObject {
   int FAutoPauseCurLine = 0;
   int FDebugStackLevel = 0;
   int FNestingDepth = 0;
+  const char* FStackFloor = nullptr;  // see kNativeStackReserve; set when a run starts
   int FMaxPauseStackLevel = 0;
   int FInitialStackTop = 0;
   // Nesting depth at which the instruction being stepped alone ends its run loop; -1 when no

@@ -3,8 +3,10 @@
 #include "engine/parser/GrammarProgram.h"
 #include "engine/parser/ParserMessages.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/NativeStack.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace zt {
 
@@ -61,6 +63,7 @@ TParsingResults TvxSyntaxParser::CheckLanguage() {
   PrepareRemarkTables();
   PrepareFirstCharTable();
   FDepth = 0;
+  FStackFloor = NativeStackFloor(kMatchStackReserve);
   FLastRemarkEnd = 0;
   FParsing = true;
   try {
@@ -87,24 +90,41 @@ bool TvxSyntaxParser::ScanSyntaxTree() {
   return true;
 }
 
+// Before handler, children, After handler, for every node of the subtree; iterative, since a
+// tree as deep as the matcher allows would not fit the calling thread's stack as a recursion.
 void TvxSyntaxParser::ScanNode(TNoTerminalNode* ANode) {
-  FDisableBranching = false;
-  TNoTerminal* rule = ANode->NoTerminal();
-  if (rule && rule->OnBeforeNodeScan) {
-    FScanningInputPos = ANode->FInputInitialPos;
-    rule->OnBeforeNodeScan(ANode);
-  }
-  if (!FDisableBranching) {
-    auto& children = ANode->FNodes.FItems;
-    if (rule && rule->ReverseScanning) {
-      for (size_t i = children.size(); i-- > 0;) ScanNode(children[i]);
-    } else {
-      for (size_t i = 0; i < children.size(); ++i) ScanNode(children[i]);
+  struct TVisit {
+    TNoTerminalNode* Node;
+    bool Branch;        // the Before handler left the children to be scanned
+    std::size_t Taken;  // children scanned so far
+  };
+  std::vector<TVisit> pending;
+  auto enter = [&](TNoTerminalNode* node) {
+    FDisableBranching = false;
+    TNoTerminal* rule = node->NoTerminal();
+    if (rule && rule->OnBeforeNodeScan) {
+      FScanningInputPos = node->FInputInitialPos;
+      rule->OnBeforeNodeScan(node);
     }
-  }
-  if (rule && rule->OnAfterNodeScan) {
-    FScanningInputPos = ANode->FInputFinalPos;
-    rule->OnAfterNodeScan(ANode);
+    pending.push_back({node, !FDisableBranching, 0});
+  };
+  enter(ANode);
+  while (!pending.empty()) {
+    const std::size_t top = pending.size() - 1;
+    TNoTerminalNode* node = pending[top].Node;
+    TNoTerminal* rule = node->NoTerminal();
+    auto& children = node->FNodes.FItems;
+    if (pending[top].Branch && pending[top].Taken < children.size()) {
+      const std::size_t taken = pending[top].Taken++;
+      enter(rule && rule->ReverseScanning ? children[children.size() - 1 - taken]
+                                          : children[taken]);
+      continue;
+    }
+    if (rule && rule->OnAfterNodeScan) {
+      FScanningInputPos = node->FInputFinalPos;
+      rule->OnAfterNodeScan(node);
+    }
+    pending.pop_back();
   }
 }
 

@@ -12,6 +12,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstddef>
+
 #include <array>
 #include <bitset>
 #include <cstdint>
@@ -30,9 +32,12 @@ struct TGrammarElement;
 class TvxSyntaxParser : public TComponent {
   ZT_CLASS(TvxSyntaxParser, TComponent)
  public:
-  // Matcher calls nest with the source's nesting; past this depth the parse ends in a syntax
-  // error at the position reached instead of exhausting the thread's stack.
-  static constexpr int32_t kMaxMatchDepth = 2500;
+  // Matcher calls nest with the source's nesting (a case branch takes three levels, an else-if
+  // link six). Generated code reaches thousands of levels; the parse ends in a syntax error at
+  // the position reached past this depth, or earlier when the thread's stack gets short
+  // (kMatchStackReserve bytes left), instead of exhausting the stack.
+  static constexpr int32_t kMaxMatchDepth = 40000;
+  static constexpr std::size_t kMatchStackReserve = std::size_t{512} << 10;
   // Include buffers suspended at once; a handler that keeps including ends in an error.
   static constexpr int kMaxIncludeDepth = 256;
 
@@ -182,6 +187,7 @@ class TvxSyntaxParser : public TComponent {
   bool FParsing = false;
   uint32_t FEffort = 0;
   int32_t FDepth = 0;
+  const char* FStackFloor = nullptr;  // see kMatchStackReserve
   std::unique_ptr<TParseTreeArena> FArena;
   TNoTerminalNode* FNode = nullptr;
   TNoTerminals FNoTerminals;

@@ -3,6 +3,7 @@
 #include "engine/parser/ParserChars.h"
 #include "engine/parser/ParserError.h"
 #include "engine/parser/ParserMessages.h"
+#include "platform/rtl/NativeStack.h"
 
 namespace zt {
 
@@ -181,7 +182,8 @@ bool TvxSyntaxParser::MatchSyntax(TNoTerminalNodes* ANodes, int32_t ASequence, i
     return false;
   }
   TDepthGuard depth(FDepth);
-  if (FDepth > kMaxMatchDepth) throw TNestingLimit{AInputPos, ARuleIndex};
+  if (FDepth > kMaxMatchDepth || NativeStackBelow(FStackFloor))
+    throw TNestingLimit{AInputPos, ARuleIndex};
   ++FEffort;
   int32_t inputPos = AInputPos;
   SkipRemarks(inputPos, R);

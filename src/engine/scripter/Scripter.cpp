@@ -333,6 +333,12 @@ double TvxCustomScripter::GetInputArgAsFloat(int index) {
 bool TvxCustomScripter::GetInputArgAsBoolean(int index) {
   return CheckCurrentScript()->GetInputArgAsBoolean(index);
 }
+double TvxCustomScripter::GetInputArgAsDateTime(int index) {
+  return CheckCurrentScript()->GetInputArgAsDateTime(index);
+}
+QString TvxCustomScripter::GetInputArgAsWideString(int index) {
+  return CheckCurrentScript()->GetInputArgAsWideString(index);
+}
 TClass TvxCustomScripter::GetInputArgAsClass(int index) {
   return CheckCurrentScript()->GetInputArgAsClass(index);
 }
@@ -360,6 +366,16 @@ int TvxCustomScripter::LastExceptionLine() {
 }
 int TvxCustomScripter::LastExceptionCol() {
   return CheckCurrentScript()->LastExceptionCol();
+}
+
+int TvxCustomScripter::LastExceptionHelpContext() {
+  return CheckCurrentScript()->LastExceptionHelpContext();
+}
+
+void TvxCustomScripter::AddFunction(const QString& name, const void* address) {
+  (void)name;
+  (void)address;
+  RaiseDefinitionError(QStringLiteral("Use SetProc instead"));
 }
 
 // ---- reports ----------------------------------------------------------------------------------

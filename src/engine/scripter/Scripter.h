@@ -197,11 +197,15 @@ class TvxCustomScripter : public TComponent {
   bool Compiled() const;
   void SetCompiled(bool value);
   bool SilentCompiled() const;
+  // Writing true compiles the current unit silently, false clears it; refused while it runs.
+  void SetSilentCompiled(bool value);
   // An undeclared variable is a compile error instead of a new local.
   bool OptionExplicit() const { return FOptionExplicit; }
   void SetOptionExplicit(bool value) { FOptionExplicit = value; }
   // Called when a unit starts compiling, before it is cleared.
   virtual void BeforeCompileScript() {}
+  // Called when a unit loads compiled code, after it is cleared.
+  virtual void BeforeLoadScriptCode() {}
   // Called after the source lines of a unit (not a debug script) changed.
   virtual void ScriptSourceChanged(TvxScript* script) { (void)script; }
   void DoUnknownElement(TElementContext& context);
@@ -210,12 +214,17 @@ class TvxCustomScripter : public TComponent {
   // Running the current unit.
   Variant Execute(const Variant& input);
   Variant Execute();
+  Variant ExecuteAsVariant() { return Execute(); }
   // A label "[N]name" runs `name` on the unit whose identity is N (nothing for 0 or an unknown
   // unit: the result is then Empty); any other label runs on the current unit.
   Variant ExecuteSubroutine(const QString& label, const Variant& input);
   Variant ExecuteSubroutine(const QString& label);
   Variant ExecuteSubroutine(const QString& label, std::span<const Variant> arguments,
                             std::span<Variant*> byRef = {});
+  Variant ExecuteSubroutineAsVariant(const QString& label) { return ExecuteSubroutine(label); }
+  Variant ExecuteSubroutineAsVariant(const QString& label, std::span<const Variant> arguments) {
+    return ExecuteSubroutine(label, arguments);
+  }
   void Halt();
   bool Running() const { return AnyMachineRunning(); }
   // True starts the current unit's main block, false halts it.
@@ -269,6 +278,8 @@ class TvxCustomScripter : public TComponent {
   std::uint64_t GetInputArgAsUInt64(int index);
   double GetInputArgAsFloat(int index);
   bool GetInputArgAsBoolean(int index);
+  double GetInputArgAsDateTime(int index);
+  QString GetInputArgAsWideString(int index);
   TClass GetInputArgAsClass(int index);
   Variant GetArrayIndex(int dim);
   void SetInputArg(int index, const Variant& value);
@@ -280,6 +291,10 @@ class TvxCustomScripter : public TComponent {
   QString LastExceptionClassName();
   int LastExceptionLine();
   int LastExceptionCol();
+  int LastExceptionHelpContext();
+
+  // Routines are registered with SetProc: this form only says so (EvxDefinitionError).
+  [[noreturn]] void AddFunction(const QString& name, const void* address);
 
   // Reports the machine and units call.
   [[noreturn]] void CompileError(const QString& message, int row, int col, TvxScript* script);

@@ -34,6 +34,17 @@ void TvxCustomScripter::SetCompiled(bool value) {
   FCurrentScript->SetCompiled(value);
 }
 
+void TvxCustomScripter::SetSilentCompiled(bool value) {
+  if (!FCurrentScript) RaiseInternalError(QStringLiteral("Default script is not available"));
+  if (FCurrentScript->VirtualMachine() && FCurrentScript->VirtualMachine()->Running())
+    RaiseScripterFatal(QStringLiteral("Cannot change compiled property while script is running."));
+  if (value == FCurrentScript->SilentCompiled()) return;
+  if (value)
+    FCurrentScript->SilentCompile();
+  else
+    FCurrentScript->Clear();
+}
+
 void TvxCustomScripter::DoUnknownElement(TElementContext& context) {
   if (OnUnknownElement) OnUnknownElement(this, context);
 }

@@ -322,6 +322,20 @@ QString TvxMethod::ResultTypeName() const {
   }
 }
 
+bool TvxMethod::ReturnsLibrary() const {
+  return FResultClass && FResultClass->InheritsFrom(TvxScripterLibrary::StaticClass());
+}
+
+QString TvxProperty::PropTypeName() const {
+  if (PropType) return static_cast<const TRttiType*>(PropType)->Name();
+  if (!FPropertyClassName.isEmpty()) return FPropertyClassName;
+  if (PropInfo) {
+    if (const TRttiType* type = static_cast<const TRttiProperty*>(PropInfo)->PropertyType())
+      return type->Name();
+  }
+  return {};
+}
+
 // ---- entries ----------------------------------------------------------------------------------
 
 TvxClass::TvxClass(TvxClasses* collection) : FCollection(collection) {}

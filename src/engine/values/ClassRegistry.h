@@ -98,6 +98,8 @@ class TvxProperty {
   QString LibContext;
 
   bool Writeable() const { return Setter.Code != nullptr; }
+  // The name of the property's run-time type, else its class name, else its published type.
+  QString PropTypeName() const;
   TvxClass* vxClass() const { return FOwner; }
   int Index() const;
   void Assign(const TvxProperty& source);
@@ -168,6 +170,8 @@ class TvxMethod {
   void SetVarArgs(const std::vector<int>& indexes);
   bool IsByRefArg(int index) const;
   QString ResultTypeName() const;
+  // The method yields a script library (a uses-able unit of routines) rather than an object.
+  bool ReturnsLibrary() const;
 
  private:
   TvxClass* FOwner;

@@ -161,10 +161,13 @@ std::int32_t VariantToIntegerLenient(const Variant& value) {
 
 TObject* VariantToObject(const Variant& value, TClass cls) {
   // Mended: a reference is followed first; its 32-bit cast would refuse every real address.
-  const std::int64_t address = ObjectAddressOf(value.Deref());
+  const Variant& v = value.Deref();
+  const std::int64_t address = ObjectAddressOf(v);
   if (address == 0) return nullptr;
-  // Mended: an integer is only trusted as an object once the live-object table knows it.
-  TObject* object = FindLiveObject(static_cast<std::uintptr_t>(address));
+  // Mended: an integer is only trusted as an object once the live-object table knows it, and a
+  // reference that carries its object's serial number only while that very object lives (not a
+  // newer one that got the same address).
+  TObject* object = FindLiveObject(static_cast<std::uintptr_t>(address), v.ObjectSerial());
   if (!object) throw EInvalidObjectReference(QStringLiteral("Invalid object reference"));
   if (cls && !object->InheritsFrom(cls))
     throw EInvalidCast(QStringLiteral("Invalid class typecast"));
@@ -255,6 +258,11 @@ QString DescribeVariant(const Variant& value) {
   if (type == varNull) return QStringLiteral("Null");
   // An object reference shows its class: the address helps nobody reading the message and
   // tells whoever sees it where the process keeps its memory.
+  if (const std::uint64_t serial = value.ObjectSerial()) {
+    const TObject* object =
+        FindLiveObject(static_cast<std::uintptr_t>(value.AsInt64Unchecked()), serial);
+    return object ? object->ClassName() : QStringLiteral("(freed object)");
+  }
   if (type == varInt64 && value.AsInt64Unchecked() != 0) {
     if (const TObject* object =
             FindLiveObject(static_cast<std::uintptr_t>(value.AsInt64Unchecked())))
@@ -312,7 +320,9 @@ double StrToFloatLenient(const QString& text) {
 }
 
 Variant ObjectToVariant(const TObject* object) {
-  return Variant::FromInt64(static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(object)));
+  return Variant::FromObjectReference(
+      static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(object)),
+      object ? object->ObjectSerial() : 0);
 }
 
 Variant VariantReference(Variant* target) {

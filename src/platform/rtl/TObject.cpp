@@ -24,6 +24,13 @@ struct LastLiveObject {
 };
 thread_local LastLiveObject LastFound;
 
+// Serial numbers start at 1: 0 marks a reference without one.
+std::atomic<std::uint64_t> LastSerial = 0;
+
+std::uint64_t NextSerial() {
+  return LastSerial.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 LiveObjectTable& Table() {
   // Never destroyed: objects with static storage may leave it during exit.
   static auto* table = new LiveObjectTable();
@@ -38,11 +45,11 @@ void Enter(const TObject* obj) {
 
 }  // namespace
 
-TObject::TObject() {
+TObject::TObject() : FObjectSerial(NextSerial()) {
   Enter(this);
 }
 
-TObject::TObject(const TObject&) {
+TObject::TObject(const TObject&) : FObjectSerial(NextSerial()) {
   Enter(this);
 }
 
@@ -74,6 +81,13 @@ TObject* FindLiveObject(std::uintptr_t address, TClass cls) {
   if (!IsLiveObject(candidate)) return nullptr;
   auto* obj = const_cast<TObject*>(candidate);
   if (cls && !obj->InheritsFrom(cls)) return nullptr;
+  return obj;
+}
+
+TObject* FindLiveObject(std::uintptr_t address, std::uint64_t serial, TClass cls) {
+  TObject* obj = FindLiveObject(address, cls);
+  // A live object's serial number is read only once the table has vouched for the address.
+  if (obj && serial != 0 && obj->ObjectSerial() != serial) return nullptr;
   return obj;
 }
 

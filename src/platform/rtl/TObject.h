@@ -12,13 +12,15 @@ class TRttiClassBuilder;
 
 // Declares the class metadata members inside a class body. Pair with ZT_DEFINE_CLASS in the
 // source file. The class's run-time type registration (ZT_RTTI_CLASS) is a friend.
-#define ZT_CLASS(Self, Base)                                     \
- public:                                                         \
-  using inherited = Base;                                        \
-  static ::zt::TClass StaticClass();                             \
-  ::zt::TClass ClassType() const override { return StaticClass(); } \
-  friend void ZtRttiRegister(::zt::TRttiClassBuilder<Self>& b);  \
-                                                                 \
+#define ZT_CLASS(Self, Base)                                    \
+ public:                                                        \
+  using inherited = Base;                                       \
+  static ::zt::TClass StaticClass();                            \
+  ::zt::TClass ClassType() const override {                     \
+    return StaticClass();                                       \
+  }                                                             \
+  friend void ZtRttiRegister(::zt::TRttiClassBuilder<Self>& b); \
+                                                                \
  private:
 
 namespace detail {
@@ -39,23 +41,27 @@ constexpr bool kHasFactory = !std::is_abstract_v<T> && (std::is_constructible_v<
                                                         std::is_default_constructible_v<T>);
 }  // namespace detail
 
-#define ZT_DEFINE_CLASS(Self, Base)                                                      \
-  ::zt::TClass Self::StaticClass() {                                                     \
-    static const ::zt::TClassInfo info{                                                  \
-        QStringLiteral(#Self), Base::StaticClass(),                                      \
+#define ZT_DEFINE_CLASS(Self, Base)                                                          \
+  ::zt::TClass Self::StaticClass() {                                                         \
+    static const ::zt::TClassInfo info{                                                      \
+        QStringLiteral(#Self), Base::StaticClass(),                                          \
         ::zt::detail::kHasFactory<Self> ? &::zt::detail::ConstructForClass<Self> : nullptr}; \
-    return &info;                                                                        \
+    return &info;                                                                            \
   }
 
 // Root of every host object. Each instance enters the process-wide live-object table on
 // construction and leaves it on destruction, so that an integer that claims to be an object
-// (scripts carry objects as integers) can be checked before it is used.
+// (scripts carry objects as integers) can be checked before it is used. Each instance also gets
+// a serial number that no other object of the process ever gets: a reference that carries it
+// is refused once its object is gone, even when a new object is built at the same address.
 class TObject {
  public:
   TObject();
   TObject(const TObject&);
   TObject& operator=(const TObject&) { return *this; }
   virtual ~TObject();
+
+  std::uint64_t ObjectSerial() const { return FObjectSerial; }
 
   static TClass StaticClass();
   virtual TClass ClassType() const { return StaticClass(); }
@@ -66,6 +72,9 @@ class TObject {
 
   // Frees an object; nil-safe like the original's Free.
   static void Free(TObject* obj) { delete obj; }
+
+ private:
+  std::uint64_t FObjectSerial;
 };
 
 // Dynamic cast that respects the class metadata (the original's "is" / "as").
@@ -79,6 +88,9 @@ bool IsLiveObject(const void* address);
 // The live object at `address` when it is of class `cls` (or a descendant), else nullptr.
 // `cls` nullptr accepts any class.
 TObject* FindLiveObject(std::uintptr_t address, TClass cls = nullptr);
+// The same for a reference that carries its object's serial number (0: none, as above): an
+// object at that address with another serial number is not the one referred to.
+TObject* FindLiveObject(std::uintptr_t address, std::uint64_t serial, TClass cls = nullptr);
 std::size_t LiveObjectCount();
 
 }  // namespace zt

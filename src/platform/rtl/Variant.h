@@ -60,13 +60,17 @@ struct VariantAccess;
 class Variant {
  public:
   Variant() noexcept : FType(varEmpty), FOwns(false) { FInt = 0; }
-  Variant(const Variant& other) : FType(other.FType), FOwns(other.FOwns) {
-    if (FOwns)
+  Variant(const Variant& other) : FType(other.FType), FOwns(other.FOwns), FTagged(other.FTagged) {
+    if (FOwns) {
       CopyOwned(other);
-    else
-      FInt = other.FInt;
+    } else {
+      // The address and the serial number travel together; a plain value just copies bytes it
+      // never reads.
+      std::memcpy(&FObjectRef, &other.FObjectRef, sizeof FObjectRef);
+    }
   }
-  Variant(Variant&& other) noexcept : FType(other.FType), FOwns(other.FOwns) {
+  Variant(Variant&& other) noexcept
+      : FType(other.FType), FOwns(other.FOwns), FTagged(other.FTagged) {
     // QString, QByteArray and the counted pointers are relocatable: moving is a byte copy.
     std::memcpy(FStore, other.FStore, sizeof FStore);
     other.FType = varEmpty;
@@ -75,7 +79,8 @@ class Variant {
   Variant& operator=(const Variant& other) {
     if (!FOwns && !other.FOwns) {
       FType = other.FType;
-      FInt = other.FInt;
+      FTagged = other.FTagged;
+      std::memcpy(&FObjectRef, &other.FObjectRef, sizeof FObjectRef);
     } else if (this != &other) {
       Variant copy(other);
       Swap(copy);
@@ -88,11 +93,15 @@ class Variant {
       // the whole store copied (which stalls on a value written just before).
       const TVarType type = other.FType;
       const std::int64_t payload = other.FInt;
+      const bool tagged = other.FTagged;
+      const std::uint64_t serial = tagged ? other.FObjectRef.Serial : 0;
       other.FType = varEmpty;
       if (FOwns) ReleaseOwned();
       FType = type;
       FOwns = false;
+      FTagged = tagged;
       FInt = payload;
+      if (tagged) FObjectRef.Serial = serial;
     } else if (this != &other) {
       // Take the payload out of `other` before releasing ours: `other` may live inside it
       // (an element of the array this Variant holds).
@@ -105,6 +114,7 @@ class Variant {
       if (FOwns) ReleaseOwned();
       FType = type;
       FOwns = owns;
+      FTagged = false;
       std::memcpy(FStore, store, sizeof store);
     }
     return *this;
@@ -120,6 +130,7 @@ class Variant {
     std::memcpy(other.FStore, store, sizeof store);
     std::swap(FType, other.FType);
     std::swap(FOwns, other.FOwns);
+    std::swap(FTagged, other.FTagged);
   }
 
   // Convenience constructors for the common host types.
@@ -156,6 +167,16 @@ class Variant {
   static Variant FromWord(std::uint16_t v) noexcept { return Variant(varWord, v); }
   static Variant FromLongWord(std::uint32_t v) noexcept { return Variant(varLongWord, v); }
   static Variant FromInt64(std::int64_t v) noexcept { return Variant(varInt64, v); }
+  // An object reference as scripts carry it: the object's address as an Int64, which reads and
+  // converts like any integer, plus the object's serial number, which travels with every copy
+  // of the Variant (and is lost by arithmetic and conversions) so that a reference to a freed
+  // object is told from a new object that got the same address.
+  static Variant FromObjectReference(std::int64_t address, std::uint64_t serial) noexcept {
+    Variant result(varInt64, address);
+    result.FTagged = serial != 0;
+    result.FObjectRef.Serial = serial;
+    return result;
+  }
   static Variant FromUInt64(std::uint64_t v) noexcept {
     return Variant(varUInt64, static_cast<std::int64_t>(v));
   }
@@ -223,6 +244,10 @@ class Variant {
     return *std::launder(reinterpret_cast<const QByteArray*>(FStore));
   }
   IVariantInterface* AsInterfaceUnchecked() const noexcept { return FIntf; }
+  // The object serial number of a reference made by FromObjectReference; 0 for any other value.
+  std::uint64_t ObjectSerial() const noexcept {
+    return FTagged && FType == varInt64 ? FObjectRef.Serial : 0;
+  }
   Variant* RefTargetUnchecked() const noexcept { return FRef; }
 
   // The value this Variant stands for: the final target of a reference, else itself. A chain
@@ -282,6 +307,7 @@ class Variant {
     if (FOwns) ReleaseOwned();
     FType = varDouble;
     FOwns = false;
+    FTagged = false;
     FDouble = value;
   }
 
@@ -290,6 +316,7 @@ class Variant {
     if (FOwns) ReleaseOwned();
     FType = varEmpty;
     FOwns = false;
+    FTagged = false;
     FInt = 0;
   }
 
@@ -309,6 +336,7 @@ class Variant {
     if (FOwns) ReleaseOwned();
     FType = type;
     FOwns = false;
+    FTagged = false;
     FInt = payload;
   }
   void CopyOwned(const Variant& other);
@@ -320,10 +348,18 @@ class Variant {
                                                 ? sizeof(QString)
                                                 : sizeof(QByteArray);
 
+  // An object reference: the address (the Int64 payload) and the object's serial number.
+  struct TObjectRefPayload {
+    std::int64_t Address;
+    std::uint64_t Serial;
+  };
+
   TVarType FType;
-  bool FOwns;  // the payload needs copying and releasing (strings, interfaces, arrays)
+  bool FOwns;            // the payload needs copying and releasing (strings, interfaces, arrays)
+  bool FTagged = false;  // an Int64 that carries an object serial number (FObjectRef.Serial)
   union {
     std::int64_t FInt;
+    TObjectRefPayload FObjectRef;
     double FDouble;
     float FSingle;
     Variant* FRef;

@@ -4,6 +4,7 @@
 #include "engine/values/RecordWrapper.h"
 #include "engine/values/RttiValues.h"
 #include "engine/values/ScriptValues.h"
+#include "engine/values/ScripterLibrary.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/RttiBuilder.h"
 
@@ -175,7 +176,7 @@ TEST_F(RttiBindingTest, PropertiesIndexedPropertiesAndFields) {
   EXPECT_EQ(Gadget.FCount, 5);
 }
 
-TEST_F(RttiBindingTest, ResultTypeNamesComeFromTheRunTimeTypes) {
+TEST_F(RttiBindingTest, MemberTypeNamesComeFromTheirRunTimeTypes) {
   TvxClass* gadget = Scripter->DefineClassByRTTI(TGadget::StaticClass());
   const struct {
     const char* Method;
@@ -183,11 +184,18 @@ TEST_F(RttiBindingTest, ResultTypeNamesComeFromTheRunTimeTypes) {
   } methods[] = {{"Add", "Integer"}, {"Spot", "TSpot"}, {"Echo", "Variant"}, {"Hello", "string"}};
   for (const auto& m : methods)
     EXPECT_EQ(gadget->MethodByName(m.Method)->ResultTypeName(), m.TypeName) << m.Method;
+  EXPECT_FALSE(gadget->MethodByName("Add")->ReturnsLibrary());
+  EXPECT_EQ(gadget->PropertyByName("Name")->PropTypeName(), "string");
+  EXPECT_EQ(gadget->PropertyByName("FCount")->PropTypeName(), "Integer");
+  EXPECT_EQ(gadget->PropertyByName("Last")->PropTypeName(), "Integer");
   // Without run-time type information the declared class or kind names the type.
   TvxMethod* plain = gadget->DefineMethod("Plain", 0, TvxTypeKind::tkFloat, nullptr, {});
   EXPECT_EQ(plain->ResultTypeName(), "Double");
   plain->FResultClassName = "TSomething";
   EXPECT_EQ(plain->ResultTypeName(), "TSomething");
+  TvxMethod* library =
+      gadget->DefineMethod("Lib", 0, TvxTypeKind::tkClass, TvxScripterLibrary::StaticClass(), {});
+  EXPECT_TRUE(library->ReturnsLibrary());
 }
 
 TEST_F(RttiBindingTest, RedefiningWithIncludeAddsOnlyNewNames) {

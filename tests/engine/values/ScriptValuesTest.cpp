@@ -7,6 +7,7 @@
 
 #include <cfenv>
 #include <memory>
+#include <new>
 
 namespace zt {
 namespace {
@@ -158,6 +159,31 @@ TEST(ScriptValuesTest, ForgedStaleAndMistypedObjectReferencesRaise) {
   EXPECT_THROW(VariantToObject(Variant::FromInt64(12345)), EInvalidObjectReference);
   EXPECT_THROW(VariantToObject(Variant(true)), EInvalidObjectReference);  // address 1
   EXPECT_THROW(VariantToObject(Variant("4096")), EInvalidObjectReference);
+}
+
+TEST(ScriptValuesTest, AReferenceToAFreedObjectStaysInvalidWhenItsAddressIsReused) {
+  // The storage is kept, so the second object is built at exactly the address of the first.
+  alignas(TShape) unsigned char storage[sizeof(TShape)];
+  auto* first = new (storage) TShape();
+  const Variant stale = ObjectToVariant(first);
+  Variant copied = stale;
+  const Variant held = VarArrayOf({stale});
+  first->~TShape();
+  auto* second = new (storage) TShape();
+  ASSERT_EQ(static_cast<void*>(second), static_cast<void*>(first));
+  EXPECT_THROW(VariantToObject(stale), EInvalidObjectReference);
+  EXPECT_THROW(VariantToObject(copied), EInvalidObjectReference);
+  EXPECT_THROW(VariantToObject(VarArrayGet(held, {0})), EInvalidObjectReference);
+  EXPECT_THROW(VariantToObject(Variant::Reference(&copied)), EInvalidObjectReference);
+  // The new object's own reference works, and so does its address as a plain integer (one that
+  // went through arithmetic or text carries no serial number).
+  EXPECT_EQ(VariantToObject(ObjectToVariant(second)), second);
+  EXPECT_EQ(VariantToObject(Variant::FromInt64(stale.AsInt64Unchecked())), second);
+  // The stale reference still reads as the same number.
+  EXPECT_EQ(stale.AsInt64(), ObjectToVariant(second).AsInt64());
+  copied.SetInt64(stale.AsInt64Unchecked());
+  EXPECT_EQ(VariantToObject(copied), second);
+  second->~TShape();
 }
 
 TEST(ScriptValuesTest, TextsAndKindTests) {
