@@ -64,6 +64,10 @@ TParsingResults TvxSyntaxParser::CheckLanguage() {
   PrepareFirstCharTable();
   FDepth = 0;
   FStackFloor = NativeStackFloor(kMatchStackReserve);
+  FDepthLimit = FStackFloor ? static_cast<int32_t>(std::min<std::size_t>(
+                                  kMaxMatchDepth, NativeStackRoom(FStackFloor) /
+                                                      (kMatchLevelBytes * kNativeFrameScale)))
+                            : kMaxMatchDepthUnknownStack;
   FLastRemarkEnd = 0;
   FParsing = true;
   try {

@@ -33,10 +33,15 @@ class TvxSyntaxParser : public TComponent {
   ZT_CLASS(TvxSyntaxParser, TComponent)
  public:
   // Matcher calls nest with the source's nesting (a case branch takes three levels, an else-if
-  // link six). Generated code reaches thousands of levels; the parse ends in a syntax error at
-  // the position reached past this depth, or earlier when the thread's stack gets short
-  // (kMatchStackReserve bytes left), instead of exhausting the stack.
+  // link six), and generated code reaches thousands of levels. A parse goes as deep as the
+  // thread's stack holds at kMatchLevelBytes a level (scaled for builds with larger frames),
+  // keeping kMatchStackReserve bytes free, up to kMaxMatchDepth; where the stack's end is not
+  // known, up to kMaxMatchDepthUnknownStack. Deeper nesting ends in a syntax error at the
+  // position reached instead of exhausting the stack. The limit is fixed when a parse starts,
+  // so a parse with replayed attempts ends where one without them ends.
   static constexpr int32_t kMaxMatchDepth = 40000;
+  static constexpr int32_t kMaxMatchDepthUnknownStack = 2500;
+  static constexpr std::size_t kMatchLevelBytes = 512;
   static constexpr std::size_t kMatchStackReserve = std::size_t{512} << 10;
   // Include buffers suspended at once; a handler that keeps including ends in an error.
   static constexpr int kMaxIncludeDepth = 256;
@@ -187,7 +192,8 @@ class TvxSyntaxParser : public TComponent {
   bool FParsing = false;
   uint32_t FEffort = 0;
   int32_t FDepth = 0;
-  const char* FStackFloor = nullptr;  // see kMatchStackReserve
+  int32_t FDepthLimit = kMaxMatchDepthUnknownStack;  // see kMaxMatchDepth
+  const char* FStackFloor = nullptr;                 // see kMatchStackReserve
   std::unique_ptr<TParseTreeArena> FArena;
   TNoTerminalNode* FNode = nullptr;
   TNoTerminals FNoTerminals;

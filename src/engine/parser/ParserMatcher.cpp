@@ -118,7 +118,7 @@ const TFirstCharOutcome* TvxSyntaxParser::ReplayableOutcome(int32_t ASequence, i
   if (c >= 128 || FLastRemarkEnd > APos) return nullptr;
   if (FHasRemarks && (RemarkOpenerAt(APos) || RemarkOpenerAt(APos + 1))) return nullptr;
   const TFirstCharOutcome& outcome = FFirstChar->Outcome(ASequence, c);
-  if (outcome.Kind == TFirstCharOutcome::Unknown || FDepth + outcome.MaxDepth > kMaxMatchDepth)
+  if (outcome.Kind == TFirstCharOutcome::Unknown || FDepth + outcome.MaxDepth > FDepthLimit)
     return nullptr;
   // A match that takes the character ends with input left only when more follows.
   if (outcome.Kind == TFirstCharOutcome::MatchesOne && APos + 1 > FEndPos) return nullptr;
@@ -182,7 +182,8 @@ bool TvxSyntaxParser::MatchSyntax(TNoTerminalNodes* ANodes, int32_t ASequence, i
     return false;
   }
   TDepthGuard depth(FDepth);
-  if (FDepth > kMaxMatchDepth || NativeStackBelow(FStackFloor))
+  // The stack test only guards against frames larger than the limit allowed for.
+  if (FDepth > FDepthLimit || NativeStackBelow(FStackFloor))
     throw TNestingLimit{AInputPos, ARuleIndex};
   ++FEffort;
   int32_t inputPos = AInputPos;

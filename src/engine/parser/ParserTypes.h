@@ -35,7 +35,7 @@ struct TParsingResults {
   // is reported.
   int32_t MaxInputPos = 0;
   TSyntaxResult LastResult = srNotDefined;
-  // The source nests deeper than the matcher goes (kMaxMatchDepth): the error at MaxInputPos is
+  // The source nests deeper than the matcher goes (see kMaxMatchDepth): the error at MaxInputPos is
   // that depth, not a mismatch.
   bool NestingTooDeep = false;
 };
