@@ -1,10 +1,13 @@
 #include "api/NativeFmxRegistry.h"
 
 #include "api/ScriptRegistryDefine.h"
+#include "components/GridDataBinding.h"
 #include "engine/scripter/Scripter.h"
+#include "platform/data/BlobField.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Field.h"
+#include "platform/net/IdHttpRequest.h"
 #include "platform/rtl/JsonValue.h"
 #include "platform/rtl/TBytesStream.h"
 #include "platform/rtl/TComponent.h"
@@ -18,12 +21,24 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CheckControls.h"
+#include "platform/ui/ComboEdit.h"
 #include "platform/ui/Edit.h"
+#include "platform/ui/FmxChildrenList.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/Grid.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ListBox.h"
+#include "platform/ui/ListView.h"
+#include "platform/ui/MediaPlayer.h"
+#include "platform/ui/MultiResBitmap.h"
+#include "platform/ui/OrientationSensor.h"
+#include "platform/ui/PathData.h"
 #include "platform/ui/Shapes.h"
 #include "platform/ui/StdCtrls.h"
+#include "platform/ui/StyleBook.h"
+#include "platform/ui/TouchManager.h"
 #include "runtime/ZentavoRttiBridge.h"
 
 namespace zt {
@@ -33,8 +48,7 @@ namespace {
 using namespace kinds;
 using B = TZentavoRttiBridge;
 
-// One row per class, in registration order. A row without a class names a framework class this
-// program has no counterpart of yet (its control is not built); it is skipped until it lands.
+// One row per class, in registration order.
 // clang-format off
 const TScriptClassRow kComponentClasses[] = {
     {"TForm", TForm::StaticClass()},
@@ -49,28 +63,28 @@ const TScriptClassRow kControlAndDrawingClasses[] = {
     {"TLabel", TLabel::StaticClass()},
     {"TImage", TImage::StaticClass()},
     {"TMemo", TMemo::StaticClass()},
-    {"TCheckBox", nullptr},
-    {"TRadioButton", nullptr},
-    {"TListBox", nullptr},
-    {"TComboEdit", nullptr},
-    {"TGrid", nullptr},
-    {"TColumn", nullptr},
-    {"TListView", nullptr},
-    {"TListViewItem", nullptr},
-    {"TListItemText", nullptr},
-    {"TTextObjectAppearance", nullptr},
-    {"TAppearanceListViewItems", nullptr},
+    {"TCheckBox", TCheckBox::StaticClass()},
+    {"TRadioButton", TRadioButton::StaticClass()},
+    {"TListBox", TListBox::StaticClass()},
+    {"TComboEdit", TComboEdit::StaticClass()},
+    {"TGrid", TGrid::StaticClass()},
+    {"TColumn", TColumn::StaticClass()},
+    {"TListView", TListView::StaticClass()},
+    {"TListViewItem", TListViewItem::StaticClass()},
+    {"TListItemText", TListItemText::StaticClass()},
+    {"TTextObjectAppearance", TTextObjectAppearance::StaticClass()},
+    {"TAppearanceListViewItems", TAppearanceListViewItems::StaticClass()},
     {"TCircle", TCircle::StaticClass()},
     {"TRectangle", TRectangle::StaticClass()},
     {"TBitmap", TBitmap::StaticClass()},
-    {"TMultiResBitmap", nullptr},
-    {"TMediaPlayer", nullptr},
+    {"TMultiResBitmap", TMultiResBitmap::StaticClass()},
+    {"TMediaPlayer", TMediaPlayer::StaticClass()},
     {"TCanvas", TCanvas::StaticClass()},
     {"TBitmapListAnimation", TBitmapListAnimation::StaticClass()},
     {"TTextSettings", TTextSettings::StaticClass()},
-    {"TPathData", nullptr},
-    {"TFmxChildrenList", nullptr},
-    {"TTouchManager", nullptr},
+    {"TPathData", TPathData::StaticClass()},
+    {"TFmxChildrenList", TFmxChildrenList::StaticClass()},
+    {"TTouchManager", TTouchManager::StaticClass()},
     {"TStringList", TStringList::StaticClass()},
     {"TStrings", TStrings::StaticClass()},
 };
@@ -83,18 +97,31 @@ const TScriptClassRow kDataAndServiceClasses[] = {
     {"TDataSource", TDataSource::StaticClass()},
     {"TDataSet", TDataSet::StaticClass()},
     {"TField", TField::StaticClass()},
-    {"TBlobField", nullptr},
-    {"TBindingsList", nullptr},
-    {"TBindSourceDB", nullptr},
-    {"TLinkGridToDataSource", nullptr},
-    {"TIdHTTPRequest", nullptr},
+    {"TBlobField", TBlobField::StaticClass()},
+    {"TBindingsList", TBindingsList::StaticClass()},
+    {"TBindSourceDB", TBindSourceDB::StaticClass()},
+    {"TLinkGridToDataSource", TLinkGridToDataSource::StaticClass()},
+    {"TIdHTTPRequest", TIdHTTPRequest::StaticClass()},
     {"TApplication", TApplication::StaticClass()},
-    {"TStyleBook", nullptr},
-    {"TOrientationSensor", nullptr},
-    {"TCustomOrientationSensor", nullptr},
+    {"TStyleBook", TStyleBook::StaticClass()},
+    {"TOrientationSensor", TOrientationSensor::StaticClass()},
+    {"TCustomOrientationSensor", TCustomOrientationSensor::StaticClass()},
     {"TJSONArray", TJSONArray::StaticClass()},
     {"TJSONObject", TJSONObject::StaticClass()},
     {"TJSONValue", TJSONValue::StaticClass()},
+};
+
+// Classes that members of the classes above return and that scripts reach only through them (an
+// item's text objects, a list view's appearance, a multi-resolution bitmap's items). Registering
+// them lets a member chain such as Item.Objects.TextObject.Text pass the validator and resolve
+// every member, not only published properties.
+const TScriptClassRow kMemberResultClasses[] = {
+    {"TListBoxItem", TListBoxItem::StaticClass()},
+    {"TListViewItemObjects", TListViewItemObjects::StaticClass()},
+    {"TItemAppearanceProperties", TItemAppearanceProperties::StaticClass()},
+    {"TItemAppearanceObjects", TItemAppearanceObjects::StaticClass()},
+    {"TAppearanceObjects", TAppearanceObjects::StaticClass()},
+    {"TCustomBitmapItem", TCustomBitmapItem::StaticClass()},
 };
 // clang-format on
 
@@ -155,6 +182,7 @@ void TZtNativeFmxRegistry::RegisterTo(TvxCustomScripter* AScripter) {
   DefineStringsFileMembers(Entry(AScripter, "TStrings"));
   DefineStringListMembers(Entry(AScripter, "TStringList"));
   DefineClassRows(AScripter, kDataAndServiceClasses);
+  DefineClassRows(AScripter, kMemberResultClasses);
 }
 
 }  // namespace zt

@@ -12,6 +12,7 @@
 #include "platform/rtl/TValue.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/TouchManager.h"
 #include "runtime/BridgeHooks.h"
 #include "runtime/LegacyBasisForm.h"
 #include "runtime/ZentavoRttiBridge.h"
@@ -187,14 +188,22 @@ void TZentavoRttiBridge::FormRemoveGridBindingProc(TvxVirtualMachine* AMachine) 
   delete form->FindComponent(QStringLiteral("BS_") + name);
 }
 
-// Touch managers with interactive gestures exist only where the platform offers them; on the
-// desktop a form has none, so the manager reads nil and gestures are not added.
 void TZentavoRttiBridge::FormZtTouchProc(TvxVirtualMachine* AMachine) {
-  AMachine->ReturnOutputArg(ObjectToVariant(nullptr));
+  TForm* form = CurrentForm(AMachine);
+  AMachine->ReturnOutputArg(ObjectToVariant(form ? form->Touch() : nullptr));
 }
 
+// Gestures are only added, never removed. The desktop's gesture recognition does not consult
+// the set; it is kept so that scripts read back what they asked for.
 void TZentavoRttiBridge::FormZtSetTouchIGProc(TvxVirtualMachine* AMachine) {
-  if (AMachine->InputArgCount() > 1) CheckedCast<TControl>(InputObject(AMachine, 1));
+  const int gesture = AMachine->GetInputArgAsInteger(0);
+  TControl* control =
+      AMachine->InputArgCount() > 1 ? CheckedCast<TControl>(InputObject(AMachine, 1)) : nullptr;
+  if (control) {
+    control->Touch()->AddInteractiveGesture(gesture);
+  } else if (TForm* form = CurrentForm(AMachine)) {
+    form->Touch()->AddInteractiveGesture(gesture);
+  }
 }
 
 void TZentavoRttiBridge::FormNoOpProc(TvxVirtualMachine* AMachine) {}

@@ -1,5 +1,7 @@
 #include "platform/data/DataSet.h"
 
+#include "platform/data/BlobField.h"
+
 #include "platform/rtl/RttiBuilder.h"
 #include "platform/rtl/VariantArray.h"
 
@@ -58,7 +60,10 @@ void TDataSet::SetActive(bool value) {
 void TDataSet::CreateFields() {
   FFields.clear();
   for (int i = 0; i < FFieldDefs.Count(); ++i)
-    FFields.push_back(std::make_unique<TField>(this, FFieldDefs.Items(i), i));
+    if (TBlobField::IsBlobType(FFieldDefs.Items(i).DataType))
+      FFields.push_back(std::make_unique<TBlobField>(this, FFieldDefs.Items(i), i));
+    else
+      FFields.push_back(std::make_unique<TField>(this, FFieldDefs.Items(i), i));
   const std::size_t width = FFields.size();
   for (auto& row : FRows) row.resize(width, Variant::Null());
 }

@@ -1,5 +1,7 @@
 #include "platform/ui/Canvas.h"
 
+#include "platform/rtl/RttiBuilder.h"
+
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/TextLayout.h"
 
@@ -362,6 +364,25 @@ QPainterPath RoundRectSidesPath(const TRectF& r, float xRadius, float yRadius, T
     if (tl > 0) path.arcTo(tlBox, 180, -45);
   }
   return path;
+}
+
+// Scripts reach the canvas in paint events; outside a paint cycle drawing does nothing.
+ZT_RTTI_CLASS(TCanvas) {
+  using C = TCanvas;
+  b.SelfMethod("FillPath",
+               [](C& self, TPathData* path, float opacity) {
+                 if (path) self.FillPath(path->Points(), opacity);
+               },
+               {"APath", "AOpacity"});
+  b.SelfMethod("DrawPath",
+               [](C& self, TPathData* path, float opacity) {
+                 if (path) self.DrawPath(path->Points(), opacity);
+               },
+               {"APath", "AOpacity"});
+  b.Public();
+  b.Property("Fill", &C::Fill);
+  b.Property("Stroke", &C::Stroke);
+  b.Property("Font", &C::Font);
 }
 
 }  // namespace zt

@@ -7,6 +7,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/ControlItem.h"
 #include "platform/ui/Root.h"
+#include "platform/ui/TouchManager.h"
 
 #include <QGraphicsScene>
 #include <QTransform>
@@ -423,8 +424,14 @@ void TControl::SetFocus() {
   if (auto* root = Root()) root->SetFocused(this);
 }
 
+TTouchManager* TControl::Touch() {
+  if (!FTouch) FTouch = std::make_unique<TTouchManager>();
+  return FTouch.get();
+}
+
 ZT_RTTI_CLASS(TControl) {
   b.Public();
+  b.Property("Touch", &TControl::Touch);
   b.Property("AbsoluteOpacity", &TControl::AbsoluteOpacity);
   b.Property("AbsoluteEnabled", &TControl::AbsoluteEnabled);
   b.Property("IsFocused", &TControl::IsFocused);

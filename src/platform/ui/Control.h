@@ -16,6 +16,7 @@ namespace zt {
 
 class TCanvas;
 class TControlItem;
+class TTouchManager;
 
 // A visual object: float geometry in its parent's coordinates, align layout, visibility,
 // inherited opacity and enabling, hit testing, focus and input events. Each control owns one
@@ -84,6 +85,8 @@ class TControl : public TFmxObject {
   void SetTabOrder(int t) { FTabOrder = t; }
   bool TabStop() const { return FTabStop; }
   void SetTabStop(bool t) { FTabStop = t; }
+  // The control's touch settings; made on first use.
+  TTouchManager* Touch();
 
   // Tree.
   TControl* ParentControl() const;
@@ -194,6 +197,7 @@ class TControl : public TFmxObject {
   TRectF FScaleRatio;
   TCanvas* FCanvas = nullptr;
   std::unique_ptr<TControlItem> FItem;
+  std::unique_ptr<TTouchManager> FTouch;
 };
 
 // Lays out the child controls of `parent` in a frame of `size` with `padding`; forms and controls

@@ -3,6 +3,7 @@
 #include "platform/rtl/RttiBuilder.h"
 
 #include "platform/rtl/Exception.h"
+#include "platform/ui/FmxChildrenList.h"
 #include "platform/ui/Root.h"
 
 #include <algorithm>
@@ -27,6 +28,11 @@ void TFmxObject::BeginDestruction() {
 
 void TFmxObject::Detach() {
   if (FParent) FParent->RemoveObject(this);
+}
+
+TFmxChildrenList* TFmxObject::ChildrenList() {
+  if (!FChildrenList) FChildrenList = std::make_unique<TFmxChildrenList>(this);
+  return FChildrenList.get();
 }
 
 TFmxObject* TFmxObject::Child(int index) const {
@@ -143,6 +149,7 @@ ZT_RTTI_CLASS(TFmxObject) {
   b.Public();
   b.Property("Parent", &TFmxObject::Parent, &TFmxObject::SetParent);
   b.Property("ChildrenCount", &TFmxObject::ChildrenCount);
+  b.Property("Children", &TFmxObject::ChildrenList);
   b.Property("Index", &TFmxObject::Index, &TFmxObject::SetIndex);
   b.Method("AddObject", &TFmxObject::AddObject, {"AObject"});
   b.Method("InsertObject", &TFmxObject::InsertObject, {"Index", "AObject"});

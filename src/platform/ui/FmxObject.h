@@ -3,11 +3,13 @@
 #include "platform/rtl/TComponent.h"
 
 #include <QString>
+#include <memory>
 #include <vector>
 
 namespace zt {
 
 class IRoot;
+class TFmxChildrenList;
 
 // Base of everything in a form's tree: forms, controls, shapes, effects, animations. Besides its
 // owner (who frees it) each object has a parent (whose children it is, in a z-order) and frees its
@@ -26,6 +28,8 @@ class TFmxObject : public TComponent {
   const std::vector<TFmxObject*>& Children() const { return FChildren; }
   int ChildrenCount() const { return int(FChildren.size()); }
   TFmxObject* Child(int index) const;
+  // The children as a list object for scripts; made on first use.
+  TFmxChildrenList* ChildrenList();
 
   void AddObject(TFmxObject* child);
   void InsertObject(int index, TFmxObject* child);
@@ -89,6 +93,7 @@ class TFmxObject : public TComponent {
   bool FDestroying = false;
   QString FTagString;
   float FTagFloat = 0;
+  std::unique_ptr<TFmxChildrenList> FChildrenList;
 };
 
 }  // namespace zt

@@ -7,6 +7,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/FormWindow.h"
+#include "platform/ui/TouchManager.h"
 #include "platform/ui/UiExceptions.h"
 
 #include <QEventLoop>
@@ -597,9 +598,15 @@ QGraphicsView* TCustomForm::View() const {
   return FView.get();
 }
 
+TTouchManager* TCustomForm::Touch() {
+  if (!FTouch) FTouch = std::make_unique<TTouchManager>();
+  return FTouch.get();
+}
+
 ZT_RTTI_CLASS(TCustomForm) {
   b.Constructor<TComponent*>("CreateNew", {"AOwner"});
   b.Public();
+  b.Property("Touch", &TCustomForm::Touch);
   b.Property("Active", &TCustomForm::Active);
   b.Property("ActiveControl", &TCustomForm::ActiveControl, &TCustomForm::SetActiveControl);
   b.Property("ModalResult", &TCustomForm::ModalResult, &TCustomForm::SetModalResult);

@@ -20,6 +20,7 @@ namespace zt {
 
 class TFormRootItem;
 class TFormView;
+class TTouchManager;
 
 // Ordinals are the original's.
 enum class TCloseAction { caNone, caHide, caFree, caMinimize };
@@ -89,6 +90,8 @@ class TCustomForm : public TFmxObject, public IRoot {
   TFormPosition Position() const { return FPosition; }
   void SetPosition(TFormPosition p);
   TBrush* Fill() { return &FFill; }
+  // The form's touch settings; made on first use.
+  TTouchManager* Touch();
   TBounds* Padding() { return &FPadding; }
   bool KeyPreview() const { return FKeyPreview; }
   void SetKeyPreview(bool k) { FKeyPreview = k; }
@@ -213,6 +216,7 @@ class TCustomForm : public TFmxObject, public IRoot {
   std::unique_ptr<QGraphicsScene> FScene;
   std::unique_ptr<TFormRootItem> FRootItem;
   std::unique_ptr<TFormView> FView;
+  std::unique_ptr<TTouchManager> FTouch;
 };
 
 class TForm : public TCustomForm {

@@ -8,73 +8,118 @@
 namespace zt {
 
 ZT_DEFINE_CLASS(TColumn, TFmxObject)
-ZT_DEFINE_CLASS(TStringGrid, TControl)
+ZT_DEFINE_CLASS(TGrid, TControl)
+ZT_DEFINE_CLASS(TStringGrid, TGrid)
 
-int TColumn::Index() const {
-  auto* grid = dynamic_cast<TStringGrid*>(Parent());
-  if (!grid) return -1;
-  for (int i = 0; i < grid->ColumnCount(); ++i)
-    if (grid->Columns(i) == this) return i;
-  return -1;
+int TColumn::ColumnIndex() const {
+  auto* grid = dynamic_cast<TGrid*>(Parent());
+  return grid ? grid->ColumnIndexOf(this) : -1;
 }
 
-TStringGrid::TStringGrid(TComponent* owner) : TControl(owner) {
+void TColumn::SetVisible(bool visible) {
+  if (FVisible == visible) return;
+  FVisible = visible;
+  Changed();
+}
+
+void TColumn::Changed() {
+  if (auto* grid = dynamic_cast<TGrid*>(Parent())) grid->Repaint();
+}
+
+TGrid::TGrid(TComponent* owner) : TControl(owner) {
   SetSize(320, 200);
   SetCanFocus(true);
   SetClipChildren(true);
 }
 
-void TStringGrid::SetColumnCount(int count) {
+void TGrid::SetColumnCount(int count) {
   count = std::max(0, count);
-  while (int(FColumns.size()) > count) {
-    TColumn* last = FColumns.back();
-    FColumns.pop_back();
-    delete last;
-  }
+  // Freeing a column takes it out of the grid (DoRemoveObject) with its cells.
+  while (int(FColumns.size()) > count) delete FColumns.back();
   while (int(FColumns.size()) < count) {
     auto* column = new TColumn(this);
     column->SetStored(false);
     column->SetParent(this);
-    FColumns.push_back(column);
   }
-  for (auto& row : FCells) row.resize(FColumns.size());
-  if (FCol >= count) FCol = -1;
   Repaint();
 }
 
-void TStringGrid::SetRowCount(int count) {
+TColumn* TGrid::AddColumn(const QString& header) {
+  auto* column = new TColumn(Owner() ? Owner() : this);
+  column->SetHeader(header);
+  column->SetParent(this);
+  return column;
+}
+
+void TGrid::ClearColumns() {
+  SetColumnCount(0);
+}
+
+int TGrid::ColumnIndexOf(const TColumn* column) const {
+  const auto it = std::find(FColumns.begin(), FColumns.end(), column);
+  return it == FColumns.end() ? -1 : int(it - FColumns.begin());
+}
+
+void TGrid::DoAddObject(TFmxObject* child, int index) {
+  TControl::DoAddObject(child, index);
+  auto* column = dynamic_cast<TColumn*>(child);
+  if (!column || ColumnIndexOf(column) >= 0) return;
+  FColumns.push_back(column);
+  for (auto& row : FCells) row.resize(FColumns.size());
+  Repaint();
+}
+
+void TGrid::DoRemoveObject(TFmxObject* child) {
+  const int index = ColumnIndexOf(dynamic_cast<TColumn*>(child));
+  if (index >= 0) {
+    FColumns.erase(FColumns.begin() + index);
+    for (auto& row : FCells) row.erase(row.begin() + index);
+    if (FCol == index)
+      FCol = -1;
+    else if (FCol > index)
+      --FCol;
+    Repaint();
+  }
+  TControl::DoRemoveObject(child);
+}
+
+float TGrid::ShownWidth(const TColumn* column) {
+  return column->Visible() ? column->Width() : 0;
+}
+
+void TGrid::SetRowCount(int count) {
   FRowCount = std::max(0, count);
   FCells.resize(FRowCount, std::vector<QString>(FColumns.size()));
   if (FRow >= FRowCount) FRow = -1;
   Repaint();
 }
 
-TColumn* TStringGrid::Columns(int index) const {
+TColumn* TGrid::Columns(int index) const {
   return index >= 0 && index < int(FColumns.size()) ? FColumns[index] : nullptr;
 }
 
-QString TStringGrid::Cells(int col, int row) const {
+QString TGrid::Cells(int col, int row) const {
   if (col < 0 || row < 0 || col >= ColumnCount() || row >= FRowCount) return {};
   return FCells[row][col];
 }
 
-void TStringGrid::SetCells(int col, int row, const QString& text) {
+void TGrid::SetCells(int col, int row, const QString& text) {
   if (col < 0 || row < 0 || col >= ColumnCount() || row >= FRowCount) return;
   FCells[row][col] = text;
   Repaint();
 }
 
-void TStringGrid::SetRowHeight(float height) {
+void TGrid::SetRowHeight(float height) {
   FRowHeight = std::max(1.0f, height);
   Repaint();
 }
 
-void TStringGrid::SetShowHeader(bool show) {
+void TGrid::SetShowHeader(bool show) {
   FShowHeader = show;
   Repaint();
 }
 
-void TStringGrid::SelectCell(int col, int row) {
+void TGrid::SelectCell(int col, int row) {
   if (col == FCol && row == FRow) return;
   FCol = col;
   FRow = row;
@@ -82,21 +127,21 @@ void TStringGrid::SelectCell(int col, int row) {
   if (OnSelChanged) OnSelChanged(this);
 }
 
-TRectF TStringGrid::CellRect(int col, int row) const {
+TRectF TGrid::CellRect(int col, int row) const {
   float left = 0;
-  for (int i = 0; i < col && i < ColumnCount(); ++i) left += FColumns[i]->Width();
+  for (int i = 0; i < col && i < ColumnCount(); ++i) left += ShownWidth(FColumns[i]);
   const float top = HeaderHeight() + row * FRowHeight - FTopOffset;
-  const float width = col >= 0 && col < ColumnCount() ? FColumns[col]->Width() : 0;
+  const float width = col >= 0 && col < ColumnCount() ? ShownWidth(FColumns[col]) : 0;
   return {left, top, left + width, top + FRowHeight};
 }
 
-bool TStringGrid::CellAt(TPointF local, int& col, int& row) const {
+bool TGrid::CellAt(TPointF local, int& col, int& row) const {
   if (local.Y < HeaderHeight()) return false;
   row = int((local.Y - HeaderHeight() + FTopOffset) / FRowHeight);
   if (row < 0 || row >= FRowCount) return false;
   float left = 0;
   for (int i = 0; i < ColumnCount(); ++i) {
-    const float right = left + FColumns[i]->Width();
+    const float right = left + ShownWidth(FColumns[i]);
     if (local.X >= left && local.X < right) {
       col = i;
       return true;
@@ -106,7 +151,7 @@ bool TStringGrid::CellAt(TPointF local, int& col, int& row) const {
   return false;
 }
 
-void TStringGrid::MouseDown(TMouseButton button, TShiftState shift, float x, float y) {
+void TGrid::MouseDown(TMouseButton button, TShiftState shift, float x, float y) {
   TControl::MouseDown(button, shift, x, y);
   if (button != TMouseButton::mbLeft || !IsLiveObject(this)) return;
   int col = -1, row = -1;
@@ -115,12 +160,12 @@ void TStringGrid::MouseDown(TMouseButton button, TShiftState shift, float x, flo
   if (IsLiveObject(this) && OnCellClick) OnCellClick(Columns(col), row);
 }
 
-void TStringGrid::DblClick() {
+void TGrid::DblClick() {
   TControl::DblClick();
   if (IsLiveObject(this) && FRow >= 0 && OnCellDblClick) OnCellDblClick(Columns(FCol), FRow);
 }
 
-void TStringGrid::MouseWheel(TShiftState shift, int delta, bool& handled) {
+void TGrid::MouseWheel(TShiftState shift, int delta, bool& handled) {
   TControl::MouseWheel(shift, delta, handled);
   if (handled) return;
   const float content = FRowCount * FRowHeight;
@@ -130,7 +175,7 @@ void TStringGrid::MouseWheel(TShiftState shift, int delta, bool& handled) {
   Repaint();
 }
 
-void TStringGrid::Paint() {
+void TGrid::Paint() {
   TCanvas* c = Canvas();
   c->Fill()->SetKind(TBrushKind::Solid);
   c->Fill()->SetColor(TAlphaColors::White);
@@ -142,7 +187,7 @@ void TStringGrid::Paint() {
   for (int row = 0; row < FRowCount; ++row) {
     for (int col = 0; col < ColumnCount(); ++col) {
       const TRectF r = CellRect(col, row);
-      if (r.Bottom < HeaderHeight() || r.Top > Height()) continue;
+      if (r.Bottom < HeaderHeight() || r.Top > Height() || r.Width() <= 0) continue;
       if (row == FRow) {
         c->Fill()->SetColor(col == FCol ? 0xFFBFDBFE : 0xFFEFF6FF);
         c->FillRect(r, 0, 0, kAllCorners, 1);
@@ -158,6 +203,7 @@ void TStringGrid::Paint() {
   if (FShowHeader) {
     for (int col = 0; col < ColumnCount(); ++col) {
       TRectF r = CellRect(col, 0);
+      if (r.Width() <= 0) continue;
       r.Top = 0;
       r.Bottom = FRowHeight;
       c->Fill()->SetColor(0xFFF3F4F6);
@@ -175,16 +221,22 @@ void TStringGrid::Paint() {
 
 ZT_RTTI_CLASS(TColumn) {
   using C = TColumn;
+  b.Public();
+  b.Property("Index", &C::ColumnIndex);
   b.Published();
   b.Property("Header", &C::Header, &C::SetHeader);
   b.Property("Width", &C::Width, &C::SetWidth);
+  b.Property("Visible", &C::Visible, &C::SetVisible).Default(true);
+  b.Property("ReadOnly", &C::ReadOnly, &C::SetReadOnly).Default(false);
 }
 
-ZT_RTTI_CLASS(TStringGrid) {
-  using C = TStringGrid;
+ZT_RTTI_CLASS(TGrid) {
+  using C = TGrid;
   b.Constructor<TComponent*>("Create", {"AOwner"});
   b.Method("SelectCell", &C::SelectCell, {"ACol", "ARow"});
   b.Method("Columns", &C::Columns, {"AIndex"});
+  b.Method("AddColumn", &C::AddColumn, {"AHeader"});
+  b.Method("ClearColumns", &C::ClearColumns);
   b.Public();
   b.Property("Col", &C::Col);
   b.Property("Row", &C::Row);
@@ -199,5 +251,7 @@ ZT_RTTI_CLASS(TStringGrid) {
   b.Event("OnCellClick", &C::OnCellClick);
   b.Event("OnCellDblClick", &C::OnCellDblClick);
 }
+
+ZT_RTTI_CLASS(TStringGrid) {}
 
 }  // namespace zt

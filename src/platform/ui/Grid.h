@@ -9,8 +9,9 @@
 
 namespace zt {
 
-// One column of a grid: its header text and width. Columns are the grid's first children, so a
-// column's index among them is its column number.
+// One column of a grid: its header text and width. A column joins its grid by becoming its child
+// (a script creates one and sets its Parent, or the grid makes them for ColumnCount); its number
+// is its place among the grid's columns.
 class TColumn : public TFmxObject {
   ZT_CLASS(TColumn, TFmxObject)
  public:
@@ -20,25 +21,40 @@ class TColumn : public TFmxObject {
   float Width() const { return FWidth; }
   void SetWidth(float width) { FWidth = width < 0 ? 0 : width; }
   // The column's number in its grid, -1 outside one.
-  int Index() const;
+  int ColumnIndex() const;
+  bool Visible() const { return FVisible; }
+  void SetVisible(bool visible);
+  bool ReadOnly() const { return FReadOnly; }
+  void SetReadOnly(bool value) { FReadOnly = value; }
 
  private:
+  void Changed();
+
   QString FHeader;
   float FWidth = 64;
+  bool FVisible = true;
+  bool FReadOnly = false;
 };
 
 // The framework's cell click (TCellClick): the column is passed as a TColumn.
 using TCellClickEvent = TCellClick;
 
 // A grid of text cells with a header line: columns of their own width, rows of one height, a
-// selected cell, and vertical scrolling by the wheel.
-class TStringGrid : public TControl {
-  ZT_CLASS(TStringGrid, TControl)
+// selected cell, and vertical scrolling by the wheel. The grid keeps the cells' texts itself, so
+// a script fills it by Cells or a binding fills it from a dataset.
+class TGrid : public TControl {
+  ZT_CLASS(TGrid, TControl)
  public:
-  explicit TStringGrid(TComponent* owner = nullptr);
+  explicit TGrid(TComponent* owner = nullptr);
 
   int ColumnCount() const { return int(FColumns.size()); }
+  // Adds or frees columns at the end.
   void SetColumnCount(int count);
+  // A new column owned by the grid's owner, with that header, appended.
+  TColumn* AddColumn(const QString& header);
+  void ClearColumns();
+  // Index of a column among the grid's columns, -1 for another.
+  int ColumnIndexOf(const TColumn* column) const;
   int RowCount() const { return FRowCount; }
   void SetRowCount(int count);
   TColumn* Columns(int index) const;
@@ -70,11 +86,16 @@ class TStringGrid : public TControl {
 
  protected:
   void Paint() override;
+  void DoAddObject(TFmxObject* child, int index) override;
+  void DoRemoveObject(TFmxObject* child) override;
 
  private:
+  friend class TColumn;
   float HeaderHeight() const { return FShowHeader ? FRowHeight : 0; }
+  // A hidden column takes no room.
+  static float ShownWidth(const TColumn* column);
 
-  std::vector<TColumn*> FColumns;            // children of the grid
+  std::vector<TColumn*> FColumns;            // children of the grid, in joining order
   std::vector<std::vector<QString>> FCells;  // [row][col]
   int FRowCount = 0;
   float FRowHeight = 24;
@@ -82,6 +103,13 @@ class TStringGrid : public TControl {
   int FCol = -1;
   int FRow = -1;
   float FTopOffset = 0;
+};
+
+// The grid whose cells are texts, as forms and scripts know it.
+class TStringGrid : public TGrid {
+  ZT_CLASS(TStringGrid, TGrid)
+ public:
+  explicit TStringGrid(TComponent* owner = nullptr) : TGrid(owner) {}
 };
 
 }  // namespace zt

@@ -14,6 +14,12 @@ ZT_DEFINE_CLASS(TImage, TControl)
 
 TImage::TImage(TComponent* owner) : TControl(owner) {
   FBitmap.OnChanged = [this] { Repaint(); };
+  FMultiResBitmap.OnChanged = [this] { Repaint(); };
+}
+
+const TBitmap* TImage::ShownBitmap() const {
+  if (!FBitmap.IsEmpty()) return &FBitmap;
+  return FMultiResBitmap.BestBitmap();
 }
 
 void TImage::SetWrapMode(TImageWrapMode m) {
@@ -23,7 +29,9 @@ void TImage::SetWrapMode(TImageWrapMode m) {
 
 TRectF TImage::PlacedRect() const {
   const TRectF r = LocalRect();
-  const float bw = float(FBitmap.Width()), bh = float(FBitmap.Height());
+  const TBitmap* shown = ShownBitmap();
+  if (!shown) return {};
+  const float bw = float(shown->Width()), bh = float(shown->Height());
   if (bw <= 0 || bh <= 0) return {};
   auto centred = [&](float w, float h) {
     return TRectF::FromBounds((r.Width() - w) / 2, (r.Height() - h) / 2, w, h);
@@ -50,22 +58,24 @@ TRectF TImage::PlacedRect() const {
 }
 
 void TImage::Paint() {
-  if (FBitmap.IsEmpty()) return;
-  const TRectF source = TRectF::FromBounds(0, 0, float(FBitmap.Width()), float(FBitmap.Height()));
+  const TBitmap* shown = ShownBitmap();
+  if (!shown) return;
+  const TRectF source = TRectF::FromBounds(0, 0, float(shown->Width()), float(shown->Height()));
   if (FWrapMode == TImageWrapMode::Tile) {
     Canvas()->Painter()->drawTiledPixmap(LocalRect().ToQRectF(),
-                                         QPixmap::fromImage(FBitmap.Image()));
+                                         QPixmap::fromImage(shown->Image()));
     return;
   }
   Canvas()->SaveState();
   Canvas()->IntersectClipRect(LocalRect());
-  Canvas()->DrawBitmap(FBitmap, source, PlacedRect(), 1);
+  Canvas()->DrawBitmap(*shown, source, PlacedRect(), 1);
   Canvas()->RestoreState();
 }
 
 ZT_RTTI_CLASS(TImage) {
   b.Published();
   b.Property("Bitmap", [](TImage& i) { return i.Bitmap(); });
+  b.Property("MultiResBitmap", [](TImage& i) { return i.MultiResBitmap(); });
   b.Property("WrapMode", &TImage::WrapMode, &TImage::SetWrapMode);
 }
 

@@ -3,6 +3,7 @@
 #include "platform/rtl/RttiDeclare.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Control.h"
+#include "platform/ui/MultiResBitmap.h"
 
 namespace zt {
 
@@ -10,13 +11,17 @@ namespace zt {
 enum class TImageWrapMode { Original, Fit, Stretch, Tile, Center, Place };
 ZT_RTTI_ENUM(TImageWrapMode, Original, Fit, Stretch, Tile, Center, Place)
 
-// Shows a bitmap in the control's bounds, placed by its wrap mode.
+// Shows a bitmap in the control's bounds, placed by its wrap mode. While Bitmap is empty it shows
+// the best picture of MultiResBitmap.
 class TImage : public TControl {
   ZT_CLASS(TImage, TControl)
  public:
   explicit TImage(TComponent* owner = nullptr);
 
   TBitmap* Bitmap() { return &FBitmap; }
+  TMultiResBitmap* MultiResBitmap() { return &FMultiResBitmap; }
+  // The picture painted: Bitmap, or the multi-resolution one; nil when there is none.
+  const TBitmap* ShownBitmap() const;
   TImageWrapMode WrapMode() const { return FWrapMode; }
   void SetWrapMode(TImageWrapMode m);
   // Where the bitmap is drawn in local coordinates for the current size and wrap mode.
@@ -27,6 +32,7 @@ class TImage : public TControl {
 
  private:
   TBitmap FBitmap;
+  TMultiResBitmap FMultiResBitmap;
   TImageWrapMode FWrapMode = TImageWrapMode::Fit;
 };
 

@@ -1,7 +1,10 @@
 #include "platform/ui/ListBox.h"
 
 #include "platform/rtl/RttiBuilder.h"
+#include "platform/rtl/TStringList.h"
 #include "platform/ui/Canvas.h"
+
+#include <algorithm>
 
 namespace zt {
 
@@ -15,6 +18,7 @@ TListBoxItem::TListBoxItem(TComponent* owner) : TControl(owner) {
 void TListBoxItem::SetText(const QString& text) {
   FText = text;
   Repaint();
+  if (auto* list = ObjectAs<TListBox>(Parent())) list->ItemTextChanged();
 }
 
 bool TListBoxItem::IsSelected() const {
@@ -58,10 +62,57 @@ void TListBoxItem::Paint() {
   c->DrawLine({0, r.Bottom - 0.5f}, {r.Right, r.Bottom - 0.5f}, 1);
 }
 
-TListBox::TListBox(TComponent* owner) : TControl(owner) {
+TListBox::TListBox(TComponent* owner) : TControl(owner), FStrings(std::make_unique<TStringList>()) {
   SetSize(200, 200);
   SetHitTest(true);
   SetClipChildren(true);
+  FStrings->OnChange = TNotifyEvent::Bind<&TListBox::StringsChanged>(this);
+}
+
+TListBox::~TListBox() {
+  FStrings->OnChange = {};
+  // The rows go with the base; their captions need no mirroring any more.
+  FSyncing = true;
+}
+
+void TListBox::SetItemHeight(float height) {
+  FItemHeight = std::max(1.0f, height);
+  LayoutItems();
+}
+
+// Items was edited: row i takes string i, missing rows are added, extra rows freed.
+void TListBox::StringsChanged(TObject*) {
+  if (FSyncing) return;
+  FSyncing = true;
+  std::vector<TListBoxItem*> rows = Items();
+  const int count = FStrings->Count();
+  for (int i = 0; i < count; ++i) {
+    if (i < int(rows.size()))
+      rows[std::size_t(i)]->SetText(FStrings->Strings(i));
+    else
+      AddItem(FStrings->Strings(i));
+  }
+  for (std::size_t i = std::size_t(count); i < rows.size(); ++i) delete rows[i];
+  FSyncing = false;
+  if (FItemIndex >= Count()) FItemIndex = -1;
+  LayoutItems();
+}
+
+// Rows were added, removed or renamed directly: Items follows.
+void TListBox::RowsChanged() {
+  if (FSyncing || IsDestroying()) return;
+  FSyncing = true;
+  QStringList texts;
+  for (TListBoxItem* row : Items()) texts << row->Text();
+  FStrings->BeginUpdate();
+  FStrings->Clear();
+  for (const QString& text : texts) FStrings->Add(text);
+  FStrings->EndUpdate();
+  FSyncing = false;
+}
+
+void TListBox::ItemTextChanged() {
+  RowsChanged();
 }
 
 std::vector<TListBoxItem*> TListBox::Items() const {
@@ -103,11 +154,13 @@ void TListBox::SetItemIndex(int index) {
 
 void TListBox::DoAddObject(TFmxObject* child, int index) {
   TControl::DoAddObject(child, index);
+  if (ObjectAs<TListBoxItem>(child)) RowsChanged();
   LayoutItems();
 }
 
 void TListBox::DoRemoveObject(TFmxObject* child) {
   TControl::DoRemoveObject(child);
+  if (ObjectAs<TListBoxItem>(child)) RowsChanged();
   if (FItemIndex >= Count()) FItemIndex = -1;
   LayoutItems();
 }
@@ -134,16 +187,28 @@ void TListBox::Paint() {
 
 ZT_RTTI_CLASS(TListBoxItem) {
   using C = TListBoxItem;
+  b.Constructor<TComponent*>("Create", {"AOwner"});
+  b.Public();
+  b.Property("IsSelected", &C::IsSelected);
   b.Published();
   b.Property("Text", &C::Text, &C::SetText);
 }
 
 ZT_RTTI_CLASS(TListBox) {
   using C = TListBox;
+  b.Constructor<TComponent*>("Create", {"AOwner"});
   b.Method("Clear", &C::Clear);
   b.Method("ItemByIndex", &C::ItemByIndex, {"Index"});
+  // Project units reach Items.Add under this name (the runtime rewrites "x.Items.Add(").
+  b.SelfMethod("AddItem", [](C& self, const QString& text) { return self.ItemsList()->Add(text); },
+               {"AText"});
+  b.Public();
   b.Property("Count", &C::Count);
+  b.Property("Selected", &C::Selected);
+  b.IndexedProperty("ListItems", &C::ItemByIndex, nullptr, false, {"Index"});
   b.Published();
+  b.Property("Items", &C::ItemsList);
+  b.Property("ItemHeight", &C::ItemHeight, &C::SetItemHeight);
   b.Property("ItemIndex", &C::ItemIndex, &C::SetItemIndex);
   b.Event("OnChange", &C::OnChange);
 }

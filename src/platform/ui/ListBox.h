@@ -4,7 +4,11 @@
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Control.h"
 
+#include <memory>
+
 namespace zt {
+
+class TStringList;
 
 // One row of a list box: a caption and an optional picture.
 class TListBoxItem : public TControl {
@@ -26,11 +30,14 @@ class TListBoxItem : public TControl {
   TBitmap FBitmap;
 };
 
-// A list of rows stacked from the top; a click on a row selects it and fires OnChange.
+// A list of rows stacked from the top; a click on a row selects it and fires OnChange. Items
+// holds the rows' captions: editing it adds, renames or frees rows, and rows added as children
+// show up in it.
 class TListBox : public TControl {
   ZT_CLASS(TListBox, TControl)
  public:
   explicit TListBox(TComponent* owner = nullptr);
+  ~TListBox() override;
 
   int Count() const;
   TListBoxItem* ItemByIndex(int index) const;
@@ -41,6 +48,10 @@ class TListBox : public TControl {
   void SetItemIndex(int index);
   TListBoxItem* Selected() const { return ItemByIndex(FItemIndex); }
   float ItemHeight() const { return FItemHeight; }
+  void SetItemHeight(float height);
+  TStringList* ItemsList() const { return FStrings.get(); }
+  // A row's caption changed outside Items.
+  void ItemTextChanged();
 
   TNotifyEvent OnChange;
 
@@ -53,7 +64,11 @@ class TListBox : public TControl {
  private:
   void LayoutItems();
   std::vector<TListBoxItem*> Items() const;
+  void StringsChanged(TObject*);
+  void RowsChanged();
 
+  std::unique_ptr<TStringList> FStrings;
+  bool FSyncing = false;
   int FItemIndex = -1;
   float FItemHeight = 44;
 };

@@ -1,5 +1,7 @@
 #include "platform/ui/PathData.h"
 
+#include "platform/rtl/RttiBuilder.h"
+
 #include <QPainterPath>
 
 #include <optional>
@@ -252,6 +254,76 @@ void AppendToPainterPath(const TPathPoints& points, QPainterPath& out) {
         break;
     }
   }
+}
+
+ZT_DEFINE_CLASS(TPathData, TPersistent)
+
+void TPathData::StartIfEmpty(const TPointF& APoint) {
+  if (FPoints.empty()) FPoints.push_back({TPathPointKind::MoveTo, APoint});
+}
+
+void TPathData::MoveTo(const TPointF& APoint) {
+  FPoints.push_back({TPathPointKind::MoveTo, APoint});
+}
+
+void TPathData::LineTo(const TPointF& APoint) {
+  StartIfEmpty(APoint);
+  FPoints.push_back({TPathPointKind::LineTo, APoint});
+}
+
+void TPathData::CurveTo(const TPointF& AControlPoint1, const TPointF& AControlPoint2,
+                        const TPointF& AEndPoint) {
+  StartIfEmpty(AControlPoint1);
+  FPoints.push_back({TPathPointKind::CurveTo, AControlPoint1});
+  FPoints.push_back({TPathPointKind::CurveTo, AControlPoint2});
+  FPoints.push_back({TPathPointKind::CurveTo, AEndPoint});
+}
+
+void TPathData::ClosePath() {
+  if (!FPoints.empty()) FPoints.push_back({TPathPointKind::Close, {}});
+}
+
+void TPathData::Translate(float ADx, float ADy) {
+  for (TPathPoint& point : FPoints)
+    if (point.Kind != TPathPointKind::Close)
+      point.Point = {point.Point.X + ADx, point.Point.Y + ADy};
+}
+
+void TPathData::Scale(float AScaleX, float AScaleY) {
+  for (TPathPoint& point : FPoints)
+    if (point.Kind != TPathPointKind::Close)
+      point.Point = {point.Point.X * AScaleX, point.Point.Y * AScaleY};
+}
+
+void TPathData::FitToRect(const TRectF& ARect) {
+  if (FPoints.empty()) return;
+  FPoints = MapPath(FPoints, GetBounds(), ARect);
+}
+
+void TPathData::Assign(TPersistent* ASource) {
+  if (auto* other = ObjectAs<TPathData>(ASource)) {
+    FPoints = other->FPoints;
+    return;
+  }
+  TPersistent::Assign(ASource);
+}
+
+ZT_RTTI_CLASS(TPathData) {
+  using C = TPathData;
+  b.Method("Clear", &C::Clear);
+  b.Method("MoveTo", &C::MoveTo, {"P"});
+  b.Method("LineTo", &C::LineTo, {"P"});
+  b.Method("CurveTo", &C::CurveTo, {"ControlPoint1", "ControlPoint2", "EndPoint"});
+  b.Method("ClosePath", &C::ClosePath);
+  b.Method("GetBounds", &C::GetBounds);
+  b.Method("Translate", &C::Translate, {"Dx", "Dy"});
+  b.Method("Scale", &C::Scale, {"ScaleX", "ScaleY"});
+  b.Method("FitToRect", &C::FitToRect, {"ARect"});
+  b.Method("IsEmpty", &C::IsEmpty);
+  b.Public();
+  b.Property("Count", &C::Count);
+  b.Published();
+  b.Property("Data", &C::Data, &C::SetData);
 }
 
 }  // namespace zt

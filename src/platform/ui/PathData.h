@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/rtl/TPersistent.h"
 #include "platform/ui/Geometry.h"
 
 #include <QString>
@@ -34,5 +35,37 @@ TRectF PathBounds(const TPathPoints& points);
 // The path moved and scaled so that `from` maps onto `to`.
 TPathPoints MapPath(const TPathPoints& points, const TRectF& from, const TRectF& to);
 void AppendToPainterPath(const TPathPoints& points, QPainterPath& out);
+
+// A path as an object: built point by point or read from path data text, and drawn by a canvas.
+class TPathData : public TPersistent {
+  ZT_CLASS(TPathData, TPersistent)
+ public:
+  TPathData() = default;
+
+  // The path data text (absolute commands); setting it reads the text as ParsePathData does.
+  QString Data() const { return PathDataText(FPoints); }
+  void SetData(const QString& AText) { FPoints = ParsePathData(AText); }
+  const TPathPoints& Points() const { return FPoints; }
+  int Count() const { return int(FPoints.size()); }
+  bool IsEmpty() const { return FPoints.empty(); }
+  void Clear() { FPoints.clear(); }
+  void MoveTo(const TPointF& APoint);
+  // Drawing on from nothing starts at the point.
+  void LineTo(const TPointF& APoint);
+  void CurveTo(const TPointF& AControlPoint1, const TPointF& AControlPoint2,
+               const TPointF& AEndPoint);
+  void ClosePath();
+  TRectF GetBounds() const { return PathBounds(FPoints); }
+  void Translate(float ADx, float ADy);
+  void Scale(float AScaleX, float AScaleY);
+  // Moved and scaled so that the path's bounds fill the rectangle.
+  void FitToRect(const TRectF& ARect);
+  void Assign(TPersistent* ASource) override;
+
+ private:
+  void StartIfEmpty(const TPointF& APoint);
+
+  TPathPoints FPoints;
+};
 
 }  // namespace zt
