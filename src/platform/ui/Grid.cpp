@@ -11,7 +11,7 @@ ZT_DEFINE_CLASS(TColumn, TFmxObject)
 ZT_DEFINE_CLASS(TGrid, TControl)
 ZT_DEFINE_CLASS(TStringGrid, TGrid)
 
-int TColumn::ColumnIndex() const {
+int TColumn::Index() const {
   auto* grid = dynamic_cast<TGrid*>(Parent());
   return grid ? grid->ColumnIndexOf(this) : -1;
 }
@@ -70,7 +70,10 @@ void TGrid::DoAddObject(TFmxObject* child, int index) {
 }
 
 void TGrid::DoRemoveObject(TFmxObject* child) {
-  const int index = ColumnIndexOf(dynamic_cast<TColumn*>(child));
+  // A column being freed is no TColumn any more by its dynamic type: compare addresses.
+  const auto it = std::find_if(FColumns.begin(), FColumns.end(),
+                               [child](const TColumn* c) { return c == child; });
+  const int index = it == FColumns.end() ? -1 : int(it - FColumns.begin());
   if (index >= 0) {
     FColumns.erase(FColumns.begin() + index);
     for (auto& row : FCells) row.erase(row.begin() + index);
@@ -222,7 +225,7 @@ void TGrid::Paint() {
 ZT_RTTI_CLASS(TColumn) {
   using C = TColumn;
   b.Public();
-  b.Property("Index", &C::ColumnIndex);
+  b.Property("Index", &C::Index);
   b.Published();
   b.Property("Header", &C::Header, &C::SetHeader);
   b.Property("Width", &C::Width, &C::SetWidth);

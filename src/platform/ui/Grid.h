@@ -21,7 +21,7 @@ class TColumn : public TFmxObject {
   float Width() const { return FWidth; }
   void SetWidth(float width) { FWidth = width < 0 ? 0 : width; }
   // The column's number in its grid, -1 outside one.
-  int ColumnIndex() const;
+  int Index() const;
   bool Visible() const { return FVisible; }
   void SetVisible(bool visible);
   bool ReadOnly() const { return FReadOnly; }

@@ -160,7 +160,8 @@ void TListBox::DoAddObject(TFmxObject* child, int index) {
 
 void TListBox::DoRemoveObject(TFmxObject* child) {
   TControl::DoRemoveObject(child);
-  if (ObjectAs<TListBoxItem>(child)) RowsChanged();
+  // A row being freed no longer tells its class: follow the rows whatever left.
+  RowsChanged();
   if (FItemIndex >= Count()) FItemIndex = -1;
   LayoutItems();
 }

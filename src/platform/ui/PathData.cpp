@@ -280,19 +280,22 @@ void TPathData::CurveTo(const TPointF& AControlPoint1, const TPointF& AControlPo
 }
 
 void TPathData::ClosePath() {
-  if (!FPoints.empty()) FPoints.push_back({TPathPointKind::Close, {}});
+  if (FPoints.empty()) return;
+  // The closing entry carries the start of its figure, as read path text has it.
+  TPointF start = FPoints.front().Point;
+  for (const TPathPoint& point : FPoints)
+    if (point.Kind == TPathPointKind::MoveTo) start = point.Point;
+  FPoints.push_back({TPathPointKind::Close, start});
 }
 
+// A closing entry holds its figure's start point, which moves with the figure.
 void TPathData::Translate(float ADx, float ADy) {
-  for (TPathPoint& point : FPoints)
-    if (point.Kind != TPathPointKind::Close)
-      point.Point = {point.Point.X + ADx, point.Point.Y + ADy};
+  for (TPathPoint& point : FPoints) point.Point = {point.Point.X + ADx, point.Point.Y + ADy};
 }
 
 void TPathData::Scale(float AScaleX, float AScaleY) {
   for (TPathPoint& point : FPoints)
-    if (point.Kind != TPathPointKind::Close)
-      point.Point = {point.Point.X * AScaleX, point.Point.Y * AScaleY};
+    point.Point = {point.Point.X * AScaleX, point.Point.Y * AScaleY};
 }
 
 void TPathData::FitToRect(const TRectF& ARect) {
