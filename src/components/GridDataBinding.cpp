@@ -159,6 +159,9 @@ void TLinkGridToDataSource::FillGrid() {
     grid->SetRowCount(0);
     return;
   }
+  // Walking the records would move away from a record being edited or inserted; the grid is
+  // filled when it is posted or cancelled.
+  if (dataSet->State() != TDataSetState::dsBrowse) return;
   // Walking the records raises the dataset's events, and enabling its controls again reports a
   // change: both come back here and must not fill again.
   FFilling = true;
