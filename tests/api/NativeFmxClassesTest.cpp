@@ -1,0 +1,140 @@
+#include "ScriptRegistryTestSupport.h"
+
+#include "platform/rtl/TStringList.h"
+#include "runtime/ScriptSourceRewrite.h"
+#include "runtime/ScriptValidator.h"
+
+namespace zt::test {
+namespace {
+
+// Scripts create the framework's classes themselves, set their members and read the results
+// back, as projects written for the framework do. Sources go through the runtime's rewrite first
+// (x.Items.Add( becomes x.AddItem(), as project units do.
+class NativeFmxClassesTest : public TApiRuntimeFixture {
+ protected:
+  QStringList UnknownMembers(const QString& source) {
+    TStringList found;
+    TZtScriptValidator::FindUnknownMembers(QStringLiteral("Main"), source, &found);
+    QStringList lines;
+    for (int i = 0; i < found.Count(); ++i) lines << found.Strings(i);
+    return lines;
+  }
+};
+
+struct TScriptCase {
+  const char* Family;
+  const char* Source;
+  QStringList Printed;
+};
+
+const TScriptCase kFamilies[] = {
+    {"list box and combo edit",
+     "var f, lb, ce;\n"
+     "begin\n"
+     "  f := TForm.Create(nil);\n"
+     "  lb := TListBox.Create(f);\n"
+     "  lb.Parent := f;\n"
+     "  lb.Items.Add('one');\n"
+     "  lb.Items.Add('two');\n"
+     "  lb.ItemIndex := 1;\n"
+     "  Print(IntToStr(lb.Count) + ' ' + lb.ListItems[0].Text + ' ' + lb.Selected.Text);\n"
+     "  ce := TComboEdit.Create(f);\n"
+     "  ce.Parent := f;\n"
+     "  ce.Items.Add('red');\n"
+     "  ce.Items.Add('green');\n"
+     "  ce.ItemIndex := 1;\n"
+     "  Print(ce.Text);\n"
+     "  ce.Text := 'red';\n"
+     "  Print(ce.ItemIndex);\n"
+     "end.",
+     {"2 one two", "green", "0"}},
+    {"grid, columns and a binding to a dataset",
+     "var f, g, c, ds, bs, link, bl;\n"
+     "begin\n"
+     "  f := TForm.Create(nil);\n"
+     "  g := TGrid.Create(f);\n"
+     "  g.Parent := f;\n"
+     "  c := TColumn.Create(f);\n"
+     "  c.Header := 'Name';\n"
+     "  c.Parent := g;\n"
+     "  g.AddColumn('Age');\n"
+     "  Print(IntToStr(g.ColumnCount) + ' ' + IntToStr(c.Index));\n"
+     "  ds := ZentavoDataSetFromJSON('[{\"city\":\"Ankara\",\"plate\":6},"
+     "{\"city\":\"Izmir\",\"plate\":35}]');\n"
+     "  bs := TBindSourceDB.Create(f);\n"
+     "  bs.DataSet := ds;\n"
+     "  bl := TBindingsList.Create(f);\n"
+     "  link := TLinkGridToDataSource.Create(f);\n"
+     "  link.BindingsList := bl;\n"
+     "  link.DataSource := bs;\n"
+     "  link.GridControl := g;\n"
+     "  Print(IntToStr(g.RowCount) + ' ' + g.Cells[0, 1] + ' ' + g.Columns(1).Header);\n"
+     "  Print(bl.BindCompCount);\n"
+     "end.",
+     {"2 0", "2 Izmir plate", "1"}},
+    {"list view",
+     "var f, lv, it;\n"
+     "begin\n"
+     "  f := TForm.Create(nil);\n"
+     "  lv := TListView.Create(f);\n"
+     "  lv.Parent := f;\n"
+     "  lv.ItemAppearance.ItemAppearance := 'ListItemRightDetail';\n"
+     "  it := lv.Items.Add();\n"
+     "  it.Text := 'first';\n"
+     "  it.Detail := 'one';\n"
+     "  it.Objects.TextObject.Text := 'First';\n"
+     "  it.Objects.AddText('Price').Text := '9';\n"
+     "  lv.ItemAppearanceObjects.ItemObjects.Detail.WordWrap := True;\n"
+     "  Print(IntToStr(lv.Items.Count) + ' ' + lv.Items.Item[0].Text + ' ' + it.Detail);\n"
+     "  Print(it.Objects.FindDrawable('price').Text);\n"
+     "  lv.ItemIndex := 0;\n"
+     "  Print(lv.Selected.Text);\n"
+     "end.",
+     {"1 First one", "9", "First"}},
+    {"framework helper objects",
+     "var f, img, mrb, pd, sb, req, os, sensor;\n"
+     "begin\n"
+     "  f := TForm.Create(nil);\n"
+     "  img := TImage.Create(f);\n"
+     "  img.Parent := f;\n"
+     "  mrb := img.MultiResBitmap;\n"
+     "  mrb.Add.Scale := 2;\n"
+     "  Print(FloatToStr(mrb.Items[0].Scale) + ' ' + IntToStr(mrb.Count));\n"
+     "  pd := TPathData.Create;\n"
+     "  pd.Data := 'M0,0 L10,0 L10,10 Z';\n"
+     "  pd.Translate(5, 5);\n"
+     "  Print(pd.Data);\n"
+     "  Print(f.Children.IndexOf(img) = f.Children.Count - 1);\n"
+     "  f.ztSetTouchIG(1, img);\n"
+     "  f.ztSetTouchIG(6);\n"
+     "  Print(IntToStr(img.Touch.InteractiveGestures) + ' ' + "
+     "IntToStr(f.ztTouch.InteractiveGestures));\n"
+     "  sb := TStyleBook.Create(f);\n"
+     "  sb.Resource.Add('object TStyleContainer');\n"
+     "  Print(sb.Resource.Count);\n"
+     "  req := TIdHTTPRequest.Create;\n"
+     "  req.ContentType := 'application/json';\n"
+     "  req.CustomHeaders.Add('X-Key: 1');\n"
+     "  Print(req.ContentType + ' ' + IntToStr(req.CustomHeaders.Count));\n"
+     "  os := TOrientationSensor.Create(f);\n"
+     "  os.Active := True;\n"
+     "  Print(os.Sensor = nil);\n"
+     "  sensor := TCustomOrientationSensor.Create;\n"
+     "  Print(sensor.Start);\n"
+     "  Print(FloatToStr(sensor.TiltX));\n"
+     "end.",
+     {"2 1", "M5,5 L15,5 L15,15 Z", "True", "2 64", "1", "application/json 1", "True", "True",
+      "0"}},
+};
+
+TEST_F(NativeFmxClassesTest, ScriptsCreateEachFamilyAndSeeTheResults) {
+  for (const TScriptCase& c : kFamilies) {
+    const QString source = NormalizeScriptSource(QString::fromUtf8(c.Source));
+    Runtime->Prepare();
+    EXPECT_EQ(UnknownMembers(source), QStringList()) << c.Family;
+    EXPECT_EQ(RunMain(source), c.Printed) << c.Family << "\n" << Log.join('\n').toStdString();
+  }
+}
+
+}  // namespace
+}  // namespace zt::test
