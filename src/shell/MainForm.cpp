@@ -234,7 +234,9 @@ void TFrmMain::HandleKeyDown(TObject*, std::uint16_t& Key, QChar& KeyChar, TShif
     KeyChar = QChar();
     return;
   }
-  if ((Key == vk::Tab || KeyChar == QChar(u'\t')) && FAuth) {
+  // Only a sign-in screen on view takes Tab: while the home views cover it, its current view is
+  // still the login view, and moving the focus there would send the typing into hidden fields.
+  if ((Key == vk::Tab || KeyChar == QChar(u'\t')) && FAuth && FAuth->Canvas()->Visible()) {
     if (FAuth->HandleTab(Shift.Contains(TShiftStateItem::ssShift))) {
       Key = 0;
       KeyChar = QChar();

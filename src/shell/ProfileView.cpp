@@ -3,6 +3,7 @@
 #include "platform/ui/Animation.h"
 #include "platform/ui/ScrollBox.h"
 #include "platform/ui/StdCtrls.h"
+#include "platform/ui/TextLayout.h"
 #include "shell/AppIcons.h"
 #include "shell/AppUi.h"
 #include "shell/UpdateService.h"
@@ -34,6 +35,18 @@ QString AsciiInitial(const QString& text) {
   QChar c = text.at(0);
   if (c >= u'a' && c <= u'z') c = QChar(c.unicode() - u'a' + u'A');
   return QString(c);
+}
+
+// Left edge of a button's icon, which sits left of the button's centred caption. The design
+// places it at a fixed distance from the centre, measured for Segoe UI; where the machine draws the
+// caption in a wider substitute font, the icon moves left so that it never runs into the text.
+float ProfileButtonIconLeft(float width, float designOffset, TLabel* caption) {
+  constexpr float kIconSize = 20;
+  constexpr float kGap = 8;
+  const float textWidth = LayoutText(caption->Text(), caption->TextSettings()->Font()->ToQFont(), 0,
+                                     false, TTextTrimming::None)
+                              .Width;
+  return std::min(width / 2 - designOffset, (width - textWidth) / 2 - kGap - kIconSize);
 }
 
 TRectangle* PlainRect(TComponent* owner, TFmxObject* parent, TAlphaColor fill, float radius) {
@@ -214,12 +227,16 @@ void TProfileView::LayoutPass() {
   place(FPrefsCard, 0, y, b, FPrefsCard->Height());
   y += FPrefsCard->Height() + 28;
   place(FLogoutButton, 0, y, b, 54);
-  static_cast<TControl*>(FLogoutButton->Child(0))->SetBounds(b / 2 - 80, 17, 20, 20);
-  static_cast<TControl*>(FLogoutButton->Child(1))->SetBounds(0, 16, b, 22);
+  auto* logoutCaption = static_cast<TLabel*>(FLogoutButton->Child(1));
+  static_cast<TControl*>(FLogoutButton->Child(0))
+      ->SetBounds(ProfileButtonIconLeft(b, 80, logoutCaption), 17, 20, 20);
+  logoutCaption->SetBounds(0, 16, b, 22);
   y += 66;
   place(FDeleteButton, 0, y, b, 54);
-  static_cast<TControl*>(FDeleteButton->Child(0))->SetBounds(b / 2 - 116, 17, 20, 20);
-  static_cast<TControl*>(FDeleteButton->Child(1))->SetBounds(0, 16, b, 22);
+  auto* deleteCaption = static_cast<TLabel*>(FDeleteButton->Child(1));
+  static_cast<TControl*>(FDeleteButton->Child(0))
+      ->SetBounds(ProfileButtonIconLeft(b, 116, deleteCaption), 17, 20, 20);
+  deleteCaption->SetBounds(0, 16, b, 22);
   y += 72;
   place(FVersionLine, 0, y, b, 20);
   place(FColumn, x0, 0, b, y + 20 + 48);

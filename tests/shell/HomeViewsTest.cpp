@@ -4,6 +4,7 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/ScrollBox.h"
 #include "platform/ui/StdCtrls.h"
+#include "platform/ui/TextLayout.h"
 #include "shell/AppsView.h"
 #include "shell/DevConsolePanel.h"
 #include "shell/ProfileView.h"
@@ -190,6 +191,24 @@ TEST(ProfileViewTest, ShowsWhatItIsGivenAndKeepsItAcrossShowings) {
   EXPECT_FALSE(view->VerifiedPill()->Visible());
   view->SetProfile({}, {}, {}, {}, {}, QStringLiteral("1"), {}, {}, {});
   EXPECT_TRUE(view->VerifiedPill()->Visible());
+}
+
+TEST(ProfileViewTest, ButtonIconsStayClearOfTheirCaptions) {
+  TForm form;
+  form.SetClientSize(700, 760);
+  auto* view = new TProfileView(&form);
+  view->SetParent(&form);
+  view->RefreshLayout();
+  for (TRectangle* button : {view->LogoutButton(), view->DeleteButton()}) {
+    auto* icon = static_cast<TControl*>(button->Child(0));
+    auto* caption = static_cast<TLabel*>(button->Child(1));
+    const float textWidth = LayoutText(caption->Text(), caption->TextSettings()->Font()->ToQFont(),
+                                       0, false, TTextTrimming::None)
+                                .Width;
+    const float textLeft = (caption->Width() - textWidth) / 2;
+    EXPECT_LE(icon->Position()->X() + icon->Width(), textLeft) << caption->Text().toStdString();
+    EXPECT_GT(icon->Position()->X(), 0) << caption->Text().toStdString();
+  }
 }
 
 TEST(DevConsoleTest, KeepsTheNewest500LinesAndCountsAll) {

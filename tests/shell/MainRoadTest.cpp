@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetricsF>
 
 namespace zt {
 namespace {
@@ -185,6 +186,12 @@ TEST_F(MainRoadTest, SignInListOpenConsoleProfileSignOutAndRestart) {
   TCustomForm* form = ScriptForm(FWindow.get());
   ASSERT_NE(form, nullptr);
   EXPECT_TRUE(LabelTexts(form).contains(QStringLiteral("Hello from the demo project")));
+  // The greeting is shown whole, not cut to the framework's default label width.
+  auto* greeting = dynamic_cast<TLabel*>(form->FindComponent(QStringLiteral("GreetLabel")));
+  ASSERT_NE(greeting, nullptr);
+  EXPECT_LE(QFontMetricsF(greeting->TextSettings()->Font()->ToQFont())
+                .horizontalAdvance(greeting->Text()),
+            greeting->Width());
   TDevConsolePanel* console = Console();
   ASSERT_NE(console, nullptr);
   EXPECT_TRUE(console->Lines()
@@ -216,6 +223,9 @@ TEST_F(MainRoadTest, SignInListOpenConsoleProfileSignOutAndRestart) {
   EXPECT_EQ(FWindow->Profile()->NameLabel()->Text(), QStringLiteral("Demo User"));
   EXPECT_EQ(FWindow->Profile()->EmailLabel()->Text(), QString::fromLatin1(stub::kDemoEmail));
   EXPECT_EQ(FWindow->Profile()->AccountValue(0)->Text(), QStringLiteral("Demo User"));
+  // The user code row shows the member's code from the profile reply, not the placeholder.
+  EXPECT_EQ(FWindow->Profile()->AccountValue(1)->Text().size(), 36)
+      << FWindow->Profile()->AccountValue(1)->Text().toStdString();
   Shot(QStringLiteral("profile"));
 
   FHarness->Click(FWindow->Profile()->LogoutButton());
@@ -244,6 +254,8 @@ TEST_F(MainRoadTest, TheStandInGoingAwayMidSessionLeavesAUsableWindow) {
   EXPECT_FALSE(FErrors.first().trimmed().isEmpty());
   EXPECT_TRUE(FWindow->HomeToast()->Visible()) << "the message is shown over the home views";
   EXPECT_EQ(FWindow->HomeToastLabel()->Text(), FErrors.first());
+  FShots = ShotFolder(QStringLiteral("faults"));
+  Shot(QStringLiteral("stand-in-gone"));
   ASSERT_TRUE(WaitFor([this] { return FWindow->Apps()->RefreshButton()->Enabled(); }));
   EXPECT_FALSE(FWindow->Overlays()->IsServiceLoading());
   EXPECT_EQ(Titles().size(), 3) << "the previous tiles stay";
@@ -256,6 +268,21 @@ TEST_F(MainRoadTest, TheStandInGoingAwayMidSessionLeavesAUsableWindow) {
   FHarness->Click(TileOf(QStringLiteral("Hello Zentavo")).Card);
   ASSERT_TRUE(WaitFor([this] { return FWindow->Overlays()->ProjectErrorCard() != nullptr; }));
   EXPECT_FALSE(FWindow->Session()->Opening());
+  Shot(QStringLiteral("stand-in-gone-open"));
+}
+
+TEST_F(MainRoadTest, TabOnTheHomeViewsLeavesTheHiddenSignInFieldsAlone) {
+  StartWindow();
+  SignInDemo();
+  TEdit* search = FWindow->Apps()->SearchEdit();
+  TypeInto(search, QStringLiteral("ma"));
+  FHarness->Press(vk::Tab, QChar(u'\t'));
+  FHarness->Type(QStringLiteral("th"));
+  TLoginView* login = FWindow->Auth()->LoginView();
+  EXPECT_FALSE(login->EmailEdit()->IsFocused());
+  EXPECT_FALSE(login->PasswordEdit()->IsFocused());
+  EXPECT_TRUE(login->EmailEdit()->Text().isEmpty());
+  EXPECT_TRUE(login->PasswordEdit()->Text().isEmpty());
 }
 
 TEST_F(MainRoadTest, ARefusedTokenReturnsToSignInOnce) {
@@ -269,6 +296,8 @@ TEST_F(MainRoadTest, ARefusedTokenReturnsToSignInOnce) {
   EXPECT_EQ(FErrors.count(kExpired), 1) << FErrors.join('|').toStdString();
   EXPECT_TRUE(ToastTexts().contains(kExpired));
   EXPECT_FALSE(HasSession());
+  FShots = ShotFolder(QStringLiteral("faults"));
+  Shot(QStringLiteral("session-expired"));
 }
 
 TEST_F(MainRoadTest, TheUpdateGateBlocksABuildBelowTheMinimum) {

@@ -82,6 +82,7 @@ const std::string kGreetingFormDesign = Lines({
     "  object GreetLabel: TLabel",
     "    Position.X = 24.000000000000000000",
     "    Position.Y = 24.000000000000000000",
+    "    Width = 320.000000000000000000",
     "    Text = 'Hello from the demo project'",
     "  end",
     "  object CountButton: TButton",

@@ -36,13 +36,29 @@ std::string RandomHex(int bytes) {
   return ToHex(data.data(), data.size());
 }
 
-std::string NewGuid() {
-  auto data = RandomBytes(16);
+namespace {
+
+std::string GuidText(unsigned char* data) {
   data[6] = static_cast<unsigned char>((data[6] & 0x0F) | 0x40);
   data[8] = static_cast<unsigned char>((data[8] & 0x3F) | 0x80);
-  const std::string hex = ToHex(data.data(), data.size(), true);
+  const std::string hex = ToHex(data, 16, true);
   return hex.substr(0, 8) + "-" + hex.substr(8, 4) + "-" + hex.substr(12, 4) + "-" +
          hex.substr(16, 4) + "-" + hex.substr(20);
+}
+
+}  // namespace
+
+std::string NewGuid() {
+  auto data = RandomBytes(16);
+  return GuidText(data.data());
+}
+
+std::string GuidFromText(const std::string& text) {
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int size = 0;
+  if (EVP_Digest(text.data(), text.size(), digest, &size, EVP_sha256(), nullptr) != 1)
+    throw std::runtime_error("SHA-256 failed");
+  return GuidText(digest);
 }
 
 std::string Base64Url(const std::string& bytes) {

@@ -371,7 +371,9 @@ void TPlatformStub::RegisterRoutes() {
         "?",
         {c.Member});
     c.Ok("", json::array({{{"sessionGuid", m["guid"]},
-                           {"memberProjectGUID", ""},
+                           // The member's code inside projects: stable for the account.
+                           {"memberProjectGUID",
+                            GuidFromText("member-project:" + m["guid"].get<std::string>())},
                            {"memberId", std::to_string(m["member_id"].get<std::int64_t>())},
                            {"memberStatus", "Active"},
                            {"displayName", m["display_name"]},
