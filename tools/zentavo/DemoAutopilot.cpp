@@ -27,7 +27,7 @@
 namespace zt {
 namespace {
 
-constexpr int kPollMs = 50;
+constexpr int kPollMs = 10;  // fine enough for the start benchmark, which times the first step
 constexpr int kStepTimeoutMs = 30000;
 constexpr int kSettleMs = 350;  // fades and queued layout end before a picture is taken
 
@@ -56,12 +56,11 @@ bool ListShown(const TFrmMain& w) {
          !w.Apps()->Entries().empty() && !ProjectRunner().IsRunning();
 }
 
-// One step: wait until `ready` holds, then act. The picture (when named) is taken after the wait.
+// One step: wait until `ready` holds, take the step's picture, then act.
 struct TStep {
   QString Name;
   std::function<bool(TFrmMain&)> Ready;
   std::function<void(TFrmMain&)> Act;
-  bool Shot = true;
 };
 
 class TAutopilot {
@@ -78,9 +77,7 @@ class TAutopilot {
   std::vector<TStep> Road() {
     auto harness = [this] { return TFormHarness(FWindow); };
     return {
-        {QStringLiteral("sign-in"), SignInShown, {}},
-        {QStringLiteral("credentials"),
-         [](TFrmMain& w) { return w.Auth()->LoginView()->EmailEdit() != nullptr; },
+        {QStringLiteral("sign-in"), SignInShown,
          [harness](TFrmMain& w) {
            TLoginView* login = w.Auth()->LoginView();
            TFormHarness h = harness();
@@ -91,8 +88,10 @@ class TAutopilot {
              h.Type(QString::fromLatin1(text));
            }
          }},
-        {QStringLiteral("signing-in"), [](TFrmMain&) { return true; },
-         [harness](TFrmMain& w) { harness().Click(w.Auth()->LoginView()->LoginButton()); }, false},
+        // The typed credentials are pictured before the sign-in button is pressed.
+        {QStringLiteral("credentials"),
+         [](TFrmMain& w) { return !w.Auth()->LoginView()->PasswordEdit()->Text().isEmpty(); },
+         [harness](TFrmMain& w) { harness().Click(w.Auth()->LoginView()->LoginButton()); }},
         {QStringLiteral("project-list"), ListShown,
          [harness](TFrmMain& w) {
            const auto& entries = w.Apps()->Entries();
@@ -146,9 +145,9 @@ class TAutopilot {
     std::fflush(stdout);
     FBusy = true;
     // Pictures wait for the fades; the step's action follows the picture.
-    QTimer::singleShot(step.Shot ? kSettleMs : 0, [this] {
+    QTimer::singleShot(kSettleMs, [this] {
       TStep& current = FSteps[FIndex];
-      if (current.Shot) SaveShots(current.Name);
+      SaveShots(current.Name);
       if (current.Act) current.Act(FWindow);
       ++FIndex;
       FStepClock.invalidate();
