@@ -78,9 +78,10 @@ QString gAssetsFolderOverride;
 std::optional<QByteArray> gLogoOverride;
 
 // The logo the program carries: our own drawing, the brand mark (a white "Z" on a rounded blue
-// tile) centred on a transparent 913 x 604 picture, encoded as PNG once.
-QByteArray DrawBrandLogo() {
-  QImage image(913, 604, QImage::Format_RGBA8888);
+// tile) centred on a transparent 913 x 604 picture.
+QImage DrawBrandLogo() {
+  // In the bitmaps' own pixel format, so that handing it to one copies nothing.
+  QImage image(913, 604, QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::transparent);
   QPainter painter(&image);
   painter.setRenderHint(QPainter::Antialiasing);
@@ -100,11 +101,15 @@ QByteArray DrawBrandLogo() {
   painter.setBrush(Qt::NoBrush);
   painter.drawPath(mark);
   painter.end();
-  QByteArray png;
-  QBuffer buffer(&png);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  return png;
+  return image;
+}
+
+// Drawn once per process; every logo control shares the picture (images are shared on copy).
+// Encoding it as PNG and decoding it again for each control cost the start-up a large share of
+// its time.
+const QImage& BuiltInBrandLogo() {
+  static const QImage logo = DrawBrandLogo();
+  return logo;
 }
 
 QString FilePart(const QString& name) {
@@ -152,14 +157,24 @@ TPath* CreateIconPath(TComponent* owner, TFmxObject* parent, int icon, const TRe
 
 QByteArray BrandLogoResource() {
   if (gLogoOverride) return *gLogoOverride;
-  static const QByteArray logo = DrawBrandLogo();
-  return logo;
+  static const QByteArray png = [] {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    BuiltInBrandLogo().save(&buffer, "PNG");
+    return bytes;
+  }();
+  return png;
 }
 
 bool LoadBrandLogo(TBitmap* bitmap) {
   if (!bitmap) return false;
+  if (!gLogoOverride) {
+    bitmap->SetImage(BuiltInBrandLogo());
+    return !bitmap->IsEmpty();
+  }
   try {
-    bitmap->LoadFromBytes(BrandLogoResource());
+    bitmap->LoadFromBytes(*gLogoOverride);
   } catch (const std::exception&) {
     return false;
   }
