@@ -4,6 +4,7 @@
 #include "platform-stub/StubServer.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/WebBrowser.h"
 #include "runtime/AppConfig.h"
 #include "runtime/AppSession.h"
 #include "runtime/ProjectRunner.h"
@@ -122,6 +123,7 @@ BENCHMARK(BM_OpenProjectToFirstPaintedForm)->UseManualTime()->Unit(benchmark::kM
 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  PrepareWebEngineBeforeApplication();
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

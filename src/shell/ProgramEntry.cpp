@@ -3,6 +3,7 @@
 #include "api/ScriptRegistry.h"
 #include "platform/rtl/MainThreadQueue.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/WebBrowser.h"
 #include "runtime/AppConfig.h"
 #include "services/RunnerServiceLinks.h"
 #include "shell/GlobalExceptionHandler.h"
@@ -33,6 +34,7 @@ int RunProgram(int argc, char** argv, const std::function<void(TFrmMain&)>& onSt
   SetAppVersion(QString::fromLatin1(AppVersionText));
   // Our canvas always paints through QPainter: there is no renderer to choose before the
   // application object exists.
+  PrepareWebEngineBeforeApplication();
   TQtApplication app(argc, argv);
   InstallExceptionHandler();
   InstallProgramServices();

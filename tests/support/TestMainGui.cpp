@@ -26,6 +26,9 @@ int main(int argc, char** argv) {
   // the sandbox.
   if (!qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+  // The web browser control's page engine is loaded with its first page; it wants shared OpenGL
+  // contexts, which can only be asked for before the application object exists.
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication app(argc, argv);
   return RUN_ALL_TESTS();
 }

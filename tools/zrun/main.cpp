@@ -12,6 +12,7 @@
 #include "platform/rtl/MainThreadQueue.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/WebBrowser.h"
 #include "runtime/AppConfig.h"
 #include "runtime/CurrentProject.h"
 #include "runtime/ErrorTranslator.h"
@@ -188,6 +189,7 @@ class TZRun {
 int main(int argc, char** argv) {
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   zt::SetAppVersion(QString::fromLatin1(zt::AppVersionText));
+  zt::PrepareWebEngineBeforeApplication();
   zt::TQtApplication app(argc, argv);
   zt::TOptions options;
   QString error;

@@ -3,90 +3,85 @@
 #include "platform/rtl/RttiBuilder.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiExceptions.h"
+#include "platform/webengine/WebEnginePage.h"
 
-#include <QGraphicsProxyWidget>
-#include <QWebEngineHistory>
-#include <QWebEngineLoadingInfo>
-#include <QWebEnginePage>
-#include <QWebEngineView>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLibrary>
 
 namespace zt {
 
 ZT_DEFINE_CLASS(TWebBrowser, TControl)
+ZT_DEFINE_CLASS(EWebEngineUnavailable, Exception)
 
 namespace {
 
-// Asks the control before every navigation of the main frame.
-class TControlledPage : public QWebEnginePage {
- public:
-  TControlledPage(TWebBrowser* browser, QObject* parent)
-      : QWebEnginePage(parent), FBrowser(browser) {}
-
- protected:
-  bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override {
-    if (!isMainFrame) return true;
-    bool accept = true;
-    // Nothing may throw into the engine's call: a failing handler lets the navigation go.
-    RunGuarded([&] { accept = FBrowser->DoBeforeNavigate(url.toString()); });
-    return accept;
+// The module is looked for beside the program first, then where the build put it.
+TCreateWebEnginePage LoadWebEngineModule() {
+  static TCreateWebEnginePage create = nullptr;
+  static QString failure;
+  if (create || !failure.isEmpty()) {
+    if (!create) throw EWebEngineUnavailable(failure);
+    return create;
   }
-
- private:
-  TWebBrowser* FBrowser;
-};
+  const QString name = QStringLiteral(ZT_WEBENGINE_MODULE_NAME);
+  QStringList candidates;
+  if (QCoreApplication::instance())
+    candidates << QDir(QCoreApplication::applicationDirPath()).filePath(name);
+  candidates << QStringLiteral(ZT_WEBENGINE_MODULE_PATH);
+  for (const QString& file : candidates) {
+    if (!QFileInfo::exists(file)) continue;
+    QLibrary library(file);
+    // The module stays loaded for the life of the process: pages may exist until its end.
+    library.setLoadHints(QLibrary::PreventUnloadHint);
+    create = reinterpret_cast<TCreateWebEnginePage>(library.resolve(kCreateWebEnginePageSymbol));
+    if (create) return create;
+    failure = library.errorString();
+  }
+  if (failure.isEmpty())
+    failure = QStringLiteral("The page engine module %1 was not found").arg(name);
+  throw EWebEngineUnavailable(failure);
+}
 
 }  // namespace
 
-// The Chromium view inside the control's scene item.
+// The page engine's side of the control.
 class TWebEngineHost {
  public:
   explicit TWebEngineHost(TWebBrowser* browser) {
-    FView = new QWebEngineView();
-    FPage = new TControlledPage(browser, FView);
-    FView->setPage(FPage);
-    QObject::connect(FPage, &QWebEnginePage::loadingChanged,
-                     [browser](const QWebEngineLoadingInfo& info) {
-                       RunGuarded([&] { Report(browser, info); });
-                     });
-    FProxy = new QGraphicsProxyWidget(browser->SceneItem());
-    FProxy->setWidget(FView);
+    // Nothing may throw into the engine's calls: a failing handler lets the navigation go.
+    TWebEnginePageEvents events;
+    events.BeforeNavigate = [browser](const QString& url) {
+      bool accept = true;
+      RunGuarded([&] { accept = browser->DoBeforeNavigate(url); });
+      return accept;
+    };
+    events.Started = [browser] { RunGuarded([&] { browser->DoDidStartLoad(); }); };
+    events.Finished = [browser](const QString& url) {
+      RunGuarded([&] {
+        browser->DoDidFinishLoad();
+        if (IsLiveObject(browser)) browser->DoNavigateComplete(url, true, 0);
+      });
+    };
+    events.Failed = [browser](const QString& url, int errorCode) {
+      RunGuarded([&] {
+        browser->DoDidFailLoad();
+        if (IsLiveObject(browser)) browser->DoNavigateComplete(url, false, errorCode);
+      });
+    };
+    FPage.reset(LoadWebEngineModule()(browser->SceneItem(), std::move(events)));
   }
 
-  ~TWebEngineHost() {
-    // The page must not report to a control that is going.
-    FPage->disconnect();
-    FView->disconnect();
-    delete FProxy;
-  }
-
-  QWebEngineView* View() const { return FView; }
-  QWebEnginePage* Page() const { return FPage; }
-  void Place(float w, float h) { FProxy->setGeometry(QRectF(0, 0, w, h)); }
+  IWebEnginePage* Page() const { return FPage.get(); }
 
  private:
-  static void Report(TWebBrowser* browser, const QWebEngineLoadingInfo& info) {
-    switch (info.status()) {
-      case QWebEngineLoadingInfo::LoadStartedStatus:
-        browser->DoDidStartLoad();
-        return;
-      case QWebEngineLoadingInfo::LoadSucceededStatus:
-        browser->DoDidFinishLoad();
-        if (IsLiveObject(browser)) browser->DoNavigateComplete(info.url().toString(), true, 0);
-        return;
-      case QWebEngineLoadingInfo::LoadFailedStatus:
-        browser->DoDidFailLoad();
-        if (IsLiveObject(browser))
-          browser->DoNavigateComplete(info.url().toString(), false, info.errorCode());
-        return;
-      default:
-        return;
-    }
-  }
-
-  QWebEngineView* FView = nullptr;  // owned by the proxy
-  QWebEnginePage* FPage = nullptr;  // owned by the view
-  QGraphicsProxyWidget* FProxy = nullptr;
+  std::unique_ptr<IWebEnginePage> FPage;
 };
+
+void PrepareWebEngineBeforeApplication() {
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+}
 
 TWebBrowser::TWebBrowser(TComponent* owner) : TControl(owner) {}
 
@@ -95,7 +90,7 @@ TWebBrowser::~TWebBrowser() = default;
 TWebEngineHost* TWebBrowser::Engine() {
   if (!FEngine) {
     FEngine = std::make_unique<TWebEngineHost>(this);
-    FEngine->Place(Width(), Height());
+    FEngine->Page()->Place(Width(), Height());
   }
   return FEngine.get();
 }
@@ -113,20 +108,20 @@ void TWebBrowser::SetURL(const QString& url) {
 }
 
 bool TWebBrowser::CanGoBack() const {
-  return FEngine && FEngine->View()->history()->canGoBack();
+  return FEngine && FEngine->Page()->CanGoBack();
 }
 
 bool TWebBrowser::CanGoForward() const {
-  return FEngine && FEngine->View()->history()->canGoForward();
+  return FEngine && FEngine->Page()->CanGoForward();
 }
 
 bool TWebBrowser::IsLoading() const {
-  return FEngine && FEngine->Page()->isLoading();
+  return FEngine && FEngine->Page()->IsLoading();
 }
 
 void TWebBrowser::Navigate() {
   if (FURL.trimmed().isEmpty()) return;
-  Engine()->View()->load(QUrl::fromUserInput(FURL));
+  Engine()->Page()->Load(FURL);
 }
 
 void TWebBrowser::Navigate(const QString& url) {
@@ -135,11 +130,11 @@ void TWebBrowser::Navigate(const QString& url) {
 }
 
 void TWebBrowser::GoBack() {
-  if (FEngine) FEngine->View()->back();
+  if (FEngine) FEngine->Page()->Back();
 }
 
 void TWebBrowser::GoForward() {
-  if (FEngine) FEngine->View()->forward();
+  if (FEngine) FEngine->Page()->Forward();
 }
 
 void TWebBrowser::Reload() {
@@ -147,21 +142,20 @@ void TWebBrowser::Reload() {
     Navigate();
     return;
   }
-  FEngine->Page()->triggerAction(FEnableCaching ? QWebEnginePage::Reload
-                                                : QWebEnginePage::ReloadAndBypassCache);
+  FEngine->Page()->Reload(!FEnableCaching);
 }
 
 void TWebBrowser::Stop() {
-  if (FEngine) FEngine->View()->stop();
+  if (FEngine) FEngine->Page()->Stop();
 }
 
 void TWebBrowser::LoadFromStrings(const QString& content, const QString& baseUrl) {
   FURL = baseUrl;
-  Engine()->View()->setHtml(content, QUrl(baseUrl));
+  Engine()->Page()->SetHtml(content, baseUrl);
 }
 
 void TWebBrowser::EvaluateJavaScript(const QString& script) {
-  Engine()->Page()->runJavaScript(script);
+  Engine()->Page()->RunJavaScript(script);
 }
 
 bool TWebBrowser::DoBeforeNavigate(const QString& url) {
@@ -183,7 +177,7 @@ void TWebBrowser::DoNavigateComplete(const QString& url, bool success, int error
 
 void TWebBrowser::Resize() {
   TControl::Resize();
-  if (FEngine) FEngine->Place(Width(), Height());
+  if (FEngine) FEngine->Page()->Place(Width(), Height());
 }
 
 // Until a page is shown, a white page stands in its place.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/rtl/Exception.h"
 #include "platform/rtl/NotifyEvent.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/ControlEvents.h"
@@ -11,6 +12,13 @@
 namespace zt {
 
 class TWebEngineHost;
+
+// The page engine could not be loaded (its module is missing or broken).
+ZT_EXCEPTION(EWebEngineUnavailable, Exception)
+
+// QtWebEngine wants OpenGL contexts shared across the process, which must be said before the
+// application object exists; the engine itself is loaded later, with the first page.
+void PrepareWebEngineBeforeApplication();
 
 // The framework's web browser control: Chromium through QtWebEngine, shown in the control's place.
 // The page engine starts with the first page the control is asked to show, so forms that only
