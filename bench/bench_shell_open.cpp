@@ -117,7 +117,14 @@ void BM_OpenProjectToFirstPaintedForm(benchmark::State& state) {
   SetApiBaseUrlForTesting({});
   SetSessionStorePaths({}, {});
 }
-BENCHMARK(BM_OpenProjectToFirstPaintedForm)->UseManualTime()->Unit(benchmark::kMillisecond);
+// One open per repetition (each sets the stand-in and the sign-in up anew); the median of the
+// repetitions is the figure to quote.
+BENCHMARK(BM_OpenProjectToFirstPaintedForm)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(15)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 

@@ -45,7 +45,13 @@ void BM_ColdStartToSignInView(benchmark::State& state) {
     state.SetIterationTime(seconds);
   }
 }
-BENCHMARK(BM_ColdStartToSignInView)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+// One start per repetition; the median of the repetitions is the figure to quote.
+BENCHMARK(BM_ColdStartToSignInView)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(15)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 
