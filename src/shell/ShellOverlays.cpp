@@ -244,7 +244,9 @@ void TShellOverlays::ShowProjectError(const QString& AProjectName, const QString
   layer->SetOpacity(0);
   layer->SetVisible(true);
   AddBackdrop(layer, 0x990A1B3A);
-  TRectangle* card = AddCentredCard(layer, 390, 340, 24);
+  // The buttons sit at 320 to 368: a card 340 high would leave them hanging below its edge, so the
+  // card ends 24 below them, as far as the icon tile is from its top.
+  TRectangle* card = AddCentredCard(layer, 390, 392, 24);
   AddShadow(card, kShadowColor, 0.28f, 8, kShadowDirection, 0.55f);
 
   TRectangle* tile = CreateCard(layer, card, {24, 24, 72, 72}, 24);

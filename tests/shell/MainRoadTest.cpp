@@ -20,6 +20,7 @@
 #include "shell/MainForm.h"
 #include "shell/ProfileView.h"
 #include "shell/ProgramEntry.h"
+#include "shell/ProjectDialogs.h"
 #include "shell/ShellOverlays.h"
 #include "shell/ShellProjectSession.h"
 #include "shell/ShellServiceFixture.h"
@@ -349,6 +350,30 @@ TEST_F(MainRoadTest, AProjectThatDoesNotCompileShowsTheTranslatedError) {
   EXPECT_FALSE(ProjectRunner().IsRunning());
   FShots = ShotFolder(QStringLiteral("faults"));
   Shot(QStringLiteral("compile-error"));
+}
+
+TEST_F(MainRoadTest, LeavingAProjectThroughItsTileMenuRefreshesTheList) {
+  StartWindow();
+  SignInDemo();
+  const TAppTile tile = TileOf(QStringLiteral("Task Board"));
+  ASSERT_NE(tile.Card, nullptr);
+  FHarness->Click(tile.MoreButton);
+  Settle();
+  ASSERT_TRUE(tile.Panel->Visible());
+  FHarness->Click(tile.LeaveButton);
+  ASSERT_TRUE(FWindow->LeaveDialog()->IsOpen());
+  EXPECT_FALSE(FWindow->Apps()->SearchEdit()->Visible()) << "the native edit would paint through";
+  Settle();
+  FShots = ShotFolder(QStringLiteral("faults"));
+  Shot(QStringLiteral("leave-dialog"));
+  FHarness->Click(FWindow->LeaveDialog()->SubmitButton());
+  ASSERT_TRUE(WaitFor([this] { return !Titles().contains(QStringLiteral("Task Board")); }))
+      << Titles().join('|').toStdString();
+  EXPECT_EQ(Titles().size(), 2);
+  EXPECT_FALSE(FWindow->LeaveDialog()->IsOpen());
+  EXPECT_TRUE(FWindow->Apps()->SearchEdit()->Visible());
+  EXPECT_TRUE(FStatuses.contains(QStringLiteral("Projeden ayrıldınız.")));
+  EXPECT_TRUE(FErrors.isEmpty()) << FErrors.join('|').toStdString();
 }
 
 TEST_F(MainRoadTest, DeletingTheAccountAsksFirstAndEndsOnTheSignInScreen) {

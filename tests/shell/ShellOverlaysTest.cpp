@@ -118,6 +118,27 @@ TEST_F(ShellOverlaysTest, ErrorCardChoosesTheShownMessage) {
   EXPECT_EQ(FChanges, 0);  // the error card does not announce itself
 }
 
+TEST_F(ShellOverlaysTest, ErrorCardHoldsAllItsControlsInside) {
+  FOverlays->ShowProjectError(QStringLiteral("Stok"), QStringLiteral("Bozuk"), QString(), false);
+  TLayout* layer = FOverlays->ProjectErrorCard();
+  ASSERT_NE(layer, nullptr);
+  TControl* card = nullptr;
+  for (TFmxObject* child : layer->Children())
+    if (auto* control = dynamic_cast<TControl*>(child);
+        control && control->Align() == TAlignLayout::Center)
+      card = control;
+  ASSERT_NE(card, nullptr);
+  for (TFmxObject* child : card->Children()) {
+    auto* control = dynamic_cast<TControl*>(child);
+    if (!control) continue;
+    const TRectF r = control->BoundsRect();
+    EXPECT_GE(r.Left, 0);
+    EXPECT_GE(r.Top, 0);
+    EXPECT_LE(r.Right, card->Width()) << LabelTexts(control).join('|').toStdString();
+    EXPECT_LE(r.Bottom, card->Height()) << LabelTexts(control).join('|').toStdString();
+  }
+}
+
 TEST_F(ShellOverlaysTest, CopyThenOkLeavesTheClipboardAndAFreshCardNext) {
   IClipboardService* clipboard = ClipboardService();
   ASSERT_NE(clipboard, nullptr);
