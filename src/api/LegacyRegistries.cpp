@@ -3,9 +3,13 @@
 #include "api/FactoryProtocol.h"
 #include "api/ScriptRegistryDefine.h"
 #include "components/NativeSensorWrappers.h"
+#include "components/ScriptChart.h"
 #include "engine/machine/VirtualMachine.h"
 #include "engine/scripter/Scripter.h"
 #include "engine/values/ScriptValues.h"
+#include "platform/ui/CodeMemo.h"
+#include "platform/ui/PageControl.h"
+#include "platform/ui/RadioGroup.h"
 #include "runtime/ZentavoRttiBridge.h"
 #include "services/LegacyBasisControl.h"
 #include "services/LegacyColors.h"
@@ -54,9 +58,12 @@ const TScriptClassRow kInfrastructureClasses[] = {
 };
 
 const TScriptClassRow kPackClasses[] = {
-    {"TUIPackPageControl", nullptr}, {"TUIPackPageControlPages", nullptr},
-    {"TUIPackMemo", nullptr},        {"TUIPackRadioGroupTitle", nullptr},
-    {"TUIPackChartSeries", nullptr}, {"TUIPackChartSerie", nullptr},
+    {"TUIPackPageControl", TUIPackPageControl::StaticClass()},
+    {"TUIPackPageControlPages", TUIPackPageControlPages::StaticClass()},
+    {"TUIPackMemo", TUIPackMemo::StaticClass()},
+    {"TUIPackRadioGroupTitle", TUIPackRadioGroupTitle::StaticClass()},
+    {"TUIPackChartSeries", TUIPackChartSeries::StaticClass()},
+    {"TUIPackChartSerie", TUIPackChartSerie::StaticClass()},
 };
 
 const TScriptClassRow kSystemClasses[] = {

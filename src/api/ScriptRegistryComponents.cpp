@@ -35,6 +35,7 @@
 #include "components/ScriptChart.h"
 #include "components/ScriptListView.h"
 #include "engine/scripter/Scripter.h"
+#include "platform/rtl/RttiTraits.h"
 #include "platform/rtl/TMemoryStream.h"  // the REST parameters hold streams by value
 #include "services/ETradeServices.h"
 #include "services/HttpComponent.h"
@@ -116,11 +117,11 @@ const TComponentClassRow kProControls[] = {
 // The grid and tab set option types of the chart pack come before and after the Pro grid; the
 // record TUIPackGridCellRecRange is defined between the grid appearance and the Pro grid.
 const TComponentClassRow kGridAndTabTypes[] = {
-    {"TUIPackGridOptions", nullptr, TRowOption::ARecursive},
-    {"TUIPackGridAppearance", nullptr, TRowOption::ARecursive},
+    {"TUIPackGridOptions", TUIPackGridOptions::StaticClass(), TRowOption::ARecursive},
+    {"TUIPackGridAppearance", TUIPackGridAppearance::StaticClass(), TRowOption::ARecursive},
     {"TZTProGrid", TZTProGrid::StaticClass(), TRowOption::A},
     {"TZTProComboBox", TZTProComboBox::StaticClass(), TRowOption::A},
-    {"TUIPackTabSetTabSize", nullptr, TRowOption::ARecursive},
+    {"TUIPackTabSetTabSize", TUIPackTabSetTabSize::StaticClass(), TRowOption::ARecursive},
     {"TUIPackTabSetLayout", nullptr, TRowOption::ARecursive},
 };
 
@@ -216,7 +217,10 @@ void TZtScriptRegistry::RegisterComponentApi(TvxCustomScripter* AScripter) {
   DefineStyleObjectMembers(AScripter);
   DefineRows(AScripter, kProControls);
   DefineProLabelMembers(AScripter);
-  DefineRows(AScripter, kGridAndTabTypes);
+  const auto proGrid = std::begin(kGridAndTabTypes) + 2;
+  DefineRows(AScripter, {std::begin(kGridAndTabTypes), proGrid});
+  AScripter->DefineRecordByRTTI(TRttiTraits<TUIPackGridCellRecRange>::Type());
+  DefineRows(AScripter, {proGrid, std::end(kGridAndTabTypes)});
   for (const TComponentClassRow& row : kWrappersAndServices) {
     DefineRow(AScripter, row);
     for (const char* name : kMembersRightAfterTheirClass)

@@ -11,7 +11,7 @@ ZT_DEFINE_CLASS(TZtFlowLayout, TFlowLayout)
 ZT_DEFINE_CLASS(TZTGridLayout, TGridLayout)
 ZT_DEFINE_CLASS(TZtScaledLayout, TScaledLayout)
 ZT_DEFINE_CLASS(TZtPageControlContainer, TPageControlContainer)
-ZT_DEFINE_CLASS(TZtPageControl, TPageControl)
+ZT_DEFINE_CLASS(TZtPageControl, TUIPackPageControl)
 
 namespace {
 
@@ -125,7 +125,7 @@ void TZtFlowLayout::FitHeight() {
 
 // TZtPageControl -------------------------------------------------------------------------------
 
-TZtPageControl::TZtPageControl(TComponent* AOwner) : TPageControl(AOwner) {
+TZtPageControl::TZtPageControl(TComponent* AOwner) : TUIPackPageControl(AOwner) {
   SetTabTopMargin(15);
   SetTabTextSpacing(20);
 }

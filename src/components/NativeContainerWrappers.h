@@ -74,8 +74,8 @@ class TZtPageControlContainer : public TPageControlContainer {
   void SetText(const QString& Value);
 };
 
-class TZtPageControl : public TPageControl {
-  ZT_CLASS(TZtPageControl, TPageControl)
+class TZtPageControl : public TUIPackPageControl {
+  ZT_CLASS(TZtPageControl, TUIPackPageControl)
   ZT_NATIVE_TAGS
  public:
   explicit TZtPageControl(TComponent* AOwner = nullptr);

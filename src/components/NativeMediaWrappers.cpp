@@ -2,7 +2,7 @@
 
 namespace zt {
 
-ZT_DEFINE_CLASS(TZtSyntaxMemo, TCodeMemo)
+ZT_DEFINE_CLASS(TZtSyntaxMemo, TUIPackMemo)
 ZT_DEFINE_CLASS(TZtQRCodeGenerator, TQRCode)
 ZT_DEFINE_CLASS(TZTAnimatedImage, TAnimatedImage)
 ZT_DEFINE_CLASS(TZtHTMLText, THTMLText)

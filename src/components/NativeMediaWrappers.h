@@ -11,11 +11,11 @@
 
 namespace zt {
 
-class TZtSyntaxMemo : public TCodeMemo {
-  ZT_CLASS(TZtSyntaxMemo, TCodeMemo)
+class TZtSyntaxMemo : public TUIPackMemo {
+  ZT_CLASS(TZtSyntaxMemo, TUIPackMemo)
   ZT_NATIVE_TAGS
  public:
-  explicit TZtSyntaxMemo(TComponent* AOwner = nullptr) : TCodeMemo(AOwner) {}
+  explicit TZtSyntaxMemo(TComponent* AOwner = nullptr) : TUIPackMemo(AOwner) {}
 };
 
 class TZtQRCodeGenerator : public TQRCode {

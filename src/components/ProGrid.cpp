@@ -11,7 +11,7 @@ ZT_DEFINE_CLASS(TZTProGrid, TZtProVisualControl)
 
 namespace {
 
-void SetLayout(TZtProGridAppearance& appearance, TZtGridLayoutKind kind, TAlphaColor fill,
+void SetLayout(TUIPackGridAppearance& appearance, TZtGridLayoutKind kind, TAlphaColor fill,
                TAlphaColor font) {
   appearance.Layout(kind).FillColor = fill;
   if (font != 0) appearance.Layout(kind).FontColor = font;
@@ -26,7 +26,7 @@ TZTProGrid::TZTProGrid(TComponent* AOwner) : TZtProVisualControl(AOwner) {
   FGrid->SetAlign(TAlignLayout::Client);
   FGrid->SetFixedColumns(0);
   FGrid->SetColumnCount(4);
-  TZtProGridOptions& options = *FGrid->Options();
+  TUIPackGridOptions& options = *FGrid->Options();
   options.TouchScrolling = true;
   options.Editing = false;
   options.ScrollMode = 0;
@@ -35,7 +35,7 @@ TZTProGrid::TZTProGrid(TComponent* AOwner) : TZtProVisualControl(AOwner) {
   options.MouseClickMargin = 0;
   options.ColumnSizeMargin = 6;
   options.RowSizeMargin = 6;
-  TZtProGridAppearance& look = *FGrid->Appearance();
+  TUIPackGridAppearance& look = *FGrid->Appearance();
   using K = TZtGridLayoutKind;
   SetLayout(look, K::glFixed, 0xFFEEF2F9, 0xFF454545);
   look.Layout(K::glFixed).FontSize = 14;
@@ -159,13 +159,13 @@ void TZTProGrid::GridEndUpdate() {
 void TZTProGrid::ConnectDataSet(TDataSet* ADataSet) {
   if (!ADataSet) return;
   FDataSource->SetDataSet(ADataSet);
-  TZtProGridOptions& options = *FGrid->Options();
+  TUIPackGridOptions& options = *FGrid->Options();
   options.Bands = true;
   FGrid->SetDefaultRowHeight(30);
   const float widths[] = {25, 25, 100, 100};
   for (int col = 0; col < 4; ++col) FGrid->SetColumnWidth(col, widths[col]);
   options.SelectionMode = TZtGridSelectionMode::gsmRow;
-  TZtProGridAppearance& look = *FGrid->Appearance();
+  TUIPackGridAppearance& look = *FGrid->Appearance();
   look.Layout(TZtGridLayoutKind::glFocused).FillColor = 0xFF008000;
   look.Layout(TZtGridLayoutKind::glSelected).FillColor = 0xFF9ACD32;
   look.Layout(TZtGridLayoutKind::glBand).FillColor = 0xFFF5F5F5;
@@ -240,7 +240,7 @@ ZT_RTTI_CLASS(TZTProGrid) {
   b.Property("RowCount", &C::RowCount, &C::SetRowCount);
   b.Property("Options", &C::Options);
   b.Property("Appearance", &C::Appearance);
-  b.Property("Selection", &C::Selection);
+  b.Property("Selection", &C::Selection, &C::SetSelection);
   b.Event("OnCellClick", &C::OnCellClick);
   b.Event("OnCellDblClick", &C::OnCellDblClick);
 }

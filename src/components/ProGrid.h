@@ -32,9 +32,10 @@ class TZTProGrid : public TZtProVisualControl {
   void SetColumnCount(int Value) { FGrid->SetColumnCount(Value); }
   int RowCount() const { return FGrid->RowCount(); }
   void SetRowCount(int Value) { FGrid->SetRowCount(Value); }
-  TZtProGridOptions* Options() const { return FGrid->Options(); }
-  TZtProGridAppearance* Appearance() const { return FGrid->Appearance(); }
-  TZtProGridSelection* Selection() const { return FGrid->Selection(); }
+  TUIPackGridOptions* Options() const { return FGrid->Options(); }
+  TUIPackGridAppearance* Appearance() const { return FGrid->Appearance(); }
+  const TUIPackGridCellRecRange& Selection() const { return FGrid->Selection(); }
+  void SetSelection(const TUIPackGridCellRecRange& Value) { FGrid->SetSelection(Value); }
 
   // Reads outside the grid give the defaults; writes with a negative index do nothing, others
   // grow the grid to hold the cell.

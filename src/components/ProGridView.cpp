@@ -8,12 +8,11 @@
 
 namespace zt {
 
-ZT_DEFINE_CLASS(TZtProGridOptions, TObject)
-ZT_DEFINE_CLASS(TZtProGridAppearance, TObject)
-ZT_DEFINE_CLASS(TZtProGridSelection, TObject)
+ZT_DEFINE_CLASS(TUIPackGridOptions, TObject)
+ZT_DEFINE_CLASS(TUIPackGridAppearance, TObject)
 ZT_DEFINE_CLASS(TZtProGridView, TControl)
 
-const TZtGridLayout& TZtProGridAppearance::Layout(TZtGridLayoutKind Kind) const {
+const TZtGridLayout& TUIPackGridAppearance::Layout(TZtGridLayoutKind Kind) const {
   static const TZtGridLayout kDefault;
   const auto found = FLayouts.find(Kind);
   return found == FLayouts.end() ? kDefault : found->second;
@@ -21,9 +20,8 @@ const TZtGridLayout& TZtProGridAppearance::Layout(TZtGridLayoutKind Kind) const 
 
 TZtProGridView::TZtProGridView(TComponent* AOwner)
     : TControl(AOwner),
-      FOptions(std::make_unique<TZtProGridOptions>()),
-      FAppearance(std::make_unique<TZtProGridAppearance>()),
-      FSelection(std::make_unique<TZtProGridSelection>()) {
+      FOptions(std::make_unique<TUIPackGridOptions>()),
+      FAppearance(std::make_unique<TUIPackGridAppearance>()) {
   SetClipChildren(true);
 }
 
@@ -97,15 +95,19 @@ TZtGridCell& TZtProGridView::CellForWrite(int Col, int Row) {
 }
 
 void TZtProGridView::ClearSelection() {
-  FSelection->StartColumn = FSelection->StartRow = FSelection->EndColumn = FSelection->EndRow = -1;
+  SetSelection({});
+}
+
+void TZtProGridView::SetSelection(const TUIPackGridCellRecRange& Value) {
+  FSelection = Value;
   Repaint();
 }
 
 void TZtProGridView::SelectCell(int Col, int Row) {
   const bool wholeRow = FOptions->SelectionMode == TZtGridSelectionMode::gsmRow;
-  FSelection->StartColumn = wholeRow ? FFixedColumns : Col;
-  FSelection->EndColumn = wholeRow ? FColumnCount - 1 : Col;
-  FSelection->StartRow = FSelection->EndRow = Row;
+  FSelection.StartColumn = wholeRow ? FFixedColumns : Col;
+  FSelection.EndColumn = wholeRow ? FColumnCount - 1 : Col;
+  FSelection.StartRow = FSelection.EndRow = Row;
   Repaint();
 }
 
@@ -199,9 +201,9 @@ void TZtProGridView::DblClick() {
 TZtGridLayoutKind TZtProGridView::LayoutOf(int Col, int Row) const {
   const bool fixed = Row < FFixedRows || Col < FFixedColumns;
   if (fixed) return TZtGridLayoutKind::glFixed;
-  if (FSelection->Contains(Col, Row))
-    return Col == FSelection->StartColumn ? TZtGridLayoutKind::glFocused
-                                          : TZtGridLayoutKind::glSelected;
+  if (FSelection.Contains(Col, Row))
+    return Col == FSelection.StartColumn ? TZtGridLayoutKind::glFocused
+                                         : TZtGridLayoutKind::glSelected;
   if (FOptions->Bands && (Row - FFixedRows) % 2 == 1) return TZtGridLayoutKind::glBand;
   return TZtGridLayoutKind::glNormal;
 }
@@ -237,8 +239,8 @@ void TZtProGridView::Paint() {
   }
 }
 
-ZT_RTTI_CLASS(TZtProGridOptions) {
-  using C = TZtProGridOptions;
+ZT_RTTI_CLASS(TUIPackGridOptions) {
+  using C = TUIPackGridOptions;
   b.Published();
   b.Property("Bands", &C::Bands);
   b.Property("Editing", &C::Editing);
@@ -250,8 +252,8 @@ ZT_RTTI_CLASS(TZtProGridOptions) {
   b.Property("RowSizeMargin", &C::RowSizeMargin);
 }
 
-ZT_RTTI_CLASS(TZtProGridAppearance) {
-  using C = TZtProGridAppearance;
+ZT_RTTI_CLASS(TUIPackGridAppearance) {
+  using C = TUIPackGridAppearance;
   using K = TZtGridLayoutKind;
   b.Published();
   b.Property("GroupLayoutFillColor", &C::Fill<K::glGroup>, &C::SetFill<K::glGroup>);
@@ -262,13 +264,12 @@ ZT_RTTI_CLASS(TZtProGridAppearance) {
              &C::SetFont<K::glFixedSelected>);
 }
 
-ZT_RTTI_CLASS(TZtProGridSelection) {
-  using C = TZtProGridSelection;
-  b.Published();
-  b.Property("StartColumn", &C::StartColumn);
-  b.Property("StartRow", &C::StartRow);
-  b.Property("EndColumn", &C::EndColumn);
-  b.Property("EndRow", &C::EndRow);
+ZT_RTTI_RECORD(TUIPackGridCellRecRange) {
+  using C = TUIPackGridCellRecRange;
+  b.Field("StartColumn", &C::StartColumn);
+  b.Field("StartRow", &C::StartRow);
+  b.Field("EndColumn", &C::EndColumn);
+  b.Field("EndRow", &C::EndRow);
 }
 
 ZT_RTTI_CLASS(TZtProGridView) {}

@@ -34,8 +34,8 @@ struct TZtGridCell {
 };
 
 // How the grid behaves. Kept as the scripts set them; a desktop grid scrolls with the wheel.
-class TZtProGridOptions : public TObject {
-  ZT_CLASS(TZtProGridOptions, TObject)
+class TUIPackGridOptions : public TObject {
+  ZT_CLASS(TUIPackGridOptions, TObject)
  public:
   bool Bands = true;
   bool Editing = false;
@@ -48,8 +48,8 @@ class TZtProGridOptions : public TObject {
 };
 
 // The fill and font colour of each part of the grid.
-class TZtProGridAppearance : public TObject {
-  ZT_CLASS(TZtProGridAppearance, TObject)
+class TUIPackGridAppearance : public TObject {
+  ZT_CLASS(TUIPackGridAppearance, TObject)
  public:
   TZtGridLayout& Layout(TZtGridLayoutKind Kind) { return FLayouts[Kind]; }
   const TZtGridLayout& Layout(TZtGridLayoutKind Kind) const;
@@ -74,10 +74,8 @@ class TZtProGridAppearance : public TObject {
   std::map<TZtGridLayoutKind, TZtGridLayout> FLayouts;
 };
 
-// The selected cell range, columns and rows from 0.
-class TZtProGridSelection : public TObject {
-  ZT_CLASS(TZtProGridSelection, TObject)
- public:
+// A range of cells, columns and rows from 0; -1 throughout when it holds none.
+struct TUIPackGridCellRecRange {
   int StartColumn = -1;
   int StartRow = -1;
   int EndColumn = -1;
@@ -86,6 +84,7 @@ class TZtProGridSelection : public TObject {
     return Col >= StartColumn && Col <= EndColumn && Row >= StartRow && Row <= EndRow;
   }
 };
+ZT_RTTI_DECLARE_RECORD(TUIPackGridCellRecRange)
 
 using TZtGridCellEvent = TEvent<void(TObject* Sender, int ACol, int ARow)>;
 
@@ -120,9 +119,11 @@ class TZtProGridView : public TControl {
   TZtGridCell& CellForWrite(int Col, int Row);
   void CellChanged() { Repaint(); }
 
-  TZtProGridOptions* Options() const { return FOptions.get(); }
-  TZtProGridAppearance* Appearance() const { return FAppearance.get(); }
-  TZtProGridSelection* Selection() const { return FSelection.get(); }
+  TUIPackGridOptions* Options() const { return FOptions.get(); }
+  TUIPackGridAppearance* Appearance() const { return FAppearance.get(); }
+  // The selected cells, as a copy; setting it selects that range.
+  const TUIPackGridCellRecRange& Selection() const { return FSelection; }
+  void SetSelection(const TUIPackGridCellRecRange& Value);
   void ClearSelection();
   void SelectCell(int Col, int Row);
 
@@ -156,9 +157,9 @@ class TZtProGridView : public TControl {
   std::map<int, float> FColumnWidths;
   std::map<int, float> FRowHeights;
   std::map<std::pair<int, int>, TZtGridCell> FCells;
-  std::unique_ptr<TZtProGridOptions> FOptions;
-  std::unique_ptr<TZtProGridAppearance> FAppearance;
-  std::unique_ptr<TZtProGridSelection> FSelection;
+  std::unique_ptr<TUIPackGridOptions> FOptions;
+  std::unique_ptr<TUIPackGridAppearance> FAppearance;
+  TUIPackGridCellRecRange FSelection;
   int FPressedCol = -1;
   int FPressedRow = -1;
 };

@@ -16,7 +16,16 @@
 
 namespace zt {
 
-ZT_DEFINE_CLASS(TZtChartSeries, TObject)
+ZT_DEFINE_CLASS(TUIPackChartSerie, TObject)
+ZT_DEFINE_CLASS(TUIPackChartSeries, TObject)
+
+int TUIPackChartSeries::Count() const {
+  return FChart ? FChart->SeriesCount() : 0;
+}
+
+TUIPackChartSerie* TUIPackChartSeries::Items(int AIndex) const {
+  return FChart ? FChart->Series(AIndex) : nullptr;
+}
 ZT_DEFINE_CLASS(TZtChart, TControl)
 
 namespace {
@@ -100,11 +109,12 @@ class TControlsDisabled {
 
 }  // namespace
 
-TZtChart::TZtChart(TComponent* AOwner) : TControl(AOwner) {}
+TZtChart::TZtChart(TComponent* AOwner)
+    : TControl(AOwner), FSeriesList(std::make_unique<TUIPackChartSeries>(this)) {}
 
 TZtChart::~TZtChart() = default;
 
-TZtChartSeries* TZtChart::Series(int AIndex) const {
+TUIPackChartSerie* TZtChart::Series(int AIndex) const {
   if (AIndex < 0 || AIndex >= SeriesCount()) return nullptr;
   return FSeries[std::size_t(AIndex)].get();
 }
@@ -121,9 +131,9 @@ TAlphaColor TZtChart::ColorByName(const QString& AName) {
   return kUnknownColor;
 }
 
-TZtChartSeries* TZtChart::ReplaceSeries() {
+TUIPackChartSerie* TZtChart::ReplaceSeries() {
   FSeries.clear();
-  FSeries.push_back(std::make_unique<TZtChartSeries>());
+  FSeries.push_back(std::make_unique<TUIPackChartSerie>());
   return FSeries.back().get();
 }
 
@@ -156,7 +166,7 @@ void TZtChart::InitSample() {
   static constexpr TSamplePoint kSample[] = {
       {"A", 12}, {"B", 19}, {"C", 7}, {"D", 15}, {"E", 10},
   };
-  TZtChartSeries* series = ReplaceSeries();
+  TUIPackChartSerie* series = ReplaceSeries();
   series->LegendText = FChartItemText;
   series->ValueLabelsVisible = true;
   for (const TSamplePoint& sample : kSample) {
@@ -175,7 +185,7 @@ void TZtChart::ztLoadDataFromJSONStr(const QString& AJSON) {
   TJSONArray* items = ItemArray(root.get());
   if (!items) throw EConvertError(kJsonRoot);
 
-  TZtChartSeries* series = ReplaceSeries();
+  TUIPackChartSerie* series = ReplaceSeries();
   series->LegendText = FChartItemText;
   series->ValueLabelsVisible = true;
   // A failure part way keeps the points read so far, with the series set up as after a load.
@@ -226,7 +236,7 @@ void TZtChart::ztLoadDataFromDataset(TDataSet* ASource) {
     if (IsNumericField(ASource->Fields(i)->DataType())) valueField = ASource->Fields(i);
   if (!valueField) throw EArgumentException(kDatasetNoNumber);
 
-  TZtChartSeries* series = ReplaceSeries();
+  TUIPackChartSerie* series = ReplaceSeries();
   series->LegendText =
       FChartItemText.trimmed().isEmpty() ? valueField->DisplayLabel() : FChartItemText;
   struct TFinish {
@@ -324,7 +334,7 @@ std::vector<TZtPieSlice> TZtChart::PieSlices() const {
 }
 
 TAlphaColor TZtChart::PointColor(int AIndex) const {
-  const TZtChartSeries* series = Series(0);
+  const TUIPackChartSerie* series = Series(0);
   if (series && AIndex >= 0 && AIndex < series->PointCount() &&
       series->Points[std::size_t(AIndex)].HasColor)
     return series->Points[std::size_t(AIndex)].Color;
@@ -394,7 +404,7 @@ void TZtChart::PaintPie(TCanvas* canvas) {
 }
 
 void TZtChart::PaintLegend(TCanvas* canvas) {
-  const TZtChartSeries& series = *FSeries.front();
+  const TUIPackChartSerie& series = *FSeries.front();
   const float left = Width() - kLegendWidth;
   float top = kTitleHeight + kPlotMargin;
   canvas->Fill()->SetKind(TBrushKind::Solid);
@@ -417,7 +427,22 @@ void TZtChart::PaintLegend(TCanvas* canvas) {
   }
 }
 
-ZT_RTTI_CLASS(TZtChartSeries) {}
+ZT_RTTI_CLASS(TUIPackChartSerie) {
+  using C = TUIPackChartSerie;
+  b.Public();
+  b.Property("Kind", &C::Kind);
+  b.Property("LegendText", &C::LegendText);
+  b.Property("LegendVisible", &C::LegendVisible);
+  b.Property("ValueLabelsVisible", &C::ValueLabelsVisible);
+  b.Property("PointCount", &C::PointCount);
+}
+
+ZT_RTTI_CLASS(TUIPackChartSeries) {
+  using C = TUIPackChartSeries;
+  b.Public();
+  b.Property("Count", &C::Count);
+  b.IndexedProperty("Items", &C::Items, nullptr, true, {"Index"});
+}
 
 ZT_RTTI_CLASS(TZtChart) {
   using C = TZtChart;
@@ -425,6 +450,8 @@ ZT_RTTI_CLASS(TZtChart) {
   b.Method("ztLoadDataFromDataset", &C::ztLoadDataFromDataset, {"ASource"});
   b.Method("SetInteractionPanning", &C::SetInteractionPanning, {"AState"});
   b.Method("SetInteractionScaleMode", &C::SetInteractionScaleMode, {"AType"});
+  b.Public();
+  b.Property("Series", &C::SeriesList);
   b.Published();
   PublishZtTags(b);
   b.Property("XAxisText", &C::XAxisText, &C::SetXAxisText);

@@ -24,8 +24,8 @@ struct TZtChartPoint {
 };
 
 // One series of labelled, individually coloured points.
-class TZtChartSeries : public TObject {
-  ZT_CLASS(TZtChartSeries, TObject)
+class TUIPackChartSerie : public TObject {
+  ZT_CLASS(TUIPackChartSerie, TObject)
  public:
   TZtSeriesKind Kind = TZtSeriesKind::skBar;
   QString LegendText;
@@ -34,6 +34,21 @@ class TZtChartSeries : public TObject {
   std::vector<TZtChartPoint> Points;
 
   int PointCount() const { return int(Points.size()); }
+};
+
+class TZtChart;
+
+// The chart's series as one object scripts count and index.
+class TUIPackChartSeries : public TObject {
+  ZT_CLASS(TUIPackChartSeries, TObject)
+ public:
+  explicit TUIPackChartSeries(const TZtChart* AChart = nullptr) : FChart(AChart) {}
+  int Count() const;
+  // nil outside the series.
+  TUIPackChartSerie* Items(int AIndex) const;
+
+ private:
+  const TZtChart* FChart;
 };
 
 // A pie slice in degrees, clockwise from the positive X axis (the canvas's convention), and the
@@ -77,7 +92,8 @@ class TZtChart : public TControl {
   void SetFormatLabel(const QString& Value) { FFormatLabel = Value; }
 
   int SeriesCount() const { return int(FSeries.size()); }
-  TZtChartSeries* Series(int AIndex) const;
+  TUIPackChartSerie* Series(int AIndex) const;
+  TUIPackChartSeries* SeriesList() const { return FSeriesList.get(); }
   const QString& Title() const { return FTitle; }
   bool LegendVisible() const { return FLegendVisible; }
   bool Panning() const { return FPanning; }
@@ -97,7 +113,7 @@ class TZtChart : public TControl {
   void Paint() override;
 
  private:
-  TZtChartSeries* ReplaceSeries();
+  TUIPackChartSerie* ReplaceSeries();
   void ApplyChartType();
   void FinishLoad();
   double LargestValue() const;
@@ -114,7 +130,8 @@ class TZtChart : public TControl {
   double FXValuesAngle = 0;
   QString FFormatLabel;
 
-  std::vector<std::unique_ptr<TZtChartSeries>> FSeries;
+  std::vector<std::unique_ptr<TUIPackChartSerie>> FSeries;
+  std::unique_ptr<TUIPackChartSeries> FSeriesList;
   QString FTitle;
   bool FLegendVisible = true;
   bool FPanning = false;

@@ -140,5 +140,36 @@ TEST_F(ScriptApiRepairsTest, TypedValuesComeFromVariantsAndAnswerTheirMethods) {
   EXPECT_EQ(Printed, QStringList({"7", "8"})) << Log.join('\n').toStdString();
 }
 
+// The grid, page control, memo, radio group and chart objects carry the pack's class names, and
+// scripts reach what they hold through them.
+TEST_F(ScriptApiRepairsTest, PackOptionObjectsAndCollectionsWorkUnderTheirClassNames) {
+  EXPECT_EQ(
+      RunMain("var f, g, r, pc, rg, c;\nbegin\n  f := TForm.Create(nil);\n"
+              "  g := f.AddNewProGrid(f, 'Grid1');\n  g.Options.Bands := False;\n"
+              "  g.Appearance.GroupLayoutFillColor := $FF112233;\n"
+              "  Print(VarToStr(g.Options.Bands) + ' ' +"
+              " IntToStr(g.Appearance.GroupLayoutFillColor));\n"
+              "  r := TUIPackGridCellRecRange.Create;\n"
+              "  r.StartColumn := 1;\n  r.StartRow := 2;\n  r.EndColumn := 3;\n"
+              "  r.EndRow := 2;\n  g.Selection := r;\n"
+              "  Print(IntToStr(g.Selection.StartRow) + ' ' + IntToStr(g.Selection.EndColumn));\n"
+              "  pc := f.AddNewPageControl(f, 'Pages1');\n  pc.Containers.Add;\n"
+              "  pc.TabSize.TextSpacing := 12;\n"
+              "  Print(IntToStr(pc.Containers.Count) + ' ' + FloatToStr(pc.TabSize.TopMargin) +"
+              " ' ' + FloatToStr(pc.TabTextSpacing));\n"
+              "  rg := f.AddNewRadioGroup(f, 'Radio1', '');\n  rg.Title.Text := 'Pick';\n"
+              "  Print(rg.Text);\n"
+              "  c := f.AddNewChart(f, 'Chart1', '');\n  c.InitSample;\n"
+              "  Print(IntToStr(c.Series.Count) + ' ' + IntToStr(c.Series.Items[0].PointCount));\n"
+              "end."),
+      QStringList({"False 4279312947", "2 3", "2 15 12", "Pick", "1 5"}))
+      << Log.join('\n').toStdString();
+  for (const char* name :
+       {"TUIPackGridOptions", "TUIPackGridAppearance", "TUIPackGridCellRecRange",
+        "TUIPackTabSetTabSize", "TUIPackPageControl", "TUIPackPageControlPages", "TUIPackMemo",
+        "TUIPackRadioGroupTitle", "TUIPackChartSeries", "TUIPackChartSerie"})
+    EXPECT_NE(Scripter()->ClassByName(QString::fromLatin1(name)), nullptr) << name;
+}
+
 }  // namespace
 }  // namespace zt::test

@@ -67,7 +67,7 @@ TEST_F(ProGridTest, ClicksRecordTheCellAndPaintTheLayouts) {
   TFormHarness ui(*Form);
   ui.Click(64 + 10, 24 * 2 + 5);
   EXPECT_EQ(log, QStringList({"click 1,2"}));
-  EXPECT_EQ(Grid->Selection()->StartRow, 2);
+  EXPECT_EQ(Grid->Selection().StartRow, 2);
 
   const QImage picture = ui.Render();
   EXPECT_EQ(picture.pixel(5, 5), 0xFFEEF2F9u) << "the fixed row";
@@ -134,7 +134,7 @@ TEST_F(ProGridTest, ConnectedDatasetIsCopiedUnderAHeaderRow) {
   EXPECT_EQ(doubles, 1);
   EXPECT_EQ(Grid->SelectedRow(), 1);
   EXPECT_EQ(Grid->SelectedCol(), 1);
-  EXPECT_EQ(Grid->Selection()->StartColumn, 0) << "whole rows are selected";
+  EXPECT_EQ(Grid->Selection().StartColumn, 0) << "whole rows are selected";
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ struct TPointExpect {
 
 void ExpectPoints(const TZtChart& chart, const std::vector<TPointExpect>& expected) {
   ASSERT_EQ(chart.SeriesCount(), 1);
-  const TZtChartSeries* series = chart.Series(0);
+  const TUIPackChartSerie* series = chart.Series(0);
   ASSERT_EQ(series->PointCount(), int(expected.size()));
   for (std::size_t i = 0; i < expected.size(); ++i) {
     EXPECT_EQ(series->Points[i].Label, expected[i].label);
@@ -52,7 +52,7 @@ TEST(ScriptChart, NumbersGivePointsLabelledByPosition) {
   chart.SetChartTitle("Sales");
   chart.ztLoadDataFromJSONStr("[5, 7.5, 2]");
   ExpectPoints(chart, {{"1", 5}, {"2", 7.5}, {"3", 2}});
-  const TZtChartSeries* series = chart.Series(0);
+  const TUIPackChartSerie* series = chart.Series(0);
   EXPECT_EQ(series->LegendText, "Chart Item Text");
   EXPECT_EQ(series->Kind, TZtSeriesKind::skBar);
   EXPECT_TRUE(series->ValueLabelsVisible);

@@ -11,7 +11,7 @@
 
 namespace zt {
 
-ZT_DEFINE_CLASS(TCodeMemo, TMemo)
+ZT_DEFINE_CLASS(TUIPackMemo, TMemo)
 
 namespace {
 
@@ -97,7 +97,7 @@ class TScriptHighlighter : public QSyntaxHighlighter {
 
 }  // namespace
 
-TCodeMemo::TCodeMemo(TComponent* owner) : TMemo(owner) {
+TUIPackMemo::TUIPackMemo(TComponent* owner) : TMemo(owner) {
   SetWordWrap(false);
   Font()->SetFamily(QStringLiteral("DejaVu Sans Mono"));
   auto* plain = static_cast<QPlainTextEdit*>(Editor());
@@ -105,7 +105,7 @@ TCodeMemo::TCodeMemo(TComponent* owner) : TMemo(owner) {
   new TScriptHighlighter(plain->document());
 }
 
-TAlphaColor TCodeMemo::CharColor(int line, int column) const {
+TAlphaColor TUIPackMemo::CharColor(int line, int column) const {
   auto* plain = static_cast<QPlainTextEdit*>(Editor());
   const QTextBlock block = plain->document()->findBlockByNumber(line);
   if (!block.isValid()) return 0;
@@ -115,7 +115,7 @@ TAlphaColor TCodeMemo::CharColor(int line, int column) const {
   return 0;
 }
 
-ZT_RTTI_CLASS(TCodeMemo) {
+ZT_RTTI_CLASS(TUIPackMemo) {
   b.Constructor<TComponent*>("Create", {"AOwner"});
 }
 

@@ -7,10 +7,10 @@ namespace zt {
 // A memo for program text: a fixed-width font, no word wrap, and the text coloured by a syntax
 // highlighter on Qt's text document (key words, strings, numbers and comments of the script
 // languages).
-class TCodeMemo : public TMemo {
-  ZT_CLASS(TCodeMemo, TMemo)
+class TUIPackMemo : public TMemo {
+  ZT_CLASS(TUIPackMemo, TMemo)
  public:
-  explicit TCodeMemo(TComponent* owner = nullptr);
+  explicit TUIPackMemo(TComponent* owner = nullptr);
 
   // The colour a character of the text has been given (for tests: the highlighter's view).
   TAlphaColor CharColor(int line, int column) const;

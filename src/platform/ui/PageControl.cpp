@@ -10,46 +10,85 @@
 namespace zt {
 
 ZT_DEFINE_CLASS(TPageControlContainer, TControl)
-ZT_DEFINE_CLASS(TPageControl, TControl)
+ZT_DEFINE_CLASS(TUIPackPageControlPages, TObject)
+ZT_DEFINE_CLASS(TUIPackTabSetTabSize, TObject)
+ZT_DEFINE_CLASS(TUIPackPageControl, TControl)
 
-TPageControl* TPageControlContainer::PageControl() const {
-  return dynamic_cast<TPageControl*>(Parent());
+TUIPackPageControl* TPageControlContainer::PageControl() const {
+  return dynamic_cast<TUIPackPageControl*>(Parent());
 }
 
 int TPageControlContainer::PageIndex() const {
-  TPageControl* control = PageControl();
+  TUIPackPageControl* control = PageControl();
   if (!control) return -1;
   for (int i = 0; i < control->PageCount(); ++i)
     if (control->Pages(i) == this) return i;
   return -1;
 }
 
-TPageControl::TPageControl(TComponent* owner) : TControl(owner) {
+int TUIPackPageControlPages::Count() const {
+  return FControl ? FControl->PageCount() : 0;
+}
+
+TPageControlContainer* TUIPackPageControlPages::Items(int index) const {
+  return FControl ? FControl->Pages(index) : nullptr;
+}
+
+TPageControlContainer* TUIPackPageControlPages::Add() {
+  return FControl ? FControl->AddContainer() : nullptr;
+}
+
+float TUIPackTabSetTabSize::Height() const {
+  return FControl ? FControl->TabHeight() : 0;
+}
+
+float TUIPackTabSetTabSize::TopMargin() const {
+  return FControl ? FControl->TabTopMargin() : 0;
+}
+
+void TUIPackTabSetTabSize::SetTopMargin(float margin) {
+  if (FControl) FControl->SetTabTopMargin(margin);
+}
+
+float TUIPackTabSetTabSize::TextSpacing() const {
+  return FControl ? FControl->TabTextSpacing() : 0;
+}
+
+void TUIPackTabSetTabSize::SetTextSpacing(float spacing) {
+  if (FControl) FControl->SetTabTextSpacing(spacing);
+}
+
+TUIPackPageControl::TUIPackPageControl(TComponent* owner)
+    : TControl(owner),
+      FContainers(std::make_unique<TUIPackPageControlPages>(this)),
+      FTabSize(std::make_unique<TUIPackTabSetTabSize>(this)) {
   SetSize(300, 200);
   SetClipChildren(true);
   Padding()->SetTop(FTabTopMargin + FTabHeight);
 }
 
-void TPageControl::SetTabTopMargin(float margin) {
+TUIPackPageControl::~TUIPackPageControl() = default;
+
+void TUIPackPageControl::SetTabTopMargin(float margin) {
   FTabTopMargin = std::max(0.0f, margin);
   Padding()->SetTop(FTabTopMargin + FTabHeight);
   Repaint();
 }
 
-void TPageControl::SetTabTextSpacing(float spacing) {
+void TUIPackPageControl::SetTabTextSpacing(float spacing) {
   FTabTextSpacing = std::max(0.0f, spacing);
   Repaint();
 }
 
-TPageControlContainer* TPageControl::Pages(int index) const {
+TPageControlContainer* TUIPackPageControl::Pages(int index) const {
   return index >= 0 && index < PageCount() ? FPages[index] : nullptr;
 }
 
-TPageControlContainer* TPageControl::NewContainer() {
+TPageControlContainer* TUIPackPageControl::NewContainer() {
   return new TPageControlContainer(Owner() ? Owner() : this);
 }
 
-TPageControlContainer* TPageControl::AddContainer() {
+TPageControlContainer* TUIPackPageControl::AddContainer() {
   TPageControlContainer* page = NewContainer();
   FPages.push_back(page);
   FCaptions.emplace_back();
@@ -62,7 +101,7 @@ TPageControlContainer* TPageControl::AddContainer() {
   return page;
 }
 
-void TPageControl::DoRemoveObject(TFmxObject* child) {
+void TUIPackPageControl::DoRemoveObject(TFmxObject* child) {
   const auto it = std::find(FPages.begin(), FPages.end(), child);
   if (it != FPages.end()) {
     FCaptions.erase(FCaptions.begin() + (it - FPages.begin()));
@@ -73,29 +112,29 @@ void TPageControl::DoRemoveObject(TFmxObject* child) {
   UpdatePages();
 }
 
-void TPageControl::SetActivePageIndex(int index) {
+void TUIPackPageControl::SetActivePageIndex(int index) {
   if (index < 0 || index >= PageCount() || index == FActivePageIndex) return;
   FActivePageIndex = index;
   UpdatePages();
   if (OnChange) OnChange(this);
 }
 
-void TPageControl::UpdatePages() {
+void TUIPackPageControl::UpdatePages() {
   for (int i = 0; i < PageCount(); ++i) FPages[i]->SetVisible(i == FActivePageIndex);
   Repaint();
 }
 
-QString TPageControl::TabCaption(int index) const {
+QString TUIPackPageControl::TabCaption(int index) const {
   return index >= 0 && index < PageCount() ? FCaptions[index] : QString();
 }
 
-void TPageControl::SetTabCaption(int index, const QString& caption) {
+void TUIPackPageControl::SetTabCaption(int index, const QString& caption) {
   if (index < 0 || index >= PageCount()) return;
   FCaptions[index] = caption;
   Repaint();
 }
 
-TRectF TPageControl::TabRect(int index) const {
+TRectF TUIPackPageControl::TabRect(int index) const {
   const QFontMetricsF metrics(TFont().ToQFont());
   float left = 4;
   for (int i = 0; i < PageCount(); ++i) {
@@ -107,7 +146,7 @@ TRectF TPageControl::TabRect(int index) const {
   return {};
 }
 
-void TPageControl::MouseDown(TMouseButton button, TShiftState shift, float x, float y) {
+void TUIPackPageControl::MouseDown(TMouseButton button, TShiftState shift, float x, float y) {
   TControl::MouseDown(button, shift, x, y);
   if (button != TMouseButton::mbLeft || !IsLiveObject(this)) return;
   for (int i = 0; i < PageCount(); ++i)
@@ -117,7 +156,7 @@ void TPageControl::MouseDown(TMouseButton button, TShiftState shift, float x, fl
     }
 }
 
-void TPageControl::Paint() {
+void TUIPackPageControl::Paint() {
   TCanvas* c = Canvas();
   const float top = FTabTopMargin + FTabHeight;
   c->Fill()->SetKind(TBrushKind::Solid);
@@ -152,17 +191,35 @@ ZT_RTTI_CLASS(TPageControlContainer) {
   b.Property("PageIndex", &TPageControlContainer::PageIndex);
 }
 
-ZT_RTTI_CLASS(TPageControl) {
-  using C = TPageControl;
+ZT_RTTI_CLASS(TUIPackPageControlPages) {
+  using C = TUIPackPageControlPages;
+  b.Method("Add", &C::Add);
+  b.Public();
+  b.Property("Count", &C::Count);
+  b.IndexedProperty("Items", &C::Items, nullptr, true, {"Index"});
+}
+
+ZT_RTTI_CLASS(TUIPackTabSetTabSize) {
+  using C = TUIPackTabSetTabSize;
+  b.Published();
+  b.Property("Height", &C::Height);
+  b.Property("TopMargin", &C::TopMargin, &C::SetTopMargin);
+  b.Property("TextSpacing", &C::TextSpacing, &C::SetTextSpacing);
+}
+
+ZT_RTTI_CLASS(TUIPackPageControl) {
+  using C = TUIPackPageControl;
   b.Constructor<TComponent*>("Create", {"AOwner"});
   b.Method("AddContainer", &C::AddContainer);
   b.Method("Pages", &C::Pages, {"AIndex"});
   b.Public();
   b.Property("PageCount", &C::PageCount);
+  b.Property("Containers", &C::Containers);
   b.Published();
   b.Property("ActivePageIndex", &C::ActivePageIndex, &C::SetActivePageIndex);
   b.Property("TabTopMargin", &C::TabTopMargin, &C::SetTabTopMargin);
   b.Property("TabTextSpacing", &C::TabTextSpacing, &C::SetTabTextSpacing);
+  b.Property("TabSize", &C::TabSize).Stored(false);
   b.Event("OnChange", &C::OnChange);
 }
 

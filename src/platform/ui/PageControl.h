@@ -3,27 +3,59 @@
 #include "platform/ui/Control.h"
 
 #include <QString>
+#include <memory>
 #include <vector>
 
 namespace zt {
 
-class TPageControl;
+class TUIPackPageControl;
 
 // One page of a page control: a container for the page's controls, shown while its tab is active.
 class TPageControlContainer : public TControl {
   ZT_CLASS(TPageControlContainer, TControl)
  public:
   explicit TPageControlContainer(TComponent* owner = nullptr) : TControl(owner) {}
-  TPageControl* PageControl() const;
+  TUIPackPageControl* PageControl() const;
   // The page's number in its page control, -1 outside one.
   int PageIndex() const;
 };
 
-// Pages behind a strip of tabs: a click on a tab shows its page and raises OnChange.
-class TPageControl : public TControl {
-  ZT_CLASS(TPageControl, TControl)
+// The pages of a page control as one object scripts count, index and add to.
+class TUIPackPageControlPages : public TObject {
+  ZT_CLASS(TUIPackPageControlPages, TObject)
  public:
-  explicit TPageControl(TComponent* owner = nullptr);
+  explicit TUIPackPageControlPages(TUIPackPageControl* control = nullptr) : FControl(control) {}
+  int Count() const;
+  // nil outside the pages.
+  TPageControlContainer* Items(int index) const;
+  TPageControlContainer* Add();
+
+ private:
+  TUIPackPageControl* FControl;
+};
+
+// The size of a page control's tabs: their height, the room above them and the room left and
+// right of each caption.
+class TUIPackTabSetTabSize : public TObject {
+  ZT_CLASS(TUIPackTabSetTabSize, TObject)
+ public:
+  explicit TUIPackTabSetTabSize(TUIPackPageControl* control = nullptr) : FControl(control) {}
+  float Height() const;
+  float TopMargin() const;
+  void SetTopMargin(float margin);
+  float TextSpacing() const;
+  void SetTextSpacing(float spacing);
+
+ private:
+  TUIPackPageControl* FControl;
+};
+
+// Pages behind a strip of tabs: a click on a tab shows its page and raises OnChange.
+class TUIPackPageControl : public TControl {
+  ZT_CLASS(TUIPackPageControl, TControl)
+ public:
+  explicit TUIPackPageControl(TComponent* owner = nullptr);
+  ~TUIPackPageControl() override;
 
   float TabHeight() const { return FTabHeight; }
   float TabTopMargin() const { return FTabTopMargin; }
@@ -33,6 +65,8 @@ class TPageControl : public TControl {
   void SetTabTextSpacing(float spacing);
 
   int PageCount() const { return int(FPages.size()); }
+  TUIPackPageControlPages* Containers() const { return FContainers.get(); }
+  TUIPackTabSetTabSize* TabSize() const { return FTabSize.get(); }
   TPageControlContainer* Pages(int index) const;
   // Adds a page with an empty tab and returns it; the first page becomes the active one.
   TPageControlContainer* AddContainer();
@@ -57,6 +91,8 @@ class TPageControl : public TControl {
   void UpdatePages();
 
   std::vector<TPageControlContainer*> FPages;
+  std::unique_ptr<TUIPackPageControlPages> FContainers;
+  std::unique_ptr<TUIPackTabSetTabSize> FTabSize;
   std::vector<QString> FCaptions;
   int FActivePageIndex = -1;
   float FTabHeight = 30;

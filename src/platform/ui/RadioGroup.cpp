@@ -9,6 +9,15 @@
 namespace zt {
 
 ZT_DEFINE_CLASS(TRadioGroup, TControl)
+ZT_DEFINE_CLASS(TUIPackRadioGroupTitle, TObject)
+
+QString TUIPackRadioGroupTitle::Text() const {
+  return FGroup ? FGroup->Text() : QString();
+}
+
+void TUIPackRadioGroupTitle::SetText(const QString& text) {
+  if (FGroup) FGroup->SetText(text);
+}
 
 namespace {
 
@@ -18,7 +27,9 @@ constexpr float kMark = 14;
 }  // namespace
 
 TRadioGroup::TRadioGroup(TComponent* owner)
-    : TControl(owner), FItems(std::make_unique<TStringList>()) {
+    : TControl(owner),
+      FItems(std::make_unique<TStringList>()),
+      FTitle(std::make_unique<TUIPackRadioGroupTitle>(this)) {
   SetSize(185, 105);
   SetCanFocus(true);
   FItems->OnChange = TNotifyEvent::Bind<&TRadioGroup::ItemsChanged>(this);
@@ -114,7 +125,14 @@ ZT_RTTI_CLASS(TRadioGroup) {
   b.Property("ItemIndex", &C::ItemIndex, &C::SetItemIndex).Default(-1);
   b.Property("Columns", &C::Columns, &C::SetColumns).Default(1);
   b.Property("Text", &C::Text, &C::SetText);
+  b.Property("Title", &C::Title).Stored(false);
   b.Event("OnChange", &C::OnChange);
+}
+
+ZT_RTTI_CLASS(TUIPackRadioGroupTitle) {
+  using C = TUIPackRadioGroupTitle;
+  b.Published();
+  b.Property("Text", &C::Text, &C::SetText);
 }
 
 }  // namespace zt

@@ -7,6 +7,19 @@
 namespace zt {
 
 class TStringList;
+class TRadioGroup;
+
+// The title of a radio group: the caption in the top edge of its frame.
+class TUIPackRadioGroupTitle : public TObject {
+  ZT_CLASS(TUIPackRadioGroupTitle, TObject)
+ public:
+  explicit TUIPackRadioGroupTitle(TRadioGroup* group = nullptr) : FGroup(group) {}
+  QString Text() const;
+  void SetText(const QString& text);
+
+ private:
+  TRadioGroup* FGroup;
+};
 
 // A framed group of round choices, one per line of Items, laid out in Columns; a click on a
 // choice makes it the ItemIndex. The caption sits in the top edge of the frame.
@@ -23,6 +36,7 @@ class TRadioGroup : public TControl {
   void SetColumns(int columns);
   const QString& Text() const { return FText; }
   void SetText(const QString& text);
+  TUIPackRadioGroupTitle* Title() const { return FTitle.get(); }
 
   // The area of choice `index` in local coordinates (for painting and hit tests).
   TRectF ItemRect(int index) const;
@@ -41,6 +55,7 @@ class TRadioGroup : public TControl {
   int FItemIndex = -1;
   int FColumns = 1;
   QString FText;
+  std::unique_ptr<TUIPackRadioGroupTitle> FTitle;
 };
 
 }  // namespace zt
