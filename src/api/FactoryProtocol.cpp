@@ -3,6 +3,7 @@
 #include "engine/machine/VirtualMachine.h"
 #include "engine/values/ScriptValues.h"
 #include "platform/rtl/TComponent.h"
+#include "platform/ui/Control.h"
 #include "platform/ui/FmxObject.h"
 #include "runtime/BridgeHooks.h"
 #include "runtime/ZentavoRttiBridge.h"
@@ -45,6 +46,22 @@ void FactoryAttachParent(TComponent* AControl, TComponent* AParent) {
   auto* control = ObjectAs<TFmxObject>(AControl);
   if (!control) return;
   if (auto* parent = ObjectAs<TFmxObject>(AParent)) control->SetParent(parent);
+}
+
+TFactoryCall FactoryBeginCall(TvxVirtualMachine* AMachine) {
+  TComponent* owner = FactoryOwner(AMachine);
+  TComponent* parent = FactoryParentArg(AMachine);
+  return {AMachine, owner, parent};
+}
+
+TFactoryCall FactoryBeginUnparentedCall(TvxVirtualMachine* AMachine) {
+  return {AMachine, FactoryOwner(AMachine), nullptr};
+}
+
+void FactorySizeAndAlign(TControl* AControl, float AWidth, float AHeight, TAlignLayout AAlign) {
+  if (AWidth > 0) AControl->SetWidth(AWidth);
+  if (AHeight > 0) AControl->SetHeight(AHeight);
+  if (AAlign != TAlignLayout::None) AControl->SetAlign(AAlign);
 }
 
 void FactoryReportAndReturn(TvxVirtualMachine* AMachine, TObject* AObject) {

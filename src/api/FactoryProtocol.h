@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/rtl/Variant.h"
+#include "platform/ui/AlignLayout.h"
 
 #include <QString>
 #include <cstdint>
@@ -9,6 +10,7 @@
 namespace zt {
 
 class TComponent;
+class TControl;
 class TObject;
 class TvxVirtualMachine;
 
@@ -47,6 +49,60 @@ T* FactoryFinish(TvxVirtualMachine* AMachine, std::unique_ptr<T> AObject, TCompo
   T* object = AObject.release();
   FactoryReportAndReturn(AMachine, object);
   return object;
+}
+
+// Owner and parent of a creating call, cast before anything is built so that a bad cast leaves
+// nothing behind.
+struct TFactoryCall {
+  TvxVirtualMachine* Machine;
+  TComponent* Owner;
+  TComponent* Parent;
+};
+
+// The owner, and the parent from argument 0.
+TFactoryCall FactoryBeginCall(TvxVirtualMachine* AMachine);
+// The owner only: objects owned by the form but not shown never read argument 0.
+TFactoryCall FactoryBeginUnparentedCall(TvxVirtualMachine* AMachine);
+
+// The usual order: built, optionally held in the framework's update state so that the children a
+// script adds next are laid out once when the form is shown, then named from argument 1. A
+// rejected name frees the half-built control at once.
+template <class T>
+std::unique_ptr<T> FactoryNewNamed(const TFactoryCall& ACall, bool AEnterUpdate = false) {
+  auto control = std::make_unique<T>(ACall.Owner);
+  if constexpr (requires { control->BeginUpdate(); })
+    if (AEnterUpdate) control->BeginUpdate();
+  FactoryNameFromArg(ACall.Machine, control.get());
+  return control;
+}
+
+// A width or height of 0 and the alignment None leave what the control was created with.
+void FactorySizeAndAlign(TControl* AControl, float AWidth, float AHeight, TAlignLayout AAlign);
+
+// The tail some creating procedures share: the defaults are set first and the name after them;
+// then parent (skipped when nil), report and result as in the main shape.
+template <class T>
+T* FactoryFinishNamedLast(const TFactoryCall& ACall, std::unique_ptr<T> AObject) {
+  FactoryNameFromArg(ACall.Machine, AObject.get());
+  return FactoryFinish(ACall.Machine, std::move(AObject), ACall.Parent);
+}
+
+// The creating procedure of most plain controls: owner and parent cast, built and named, the
+// caller's texts set (ASetUp, optional), sized and aligned, then parented, reported and returned.
+template <class T, class SetUp>
+T* CreateSizedControl(TvxVirtualMachine* AMachine, float AWidth, float AHeight, TAlignLayout AAlign,
+                      SetUp ASetUp) {
+  const TFactoryCall call = FactoryBeginCall(AMachine);
+  auto control = FactoryNewNamed<T>(call);
+  ASetUp(*control);
+  FactorySizeAndAlign(control.get(), AWidth, AHeight, AAlign);
+  return FactoryFinish(AMachine, std::move(control), call.Parent);
+}
+
+template <class T>
+T* CreateSizedControl(TvxVirtualMachine* AMachine, float AWidth, float AHeight,
+                      TAlignLayout AAlign) {
+  return CreateSizedControl<T>(AMachine, AWidth, AHeight, AAlign, [](T&) {});
 }
 
 }  // namespace zt

@@ -17,42 +17,9 @@ namespace {
 
 using M = TvxVirtualMachine;
 
-struct TCall {
-  M* Machine;
-  TComponent* Owner;
-  TComponent* Parent;
-};
-
-// Owner and parent are cast before anything is built, so that a bad cast leaves nothing behind.
-TCall BeginCall(M* AMachine) {
-  TComponent* owner = FactoryOwner(AMachine);
-  TComponent* parent = FactoryParentArg(AMachine);
-  return {AMachine, owner, parent};
-}
-
-// The usual order: built, named from argument 1 (a rejected name frees it at once), then the
-// caller's texts and defaults.
-template <class T>
-std::unique_ptr<T> NewNamed(const TCall& ACall) {
-  auto control = std::make_unique<T>(ACall.Owner);
-  FactoryNameFromArg(ACall.Machine, control.get());
-  return control;
-}
-
-void SizeAndAlign(TControl* AControl, float AWidth, float AHeight, TAlignLayout AAlign) {
-  if (AWidth > 0) AControl->SetWidth(AWidth);
-  if (AHeight > 0) AControl->SetHeight(AHeight);
-  if (AAlign != TAlignLayout::None) AControl->SetAlign(AAlign);
-}
-
-// The shorter tail some wrappers use: the defaults come first, the name after them, and a missing
-// parent is skipped.
-template <class T>
-void FinishTail(const TCall& ACall, std::unique_ptr<T> AObject) {
-  TZentavoRttiBridge::SetComponentName(AObject.get(), FactoryArgString(ACall.Machine, 1));
-  if (ACall.Parent) FactoryAttachParent(AObject.get(), ACall.Parent);
-  T* object = AObject.release();
-  FactoryReportAndReturn(ACall.Machine, object);
+// Sets the text of the new control from argument 2 (caption or text of the creating call).
+auto TextFromArg2(M* AMachine) {
+  return [AMachine](auto& AControl) { AControl.SetText(FactoryArgString(AMachine, 2)); };
 }
 
 template <class T>
@@ -69,38 +36,24 @@ int ArgInt32(M* AMachine, int AIndex) {
 // ---- creating methods ---------------------------------------------------------------------------
 
 void TZtNativeControlFactory::AddNewComboBoxProc(M* AMachine) {
-  const TCall call = BeginCall(AMachine);
-  auto combo = NewNamed<TztComboBox>(call);
-  combo->SetHeight(30);
-  FactoryFinish(AMachine, std::move(combo), call.Parent);
+  CreateSizedControl<TztComboBox>(AMachine, 0, 30, TAlignLayout::None);
 }
 
 void TZtNativeControlFactory::AddNewSwitchProc(M* AMachine) {
-  const TCall call = BeginCall(AMachine);
-  auto control = NewNamed<TztSwitch>(call);
-  SizeAndAlign(control.get(), 50, 30, TAlignLayout::Center);
-  FactoryFinish(AMachine, std::move(control), call.Parent);
+  CreateSizedControl<TztSwitch>(AMachine, 50, 30, TAlignLayout::Center);
 }
 
 void TZtNativeControlFactory::AddNewCheckBoxProc(M* AMachine) {
-  const TCall call = BeginCall(AMachine);
-  auto control = NewNamed<TZtCheckBox>(call);
-  control->SetText(FactoryArgString(AMachine, 2));
-  control->SetHeight(30);
-  FactoryFinish(AMachine, std::move(control), call.Parent);
+  CreateSizedControl<TZtCheckBox>(AMachine, 0, 30, TAlignLayout::None, TextFromArg2(AMachine));
 }
 
 void TZtNativeControlFactory::AddNewRadioButtonProc(M* AMachine) {
-  const TCall call = BeginCall(AMachine);
-  auto control = NewNamed<TZtRadioButton>(call);
-  control->SetText(FactoryArgString(AMachine, 2));
-  SizeAndAlign(control.get(), 0, 30, TAlignLayout::Center);
-  FactoryFinish(AMachine, std::move(control), call.Parent);
+  CreateSizedControl<TZtRadioButton>(AMachine, 0, 30, TAlignLayout::Center, TextFromArg2(AMachine));
 }
 
 // The caption is set before the name; size and alignment stay as created.
 void TZtNativeControlFactory::AddNewExpanderProc(M* AMachine) {
-  const TCall call = BeginCall(AMachine);
+  const TFactoryCall call = FactoryBeginCall(AMachine);
   auto control = std::make_unique<TZtExpander>(call.Owner);
   control->SetText(FactoryArgString(AMachine, 2));
   FactoryNameFromArg(AMachine, control.get());
@@ -108,58 +61,43 @@ void TZtNativeControlFactory::AddNewExpanderProc(M* AMachine) {
 }
 
 void TZtNativeControlFactory::AddNewNumberBoxProc(M* AMachine) {
-  const TCall call = BeginCall(AMachine);
-  auto control = NewNamed<TZtNumberBox>(call);
-  control->SetAlign(TAlignLayout::Center);
-  FactoryFinish(AMachine, std::move(control), call.Parent);
+  CreateSizedControl<TZtNumberBox>(AMachine, 0, 0, TAlignLayout::Center);
 }
 
 void TZtNativeControlFactory::AddNewDateEditProc(M* AMachine) {
-  const TCall call = BeginCall(AMachine);
+  const TFactoryCall call = FactoryBeginCall(AMachine);
   auto control = std::make_unique<TZtDateEdit>(call.Owner);
   control->SetAlign(TAlignLayout::Center);
-  FinishTail(call, std::move(control));
+  FactoryFinishNamedLast(call, std::move(control));
 }
 
 void TZtNativeControlFactory::AddNewScaledLayoutProc(M* AMachine) {
-  const TCall call = BeginCall(AMachine);
+  const TFactoryCall call = FactoryBeginCall(AMachine);
   auto control = std::make_unique<TZtScaledLayout>(call.Owner);
-  SizeAndAlign(control.get(), 0, 30, TAlignLayout::Top);
-  FinishTail(call, std::move(control));
+  FactorySizeAndAlign(control.get(), 0, 30, TAlignLayout::Top);
+  FactoryFinishNamedLast(call, std::move(control));
 }
 
 void TZtNativeControlFactory::AddNewNativePanelProc(M* AMachine) {
-  const TCall call = BeginCall(AMachine);
-  auto control = NewNamed<TZtPanel>(call);
-  SizeAndAlign(control.get(), 0, 30, TAlignLayout::Top);
-  FactoryFinish(AMachine, std::move(control), call.Parent);
+  CreateSizedControl<TZtPanel>(AMachine, 0, 30, TAlignLayout::Top);
 }
 
 void TZtNativeControlFactory::AddNewStringGridProc(M* AMachine) {
-  const TCall call = BeginCall(AMachine);
-  auto control = NewNamed<TztStringGrid>(call);
-  SizeAndAlign(control.get(), 200, 300, TAlignLayout::Center);
-  FactoryFinish(AMachine, std::move(control), call.Parent);
+  CreateSizedControl<TztStringGrid>(AMachine, 200, 300, TAlignLayout::Center);
 }
 
 void TZtNativeControlFactory::AddNewGridLayoutProc(M* AMachine) {
-  const TCall call = BeginCall(AMachine);
-  auto control = NewNamed<TZTGridLayout>(call);
-  SizeAndAlign(control.get(), 0, 30, TAlignLayout::Top);
-  FactoryFinish(AMachine, std::move(control), call.Parent);
+  CreateSizedControl<TZTGridLayout>(AMachine, 0, 30, TAlignLayout::Top);
 }
 
 void TZtNativeControlFactory::AddNewFlowLayoutProc(M* AMachine) {
-  const TCall call = BeginCall(AMachine);
-  auto control = NewNamed<TZtFlowLayout>(call);
-  SizeAndAlign(control.get(), 0, 30, TAlignLayout::Top);
-  FactoryFinish(AMachine, std::move(control), call.Parent);
+  CreateSizedControl<TZtFlowLayout>(AMachine, 0, 30, TAlignLayout::Top);
 }
 
 // A page control comes with its first page.
 void TZtNativeControlFactory::AddNewPageControlProc(M* AMachine) {
-  const TCall call = BeginCall(AMachine);
-  auto control = NewNamed<TZtPageControl>(call);
+  const TFactoryCall call = FactoryBeginCall(AMachine);
+  auto control = FactoryNewNamed<TZtPageControl>(call);
   control->SetAlign(TAlignLayout::Top);
   FactoryAttachParent(control.get(), call.Parent);
   control->AddContainer();
@@ -190,8 +128,8 @@ void TZtNativeControlFactory::AddNewMediaPlayerProc(M* AMachine) {
 
 // The animation runs the frames through the fill bitmap of the object it is put into.
 void TZtNativeControlFactory::AddNewBitmapListAnimationProc(M* AMachine) {
-  const TCall call = BeginCall(AMachine);
-  auto animation = NewNamed<TZtBitMapListAnimation>(call);
+  const TFactoryCall call = FactoryBeginCall(AMachine);
+  auto animation = FactoryNewNamed<TZtBitMapListAnimation>(call);
   FactoryAttachParent(animation.get(), call.Parent);
   animation->SetPropertyName(QStringLiteral("Fill.Bitmap.Bitmap"));
   TZtBitMapListAnimation* object = animation.release();
@@ -199,39 +137,24 @@ void TZtNativeControlFactory::AddNewBitmapListAnimationProc(M* AMachine) {
 }
 
 void TZtNativeControlFactory::AddNewRadioGroupProc(M* AMachine) {
-  const TCall call = BeginCall(AMachine);
-  auto control = NewNamed<TZtRadioGroup>(call);
-  FactoryFinish(AMachine, std::move(control), call.Parent);
+  CreateSizedControl<TZtRadioGroup>(AMachine, 0, 0, TAlignLayout::None);
 }
 
 void TZtNativeControlFactory::AddNewHTMLTextProc(M* AMachine) {
-  const TCall call = BeginCall(AMachine);
-  auto control = NewNamed<TZtHTMLText>(call);
-  control->SetText(FactoryArgString(AMachine, 2));
-  control->SetAlign(TAlignLayout::Center);
-  FactoryFinish(AMachine, std::move(control), call.Parent);
+  CreateSizedControl<TZtHTMLText>(AMachine, 0, 0, TAlignLayout::Center, TextFromArg2(AMachine));
 }
 
 void TZtNativeControlFactory::AddNewSyntaxMemoProc(M* AMachine) {
-  const TCall call = BeginCall(AMachine);
-  auto control = NewNamed<TZtSyntaxMemo>(call);
-  control->SetAlign(TAlignLayout::Center);
-  FactoryFinish(AMachine, std::move(control), call.Parent);
+  CreateSizedControl<TZtSyntaxMemo>(AMachine, 0, 0, TAlignLayout::Center);
 }
 
 void TZtNativeControlFactory::AddNewQRCodeGeneratorProc(M* AMachine) {
-  const TCall call = BeginCall(AMachine);
-  auto control = NewNamed<TZtQRCodeGenerator>(call);
-  control->SetText(FactoryArgString(AMachine, 2));
-  control->SetHeight(30);
-  FactoryFinish(AMachine, std::move(control), call.Parent);
+  CreateSizedControl<TZtQRCodeGenerator>(AMachine, 0, 30, TAlignLayout::None,
+                                         TextFromArg2(AMachine));
 }
 
 void TZtNativeControlFactory::AddNewAnimatedImageProc(M* AMachine) {
-  const TCall call = BeginCall(AMachine);
-  auto control = NewNamed<TZTAnimatedImage>(call);
-  control->SetAlign(TAlignLayout::Center);
-  FactoryFinish(AMachine, std::move(control), call.Parent);
+  CreateSizedControl<TZTAnimatedImage>(AMachine, 0, 0, TAlignLayout::Center);
 }
 
 // ---- object members -----------------------------------------------------------------------------

@@ -21,47 +21,14 @@ namespace {
 
 using M = TvxVirtualMachine;
 
-// Owner and parent of a creating call, cast before anything is built so that a bad cast leaves
-// nothing behind.
-struct TNativeCall {
-  M* Machine;
-  TComponent* Owner;
-  TComponent* Parent;
-};
-
-TNativeCall BeginNativeCall(M* AMachine) {
-  TComponent* owner = FactoryOwner(AMachine);
-  TComponent* parent = FactoryParentArg(AMachine);
-  return {AMachine, owner, parent};
+// Sets the prompt of the new edit from argument 2.
+auto PromptFromArg2(M* AMachine) {
+  return [AMachine](auto& AControl) { AControl.SetTextPrompt(FactoryArgString(AMachine, 2)); };
 }
 
-// Objects that are owned by the form but not shown never read argument 0.
-TNativeCall BeginUnparentedCall(M* AMachine) {
-  return {AMachine, FactoryOwner(AMachine), nullptr};
-}
-
-// The main shape: built, optionally held in the framework's update state so that the children a
-// script adds next are laid out once when the form is shown, then named from argument 1. A
-// rejected name frees the half-built control at once.
-template <class T>
-std::unique_ptr<T> NewNamed(const TNativeCall& ACall, bool AEnterUpdate = false) {
-  auto control = std::make_unique<T>(ACall.Owner);
-  if (AEnterUpdate) control->BeginUpdate();
-  FactoryNameFromArg(ACall.Machine, control.get());
-  return control;
-}
-
-// The tail some creating procedures share: the defaults are set first and the name after them;
-// then parent (skipped when nil), report and result as in the main shape.
-template <class T>
-void FinishNativeComponent(const TNativeCall& ACall, std::unique_ptr<T> AObject) {
-  FactoryNameFromArg(ACall.Machine, AObject.get());
-  FactoryFinish(ACall.Machine, std::move(AObject), ACall.Parent);
-}
-
-void SizeAndAlign(TControl* AControl, float AHeight, TAlignLayout AAlign) {
-  if (AHeight > 0) AControl->SetHeight(AHeight);
-  AControl->SetAlign(AAlign);
+// Sets the caption of the new control from argument 2.
+auto CaptionFromArg2(M* AMachine) {
+  return [AMachine](auto& AControl) { AControl.SetText(FactoryArgString(AMachine, 2)); };
 }
 
 }  // namespace
@@ -69,81 +36,66 @@ void SizeAndAlign(TControl* AControl, float AHeight, TAlignLayout AAlign) {
 // ---- creating methods ---------------------------------------------------------------------------
 
 void TZtNativeFactory::AddNewSearchBoxProc(M* AMachine) {
-  const TNativeCall call = BeginNativeCall(AMachine);
-  auto box = NewNamed<TSearchBox>(call);
-  box->SetTextPrompt(FactoryArgString(AMachine, 2));
-  SizeAndAlign(box.get(), 40, TAlignLayout::Center);
-  FactoryFinish(AMachine, std::move(box), call.Parent);
+  CreateSizedControl<TSearchBox>(AMachine, 0, 40, TAlignLayout::Center, PromptFromArg2(AMachine));
 }
 
 void TZtNativeFactory::AddNewRectangleProc(M* AMachine) {
-  const TNativeCall call = BeginNativeCall(AMachine);
-  auto rectangle = NewNamed<TztRectangle>(call);
-  SizeAndAlign(rectangle.get(), 30, TAlignLayout::Center);
-  FactoryFinish(AMachine, std::move(rectangle), call.Parent);
+  CreateSizedControl<TztRectangle>(AMachine, 0, 30, TAlignLayout::Center);
 }
 
 void TZtNativeFactory::AddNewCircleProc(M* AMachine) {
-  const TNativeCall call = BeginNativeCall(AMachine);
+  const TFactoryCall call = FactoryBeginCall(AMachine);
   auto circle = std::make_unique<TZtCircle>(call.Owner);
-  SizeAndAlign(circle.get(), 30, TAlignLayout::Center);
-  FinishNativeComponent(call, std::move(circle));
+  FactorySizeAndAlign(circle.get(), 0, 30, TAlignLayout::Center);
+  FactoryFinishNamedLast(call, std::move(circle));
 }
 
 void TZtNativeFactory::AddNewImageProc(M* AMachine) {
-  const TNativeCall call = BeginNativeCall(AMachine);
+  const TFactoryCall call = FactoryBeginCall(AMachine);
   auto image = std::make_unique<TZtImage>(call.Owner);
-  SizeAndAlign(image.get(), 30, TAlignLayout::Center);
-  FinishNativeComponent(call, std::move(image));
+  FactorySizeAndAlign(image.get(), 0, 30, TAlignLayout::Center);
+  FactoryFinishNamedLast(call, std::move(image));
 }
 
 void TZtNativeFactory::AddNewMemoProc(M* AMachine) {
-  const TNativeCall call = BeginNativeCall(AMachine);
+  const TFactoryCall call = FactoryBeginCall(AMachine);
   auto memo = std::make_unique<TZtMemo>(call.Owner);
   memo->SetHeight(30);
   memo->SetText(FactoryArgString(AMachine, 2));
-  FinishNativeComponent(call, std::move(memo));
+  FactoryFinishNamedLast(call, std::move(memo));
 }
 
 void TZtNativeFactory::AddNewTimerProc(M* AMachine) {
-  const TNativeCall call = BeginUnparentedCall(AMachine);
+  const TFactoryCall call = FactoryBeginUnparentedCall(AMachine);
   auto timer = std::make_unique<TZtTimer>(call.Owner);
   timer->SetInterval(static_cast<int>(FactoryArgInt(AMachine, 2)));
-  FinishNativeComponent(call, std::move(timer));
+  FactoryFinishNamedLast(call, std::move(timer));
 }
 
 void TZtNativeFactory::AddNewMotionSensorProc(M* AMachine) {
-  const TNativeCall call = BeginUnparentedCall(AMachine);
-  FinishNativeComponent(call, std::make_unique<TZtMotionSensor>(call.Owner));
+  const TFactoryCall call = FactoryBeginUnparentedCall(AMachine);
+  FactoryFinishNamedLast(call, std::make_unique<TZtMotionSensor>(call.Owner));
 }
 
 void TZtNativeFactory::AddNewFramedScrollBoxProc(M* AMachine) {
-  const TNativeCall call = BeginNativeCall(AMachine);
+  const TFactoryCall call = FactoryBeginCall(AMachine);
   auto box = std::make_unique<TZtFramedScrollBox>(call.Owner);
-  SizeAndAlign(box.get(), 30, TAlignLayout::Top);
-  FinishNativeComponent(call, std::move(box));
+  FactorySizeAndAlign(box.get(), 0, 30, TAlignLayout::Top);
+  FactoryFinishNamedLast(call, std::move(box));
 }
 
 void TZtNativeFactory::AddNewNativeLabelProc(M* AMachine) {
-  const TNativeCall call = BeginNativeCall(AMachine);
-  auto label = NewNamed<TztLabel>(call);
-  label->SetText(FactoryArgString(AMachine, 2));
-  label->SetAlign(TAlignLayout::Center);
-  FactoryFinish(AMachine, std::move(label), call.Parent);
+  CreateSizedControl<TztLabel>(AMachine, 0, 0, TAlignLayout::Center, CaptionFromArg2(AMachine));
 }
 
 void TZtNativeFactory::AddNewNativeEditProc(M* AMachine) {
-  const TNativeCall call = BeginNativeCall(AMachine);
-  auto edit = NewNamed<TztEdit>(call);
-  edit->SetTextPrompt(FactoryArgString(AMachine, 2));
-  edit->SetAlign(TAlignLayout::Center);
-  FactoryFinish(AMachine, std::move(edit), call.Parent);
+  CreateSizedControl<TztEdit>(AMachine, 0, 0, TAlignLayout::Center, PromptFromArg2(AMachine));
 }
 
 // A button of that name that the form already has is reused: scripts that rebuild a screen call
 // this again with a new caption and expect the same button, neither resized nor reported twice.
 void TZtNativeFactory::AddNewNativeButtonProc(M* AMachine) {
-  const TNativeCall call = BeginNativeCall(AMachine);
+  const TFactoryCall call = FactoryBeginCall(AMachine);
   const QString name = FactoryArgString(AMachine, 1);
   if (call.Owner && !name.isEmpty()) {
     if (auto* existing = ObjectAs<TButton>(call.Owner->FindComponent(name))) {
@@ -153,15 +105,15 @@ void TZtNativeFactory::AddNewNativeButtonProc(M* AMachine) {
       return;
     }
   }
-  auto button = NewNamed<TztButton>(call);
+  auto button = FactoryNewNamed<TztButton>(call);
   button->SetText(FactoryArgString(AMachine, 2));
-  SizeAndAlign(button.get(), 30, TAlignLayout::Center);
+  FactorySizeAndAlign(button.get(), 0, 30, TAlignLayout::Center);
   FactoryFinish(AMachine, std::move(button), call.Parent);
 }
 
 void TZtNativeFactory::AddNewNativeListViewProc(M* AMachine) {
-  const TNativeCall call = BeginNativeCall(AMachine);
-  auto list = NewNamed<TztListView>(call);
+  const TFactoryCall call = FactoryBeginCall(AMachine);
+  auto list = FactoryNewNamed<TztListView>(call);
   FactoryAttachParent(list.get(), call.Parent);
   // Behind its siblings, so the controls a script places over the list stay reachable.
   list->SendToBack();
@@ -169,22 +121,22 @@ void TZtNativeFactory::AddNewNativeListViewProc(M* AMachine) {
 }
 
 void TZtNativeFactory::AddNewHorzScrollBoxProc(M* AMachine) {
-  const TNativeCall call = BeginNativeCall(AMachine);
-  auto box = NewNamed<TZtHorzScrollBox>(call, true);
+  const TFactoryCall call = FactoryBeginCall(AMachine);
+  auto box = FactoryNewNamed<TZtHorzScrollBox>(call, true);
   box->SetAlign(TAlignLayout::Center);
   FactoryFinish(AMachine, std::move(box), call.Parent);
 }
 
 void TZtNativeFactory::AddNewLayoutProc(M* AMachine) {
-  const TNativeCall call = BeginNativeCall(AMachine);
-  auto layout = NewNamed<TZtLayout>(call, true);
-  SizeAndAlign(layout.get(), 30, TAlignLayout::Top);
+  const TFactoryCall call = FactoryBeginCall(AMachine);
+  auto layout = FactoryNewNamed<TZtLayout>(call, true);
+  FactorySizeAndAlign(layout.get(), 0, 30, TAlignLayout::Top);
   FactoryFinish(AMachine, std::move(layout), call.Parent);
 }
 
 void TZtNativeFactory::AddNewMenuFrameProc(M* AMachine) {
-  const TNativeCall call = BeginNativeCall(AMachine);
-  auto frame = NewNamed<TZtMenuFrame>(call, true);
+  const TFactoryCall call = FactoryBeginCall(AMachine);
+  auto frame = FactoryNewNamed<TZtMenuFrame>(call, true);
   frame->SetAlign(TAlignLayout::Center);
   frame->SetWidth(400);
   frame->SetHeight(400);
@@ -199,18 +151,11 @@ void TZtNativeFactory::NewStringListProc(M* AMachine) {
 }
 
 void TZtNativeFactory::AddNewChartProc(M* AMachine) {
-  const TNativeCall call = BeginNativeCall(AMachine);
-  auto chart = NewNamed<TZtChart>(call);
-  chart->SetWidth(300);
-  SizeAndAlign(chart.get(), 300, TAlignLayout::Center);
-  FactoryFinish(AMachine, std::move(chart), call.Parent);
+  CreateSizedControl<TZtChart>(AMachine, 300, 300, TAlignLayout::Center);
 }
 
 void TZtNativeFactory::AddNewGIFImageProc(M* AMachine) {
-  const TNativeCall call = BeginNativeCall(AMachine);
-  auto image = NewNamed<TztGIFImage>(call);
-  image->SetAlign(TAlignLayout::Center);
-  FactoryFinish(AMachine, std::move(image), call.Parent);
+  CreateSizedControl<TztGIFImage>(AMachine, 0, 0, TAlignLayout::Center);
 }
 
 void TZtNativeFactory::NewCanvasProc(M* AMachine) {

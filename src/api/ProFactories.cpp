@@ -36,34 +36,6 @@ namespace {
 
 using M = TvxVirtualMachine;
 
-// The steps every Pro control shares: owner and parent cast first, so that a bad cast leaves
-// nothing behind; then the control is built, its optional pre-naming step runs (the update
-// state), and it is named from argument 1. A rejected name frees the half-built control at once.
-struct TProCall {
-  M* Machine;
-  TComponent* Owner;
-  TComponent* Parent;
-};
-
-TProCall BeginProCall(M* AMachine) {
-  TComponent* owner = FactoryOwner(AMachine);
-  TComponent* parent = FactoryParentArg(AMachine);
-  return {AMachine, owner, parent};
-}
-
-template <class T>
-std::unique_ptr<T> NewNamed(const TProCall& ACall, bool AEnterUpdate = false) {
-  auto control = std::make_unique<T>(ACall.Owner);
-  if (AEnterUpdate) control->BeginUpdate();
-  FactoryNameFromArg(ACall.Machine, control.get());
-  return control;
-}
-
-void SizeAndAlign(TControl* AControl, float AHeight, TAlignLayout AAlign) {
-  if (AHeight > 0) AControl->SetHeight(AHeight);
-  AControl->SetAlign(AAlign);
-}
-
 void SetMargins(TControl* AControl, float ALeft, float ATop, float ARight, float ABottom) {
   AControl->Margins()->SetRect({ALeft, ATop, ARight, ABottom});
 }
@@ -102,47 +74,42 @@ void TZtProFactory::CreateProSettingsProc(M* AMachine) {
 }
 
 void TZtProFactory::AddNewProPanelProc(M* AMachine) {
-  const TProCall call = BeginProCall(AMachine);
-  auto panel = NewNamed<TZtProPanel>(call, true);
-  SizeAndAlign(panel.get(), 30, TAlignLayout::Center);
+  const TFactoryCall call = FactoryBeginCall(AMachine);
+  auto panel = FactoryNewNamed<TZtProPanel>(call, true);
+  FactorySizeAndAlign(panel.get(), 0, 30, TAlignLayout::Center);
   FactoryFinish(AMachine, std::move(panel), call.Parent);
 }
 
 void TZtProFactory::AddNewProLabelProc(M* AMachine) {
-  const TProCall call = BeginProCall(AMachine);
-  auto label = NewNamed<TZtProLabel>(call);
-  label->SetText(FactoryArgString(AMachine, 2));
-  label->SetAlign(TAlignLayout::Center);
-  FactoryFinish(AMachine, std::move(label), call.Parent);
+  CreateSizedControl<TZtProLabel>(AMachine, 0, 0, TAlignLayout::Center, [AMachine](auto& label) {
+    label.SetText(FactoryArgString(AMachine, 2));
+  });
 }
 
 void TZtProFactory::AddNewProButtonProc(M* AMachine) {
-  const TProCall call = BeginProCall(AMachine);
-  auto button = NewNamed<TZtProButton>(call);
+  const TFactoryCall call = FactoryBeginCall(AMachine);
+  auto button = FactoryNewNamed<TZtProButton>(call);
   button->SetText(FactoryArgString(AMachine, 2));
   button->SetPictureSourcePath(ScriptFilesFolder());
-  SizeAndAlign(button.get(), 30, TAlignLayout::Center);
+  FactorySizeAndAlign(button.get(), 0, 30, TAlignLayout::Center);
   FactoryFinish(AMachine, std::move(button), call.Parent);
 }
 
 void TZtProFactory::AddNewProEditProc(M* AMachine) {
-  const TProCall call = BeginProCall(AMachine);
-  auto edit = NewNamed<TZtProEdit>(call);
-  edit->SetTextPrompt(FactoryArgString(AMachine, 2));
-  edit->SetAlign(TAlignLayout::Center);
-  FactoryFinish(AMachine, std::move(edit), call.Parent);
+  CreateSizedControl<TZtProEdit>(AMachine, 0, 0, TAlignLayout::Center, [AMachine](auto& edit) {
+    edit.SetTextPrompt(FactoryArgString(AMachine, 2));
+  });
 }
 
 void TZtProFactory::AddNewProSearchEditProc(M* AMachine) {
-  const TProCall call = BeginProCall(AMachine);
-  auto edit = NewNamed<TZtProSearchEdit>(call);
-  edit->SetTextPrompt(FactoryArgString(AMachine, 2));
-  FactoryFinish(AMachine, std::move(edit), call.Parent);
+  CreateSizedControl<TZtProSearchEdit>(AMachine, 0, 0, TAlignLayout::None, [AMachine](auto& edit) {
+    edit.SetTextPrompt(FactoryArgString(AMachine, 2));
+  });
 }
 
 void TZtProFactory::AddNewProDateEditProc(M* AMachine) {
-  const TProCall call = BeginProCall(AMachine);
-  auto edit = NewNamed<TZtProDateEdit>(call);
+  const TFactoryCall call = FactoryBeginCall(AMachine);
+  auto edit = FactoryNewNamed<TZtProDateEdit>(call);
   edit->SetTextPrompt(QString());
   edit->SetAlign(TAlignLayout::Center);
   TZtProSettings* settings = edit->ProSettings();
@@ -153,8 +120,8 @@ void TZtProFactory::AddNewProDateEditProc(M* AMachine) {
 }
 
 void TZtProFactory::AddNewProRadioGroupProc(M* AMachine) {
-  const TProCall call = BeginProCall(AMachine);
-  auto group = NewNamed<TZtProRadioGroup>(call);
+  const TFactoryCall call = FactoryBeginCall(AMachine);
+  auto group = FactoryNewNamed<TZtProRadioGroup>(call);
   group->SetAlign(TAlignLayout::Top);
   TZtProSettings* settings = group->ProSettings();
   settings->SetIsTransparent(true);
@@ -164,15 +131,12 @@ void TZtProFactory::AddNewProRadioGroupProc(M* AMachine) {
 }
 
 void TZtProFactory::AddNewProSwitchProc(M* AMachine) {
-  const TProCall call = BeginProCall(AMachine);
-  auto toggle = NewNamed<TZtProSwitch>(call);
-  toggle->SetAlign(TAlignLayout::Center);
-  FactoryFinish(AMachine, std::move(toggle), call.Parent);
+  CreateSizedControl<TZtProSwitch>(AMachine, 0, 0, TAlignLayout::Center);
 }
 
 void TZtProFactory::AddNewProMemoProc(M* AMachine) {
-  const TProCall call = BeginProCall(AMachine);
-  auto memo = NewNamed<TZTProMemo>(call);
+  const TFactoryCall call = FactoryBeginCall(AMachine);
+  auto memo = FactoryNewNamed<TZTProMemo>(call);
   // The third argument is registered as a prompt but has always filled the memo's text.
   memo->SetText(FactoryArgString(AMachine, 2));
   memo->SetHeight(30);
@@ -180,15 +144,11 @@ void TZtProFactory::AddNewProMemoProc(M* AMachine) {
 }
 
 void TZtProFactory::AddNewProWebBrowserProc(M* AMachine) {
-  const TProCall call = BeginProCall(AMachine);
-  FactoryFinish(AMachine, NewNamed<TZTProWebBrowser>(call), call.Parent);
+  CreateSizedControl<TZTProWebBrowser>(AMachine, 0, 0, TAlignLayout::None);
 }
 
 void TZtProFactory::AddNewProListViewDesignerPanelProc(M* AMachine) {
-  const TProCall call = BeginProCall(AMachine);
-  auto panel = NewNamed<TZtProListViewDesignerPanel>(call);
-  SizeAndAlign(panel.get(), 60, TAlignLayout::Top);
-  FactoryFinish(AMachine, std::move(panel), call.Parent);
+  CreateSizedControl<TZtProListViewDesignerPanel>(AMachine, 0, 60, TAlignLayout::Top);
 }
 
 void TZtProFactory::NewProItemsProc(M* AMachine) {
@@ -198,17 +158,13 @@ void TZtProFactory::NewProItemsProc(M* AMachine) {
 }
 
 void TZtProFactory::AddNewProListViewProc(M* AMachine) {
-  const TProCall call = BeginProCall(AMachine);
-  auto list = NewNamed<TZtProListView>(call);
-  list->SetWidth(200);
-  SizeAndAlign(list.get(), 300, TAlignLayout::Center);
-  FactoryFinish(AMachine, std::move(list), call.Parent);
+  CreateSizedControl<TZtProListView>(AMachine, 200, 300, TAlignLayout::Center);
 }
 
 void TZtProFactory::AddNewProImageProc(M* AMachine) {
-  const TProCall call = BeginProCall(AMachine);
-  auto image = NewNamed<TZtProImage>(call);
-  SizeAndAlign(image.get(), 30, TAlignLayout::Center);
+  const TFactoryCall call = FactoryBeginCall(AMachine);
+  auto image = FactoryNewNamed<TZtProImage>(call);
+  FactorySizeAndAlign(image.get(), 0, 30, TAlignLayout::Center);
   image->SetPictureSourcePath(ScriptFilesFolder());
   FactoryAttachParent(image.get(), call.Parent);
   // The parent's layout has just sized the image; what counts as its own size starts here.
@@ -217,11 +173,11 @@ void TZtProFactory::AddNewProImageProc(M* AMachine) {
 }
 
 void TZtProFactory::AddNewProStatusBadgeProc(M* AMachine) {
-  const TProCall call = BeginProCall(AMachine);
+  const TFactoryCall call = FactoryBeginCall(AMachine);
   const TBadgeColors& colors = BadgeColorsFor(FactoryArgString(AMachine, 3));
-  auto label = NewNamed<TZtProLabel>(call);
+  auto label = FactoryNewNamed<TZtProLabel>(call);
   label->SetText(FactoryArgString(AMachine, 2));
-  SizeAndAlign(label.get(), 30, TAlignLayout::Top);
+  FactorySizeAndAlign(label.get(), 0, 30, TAlignLayout::Top);
   SetMargins(label.get(), 20, 2, 20, 14);
   TZtProSettings* settings = label->ProSettings();
   settings->SetBackgroundColor(colors.Background);
@@ -237,10 +193,10 @@ void TZtProFactory::AddNewProStatusBadgeProc(M* AMachine) {
 }
 
 void TZtProFactory::AddNewProSecondaryButtonProc(M* AMachine) {
-  const TProCall call = BeginProCall(AMachine);
-  auto button = NewNamed<TZtProButton>(call);
+  const TFactoryCall call = FactoryBeginCall(AMachine);
+  auto button = FactoryNewNamed<TZtProButton>(call);
   button->SetText(FactoryArgString(AMachine, 2));
-  SizeAndAlign(button.get(), 46, TAlignLayout::Top);
+  FactorySizeAndAlign(button.get(), 0, 46, TAlignLayout::Top);
   SetMargins(button.get(), 20, 6, 20, 6);
   TZtProButtonSettings* s = button->ButtonSettings();
   s->SetBackgroundColor(0xFFFFFFFF);
@@ -264,22 +220,19 @@ void TZtProFactory::AddNewProSecondaryButtonProc(M* AMachine) {
 }
 
 void TZtProFactory::AddNewVertScrollBoxProc(M* AMachine) {
-  const TProCall call = BeginProCall(AMachine);
-  auto box = NewNamed<TZtVertScrollBox>(call, true);
+  const TFactoryCall call = FactoryBeginCall(AMachine);
+  auto box = FactoryNewNamed<TZtVertScrollBox>(call, true);
   box->SetAlign(TAlignLayout::Center);
   FactoryFinish(AMachine, std::move(box), call.Parent);
 }
 
 void TZtProFactory::AddNewProComboBoxProc(M* AMachine) {
-  const TProCall call = BeginProCall(AMachine);
-  auto combo = NewNamed<TZTProComboBox>(call);
-  combo->SetHeight(30);
-  FactoryFinish(AMachine, std::move(combo), call.Parent);
+  CreateSizedControl<TZTProComboBox>(AMachine, 0, 30, TAlignLayout::None);
 }
 
 void TZtProFactory::AddNewProGridProc(M* AMachine) {
-  const TProCall call = BeginProCall(AMachine);
-  auto grid = NewNamed<TZTProGrid>(call);
+  const TFactoryCall call = FactoryBeginCall(AMachine);
+  auto grid = FactoryNewNamed<TZTProGrid>(call);
   grid->SetWidth(200);
   grid->SetHeight(300);
   TZtProSettings* settings = grid->ProSettings();
