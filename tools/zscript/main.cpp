@@ -1,15 +1,19 @@
-// zscript [--lang pascal|vxo|basic] [--explicit] [--bench-host] FILE [ARGS...]
+// zscript [--lang pascal|vxo|basic] [--explicit] [--bench-host] [--save-code OUT] FILE [ARGS...]
 // Compiles and runs one script file headless. Print(Value) writes the value's text and a line
 // break to standard output. A compile or runtime error goes to standard error with status 1; a
 // silent abort (Abort) ends the run with status 0 and no report.
 // --bench-host adds what bench/compare measures host calls with: the routine HostAdd(a, b) and
 // the object Bench whose integer property Value is read and written through getter and setter.
+// --save-code OUT compiles only and writes the unit's compiled-code stream to OUT (seeds for the
+// code-stream loader's fuzz target, and a way to look at what the compiler stores).
+#include "engine/codestream/CodeStream.h"
 #include "engine/compiler/Script.h"
 #include "engine/machine/VirtualMachine.h"
 #include "engine/scripter/Scripter.h"
 #include "engine/values/ScriptValues.h"
 #include "languages/LanguageFactory.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/TMemoryStream.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -25,6 +29,7 @@ struct TOptions {
   QString Language;
   bool Explicit = false;
   bool BenchHost = false;
+  QString SaveCode;
   QString FileName;
 };
 
@@ -79,6 +84,8 @@ bool ParseOptions(const QStringList& args, TOptions& options, QString& error) {
       options.Explicit = true;
     } else if (arg == QLatin1String("--bench-host")) {
       options.BenchHost = true;
+    } else if (arg == QLatin1String("--save-code") && i + 1 < args.size()) {
+      options.SaveCode = args[++i];
     } else if (arg.startsWith(QLatin1String("--"))) {
       error = QStringLiteral("Unknown option %1").arg(arg);
       return false;
@@ -87,7 +94,9 @@ bool ParseOptions(const QStringList& args, TOptions& options, QString& error) {
       return true;  // the rest are the script's arguments
     }
   }
-  error = QStringLiteral("Usage: zscript [--lang pascal|vxo|basic] [--explicit] FILE [ARGS...]");
+  error = QStringLiteral(
+      "Usage: zscript [--lang pascal|vxo|basic] [--explicit] [--bench-host] [--save-code OUT] FILE "
+      "[ARGS...]");
   return false;
 }
 
@@ -125,6 +134,12 @@ int main(int argc, char** argv) {
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     script->SetSourceCode(text.split(QLatin1Char('\n')));
     script->Compile();
+    if (!options.SaveCode.isEmpty()) {
+      zt::TMemoryStream code;
+      zt::SaveCodeToStream(*script, code);
+      code.SaveToFile(options.SaveCode);
+      return 0;
+    }
     scripter.Execute();
   } catch (const zt::EAbort&) {
     // A silent abort ends the run without an error report.
