@@ -225,9 +225,10 @@ TEST(HostileScriptTest, ErrorTextCutsLongValues) {
 }
 
 TEST(HostileScriptTest, PrintedLinesSurviveADeathBySignal) {
-  // The script prints, then spins until the CPU-time limit kills it with a signal.
+  // The script prints, then spins until the CPU-time limit kills it with a signal. The limit
+  // leaves a sanitized start-up on a loaded machine time to reach the print.
   const TChildOutcome outcome =
-      RunLimited("var i; begin Print('kept'); i := 0; while true do i := i + 1; end.", 1);
+      RunLimited("var i; begin Print('kept'); i := 0; while true do i := i + 1; end.", 3);
   EXPECT_FALSE(outcome.Exited);
   EXPECT_EQ(outcome.Out, "kept\n");
 }
