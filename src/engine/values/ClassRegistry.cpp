@@ -69,12 +69,15 @@ auto FindStoredIn(const TList& list, int count, int index, const QString& name, 
     -> decltype(list[0]) {
   if (index >= 0 && index < count && (trustIndex || SameText(list[index]->Name, name)))
     return list[index];
-  if (trustIndex) return nullptr;
-  for (int d = 1; index - d >= 0 || index + d < count; ++d) {
-    if (index + d >= 0 && index + d < count && SameText(list[index + d]->Name, name))
-      return list[index + d];
-    if (index - d >= 0 && index - d < count && SameText(list[index - d]->Name, name))
-      return list[index - d];
+  if (trustIndex || count <= 0) return nullptr;
+  // An index beyond the list (a stream from another registry, or a damaged one) starts the
+  // search at the nearer end: walking out from the index itself would step through every number
+  // up to it.
+  const int start = std::clamp(index, 0, count - 1);
+  if (start != index && SameText(list[start]->Name, name)) return list[start];
+  for (int d = 1; start - d >= 0 || start + d < count; ++d) {
+    if (start + d < count && SameText(list[start + d]->Name, name)) return list[start + d];
+    if (start - d >= 0 && SameText(list[start - d]->Name, name)) return list[start - d];
   }
   return nullptr;
 }

@@ -111,6 +111,32 @@ TEST_F(ClassRegistryTest, FreeingAnEntryLeavesItsDescendantsWithoutAncestor) {
   EXPECT_EQ(Classes.ClassByName("TShape"), nullptr);
 }
 
+// Compiled code names each member by its index in the registry it was compiled against; another
+// registry finds it by name, nearest to that index first, and an index far outside the list
+// (a damaged stream) costs no more than the list's length.
+TEST_F(ClassRegistryTest, StoredMembersAreFoundByNameNearTheirIndex) {
+  TvxClass* shape = Classes.AddHostClass(TShape::StaticClass());
+  for (const char* name : {"A", "B", "Area", "C", "Area2"})
+    shape->DefineMethod(name, 0, TvxTypeKind::tkFloat, nullptr, kProc);
+  TvxMethod* area = shape->MethodByName("Area");
+  const struct {
+    int Index;
+    bool Trust;
+    const char* Name;
+    TvxMethod* Found;
+  } cases[] = {
+      {2, false, "Area", area},
+      {4, false, "area", area},
+      {0, true, "Whatever", shape->Methods[0]},
+      {7, true, "Area", nullptr},
+      {2'000'000'000, false, "Area", area},
+      {-2'000'000'000, false, "B", shape->MethodByName("B")},
+      {2'147'483'647, false, "Missing", nullptr},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(shape->Methods.FindStored(c.Index, c.Name, c.Trust), c.Found) << c.Index;
+}
+
 TEST_F(ClassRegistryTest, ParameterHintsAndVarArguments) {
   TvxClass* shape = Classes.AddHostClass(TShape::StaticClass());
   TvxMethod* create = shape->DefineMethod("Create", 1, TvxTypeKind::tkClass, nullptr, kProc, true,
