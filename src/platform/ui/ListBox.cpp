@@ -87,9 +87,10 @@ void TListBox::StringsChanged(TObject*) {
   std::vector<TListBoxItem*> rows = Items();
   const int count = FStrings->Count();
   for (int i = 0; i < count; ++i) {
-    if (i < int(rows.size()))
-      rows[std::size_t(i)]->SetText(FStrings->Strings(i));
-    else
+    if (i < int(rows.size())) {
+      if (rows[std::size_t(i)]->Text() != FStrings->Strings(i))
+        rows[std::size_t(i)]->SetText(FStrings->Strings(i));
+    } else
       AddItem(FStrings->Strings(i));
   }
   for (std::size_t i = std::size_t(count); i < rows.size(); ++i) delete rows[i];

@@ -75,6 +75,10 @@ bool TItemAppearanceProperties::DetailBelow() const {
 TListItemText::TListItemText(TListViewItem* AItem, const QString& AName)
     : FItem(AItem), FName(AName) {}
 
+TListItemText::~TListItemText() {
+  if (FOwner) FOwner->Release(this);
+}
+
 void TListItemText::SetText(const QString& AText) {
   FText = AText;
   Changed();
@@ -99,6 +103,19 @@ TListViewItemObjects::TListViewItemObjects(TListViewItem* AItem)
       FText(AItem, QStringLiteral("Text")),
       FDetail(AItem, QStringLiteral("Detail")) {}
 
+TListViewItemObjects::~TListViewItemObjects() {
+  for (auto& extra : FExtra) extra->FOwner = nullptr;
+}
+
+void TListViewItemObjects::Release(TListItemText* AText) {
+  for (auto it = FExtra.begin(); it != FExtra.end(); ++it) {
+    if (it->get() != AText) continue;
+    (void)it->release();
+    FExtra.erase(it);
+    return;
+  }
+}
+
 TListItemText* TListViewItemObjects::FindDrawable(const QString& AName) {
   if (AName.compare(FText.Name(), Qt::CaseInsensitive) == 0) return &FText;
   if (AName.compare(FDetail.Name(), Qt::CaseInsensitive) == 0) return &FDetail;
@@ -110,6 +127,7 @@ TListItemText* TListViewItemObjects::FindDrawable(const QString& AName) {
 TListItemText* TListViewItemObjects::AddText(const QString& AName) {
   if (TListItemText* found = FindDrawable(AName)) return found;
   FExtra.push_back(std::make_unique<TListItemText>(FItem, AName));
+  FExtra.back()->FOwner = this;
   return FExtra.back().get();
 }
 

@@ -13,6 +13,7 @@ namespace zt {
 
 class TListView;
 class TListViewItem;
+class TListViewItemObjects;
 
 // How the text objects of one kind (every item's text, or every item's detail) look, unless an
 // item's own object says otherwise.
@@ -93,6 +94,8 @@ class TListItemText : public TObject {
   ZT_CLASS(TListItemText, TObject)
  public:
   explicit TListItemText(TListViewItem* AItem = nullptr, const QString& AName = {});
+  // A part a script added and frees itself leaves its item first.
+  ~TListItemText() override;
 
   const QString& Name() const { return FName; }
   void SetName(const QString& AName) { FName = AName; }
@@ -105,9 +108,11 @@ class TListItemText : public TObject {
   TListViewItem* Item() const { return FItem; }
 
  private:
+  friend class TListViewItemObjects;
   void Changed();
 
   TListViewItem* FItem;
+  TListViewItemObjects* FOwner = nullptr;  // set for the parts added by name
   QString FName;
   QString FText;
   bool FVisible = true;
@@ -119,6 +124,7 @@ class TListViewItemObjects : public TPersistent {
   ZT_CLASS(TListViewItemObjects, TPersistent)
  public:
   explicit TListViewItemObjects(TListViewItem* AItem = nullptr);
+  ~TListViewItemObjects() override;
   TListItemText* TextObject() { return &FText; }
   TListItemText* DetailObject() { return &FDetail; }
   // The part of that name (ignoring case): "Text", "Detail" or one added before; nil otherwise.
@@ -127,6 +133,9 @@ class TListViewItemObjects : public TPersistent {
   TListItemText* AddText(const QString& AName);
 
  private:
+  friend class TListItemText;
+  void Release(TListItemText* AText);
+
   TListViewItem* FItem;
   TListItemText FText;
   TListItemText FDetail;

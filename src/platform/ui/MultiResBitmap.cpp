@@ -16,6 +16,10 @@ TCustomBitmapItem::TCustomBitmapItem(float AScale, std::function<void()> AChange
   };
 }
 
+TCustomBitmapItem::~TCustomBitmapItem() {
+  if (FOwner) FOwner->Release(this);
+}
+
 void TCustomBitmapItem::SetScale(float AScale) {
   if (AScale <= 0) return;
   FScale = AScale;
@@ -26,21 +30,43 @@ TCustomBitmapItem* TMultiResBitmap::Items(int AIndex) const {
   return AIndex >= 0 && AIndex < Count() ? FItems[std::size_t(AIndex)].get() : nullptr;
 }
 
+TMultiResBitmap::~TMultiResBitmap() {
+  OnChanged = nullptr;
+  Clear();
+}
+
 TCustomBitmapItem* TMultiResBitmap::Add() {
   FItems.push_back(std::make_unique<TCustomBitmapItem>(1.0f, [this] { Changed(); }));
+  FItems.back()->FOwner = this;
   Changed();
   return FItems.back().get();
 }
 
 void TMultiResBitmap::Delete(int AIndex) {
   if (AIndex < 0 || AIndex >= Count()) return;
+  std::unique_ptr<TCustomBitmapItem> item = std::move(FItems[std::size_t(AIndex)]);
   FItems.erase(FItems.begin() + AIndex);
+  item->FOwner = nullptr;
+  item.reset();
   Changed();
 }
 
 void TMultiResBitmap::Clear() {
+  std::vector<std::unique_ptr<TCustomBitmapItem>> items = std::move(FItems);
   FItems.clear();
+  for (auto& item : items) item->FOwner = nullptr;
+  items.clear();
   Changed();
+}
+
+void TMultiResBitmap::Release(TCustomBitmapItem* AItem) {
+  for (auto it = FItems.begin(); it != FItems.end(); ++it) {
+    if (it->get() != AItem) continue;
+    (void)it->release();
+    FItems.erase(it);
+    Changed();
+    return;
+  }
 }
 
 TCustomBitmapItem* TMultiResBitmap::ItemByScale(float AScale, bool AExactMatch,

@@ -10,10 +10,14 @@
 namespace zt {
 
 // One picture of a multi-resolution bitmap, meant for screens of that scale.
+class TMultiResBitmap;
+
 class TCustomBitmapItem : public TPersistent {
   ZT_CLASS(TCustomBitmapItem, TPersistent)
  public:
   explicit TCustomBitmapItem(float AScale = 1, std::function<void()> AChanged = {});
+  // An item freed by a script leaves its list first.
+  ~TCustomBitmapItem() override;
 
   float Scale() const { return FScale; }
   void SetScale(float AScale);
@@ -21,9 +25,11 @@ class TCustomBitmapItem : public TPersistent {
   bool IsEmpty() const { return FBitmap.IsEmpty(); }
 
  private:
+  friend class TMultiResBitmap;
   float FScale;
   TBitmap FBitmap;
   std::function<void()> FChanged;
+  TMultiResBitmap* FOwner = nullptr;
 };
 
 // The pictures of an image for several screen scales. A control that shows it picks the item of
@@ -32,6 +38,7 @@ class TMultiResBitmap : public TPersistent {
   ZT_CLASS(TMultiResBitmap, TPersistent)
  public:
   TMultiResBitmap() = default;
+  ~TMultiResBitmap() override;
 
   int Count() const { return int(FItems.size()); }
   // nil outside 0 .. Count - 1.
@@ -52,7 +59,9 @@ class TMultiResBitmap : public TPersistent {
   std::function<void()> OnChanged;
 
  private:
+  friend class TCustomBitmapItem;
   void Changed();
+  void Release(TCustomBitmapItem* AItem);
 
   std::vector<std::unique_ptr<TCustomBitmapItem>> FItems;
 };

@@ -38,6 +38,8 @@ TEST(MultiResBitmapTest, TheImageShowsTheNearestFilledScale) {
   pictures->Delete(0);
   pictures->Delete(5);
   EXPECT_EQ(pictures->Count(), 1);
+  delete pictures->Items(0);  // a script may free an item itself
+  EXPECT_EQ(pictures->Count(), 0);
 }
 
 TEST(PathDataObjectTest, BuildsMovesAndReadsBackAPath) {

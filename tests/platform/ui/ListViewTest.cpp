@@ -82,6 +82,8 @@ TEST_F(ListViewTest, TextPartsAreFoundByNameAndAddedOnce) {
   EXPECT_EQ(parts->FindDrawable("Price")->Text(), "9.90");
   parts->TextObject()->SetText("changed");
   EXPECT_EQ(item->Text(), "changed");
+  delete price;  // a script may free a part it added
+  EXPECT_EQ(parts->FindDrawable("Price"), nullptr);
 }
 
 TEST_F(ListViewTest, AClickSelectsTheItemUnderItAndReportsIt) {
