@@ -20,6 +20,14 @@ namespace {
 class TPopupBackdrop : public TLayout {
  public:
   explicit TPopupBackdrop(TPopup* popup) : TLayout(nullptr), FPopup(popup) {}
+  // Freed while the popup is open (its form goes first): the popup leaves before this backdrop
+  // frees its children, since the popup belongs to its owner, not to the backdrop.
+  ~TPopupBackdrop() override {
+    // A closed popup may be gone while its backdrop still waits for its deferred free.
+    auto* popup = static_cast<TPopup*>(
+        FindLiveObject(reinterpret_cast<std::uintptr_t>(FPopup), TPopup::StaticClass()));
+    if (popup && popup->Parent() == this) popup->BackdropFreed(this);
+  }
   void MouseDown(TMouseButton button, TShiftState shift, float x, float y) override {
     TLayout::MouseDown(button, shift, x, y);
     FPopup->ClosePopup();
@@ -48,6 +56,13 @@ TPopup::~TPopup() {
     SetParent(FHomeParent);
     delete backdrop;
   }
+}
+
+void TPopup::BackdropFreed(TFmxObject* backdrop) {
+  if (backdrop != FBackdrop) return;
+  FBackdrop = nullptr;
+  SetVisible(false);
+  SetParent(FHomeParent && !FHomeParent->IsDestroying() ? FHomeParent : nullptr);
 }
 
 void TPopup::SetIsOpen(bool open) {

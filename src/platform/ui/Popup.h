@@ -48,6 +48,9 @@ class TPopup : public TControl {
   void ClosePopup();
   // Where the popup goes on the form, in form coordinates.
   TPointF PlacedPosition() const;
+  // Its backdrop is being freed while open (the form went first): the popup closes without
+  // freeing it again.
+  void BackdropFreed(TFmxObject* backdrop);
 
   TNotifyEvent OnPopup, OnClosePopup;
 

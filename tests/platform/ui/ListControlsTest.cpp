@@ -113,5 +113,20 @@ TEST_F(ComboEditTest, KeysOpenAndCloseTheList) {
   EXPECT_FALSE(Edit->DroppedDown()) << "an empty list does not open";
 }
 
+// Closing a form while a list is open frees the list's backdrop with the form; the edit and its
+// popup must survive that and go cleanly afterwards.
+TEST(ComboEditFormTest, AFormFreedWhileTheListIsOpenFreesEverythingOnce) {
+  auto form = std::make_unique<TForm>(nullptr);
+  form->SetClientSize(200, 200);
+  auto* edit = new TComboEdit(form.get());
+  edit->SetParent(form.get());
+  edit->Items()->Add("one");
+  form->Show();
+  edit->DropDown();
+  ASSERT_TRUE(edit->DroppedDown());
+  form.reset();
+  QCoreApplication::processEvents();
+}
+
 }  // namespace
 }  // namespace zt
