@@ -16,10 +16,12 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -118,12 +120,16 @@ void BM_OpenProjectToFirstPaintedForm(benchmark::State& state) {
   SetSessionStorePaths({}, {});
 }
 // One open per repetition (each sets the stand-in and the sign-in up anew); the median of the
-// repetitions is the figure to quote.
+// repetitions is the figure to quote, the minimum the least disturbed open on a shared machine.
 BENCHMARK(BM_OpenProjectToFirstPaintedForm)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(15)
+    ->ComputeStatistics("min",
+                        [](const std::vector<double>& v) {
+                          return *std::min_element(v.begin(), v.end());
+                        })
     ->ReportAggregatesOnly(true);
 
 }  // namespace

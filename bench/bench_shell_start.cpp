@@ -9,6 +9,8 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -45,12 +47,17 @@ void BM_ColdStartToSignInView(benchmark::State& state) {
     state.SetIterationTime(seconds);
   }
 }
-// One start per repetition; the median of the repetitions is the figure to quote.
+// One start per repetition; the median of the repetitions is the figure to quote, the minimum
+// the least disturbed start on a shared machine.
 BENCHMARK(BM_ColdStartToSignInView)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(15)
+    ->ComputeStatistics("min",
+                        [](const std::vector<double>& v) {
+                          return *std::min_element(v.begin(), v.end());
+                        })
     ->ReportAggregatesOnly(true);
 
 }  // namespace
