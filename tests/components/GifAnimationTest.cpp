@@ -43,6 +43,9 @@ class GifAnimationTest : public testing::Test {
   QStringList Events;
 
   void SetUp() override {
+    // Intervals are the frame delay less the time the frame took to render; on a clock where
+    // rendering takes no time they are exact however loaded the machine is.
+    Gif->SetClock([] { return 0.0; });
     Gif->OnPlay = [this](TObject* s) { Record("play", s); };
     Gif->OnStop = [this](TObject* s) { Record("stop", s); };
     Gif->OnChange = [this](TObject* s) { Record("change", s); };
@@ -129,7 +132,6 @@ TEST_F(GifAnimationTest, IntervalIsDelayLessRenderingTimeOverSpeed) {
 }
 
 TEST_F(GifAnimationTest, FramesWithoutDelayFollowAtOneMillisecond) {
-  Gif->SetClock([] { return 0.0; });
   Load(AnimatedGif({-1, -1}));
   Gif->Play();
   Tick();
