@@ -122,6 +122,7 @@ const TComponentClassRow kGridAndTabTypes[] = {
     {"TZTProGrid", TZTProGrid::StaticClass(), TRowOption::A},
     {"TZTProComboBox", TZTProComboBox::StaticClass(), TRowOption::A},
     {"TUIPackTabSetTabSize", TUIPackTabSetTabSize::StaticClass(), TRowOption::ARecursive},
+    {"TUIPackTabSetLayout", TUIPackTabSetLayout::StaticClass(), TRowOption::ARecursive},
     {"TUIPackTabSetLayout", nullptr, TRowOption::ARecursive},
 };
 

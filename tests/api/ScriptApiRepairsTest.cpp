@@ -154,20 +154,21 @@ TEST_F(ScriptApiRepairsTest, PackOptionObjectsAndCollectionsWorkUnderTheirClassN
               "  r.EndRow := 2;\n  g.Selection := r;\n"
               "  Print(IntToStr(g.Selection.StartRow) + ' ' + IntToStr(g.Selection.EndColumn));\n"
               "  pc := f.AddNewPageControl(f, 'Pages1');\n  pc.Containers.Add;\n"
-              "  pc.TabSize.TextSpacing := 12;\n"
+              "  pc.TabSize.TextSpacing := 12;\n  pc.TabLayout.TabSpacing := 6;\n"
               "  Print(IntToStr(pc.Containers.Count) + ' ' + FloatToStr(pc.TabSize.TopMargin) +"
-              " ' ' + FloatToStr(pc.TabTextSpacing));\n"
+              " ' ' + FloatToStr(pc.TabTextSpacing) + ' ' + FloatToStr(pc.TabLayout.TabSpacing) +"
+              " ' ' + FloatToStr(pc.TabLayout.LeftMargin));\n"
               "  rg := f.AddNewRadioGroup(f, 'Radio1', '');\n  rg.Title.Text := 'Pick';\n"
               "  Print(rg.Text);\n"
               "  c := f.AddNewChart(f, 'Chart1', '');\n  c.InitSample;\n"
               "  Print(IntToStr(c.Series.Count) + ' ' + IntToStr(c.Series.Items[0].PointCount));\n"
               "end."),
-      QStringList({"False 4279312947", "2 3", "2 15 12", "Pick", "1 5"}))
+      QStringList({"False 4279312947", "2 3", "2 15 12 6 4", "Pick", "1 5"}))
       << Log.join('\n').toStdString();
-  for (const char* name :
-       {"TUIPackGridOptions", "TUIPackGridAppearance", "TUIPackGridCellRecRange",
-        "TUIPackTabSetTabSize", "TUIPackPageControl", "TUIPackPageControlPages", "TUIPackMemo",
-        "TUIPackRadioGroupTitle", "TUIPackChartSeries", "TUIPackChartSerie"})
+  for (const char* name : {"TUIPackGridOptions", "TUIPackGridAppearance", "TUIPackGridCellRecRange",
+                           "TUIPackTabSetTabSize", "TUIPackTabSetLayout", "TUIPackPageControl",
+                           "TUIPackPageControlPages", "TUIPackMemo", "TUIPackRadioGroupTitle",
+                           "TUIPackChartSeries", "TUIPackChartSerie"})
     EXPECT_NE(Scripter()->ClassByName(QString::fromLatin1(name)), nullptr) << name;
 }
 

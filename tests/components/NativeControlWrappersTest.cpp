@@ -242,6 +242,22 @@ TEST_F(NativeControlWrappersTest, PageControlPagesCarryTheirTabCaptions) {
   EXPECT_EQ(second->Text(), "Detay");
 }
 
+TEST_F(NativeControlWrappersTest, PageControlTabsFollowTheirLayout) {
+  auto* pages = Add<TZtPageControl>();
+  pages->AddContainer();
+  pages->AddContainer();
+  pages->TabLayout()->SetLeftMargin(12);
+  pages->TabLayout()->SetTabSpacing(9);
+  EXPECT_FLOAT_EQ(pages->TabRect(0).Left, 12);
+  EXPECT_FLOAT_EQ(pages->TabRect(1).Left - pages->TabRect(0).Right, 9);
+  pages->TabLayout()->SetTabSpacing(-5);
+  EXPECT_FLOAT_EQ(pages->TabLayout()->TabSpacing(), 0);
+  // A click on the second tab, where it now sits, shows its page.
+  const TRectF second = pages->TabRect(1);
+  pages->MouseDown(TMouseButton::mbLeft, {}, second.Left + 2, second.Top + 2);
+  EXPECT_EQ(pages->ActivePageIndex(), 1);
+}
+
 TEST_F(NativeControlWrappersTest, CheckAndRadioControlsAndTheSwitch) {
   auto* check = Add<TZtCheckBox>();
   check->Click();

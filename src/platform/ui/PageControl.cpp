@@ -12,6 +12,7 @@ namespace zt {
 ZT_DEFINE_CLASS(TPageControlContainer, TControl)
 ZT_DEFINE_CLASS(TUIPackPageControlPages, TObject)
 ZT_DEFINE_CLASS(TUIPackTabSetTabSize, TObject)
+ZT_DEFINE_CLASS(TUIPackTabSetLayout, TObject)
 ZT_DEFINE_CLASS(TUIPackPageControl, TControl)
 
 TUIPackPageControl* TPageControlContainer::PageControl() const {
@@ -58,10 +59,27 @@ void TUIPackTabSetTabSize::SetTextSpacing(float spacing) {
   if (FControl) FControl->SetTabTextSpacing(spacing);
 }
 
+float TUIPackTabSetLayout::LeftMargin() const {
+  return FControl ? FControl->TabLeftMargin() : 0;
+}
+
+void TUIPackTabSetLayout::SetLeftMargin(float margin) {
+  if (FControl) FControl->SetTabLeftMargin(margin);
+}
+
+float TUIPackTabSetLayout::TabSpacing() const {
+  return FControl ? FControl->TabSpacing() : 0;
+}
+
+void TUIPackTabSetLayout::SetTabSpacing(float spacing) {
+  if (FControl) FControl->SetTabSpacing(spacing);
+}
+
 TUIPackPageControl::TUIPackPageControl(TComponent* owner)
     : TControl(owner),
       FContainers(std::make_unique<TUIPackPageControlPages>(this)),
-      FTabSize(std::make_unique<TUIPackTabSetTabSize>(this)) {
+      FTabSize(std::make_unique<TUIPackTabSetTabSize>(this)),
+      FTabLayout(std::make_unique<TUIPackTabSetLayout>(this)) {
   SetSize(300, 200);
   SetClipChildren(true);
   Padding()->SetTop(FTabTopMargin + FTabHeight);
@@ -77,6 +95,16 @@ void TUIPackPageControl::SetTabTopMargin(float margin) {
 
 void TUIPackPageControl::SetTabTextSpacing(float spacing) {
   FTabTextSpacing = std::max(0.0f, spacing);
+  Repaint();
+}
+
+void TUIPackPageControl::SetTabLeftMargin(float margin) {
+  FTabLeftMargin = std::max(0.0f, margin);
+  Repaint();
+}
+
+void TUIPackPageControl::SetTabSpacing(float spacing) {
+  FTabSpacing = std::max(0.0f, spacing);
   Repaint();
 }
 
@@ -136,12 +164,12 @@ void TUIPackPageControl::SetTabCaption(int index, const QString& caption) {
 
 TRectF TUIPackPageControl::TabRect(int index) const {
   const QFontMetricsF metrics(TFont().ToQFont());
-  float left = 4;
+  float left = FTabLeftMargin;
   for (int i = 0; i < PageCount(); ++i) {
     const float w =
         std::max(40.0f, float(metrics.horizontalAdvance(FCaptions[i])) + 2 * FTabTextSpacing);
     if (i == index) return {left, FTabTopMargin, left + w, FTabTopMargin + FTabHeight};
-    left += w + 2;
+    left += w + FTabSpacing;
   }
   return {};
 }
@@ -207,6 +235,13 @@ ZT_RTTI_CLASS(TUIPackTabSetTabSize) {
   b.Property("TextSpacing", &C::TextSpacing, &C::SetTextSpacing);
 }
 
+ZT_RTTI_CLASS(TUIPackTabSetLayout) {
+  using C = TUIPackTabSetLayout;
+  b.Published();
+  b.Property("LeftMargin", &C::LeftMargin, &C::SetLeftMargin);
+  b.Property("TabSpacing", &C::TabSpacing, &C::SetTabSpacing);
+}
+
 ZT_RTTI_CLASS(TUIPackPageControl) {
   using C = TUIPackPageControl;
   b.Constructor<TComponent*>("Create", {"AOwner"});
@@ -220,6 +255,7 @@ ZT_RTTI_CLASS(TUIPackPageControl) {
   b.Property("TabTopMargin", &C::TabTopMargin, &C::SetTabTopMargin);
   b.Property("TabTextSpacing", &C::TabTextSpacing, &C::SetTabTextSpacing);
   b.Property("TabSize", &C::TabSize).Stored(false);
+  b.Property("TabLayout", &C::TabLayout).Stored(false);
   b.Event("OnChange", &C::OnChange);
 }
 

@@ -50,6 +50,21 @@ class TUIPackTabSetTabSize : public TObject {
   TUIPackPageControl* FControl;
 };
 
+// How a page control's tabs sit along their strip: the room before the first tab and the gap
+// between neighbouring tabs.
+class TUIPackTabSetLayout : public TObject {
+  ZT_CLASS(TUIPackTabSetLayout, TObject)
+ public:
+  explicit TUIPackTabSetLayout(TUIPackPageControl* control = nullptr) : FControl(control) {}
+  float LeftMargin() const;
+  void SetLeftMargin(float margin);
+  float TabSpacing() const;
+  void SetTabSpacing(float spacing);
+
+ private:
+  TUIPackPageControl* FControl;
+};
+
 // Pages behind a strip of tabs: a click on a tab shows its page and raises OnChange.
 class TUIPackPageControl : public TControl {
   ZT_CLASS(TUIPackPageControl, TControl)
@@ -63,10 +78,16 @@ class TUIPackPageControl : public TControl {
   // The room left and right of each tab's caption.
   float TabTextSpacing() const { return FTabTextSpacing; }
   void SetTabTextSpacing(float spacing);
+  // The room before the first tab and between neighbouring tabs.
+  float TabLeftMargin() const { return FTabLeftMargin; }
+  void SetTabLeftMargin(float margin);
+  float TabSpacing() const { return FTabSpacing; }
+  void SetTabSpacing(float spacing);
 
   int PageCount() const { return int(FPages.size()); }
   TUIPackPageControlPages* Containers() const { return FContainers.get(); }
   TUIPackTabSetTabSize* TabSize() const { return FTabSize.get(); }
+  TUIPackTabSetLayout* TabLayout() const { return FTabLayout.get(); }
   TPageControlContainer* Pages(int index) const;
   // Adds a page with an empty tab and returns it; the first page becomes the active one.
   TPageControlContainer* AddContainer();
@@ -93,11 +114,14 @@ class TUIPackPageControl : public TControl {
   std::vector<TPageControlContainer*> FPages;
   std::unique_ptr<TUIPackPageControlPages> FContainers;
   std::unique_ptr<TUIPackTabSetTabSize> FTabSize;
+  std::unique_ptr<TUIPackTabSetLayout> FTabLayout;
   std::vector<QString> FCaptions;
   int FActivePageIndex = -1;
   float FTabHeight = 30;
   float FTabTopMargin = 0;
   float FTabTextSpacing = 10;
+  float FTabLeftMargin = 4;
+  float FTabSpacing = 2;
 };
 
 }  // namespace zt
