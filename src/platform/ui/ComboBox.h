@@ -1,24 +1,23 @@
 #pragma once
 
 #include "platform/ui/Control.h"
+#include "platform/ui/DropDownList.h"
 
 #include <memory>
 
 namespace zt {
 
 class TStringList;
-class TPopup;
-class TComboListPanel;
 
 // A drop-down list: the face shows the chosen item and a chevron; a click opens the list of
 // items below it, and a click on an item chooses it.
-class TComboBox : public TControl {
+class TComboBox : public TControl, private IDropDownOwner {
   ZT_CLASS(TComboBox, TControl)
  public:
   explicit TComboBox(TComponent* owner = nullptr);
   ~TComboBox() override;
 
-  static constexpr float kRowHeight = 24;
+  static constexpr float kRowHeight = TDropDownList::kRowHeight;
   static constexpr int kDropDownCount = 8;
 
   TStringList* Items() const { return FItems.get(); }
@@ -42,14 +41,15 @@ class TComboBox : public TControl {
   void Paint() override;
 
  private:
-  friend class TComboListPanel;
   void ItemsChanged(TObject*);
-  void ChooseLater(int index);
+  int DropDownItemCount() const override { return Count(); }
+  QString DropDownItemText(int index) const override;
+  int DropDownChosenIndex() const override { return FItemIndex; }
+  void DropDownChoose(int index) override { SetItemIndex(index); }
 
   std::unique_ptr<TStringList> FItems;
   int FItemIndex = -1;
-  TPopup* FPopup = nullptr;  // owned as a component
-  TComboListPanel* FList = nullptr;
+  std::unique_ptr<TDropDownList> FList;
 };
 
 }  // namespace zt

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/DropDownList.h"
 #include "platform/ui/Edit.h"
 
 #include <memory>
@@ -7,19 +8,17 @@
 namespace zt {
 
 class TStringList;
-class TPopup;
-class TComboEditList;
 
 // An edit with a drop-down list of suggestions: the text stays free to type, and choosing an item
 // of the list (by a click on it, or by ItemIndex) puts that item's text into the edit. ItemIndex
 // reads the index of the item equal to the current text, -1 when the text is none of them.
-class TComboEdit : public TEdit {
+class TComboEdit : public TEdit, private IDropDownOwner {
   ZT_CLASS(TComboEdit, TEdit)
  public:
   explicit TComboEdit(TComponent* owner = nullptr);
   ~TComboEdit() override;
 
-  static constexpr float kRowHeight = 24;
+  static constexpr float kRowHeight = TDropDownList::kRowHeight;
 
   TStringList* Items() const { return FItems.get(); }
   int Count() const;
@@ -31,7 +30,7 @@ class TComboEdit : public TEdit {
   bool DroppedDown() const;
   void DropDown();
   void CloseDropDown();
-  // The list as it shows while dropped down (nullptr before the first drop-down).
+  // The list as it shows while dropped down.
   TControl* ListControl() const;
 
   void KeyDown(std::uint16_t& key, QChar& keyChar, TShiftState shift) override;
@@ -40,13 +39,14 @@ class TComboEdit : public TEdit {
   TNotifyEvent OnPopup;
 
  private:
-  friend class TComboEditList;
-  void ChooseLater(int index);
+  int DropDownItemCount() const override { return Count(); }
+  QString DropDownItemText(int index) const override;
+  int DropDownChosenIndex() const override { return ItemIndex(); }
+  void DropDownChoose(int index) override { SetItemIndex(index); }
 
   std::unique_ptr<TStringList> FItems;
   int FDropDownCount = 8;
-  TPopup* FPopup = nullptr;  // owned as a component
-  TComboEditList* FList = nullptr;
+  std::unique_ptr<TDropDownList> FList;
 };
 
 }  // namespace zt
