@@ -7,16 +7,7 @@ namespace zt {
 ZT_DEFINE_CLASS(TCustomMotionSensor, TComponent)
 
 void TCustomMotionSensor::SetActive(bool AValue) {
-  if (FActive == AValue) return;
-  FActive = AValue;
-  if (FActive) {
-    int chosen = FSensors.empty() ? -1 : 0;
-    if (OnSensorChoosing) OnSensorChoosing(this, FSensors, chosen);
-    FChosen = chosen >= 0 && chosen < int(FSensors.size()) ? chosen : -1;
-  } else {
-    FChosen = -1;
-  }
-  if (OnStateChanged) OnStateChanged(this);
+  if (FActivation.Switch(AValue, this, OnSensorChoosing) && OnStateChanged) OnStateChanged(this);
 }
 
 ZT_RTTI_CLASS(TCustomMotionSensor) {

@@ -4,6 +4,7 @@
 #include "platform/rtl/RttiDeclare.h"
 #include "platform/rtl/TComponent.h"
 #include "platform/ui/ControlEvents.h"
+#include "platform/ui/SensorActivation.h"
 
 #include <vector>
 
@@ -18,20 +19,18 @@ class TCustomMotionSensor : public TComponent {
  public:
   explicit TCustomMotionSensor(TComponent* AOwner = nullptr) : TComponent(AOwner) {}
 
-  bool Active() const { return FActive; }
+  bool Active() const { return FActivation.Active(); }
   void SetActive(bool AValue);
   // The sensors the platform offers (none here); the chosen one's index, -1 for none.
-  const std::vector<TObject*>& Sensors() const { return FSensors; }
-  int ChosenSensorIndex() const { return FChosen; }
+  const std::vector<TObject*>& Sensors() const { return FActivation.Sensors(); }
+  int ChosenSensorIndex() const { return FActivation.Chosen(); }
 
   TSensorChoosingEvent OnSensorChoosing;
   TNotifyEvent OnStateChanged;
   TNotifyEvent OnDataChanged;
 
  private:
-  bool FActive = false;
-  int FChosen = -1;
-  std::vector<TObject*> FSensors;
+  TSensorActivation FActivation;
 };
 
 }  // namespace zt

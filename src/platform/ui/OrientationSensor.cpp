@@ -28,21 +28,11 @@ void TCustomOrientationSensor::Report(const TPoint3D& ATilt, const TPoint3D& AHe
 }
 
 TCustomOrientationSensor* TOrientationSensor::Sensor() const {
-  if (!FActive || FChosen < 0 || FChosen >= int(FSensors.size())) return nullptr;
-  return ObjectAs<TCustomOrientationSensor>(FSensors[std::size_t(FChosen)]);
+  return ObjectAs<TCustomOrientationSensor>(FActivation.ChosenSensor());
 }
 
 void TOrientationSensor::SetActive(bool AValue) {
-  if (FActive == AValue) return;
-  FActive = AValue;
-  if (FActive) {
-    int chosen = FSensors.empty() ? -1 : 0;
-    if (OnSensorChoosing) OnSensorChoosing(this, FSensors, chosen);
-    FChosen = chosen >= 0 && chosen < int(FSensors.size()) ? chosen : -1;
-  } else {
-    FChosen = -1;
-  }
-  if (OnStateChanged) OnStateChanged(this);
+  if (FActivation.Switch(AValue, this, OnSensorChoosing) && OnStateChanged) OnStateChanged(this);
 }
 
 ZT_RTTI_CLASS(TCustomOrientationSensor) {

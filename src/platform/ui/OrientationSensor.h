@@ -5,6 +5,7 @@
 #include "platform/rtl/TComponent.h"
 #include "platform/ui/ControlEvents.h"
 #include "platform/ui/Gesture.h"
+#include "platform/ui/SensorActivation.h"
 
 #include <vector>
 
@@ -74,11 +75,11 @@ class TOrientationSensor : public TComponent {
  public:
   explicit TOrientationSensor(TComponent* AOwner = nullptr) : TComponent(AOwner) {}
 
-  bool Active() const { return FActive; }
+  bool Active() const { return FActivation.Active(); }
   void SetActive(bool AValue);
   // The sensors the platform offers (none here); the chosen one's index, -1 for none.
-  const std::vector<TObject*>& Sensors() const { return FSensors; }
-  int ChosenSensorIndex() const { return FChosen; }
+  const std::vector<TObject*>& Sensors() const { return FActivation.Sensors(); }
+  int ChosenSensorIndex() const { return FActivation.Chosen(); }
   // The chosen sensor while active; nil here, where the platform offers none.
   TCustomOrientationSensor* Sensor() const;
 
@@ -87,9 +88,7 @@ class TOrientationSensor : public TComponent {
   TNotifyEvent OnDataChanged;
 
  private:
-  bool FActive = false;
-  int FChosen = -1;
-  std::vector<TObject*> FSensors;
+  TSensorActivation FActivation;
 };
 
 }  // namespace zt
