@@ -4,8 +4,6 @@
 #include "components/NativeMiscWrappers.h"
 #include "components/NativeTextWrappers.h"
 #include "engine/values/ClassRegistry.h"
-#include "platform/rtl/TStringList.h"
-#include "runtime/ScriptValidator.h"
 #include "runtime/ZentavoRttiBridge.h"
 
 #include <QTemporaryDir>
@@ -17,15 +15,6 @@ namespace {
 // validator knows every name they use, and the run creates, owns, parents and reports them.
 class NativeFactoriesTest : public TApiRuntimeFixture {
  protected:
-  // What the validator finds unknown in the source (the scripter must be prepared).
-  QStringList UnknownMembers(const QString& source) {
-    TStringList found;
-    TZtScriptValidator::FindUnknownMembers(QStringLiteral("Main"), source, &found);
-    QStringList lines;
-    for (int i = 0; i < found.Count(); ++i) lines << found.Strings(i);
-    return lines;
-  }
-
   template <class T>
   std::vector<T*> CreatedOf() const {
     std::vector<T*> result;

@@ -1,8 +1,6 @@
 #include "ScriptRegistryTestSupport.h"
 
-#include "platform/rtl/TStringList.h"
 #include "runtime/ScriptSourceRewrite.h"
-#include "runtime/ScriptValidator.h"
 
 namespace zt::test {
 namespace {
@@ -10,16 +8,7 @@ namespace {
 // Scripts create the framework's classes themselves, set their members and read the results
 // back, as projects written for the framework do. Sources go through the runtime's rewrite first
 // (x.Items.Add( becomes x.AddItem(), as project units do.
-class NativeFmxClassesTest : public TApiRuntimeFixture {
- protected:
-  QStringList UnknownMembers(const QString& source) {
-    TStringList found;
-    TZtScriptValidator::FindUnknownMembers(QStringLiteral("Main"), source, &found);
-    QStringList lines;
-    for (int i = 0; i < found.Count(); ++i) lines << found.Strings(i);
-    return lines;
-  }
-};
+class NativeFmxClassesTest : public TApiRuntimeFixture {};
 
 struct TScriptCase {
   const char* Family;

@@ -5,11 +5,13 @@
 #include "engine/scripter/Scripter.h"
 #include "engine/values/ScriptValues.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/TStringList.h"
 #include "platform/ui/Form.h"
 #include "runtime/BridgeHooks.h"
 #include "runtime/EngineScriptRuntime.h"
 #include "runtime/ScriptApiHooks.h"
 #include "runtime/ScriptFormNavStack.h"
+#include "runtime/ScriptValidator.h"
 #include "runtime/Scripter.h"
 #include "runtime/UiText.h"
 #include "support/PumpEvents.h"
@@ -80,6 +82,15 @@ class TApiRuntimeFixture : public ::testing::Test {
       return e.Message();
     }
     return {};
+  }
+
+  // What the validator finds unknown in the source of unit "Main" (the scripter must be prepared).
+  static QStringList UnknownMembers(const QString& source) {
+    TStringList found;
+    TZtScriptValidator::FindUnknownMembers(QStringLiteral("Main"), source, &found);
+    QStringList lines;
+    for (int i = 0; i < found.Count(); ++i) lines << found.Strings(i);
+    return lines;
   }
 
   TvxCustomScripter* Scripter() const { return Runtime->Scripter(); }
