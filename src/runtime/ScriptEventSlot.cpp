@@ -5,6 +5,7 @@
 #include "engine/machine/VirtualMachine.h"
 #include "engine/scripter/Scripter.h"
 #include "engine/values/ScriptValues.h"
+#include "platform/ui/Grid.h"
 #include "runtime/BridgeHooks.h"
 #include "runtime/FormEventState.h"
 #include "runtime/ZentavoRttiBridge.h"
@@ -58,6 +59,21 @@ class TTemporaryUnit {
   TvxScript* FPrevious;
   TvxScript* FUnit;
 };
+
+// The number of a clicked column. A grid column is counted among the grid's columns only: a
+// script may give a grid other children (a label, a shape) that are no columns. Other column
+// objects count by their place among their parent's children.
+int CellClickColumn(TObject* AColumn) {
+  if (auto* column = ObjectAs<TColumn>(AColumn)) {
+    const int index = column->Index();
+    if (index >= 0) return index;
+  }
+  auto* column = ObjectAs<TFmxObject>(AColumn);
+  TFmxObject* parent = column ? column->Parent() : nullptr;
+  if (!parent) return -1;
+  const auto& children = parent->Children();
+  return int(std::find(children.begin(), children.end(), column) - children.begin());
+}
 
 }  // namespace
 
@@ -163,13 +179,7 @@ void TZtScriptEventSlot::NotifyCellClick(TObject* Column, int Row) {
   TZtFormEventState* state = State();
   state->SetZtSender(FBoundControl);
   state->SetZtSenderRow(Row);
-  int col = -1;
-  if (auto* column = ObjectAs<TFmxObject>(Column))
-    if (TFmxObject* parent = column->Parent()) {
-      const auto& children = parent->Children();
-      col = int(std::find(children.begin(), children.end(), column) - children.begin());
-    }
-  state->SetValue(QStringLiteral("ztSenderCol"), col);
+  state->SetValue(QStringLiteral("ztSenderCol"), CellClickColumn(Column));
   InvokeScriptProc(nullptr, -1, -1);
 }
 

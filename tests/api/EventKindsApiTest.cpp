@@ -209,6 +209,21 @@ TEST_F(EventKindsApiTest, EachKindRunsItsRoutineWithTheEventsValues) {
          TFormHarness(*form).Click(75, 100 + 65);
        },
        {"True", "3", "1"}},
+      {"cell click on a string grid that holds a label besides its columns",
+       "TForm",
+       "c := f.AddNewStringGrid(f, 'Grid'); d := f.AddNewLabel(c, 'Note', 'note');"
+       " d.Visible := False; c.ColumnCount := 3; c.RowCount := 4",
+       25,
+       "procedure Handler;\nbegin\n  Print(f.ZtSender = c);\n  Print(f.ztSenderRow);\n"
+       "  Print(f.ztSenderCol);\nend;",
+       [](TForm* form, TObject* target) {
+         auto* grid = ObjectAs<TControl>(target);
+         grid->SetAlign(TAlignLayout::None);
+         grid->SetBounds(0, 100, 300, 200);
+         // Columns 64 wide under a header one row (24) high: the third column, second row.
+         TFormHarness(*form).Click(2 * 64 + 10, 100 + 24 + 24 + 5);
+       },
+       {"True", "1", "2"}},
       {"zoom gesture on the form",
        "TForm",
        "c := f",
@@ -275,7 +290,7 @@ TEST_F(EventKindsApiTest, EachKindRunsItsRoutineWithTheEventsValues) {
     SCOPED_TRACE(c.Name);
     Created.clear();
     const QString source = QStringLiteral(
-                               "var f, c;\n%1\nbegin\n  f := %2.Create(nil);\n"
+                               "var f, c, d;\n%1\nbegin\n  f := %2.Create(nil);\n"
                                "  %3;\n  f.AddNewEvent(c, %4, 'Handler');\n"
                                "  f.Show;\n  TargetIs(c);\nend.")
                                .arg(QString::fromLatin1(c.Routine),
