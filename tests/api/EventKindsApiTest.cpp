@@ -8,16 +8,21 @@
 #include "components/LegacyForms.h"
 #include "components/ProWebBrowser.h"
 #include "components/ScriptListView.h"
+#include "platform/net/LoopbackServer.h"
 #include "platform/rtl/RttiBuilder.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/FormHarness.h"
+#include "platform/ui/QRCode.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/WebBrowser.h"
+#include "services/ScriptWebBrowser.h"
 
 #include <QCoreApplication>
 #include <QGraphicsView>
 #include <QNativeGestureEvent>
 #include <QPointingDevice>
+#include <atomic>
+#include <chrono>
 #include <functional>
 
 namespace zt::test {
@@ -164,6 +169,15 @@ TEST_F(EventKindsApiTest, EachKindRunsItsRoutineWithTheEventsValues) {
        "procedure Handler(Sender);\nbegin\n  Print(Sender = c);\nend;",
        [](TForm*, TObject* target) { ObjectAs<TKindsQRCode>(target)->Generate(); },
        {"True"}},
+      {"QR code generator given a text",
+       "TForm",
+       "c := f.AddNewQRCodeGenerator(f, 'QR', '')",
+       6,
+       "procedure Handler(Sender);\nbegin\n  Print(Sender = c);\n  Print(f.ZtSender = c);\nend;",
+       [](TForm*, TObject* target) {
+         ObjectAs<TQRCode>(target)->SetText(QStringLiteral("https://zentavo.example"));
+       },
+       {"True", "True"}},
       {"sensor choosing on activation",
        "TztForm",
        "c := f.FormOrientationSensor",
@@ -323,6 +337,47 @@ TEST_F(EventKindsApiTest, ABeforeNavigateRoutineCancelsTheNavigation) {
   ASSERT_NE(browser, nullptr);
   EXPECT_FALSE(browser->Navigate(QStringLiteral("http://127.0.0.1/blocked")));
   EXPECT_TRUE(browser->Navigate(QStringLiteral("http://127.0.0.1/open")));
+}
+
+// The script's own web browser on a real page engine: the before-navigate routine reads the
+// address and refuses one, which the server then never sees; the finished load names the browser.
+TEST_F(EventKindsApiTest, AWebBrowserTellsTheScriptWhereItGoesAndTheScriptCanStopIt) {
+  using namespace std::chrono_literals;
+  TLoopbackServer server;
+  std::atomic<int> blockedRequests{0};
+  server.Server().Get("/first", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content("<html><body><a id='away' href='/blocked'>away</a></body></html>", "text/html");
+  });
+  server.Server().Get("/blocked", [&](const httplib::Request&, httplib::Response& res) {
+    ++blockedRequests;
+    res.set_content("<html><body>should not load</body></html>", "text/html");
+  });
+  server.Start();
+  const QString source =
+      QStringLiteral(
+          "var f, c;\n"
+          "procedure Before(Sender);\nbegin\n"
+          "  Print('before ' + f.ztSenderNavigateURL);\n  Print(f.ztSenderNavigateCancel);\n"
+          "  f.ztSenderNavigateCancel := Pos('blocked', f.ztSenderNavigateURL) > 0;\nend;\n"
+          "procedure Done(Sender);\nbegin\n  Print('done');\n  Print(Sender = c);\nend;\n"
+          "begin\n  f := TForm.Create(nil);\n  c := f.AddNewWebBrowser(f, 'Web');\n"
+          "  f.AddNewEvent(c, tbeOnProWebBrowserBeforeNavigate, 'Before');\n"
+          "  f.AddNewEvent(c, tbeOnProWebBrowserNavigateComplete, 'Done');\n"
+          "  f.Show;\n  c.Navigate('%1');\n  TargetIs(c);\nend.")
+          .arg(server.Url("/first"));
+  ASSERT_EQ(RunMainError(source), QString()) << Log.join('\n').toStdString();
+  ASSERT_TRUE(PumpUntil([&] { return Printed.size() >= 4; }, 60s)) << Log.join('\n').toStdString();
+  EXPECT_EQ(Printed, QStringList({"before " + server.Url("/first"), "False", "done", "True"}));
+
+  auto* browser = ObjectAs<TZtWebBrowser>(Target);
+  ASSERT_NE(browser, nullptr);
+  browser->EvaluateJavaScript(QStringLiteral("document.getElementById('away').click();"));
+  ASSERT_TRUE(PumpUntil([&] { return Printed.size() >= 6; }, 60s));
+  EXPECT_EQ(Printed.mid(4), QStringList({"before " + server.Url("/blocked"), "False"}));
+  PumpUntil([] { return false; }, 300ms);
+  EXPECT_EQ(blockedRequests, 0);
+  EXPECT_EQ(Printed.size(), 6) << "a refused navigation finishes no load";
+  EXPECT_EQ(browser->URL(), server.Url("/first"));
 }
 
 TEST_F(EventKindsApiTest, AQRCodePictureBecomesTheGlobalBitmap) {
