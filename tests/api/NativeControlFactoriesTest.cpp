@@ -160,7 +160,9 @@ TEST_F(NativeControlFactoriesTest, EveryControlComesFromItsFactoryAndDrawsOnAFor
           "  a := f.AddNewAnimatedImage(f, 'Gif');\n  Place(a, 140, 430, 40, 40);\n"
           "  a.LoadFromFile('%1');\n  a.Loop := False;\n"
           "  a := f.AddNewMediaPlayer(f, 'Sound');\n  a.Stop;\n  a.Clear;\n"
-          "  Print(a.ClassName);\n")
+          "  Print(a.ClassName);\n"
+          // Shown as a project shows it: the form's pending layout work ends here.
+          "  f.Show;\n")
           .arg(gifPath);
   EXPECT_EQ(Run(routines, body), "Izmir/06/Ankara/.|35/.|Justify|100|Second page|TZtMediaPlayer");
 
