@@ -250,7 +250,8 @@ void TCustomForm::Release() {
 
 void TCustomForm::WindowActivated(bool active) {
   if (active) {
-    Application().FormActivated(this);
+    // The window system may report the activation of a window that was hidden again since.
+    if (Visible()) Application().FormActivated(this);
     if (OnActivate) OnActivate(this);
   } else if (OnDeactivate) {
     OnDeactivate(this);

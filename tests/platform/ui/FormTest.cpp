@@ -209,6 +209,9 @@ TEST_F(FormTest, TheActiveFormIsTheLastShownThatIsVisible) {
   EXPECT_EQ(Application().ActiveForm(), Form.get());
   Form->Hide();
   EXPECT_EQ(Application().ActiveForm(), nullptr);
+  // The window system's report that a window became active can arrive after it was hidden.
+  Form->WindowActivated(true);
+  EXPECT_EQ(Application().ActiveForm(), nullptr);
 }
 
 TEST_F(FormTest, ExceptionsInHandlersReachTheApplicationNotQt) {
