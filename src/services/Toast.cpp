@@ -183,10 +183,28 @@ TZtToastEntry ParseToastOptions(const QString& AMessage, const QString& AOptions
   return e;
 }
 
+namespace {
+
+// A toast asked for while no form is on screen (a script usually shows its first form after
+// starting its work) would otherwise wait for the next toast; it appears on the first form that
+// comes up instead.
+void ShowNextToastWhenAFormAppears() {
+  static bool listening = false;
+  if (listening) return;
+  listening = true;
+  Application().AddFormActivatedListener(
+      [](TCustomForm*) { QueueToMainThread([] { ShowNextToast(); }); });
+}
+
+}  // namespace
+
 void ShowNextToast() {
   if (CurrentCardSlot() || ToastQueue().empty()) return;
   TCustomForm* form = ToastTargetForm();
-  if (!form) return;
+  if (!form) {
+    ShowNextToastWhenAFormAppears();
+    return;
+  }
   TZtToastHost* host = EnsureToastHost(*form);
   const TZtToastEntry entry = ToastQueue().front();
   ToastQueue().pop_front();

@@ -119,6 +119,23 @@ TEST_F(ToastTest, TouchesBesideTheCardReachTheFormAndDismissIsSafeToRepeat) {
   EXPECT_EQ(CurrentToastCard(), nullptr);
 }
 
+TEST_F(ToastTest, AToastAskedForBeforeAnyFormIsShownAppearsOnTheFirstFormShown) {
+  Form.Hide();
+  ASSERT_EQ(Application().ActiveForm(), nullptr);
+  ASSERT_EQ(Application().MainForm(), nullptr);
+  Toast.Show(QStringLiteral("early"), {}, {});
+  Advance(0.3);
+  EXPECT_EQ(Showing(), QStringLiteral("<none>")) << "no form to show it on yet";
+
+  TForm later(nullptr);
+  later.SetClientSize(500, 300);
+  later.Show();
+  Advance(0.3);
+  EXPECT_EQ(Showing(), QStringLiteral("early"));
+  EXPECT_NE(later.FindComponent(QStringLiteral("ZtToastHost")), nullptr);
+  delete CurrentToastCard();
+}
+
 TEST_F(ToastTest, WithoutDurationACardStaysUntilTapped) {
   Toast.Show(QStringLiteral(R"({"type":"error","title":"Oh no","message":"Failed"})"), {}, {});
   Advance(60);

@@ -74,6 +74,13 @@ void TApplication::FormDestroyed(TCustomForm* form) {
 
 void TApplication::FormActivated(TCustomForm* form) {
   FActiveForm = form;
+  // A copy: a listener may add another.
+  const auto listeners = FFormActivatedListeners;
+  for (const auto& listener : listeners) listener(form);
+}
+
+void TApplication::AddFormActivatedListener(std::function<void(TCustomForm*)> listener) {
+  FFormActivatedListeners.push_back(std::move(listener));
 }
 
 void TApplication::FormHidden(TCustomForm* form) {

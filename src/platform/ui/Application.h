@@ -49,8 +49,12 @@ class TApplication : public TComponent {
   void FormDestroyed(TCustomForm* form);
   void FormActivated(TCustomForm* form);
   void FormHidden(TCustomForm* form);
+  // Told each time a form becomes the active one, after it is recorded as such; a listener stays
+  // for the life of the process and must not throw.
+  void AddFormActivatedListener(std::function<void(TCustomForm*)> listener);
 
  private:
+  std::vector<std::function<void(TCustomForm*)>> FFormActivatedListeners;
   TCustomForm* FMainForm = nullptr;
   TCustomForm* FActiveForm = nullptr;
   std::vector<TCustomForm*> FForms;
