@@ -19,6 +19,7 @@ TDateEdit::TDateEdit(TComponent* owner) : TEditorControl(owner) {
   editor->setDate(QDate::currentDate());
   QObject::connect(editor, &QDateEdit::dateChanged, [this] {
     RunGuarded([this] {
+      SetIsEmpty(false);
       EditorTextChanged();
       // A date picked from the calendar is a finished edit.
       EditingFinished();
@@ -44,11 +45,27 @@ void TDateEdit::SetDate(TDateTime value) {
 }
 
 QString TDateEdit::Format() const {
-  return DateEditor()->displayFormat();
+  return FIsEmpty ? FFormat : DateEditor()->displayFormat();
 }
 
 void TDateEdit::SetFormat(const QString& format) {
-  DateEditor()->setDisplayFormat(format);
+  if (FIsEmpty)
+    FFormat = format;
+  else
+    DateEditor()->setDisplayFormat(format);
+}
+
+void TDateEdit::SetIsEmpty(bool empty) {
+  if (FIsEmpty == empty) return;
+  // Qt's date editor always shows a date; while empty it shows a format without fields.
+  if (empty) {
+    FFormat = DateEditor()->displayFormat();
+    FIsEmpty = true;
+    DateEditor()->setDisplayFormat(QStringLiteral(" "));
+  } else {
+    FIsEmpty = false;
+    DateEditor()->setDisplayFormat(FFormat);
+  }
 }
 
 void TDateEdit::SetReadOnly(bool r) {

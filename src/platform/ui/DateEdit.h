@@ -21,12 +21,18 @@ class TDateEdit : public TEditorControl {
   QString Format() const;
   void SetFormat(const QString& format);
   void SetReadOnly(bool r) override;
+  // Shows no date, as for a field that holds none; a new date, set or picked, ends it.
+  bool IsEmpty() const { return FIsEmpty; }
+  void SetIsEmpty(bool empty);
 
  protected:
   void ApplySettings() override;
 
  private:
   QDateEdit* DateEditor() const;
+
+  bool FIsEmpty = false;
+  QString FFormat;  // the format shown while a date is
 };
 
 }  // namespace zt

@@ -1,4 +1,6 @@
+#include "platform/rtl/DateTime.h"
 #include "platform/rtl/TStringList.h"
+#include "platform/ui/DateEdit.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/FormHarness.h"
@@ -102,6 +104,19 @@ TEST(MemoTest, LinesAndTextAreOneText) {
   memo->SetText("a\nb\nc");
   EXPECT_EQ(memo->Lines()->Count(), 3);
   EXPECT_EQ(memo->Lines()->Strings(2), "c");
+}
+
+TEST(DateEditEmpty, ANewDateEndsTheEmptyState) {
+  TDateEdit edit;
+  edit.SetDate(EncodeDate(2024, 5, 6));
+  const QString format = edit.Format();
+  edit.SetIsEmpty(true);
+  EXPECT_TRUE(edit.IsEmpty());
+  EXPECT_EQ(edit.Format(), format);
+  EXPECT_EQ(edit.Date(), EncodeDate(2024, 5, 6)) << "the date held stays";
+  edit.SetDate(EncodeDate(2024, 5, 7));
+  EXPECT_FALSE(edit.IsEmpty());
+  EXPECT_EQ(edit.Format(), format);
 }
 
 }  // namespace
