@@ -7,7 +7,12 @@
 #include "platform/rtl/DateTimeParse.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/StrConvert.h"
+#include "platform/rtl/TStringList.h"
+#include "platform/ui/CheckControls.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/DateEdit.h"
 #include "platform/ui/Edit.h"
+#include "platform/ui/NumberBox.h"
 
 #include <cmath>
 
@@ -16,13 +21,16 @@ namespace zt {
 namespace {
 
 bool IsBindable(TFmxObject* AObject) {
-  return ObjectAs<TEdit>(AObject) || ObjectAs<TMemo>(AObject) || ObjectAs<TZtProEdit>(AObject);
+  return ObjectAs<TEdit>(AObject) || ObjectAs<TMemo>(AObject) || ObjectAs<TZtProEdit>(AObject) ||
+         ObjectAs<TCheckBox>(AObject) || ObjectAs<TSwitch>(AObject) ||
+         ObjectAs<TDateEdit>(AObject) || ObjectAs<TComboBox>(AObject);
 }
 
 QString ControlText(TControl* AControl) {
   if (auto* edit = ObjectAs<TEdit>(AControl)) return edit->Text();
   if (auto* memo = ObjectAs<TMemo>(AControl)) return memo->Text();
   if (auto* pro = ObjectAs<TZtProEdit>(AControl)) return pro->Text();
+  if (auto* combo = ObjectAs<TComboBox>(AControl)) return combo->Text();
   return {};
 }
 
@@ -33,6 +41,13 @@ void SetControlText(TControl* AControl, const QString& AText) {
     memo->SetText(AText);
   else if (auto* pro = ObjectAs<TZtProEdit>(AControl))
     pro->SetText(AText);
+}
+
+bool IsTruthText(const QString& AText) {
+  const QString text = AText.trimmed();
+  return text == QLatin1String("1") ||
+         text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 ||
+         text.compare(QLatin1String("T"), Qt::CaseInsensitive) == 0;
 }
 
 using FT = TFieldType;
@@ -123,9 +138,7 @@ void StoreTextInField(TField& AField, const QString& AText) {
     else
       AField.SetAsInteger(static_cast<std::int32_t>(whole));
   } else if (type == FT::ftBoolean) {
-    AField.SetAsBoolean(text == QLatin1String("1") ||
-                        text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 ||
-                        text.compare(QLatin1String("T"), Qt::CaseInsensitive) == 0);
+    AField.SetAsBoolean(IsTruthText(text));
   } else if (IsFloatField(type)) {
     double number = 0;
     if (ParseNumber(text, number))
@@ -140,6 +153,71 @@ void StoreTextInField(TField& AField, const QString& AText) {
       ClearField(AField);
   } else {
     AField.SetAsString(AText);
+  }
+}
+
+void ShowFieldInControl(const TField& AField, TControl* AControl) {
+  if (auto* box = ObjectAs<TNumberBox>(AControl)) {
+    box->SetValue(AField.IsNull() ? 0 : AField.AsFloat());
+  } else if (ObjectAs<TCheckBox>(AControl) || ObjectAs<TSwitch>(AControl)) {
+    // A Boolean field's text is True or False, a null one's empty.
+    const bool checked = !AField.IsNull() && IsTruthText(AField.AsString());
+    if (auto* check = ObjectAs<TCheckBox>(AControl))
+      check->SetIsChecked(checked);
+    else
+      static_cast<TSwitch*>(AControl)->SetIsChecked(checked);
+  } else if (auto* date = ObjectAs<TDateEdit>(AControl)) {
+    if (AField.IsNull()) {
+      date->SetIsEmpty(true);
+    } else {
+      date->SetIsEmpty(false);
+      date->SetDate(AField.AsDateTime());
+    }
+  } else if (auto* combo = ObjectAs<TComboBox>(AControl)) {
+    combo->SetItemIndex(-1);
+    if (AField.IsNull()) return;
+    const QString text = AField.AsString();
+    for (int i = 0; i < combo->Items()->Count(); ++i)
+      if (combo->Items()->Strings(i).compare(text, Qt::CaseInsensitive) == 0) {
+        combo->SetItemIndex(i);
+        break;
+      }
+  } else {
+    SetControlText(AControl, AField.IsNull() ? QString() : AField.AsString());
+  }
+}
+
+void StoreControlInField(TField& AField, TControl* AControl) {
+  const FT type = AField.DataType();
+  if (auto* box = ObjectAs<TNumberBox>(AControl)) {
+    const double value = box->Value();
+    if (IsIntegerField(type) && std::fabs(value) < 9.2e18) {
+      const auto whole = static_cast<std::int64_t>(std::llround(value));
+      if (type == FT::ftLargeint)
+        AField.SetAsLargeInt(whole);
+      else
+        AField.SetAsInteger(static_cast<std::int32_t>(whole));
+    } else if (type == FT::ftBoolean) {
+      AField.SetAsBoolean(value != 0);
+    } else if (IsFloatField(type)) {
+      AField.SetAsFloat(value);
+    } else {
+      StoreTextInField(AField, box->Text());
+    }
+  } else if (ObjectAs<TCheckBox>(AControl) || ObjectAs<TSwitch>(AControl)) {
+    const auto* check = ObjectAs<TCheckBox>(AControl);
+    const bool checked = check ? check->IsChecked() : static_cast<TSwitch*>(AControl)->IsChecked();
+    if (type == FT::ftBoolean)
+      AField.SetAsBoolean(checked);
+    else
+      StoreTextInField(AField, checked ? QStringLiteral("1") : QStringLiteral("0"));
+  } else if (auto* date = ObjectAs<TDateEdit>(AControl)) {
+    if (date->IsEmpty())
+      ClearField(AField);
+    else
+      AField.SetAsDateTime(date->Date());
+  } else {
+    StoreTextInField(AField, ControlText(AControl));
   }
 }
 
@@ -161,7 +239,7 @@ void FieldsToPanel(TDataSet* AQuery, TFmxObject* APanel) {
   for (int i = 0; i < AQuery->FieldCount(); ++i) {
     TField* field = AQuery->Fields(i);
     if (TControl* control = FindBoundControl(APanel, field->FieldName()))
-      SetControlText(control, field->IsNull() ? QString() : field->AsString());
+      ShowFieldInControl(*field, control);
   }
 }
 
@@ -173,7 +251,7 @@ void PanelToFields(TDataSet* AQuery, TFmxObject* APanel) {
     TField* field = AQuery->Fields(i);
     if (field->ReadOnly() || field->FieldKind() != TFieldKind::fkData) continue;
     if (TControl* control = FindBoundControl(APanel, field->FieldName()))
-      StoreTextInField(*field, ControlText(control));
+      StoreControlInField(*field, control);
   }
 }
 

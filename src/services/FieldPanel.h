@@ -9,8 +9,8 @@ class TDataSet;
 class TFmxObject;
 
 // Copies between the current row of a dataset and the same-named input controls of a panel or
-// form. The controls bound are edits, memos and the Pro edit (with its descendants); names match
-// field names ignoring case.
+// form. The controls bound are edits, memos, number boxes, check boxes, switches, date edits,
+// combo boxes and the Pro edit (with their descendants); names match field names ignoring case.
 
 // Fills the bound controls from the current row; raises "FieldsToPanel needs an open query on a
 // row." when the dataset is closed or has no current row. Nil arguments do nothing.

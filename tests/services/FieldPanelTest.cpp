@@ -3,10 +3,16 @@
 #include "components/ProEdit.h"
 #include "platform/data/Field.h"
 #include "platform/data/MemTable.h"
+#include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/TStringList.h"
+#include "platform/ui/CheckControls.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/DateEdit.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/NumberBox.h"
 #include "platform/ui/Shapes.h"
 
 #include <gtest/gtest.h>
@@ -137,6 +143,110 @@ TEST_F(FieldPanelTest, BindingIsDepthFirstAndIgnoresCase) {
   EXPECT_EQ(FindBoundControl(&Form, QStringLiteral("customer_name")), Name);
   EXPECT_EQ(FindBoundControl(&Form, QStringLiteral("NOTE")), Note);
   EXPECT_EQ(FindBoundControl(&Form, QStringLiteral("missing")), nullptr);
+}
+
+// Controls that hold a value other than a text: each kind reads and stores its own value.
+class FieldPanelValueControlsTest : public ::testing::Test {
+ protected:
+  FieldPanelValueControlsTest() {
+    TFieldDefs& defs = Table.FieldDefs();
+    defs.Add(QStringLiteral("QTY"), TFieldType::ftInteger);
+    defs.Add(QStringLiteral("PRICE"), TFieldType::ftFloat);
+    defs.Add(QStringLiteral("PAID"), TFieldType::ftBoolean);
+    defs.Add(QStringLiteral("FLAG"), TFieldType::ftString);
+    defs.Add(QStringLiteral("DUE"), TFieldType::ftDate);
+    defs.Add(QStringLiteral("CITY"), TFieldType::ftString);
+    Table.CreateDataSet();
+    Qty = Add<TNumberBox>("Qty");
+    Price = Add<TNumberBox>("Price");
+    for (TNumberBox* box : {Qty, Price}) {
+      box->SetValueType(TNumValueType::Float);
+      box->SetMax(1000);
+    }
+    Paid = Add<TCheckBox>("Paid");
+    Flag = Add<TSwitch>("Flag");
+    Due = Add<TDateEdit>("Due");
+    City = Add<TComboBox>("City");
+    City->Items()->Add(QStringLiteral("Ankara"));
+    City->Items()->Add(QStringLiteral("Izmir"));
+  }
+  template <class T>
+  T* Add(const char* AName) {
+    auto* control = new T(&Form);
+    control->SetName(QString::fromLatin1(AName));
+    control->SetParent(&Form);
+    return control;
+  }
+  TField* F(const char* name) { return Table.FieldByName(QString::fromLatin1(name)); }
+
+  TForm Form{nullptr};
+  TMemTable Table;
+  TNumberBox* Qty;
+  TNumberBox* Price;
+  TCheckBox* Paid;
+  TSwitch* Flag;
+  TDateEdit* Due;
+  TComboBox* City;
+};
+
+TEST_F(FieldPanelValueControlsTest, FieldsGiveEachControlItsValue) {
+  Table.Append();
+  F("QTY")->SetAsInteger(7);
+  F("PRICE")->SetAsFloat(12.5);
+  F("PAID")->SetAsBoolean(true);
+  F("FLAG")->SetAsString(QStringLiteral(" t "));
+  F("DUE")->SetAsDateTime(EncodeDate(2024, 2, 29));
+  F("CITY")->SetAsString(QStringLiteral("izmir"));
+  Table.Post();
+  FieldsToPanel(&Table, &Form);
+  EXPECT_DOUBLE_EQ(Qty->Value(), 7);
+  EXPECT_DOUBLE_EQ(Price->Value(), 12.5);
+  EXPECT_TRUE(Paid->IsChecked());
+  EXPECT_TRUE(Flag->IsChecked()) << "T in any case, around blanks, is true";
+  EXPECT_FALSE(Due->IsEmpty());
+  EXPECT_EQ(Due->Date(), EncodeDate(2024, 2, 29));
+  EXPECT_EQ(City->ItemIndex(), 1) << "the item is found ignoring case";
+
+  // A row without values: zero, unchecked, no date, no item.
+  Table.Append();
+  F("CITY")->SetAsString(QStringLiteral("Bursa"));
+  Table.Post();
+  FieldsToPanel(&Table, &Form);
+  EXPECT_DOUBLE_EQ(Qty->Value(), 0);
+  EXPECT_DOUBLE_EQ(Price->Value(), 0);
+  EXPECT_FALSE(Paid->IsChecked());
+  EXPECT_FALSE(Flag->IsChecked());
+  EXPECT_TRUE(Due->IsEmpty());
+  EXPECT_EQ(City->ItemIndex(), -1) << "no item is named Bursa";
+}
+
+TEST_F(FieldPanelValueControlsTest, EachControlStoresItsValueInTheFieldsKind) {
+  Table.Append();
+  Table.Post();
+  Qty->SetValue(3.6);
+  Price->SetValue(12.25);
+  Paid->SetIsChecked(true);
+  Flag->SetIsChecked(true);
+  Due->SetDate(EncodeDate(2023, 12, 31));
+  City->SetItemIndex(0);
+  PanelToFields(&Table, &Form);
+  EXPECT_EQ(F("QTY")->AsInteger(), 4) << "rounded";
+  EXPECT_DOUBLE_EQ(F("PRICE")->AsFloat(), 12.25);
+  EXPECT_TRUE(F("PAID")->AsBoolean());
+  EXPECT_EQ(F("FLAG")->AsString(), QStringLiteral("1")) << "a string field gets 1 or 0";
+  EXPECT_EQ(F("DUE")->AsDateTime(), EncodeDate(2023, 12, 31));
+  EXPECT_EQ(F("CITY")->AsString(), QStringLiteral("Ankara"));
+
+  Paid->SetIsChecked(false);
+  Flag->SetIsChecked(false);
+  Due->SetIsEmpty(true);
+  City->SetItemIndex(-1);
+  PanelToFields(&Table, &Form);
+  EXPECT_FALSE(F("PAID")->AsBoolean());
+  EXPECT_EQ(F("FLAG")->AsString(), QStringLiteral("0"));
+  EXPECT_TRUE(F("DUE")->IsNull()) << "an empty date edit clears the field";
+  EXPECT_TRUE(F("CITY")->IsNull()) << "no item chosen: the empty text";
+  Table.Cancel();
 }
 
 }  // namespace
