@@ -6,12 +6,16 @@
 #include "components/ProSettings.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Image.h"
+#include "services/ImagePicker.h"
 #include "services/InAppBrowser.h"
 #include "services/LegacyLocation.h"
 #include "services/LegacyServices.h"
 #include "services/ScriptWebBrowser.h"
 #include "services/Toast.h"
 
+#include <QImage>
 #include <QPdfDocument>
 #include <QTemporaryDir>
 
@@ -77,6 +81,67 @@ TEST_F(LegacyServicesScriptTest, TheInAppBrowserOpensOneSheetWithANormalisedAddr
   EXPECT_EQ(NormalizeBrowserUrl(QStringLiteral("[Docs](docs.example.com/a)")),
             QStringLiteral("https://docs.example.com/a"));
   EXPECT_EQ(NormalizeBrowserUrl(QStringLiteral(" ftp://host/x ")), QStringLiteral("ftp://host/x"));
+}
+
+// A record form: a row of a dataset fills the controls named like its fields and goes back into
+// it; the picture of the form comes from the image chooser's gallery choice.
+TEST_F(LegacyServicesScriptTest, AFormShowsARowStoresItBackAndTakesAPictureFromTheGallery) {
+  QTemporaryDir dir;
+  const QString png = dir.filePath(QStringLiteral("photo.png"));
+  QImage photo(8, 6, QImage::Format_ARGB32);
+  photo.fill(Qt::red);
+  ASSERT_TRUE(photo.save(png));
+  SetDialogResponder([png](const TDialogRequest&) {
+    TDialogAnswer answer;
+    answer.ModalResult = mrOk;
+    answer.Value = png;
+    return answer;
+  });
+  EXPECT_EQ(Run(QStringLiteral(
+                "var f, q, e, n, c, img;\n"
+                "begin\n"
+                "  f := TForm.Create(nil);\n"
+                "  e := f.AddNewEdit(f, 'Customer_Name');\n"
+                "  n := f.AddNewNumberBox(f, 'AGE');\n"
+                "  c := f.AddNewCheckBox(f, 'ACTIVE', 'Active');\n"
+                "  q := ZentavoDataSetFromJSON("
+                "'[{\"CUSTOMER_NAME\":\"Ada\",\"AGE\":36,\"ACTIVE\":\"1\"}]');\n"
+                "  FieldsToPanel(q, f);\n"
+                "  Print(e.Text + ' ' + FloatToStr(n.Value));\n"
+                "  Print(c.IsChecked);\n"
+                "  e.Text := 'Bob';\n  n.Value := 41;\n  c.IsChecked := False;\n"
+                "  PanelToFields(q, f);\n"
+                "  q.Post;\n"
+                "  Print(q.FieldByName('CUSTOMER_NAME').AsString + ' ' + "
+                "q.FieldByName('AGE').AsString + ' ' + q.FieldByName('ACTIVE').AsString);\n"
+                "  q.Close;\n"
+                "  try FieldsToPanel(q, f) except Print(LastExceptionMessage) end;\n"
+                "  img := f.AddNewImage(f, 'Photo');\n"
+                "  try Zentavo.ImageChooser(nil, img) except Print(LastExceptionMessage) end;\n"
+                "  f.Show;\n"
+                "  Zentavo.ImageChooser(f, img);\n"
+                "end;")),
+            QStringLiteral("Ada 36|True|Bob 41 0|FieldsToPanel needs an open query on a row.|"
+                           "ImageChooser: ilk parametre TForm olmalıdır."));
+  TForm* form = nullptr;
+  TImage* image = nullptr;
+  for (TObject* object : Created) {
+    if (!form) form = ObjectAs<TForm>(object);
+    if (!image) image = ObjectAs<TImage>(object);
+  }
+  ASSERT_NE(form, nullptr);
+  ASSERT_NE(image, nullptr);
+  TControl* gallery = nullptr;
+  const std::function<void(TFmxObject*)> find = [&](TFmxObject* o) {
+    if (o->Name() == QLatin1String("ChooserGallery")) gallery = ObjectAs<TControl>(o);
+    for (TFmxObject* child : o->Children()) find(child);
+  };
+  find(form);
+  ASSERT_NE(gallery, nullptr) << "the chooser is on the form";
+  gallery->Click();
+  PumpUntil([] { return false; }, std::chrono::milliseconds(20));
+  SetDialogResponder(nullptr);
+  EXPECT_EQ(image->Bitmap()->Image().size(), QSize(8, 6));
 }
 
 TEST_F(LegacyServicesScriptTest, PythonRunsThroughTheSystemInterpreter) {
