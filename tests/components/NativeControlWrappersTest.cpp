@@ -10,12 +10,15 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/FormHarness.h"
 #include "platform/ui/StdCtrls.h"
+#include "support/PumpEvents.h"
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QtEndian>
+#include <chrono>
 
 namespace zt {
 namespace {
@@ -380,6 +383,56 @@ TEST_F(NativeControlWrappersTest, HtmlTextRadioGroupAndMediaPlayer) {
   player->Clear();
   EXPECT_EQ(player->State(), TMediaState::Unavailable);
   EXPECT_TRUE(player->FileName().isEmpty());
+}
+
+// A wave file of the given length: 8 kHz, mono, 16-bit silence.
+QByteArray SilentWave(int AMilliseconds) {
+  const quint32 samples = 8000u * quint32(AMilliseconds) / 1000u;
+  const quint32 data = samples * 2;
+  QByteArray wave;
+  const auto u32 = [&wave](quint32 v) {
+    char b[4];
+    qToLittleEndian(v, b);
+    wave.append(b, 4);
+  };
+  const auto u16 = [&wave](quint16 v) {
+    char b[2];
+    qToLittleEndian(v, b);
+    wave.append(b, 2);
+  };
+  wave.append("RIFF");
+  u32(36 + data);
+  wave.append("WAVEfmt ");
+  u32(16);
+  u16(1);  // PCM
+  u16(1);  // mono
+  u32(8000);
+  u32(16000);
+  u16(2);
+  u16(16);
+  wave.append("data");
+  u32(data);
+  wave.append(QByteArray(int(data), '\0'));
+  return wave;
+}
+
+TEST_F(NativeControlWrappersTest, MediaPlayerReadsARealSoundFile) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("tone.wav");
+  {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(SilentWave(1500));
+  }
+  auto* player = new TZtMediaPlayer(Form.get());
+  player->SetFileName(path);
+  ASSERT_TRUE(
+      test::PumpUntil([player] { return player->Duration() > 0; }, std::chrono::seconds(20)))
+      << "the media engine reads the file's length";
+  EXPECT_NEAR(player->Duration(), 1.5, 0.05);
+  player->SetCurrentTime(0.5);
+  test::PumpUntil([player] { return player->CurrentTime() > 0.4; }, std::chrono::seconds(5));
+  EXPECT_NEAR(player->CurrentTime(), 0.5, 0.05);
 }
 
 }  // namespace

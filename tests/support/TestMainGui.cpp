@@ -4,8 +4,10 @@
 
 // Chromium (the web browser control's page engine) keeps some of its process-wide objects until
 // the process ends; the leak checker would report them after every test run that showed a page.
+// Qt Multimedia's FFmpeg backend leaves a few bytes of an option dictionary behind when the media
+// player opens a file.
 extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libQt6WebEngineCore.so\nleak:libfontconfig.so\n";
+  return "leak:libQt6WebEngineCore.so\nleak:libfontconfig.so\nleak:libavutil.so\n";
 }
 
 // Chromium frees some of its own objects through a base of another size (inside
