@@ -112,6 +112,11 @@ TztListItemDrawable* TztListViewItem::FindTextDrawable(const QString& AName) con
   return d && d->Kind == TztListDrawableKind::ldkText ? d : nullptr;
 }
 
+void TztListViewItem::SetData(const QString& AName, const QString& AValue) {
+  FData[AName] = AValue;
+  if (TztListItemDrawable* part = FindTextDrawable(AName)) part->Text = AValue;
+}
+
 QString TztListViewItem::Data(const QString& AName) const {
   const auto it = FData.find(AName);
   return it == FData.end() ? QString() : it->second;
@@ -340,11 +345,16 @@ void TztListView::Paint() {
     }
     for (int j = 0; j < item.ObjectCount(); ++j) {
       const TztListItemDrawable& d = *item.Objects(j);
-      if (!d.Visible || d.Text.isEmpty()) continue;
+      // An item given only its text (the guide forms' pick lists, items a script adds) shows it
+      // in the main text's place, where the card would show the main text's data.
+      const QString& text = d.Text.isEmpty() && SameName(d.Name, kMainText) ? item.Text : d.Text;
+      if (!d.Visible || text.isEmpty()) continue;
       const TRectF r = d.PlacedIn(Width(), FItemHeight).Offset(0, top);
+      canvas->Font()->SetSize(d.FontSize);
+      canvas->Font()->SetStyle(d.Bold ? TFontStyles{TFontStyle::fsBold} : TFontStyles{});
       canvas->Fill()->SetKind(TBrushKind::Solid);
       canvas->Fill()->SetColor(d.TextColor ? d.TextColor : TAlphaColors::Black);
-      canvas->FillText(r, d.Text, d.WordWrap, opacity, d.TextAlign, d.TextVertAlign);
+      canvas->FillText(r, text, d.WordWrap, opacity, d.TextAlign, d.TextVertAlign);
     }
     if (const TztListItemDrawable* check = item.FindDrawable(kCheckItem); check && check->Visible) {
       const TRectF r = check->PlacedIn(Width(), FItemHeight).Offset(0, top);

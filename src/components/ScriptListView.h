@@ -72,7 +72,9 @@ class TztListViewItem : public TObject {
 
   bool HasData(const QString& AName) const { return FData.count(AName) != 0; }
   QString Data(const QString& AName) const;
-  void SetData(const QString& AName, const QString& AValue) { FData[AName] = AValue; }
+  // Also the text of the item's text part of that name (any letter case): the data a dataset
+  // gives under MAIN_TEXT, SUB_TEXT and the other part names is what the card shows.
+  void SetData(const QString& AName, const QString& AValue);
 
  private:
   friend class TztListView;

@@ -3,8 +3,11 @@
 #include "platform/data/Field.h"
 #include "platform/data/MemTable.h"
 #include "platform/rtl/TStringList.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/FormHarness.h"
 
 #include <gtest/gtest.h>
+#include <QImage>
 #include <memory>
 
 namespace zt {
@@ -91,6 +94,37 @@ TEST_F(ScriptListViewTest, LoadingPicksTextAndDetailFields) {
   List->ztLoadListViewDataFromDataset(nullptr);
   EXPECT_EQ(List->ItemCount(), 0);
   EXPECT_FALSE(List->IsUpdating());
+}
+
+// Dark pixels (text) inside a rectangle of a picture.
+int InkIn(const QImage& AImage, const TRectF& ARect) {
+  int ink = 0;
+  for (int y = int(ARect.Top); y < int(ARect.Bottom); ++y)
+    for (int x = int(ARect.Left); x < int(ARect.Right); ++x)
+      if (qGray(AImage.pixel(x, y)) < 128) ++ink;
+  return ink;
+}
+
+TEST(ScriptListViewPaintTest, CardsShowTheirDataAndTextOnlyItemsTheirText) {
+  TForm form(nullptr);
+  form.SetClientSize(600, 400);
+  auto* list = new TztListView(&form);
+  list->SetParent(&form);
+  list->SetBounds(0, 0, 600, 400);
+  auto table = Table({"MAIN_TEXT", "SUB_TEXT"}, {{"Ankara", "capital"}});
+  list->ztLoadListViewDataFromDataset(table.get());
+  EXPECT_EQ(list->Items(0)->FindTextDrawable("MAIN_TEXT")->Text, "Ankara");
+  EXPECT_EQ(list->Items(0)->FindTextDrawable("SUB_TEXT")->Text, "capital");
+  list->AddItem()->Text = QStringLiteral("Izmir");
+  form.Show();
+  const QImage picture = TFormHarness(form).Render();
+  const TztListViewItem& first = *list->Items(0);
+  const TRectF main = first.FindDrawable("MAIN_TEXT")->PlacedIn(600, 115);
+  const TRectF sub = first.FindDrawable("SUB_TEXT")->PlacedIn(600, 115);
+  EXPECT_GT(InkIn(picture, main), 20) << "the MAIN_TEXT data";
+  EXPECT_GT(InkIn(picture, sub), 20) << "the SUB_TEXT data";
+  EXPECT_GT(InkIn(picture, main.Offset(0, 115)), 20) << "the second item's own text";
+  EXPECT_EQ(InkIn(picture, sub.Offset(0, 115)), 0);
 }
 
 TEST_F(ScriptListViewTest, SelectedItemDataByName) {
