@@ -211,6 +211,55 @@ TEST_F(NativeControlFactoriesTest, EveryControlComesFromItsFactoryAndDrawsOnAFor
   ExpectLooksLikeGolden(TFormHarness(*form).Render(), QStringLiteral("native-controls.png"));
 }
 
+// The rest of the family in a second picture: text, shape, scroll box, layout, list, chart and
+// side menu wrappers and the Pro memo, combo box and grid.
+TEST_F(NativeControlFactoriesTest, TheOtherWrappersAndProControlsDrawOnAForm) {
+  const QString routines = QStringLiteral(
+      "procedure Place(c, x, y, w, h);\nbegin\n  c.Align := alNone;\n"
+      "  c.SetBounds(x, y, w, h);\nend;\n");
+  const QString body = QStringLiteral(
+      "  a := f.AddNewLabel(f, 'Lbl', 'Label');\n  Place(a, 60, 10, 50, 24);\n"
+      "  a := f.AddNewEdit(f, 'Ed', 'Edit prompt');\n  Place(a, 120, 10, 150, 30);\n"
+      "  a := f.AddNewButton(f, 'Btn', 'Button');\n  Place(a, 280, 10, 100, 30);\n"
+      "  a := f.AddNewSearchBox(f, 'Search', 'Search');\n  Place(a, 390, 10, 240, 30);\n"
+      "  a := f.AddNewRectangle(f, 'Rect');\n  Place(a, 10, 50, 80, 50);\n"
+      "  a.Fill.Color := $FF3B82F6;\n"
+      "  a := f.AddNewCircle(f, 'Circ');\n  Place(a, 100, 50, 50, 50);\n"
+      "  a := f.AddNewMemo(f, 'Memo', 'Memo line one');\n  Place(a, 160, 50, 150, 60);\n"
+      "  a := f.AddNewProMemo(f, 'PMemo', 'Pro memo');\n  Place(a, 320, 50, 150, 60);\n"
+      "  a := f.AddNewProComboBox(f, 'PCombo');\n  Place(a, 480, 50, 150, 36);\n"
+      "  a.AddItem('Pro combo', '1');\n  a.ItemIndex := 0;\n"
+      "  a := f.AddNewVertScrollBox(f, 'VBox');\n  Place(a, 10, 120, 120, 100);\n"
+      "  b := f.AddNewLabel(a, 'V1', 'In vertical box');\n  b.Align := alTop;\n"
+      "  a := f.AddNewHorzScrollBox(f, 'HBox');\n  Place(a, 140, 120, 120, 100);\n"
+      "  b := f.AddNewLabel(a, 'H1', 'In horz box');\n  b.Align := alNone;\n"
+      "  b.SetBounds(0, 0, 90, 24);\n"
+      "  a := f.AddNewFramedScrollBox(f, 'FBox');\n  Place(a, 270, 120, 120, 100);\n"
+      "  b := f.AddNewLabel(a, 'F1', 'In framed box');\n  b.Align := alTop;\n"
+      "  a := f.AddNewLayout(f, 'Lay');\n  Place(a, 400, 120, 230, 100);\n"
+      "  b := f.AddNewButton(a, 'InLay', 'In layout');\n  b.Align := alTop;\n"
+      "  a := f.AddNewListView(f, 'List');\n  Place(a, 10, 230, 300, 240);\n"
+      "  g := ZentavoDataSetFromJSON('[{\"MAIN_TEXT\":\"Ada\",\"SUB_TEXT\":\"first\"},"
+      "{\"MAIN_TEXT\":\"Grace\",\"SUB_TEXT\":\"second\"}]');\n"
+      "  a.ztLoadListViewDataFromDataset(g);\n"
+      "  a := f.AddNewChart(f, 'Chart', 'Chart');\n  Place(a, 320, 230, 310, 240);\n"
+      "  a.ztLoadDataFromJSONStr('[5, 7.5, 2]');\n"
+      "  a := f.AddNewProGrid(f, 'PGrid');\n  Place(a, 10, 480, 300, 150);\n"
+      "  a.SetCell(0, 1, 'Pro');\n  a.SetCell(1, 1, 'grid');\n"
+      "  a := f.AddNewMenuFrame(f, 'Menu');\n  Place(a, 320, 480, 310, 150);\n"
+      "  b := f.AddNewLabel(f, 'InMenu', 'Menu entry');\n  a.AddNewObjectToMenu(b);\n"
+      "  b.Align := alTop;\n"
+      "  f.Show;\n");
+  EXPECT_EQ(Run(routines, body), "");
+  auto* form = One<TForm>();
+  ASSERT_NE(form, nullptr);
+  form->SetClientSize(640, 640);
+  form->Fill()->SetKind(TBrushKind::Solid);
+  form->Fill()->SetColor(0xFFFFFFFF);
+  QCoreApplication::processEvents();
+  ExpectLooksLikeGolden(TFormHarness(*form).Render(), QStringLiteral("native-controls-2.png"));
+}
+
 TEST_F(NativeControlFactoriesTest, PagesAndCombosFollowTheFactoryRules) {
   EXPECT_EQ(Run({},
                 "a := f.AddNewPageControlContainer(nil, 'X', 'Y');\n"
