@@ -253,6 +253,45 @@ TEST_F(LegacyGlobalFunctionsTest, CallProcAndAskAndCallRunScriptRoutines) {
                          QStringLiteral("False"), QStringLiteral("no")}));
 }
 
+TEST_F(LegacyGlobalFunctionsTest, AnimationsMoveTheNamedPropertyAndAMessageIsShown) {
+  QStringList shown;
+  SetDialogResponder([&shown](const TDialogRequest& r) {
+    shown << r.Text;
+    TDialogAnswer a;
+    a.ModalResult = mrOk;
+    return a;
+  });
+  const QStringList printed =
+      RunMain(QStringLiteral("var f, r;\n"
+                             "begin\n"
+                             "  f := TForm.Create(nil);\n"
+                             "  r := f.AddNewRectangle(f, 'Box');\n"
+                             "  r.Align := alNone;\n"
+                             "  r.SetBounds(0, 0, 20, 20);\n"
+                             "  ztAnimateFloatWait(r, 'Position.X', 100, 0.05, 0, 0);\n"
+                             "  Print(r.Position.X);\n"
+                             "  ztAnimateFloat(r, 'Opacity', 0.5, 0.05, 0, 0);\n"
+                             "  Print(r.Opacity);\n"
+                             "  ztAnimateFloatDelay(r, 'Position.Y', 40, 0.05, 0.05, 0, 0);\n"
+                             "  Print(r.Position.Y);\n"
+                             "  ztAnimateFloat(nil, 'Opacity', 0, 1, 0, 0);\n"
+                             "  ztAnimateFloat(r, 'NoSuchProperty', 1, 0.05, 7, 99);\n"
+                             "  ztShowMessage('Kaydedildi');\n"
+                             "  Print('after the message');\n"
+                             "end;"));
+  SetDialogResponder(nullptr);
+  EXPECT_EQ(printed, (QStringList{"100", "1", "0", "after the message"}))
+      << "Wait returns when the value is reached; the others return at once";
+  EXPECT_EQ(shown, QStringList{"Kaydedildi"});
+  TControl* box = nullptr;
+  for (TObject* object : Created)
+    if (auto* form = ObjectAs<TForm>(object))
+      box = ObjectAs<TControl>(form->FindComponent(QStringLiteral("Box")));
+  ASSERT_NE(box, nullptr);
+  EXPECT_TRUE(PumpUntil([box] { return box->Opacity() == 0.5f && box->Position()->Y() == 40; },
+                        std::chrono::seconds(5)));
+}
+
 // The centred dialog is a real modal form; the test finds it as the active form and acts on it
 // the way a person or the window manager would.
 TCustomForm* OpenDialog() {
