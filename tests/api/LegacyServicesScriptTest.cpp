@@ -4,6 +4,7 @@
 
 #include "components/ProPanel.h"
 #include "components/ProSettings.h"
+#include "platform/net/LoopbackServer.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
@@ -142,6 +143,28 @@ TEST_F(LegacyServicesScriptTest, AFormShowsARowStoresItBackAndTakesAPictureFromT
   PumpUntil([] { return false; }, std::chrono::milliseconds(20));
   SetDialogResponder(nullptr);
   EXPECT_EQ(image->Bitmap()->Image().size(), QSize(8, 6));
+}
+
+TEST_F(LegacyServicesScriptTest, TheInAppBrowserShowsAPageFromAServer) {
+  TLoopbackServer server;
+  server.Server().Get("/help", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content("<html><body>help</body></html>", "text/html");
+  });
+  server.Start();
+  TForm form(nullptr);
+  form.Show();
+  EXPECT_EQ(Run(QStringLiteral("begin\n  InAppBrowser.Open('%1');\nend;").arg(server.Url("/help"))),
+            QString());
+  TZtInAppSheet* sheet = CurrentInAppSheet();
+  ASSERT_NE(sheet, nullptr);
+  QStringList loaded;
+  sheet->Browser()->OnNavigateComplete = [&loaded](TObject*, TWebNavigateCompleteParams& p) {
+    loaded << QStringLiteral("%1 %2").arg(p.URL, p.Success ? "ok" : "failed");
+  };
+  ASSERT_TRUE(PumpUntil([&] { return !loaded.isEmpty(); }, std::chrono::seconds(60)));
+  EXPECT_EQ(loaded, QStringList{server.Url("/help") + " ok"});
+  EXPECT_EQ(Run(QStringLiteral("begin InAppBrowser.Close; end;")), QString());
+  EXPECT_EQ(CurrentInAppSheet(), nullptr);
 }
 
 TEST_F(LegacyServicesScriptTest, PythonRunsThroughTheSystemInterpreter) {
