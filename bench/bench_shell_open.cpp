@@ -1,5 +1,6 @@
 // Opening a project of 10 units and 5,000 lines from the platform stand-in over loopback, through
 // the whole runtime and script API, to its first painted form.
+#include "WholeRunBenchmark.h"
 #include "platform-stub/DemoData.h"
 #include "platform-stub/StubServer.h"
 #include "platform/ui/Application.h"
@@ -11,12 +12,10 @@
 #include "shell/AuthService.h"
 #include "shell/ProgramEntry.h"
 
-#include <benchmark/benchmark.h>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -119,18 +118,8 @@ void BM_OpenProjectToFirstPaintedForm(benchmark::State& state) {
   SetApiBaseUrlForTesting({});
   SetSessionStorePaths({}, {});
 }
-// One open per repetition (each sets the stand-in and the sign-in up anew); the median of the
-// repetitions is the figure to quote, the minimum the least disturbed open on a shared machine.
-BENCHMARK(BM_OpenProjectToFirstPaintedForm)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(15)
-    ->ComputeStatistics("min",
-                        [](const std::vector<double>& v) {
-                          return *std::min_element(v.begin(), v.end());
-                        })
-    ->ReportAggregatesOnly(true);
+// One open per repetition, each setting the stand-in and the sign-in up anew.
+BENCHMARK(BM_OpenProjectToFirstPaintedForm)->Apply(zt::bench::OneTimedRunPerRepetition);
 
 }  // namespace
 

@@ -2,15 +2,13 @@
 // against the platform stand-in on loopback, with a home folder of its own (no saved sign-in).
 // The time runs from starting the process to the autopilot's report that the sign-in view has been
 // painted.
+#include "WholeRunBenchmark.h"
 #include "platform-stub/StubServer.h"
 
-#include <benchmark/benchmark.h>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <algorithm>
-#include <vector>
 
 namespace {
 
@@ -47,18 +45,8 @@ void BM_ColdStartToSignInView(benchmark::State& state) {
     state.SetIterationTime(seconds);
   }
 }
-// One start per repetition; the median of the repetitions is the figure to quote, the minimum
-// the least disturbed start on a shared machine.
-BENCHMARK(BM_ColdStartToSignInView)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(15)
-    ->ComputeStatistics("min",
-                        [](const std::vector<double>& v) {
-                          return *std::min_element(v.begin(), v.end());
-                        })
-    ->ReportAggregatesOnly(true);
+// One start per repetition.
+BENCHMARK(BM_ColdStartToSignInView)->Apply(zt::bench::OneTimedRunPerRepetition);
 
 }  // namespace
 
