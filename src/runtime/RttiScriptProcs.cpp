@@ -55,7 +55,8 @@ TValue VariantToPropertyValue(const Variant& V, const TRttiType* AType) {
       const auto* enumeration = static_cast<const TRttiEnumerationType*>(AType);
       if (enumeration->IsBoolean()) return TValue::FromOrdinal(AType, BooleanValue(V) ? 1 : 0);
       int ordinal = VariantIsString(V) ? enumeration->GetValue(VariantToString(V)) : -1;
-      if (ordinal < 0) ordinal = VariantToIntegerLenient(V);
+      if (ordinal < 0)
+        ordinal = static_cast<int>(enumeration->OrdinalOfScriptValue(VariantToIntegerLenient(V)));
       return TValue::FromOrdinal(AType, ordinal);
     }
     case TTypeKind::tkFloat:

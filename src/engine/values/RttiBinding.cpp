@@ -38,7 +38,8 @@ void TvxClass::AddEnumeration(const TRttiType* type) {
        ++ordinal) {
     const QString name = enumeration->GetName(ordinal);
     if (SameText(name, QStringLiteral("True")) || SameText(name, QStringLiteral("False"))) continue;
-    AddConstant(name, Variant::FromInteger(static_cast<std::int32_t>(ordinal)));
+    AddConstant(
+        name, Variant::FromInteger(static_cast<std::int32_t>(enumeration->ScriptValueOf(ordinal))));
   }
 }
 

@@ -73,7 +73,7 @@ TValue ScrPrepareValue(const TRttiType* type, const Variant& value) {
       if (enumeration && enumeration->IsBoolean())
         return TValue(v.IsBoolean() ? v.AsBooleanUnchecked() : VariantToIntegerLenient(v) != 0)
             .Cast(type);
-      return TValue::FromOrdinal(type, v.AsInt64());
+      return TValue::FromOrdinal(type, enumeration->OrdinalOfScriptValue(v.AsInt64()));
     }
     case TTypeKind::tkRecord:
       if (auto* wrapper = ObjectAs<TGenericRecordWrapper>(
@@ -129,6 +129,7 @@ Variant OrdinalResult(const TValue& value) {
   const TRttiEnumerationType* enumeration =
       value.TypeInfo() ? value.TypeInfo()->AsEnumeration() : nullptr;
   if (enumeration && enumeration->IsBoolean()) return Variant(value.AsOrdinal() != 0);
+  if (enumeration) return Variant::FromInt64(enumeration->ScriptValueOf(value.AsOrdinal()));
   return Variant::FromInt64(value.AsOrdinal());
 }
 

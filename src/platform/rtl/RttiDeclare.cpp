@@ -10,4 +10,11 @@ const TRttiEnumerationType* MakeEnumerationType(const QString& name, const QStri
   return type;
 }
 
+const TRttiEnumerationType* MakeEnumerationType(const QString& name, const QStringList& names,
+                                                std::vector<std::int32_t> scriptValues) {
+  auto* type = new TRttiEnumerationType(name, names, std::move(scriptValues));
+  RegisterTypeName(type);
+  return type;
+}
+
 }  // namespace zt::detail

@@ -7,16 +7,24 @@
 //   ZT_RTTI_ENUM(TTextAlign, Center, Leading, Trailing)  the type of an enumeration declared
 //                                                        elsewhere (same namespace).
 // Values run from 0 in declaration order, as the original's enumerations; value names are the
-// identifiers as written.
+// identifiers as written. An enumeration with script values of its own declares
+// `const TRttiEnumerationType* ZtRttiType(Type*);` in the header and defines it in its source
+// with the second MakeEnumerationType.
 
 #include "platform/rtl/RttiTypes.h"
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
+#include <vector>
 
 namespace zt::detail {
 // `names`: the identifiers separated by commas.
 const TRttiEnumerationType* MakeEnumerationType(const QString& name, const QString& names);
+// An enumeration whose elements scripts see as integers other than their ordinals (see
+// TRttiEnumerationType): one script value per name, in the same order.
+const TRttiEnumerationType* MakeEnumerationType(const QString& name, const QStringList& names,
+                                                std::vector<std::int32_t> scriptValues);
 }  // namespace zt::detail
 
 #define ZT_RTTI_ENUM(Type, ...)                                                                 \

@@ -116,6 +116,26 @@ TRttiEnumerationType::TRttiEnumerationType(QString name, QStringList names, bool
       FNames(std::move(names)),
       FIsBoolean(isBoolean) {}
 
+TRttiEnumerationType::TRttiEnumerationType(QString name, QStringList names,
+                                           std::vector<std::int32_t> scriptValues)
+    : TRttiEnumerationType(std::move(name), std::move(names)) {
+  if (scriptValues.size() != static_cast<std::size_t>(FNames.size()))
+    throw EArgumentException(QStringLiteral("One script value per element expected for ") + Name());
+  FScriptValues = std::move(scriptValues);
+}
+
+std::int64_t TRttiEnumerationType::ScriptValueOf(std::int64_t ordinal) const {
+  if (!HasScriptValues() || !Contains(ordinal)) return ordinal;
+  return FScriptValues[static_cast<std::size_t>(ordinal)];
+}
+
+std::int64_t TRttiEnumerationType::OrdinalOfScriptValue(std::int64_t value) const {
+  if (!HasScriptValues()) return value;
+  for (std::size_t i = 0; i < FScriptValues.size(); ++i)
+    if (FScriptValues[i] == value) return static_cast<std::int64_t>(i);
+  throw ERangeError(QStringLiteral("Range check error"));
+}
+
 QString TRttiEnumerationType::GetName(std::int64_t ordinal) const {
   return Contains(ordinal) ? FNames[static_cast<int>(ordinal)] : QString();
 }

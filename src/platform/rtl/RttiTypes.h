@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <vector>
 
 namespace zt {
 
@@ -112,9 +113,16 @@ class TRttiOrdinalType : public TRttiType {
 };
 
 // Enumerations: values 0..n-1 with names. Boolean is the enumeration (False, True).
+//
+// Scripts see an element as an integer. That integer is its ordinal, unless the type carries
+// script values: one integer per element, for an enumeration whose script constants were numbered
+// apart from its ordinals. Only the conversions between script integers and the type's values use
+// them; names, form texts and C++ code keep to the ordinals.
 class TRttiEnumerationType : public TRttiOrdinalType {
  public:
   TRttiEnumerationType(QString name, QStringList names, bool isBoolean = false);
+  // `scriptValues`: one distinct integer per name.
+  TRttiEnumerationType(QString name, QStringList names, std::vector<std::int32_t> scriptValues);
   bool IsBoolean() const { return FIsBoolean; }
   const QStringList& Names() const { return FNames; }
   // Empty for an ordinal outside the type.
@@ -123,9 +131,18 @@ class TRttiEnumerationType : public TRttiOrdinalType {
   // -1 when the name is not a value of the type.
   int GetValue(const QString& name) const;
 
+  bool HasScriptValues() const { return !FScriptValues.empty(); }
+  // The integer a script reads for the element `ordinal` (an ordinal outside the type is
+  // returned as it is).
+  std::int64_t ScriptValueOf(std::int64_t ordinal) const;
+  // The ordinal of the element a script integer stands for: the integer itself when the type has
+  // no script values; raises ERangeError when it has and none of them is `value`.
+  std::int64_t OrdinalOfScriptValue(std::int64_t value) const;
+
  private:
   QStringList FNames;
   bool FIsBoolean;
+  std::vector<std::int32_t> FScriptValues;
 };
 
 class TRttiInt64Type : public TRttiType {

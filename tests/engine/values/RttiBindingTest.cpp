@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace zt::test {
 namespace {
 
@@ -272,6 +274,24 @@ TEST_F(RttiBindingTest, EnumerationsBecomeGlobalConstants) {
   EXPECT_THROW(Scripter->AddEnumeration(nullptr), EvxInternalError);
   EXPECT_EQ(ScrTypeKind(ZtRttiType(static_cast<TSpot*>(nullptr))), TvxTypeKind::tkClass);
   EXPECT_EQ(ScrTypeKind(nullptr), TvxTypeKind::tkNone);
+}
+
+// An enumeration whose script constants are not its ordinals: scripts write and read those
+// values, constants made from the type carry them, and an integer that is none of them is refused.
+TEST_F(RttiBindingTest, EnumerationScriptValuesStandInForTheOrdinals) {
+  const TRttiEnumerationType side(QStringLiteral("TSide"),
+                                  {QStringLiteral("sdNear"), QStringLiteral("sdFar")},
+                                  std::vector<std::int32_t>{10, 20});
+  EXPECT_EQ(ScrPrepareValue(&side, Variant(20)).AsOrdinal(), 1);
+  EXPECT_EQ(ScriptResultOf(TValue::FromOrdinal(&side, 1), nullptr).AsInt64(), 20);
+  EXPECT_EQ(ScriptArgumentOf(TValue::FromOrdinal(&side, 0)).AsInt64(), 10);
+  EXPECT_THROW(ScrPrepareValue(&side, Variant(1)), ERangeError);
+  Scripter->AddEnumeration(&side);
+  EXPECT_EQ(RunMain(GlobalCall("sdFar", 1, 0) + "\nPushOutput 0"), Variant(20));
+
+  const TRttiEnumerationType* plain = ZtRttiType(static_cast<TGadgetMood*>(nullptr));
+  EXPECT_EQ(ScrPrepareValue(plain, Variant(1)).AsOrdinal(), 1);
+  EXPECT_EQ(ScriptResultOf(TValue::FromOrdinal(plain, 1), nullptr).AsInt64(), 1);
 }
 
 }  // namespace

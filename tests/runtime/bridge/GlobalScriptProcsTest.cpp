@@ -97,7 +97,7 @@ TEST_F(GlobalScriptProcsTest, RttiRoutinesReadAndWriteConvertedValues) {
       "  ztRTSetProperty(Lbl, 'Color', '#00FF00'); Print(ztRTGetProperty(Lbl, 'Color'));\n"
       "  ztRTSetProperty(Lbl, 'Color', 255); Print(ztRTGetProperty(Lbl, 'Color'));\n"
       "  ztRTSetProperty(Lbl, 'Align', 'Client'); Print(ztRTGetProperty(Lbl, 'Align'));\n"
-      "  ztRTSetProperty(Lbl, 'Align', 2); Print(ztRTGetProperty(Lbl, 'Align'));\n"
+      "  ztRTSetProperty(Lbl, 'Align', 5); Print(ztRTGetProperty(Lbl, 'Align'));\n"
       "  ztRTSetProperty(Lbl, 'Text', 12); Print(ztRTGetProperty(Lbl, 'Text'));\n"
       "  ztRTSetProperty(Lbl, 'WordWrap', 1); Print(ztRTGetProperty(Lbl, 'WordWrap'));\n"
       "  ztRTSetProperty(Lbl, 'Opacity', '0,5'); Print(ztRTGetProperty(Lbl, 'Opacity'));\n"
@@ -106,8 +106,10 @@ TEST_F(GlobalScriptProcsTest, RttiRoutinesReadAndWriteConvertedValues) {
   ASSERT_EQ(Output.size(), 7);
   EXPECT_EQ(Output[0], QString::number(0xFF00FF00u));
   EXPECT_EQ(Output[1], "255");
-  EXPECT_EQ(Output[2], QString::number(int(TAlignLayout::Client)));
-  EXPECT_EQ(Output[3], QString::number(int(TAlignLayout::Left)));
+  // Alignments travel as the script constants' values: alClient is 21, alLeft 5.
+  EXPECT_EQ(Output[2], "21");
+  EXPECT_EQ(Output[3], "5");
+  EXPECT_EQ(Label.Align(), TAlignLayout::Left);
   EXPECT_EQ(Output[4], "12");
   EXPECT_EQ(Output[5], "True");
 }
