@@ -38,4 +38,11 @@ begin
   Form.Show;
   ztDoClick(Button);
   Zentavo.Log('shown ' + Form.Caption);
+
+  // alClient gives the list all the room the header and the button leave.
+  if (Cards.Align = alClient) and (Cards.Position.Y = Button.Position.Y + Button.Height) and
+     (Cards.Width = Form.ClientWidth) and (Cards.Position.Y + Cards.Height = Form.ClientHeight) then
+    Zentavo.Log('the list fills the rest of the form')
+  else
+    Zentavo.Log('the list is not laid out');
 end.
