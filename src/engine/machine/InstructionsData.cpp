@@ -166,6 +166,27 @@ void TvxVirtualMachine::DoStoreIndexed(int slot, int indexCount) {
   if (FStackTop < indexCount + 1) RaiseStackUnderflow();
   FStackTop -= indexCount + 1;
   const int valueSlot = FStackTop;
+  if (indexCount == 1) {
+    // One integer index into an array of one dimension that no other value shares: the element
+    // is overwritten in place. An array value takes the general path, which unshares the target
+    // first, so that an array never ends up inside itself.
+    // The operands are read in the order the general path reads them.
+    const Variant& value = FProcStack[valueSlot].Deref();
+    Variant& target = SlotAt(slot).Deref();
+    if (!value.IsArray() && VarArrayDimCount(target) == 1) {
+      const Variant& index = FProcStack[valueSlot + 1].Deref();
+      Variant* const element =
+          index.HasSignedIntPayload()
+              ? VarArrayElementToStore(target, index.AsInt64Unchecked(), value.VType())
+              : nullptr;
+      if (element) {
+        // Through a temporary, so that a plain number writes only the words it fills: the
+        // elements of a large array are mostly out of cache, and every line counts.
+        *element = Variant(value);
+        return;
+      }
+    }
+  }
   const Variant value = FProcStack[valueSlot].Deref();
   StoreIndexed(SlotAt(slot).Deref(), value, valueSlot + 1, 1, indexCount);
 }
@@ -204,6 +225,22 @@ void TvxVirtualMachine::StoreIndexed(Variant& target, const Variant& value, int 
 
 void TvxVirtualMachine::DoPushIndexed(int slot, int indexCount) {
   if (FStackTop < indexCount) RaiseStackUnderflow();
+  if (indexCount == 1) {
+    // One integer index into an array of one dimension: the element is read in place, without
+    // a counted copy of the array; the index's slot receives it.
+    const Variant& source = SlotAt(slot).Deref();
+    if (VarArrayDimCount(source) == 1) {
+      Variant& indexSlot = FProcStack[FStackTop - 1];
+      const Variant& index = indexSlot.Deref();
+      const Variant* const element = index.HasSignedIntPayload()
+                                         ? VarArrayElementAt(source, index.AsInt64Unchecked())
+                                         : nullptr;
+      if (element) {
+        indexSlot = *element;
+        return;
+      }
+    }
+  }
   const Variant source = SlotAt(slot).Deref();
   FStackTop -= indexCount;
   const int firstIndexSlot = FStackTop;

@@ -206,6 +206,21 @@ Variant& VarArrayElementRef(Variant& array, std::span<const std::int32_t> indice
   return MutableArrayOf(array).Elements()[offset];
 }
 
+const Variant* VarArrayElementAt(const Variant& array, std::int64_t index) {
+  const TVarArrayData& data = VariantAccess::Data(array);
+  if (data.Bounds().size() != 1) return nullptr;
+  const TVarArrayBound& bound = data.Bounds().front();
+  if (index < bound.LowBound || index > bound.HighBound) return nullptr;
+  return &data.Elements()[static_cast<std::size_t>(index - bound.LowBound)];
+}
+
+Variant* VarArrayElementToStore(Variant& array, std::int64_t index, TVarType type) {
+  const TVarArrayData& data = VariantAccess::Data(array);
+  if ((data.ElementType() != varVariant && data.ElementType() != type) || data.IsShared())
+    return nullptr;
+  return const_cast<Variant*>(VarArrayElementAt(array, index));
+}
+
 void VarArrayRedim(Variant& array, std::int32_t highBound) {
   const TVarArrayData& old = ArrayOf(array);
   std::vector<TVarArrayBound> bounds = old.Bounds();

@@ -79,6 +79,13 @@ void VarArrayPut(Variant& array, const Variant& value, std::initializer_list<std
 // through it keeps to the element kind of a typed array. The element stays where it is only
 // until the array is copied, written, redimensioned or freed: hold it no longer than that.
 Variant& VarArrayElementRef(Variant& array, std::span<const std::int32_t> indices);
+// The machine's element access with one index: the element of a one-dimension array (`array`
+// is an array, not a reference) at `index`, read in place; nullptr when the array has more
+// dimensions or the index lies outside the bounds, and the general access raises the error.
+const Variant* VarArrayElementAt(const Variant& array, std::int64_t index);
+// The same element to overwrite with a value of kind `type`, when that needs neither a copy of a
+// shared descriptor nor a conversion to the element kind; nullptr otherwise.
+Variant* VarArrayElementToStore(Variant& array, std::int64_t index, TVarType type);
 // Sets the high bound of the last dimension, keeping the elements that stay inside the bounds
 // and initialising new ones.
 void VarArrayRedim(Variant& array, std::int32_t highBound);

@@ -167,6 +167,21 @@ TEST_F(InstructionsDataTest, ElementAccessOfStringsAndArrays) {
        "PushGlobalVarByRef 0\nStoreVar 0\n"
        "PushInteger 5\nPushInteger 0\nStoreIdxVarRef 0 1\nPushInteger 0\nPushGlobalIdxVar 0 1",
        Variant::FromInt64(5)},
+      // A copy shares the elements until one side writes: the copy keeps the old ones.
+      {"store into an array that a copy shares",
+       "PushInteger 1\nInitArray\nStoreVar 0\nDrop 1\nPushVar 0\nStoreVar 1\n"
+       "PushInteger 9\nPushInteger 0\nStoreIdxVar 0 1\nPushInteger 0\nPushIdxVar 1 1",
+       Variant()},
+      // An array stored into its own element: the element holds the array as it was before.
+      {"array stored into its own element",
+       "PushInteger 1\nInitArray\nStoreVar 0\nDrop 1\nPushString 'old'\nPushInteger 0\n"
+       "StoreIdxVar 0 1\nPushVar 0\nPushInteger 0\nStoreIdxVar 0 1\n"
+       "PushInteger 0\nPushInteger 0\nPushIdxVar 0 2",
+       Variant("old")},
+      {"index given as a double and through a reference",
+       "PushInteger 2\nInitArray\nStoreVar 0\nDrop 1\nStoreVarInteger 1 1\n"
+       "PushString 'w'\nPushVarByRef 1\nStoreIdxVar 0 1\nPushDouble 1.0\nPushIdxVar 0 1",
+       Variant("w")},
       {"array of",
        "PushInteger 1\nPushString 'b'\nArrayOf 2\nPushInteger 1\n"
        "StoreVar 0\nStoreVar 1\nPushVar 0\nPushIdxVar 1 1",
@@ -196,6 +211,15 @@ TEST_F(InstructionsDataTest, ErrorsNameTheInstructionAndPosition) {
       {"StoreVarString 0 'abc'\nPushString 'x'\nPushInteger 2\nPushInteger 1\nStoreIdxVar 0 2",
        "String variable has only one dimension"},
       {"PushInteger 3\nPushIdxVar 0 1", "Variable is not an array"},
+      // Indexes outside the bounds of a one-dimension array, reading and writing.
+      {"PushInteger 1\nInitArray\nStoreVar 0\nDrop 1\nPushInteger 2\nPushIdxVar 0 1",
+       "Variant or safe array index out of bounds"},
+      {"PushInteger 1\nInitArray\nStoreVar 0\nDrop 1\nPushInteger 5\nPushInteger -1\n"
+       "StoreIdxVar 0 1",
+       "Variant or safe array index out of bounds"},
+      {"PushInteger 1\nInitArray\nStoreVar 0\nDrop 1\nPushInteger 5\n"
+       "PushInteger 4294967296\nStoreIdxVar 0 1",
+       "Overflow while converting variant of type (Int64) into type (Integer)"},
       {"PushClass 'NoSuchClass'", "Invalid class reference 'NoSuchClass'.\r\nSource position: 2,1"},
       {"ExecFun", "Use methods instead of obsolete user functions"},
   };
