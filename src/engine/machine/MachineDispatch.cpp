@@ -260,6 +260,18 @@ bool TvxVirtualMachine::Test(const Variant& value) const {
 // after its record was decoded.
 #define VX_QUIET (!FAttention.load(std::memory_order_relaxed))
 
+// The test of a loop, when it is what runs next: the step of a for loop and the jump back of a
+// while loop go straight on with it in the same dispatch. Only from a fused step or a quiet
+// machine, so that whatever waits between instructions still sees the test on its own; in a
+// block's loop the test may be where the block stops.
+#define VX_THEN_TEST                                   \
+  if (next && next->Handler == hPushPushCompareJump && \
+      !(kStops && (next == stopA || next == stopB))) { \
+    c = next;                                          \
+    FCurrentInstruction = c;                           \
+    if (!StepPushPushCompareJump(*c, next)) next = c;  \
+  }
+
 // ---- the fused steps, each false when its instructions must run one by one ----
 
 // Optimized builds inline the steps into the dispatch loop; unoptimized ones keep their locals
@@ -664,6 +676,7 @@ template <TvxVirtualMachine::TLoopKind kKind>
       }
       VX_CASE(inJump) {
         next = c->Target();
+        if (VX_QUIET) VX_THEN_TEST;
         VX_BREAK;
       }
       VX_CASE(inStoreVar) {
@@ -851,10 +864,20 @@ template <TvxVirtualMachine::TLoopKind kKind>
         // A result stored at once ("x := F(...)"): the store follows in this dispatch when the
         // call left the flow alone and nothing waits between instructions (in a block's loop
         // the store may be where the block stops).
-        if (!kStops && next && next == c->Next && next->Handler == hPushStore && VX_QUIET) {
-          c = next;
-          FCurrentInstruction = c;
-          if (!StepPushStore(*c, next)) next = c;
+        if (!kStops && next && next == c->Next && VX_QUIET) {
+          if (next->Handler == hPushStore) {
+            c = next;
+            FCurrentInstruction = c;
+            if (!StepPushStore(*c, next)) next = c;
+          } else if (next->Handler == inPushOutput && next->vInteger == 0 &&
+                     FOutputBase == FStackTop) {
+            // The result read back at once ("F(x).Member", "F(x) + 1"): it already lies where
+            // the push puts it, in the slot the call filled (so below the high-water mark).
+            c = next;
+            FCurrentInstruction = c;
+            ++FStackTop;
+            next = c->Next;
+          }
         }
         VX_BREAK;
       }
@@ -930,6 +953,7 @@ template <TvxVirtualMachine::TLoopKind kKind>
       VX_CASE(hPushPushOpGotoStore)
       VX_CASE(hPushPushOpStore) {
         if (!StepPushPushOpStore(*c, next)) VX_OWN_HANDLER;
+        VX_THEN_TEST;
         VX_BREAK;
       }
       VX_CASE(hPushRet) {

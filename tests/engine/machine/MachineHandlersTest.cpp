@@ -229,6 +229,38 @@ TEST_F(MachineHandlersTest, StoresThroughReferencesAndJumpsIntoAStepMatch) {
   for (const char* program : programs) ExpectSameAsOneByOne(QString::fromLatin1(program));
 }
 
+TEST_F(MachineHandlersTest, ALoopsTestRunAfterItsStepOrJumpBackMatches) {
+  // The step of a for loop (a store falling through to the test) and the jump back of a while
+  // loop go straight on with the loop's test; a test that the shortcut cannot take (text) runs
+  // on its own, with its own error.
+  const char* const tails[] = {
+      "PushInteger 5",
+      "PushDouble 4.5",
+      "PushVar 2",
+  };
+  const char* const seeds[] = {
+      "StoreVarInteger 2 3",
+      "StoreVarString 2 'x' vInteger3=1",
+      "StoreVarDouble 2 2.5",
+  };
+  for (const char* seed : seeds) {
+    for (const char* bound : tails) {
+      const QString test = QStringLiteral("test: PushVar 0\n%1\nOperLess\nJumpIfFalse @done\n")
+                               .arg(QString::fromLatin1(bound));
+      const QString setup =
+          QString::fromLatin1(seed) + "\nStoreVarInteger 0 0\nStoreVarInteger 1 0\n";
+      // A for loop: the step falls through to the test.
+      ExpectSameAsOneByOne(
+          setup + "Jump @test\nstep: PushVar 0\nPushInteger 1\nOperAdd\nStoreVar 0\n" + test +
+          "PushVar 1\nPushVar 0\nOperAdd\nStoreVar 1\nJump @step\n" + "done: PushVar 1");
+      // A while loop: the body jumps back to the test.
+      ExpectSameAsOneByOne(setup + test +
+                           "PushVar 1\nPushVar 0\nOperAdd\nStoreVar 1\nPushVar 0\nPushInteger "
+                           "1\nOperAdd\nStoreVar 0\nJump @test\ndone: PushVar 1");
+    }
+  }
+}
+
 TEST_F(MachineHandlersTest, AppendsInPlaceMatchTheInstructionsOneByOne) {
   const char* const programs[] = {
       "StoreVarString 0 'ab' vInteger3=2\nPushVarByRef 0\nPushString 'cd'\nOperAdd\nStoreVar "
