@@ -34,7 +34,19 @@ void TvxVirtualMachine::TakeCallInstance(TSimplifiedCode& c) {
   // Interfaces (automation objects, record wrappers held as interfaces) convert to nil and are
   // reached through FCurrentOleObject. A number that names no live object is refused here: the
   // conversion raises rather than handing the routine a forged object.
-  FCurrentObject = VariantToObject(FCurrentOleObject.Deref());
+  const Variant& instance = FCurrentOleObject.Deref();
+  if (!instance.IsInt64() || instance.AsInt64Unchecked() == 0) {
+    FCurrentObject = VariantToObject(instance);
+    return;
+  }
+  const std::uint64_t removals = LiveObjectRemovals();
+  if (instance.AsInt64Unchecked() == FInstanceCache.Address &&
+      instance.ObjectSerial() == FInstanceCache.Serial && removals == FInstanceCache.Removals) {
+    FCurrentObject = FInstanceCache.Object;
+    return;
+  }
+  FCurrentObject = VariantToObject(instance);
+  FInstanceCache = {instance.AsInt64Unchecked(), instance.ObjectSerial(), removals, FCurrentObject};
 }
 
 namespace {

@@ -412,6 +412,17 @@ class TvxVirtualMachine : public TObject {
   int FHighWater = 0;
   QString FTempCurrentPropertyName;
 
+  // The object the last host call found from an instance on the stack. Scripts call members of
+  // one object again and again ("Obj.Value := Obj.Value + 1"): while no object has left the
+  // live-object table since, the same reference names the same live object.
+  struct TInstanceCache {
+    std::int64_t Address = 0;
+    std::uint64_t Serial = 0;
+    std::uint64_t Removals = 0;
+    TObject* Object = nullptr;
+  };
+  TInstanceCache FInstanceCache;
+
   // Script calls running inside their callers' loops, innermost last.
   std::vector<TInlineCall> FInlineCalls;
 

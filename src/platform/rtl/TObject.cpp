@@ -91,6 +91,10 @@ TObject* FindLiveObject(std::uintptr_t address, std::uint64_t serial, TClass cls
   return obj;
 }
 
+std::uint64_t LiveObjectRemovals() {
+  return Table().Removals.load(std::memory_order_acquire);
+}
+
 std::size_t LiveObjectCount() {
   auto& t = Table();
   std::lock_guard guard(t.Lock);

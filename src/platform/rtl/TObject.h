@@ -92,5 +92,8 @@ TObject* FindLiveObject(std::uintptr_t address, TClass cls = nullptr);
 // object at that address with another serial number is not the one referred to.
 TObject* FindLiveObject(std::uintptr_t address, std::uint64_t serial, TClass cls = nullptr);
 std::size_t LiveObjectCount();
+// How many objects have left the table so far. An object found alive stays alive while this
+// count stays the same, so a caller may keep a lookup's answer until it changes.
+std::uint64_t LiveObjectRemovals();
 
 }  // namespace zt

@@ -428,6 +428,34 @@ TEST_F(InstructionsCallsTest, WithObjectGivesTheNextCallItsInstance) {
       << message.toStdString();
 }
 
+TEST_F(InstructionsCallsTest, AnInstanceFreedBetweenTwoCallsIsRefusedAtTheSecond) {
+  auto widget = std::make_unique<TWidget>();
+  TvxClass* entry = Scripter->DefineClass(TWidget::StaticClass());
+  THostRoutine size([](TvxVirtualMachine* m) {
+    m->ReturnOutputArg(Variant(static_cast<TWidget*>(m->CurrentObject())->Size));
+  });
+  TvxProperty* property = entry->DefineIntegerProp("Size", size.Proc(), {});
+  const quint64 packed = (quint64(entry->Index()) << 17) + (quint64(property->Index()) << 2) + 1;
+  const QString call =
+      QStringLiteral("CallProc 'TWidget' 'Size' 0 vSmallInt=0 vSave2=%1").arg(packed);
+  THostRoutine freeWidget([&](TvxVirtualMachine*) { widget.reset(); });
+  DefineGlobal("FreeWidget", 0, freeWidget);
+  THostRoutine keepWidget([](TvxVirtualMachine*) {});
+  DefineGlobal("KeepWidget", 0, keepWidget);
+  Scripter->AddObject("W", widget.get());
+  // The same reference twice, with a routine in between that frees the object, or not.
+  auto program = [&](const QString& between) {
+    return QStringLiteral("Prepare '___MAIN___' 2\n") + GlobalCall("W", 1, 0) +
+           "\nPushOutput 0\nStoreVar 0\nPushVar 0\n" + call + "\nPushOutput 0\nStoreVar 1\n" +
+           GlobalCall(between, 3, 0) + "\nPushVar 0\n" + call +
+           "\nPushOutput 0\nPushVar 1\nOperAdd\nRet";
+  };
+  Load(program("KeepWidget"));
+  EXPECT_EQ(Scripter->Execute(), Variant(6));
+  const QString message = ErrorOf(program("FreeWidget"));
+  EXPECT_TRUE(message.contains("Invalid object reference")) << message.toStdString();
+}
+
 TEST_F(InstructionsCallsTest, ClassMembersAndClassReferences) {
   TvxClass* entry = Scripter->DefineClass(TWidget::StaticClass());
   THostRoutine make([](TvxVirtualMachine* m) {
