@@ -527,10 +527,11 @@ void TvxVirtualMachine::BindCallProc(TSimplifiedCode& c) {
     c.vPointer = instances[c.vInteger]->Instance;
   } else if (c.vInteger <= -2) {
     const TvxObjects& instances = FScript->DefaultInstances();
-    const int index = -c.vInteger - 2;
+    // In 64 bits: loaded code may hold the lowest 32-bit number, whose negation does not fit.
+    const std::int64_t index = -std::int64_t{c.vInteger} - 2;
     if (index >= instances.Count())
       RaiseInternalError(QStringLiteral("Invalid default instance %1").arg(c.vInteger));
-    c.vPointer = instances[index]->Instance;
+    c.vPointer = instances[static_cast<int>(index)]->Instance;
   }
   if (c.vSave2 >= 1 && c.vSave2 <= 3) {
     if (c.vSave2 == 1)

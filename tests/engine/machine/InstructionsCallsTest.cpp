@@ -526,6 +526,20 @@ TEST_F(MachineBindingTest, LoadedCodeBindsByNameAroundTheStoredIndex) {
   }
 }
 
+TEST_F(MachineBindingTest, DefaultInstanceIndexesOutsideTheListAreRefused) {
+  // Loaded code may hold any number there, the lowest 32-bit one included.
+  for (const char* index : {"5", "-3", "-2147483648"}) {
+    SCOPED_TRACE(index);
+    const QString message =
+        ErrorOf(QStringLiteral("Prepare '___MAIN___' 0\nCallProc '' 'Size' 0 vInteger=%1 "
+                               "vSmallInt=0 vSave2=1")
+                    .arg(QString::fromLatin1(index)));
+    EXPECT_TRUE(message.contains(
+        QStringLiteral("Invalid default instance %1").arg(QString::fromLatin1(index))))
+        << message.toStdString();
+  }
+}
+
 TEST_F(MachineBindingTest, TopLevelRunsClearTheUsedSlotsUnlessTheHostPreventsIt) {
   Load("GlobalPrepare 1\nPrepare '___MAIN___' 1\nStoreVarString 0 'kept?'\nPushInteger 1");
   Scripter->Execute();
