@@ -9,7 +9,10 @@
 #include "platform/rtl/StreamBinaryIO.h"
 #include "platform/rtl/TMemoryStream.h"
 
+#include <QtEndian>
+
 #include <cstring>
+#include <memory>
 
 namespace zt {
 
@@ -75,26 +78,57 @@ const TSimplifiedCode& UnpatchedInstruction(const TSimplifiedCode& code) {
   return *original;
 }
 
-void WriteInstruction(TStream& stream, const TSimplifiedCode& patched) {
-  const TSimplifiedCode& code = UnpatchedInstruction(patched);
-  WriteInt32LE(stream, static_cast<std::int32_t>(code.vString.size()));
-  WriteInt32LE(stream, static_cast<std::int32_t>(code.vString2.size()));
-  WriteUInt8(stream, static_cast<std::uint8_t>(code.OpCode));
-  WriteUInt8(stream, code.vByte);
-  WriteInt16LE(stream, code.vSmallInt);
-  WriteInt32LE(stream, code.vDebugInfo);
-  WriteInt32LE(stream, code.vInteger);
-  WriteInt32LE(stream, code.vInteger1);
+// The fixed part of an instruction's record; its two texts follow it.
+constexpr std::size_t kInstructionRecordSize = 40;
+
+template <class T>
+char* PutLE(char* at, T value) {
+  qToLittleEndian(value, at);
+  return at + sizeof(T);
+}
+
+char* PutUtf16LE(char* at, const QString& text) {
+  qToLittleEndian<char16_t>(text.utf16(), text.size(), at);
+  return at + text.size() * 2;
+}
+
+std::size_t InstructionRecordSize(const TSimplifiedCode& code) {
+  return kInstructionRecordSize +
+         static_cast<std::size_t>(code.vString.size() + code.vString2.size()) * 2;
+}
+
+char* PutInstruction(char* at, const TSimplifiedCode& code) {
+  at = PutLE(at, static_cast<std::int32_t>(code.vString.size()));
+  at = PutLE(at, static_cast<std::int32_t>(code.vString2.size()));
+  at = PutLE(at, static_cast<std::uint8_t>(code.OpCode));
+  at = PutLE(at, code.vByte);
+  at = PutLE(at, code.vSmallInt);
+  at = PutLE(at, code.vDebugInfo);
+  at = PutLE(at, code.vInteger);
+  at = PutLE(at, code.vInteger1);
   // The variant word: the constant when there is one, else the two spare integers (try-block
   // ends, copy targets) that this machine keeps apart from it.
   std::uint64_t word = code.vSave1;
   if (word == 0)
     word = static_cast<std::uint32_t>(code.vInteger2) |
            (static_cast<std::uint64_t>(static_cast<std::uint32_t>(code.vInteger3)) << 32);
-  WriteUInt64LE(stream, word);
-  WriteUInt64LE(stream, code.vSave2);
-  WriteUtf16LE(stream, code.vString);
-  WriteUtf16LE(stream, code.vString2);
+  at = PutLE(at, word);
+  at = PutLE(at, code.vSave2);
+  at = PutUtf16LE(at, code.vString);
+  return PutUtf16LE(at, code.vString2);
+}
+
+// The instruction records are laid out in one buffer and written at once: written field by
+// field, a large unit's stream grew and was copied in thousands of small steps.
+void WriteInstructions(TStream& stream, const TCodeList& code) {
+  std::size_t size = 0;
+  for (int i = 0; i < code.Count(); ++i)
+    size += InstructionRecordSize(UnpatchedInstruction(code[i]));
+  if (size == 0) return;
+  const auto buffer = std::make_unique_for_overwrite<char[]>(size);
+  char* at = buffer.get();
+  for (int i = 0; i < code.Count(); ++i) at = PutInstruction(at, UnpatchedInstruction(code[i]));
+  stream.WriteBuffer(buffer.get(), static_cast<std::int64_t>(size));
 }
 
 }  // namespace
@@ -114,8 +148,7 @@ void WriteCompiledCode(TvxScript& script, TStream& stream) {
     WriteImplicitClasses(stream, scripter);
     WriteUsedUnits(stream, script.UsedUnits());
     if (symbols.Size() > 0) stream.CopyFrom(&symbols, 0);
-    const TCodeList& code = script.Code();
-    for (int i = 0; i < code.Count(); ++i) WriteInstruction(stream, code[i]);
+    WriteInstructions(stream, script.Code());
   } catch (const EvxInternalError&) {
     throw;
   } catch (const Exception& e) {
