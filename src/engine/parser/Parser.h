@@ -175,6 +175,11 @@ class TvxSyntaxParser : public TComponent {
     const char16_t c = Ch(APos).unicode();
     return c < 128 ? FRemarkOpenerAscii.test(c) : FRemarkOpenerNonAscii;
   }
+  // Whether a remark opens at APos; asked for up to two positions on every attempt, so the
+  // opener search runs only where the table allows one.
+  bool RemarkMayOpenAt(int32_t APos) const {
+    return MayOpenRemark(APos) && RemarkOpenerAt(APos) != nullptr;
+  }
   void SkipRemarksSlow(int32_t& APos, TParsingResults& R);
   const TSyntaxComment* RemarkOpenerAt(int32_t APos) const;
   bool BufferTextAt(int32_t APos, const QString& s) const;

@@ -114,9 +114,9 @@ void TvxSyntaxParser::PrepareFirstCharTable() {
 // after a character it takes.
 const TFirstCharOutcome* TvxSyntaxParser::ReplayableOutcome(int32_t ASequence, int32_t APos) {
   if (!FReplaying || APos < 1 || APos > FEndPos || FContinueOnRemarks) return nullptr;
-  const char16_t c = Ch(APos).unicode();
+  const char16_t c = FBufferData[APos - 1].unicode();
   if (c >= 128 || FLastRemarkEnd > APos) return nullptr;
-  if (FHasRemarks && (RemarkOpenerAt(APos) || RemarkOpenerAt(APos + 1))) return nullptr;
+  if (FHasRemarks && (RemarkMayOpenAt(APos) || RemarkMayOpenAt(APos + 1))) return nullptr;
   const TFirstCharOutcome& outcome = FFirstChar->Outcome(ASequence, c);
   if (outcome.Kind == TFirstCharOutcome::Unknown || FDepth + outcome.MaxDepth > FDepthLimit)
     return nullptr;
