@@ -7,6 +7,8 @@
 #include "languages/VxoPascalGrammar.h"
 #include "languages/VxoPascalRefactor.h"
 
+#include <algorithm>
+
 namespace zt {
 
 ZT_DEFINE_CLASS(TvxVXOPascalScript, TvxScript)
@@ -211,9 +213,22 @@ QString TvxVXOPascalScript::BuildAssignmentScript(const QString& varName,
       .arg(varName, varName, expression);
 }
 
+// Every identifier the matcher reads comes here, so the common case reads the text in place: an
+// ASCII text equals a lower-case keyword exactly when it does so without regard to ASCII case.
+// Other texts are lowered as a whole, as the keywords are compared.
+bool TvxVXOPascalScript::IsKeyword(QStringView text) const {
+  const bool ascii =
+      std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 128; });
+  if (!ascii) return FScheme.Keywords->contains(text.toString().toLower());
+  return std::any_of(FScheme.Keywords->begin(), FScheme.Keywords->end(),
+                     [text](const QString& keyword) {
+                       return keyword.size() == text.size() &&
+                              QStringView(keyword).compare(text, Qt::CaseInsensitive) == 0;
+                     });
+}
+
 bool TvxVXOPascalScript::AcceptIdentifierNode(TNoTerminalNode* node) const {
-  const QString text = node->InputToken().toLower();
-  if (!FScheme.Keywords->contains(text)) return true;
+  if (!IsKeyword(node->InputTokenView())) return true;
   // A keyword is a member name after a period: the element's rule nests in itself.
   TNoTerminalNode* parent = node->ParentNode();
   TNoTerminalNode* grandparent = parent ? parent->ParentNode() : nullptr;

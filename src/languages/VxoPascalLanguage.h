@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -73,6 +74,7 @@ class TvxVXOPascalScript : public TvxScript {
   static QString DecodeStringLiteral(const QString& text, QChar delimiter = QChar(u'\''));
   static std::int64_t HexLiteralValue(const QString& text, int prefixLength = 1);
   bool AcceptIdentifierNode(TNoTerminalNode* node) const;
+  bool IsKeyword(QStringView text) const;
   virtual void HandleRemarkDirective(TvxSyntaxParser* parser, int startPos, int finalPos);
 
   // What the last directive declared (script class or form), for hosts and tests.

@@ -56,10 +56,14 @@ const QString& TNoTerminalNode::Buffer() const {
 }
 
 QString TNoTerminalNode::InputToken() const {
+  return InputTokenView().toString();
+}
+
+QStringView TNoTerminalNode::InputTokenView() const {
   const QString& buffer = Buffer();
   const int first = std::max(FInputInitialPos, 1);
   const int last = std::min<int>(FInputFinalPos, static_cast<int>(buffer.size()));
-  return last >= first ? buffer.mid(first - 1, last - first + 1) : QString();
+  return last >= first ? QStringView(buffer).mid(first - 1, last - first + 1) : QStringView();
 }
 
 QString TNoTerminalNode::StrToken() const {

@@ -2,6 +2,7 @@
 
 #include <QChar>
 #include <QString>
+#include <QStringView>
 
 #include <cstdint>
 #include <memory>
@@ -69,6 +70,8 @@ class TNoTerminalNode {
   TNoTerminal* NoTerminal() const;
 
   QString InputToken() const;
+  // The same text, read in place: valid until the parser's input changes.
+  QStringView InputTokenView() const;
   // The node's text without a remark that ends it.
   QString StrToken() const;
   // Positions relative to the parent's first character (1 = that character); absolute for the
