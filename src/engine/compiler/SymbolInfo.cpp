@@ -5,6 +5,8 @@
 #include "engine/values/ClassRegistry.h"
 #include "engine/values/NameRules.h"
 
+#include <cstring>
+
 namespace zt {
 
 ZT_DEFINE_CLASS(TvxScriptInfo, TObject)
@@ -37,10 +39,23 @@ TvxClass* RegisteredClass(const TvxScriptInfo* info, const QString& name) {
 
 }  // namespace
 
+// Every declared variable is typed through here: the names are compared in place, ASCII letters
+// without regard to case, as SameText compares.
+bool SameAsciiName(const QString& text, const char* name) {
+  const qsizetype length = static_cast<qsizetype>(std::strlen(name));
+  if (text.size() != length) return false;
+  for (qsizetype i = 0; i < length; ++i) {
+    char16_t c = text[i].unicode();
+    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 32);
+    if (c != static_cast<char16_t>(name[i])) return false;
+  }
+  return true;
+}
+
 int SystemTypeOfName(const QString& typeName) {
-  if (typeName.size() > 11) return -1;
+  if (typeName.isEmpty() || typeName.size() > 11) return -1;
   for (const TSystemTypeName& entry : kSystemTypes)
-    if (SameText(typeName, QLatin1String(entry.Name))) return entry.Code;
+    if (SameAsciiName(typeName, entry.Name)) return entry.Code;
   return -1;
 }
 
@@ -193,8 +208,7 @@ void TvxRoutinesInfo::Renamed(TvxRoutineInfo* routine, const QString& oldName) {
     FIndexValid = false;
     return;
   }
-  const int position =
-      !FItems.empty() && FItems.back().get() == routine ? Count() - 1 : IndexOfItem(routine);
+  const int position = IndexOfItem(routine);
   const QString key = NameKey(routine->Name());
   if (!FIndex.contains(key)) FIndex.insert(key, position);
 }
@@ -217,6 +231,8 @@ int TvxRoutinesInfo::IndexOf(const QString& name) const {
 }
 
 int TvxRoutinesInfo::IndexOfItem(const TvxRoutineInfo* routine) const {
+  // The routine asked about is mostly the one being compiled, the last declared so far.
+  if (!FItems.empty() && FItems.back().get() == routine) return Count() - 1;
   for (int i = 0; i < Count(); ++i)
     if (FItems[static_cast<std::size_t>(i)].get() == routine) return i;
   return -1;
