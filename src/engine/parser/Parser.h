@@ -184,6 +184,7 @@ class TvxSyntaxParser : public TComponent {
   const TSyntaxComment* RemarkOpenerAt(int32_t APos) const;
   bool BufferTextAt(int32_t APos, const QString& s) const;
   void PrepareRemarkTables();
+  void PrepareQuietTable();
   void BufferChanged();
   const QString& MainInput() const;
 
@@ -231,8 +232,14 @@ class TvxSyntaxParser : public TComponent {
   std::unique_ptr<std::vector<TNoTerminalNode*>> FTempNodeList;
   bool FFirstCharReplay = true;
   // Set for the parse that runs when replay is on and no node event asks to see every node.
-  std::unique_ptr<TFirstCharTable> FFirstChar;
+  std::shared_ptr<TFirstCharTable> FFirstChar;
   bool FReplaying = false;
+  // By input position: the character is below 128 and no remark opens at it or just after it,
+  // what a replay needs besides the outcome. Built over the main input when a replaying parse
+  // starts; a change of the buffer or of its end drops it, and the checks are then made one by
+  // one.
+  std::vector<uint8_t> FQuiet;
+  bool FQuietValid = false;
 };
 
 // Converts a 0-based character offset in the lines' text (joined with CR LF, trailing CR LF)

@@ -42,20 +42,26 @@ struct TCall {
 TFirstCharTable::TFirstCharTable(std::shared_ptr<const TGrammarProgram> AProgram,
                                  const TFirstCharSettings& ASettings)
     : FProgram(std::move(AProgram)), FSettings(ASettings) {
-  FRows.resize(static_cast<size_t>(FProgram->SequenceCount()));
+  FSlots.assign(static_cast<size_t>(FProgram->SequenceCount()) * 128, kNotWorkedOut);
   FOutcomes.emplace_back();  // the unknown outcome
 }
 
-std::array<int32_t, 128> TFirstCharTable::MakeEmptyRow() {
-  std::array<int32_t, 128> row;
-  row.fill(kNotWorkedOut);
-  return row;
+std::shared_ptr<TFirstCharTable> TFirstCharTable::Shared(
+    std::shared_ptr<const TGrammarProgram> AProgram, const TFirstCharSettings& ASettings) {
+  // Tables are filled as they are used, so each thread keeps its own.
+  thread_local std::vector<std::weak_ptr<TFirstCharTable>> tables;
+  std::erase_if(tables, [](const std::weak_ptr<TFirstCharTable>& t) { return t.expired(); });
+  for (const std::weak_ptr<TFirstCharTable>& t : tables) {
+    std::shared_ptr<TFirstCharTable> table = t.lock();
+    if (table && table->Fits(AProgram.get(), ASettings)) return table;
+  }
+  auto table = std::make_shared<TFirstCharTable>(std::move(AProgram), ASettings);
+  tables.push_back(table);
+  return table;
 }
 
 int32_t TFirstCharTable::Work(int32_t ASequence, char16_t c) {
-  auto& row = FRows[static_cast<size_t>(ASequence)];
-  if (!row) row = std::make_unique<std::array<int32_t, 128>>(MakeEmptyRow());
-  (*row)[c] = kInProgress;
+  FSlots[static_cast<size_t>(ASequence) * 128 + c] = kInProgress;
   const TOutcome outcome = Simulate(ASequence, c);
   if (outcome.Kind == TOutcome::Unknown) return 0;
   FOutcomes.push_back(outcome);

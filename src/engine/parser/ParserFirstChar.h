@@ -55,15 +55,19 @@ class TFirstCharTable {
   TFirstCharTable(std::shared_ptr<const TGrammarProgram> AProgram,
                   const TFirstCharSettings& ASettings);
 
+  // The table for that program and those settings, shared by the parsers of one thread (the
+  // units of a project use one grammar per language): what one unit worked out, the next one
+  // replays at once.
+  static std::shared_ptr<TFirstCharTable> Shared(std::shared_ptr<const TGrammarProgram> AProgram,
+                                                 const TFirstCharSettings& ASettings);
+
   bool Fits(const TGrammarProgram* AProgram, const TFirstCharSettings& ASettings) const {
     return FProgram.get() == AProgram && FSettings == ASettings;
   }
   // The outcome of matching sequence ASequence at a character c (below 128) with no remark at or
   // just after it and the input not ending there.
   const TFirstCharOutcome& Outcome(int32_t ASequence, char16_t c) {
-    auto& row = FRows[static_cast<size_t>(ASequence)];
-    if (!row) row = std::make_unique<std::array<int32_t, 128>>(MakeEmptyRow());
-    int32_t& slot = (*row)[c];
+    int32_t& slot = FSlots[static_cast<size_t>(ASequence) * 128 + c];
     if (slot == kNotWorkedOut) slot = Work(ASequence, c);
     // A syntax that reaches itself before taking a character is left to the matcher.
     return FOutcomes[static_cast<size_t>(slot == kInProgress ? 0 : slot)];
@@ -73,13 +77,14 @@ class TFirstCharTable {
   static constexpr int32_t kNotWorkedOut = -1;
   static constexpr int32_t kInProgress = -2;
 
-  static std::array<int32_t, 128> MakeEmptyRow();
   int32_t Work(int32_t ASequence, char16_t c);
   TFirstCharOutcome Simulate(int32_t ASequence, char16_t c);
 
   std::shared_ptr<const TGrammarProgram> FProgram;
   TFirstCharSettings FSettings;
-  std::vector<std::unique_ptr<std::array<int32_t, 128>>> FRows;
+  // The outcome's index by sequence and character (128 a sequence), asked for on every attempt:
+  // one flat table, filled as outcomes are worked out.
+  std::vector<int32_t> FSlots;
   std::vector<TFirstCharOutcome> FOutcomes;  // 0 is the unknown outcome
 };
 

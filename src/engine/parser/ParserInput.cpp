@@ -16,6 +16,19 @@ char16_t FoldInputAscii(char16_t c) {
 void TvxSyntaxParser::BufferChanged() {
   FBufferData = FInput.constData();
   FBufferLength = static_cast<int32_t>(FInput.size());
+  FQuietValid = false;
+}
+
+void TvxSyntaxParser::PrepareQuietTable() {
+  FQuiet.assign(static_cast<std::size_t>(FEndPos) + 2, 0);
+  bool remarkAfter = FHasRemarks && RemarkMayOpenAt(FEndPos + 1);
+  for (int32_t pos = FEndPos; pos >= 1; --pos) {
+    const bool remarkHere = FHasRemarks && RemarkMayOpenAt(pos);
+    FQuiet[static_cast<std::size_t>(pos)] =
+        FBufferData[pos - 1].unicode() < 128 && !remarkHere && !remarkAfter;
+    remarkAfter = remarkHere;
+  }
+  FQuietValid = true;
 }
 
 const QString& TvxSyntaxParser::MainInput() const {

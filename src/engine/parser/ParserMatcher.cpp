@@ -105,7 +105,8 @@ void TvxSyntaxParser::PrepareFirstCharTable() {
   settings.LexemeAscii = FCustomLexemeAscii;
   settings.RuleCount = FNoTerminals.Count();
   if (!FFirstChar || !FFirstChar->Fits(FProgram.get(), settings))
-    FFirstChar = std::make_unique<TFirstCharTable>(FProgram, settings);
+    FFirstChar = TFirstCharTable::Shared(FProgram, settings);
+  PrepareQuietTable();
 }
 
 // A replay holds where the worked-out outcome assumed it: a character below 128 with no remark
@@ -115,8 +116,12 @@ void TvxSyntaxParser::PrepareFirstCharTable() {
 const TFirstCharOutcome* TvxSyntaxParser::ReplayableOutcome(int32_t ASequence, int32_t APos) {
   if (!FReplaying || APos < 1 || APos > FEndPos || FContinueOnRemarks) return nullptr;
   const char16_t c = FBufferData[APos - 1].unicode();
-  if (c >= 128 || FLastRemarkEnd > APos) return nullptr;
-  if (FHasRemarks && (RemarkMayOpenAt(APos) || RemarkMayOpenAt(APos + 1))) return nullptr;
+  if (FLastRemarkEnd > APos) return nullptr;
+  if (FQuietValid) {
+    if (!FQuiet[static_cast<std::size_t>(APos)]) return nullptr;
+  } else if (c >= 128 || (FHasRemarks && (RemarkMayOpenAt(APos) || RemarkMayOpenAt(APos + 1)))) {
+    return nullptr;
+  }
   const TFirstCharOutcome& outcome = FFirstChar->Outcome(ASequence, c);
   if (outcome.Kind == TFirstCharOutcome::Unknown || FDepth + outcome.MaxDepth > FDepthLimit)
     return nullptr;
