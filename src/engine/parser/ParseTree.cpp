@@ -4,24 +4,46 @@
 #include "platform/rtl/LargeBlocks.h"
 
 #include <algorithm>
+#include <bit>
 #include <new>
+#include <stdexcept>
 
 namespace zt {
+
+// ---- TNodeSlots ----
+
+void TNodeSlots::erase(std::size_t i) {
+  std::copy(FData + i + 1, FData + FCount, FData + i);
+  --FCount;
+}
+
+void TNodeSlots::Grow(TParseTreeArena& AArena) {
+  const uint32_t capacity = FCapacity == 0 ? 1 : FCapacity * 2;
+  TNoTerminalNode** data = AArena.AllocateSlots(capacity);
+  std::copy(FData, FData + FCount, data);
+  if (FData) AArena.FreeSlots(FData, FCapacity);
+  FData = data;
+  FCapacity = capacity;
+}
 
 // ---- TNoTerminalNodes ----
 
 TNoTerminalNode* TNoTerminalNodes::Add(int32_t NoTermIndex) {
   TvxSyntaxParser* parser = FOwnerNode->FParser;
   TNoTerminalNode* node = parser->Arena()->New(parser, this, NoTermIndex);
-  FItems.push_back(node);
+  FItems.push_back(*parser->Arena(), node);
   return node;
 }
 
 void TNoTerminalNodes::Delete(int i) {
   if (i < 0 || i >= Count()) return;
   TNoTerminalNode* node = FItems[static_cast<size_t>(i)];
-  FItems.erase(FItems.begin() + i);
+  FItems.erase(static_cast<size_t>(i));
   node->FParser->Arena()->Release(node);
+}
+
+void TNoTerminalNodes::ThrowIndexOutOfRange() {
+  throw std::out_of_range("TNoTerminalNodes: index out of range");
 }
 
 int TNoTerminalNodes::IndexOf(int32_t NoTerminalIndex) const {
@@ -198,6 +220,30 @@ TNoTerminalNode* TParseTreeArena::New(TvxSyntaxParser* AParser, TNoTerminalNodes
   node->FInclude = nullptr;
   node->FOwnerNodes = AOwnerNodes;
   return node;
+}
+
+TNoTerminalNode** TParseTreeArena::AllocateSlots(uint32_t ACapacity) {
+  auto& reusable = FFreeSlots[static_cast<size_t>(std::countr_zero(ACapacity))];
+  if (!reusable.empty()) {
+    TNoTerminalNode** room = reusable.back();
+    reusable.pop_back();
+    return room;
+  }
+  if (FSlotsLeft < ACapacity) {
+    const size_t size = std::max<size_t>(FNextSlotChunk, ACapacity);
+    FNextSlotChunk = std::min(FNextSlotChunk * 2, kLargestSlotChunk);
+    FSlotChunks.push_back(std::make_unique_for_overwrite<TNoTerminalNode*[]>(size));
+    FSlotNext = FSlotChunks.back().get();
+    FSlotsLeft = size;
+  }
+  TNoTerminalNode** room = FSlotNext;
+  FSlotNext += ACapacity;
+  FSlotsLeft -= ACapacity;
+  return room;
+}
+
+void TParseTreeArena::FreeSlots(TNoTerminalNode** ASlots, uint32_t ACapacity) {
+  FFreeSlots[static_cast<size_t>(std::countr_zero(ACapacity))].push_back(ASlots);
 }
 
 void TParseTreeArena::Release(TNoTerminalNode* ANode) {

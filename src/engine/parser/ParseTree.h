@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -15,6 +17,32 @@ class TNoTerminal;
 class TNoTerminalNode;
 class TInclude;
 class TParseTreeArena;
+
+// The children of one node, in an array whose room comes from the tree's arena: a tree has
+// about as many child lists as nodes, and each would otherwise be an allocation of its own.
+class TNodeSlots {
+ public:
+  std::size_t size() const { return FCount; }
+  bool empty() const { return FCount == 0; }
+  TNoTerminalNode* operator[](std::size_t i) const { return FData[i]; }
+  TNoTerminalNode* back() const { return FData[FCount - 1]; }
+  TNoTerminalNode* const* begin() const { return FData; }
+  TNoTerminalNode* const* end() const { return FData + FCount; }
+  void pop_back() { --FCount; }
+  void clear() { FCount = 0; }
+  void push_back(TParseTreeArena& AArena, TNoTerminalNode* ANode) {
+    if (FCount == FCapacity) Grow(AArena);
+    FData[FCount++] = ANode;
+  }
+  void erase(std::size_t i);
+
+ private:
+  void Grow(TParseTreeArena& AArena);
+
+  TNoTerminalNode** FData = nullptr;
+  uint32_t FCount = 0;
+  uint32_t FCapacity = 0;
+};
 
 // The child list of a node. It owns its nodes: deleting one frees its subtree.
 class TNoTerminalNodes {
@@ -32,7 +60,10 @@ class TNoTerminalNodes {
   TNoTerminalNode* FindByNoTerminalName(const QString& AName) const;
 
   int Count() const { return static_cast<int>(FItems.size()); }
-  TNoTerminalNode* Items(int i) const { return FItems.at(static_cast<size_t>(i)); }
+  TNoTerminalNode* Items(int i) const {
+    if (i < 0 || static_cast<size_t>(i) >= FItems.size()) ThrowIndexOutOfRange();
+    return FItems[static_cast<size_t>(i)];
+  }
   TNoTerminalNode* operator[](int i) const { return Items(i); }
   TNoTerminalNode* OwnerNode() const { return FOwnerNode; }
 
@@ -41,8 +72,10 @@ class TNoTerminalNodes {
   friend class TParseTreeArena;
   friend class TvxSyntaxParser;
 
+  [[noreturn]] static void ThrowIndexOutOfRange();
+
   TNoTerminalNode* FOwnerNode;
-  std::vector<TNoTerminalNode*> FItems;
+  TNodeSlots FItems;
 };
 
 // One parse-tree node: the text of one rule match. Nodes live in the tree's arena and are freed
@@ -130,9 +163,22 @@ class TParseTreeArena {
     TNoTerminalNode* Nodes;
     size_t Capacity;
   };
+  friend class TNodeSlots;
+  // Room for ACapacity children (a power of two); given back when a list outgrows it, for the
+  // next list of that size.
+  TNoTerminalNode** AllocateSlots(uint32_t ACapacity);
+  void FreeSlots(TNoTerminalNode** ASlots, uint32_t ACapacity);
+
   std::vector<TChunk> FChunks;
   size_t FUsedInLastChunk = 0;
   std::vector<TNoTerminalNode*> FFree;
+  static constexpr size_t kFirstSlotChunk = 1024;
+  static constexpr size_t kLargestSlotChunk = size_t{1} << 16;
+  std::vector<std::unique_ptr<TNoTerminalNode*[]>> FSlotChunks;
+  TNoTerminalNode** FSlotNext = nullptr;
+  size_t FSlotsLeft = 0;
+  size_t FNextSlotChunk = kFirstSlotChunk;
+  std::array<std::vector<TNoTerminalNode**>, 32> FFreeSlots;
 };
 
 }  // namespace zt

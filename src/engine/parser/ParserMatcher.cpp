@@ -159,7 +159,7 @@ bool TvxSyntaxParser::MatchReference(int32_t ARule, TNoTerminalNodes* ANodes, in
     }
   }
   TNoTerminalNode* node = FArena->New(this, ANodes, ARule);
-  ANodes->FItems.push_back(node);
+  ANodes->FItems.push_back(*FArena, node);
   node->FInputInitialPos = AInputPos;
   node->FInclude = FCurrentInclude;
   if (OnNewNode) OnNewNode(node);
