@@ -253,14 +253,20 @@ void TvxScript::ExpandDebugInfo(bool requiresCompilation) {
   }
   const QString& text = FParser->Input();
   std::vector<int> lineStarts{1};
+  const QChar* chars = text.constData();
   for (qsizetype i = 0; i < text.size(); ++i)
-    if (text.at(i) == QLatin1Char('\n')) lineStarts.push_back(static_cast<int>(i) + 2);
+    if (chars[i] == QLatin1Char('\n')) lineStarts.push_back(static_cast<int>(i) + 2);
+  // Instructions mostly follow the source, so the line of the one before is tried first.
+  std::size_t line = 0;
   for (int i = 0; i < FCode.Count(); ++i) {
     TSimplifiedCode& code = FCode[i];
     const int pos = std::max(code.vDebugInfo, 1);
-    const auto next = std::upper_bound(lineStarts.begin(), lineStarts.end(), pos);
-    const int row = static_cast<int>(next - lineStarts.begin());
-    const int col = pos - *(next - 1) + 1;
+    if (pos < lineStarts[line] || (line + 1 < lineStarts.size() && pos >= lineStarts[line + 1])) {
+      line = static_cast<std::size_t>(std::upper_bound(lineStarts.begin(), lineStarts.end(), pos) -
+                                      lineStarts.begin() - 1);
+    }
+    const int row = static_cast<int>(line) + 1;
+    const int col = pos - lineStarts[line] + 1;
     code.vDebugInfo =
         PackSourcePosition(std::min(row, kMaxPackedRow), std::min(col, kMaxPackedCol));
   }
