@@ -7,6 +7,8 @@
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/StrConvert.h"
 
+#include <algorithm>
+
 namespace zt {
 
 namespace {
@@ -85,6 +87,26 @@ TInstruction TvxVXOPascalScript::OperatorOfText(const QString& text) const {
   return static_cast<TInstruction>(0);
 }
 
+// Every operator of every expression comes here: an ASCII text is raised to upper case while it
+// is compared, in place; other texts are raised as a whole first.
+TInstruction TvxVXOPascalScript::OperatorOfNode(TNoTerminalNode* node) const {
+  const QStringView text = node->StrTokenView().trimmed();
+  if (!std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 128; }))
+    return OperatorOfText(text.toString().toUpper());
+  auto isUpperOf = [text](const QString& candidate) {
+    if (candidate.size() != text.size()) return false;
+    for (qsizetype j = 0; j < text.size(); ++j) {
+      char16_t c = text[j].unicode();
+      if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - 32);
+      if (candidate[j].unicode() != c) return false;
+    }
+    return true;
+  };
+  for (int i = 0; i < static_cast<int>(FOperatorTexts.size()); ++i)
+    if (isUpperOf(FOperatorTexts[i])) return static_cast<TInstruction>(inOperNE + i);
+  return static_cast<TInstruction>(0);
+}
+
 void TvxVXOPascalScript::EmitPendingOperator(std::int32_t entry) {
   const TInstruction op = PendingOpcode(entry);
   Emit(op);
@@ -115,7 +137,7 @@ void TvxVXOPascalScript::AfterUnary(TNoTerminalNode* node) {
 }
 
 void TvxVXOPascalScript::AfterOperator(TNoTerminalNode* node) {
-  const TInstruction op = OperatorOfText(node->StrToken().trimmed().toUpper());
+  const TInstruction op = OperatorOfNode(node);
   FCurrentOperator = ++FOperatorCount;
   const int rank = RankOf(op);
   while (!PeekCompileStackIsNull(stPendingOperators) &&

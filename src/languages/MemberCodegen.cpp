@@ -111,7 +111,7 @@ void TvxVXOPascalScript::SolveMemberAccess(TNoTerminalNode* node, TDataOperation
     return;
   }
   c.HasArgList = c.ArgCount > 0 || (argList && argList->TokenLenght() > 0 &&
-                                    !argList->InputToken().trimmed().isEmpty());
+                                    !argList->InputTokenView().trimmed().isEmpty());
   TNoTerminalNode* grandparent = e.ElementNode ? e.ElementNode->ParentNode() : nullptr;
   c.HasUpnode = grandparent && grandparent->NoTerminalIndex() == e.ElementNode->NoTerminalIndex();
   c.HasSubNode =
@@ -445,10 +445,9 @@ bool TvxVXOPascalScript::IsSelfAppend(const TElement& e) const {
   if (!expression || expression->NoTerminalIndex() != rules.Expression) return false;
   TNoTerminalNodes& operands = expression->Nodes();
   if (operands.Count() != 3 || operands.Items(0) != e.ElementNode) return false;
-  if (operands.Items(1)->NoTerminalIndex() != rules.Operator ||
-      (operands.Items(1)->StrToken().trimmed() != QLatin1String("+") &&
-       operands.Items(1)->StrToken().trimmed() != QLatin1String("&")))
-    return false;
+  if (operands.Items(1)->NoTerminalIndex() != rules.Operator) return false;
+  const QStringView op = operands.Items(1)->StrTokenView().trimmed();
+  if (op != QLatin1String("+") && op != QLatin1String("&")) return false;
   const int rightRule = operands.Items(2)->NoTerminalIndex();
   if (rightRule == rules.Real || rightRule == rules.Hex || rightRule == rules.Operator)
     return false;

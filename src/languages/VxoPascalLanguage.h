@@ -111,6 +111,7 @@ class TvxVXOPascalScript : public TvxScript {
   void AfterVector(TNoTerminalNode* node);
   void AfterId(TNoTerminalNode* node);
   TInstruction OperatorOfText(const QString& text) const;
+  TInstruction OperatorOfNode(TNoTerminalNode* node) const;
   void EmitPendingOperator(std::int32_t entry);
   void CheckExpressionDepth();
 

@@ -89,22 +89,28 @@ QStringView TNoTerminalNode::InputTokenView() const {
 }
 
 QString TNoTerminalNode::StrToken() const {
-  const QString token = InputToken();
+  return StrTokenView().toString();
+}
+
+// The text ends where the first remark opens: for each opener its first occurrence that counts
+// (after one of its prior delimiters, when it has them), the earliest of them.
+QStringView TNoTerminalNode::StrTokenView() const {
+  const QStringView token = InputTokenView();
   if (!FParser) return token;
   const TSyntaxComments* comments = FParser->Comments();
-  for (int i = 0; i < token.size(); ++i) {
-    for (int k = 0; k < comments->Count(); ++k) {
-      const TSyntaxComment* comment = comments->Items(k);
-      if (comment->OpenString.isEmpty() ||
-          !QStringView(token).mid(i).startsWith(comment->OpenString, Qt::CaseInsensitive)) {
-        continue;
-      }
+  qsizetype end = token.size();
+  for (int k = 0; k < comments->Count(); ++k) {
+    const TSyntaxComment* comment = comments->Items(k);
+    if (comment->OpenString.isEmpty()) continue;
+    for (qsizetype i = token.indexOf(comment->OpenString, 0, Qt::CaseInsensitive);
+         i >= 0 && i < end; i = token.indexOf(comment->OpenString, i + 1, Qt::CaseInsensitive)) {
       if (comment->PriorDelims.isEmpty() || i == 0 || comment->PriorDelims.contains(token[i - 1])) {
-        return token.left(i);
+        end = i;
+        break;
       }
     }
   }
-  return token;
+  return token.left(end);
 }
 
 int32_t TNoTerminalNode::InitialPos() const {

@@ -107,6 +107,8 @@ class TNoTerminalNode {
   QStringView InputTokenView() const;
   // The node's text without a remark that ends it.
   QString StrToken() const;
+  // The same text, read in place: valid until the parser's input changes.
+  QStringView StrTokenView() const;
   // Positions relative to the parent's first character (1 = that character); absolute for the
   // root.
   int32_t InitialPos() const;
