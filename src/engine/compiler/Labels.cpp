@@ -3,20 +3,46 @@
 #include "engine/values/NameRules.h"
 
 #include <algorithm>
+#include <array>
 
 namespace zt {
 
+namespace {
+
+char16_t LabelNameFold(QChar c) {
+  const char16_t u = c.unicode();
+  return u >= u'a' && u <= u'z' ? static_cast<char16_t>(u - 32) : u;
+}
+
+}  // namespace
+
+bool TLabelKey::operator==(const TLabelKey& other) const {
+  if (Name.size() != other.Name.size()) return false;
+  for (qsizetype i = 0; i < Name.size(); ++i)
+    if (LabelNameFold(Name[i]) != LabelNameFold(other.Name[i])) return false;
+  return true;
+}
+
+// The folded name is hashed as Qt hashes text; labels are short, so it is folded on the stack.
+size_t qHash(const TLabelKey& key, size_t seed) noexcept {
+  constexpr qsizetype kShort = 64;
+  const qsizetype size = key.Name.size();
+  if (size > kShort) return qHash(NameKey(key.Name), seed);
+  std::array<char16_t, kShort> folded;
+  for (qsizetype i = 0; i < size; ++i) folded[static_cast<size_t>(i)] = LabelNameFold(key.Name[i]);
+  return qHash(QStringView(folded.data(), size), seed);
+}
+
 TLabelSpec* TLabelList::Find(const QString& name) const {
-  return FByKey.value(NameKey(name), nullptr);
+  return FByKey.value(TLabelKey{name}, nullptr);
 }
 
 TLabelSpec* TLabelList::Obtain(const QString& name) {
-  const QString key = NameKey(name);
-  auto it = FByKey.find(key);
+  auto it = FByKey.find(TLabelKey{name});
   if (it != FByKey.end()) return it.value();
   TLabelSpec& label = FItems.emplace_back();
   label.Name = name;
-  FByKey.insert(key, &label);
+  FByKey.insert(TLabelKey{name}, &label);
   return &label;
 }
 

@@ -18,6 +18,14 @@ struct TLabelSpec {
   std::vector<std::int32_t> PendingRefs;
 };
 
+// A label's name as a hash key: equal without regard to ASCII letter case, hashed alike. Every
+// jump of a unit names a label, so keys are compared in place rather than raised into copies.
+struct TLabelKey {
+  QString Name;
+  bool operator==(const TLabelKey& other) const;
+};
+size_t qHash(const TLabelKey& key, size_t seed = 0) noexcept;
+
 // The labels of a unit in creation order, found by name without regard to ASCII letter case.
 class TLabelList {
  public:
@@ -41,7 +49,7 @@ class TLabelList {
 
  private:
   std::deque<TLabelSpec> FItems;
-  QHash<QString, TLabelSpec*> FByKey;
+  QHash<TLabelKey, TLabelSpec*> FByKey;
   QHash<std::int32_t, TLabelSpec*> FPendingAt;
 };
 
