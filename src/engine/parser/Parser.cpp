@@ -105,7 +105,7 @@ void TvxSyntaxParser::ScanNode(TNoTerminalNode* ANode) {
   std::vector<TVisit> pending;
   auto enter = [&](TNoTerminalNode* node) {
     FDisableBranching = false;
-    TNoTerminal* rule = node->NoTerminal();
+    TNoTerminal* rule = RuleOf(node);
     if (rule && rule->OnBeforeNodeScan) {
       FScanningInputPos = node->FInputInitialPos;
       rule->OnBeforeNodeScan(node);
@@ -116,7 +116,7 @@ void TvxSyntaxParser::ScanNode(TNoTerminalNode* ANode) {
   while (!pending.empty()) {
     const std::size_t top = pending.size() - 1;
     TNoTerminalNode* node = pending[top].Node;
-    TNoTerminal* rule = node->NoTerminal();
+    TNoTerminal* rule = RuleOf(node);
     auto& children = node->FNodes.FItems;
     if (pending[top].Branch && pending[top].Taken < children.size()) {
       const std::size_t taken = pending[top].Taken++;

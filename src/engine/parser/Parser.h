@@ -189,6 +189,11 @@ class TvxSyntaxParser : public TComponent {
   const QString& MainInput() const;
 
   // Tree.
+  // The rule of a node, asked twice for every node of a scan.
+  TNoTerminal* RuleOf(const TNoTerminalNode* ANode) const {
+    const int32_t i = ANode->FNoTerminalIndex;
+    return i >= 0 && i < FNoTerminals.Count() ? FNoTerminals.Items(i) : nullptr;
+  }
   void ResetTree();
   void RebuildNode(TNoTerminalNode* ANode);
   void CollectNodes(TNoTerminalNode* ANode, std::vector<TNoTerminalNode*>& AList);
