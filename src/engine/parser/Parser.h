@@ -140,8 +140,17 @@ class TvxSyntaxParser : public TComponent {
   };
 
   // Matching (ParserMatcher.cpp).
+  // Most attempts are replayed: that case is decided here, before the matcher's own call.
   bool MatchSyntax(TNoTerminalNodes* ANodes, int32_t ASequence, int32_t AInputPos,
-                   int32_t ARuleIndex, TParsingResults& R);
+                   int32_t ARuleIndex, TParsingResults& R) {
+    if (const TFirstCharOutcome* outcome = ReplayableOutcome(ASequence, AInputPos)) {
+      Replay(*outcome, AInputPos, ARuleIndex, R);
+      return false;
+    }
+    return MatchElements(ANodes, ASequence, AInputPos, ARuleIndex, R);
+  }
+  bool MatchElements(TNoTerminalNodes* ANodes, int32_t ASequence, int32_t AInputPos,
+                     int32_t ARuleIndex, TParsingResults& R);
   bool NestedMatch(const TGrammarElement& AElement, int32_t ASequence, TNoTerminalNodes* ANodes,
                    int32_t AInputPos, int32_t ARuleIndex, TParsingResults& R);
   bool MatchReference(int32_t ARule, TNoTerminalNodes* ANodes, int32_t AInputPos,

@@ -150,9 +150,11 @@ void TvxSyntaxParser::Replay(const TFirstCharOutcome& AOutcome, int32_t APos, in
 
 bool TvxSyntaxParser::MatchReference(int32_t ARule, TNoTerminalNodes* ANodes, int32_t AInputPos,
                                      TParsingResults& R) {
-  // A rule that fails on its first character leaves no node behind: it need not make one.
+  // A rule that fails on its first character leaves no node behind: it need not make one. One
+  // that is otherwise decided there makes its node and is replayed into it.
+  const TFirstCharOutcome* outcome = nullptr;
   if (FReplaying && ARule >= 0 && ARule < FProgram->RuleCount() && ARule < FNoTerminals.Count()) {
-    const TFirstCharOutcome* outcome = ReplayableOutcome(FProgram->RuleSequence(ARule), AInputPos);
+    outcome = ReplayableOutcome(FProgram->RuleSequence(ARule), AInputPos);
     if (outcome && outcome->Kind == TFirstCharOutcome::Fails) {
       Replay(*outcome, AInputPos, ARule, R);
       return false;
@@ -166,7 +168,10 @@ bool TvxSyntaxParser::MatchReference(int32_t ARule, TNoTerminalNodes* ANodes, in
   if (ARule < 0 || ARule >= FProgram->RuleCount() || ARule >= FNoTerminals.Count()) {
     throw EListError(QString::fromUtf8(ParserMessages::kListIndexOutOfBounds).arg(ARule));
   }
-  MatchSyntax(&node->FNodes, FProgram->RuleSequence(ARule), AInputPos, ARule, R);
+  if (outcome)
+    Replay(*outcome, AInputPos, ARule, R);
+  else
+    MatchElements(&node->FNodes, FProgram->RuleSequence(ARule), AInputPos, ARule, R);
   bool matched = R.Result == srCorrect || R.Result == srOverFlow ||
                  (R.Result == srIncomplete && FTargetPos > 0);
   SetNodeFinal(node, R.InputPos - 1);
@@ -178,14 +183,11 @@ bool TvxSyntaxParser::MatchReference(int32_t ARule, TNoTerminalNodes* ANodes, in
   return matched;
 }
 
-// The matcher: matches one syntax (a rule's or a group's content) from AInputPos. The caller's
-// position is not moved; the outcome is left in R, which the whole parse shares.
-bool TvxSyntaxParser::MatchSyntax(TNoTerminalNodes* ANodes, int32_t ASequence, int32_t AInputPos,
-                                  int32_t ARuleIndex, TParsingResults& R) {
-  if (const TFirstCharOutcome* outcome = ReplayableOutcome(ASequence, AInputPos)) {
-    Replay(*outcome, AInputPos, ARuleIndex, R);
-    return false;
-  }
+// The matcher: matches one syntax (a rule's or a group's content) from AInputPos, when the
+// attempt is not replayed (MatchSyntax). The caller's position is not moved; the outcome is left
+// in R, which the whole parse shares.
+bool TvxSyntaxParser::MatchElements(TNoTerminalNodes* ANodes, int32_t ASequence, int32_t AInputPos,
+                                    int32_t ARuleIndex, TParsingResults& R) {
   TDepthGuard depth(FDepth);
   // The stack test only guards against frames larger than the limit allowed for.
   if (FDepth > FDepthLimit || NativeStackBelow(FStackFloor))
