@@ -13,6 +13,7 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 
 namespace zt {
 
@@ -125,11 +126,44 @@ void WriteInstructions(TStream& stream, const TCodeList& code) {
   for (int i = 0; i < code.Count(); ++i)
     size += InstructionRecordSize(UnpatchedInstruction(code[i]));
   if (size == 0) return;
+  // A stream in memory (a unit's own) is grown once and filled in place.
+  if (auto* memory = dynamic_cast<TMemoryStream*>(&stream)) {
+    const std::int64_t start = memory->Position();
+    const std::int64_t end = start + static_cast<std::int64_t>(size);
+    if (start >= 0 && end > memory->Size()) {
+      memory->SetSize(end);
+      char* at = memory->Memory() + start;
+      for (int i = 0; i < code.Count(); ++i) at = PutInstruction(at, UnpatchedInstruction(code[i]));
+      memory->SetPosition(end);
+      return;
+    }
+  }
   const auto buffer = std::make_unique_for_overwrite<char[]>(size);
   char* at = buffer.get();
   for (int i = 0; i < code.Count(); ++i) at = PutInstruction(at, UnpatchedInstruction(code[i]));
   stream.WriteBuffer(buffer.get(), static_cast<std::int64_t>(size));
 }
+
+// The symbol information is written field by field into this, then into the stream at once: a
+// memory stream grows by a call into its byte array for every field.
+class TSymbolBytes : public TStream {
+ public:
+  std::int64_t Read(void*, std::int64_t) override { return 0; }
+  std::int64_t Write(const void* Buffer, std::int64_t Count) override {
+    if (Count <= 0) return 0;
+    FBytes.append(static_cast<const char*>(Buffer), static_cast<std::size_t>(Count));
+    return Count;
+  }
+  std::int64_t Seek(std::int64_t, TSeekOrigin) override {
+    return static_cast<std::int64_t>(FBytes.size());
+  }
+  std::int64_t Size() override { return static_cast<std::int64_t>(FBytes.size()); }
+  void SetSize(std::int64_t) override {}
+  const std::string& Bytes() const { return FBytes; }
+
+ private:
+  std::string FBytes;
+};
 
 }  // namespace
 
@@ -141,13 +175,14 @@ void WriteCompiledCode(TvxScript& script, TStream& stream) {
   script.ExpandDebugInfo(false);
   try {
     stream.SetSize(0);
-    TMemoryStream symbols;
+    TSymbolBytes symbols;
     WriteSymbolInfo(*script.ScriptInfo(), symbols);
     TvxCustomScripter* scripter = script.Scripter();
     WriteHeader(stream, ImplicitClassCount(scripter), script.UsedUnits().Count(), symbols.Size());
     WriteImplicitClasses(stream, scripter);
     WriteUsedUnits(stream, script.UsedUnits());
-    if (symbols.Size() > 0) stream.CopyFrom(&symbols, 0);
+    if (symbols.Size() > 0)
+      stream.WriteBuffer(symbols.Bytes().data(), static_cast<std::int64_t>(symbols.Bytes().size()));
     WriteInstructions(stream, script.Code());
   } catch (const EvxInternalError&) {
     throw;
