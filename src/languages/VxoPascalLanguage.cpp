@@ -94,6 +94,15 @@ TvxVXOPascalScript::TvxVXOPascalScript(TvxCustomScripter* scripter,
   FOperatorTexts[inOperAnd - inOperNE] = FScheme.AndText;
   FOperatorTexts[inOperConcat - inOperNE] = FScheme.ConcatText;
 
+  for (const QString& keyword : *FScheme.Keywords) {
+    const auto length = static_cast<std::size_t>(keyword.size());
+    const char16_t first = length == 0 ? 0 : keyword[0].unicode();
+    // A keyword the quick test cannot describe leaves every name to the list.
+    if (length == 0 || length >= FKeywordLengths.size() || first >= 128) FKeywordFilter = false;
+    if (!FKeywordFilter) break;
+    FKeywordLengths.set(length);
+    FKeywordFirsts.set(first >= u'A' && first <= u'Z' ? first + 32 : first);
+  }
   TvxSyntaxParser* parser = Parser();
   parser->SetGrammarText(*FScheme.GrammarText);
   if (FScheme.BindPascalRules) BindHandlers();
@@ -220,6 +229,14 @@ bool TvxVXOPascalScript::IsKeyword(QStringView text) const {
   const bool ascii =
       std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 128; });
   if (!ascii) return FScheme.Keywords->contains(text.toString().toLower());
+  // Most names are told apart by their length or first letter alone.
+  if (FKeywordFilter) {
+    const auto length = static_cast<std::size_t>(text.size());
+    if (length == 0 || length >= FKeywordLengths.size() || !FKeywordLengths.test(length))
+      return false;
+    const char16_t first = text[0].unicode();
+    if (!FKeywordFirsts.test(first >= u'A' && first <= u'Z' ? first + 32 : first)) return false;
+  }
   return std::any_of(FScheme.Keywords->begin(), FScheme.Keywords->end(),
                      [text](const QString& keyword) {
                        return keyword.size() == text.size() &&

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QStringView>
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -254,6 +255,10 @@ class TvxVXOPascalScript : public TvxScript {
   int FExpressionDepth = 0;
 
   TVxoLanguageScheme FScheme;
+  // Lengths and lower-cased ASCII first letters of the keywords: a quick test before the list.
+  std::bitset<64> FKeywordLengths;
+  std::bitset<128> FKeywordFirsts;
+  bool FKeywordFilter = true;
   // Operator texts by opcode, from inOperNE to inOperNot.
   std::array<QString, inOperNot - inOperNE + 1> FOperatorTexts;
 };
