@@ -1,3 +1,4 @@
+#include "languages/LanguageFactory.h"
 #include "languages/ScriptRunner.h"
 #include "languages/VxoPascalLanguage.h"
 
@@ -31,6 +32,28 @@ TEST(VxoPascalSchemeTest, HexLiteralsKeepTheLastEightDigitsSignExtended) {
   EXPECT_EQ(TvxVXOPascalScript::HexLiteralValue(QStringLiteral("$FFFFFFFF")), -1);
   EXPECT_EQ(TvxVXOPascalScript::HexLiteralValue(QStringLiteral("$80000000")), -2147483648LL);
   EXPECT_EQ(TvxVXOPascalScript::HexLiteralValue(QStringLiteral("$1FFFFFFFF")), -1);
+}
+
+TEST(VxoPascalSchemeTest, KeywordsAreKnownWithoutRegardToAsciiCase) {
+  const struct {
+    const char* Language;
+    const char16_t* Text;
+    bool Keyword;
+  } cases[] = {
+      {"pascal", u"begin", true},     {"pascal", u"BEGIN", true}, {"pascal", u"BeGiN", true},
+      {"pascal", u"beginx", false},   {"pascal", u"b", false},    {"pascal", u"", false},
+      {"pascal", u"Procedure", true}, {"pascal", u"proc", false}, {"pascal", u"\u00e9nd", false},
+      {"pascal", u"{", false},        {"vxo", u"{", true},        {"vxo", u"&&", true},
+      {"vxo", u"VOID", true},         {"vxo", u"begin", false},   {"basic", u"ElseIf", true},
+      {"basic", u"dimx", false},      {"basic", u"Dim", true},    {"basic", u"x", false},
+  };
+  TvxCustomScripter scripter;
+  for (const auto& c : cases) {
+    const auto* script = static_cast<const TvxVXOPascalScript*>(
+        scripter.AddScript(CreateLanguageUnit(QString::fromUtf8(c.Language), &scripter)));
+    const QString text = QString::fromUtf16(c.Text);
+    EXPECT_EQ(script->IsKeyword(text), c.Keyword) << c.Language << " " << text.toStdString();
+  }
 }
 
 struct TUnitFixture : testing::Test {

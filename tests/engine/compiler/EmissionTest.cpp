@@ -51,6 +51,30 @@ TEST_F(EmissionTest, ForwardAndBackwardReferencesLandAfterThePlacement) {
   EXPECT_EQ(Unit->Labels().Count(), 2);
 }
 
+// Only ASCII letters are compared without regard to case, in short and long names alike.
+TEST_F(EmissionTest, LabelNamesDifferOnlyInAsciiLetterCase) {
+  const QString longName = QStringLiteral("@") + QString(70, QLatin1Char('a'));
+  const struct {
+    QString Placed;
+    QString Referenced;
+    bool Same;
+  } cases[] = {
+      {QStringLiteral("@Else12"), QStringLiteral("@ELSE12"), true},
+      {QStringLiteral("@Else12"), QStringLiteral("@Else21"), false},
+      {QString::fromUtf16(u"@\u00e91"), QString::fromUtf16(u"@\u00c91"), false},
+      {longName, longName.toUpper(), true},
+      {longName, longName + QLatin1Char('a'), false},
+  };
+  for (const auto& c : cases) {
+    Unit->Clear();
+    Unit->EmitInstruction(inDrop);
+    Unit->PlaceLabel(c.Placed);
+    Unit->EmitInstruction(inJump);
+    EXPECT_EQ(Unit->ReferenceLabel(c.Referenced), c.Same ? 1 : 0) << c.Referenced.toStdString();
+    EXPECT_EQ(Unit->Labels().Count(), c.Same ? 1 : 2);
+  }
+}
+
 TEST_F(EmissionTest, AnUnlinkedInstructionKeepsItsPendingReferenceWhenRelinked) {
   Unit->EmitInstruction(inPushInteger);  // 0
   Jump("@target");                       // 1, pending

@@ -111,6 +111,28 @@ TEST(ParseTreeTest, StrTokenDropsATrailingRemark) {
   EXPECT_EQ(a->StrToken(), "a");
 }
 
+// The text is cut at the earliest remark opener of any kind that counts there, openers compared
+// without regard to case and held to their prior delimiters.
+TEST(ParseTreeTest, StrTokenCutsAtTheEarliestOpenerThatCounts) {
+  const struct {
+    const char* Text;
+    const char* Expected;
+  } cases[] = {
+      {"ab(*c{d", "ab"},       {"ab{c(*d", "ab"}, {"x rem y", "x "},  {"xrem y", "xrem y"},
+      {"xrem rem y", "xrem "}, {"xq{c", "x"},     {"plain", "plain"},
+  };
+  for (const auto& c : cases) {
+    TvxSyntaxParser parser;
+    parser.Comments()->Clear();
+    ASSERT_EQ(Parse(parser, {"<s>:<a>", "<a>:(%)"}, c.Text).Result, srCorrect) << c.Text;
+    parser.Comments()->Add("{", "}");
+    parser.Comments()->Add("(*", "*)");
+    parser.Comments()->Add("REM ", "\r")->PriorDelims = QStringLiteral(" ");
+    parser.Comments()->Add("Q{", "}");
+    EXPECT_EQ(parser.Node()->Nodes()[0]->StrToken(), QString::fromUtf8(c.Expected)) << c.Text;
+  }
+}
+
 TEST(ParseTreeTest, FindNodeByPositionReturnsTheInnermostNode) {
   TvxSyntaxParser parser;
   ASSERT_EQ(Parse(parser, test::CalcGrammar(), "f(x, y)").Result, srCorrect);
