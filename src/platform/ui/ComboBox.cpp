@@ -3,6 +3,7 @@
 #include "platform/rtl/RttiBuilder.h"
 #include "platform/rtl/TStringList.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/FieldFrame.h"
 
 #include <cstdint>
 #include <memory>
@@ -89,14 +90,8 @@ void TComboBox::ItemsChanged(TObject*) {
 
 void TComboBox::Paint() {
   TCanvas* c = Canvas();
-  const TRectF r = LocalRect().Inset({0.5f, 0.5f, 0.5f, 0.5f});
-  c->Fill()->SetKind(TBrushKind::Solid);
-  c->Fill()->SetColor(IsMouseOver() ? 0xFFF9FAFB : TAlphaColors::White);
-  c->FillRect(r, 3, 3, kAllCorners, 1);
-  c->Stroke()->SetKind(TBrushKind::Solid);
-  c->Stroke()->SetThickness(1);
-  c->Stroke()->SetColor(IsFocused() ? 0xFF3B82F6 : 0xFFB0B0B0);
-  c->DrawRect(r, 3, 3, kAllCorners, 1);
+  PaintFieldFrame(c, LocalRect(), IsMouseOver() ? 0xFFF9FAFB : TAlphaColors::White,
+                  IsFocused() ? 0xFF3B82F6 : 0xFFB0B0B0);
   c->Fill()->SetColor(TAlphaColors::Black);
   c->FillText({8, 0, Width() - 24, Height()}, Text(), false, 1, TTextAlign::Leading,
               TTextAlign::Center, TTextTrimming::Character);

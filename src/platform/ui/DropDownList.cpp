@@ -3,6 +3,7 @@
 #include "platform/rtl/MainThreadQueue.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Control.h"
+#include "platform/ui/FieldFrame.h"
 #include "platform/ui/Popup.h"
 
 #include <algorithm>
@@ -34,14 +35,7 @@ class TDropDownPanel : public TControl {
  protected:
   void Paint() override {
     TCanvas* c = Canvas();
-    const TRectF r = LocalRect().Inset({0.5f, 0.5f, 0.5f, 0.5f});
-    c->Fill()->SetKind(TBrushKind::Solid);
-    c->Fill()->SetColor(TAlphaColors::White);
-    c->FillRect(r, 3, 3, kAllCorners, 1);
-    c->Stroke()->SetKind(TBrushKind::Solid);
-    c->Stroke()->SetThickness(1);
-    c->Stroke()->SetColor(0xFFB0B0B0);
-    c->DrawRect(r, 3, 3, kAllCorners, 1);
+    PaintFieldFrame(c, LocalRect(), TAlphaColors::White, 0xFFB0B0B0);
     const int chosen = FOwner->DropDownChosenIndex();
     for (int i = 0; i < FOwner->DropDownItemCount(); ++i) {
       const float top = 2 + float(i) * TDropDownList::kRowHeight;

@@ -4,6 +4,7 @@
 
 #include "platform/rtl/TStringList.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/FieldFrame.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/KeyMapping.h"
 #include "platform/ui/UiExceptions.h"
@@ -116,15 +117,8 @@ void TEditorControl::Paint() {
   if (FStyleLookup.compare(QLatin1String("transparentedit"), Qt::CaseInsensitive) == 0 ||
       FStyleLookup.compare(QLatin1String("transparentmemo"), Qt::CaseInsensitive) == 0)
     return;
-  TCanvas* c = Canvas();
-  const TRectF r = LocalRect().Inset({0.5f, 0.5f, 0.5f, 0.5f});
-  c->Fill()->SetKind(TBrushKind::Solid);
-  c->Fill()->SetColor(TAlphaColors::White);
-  c->FillRect(r, 3, 3, kAllCorners, 1);
-  c->Stroke()->SetKind(TBrushKind::Solid);
-  c->Stroke()->SetThickness(1);
-  c->Stroke()->SetColor(IsFocused() ? 0xFF3B82F6 : 0xFFB0B0B0);
-  c->DrawRect(r, 3, 3, kAllCorners, 1);
+  PaintFieldFrame(Canvas(), LocalRect(), TAlphaColors::White,
+                  IsFocused() ? 0xFF3B82F6 : 0xFFB0B0B0);
 }
 
 void TEditorControl::Resize() {
