@@ -42,6 +42,19 @@ class InstructionsCallsTest : public MachineFixture {
                           TvxTypeKind result = TvxTypeKind::tkVariant) {
     return Scripter->DefineMethod(name, argCount, result, nullptr, routine.Proc());
   }
+
+  // Registers TWidget with its Size property; the instruction that reads Size of the instance
+  // the call finds.
+  QString WidgetSizeCall() {
+    TvxClass* entry = Scripter->DefineClass(TWidget::StaticClass());
+    TvxProperty* property = entry->DefineIntegerProp("Size", WidgetSize.Proc(), {});
+    const quint64 packed = (quint64(entry->Index()) << 17) + (quint64(property->Index()) << 2) + 1;
+    return QStringLiteral("CallProc 'TWidget' 'Size' 0 vSmallInt=0 vSave2=%1").arg(packed);
+  }
+
+  THostRoutine WidgetSize{[](TvxVirtualMachine* m) {
+    m->ReturnOutputArg(Variant(static_cast<TWidget*>(m->CurrentObject())->Size));
+  }};
 };
 
 constexpr const char* kSubtract =
@@ -409,14 +422,7 @@ TEST_F(InstructionsCallsTest, QualifiedRoutineNamesResolveOnlyLiveUnits) {
 
 TEST_F(InstructionsCallsTest, WithObjectGivesTheNextCallItsInstance) {
   TWidget widget;
-  TvxClass* entry = Scripter->DefineClass(TWidget::StaticClass());
-  THostRoutine size([](TvxVirtualMachine* m) {
-    m->ReturnOutputArg(Variant(static_cast<TWidget*>(m->CurrentObject())->Size));
-  });
-  TvxProperty* property = entry->DefineIntegerProp("Size", size.Proc(), {});
-  const quint64 packed = (quint64(entry->Index()) << 17) + (quint64(property->Index()) << 2) + 1;
-  const QString call =
-      QStringLiteral("CallProc 'TWidget' 'Size' 0 vSmallInt=0 vSave2=%1").arg(packed);
+  const QString call = WidgetSizeCall();
   Scripter->AddObject("W", &widget);
   EXPECT_EQ(RunMain(GlobalCall("W", 1, 0) + "\nPushOutput 0\nStoreVar 0\nWithObject 0\n" + call +
                         "\nPushOutput 0",
@@ -430,14 +436,7 @@ TEST_F(InstructionsCallsTest, WithObjectGivesTheNextCallItsInstance) {
 
 TEST_F(InstructionsCallsTest, AnInstanceFreedBetweenTwoCallsIsRefusedAtTheSecond) {
   auto widget = std::make_unique<TWidget>();
-  TvxClass* entry = Scripter->DefineClass(TWidget::StaticClass());
-  THostRoutine size([](TvxVirtualMachine* m) {
-    m->ReturnOutputArg(Variant(static_cast<TWidget*>(m->CurrentObject())->Size));
-  });
-  TvxProperty* property = entry->DefineIntegerProp("Size", size.Proc(), {});
-  const quint64 packed = (quint64(entry->Index()) << 17) + (quint64(property->Index()) << 2) + 1;
-  const QString call =
-      QStringLiteral("CallProc 'TWidget' 'Size' 0 vSmallInt=0 vSave2=%1").arg(packed);
+  const QString call = WidgetSizeCall();
   THostRoutine freeWidget([&](TvxVirtualMachine*) { widget.reset(); });
   DefineGlobal("FreeWidget", 0, freeWidget);
   THostRoutine keepWidget([](TvxVirtualMachine*) {});
