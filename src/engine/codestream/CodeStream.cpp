@@ -1,8 +1,8 @@
 #include "engine/codestream/CodeStream.h"
 
 #include "engine/compiler/Script.h"
-#include "engine/scripter/Scripter.h"
 #include "engine/values/EngineErrors.h"
+#include "engine/values/ScripterServices.h"
 #include "platform/rtl/StreamBinaryIO.h"
 #include "platform/rtl/TFileStream.h"
 #include "platform/rtl/TMemoryStream.h"
@@ -39,7 +39,7 @@ void LoadCodeFromFile(TvxScript& script, const QString& fileName) {
   LoadCodeFromStream(script, file);
 }
 
-void WritePCodeData(TvxCustomScripter& scripter, TStream& stream) {
+void WritePCodeData(TvxScripterServices& scripter, TStream& stream) {
   TvxScript* script = scripter.CurrentScript();
   TMemoryStream& code = scripter.PCode();
   if (script) SaveCodeToStream(*script, code);
@@ -49,7 +49,7 @@ void WritePCodeData(TvxCustomScripter& scripter, TStream& stream) {
 
 // The length comes from the data: it must fit in what is left, and the unit reads only its own
 // bytes, so that whatever follows the data is read by its own reader.
-void ReadPCodeData(TvxCustomScripter& scripter, TStream& stream) {
+void ReadPCodeData(TvxScripterServices& scripter, TStream& stream) {
   const std::int32_t length = ReadInt32LE(stream);
   if (length < 0 || length > stream.Size() - stream.Position())
     RaiseInternalError(QStringLiteral("Unable to read stream (PCode length %1)").arg(length));

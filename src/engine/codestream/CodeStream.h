@@ -6,7 +6,7 @@
 namespace zt {
 
 class TStream;
-class TvxCustomScripter;
+class TvxScripterServices;
 class TvxScript;
 
 // The compiled-code stream of a unit: a fixed header, the implicit classes of the registry, the
@@ -39,7 +39,7 @@ void LoadCodeFromFile(TvxScript& script, const QString& fileName);
 
 // The "PCode" data of a host component: an Int32 length n and the n bytes of its current unit's
 // compiled code.
-void WritePCodeData(TvxCustomScripter& scripter, TStream& stream);
-void ReadPCodeData(TvxCustomScripter& scripter, TStream& stream);
+void WritePCodeData(TvxScripterServices& scripter, TStream& stream);
+void ReadPCodeData(TvxScripterServices& scripter, TStream& stream);
 
 }  // namespace zt

@@ -5,9 +5,9 @@
 #include "engine/external/ExternalRoutine.h"
 #include "engine/libraries/LibraryResolver.h"
 #include "engine/machine/VirtualMachine.h"
-#include "engine/scripter/Scripter.h"
 #include "engine/values/ClassRegistry.h"
 #include "engine/values/EngineErrors.h"
+#include "engine/values/ScripterServices.h"
 #include "platform/rtl/StreamBinaryIO.h"
 #include "platform/rtl/TMemoryStream.h"
 
@@ -140,7 +140,7 @@ TCodeList ReadInstructions(TStream& stream) {
 TvxClass* UnitScope(TvxScript& script) {
   TvxObjects& own = script.DefaultInstances();
   if (own.Count() > 0) return own[0]->vxClass();
-  return script.Scripter() ? script.Scripter()->GlobalScope() : nullptr;
+  return script.ScripterServices() ? script.ScripterServices()->GlobalScope() : nullptr;
 }
 
 void LoadInto(TvxScript& script, TStream& stream) {
@@ -152,7 +152,7 @@ void LoadInto(TvxScript& script, TStream& stream) {
   ReadSymbolBlock(stream, header.SymbolInfoSize, info);
   TCodeList code = ReadInstructions(stream);
 
-  TvxCustomScripter* scripter = script.Scripter();
+  TvxScripterServices* scripter = script.ScripterServices();
   if (scripter)
     for (const TvxClassRef& ref : implicitClasses)
       ref.CheckLoaded(scripter->Classes(), UnitScope(script));
@@ -180,7 +180,7 @@ void ReadCompiledCode(TvxScript& script, TStream& stream, bool defineBehavior) {
   if (machine && machine->Running())
     RaiseScripterFatal(QStringLiteral("Cannot load code from stream while script is running."));
   script.Clear();
-  if (TvxCustomScripter* scripter = script.Scripter()) scripter->BeforeLoadScriptCode();
+  if (TvxScripterServices* scripter = script.ScripterServices()) scripter->BeforeLoadScriptCode();
   // A load that fails leaves the unit with the stream it had.
   TMemoryStream previous;
   previous.LoadFromStream(&script.CodeStream());

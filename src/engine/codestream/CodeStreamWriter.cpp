@@ -3,9 +3,9 @@
 #include "engine/compiler/Script.h"
 #include "engine/compiler/UsedUnits.h"
 #include "engine/debugger/Breakpoints.h"
-#include "engine/scripter/Scripter.h"
 #include "engine/values/ClassRegistry.h"
 #include "engine/values/EngineErrors.h"
+#include "engine/values/ScripterServices.h"
 #include "platform/rtl/StreamBinaryIO.h"
 #include "platform/rtl/TMemoryStream.h"
 
@@ -33,11 +33,11 @@ void WriteHeader(TStream& stream, int implicitCount, int usedCount, std::int64_t
   WriteZeros(stream, 28);
 }
 
-int ImplicitClassCount(const TvxCustomScripter* scripter) {
+int ImplicitClassCount(const TvxScripterServices* scripter) {
   return scripter ? scripter->Classes().ImplicitClassCount() : 0;
 }
 
-void WriteImplicitClasses(TStream& stream, const TvxCustomScripter* scripter) {
+void WriteImplicitClasses(TStream& stream, const TvxScripterServices* scripter) {
   if (!scripter) return;
   const TvxClasses& classes = scripter->Classes();
   for (int i = 0; i < classes.Count(); ++i) {
@@ -177,7 +177,7 @@ void WriteCompiledCode(TvxScript& script, TStream& stream) {
     stream.SetSize(0);
     TSymbolBytes symbols;
     WriteSymbolInfo(*script.ScriptInfo(), symbols);
-    TvxCustomScripter* scripter = script.Scripter();
+    TvxScripterServices* scripter = script.ScripterServices();
     WriteHeader(stream, ImplicitClassCount(scripter), script.UsedUnits().Count(), symbols.Size());
     WriteImplicitClasses(stream, scripter);
     WriteUsedUnits(stream, script.UsedUnits());

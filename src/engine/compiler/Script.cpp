@@ -7,9 +7,9 @@
 #include "engine/libraries/ScriptBasedLibrary.h"
 #include "engine/machine/VirtualMachine.h"
 #include "engine/parser/Parser.h"
-#include "engine/scripter/Scripter.h"
 #include "engine/values/EngineErrors.h"
 #include "engine/values/ScriptValues.h"
+#include "engine/values/ScripterServices.h"
 #include "platform/rtl/TComponent.h"
 #include "platform/rtl/TMemoryStream.h"
 
@@ -17,8 +17,10 @@ namespace zt {
 
 ZT_DEFINE_CLASS(TvxScript, TObject)
 
-TvxScript::TvxScript(TvxCustomScripter* scripter)
-    : FScripter(scripter), FDefaultInstances(scripter ? &scripter->Classes() : nullptr) {
+TvxScript::TvxScript(TvxScripterServices* scripter)
+    : FScripter(scripter),
+      FCustomScripter(scripter ? scripter->AsScripter() : nullptr),
+      FDefaultInstances(scripter ? &scripter->Classes() : nullptr) {
   TvxMachineClass machineClass = scripter ? scripter->MachineClass() : DefaultVirtualMachineClass;
   if (machineClass) FVirtualMachine = machineClass(this);
   FBreaks = std::make_unique<TvxScriptBreaks>(this);

@@ -19,6 +19,7 @@ class TMemoryStream;
 class TComponent;
 class TScriptBaseObject;
 class TvxCustomScripter;
+class TvxScripterServices;
 class TvxMethod;
 class TvxProperty;
 class TvxScriptBasedLibrary;
@@ -45,10 +46,12 @@ struct TDetachedInstruction {
 class TvxScript : public TObject {
   ZT_CLASS(TvxScript, TObject)
  public:
-  explicit TvxScript(TvxCustomScripter* scripter);
+  explicit TvxScript(TvxScripterServices* scripter);
   ~TvxScript() override;
 
-  TvxCustomScripter* Scripter() const { return FScripter; }
+  // The host component; the engine's lower folders reach it through ScripterServices().
+  TvxCustomScripter* Scripter() const { return FCustomScripter; }
+  TvxScripterServices* ScripterServices() const { return FScripter; }
   TvxVirtualMachine* VirtualMachine() const { return FVirtualMachine.get(); }
   // The unit's default instances, searched before those of the host component.
   TvxObjects& DefaultInstances() { return FDefaultInstances; }
@@ -180,12 +183,12 @@ class TvxScript : public TObject {
   // the unit name, compiles the unit when needed and replaces an earlier registration with the
   // same host; the unit owns its registrations and drops them when it is cleared or destroyed.
   // Without a host there is nothing to register with (nil).
-  TvxScriptBasedLibrary* SelfRegisterAsLibrary(TvxCustomScripter* scripter, const QString& name);
+  TvxScriptBasedLibrary* SelfRegisterAsLibrary(TvxScripterServices* scripter, const QString& name);
   TvxScriptBasedLibrary* SelfRegisterAsLibrary(const QString& name);
   // Drops the first registration with `scripter` named exactly `name` (any name when empty).
-  void SelfUnregisterAsLibrary(TvxCustomScripter* scripter, const QString& name);
+  void SelfUnregisterAsLibrary(TvxScripterServices* scripter, const QString& name);
   void SelfUnregisterAsLibrary(const QString& name);
-  TvxScriptBasedLibrary* IsRegisteredAsLibrary(const TvxCustomScripter* scripter) const;
+  TvxScriptBasedLibrary* IsRegisteredAsLibrary(const TvxScripterServices* scripter) const;
   // A uses entry of this unit; in a silent compile a name nothing resolves gives nil.
   TvxScripterLibrary* LoadLibrary(const QString& name, bool isDefault);
   // The file a library unit was loaded from; empty otherwise.
@@ -226,7 +229,8 @@ class TvxScript : public TObject {
   void SetRefactor(std::unique_ptr<TvxScriptRefactor> refactor);
 
  private:
-  TvxCustomScripter* FScripter;
+  TvxScripterServices* FScripter;
+  TvxCustomScripter* FCustomScripter;
   std::unique_ptr<TvxScriptRefactor> FRefactor;
   TvxObjects FDefaultInstances;
   TvxScript* FOriginalScript = nullptr;

@@ -6,8 +6,8 @@
 #include "engine/external/ExternalRoutine.h"
 #include "engine/machine/VirtualMachine.h"
 #include "engine/parser/Parser.h"
-#include "engine/scripter/Scripter.h"
 #include "engine/values/EngineErrors.h"
+#include "engine/values/ScripterServices.h"
 #include "platform/rtl/TMemoryStream.h"
 #include "platform/rtl/TStringList.h"
 
@@ -73,7 +73,7 @@ void TvxScript::Clear() {
 }
 
 void TvxScript::UnbindEvents() {
-  if (FScripter && FScripter->EventBroker()) FScripter->EventBroker()->UnbindEvents(this);
+  if (FScripter) FScripter->UnbindScriptEvents(this);
 }
 
 void TvxScript::ClearCompileState() {

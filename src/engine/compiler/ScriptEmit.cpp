@@ -1,8 +1,8 @@
 #include "engine/compiler/Script.h"
-#include "engine/scripter/Scripter.h"
 #include "engine/values/ClassRegistry.h"
 #include "engine/values/EngineErrors.h"
 #include "engine/values/ScriptValues.h"
+#include "engine/values/ScripterServices.h"
 
 // The emission interface: what the front-ends' code generators call while the parser walks the
 // tree. Emission appends in constant time; forward jumps are patched when their label is placed.

@@ -1,9 +1,9 @@
 #include "engine/compiler/SymbolInfo.h"
 
 #include "engine/compiler/Script.h"
-#include "engine/scripter/Scripter.h"
 #include "engine/values/ClassRegistry.h"
 #include "engine/values/NameRules.h"
+#include "engine/values/ScripterServices.h"
 
 #include <cstring>
 
@@ -34,7 +34,7 @@ constexpr TSystemTypeName kSystemTypes[] = {
 
 TvxClass* RegisteredClass(const TvxScriptInfo* info, const QString& name) {
   if (!info || !info->Script() || !info->Script()->Scripter() || name.isEmpty()) return nullptr;
-  return info->Script()->Scripter()->ClassByName(name);
+  return info->Script()->ScripterServices()->ClassByName(name);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 
 namespace zt {
 
-class TvxCustomScripter;
+class TvxScripterServices;
 
 // A unit or library named in a unit's uses clause (IsDefault: its members are reached without
 // the unit prefix) or imports clause.
@@ -21,7 +21,7 @@ struct TvxUsedUnit {
 
 class TvxUsedUnits {
  public:
-  explicit TvxUsedUnits(TvxCustomScripter* scripter = nullptr) : FScripter(scripter) {}
+  explicit TvxUsedUnits(TvxScripterServices* scripter = nullptr) : FScripter(scripter) {}
   TvxUsedUnits(const TvxUsedUnits&) = delete;
   TvxUsedUnits& operator=(const TvxUsedUnits&) = delete;
 
@@ -31,10 +31,10 @@ class TvxUsedUnits {
   int Count() const { return static_cast<int>(FItems.size()); }
   TvxUsedUnit* GetItem(int i) const { return FItems.at(static_cast<std::size_t>(i)).get(); }
   void Clear() { FItems.clear(); }
-  TvxCustomScripter* Scripter() const { return FScripter; }
+  TvxScripterServices* Scripter() const { return FScripter; }
 
  private:
-  TvxCustomScripter* FScripter;
+  TvxScripterServices* FScripter;
   std::vector<std::unique_ptr<TvxUsedUnit>> FItems;
 };
 

@@ -2,8 +2,8 @@
 
 #include "engine/compiler/Script.h"
 #include "engine/machine/VirtualMachine.h"
-#include "engine/scripter/Scripter.h"
 #include "engine/values/OwnedItems.h"
+#include "engine/values/ScripterServices.h"
 
 #include <algorithm>
 #include <utility>
@@ -73,7 +73,7 @@ void TvxScriptBreakPoint::NormalBreakReached(TvxVirtualMachine* machine) {
   ++PassCount;
   // The pause runs the host's hooks, which may delete this breakpoint: nothing of it is used
   // afterwards.
-  TvxCustomScripter* scripter = machine->Scripter();
+  TvxScripterServices* scripter = machine->ScripterServices();
   machine->SetPaused(true);
   if (scripter) scripter->DoBreakpointStop();
 }
@@ -224,7 +224,7 @@ void TvxScriptBreak::Forget(TvxScriptBreakPoint* breakPoint) {
 void TvxScriptBreak::AutoDestroyReached(TvxVirtualMachine* machine) {
   // Gone before the pause runs the host's hooks, which may toggle breaks themselves.
   std::unique_ptr<TvxScriptBreak> self = FCollection->Detach(this);
-  TvxCustomScripter* scripter = machine->Scripter();
+  TvxScripterServices* scripter = machine->ScripterServices();
   self.reset();
   if (scripter)
     scripter->SetPaused(true);

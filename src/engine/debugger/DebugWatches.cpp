@@ -2,8 +2,8 @@
 
 #include "engine/compiler/Script.h"
 #include "engine/machine/VirtualMachine.h"
-#include "engine/scripter/Scripter.h"
 #include "engine/values/OwnedItems.h"
+#include "engine/values/ScripterServices.h"
 
 #include <QStringList>
 #include <utility>
@@ -16,7 +16,7 @@ QString DebugWatchVariableName() {
 
 // ---- the debug script of a watch ---------------------------------------------------------------
 
-TWatchDebugScript::TWatchDebugScript(TvxCustomScripter* scripter, TvxScript* languageOf)
+TWatchDebugScript::TWatchDebugScript(TvxScripterServices* scripter, TvxScript* languageOf)
     : FScripter(scripter) {
   if (!FScripter) return;
   Attach(FScripter->AddScript(languageOf ? languageOf->NewUnitOfSameLanguage()
@@ -82,7 +82,7 @@ bool TWatchDebugScript::Compile(TvxVirtualMachine& machine) {
 
 TvxDebugWatch::TvxDebugWatch(TvxDebugWatches* collection)
     : FCollection(collection),
-      FDebugScript(collection->Machine() ? collection->Machine()->Scripter() : nullptr,
+      FDebugScript(collection->Machine() ? collection->Machine()->ScripterServices() : nullptr,
                    collection->Machine() ? collection->Machine()->Script() : nullptr) {}
 
 TvxVirtualMachine* TvxDebugWatch::Machine() const {
@@ -176,7 +176,7 @@ void TvxDebugWatches::CodeCleared() {
 
 // ---- host watches ----------------------------------------------------------------------------
 
-TvxScripterWatch::TvxScripterWatch(TvxCustomScripter* scripter)
+TvxScripterWatch::TvxScripterWatch(TvxScripterServices* scripter)
     : FScripter(scripter), FDebugScript(scripter, scripter ? scripter->CurrentScript() : nullptr) {
   Reset();
 }

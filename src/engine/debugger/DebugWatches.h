@@ -9,7 +9,7 @@
 
 namespace zt {
 
-class TvxCustomScripter;
+class TvxScripterServices;
 class TvxDebugWatches;
 class TvxScript;
 class TvxVirtualMachine;
@@ -31,7 +31,7 @@ QString DebugWatchVariableName();
 class TWatchDebugScript {
  public:
   // The unit is one of the language of `languageOf` (a plain unit without one).
-  TWatchDebugScript(TvxCustomScripter* scripter, TvxScript* languageOf);
+  TWatchDebugScript(TvxScripterServices* scripter, TvxScript* languageOf);
   ~TWatchDebugScript();
   TWatchDebugScript(const TWatchDebugScript&) = delete;
   TWatchDebugScript& operator=(const TWatchDebugScript&) = delete;
@@ -52,7 +52,7 @@ class TWatchDebugScript {
   void Attach(TvxScript* unit);
   void Release();
 
-  TvxCustomScripter* FScripter;
+  TvxScripterServices* FScripter;
   TvxScript* FUnit = nullptr;
 };
 
@@ -120,7 +120,7 @@ class TvxDebugWatches {
 // A watch of the host component: evaluated on the current unit's machine.
 class TvxScripterWatch {
  public:
-  explicit TvxScripterWatch(TvxCustomScripter* scripter);
+  explicit TvxScripterWatch(TvxScripterServices* scripter);
   TvxScripterWatch(const TvxScripterWatch&) = delete;
   TvxScripterWatch& operator=(const TvxScripterWatch&) = delete;
 
@@ -135,7 +135,7 @@ class TvxScripterWatch {
   void Reset();
 
  private:
-  TvxCustomScripter* FScripter;
+  TvxScripterServices* FScripter;
   QString FExpression;
   TWatchDebugScript FDebugScript;
   Variant FLastResult = Variant::Null();
@@ -143,7 +143,7 @@ class TvxScripterWatch {
 
 class TvxScripterWatches {
  public:
-  explicit TvxScripterWatches(TvxCustomScripter* scripter) : FScripter(scripter) {}
+  explicit TvxScripterWatches(TvxScripterServices* scripter) : FScripter(scripter) {}
   TvxScripterWatches(const TvxScripterWatches&) = delete;
   TvxScripterWatches& operator=(const TvxScripterWatches&) = delete;
 
@@ -154,7 +154,7 @@ class TvxScripterWatches {
   void EvaluateAll();
 
  private:
-  TvxCustomScripter* FScripter;
+  TvxScripterServices* FScripter;
   std::vector<std::unique_ptr<TvxScripterWatch>> FItems;
 };
 

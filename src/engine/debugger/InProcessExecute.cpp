@@ -4,9 +4,9 @@
 #include "engine/compiler/SymbolInfo.h"
 #include "engine/debugger/DebugWatches.h"
 #include "engine/machine/VirtualMachine.h"
-#include "engine/scripter/Scripter.h"
 #include "engine/values/EngineErrors.h"
 #include "engine/values/MachineProc.h"
+#include "engine/values/ScripterServices.h"
 
 #include <QStringList>
 #include <utility>
@@ -22,13 +22,14 @@ constexpr int kDebugCounterStart = 100000;
 // Removes the temporary unit from the host component however the execution ends.
 class TTemporaryUnit {
  public:
-  TTemporaryUnit(TvxCustomScripter* scripter, TvxScript* unit) : FScripter(scripter), FUnit(unit) {}
+  TTemporaryUnit(TvxScripterServices* scripter, TvxScript* unit)
+      : FScripter(scripter), FUnit(unit) {}
   ~TTemporaryUnit() { FScripter->RemoveScript(FUnit); }
   TTemporaryUnit(const TTemporaryUnit&) = delete;
   TTemporaryUnit& operator=(const TTemporaryUnit&) = delete;
 
  private:
-  TvxCustomScripter* FScripter;
+  TvxScripterServices* FScripter;
   TvxScript* FUnit;
 };
 
@@ -184,13 +185,6 @@ bool TvxVirtualMachine::ReadWatchVariable(TvxScript& debugUnit, Variant* result)
   const TvxVariableInfo* local = main ? main->VariableByName(name) : nullptr;
   if (!local) return false;
   *result = SlotAt(FStackBase + local->VarIndex()).Deref();
-  return true;
-}
-
-bool TvxCustomScripter::InProcessExecute(const QString& scriptText) {
-  TvxVirtualMachine* machine = FCurrentScript ? FCurrentScript->VirtualMachine() : nullptr;
-  if (!machine) return false;
-  machine->InProcessExecute(scriptText);
   return true;
 }
 

@@ -3,7 +3,7 @@
 #include "engine/compiler/Script.h"
 #include "engine/debugger/Breakpoints.h"
 #include "engine/machine/VirtualMachine.h"
-#include "engine/scripter/Scripter.h"
+#include "engine/values/ScripterServices.h"
 
 #include <climits>
 

@@ -2,9 +2,9 @@
 
 #include "engine/compiler/Script.h"
 #include "engine/events/EventAdapter.h"
-#include "engine/scripter/Scripter.h"
 #include "engine/values/EngineErrors.h"
 #include "engine/values/NameRules.h"
+#include "engine/values/ScripterServices.h"
 #include "platform/rtl/Rtti.h"
 
 namespace zt {
@@ -37,7 +37,7 @@ QString WithoutUnitPrefix(const QString& routineName) {
 
 }  // namespace
 
-TvxScripterEventBroker::TvxScripterEventBroker(TvxCustomScripter* scripter)
+TvxScripterEventBroker::TvxScripterEventBroker(TvxScripterServices* scripter)
     : TComponent(nullptr),
       FScripter(scripter),
       FDispatchers(std::make_unique<TvxEventDispatchers>(this)) {}
@@ -81,7 +81,7 @@ const TRttiProperty* TvxScripterEventBroker::FindPublishedProperty(const TObject
 
 bool TvxScripterEventBroker::Matches(const TvxEventDispatcher* dispatcher,
                                      const QString& routineName,
-                                     const TvxCustomScripter* scripter) const {
+                                     const TvxScripterServices* scripter) const {
   return dispatcher && dispatcher->EventBroker() == this &&
          (!scripter || dispatcher->Scripter == scripter) &&
          (routineName.isEmpty() || SameText(routineName, dispatcher->RoutineName));
@@ -91,7 +91,7 @@ bool TvxScripterEventBroker::Matches(const TvxEventDispatcher* dispatcher,
 
 TvxEventDispatcher* TvxScripterEventBroker::SetEvent(TObject* instance, const QString& propName,
                                                      const QString& routineName,
-                                                     TvxCustomScripter* scripter,
+                                                     TvxScripterServices* scripter,
                                                      TvxEventPlacement placement,
                                                      TvxScript* script) {
   if (MissingTarget(instance, propName))
@@ -99,7 +99,8 @@ TvxEventDispatcher* TvxScripterEventBroker::SetEvent(TObject* instance, const QS
         QStringLiteral("Cannot set event without an instance and a published property name"));
   bool proceed = true;
   if (OnSettingEvent)
-    OnSettingEvent(this, instance, propName, routineName, scripter, placement, proceed);
+    OnSettingEvent(this, instance, propName, routineName,
+                   scripter ? scripter->AsScripter() : nullptr, placement, proceed);
   if (!proceed) return nullptr;
   return InstallDispatcher(instance, FindPublishedProperty(instance, propName), routineName,
                            scripter, placement, script);
@@ -107,7 +108,7 @@ TvxEventDispatcher* TvxScripterEventBroker::SetEvent(TObject* instance, const QS
 
 TvxEventDispatcher* TvxScripterEventBroker::InstallDispatcher(
     TObject* instance, const TRttiProperty* propInfo, const QString& routineName,
-    TvxCustomScripter* scripter, TvxEventPlacement placement, TvxScript* script) {
+    TvxScripterServices* scripter, TvxEventPlacement placement, TvxScript* script) {
   if (!FEventAdapters)
     RaiseScripterFatal(QStringLiteral("Event adapter not defined for '%1' property (%2)")
                            .arg(propInfo ? propInfo->Name() : QString(),
@@ -140,7 +141,7 @@ TvxEventDispatcher* TvxScripterEventBroker::InstallDispatcher(
 // ---- unbinding --------------------------------------------------------------------------------
 
 bool TvxScripterEventBroker::UnsetEvent(TObject* instance, const QString& propName,
-                                        const QString& routineName, TvxCustomScripter* scripter) {
+                                        const QString& routineName, TvxScripterServices* scripter) {
   if (MissingTarget(instance, propName))
     RaiseScripterFatal(
         QStringLiteral("Cannot unset event without an instance and a published property name"));
@@ -160,7 +161,7 @@ bool TvxScripterEventBroker::UnsetEvents(TObject* instance, const QString& propN
 
 bool TvxScripterEventBroker::RemoveDispatcher(TObject* instance, const TRttiProperty* propInfo,
                                               const QString& routineName,
-                                              TvxCustomScripter* scripter) {
+                                              TvxScripterServices* scripter) {
   // Nothing tells a binding of the end of an object that is no component: one that is gone is
   // left alone rather than written to.
   if (!instance || !IsLiveObject(instance)) return false;
@@ -202,7 +203,7 @@ bool TvxScripterEventBroker::RemoveDispatcher(TObject* instance, const TRttiProp
 }
 
 QString TvxScripterEventBroker::GetAssignedRoutineName(TObject* instance, const QString& propName,
-                                                       TvxCustomScripter* scripter) {
+                                                       TvxScripterServices* scripter) {
   const TRttiProperty* propInfo = FindPublishedProperty(instance, propName);
   if (!propInfo)
     RaiseScripterFatal(

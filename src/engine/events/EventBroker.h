@@ -12,6 +12,7 @@ namespace zt {
 
 class TRttiProperty;
 class TvxCustomScripter;
+class TvxScripterServices;
 class TvxEventAdapters;
 class TvxScript;
 
@@ -27,10 +28,10 @@ using TUnsetEventProc = TEvent<void(TvxEventDispatcher* AEventDispatcher, bool& 
 class TvxScripterEventBroker : public TComponent {
   ZT_CLASS(TvxScripterEventBroker, TComponent)
  public:
-  explicit TvxScripterEventBroker(TvxCustomScripter* scripter);
+  explicit TvxScripterEventBroker(TvxScripterServices* scripter);
   ~TvxScripterEventBroker() override;
 
-  TvxCustomScripter* Scripter() const { return FScripter; }
+  TvxScripterServices* Scripter() const { return FScripter; }
   TvxEventDispatchers& Dispatchers() { return *FDispatchers; }
   TvxEventAdapters* EventAdapters() const { return FEventAdapters; }
   void SetEventAdapters(TvxEventAdapters* adapters) { FEventAdapters = adapters; }
@@ -40,27 +41,27 @@ class TvxScripterEventBroker : public TComponent {
   // Raises EvxScripterFatal without an instance or property name, or when the property has no
   // adapter; nothing is installed then.
   TvxEventDispatcher* SetEvent(TObject* instance, const QString& propName,
-                               const QString& routineName, TvxCustomScripter* scripter,
+                               const QString& routineName, TvxScripterServices* scripter,
                                TvxEventPlacement placement, TvxScript* script = nullptr);
   // Removes the latest binding of this broker on the property that carries `routineName`
   // ("[unit]name"; empty: any) and belongs to `scripter` (nullptr: any).
   bool UnsetEvent(TObject* instance, const QString& propName, const QString& routineName,
-                  TvxCustomScripter* scripter);
+                  TvxScripterServices* scripter);
   // Removes every binding of this broker on the property; true when one was removed.
   bool UnsetEvents(TObject* instance, const QString& propName);
   // The routine of the latest binding of `scripter` on the property, without its unit prefix;
   // empty when there is none.
   QString GetAssignedRoutineName(TObject* instance, const QString& propName,
-                                 TvxCustomScripter* scripter);
+                                 TvxScripterServices* scripter);
   void UnsetAllEvents();
   // Removes the bindings to routines of `script` (a unit being cleared or freed).
   void UnbindEvents(TvxScript* script);
 
   TvxEventDispatcher* InstallDispatcher(TObject* instance, const TRttiProperty* propInfo,
-                                        const QString& routineName, TvxCustomScripter* scripter,
+                                        const QString& routineName, TvxScripterServices* scripter,
                                         TvxEventPlacement placement, TvxScript* script);
   bool RemoveDispatcher(TObject* instance, const TRttiProperty* propInfo,
-                        const QString& routineName, TvxCustomScripter* scripter);
+                        const QString& routineName, TvxScripterServices* scripter);
 
   // The handler an event property holds, and writing one; nothing for a missing property.
   static TMethod GetEventHandler(TObject* instance, const TRttiProperty* propInfo);
@@ -79,9 +80,9 @@ class TvxScripterEventBroker : public TComponent {
 
  private:
   bool Matches(const TvxEventDispatcher* dispatcher, const QString& routineName,
-               const TvxCustomScripter* scripter) const;
+               const TvxScripterServices* scripter) const;
 
-  TvxCustomScripter* FScripter;
+  TvxScripterServices* FScripter;
   std::unique_ptr<TvxEventDispatchers> FDispatchers;
   TvxEventAdapters* FEventAdapters = nullptr;
   bool FDestroying = false;

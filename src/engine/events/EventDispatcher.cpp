@@ -1,7 +1,7 @@
 #include "engine/events/EventDispatcher.h"
 
 #include "engine/events/EventBroker.h"
-#include "engine/scripter/Scripter.h"
+#include "engine/values/ScripterServices.h"
 #include "platform/rtl/TComponent.h"
 
 namespace zt {

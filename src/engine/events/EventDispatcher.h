@@ -13,7 +13,7 @@ namespace zt {
 
 class TComponent;
 class TRttiProperty;
-class TvxCustomScripter;
+class TvxScripterServices;
 class TvxDispatcherRemoveNotificator;
 class TvxEventAdapter;
 class TvxScript;
@@ -38,7 +38,7 @@ class TvxEventDispatcher : public TCollectionItem {
   TMethod AfterCall;
   // The handler the event held when this dispatcher was installed.
   TMethod OldCall;
-  TvxCustomScripter* Scripter = nullptr;
+  TvxScripterServices* Scripter = nullptr;
   // "[unit]name", or empty for a binding that runs no routine.
   QString RoutineName;
   // Free for dispatcher classes; the engine does not use it.

@@ -7,10 +7,10 @@
 #include "engine/compiler/UsedUnits.h"
 #include "engine/libraries/LibraryResolver.h"
 #include "engine/machine/VirtualMachine.h"
-#include "engine/scripter/Scripter.h"
 #include "engine/values/ClassRegistry.h"
 #include "engine/values/EngineErrors.h"
 #include "engine/values/NameRules.h"
+#include "engine/values/ScripterServices.h"
 
 #include <array>
 #include <cmath>
@@ -345,11 +345,11 @@ TDllCallFunction DllCallFunction() {
 
 ZT_DEFINE_CLASS(TvxExternalBindings, TComponent)
 
-TvxExternalBindings::TvxExternalBindings(TvxCustomScripter* scripter) : TComponent(scripter) {}
+TvxExternalBindings::TvxExternalBindings(TvxScripterServices* scripter) : TComponent(scripter) {}
 
 TvxExternalBindings::~TvxExternalBindings() = default;
 
-TvxExternalBindings& TvxExternalBindings::Of(TvxCustomScripter& scripter) {
+TvxExternalBindings& TvxExternalBindings::Of(TvxScripterServices& scripter) {
   for (int i = 0; i < scripter.ComponentCount(); ++i)
     if (auto* bindings = ObjectAs<TvxExternalBindings>(scripter.Components(i))) return *bindings;
   // Owned by the host component, which frees it with its other components.
@@ -406,7 +406,7 @@ void TvxExternalBinding::Call(TvxVirtualMachine* machine) {
 
 // ---- the library ------------------------------------------------------------------------------
 
-TvxDLL::TvxDLL(TvxCustomScripter* scripter) : FScripter(scripter) {}
+TvxDLL::TvxDLL(TvxScripterServices* scripter) : FScripter(scripter) {}
 
 TvxDLL::~TvxDLL() = default;
 
@@ -476,7 +476,7 @@ TvxCallingConvention CallingConventionOfName(const QString& word) {
 
 void PrepareExternalClass(TvxRoutineInfo& routine) {
   TvxScript* script = routine.ScriptInfo() ? routine.ScriptInfo()->Script() : nullptr;
-  TvxCustomScripter* scripter = script ? script->Scripter() : nullptr;
+  TvxScripterServices* scripter = script ? script->ScripterServices() : nullptr;
   if (!scripter) return;
   auto* library =
       ObjectAs<TvxDLL>(TvxHostLibraries::Of(*scripter).LoadLibrary(kDllLibraryName, true, false));
@@ -499,7 +499,7 @@ void PrepareExternalClass(TvxRoutineInfo& routine) {
 void UnbindExternalRoutines(TvxScript& script) {
   if (!script.FLoadedDLL) return;
   script.FLoadedDLL = false;
-  TvxCustomScripter* scripter = script.Scripter();
+  TvxScripterServices* scripter = script.ScripterServices();
   if (!scripter) return;
   TvxHostLibraries& libraries = TvxHostLibraries::Of(*scripter);
   for (int i = libraries.Count() - 1; i >= 0; --i) {
@@ -525,7 +525,7 @@ void UnbindExternalRoutines(TvxScript& script) {
 
 void CallExternalRoutine(TvxRoutineInfo& routine, TvxVirtualMachine* machine) {
   TvxScript* script = routine.ScriptInfo() ? routine.ScriptInfo()->Script() : nullptr;
-  TvxCustomScripter* scripter = script ? script->Scripter() : nullptr;
+  TvxScripterServices* scripter = script ? script->ScripterServices() : nullptr;
   if (!scripter || !scripter->AllowDLLCalls())
     RaiseRuntimeError(
         QStringLiteral("Cannot call external function \"%1\". DLL calls not allowed in scripter.")

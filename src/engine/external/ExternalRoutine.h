@@ -15,7 +15,7 @@
 namespace zt {
 
 class TvxClass;
-class TvxCustomScripter;
+class TvxScripterServices;
 class TvxRoutineInfo;
 class TvxScript;
 class TvxVirtualMachine;
@@ -53,9 +53,9 @@ struct TvxExternalBinding {
 class TvxExternalBindings : public TComponent {
   ZT_CLASS(TvxExternalBindings, TComponent)
  public:
-  explicit TvxExternalBindings(TvxCustomScripter* scripter);
+  explicit TvxExternalBindings(TvxScripterServices* scripter);
   ~TvxExternalBindings() override;
-  static TvxExternalBindings& Of(TvxCustomScripter& scripter);
+  static TvxExternalBindings& Of(TvxScripterServices& scripter);
 
   // The binding of `name` declared by `script` (made when there is none yet), now bound to
   // `routine` as the latest declaration.
@@ -82,7 +82,7 @@ class TvxExternalBindings : public TComponent {
 class TvxDLL : public TvxScripterLibrary {
   ZT_CLASS(TvxDLL, TvxScripterLibrary)
  public:
-  explicit TvxDLL(TvxCustomScripter* scripter = nullptr);
+  explicit TvxDLL(TvxScripterServices* scripter = nullptr);
   ~TvxDLL() override;
 
   QString LibraryName() const override { return QStringLiteral("_DLL_"); }
@@ -105,7 +105,7 @@ class TvxDLL : public TvxScripterLibrary {
   void Unbind(const TvxScript* script);
 
  private:
-  TvxCustomScripter* FScripter;
+  TvxScripterServices* FScripter;
 };
 
 // The convention a declaration names ("stdcall", "safecall", "cdecl", "pascal", "register", in

@@ -6,11 +6,11 @@
 #include "engine/libraries/LibraryList.h"
 #include "engine/libraries/ScriptBasedLibrary.h"
 #include "engine/machine/VirtualMachine.h"
-#include "engine/scripter/Scripter.h"
 #include "engine/values/ClassRegistry.h"
 #include "engine/values/EngineErrors.h"
 #include "engine/values/NameRules.h"
 #include "engine/values/ScriptValues.h"
+#include "engine/values/ScripterServices.h"
 
 #include <QDir>
 #include <QFile>
@@ -63,12 +63,12 @@ QString ExpandLibraryPathMacro(const QString& entry) {
   return entry;
 }
 
-TvxHostLibraries::TvxHostLibraries(TvxCustomScripter* scripter)
+TvxHostLibraries::TvxHostLibraries(TvxScripterServices* scripter)
     : TComponent(scripter), FScripter(scripter) {}
 
 TvxHostLibraries::~TvxHostLibraries() = default;
 
-TvxHostLibraries& TvxHostLibraries::Of(TvxCustomScripter& scripter) {
+TvxHostLibraries& TvxHostLibraries::Of(TvxScripterServices& scripter) {
   for (int i = 0; i < scripter.ComponentCount(); ++i)
     if (auto* libraries = ObjectAs<TvxHostLibraries>(scripter.Components(i))) return *libraries;
   // Owned by the host component, which frees it with its other components.
@@ -88,7 +88,7 @@ TvxScripterLibrary* TvxHostLibraries::FindLibraryByClass(TClass libraryClass) co
 
 TvxScripterLibrary* TvxHostLibraries::AddLibrary(const TvxLibraryListItem& item, bool isDefault) {
   if (TvxScripterLibrary* existing = FindLibraryByClass(item.LibraryClass)) return existing;
-  FOwned.push_back(item.Create(FScripter));
+  FOwned.push_back(item.Create(FScripter->AsScripter()));
   TvxScripterLibrary* library = FOwned.back().get();
   AddLibraryInstance(library, item.LibraryName, isDefault, true, QString(),
                      [&item, library] { item.Init(*library); });
@@ -216,7 +216,7 @@ TvxScripterLibrary* TvxHostLibraries::LoadLibrary(const QString& libraryName, bo
     if (OnLoadLibrary) {
       library = nullptr;
       bool handled = false;
-      OnLoadLibrary(FScripter, libraryName, isDefault, library, handled);
+      OnLoadLibrary(FScripter->AsScripter(), libraryName, isDefault, library, handled);
       if (handled) return library;
     }
   }

@@ -12,6 +12,7 @@
 namespace zt {
 
 class TvxCustomScripter;
+class TvxScripterServices;
 class TvxScript;
 class TvxVirtualMachine;
 struct TvxLibraryListItem;
@@ -42,11 +43,11 @@ QString ExpandLibraryPathMacro(const QString& entry);
 class TvxHostLibraries : public TComponent {
   ZT_CLASS(TvxHostLibraries, TComponent)
  public:
-  explicit TvxHostLibraries(TvxCustomScripter* scripter);
+  explicit TvxHostLibraries(TvxScripterServices* scripter);
   ~TvxHostLibraries() override;
 
   // The host's libraries, made on first use.
-  static TvxHostLibraries& Of(TvxCustomScripter& scripter);
+  static TvxHostLibraries& Of(TvxScripterServices& scripter);
 
   TScripterLibraryOptions Options;
   TLoadLibraryEvent OnLoadLibrary;
@@ -108,7 +109,7 @@ class TvxHostLibraries : public TComponent {
     TvxScripterLibrary* Library;
     void Return(TvxVirtualMachine* machine);
   };
-  TvxCustomScripter* FScripter;
+  TvxScripterServices* FScripter;
   std::vector<TvxScripterLibrary*> FInstances;
   std::vector<std::unique_ptr<TvxScripterLibrary>> FOwned;
   std::vector<std::unique_ptr<TAccessor>> FAccessors;

@@ -5,8 +5,8 @@
 #include "engine/machine/VirtualMachine.h"
 #include "engine/objects/ScriptBaseObject.h"
 #include "engine/objects/ScriptBasedObject.h"
-#include "engine/scripter/Scripter.h"
 #include "engine/values/ClassRegistry.h"
+#include "engine/values/ScripterServices.h"
 #include "platform/rtl/Exception.h"
 
 #include <algorithm>
@@ -26,7 +26,7 @@ bool IsExposedRoutine(const TvxScriptInfo& info, const TvxRoutineInfo& routine) 
 
 }  // namespace
 
-TvxScriptBasedLibrary::TvxScriptBasedLibrary(TvxCustomScripter* scripter, TvxScript* script,
+TvxScriptBasedLibrary::TvxScriptBasedLibrary(TvxScripterServices* scripter, TvxScript* script,
                                              const QString& name, TClass regClass,
                                              const QString& regClassName)
     : FScripter(scripter),

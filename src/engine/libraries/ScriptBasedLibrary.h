@@ -8,7 +8,7 @@
 namespace zt {
 
 class TvxClass;
-class TvxCustomScripter;
+class TvxScripterServices;
 class TvxMethod;
 class TvxProperty;
 class TvxScript;
@@ -20,11 +20,11 @@ class TvxVirtualMachine;
 class TvxScriptBasedLibrary : public TvxScripterLibrary {
   ZT_CLASS(TvxScriptBasedLibrary, TvxScripterLibrary)
  public:
-  TvxScriptBasedLibrary(TvxCustomScripter* scripter = nullptr, TvxScript* script = nullptr,
+  TvxScriptBasedLibrary(TvxScripterServices* scripter = nullptr, TvxScript* script = nullptr,
                         const QString& name = {}, TClass regClass = nullptr,
                         const QString& regClassName = {});
 
-  TvxCustomScripter* Scripter() const { return FScripter; }
+  TvxScripterServices* Scripter() const { return FScripter; }
   TvxScript* InternalScript() const { return FInternalScript; }
   const QString& Name() const { return FName; }
   TvxClass* NewClass() const { return FNewClass; }
@@ -49,7 +49,7 @@ class TvxScriptBasedLibrary : public TvxScripterLibrary {
   void DefineRoutines();
   void DefineGlobals();
 
-  TvxCustomScripter* FScripter;
+  TvxScripterServices* FScripter;
   TvxScript* FInternalScript;
   QString FName;
   TClass FRegClass;

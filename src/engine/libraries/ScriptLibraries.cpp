@@ -2,8 +2,8 @@
 #include "engine/compiler/Script.h"
 #include "engine/libraries/LibraryResolver.h"
 #include "engine/libraries/ScriptBasedLibrary.h"
-#include "engine/scripter/Scripter.h"
 #include "engine/values/EngineErrors.h"
+#include "engine/values/ScripterServices.h"
 #include "platform/rtl/TMemoryStream.h"
 #include "platform/rtl/TStringList.h"
 
@@ -27,7 +27,7 @@ struct TRegistrationKind {
 
 // A plain unit becomes a library whose routines every unit reaches without qualification; a
 // class or form unit registers its class, whose instances carry the code.
-TRegistrationKind RegistrationKindOf(const TvxScriptInfo& info, TvxCustomScripter& scripter,
+TRegistrationKind RegistrationKindOf(const TvxScriptInfo& info, TvxScripterServices& scripter,
                                      const QString& name) {
   switch (info.Behavior) {
     case sbClass:
@@ -70,7 +70,7 @@ TvxScriptBasedLibrary* TvxScript::SelfRegisterAsLibrary(const QString& name) {
   return SelfRegisterAsLibrary(FScripter, name);
 }
 
-TvxScriptBasedLibrary* TvxScript::SelfRegisterAsLibrary(TvxCustomScripter* scripter,
+TvxScriptBasedLibrary* TvxScript::SelfRegisterAsLibrary(TvxScripterServices* scripter,
                                                         const QString& name) {
   if (!scripter) return nullptr;
   UnitName = name;
@@ -90,7 +90,7 @@ void TvxScript::SelfUnregisterAsLibrary(const QString& name) {
   SelfUnregisterAsLibrary(FScripter, name);
 }
 
-void TvxScript::SelfUnregisterAsLibrary(TvxCustomScripter* scripter, const QString& name) {
+void TvxScript::SelfUnregisterAsLibrary(TvxScripterServices* scripter, const QString& name) {
   auto it = std::find_if(FLibraries.begin(), FLibraries.end(), [&](const auto& library) {
     return library->Scripter() == scripter && (name.isEmpty() || library->Name() == name);
   });
@@ -109,7 +109,7 @@ void TvxScript::SelfUnregisterAsLibrary(TvxCustomScripter* scripter, const QStri
   }
 }
 
-TvxScriptBasedLibrary* TvxScript::IsRegisteredAsLibrary(const TvxCustomScripter* scripter) const {
+TvxScriptBasedLibrary* TvxScript::IsRegisteredAsLibrary(const TvxScripterServices* scripter) const {
   for (const auto& library : FLibraries)
     if (library->Scripter() == scripter) return library.get();
   return nullptr;

@@ -3,11 +3,11 @@
 #include "engine/compiler/Script.h"
 #include "engine/machine/ExternalDispatch.h"
 #include "engine/machine/VirtualMachine.h"
-#include "engine/scripter/Scripter.h"
 #include "engine/values/ClassRegistry.h"
 #include "engine/values/EngineErrors.h"
 #include "engine/values/RecordWrapper.h"
 #include "engine/values/ScriptValues.h"
+#include "engine/values/ScripterServices.h"
 #include "platform/rtl/Exception.h"
 
 #include <algorithm>

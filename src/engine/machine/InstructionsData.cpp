@@ -3,10 +3,10 @@
 // properties, the side stack and array construction.
 #include "engine/compiler/Script.h"
 #include "engine/machine/VirtualMachine.h"
-#include "engine/scripter/Scripter.h"
 #include "engine/values/ClassRegistry.h"
 #include "engine/values/EngineErrors.h"
 #include "engine/values/ScriptValues.h"
+#include "engine/values/ScripterServices.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/VariantArray.h"
 #include "platform/rtl/VariantOps.h"

@@ -4,12 +4,12 @@
 #include "engine/debugger/Breakpoints.h"
 #include "engine/debugger/DebugWatches.h"
 #include "engine/machine/FloatEnvironment.h"
-#include "engine/scripter/Scripter.h"
 #include "engine/values/ClassRegistry.h"
 #include "engine/values/EngineErrors.h"
 #include "engine/values/NameRules.h"
 #include "engine/values/RttiValues.h"
 #include "engine/values/ScriptValues.h"
+#include "engine/values/ScripterServices.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/VariantArray.h"
 
@@ -37,7 +37,8 @@ TvxMachineClass DefaultVirtualMachineClass = &CreatePlainMachine;
 
 TvxVirtualMachine::TvxVirtualMachine(TvxScript* script)
     : FScript(script),
-      FScripter(script ? script->Scripter() : nullptr),
+      FScripter(script ? script->ScripterServices() : nullptr),
+      FCustomScripter(script ? script->Scripter() : nullptr),
       FBreakPoints(std::make_unique<TvxScriptBreakPoints>(this)),
       FDebugWatches(std::make_unique<TvxDebugWatches>(this)) {
   for (Variant& slot : FProcStack) slot = Variant::Null();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/machine/SimplifiedCode.h"
+#include "engine/values/MachineProc.h"
 #include "platform/rtl/NativeStack.h"
 #include "platform/rtl/RttiEvent.h"
 #include "platform/rtl/TObject.h"
@@ -22,6 +23,7 @@ class Exception;
 class TValue;
 class TvxClass;
 class TvxCustomScripter;
+class TvxScripterServices;
 class TvxDebugWatches;
 class TvxScript;
 class TvxScriptBreakPoints;
@@ -126,7 +128,9 @@ class TvxVirtualMachine : public TObject {
 
   // State.
   TvxScript* Script() const { return FScript; }
-  TvxCustomScripter* Scripter() const { return FScripter; }
+  // The host component; the engine's lower folders reach it through ScripterServices().
+  TvxCustomScripter* Scripter() const { return FCustomScripter; }
+  TvxScripterServices* ScripterServices() const { return FScripter; }
   bool Running() const { return FRunning; }
   void SetRunning(bool value);
   bool Paused() const { return FPaused; }
@@ -354,7 +358,8 @@ class TvxVirtualMachine : public TObject {
   void RecordException(const Exception& e, bool always);
 
   TvxScript* FScript;
-  TvxCustomScripter* FScripter;
+  TvxScripterServices* FScripter;
+  TvxCustomScripter* FCustomScripter;
 
   TObject* FCurrentObject = nullptr;
   TvxClass* FCurrentClass = nullptr;
@@ -435,7 +440,6 @@ class TvxVirtualMachine : public TObject {
 };
 
 // Creates the machine of a new unit; the framework installs its own.
-using TvxMachineClass = std::unique_ptr<TvxVirtualMachine> (*)(TvxScript* script);
 extern TvxMachineClass DefaultVirtualMachineClass;
 
 }  // namespace zt

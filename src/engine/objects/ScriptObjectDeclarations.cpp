@@ -3,9 +3,9 @@
 #include "engine/libraries/LibraryResolver.h"
 #include "engine/objects/ScriptBaseObject.h"
 #include "engine/objects/ScriptFormFactory.h"
-#include "engine/scripter/Scripter.h"
 #include "engine/values/ClassRegistry.h"
 #include "engine/values/EngineErrors.h"
+#include "engine/values/ScripterServices.h"
 #include "platform/rtl/TComponent.h"
 #include "platform/rtl/TStringList.h"
 

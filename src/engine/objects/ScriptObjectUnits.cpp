@@ -4,10 +4,10 @@
 #include "engine/debugger/Breakpoints.h"
 #include "engine/machine/VirtualMachine.h"
 #include "engine/objects/ScriptBaseObject.h"
-#include "engine/scripter/Scripter.h"
 #include "engine/values/ClassRegistry.h"
 #include "engine/values/EngineErrors.h"
 #include "engine/values/ScriptValues.h"
+#include "engine/values/ScripterServices.h"
 #include "platform/rtl/TComponent.h"
 #include "platform/rtl/TMemoryStream.h"
 #include "platform/rtl/TStringList.h"
@@ -60,7 +60,7 @@ void CopyCompiledCode(TvxScript& base, TvxScript& copy) {
 
 // Frees the unit when the caller does not take it over.
 struct TUnitGuard {
-  TvxCustomScripter* Scripter;
+  TvxScripterServices* Scripter;
   TvxScript* Unit;
   ~TUnitGuard() {
     if (Unit) Scripter->RemoveScript(Unit);
@@ -80,7 +80,7 @@ TScriptBaseObject::~TScriptBaseObject() {
 
 void TScriptBaseObject::CreateFromScript(TvxVirtualMachine* machine) {
   TvxScript* base = DeclaringUnit(*machine, kObjectWords);
-  TvxCustomScripter* scripter = machine->Scripter();
+  TvxScripterServices* scripter = machine->ScripterServices();
   FRunScript = scripter->AddScript(base->NewUnitOfSameLanguage());
   TvxScript* unit = FRunScript;
   unit->SetSourceCode(base->SourceCode());
@@ -94,7 +94,7 @@ void TScriptBaseObject::CreateFromScript(TvxVirtualMachine* machine) {
 }
 
 TScriptBaseObject* CreateScriptBaseObjectFromScript(TvxVirtualMachine* machine) {
-  TvxCustomScripter* scripter = machine->Scripter();
+  TvxScripterServices* scripter = machine->ScripterServices();
   const TClass cls =
       scripter ? scripter->ScriptBaseObjectClass() : TScriptBaseObject::StaticClass();
   TObject* made = cls && cls->Factory ? cls->Factory(nullptr) : nullptr;
@@ -116,7 +116,7 @@ TScriptBaseObject* CreateScriptBaseObjectFromScript(TvxVirtualMachine* machine) 
 
 TvxScript* TvxVirtualMachine::CreateScriptFormUnit(TObject* form) {
   TvxScript* base = DeclaringUnit(*this, kFormWords);
-  TvxCustomScripter* scripter = FScripter;
+  TvxScripterServices* scripter = FScripter;
   TUnitGuard guard{scripter, scripter->AddScript(base->NewUnitOfSameLanguage())};
   TvxScript* unit = guard.Unit;
   const QString className = base->ScriptInfo()->ScriptClassName;
@@ -136,7 +136,7 @@ TvxScript* TvxVirtualMachine::CreateScriptFormUnit(TObject* form) {
 
 void FreeInstanceUnit(TvxScript* unit) {
   if (!unit) return;
-  if (TvxCustomScripter* scripter = unit->Scripter())
+  if (TvxScripterServices* scripter = unit->ScripterServices())
     scripter->RemoveScript(unit);
   else
     delete unit;

@@ -23,8 +23,8 @@ namespace zt {
 
 ZT_DEFINE_CLASS(TvxCustomScripter, TComponent)
 
-TvxCustomScripter::TvxCustomScripter(TComponent* AOwner)
-    : TComponent(AOwner), FMachineClass(DefaultVirtualMachineClass) {
+TvxCustomScripter::TvxCustomScripter(TComponent* AOwner) : TvxScripterServices(AOwner, this) {
+  FMachineClass = DefaultVirtualMachineClass;
   FScriptFormClass = DefaultScriptFormClass;
   FScriptBaseObjectClass = TScriptBaseObject::StaticClass();
   InitializeScripter();
@@ -95,11 +95,6 @@ void TvxCustomScripter::RemoveScript(TvxScript* script) {
   removed.reset();
 }
 
-TMemoryStream& TvxCustomScripter::PCode() {
-  if (!FPCode) FPCode = std::make_unique<TMemoryStream>();
-  return *FPCode;
-}
-
 bool TvxCustomScripter::PCodeHasData() const {
   if (!FCurrentScript) RaiseInternalError(QStringLiteral("Default script is not available"));
   return FSaveCompiledCode && FCurrentScript->Compiled();
@@ -113,50 +108,6 @@ TvxScript* TvxCustomScripter::ScriptByAddress(std::uintptr_t address) const {
   for (const auto& own : FScripts)
     if (own.get() == script) return script;
   return nullptr;
-}
-
-TvxClass* TvxCustomScripter::GlobalScope() const {
-  return FInternalInstance->vxClass();
-}
-
-TvxClass* TvxCustomScripter::DefineClass(TClass hostClass, const QString& className) {
-  return FClasses->AddHostClass(hostClass, className);
-}
-
-TvxClass* TvxCustomScripter::UsesObject(TObject* object, const QString& name,
-                                        const QString& className) {
-  return FDefaultInstances->Add(object, name, className)->vxClass();
-}
-
-void TvxCustomScripter::AddObject(const QString& name, TObject* object) {
-  GlobalScope()->AddObject(name, object);
-}
-
-void TvxCustomScripter::AddConstant(const QString& name, const Variant& value) {
-  GlobalScope()->AddConstant(name, value);
-}
-
-TvxProperty* TvxCustomScripter::DefineProp(const QString& name, TvxTypeKind dataType,
-                                           TMachineProc getter, TMachineProc setter,
-                                           TClass propertyClass, bool isClassProp, int indexCount) {
-  return GlobalScope()->DefineProp(name, dataType, getter, setter, propertyClass, isClassProp,
-                                   indexCount);
-}
-
-TvxMethod* TvxCustomScripter::DefineMethod(const QString& name, int argCount,
-                                           TvxTypeKind resultDataType, TClass resultClass,
-                                           TMachineProc proc, bool isClassMethod, int defArgCount,
-                                           const QString& parameterHints) {
-  return GlobalScope()->DefineMethod(name, argCount, resultDataType, resultClass, proc,
-                                     isClassMethod, defArgCount, parameterHints);
-}
-
-void TvxCustomScripter::RemoveProperty(const QString& name) {
-  GlobalScope()->RemoveProperty(name);
-}
-
-bool TvxCustomScripter::PropertyExists(const QString& name) const {
-  return GlobalScope()->PropertyByName(name) != nullptr;
 }
 
 namespace {

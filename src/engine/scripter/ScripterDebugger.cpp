@@ -1,4 +1,5 @@
 // The host component's debug commands: each works on the current unit's machine.
+#include "engine/compiler/Script.h"
 #include "engine/debugger/Breakpoints.h"
 #include "engine/machine/VirtualMachine.h"
 #include "engine/scripter/Scripter.h"
@@ -79,6 +80,13 @@ TvxScriptBreakPoints& TvxCustomScripter::BreakPoints() {
 
 void TvxCustomScripter::DoBreakpointStop() {
   if (OnBreakpointStop) OnBreakpointStop(this);
+}
+
+bool TvxCustomScripter::InProcessExecute(const QString& scriptText) {
+  TvxVirtualMachine* machine = FCurrentScript ? FCurrentScript->VirtualMachine() : nullptr;
+  if (!machine) return false;
+  machine->InProcessExecute(scriptText);
+  return true;
 }
 
 }  // namespace zt

@@ -101,4 +101,8 @@ void TvxCustomScripter::TranslateEventSetter(TvxVirtualMachine*, TObject* instan
   }
 }
 
+void TvxCustomScripter::UnbindScriptEvents(TvxScript* script) {
+  if (FEventBroker) FEventBroker->UnbindEvents(script);
+}
+
 }  // namespace zt

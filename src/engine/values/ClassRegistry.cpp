@@ -1,13 +1,12 @@
 #include "engine/values/ClassRegistry.h"
 
-#include "engine/machine/VirtualMachine.h"
-#include "engine/scripter/Scripter.h"
 #include "engine/values/DefaultInstances.h"
 #include "engine/values/EngineErrors.h"
 #include "engine/values/InternalObject.h"
 #include "engine/values/NameRules.h"
 #include "engine/values/ScriptValues.h"
 #include "engine/values/ScripterLibrary.h"
+#include "engine/values/ScripterServices.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Rtti.h"
 
@@ -20,7 +19,7 @@ ZT_DEFINE_CLASS(TvxClass, TObject)
 
 namespace {
 
-QString LibraryUnderRegistration(const TvxCustomScripter* scripter) {
+QString LibraryUnderRegistration(const TvxScripterServices* scripter) {
   return scripter ? scripter->LibraryNameUnderRegistration() : QString();
 }
 
@@ -158,63 +157,6 @@ void TvxProperty::AssignStoredValue(TGenericProc getter, TGenericProc setter,
   for (TvxClass* descendant : FOwner->FDescendants)
     if (TvxProperty* own = descendant->PropertyByName(Name))
       own->AssignStoredValue(getter, setter, value);
-}
-
-template <class T>
-T* TvxProperty::VariableAddress() const {
-  return reinterpret_cast<T*>(static_cast<std::uintptr_t>(Value.AsInt64Unchecked()));
-}
-
-void TvxProperty::GetStoredValue(TvxVirtualMachine* machine) {
-  machine->ReturnOutputArg(Value);
-}
-
-void TvxProperty::GetVariantVariable(TvxVirtualMachine* machine) {
-  machine->ReturnOutputArg(*VariableAddress<Variant>());
-}
-
-void TvxProperty::SetVariantVariable(TvxVirtualMachine* machine) {
-  *VariableAddress<Variant>() = machine->GetInputArg(0);
-}
-
-void TvxProperty::GetDoubleVariable(TvxVirtualMachine* machine) {
-  machine->ReturnOutputArg(Variant(*VariableAddress<double>()));
-}
-
-void TvxProperty::SetDoubleVariable(TvxVirtualMachine* machine) {
-  *VariableAddress<double>() = machine->GetInputArgAsFloat(0);
-}
-
-void TvxProperty::GetSingleVariable(TvxVirtualMachine* machine) {
-  machine->ReturnOutputArg(Variant(static_cast<double>(*VariableAddress<float>())));
-}
-
-void TvxProperty::SetSingleVariable(TvxVirtualMachine* machine) {
-  *VariableAddress<float>() = static_cast<float>(machine->GetInputArgAsFloat(0));
-}
-
-void TvxProperty::GetStringVariable(TvxVirtualMachine* machine) {
-  machine->ReturnOutputArg(Variant(*VariableAddress<QString>()));
-}
-
-void TvxProperty::SetStringVariable(TvxVirtualMachine* machine) {
-  *VariableAddress<QString>() = machine->GetInputArgAsString(0);
-}
-
-void TvxProperty::GetIntegerVariable(TvxVirtualMachine* machine) {
-  machine->ReturnOutputArg(Variant(*VariableAddress<std::int32_t>()));
-}
-
-void TvxProperty::SetIntegerVariable(TvxVirtualMachine* machine) {
-  *VariableAddress<std::int32_t>() = machine->GetInputArgAsInteger(0);
-}
-
-void TvxProperty::GetBooleanVariable(TvxVirtualMachine* machine) {
-  machine->ReturnOutputArg(Variant(*VariableAddress<bool>()));
-}
-
-void TvxProperty::SetBooleanVariable(TvxVirtualMachine* machine) {
-  *VariableAddress<bool>() = machine->GetInputArg(0).AsBoolean();
 }
 
 // ---- methods ----------------------------------------------------------------------------------
@@ -357,7 +299,7 @@ void TvxClass::DetachFromRelatives() {
   }
 }
 
-TvxCustomScripter* TvxClass::Scripter() const {
+TvxScripterServices* TvxClass::Scripter() const {
   return FCollection ? FCollection->Scripter() : nullptr;
 }
 
@@ -395,7 +337,7 @@ TvxClass* TvxClass::CastFromString(const QString& className) {
 }
 
 bool TvxClass::IsDefaultInstance() const {
-  const TvxCustomScripter* scripter = Scripter();
+  const TvxScripterServices* scripter = Scripter();
   if (!scripter) return false;
   const TvxObjects& instances = scripter->DefaultInstances();
   for (int i = 0; i < instances.Count(); ++i)

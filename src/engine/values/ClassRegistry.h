@@ -18,7 +18,7 @@ class TRttiType;
 class TvxClass;
 class TvxClasses;
 class TvxClassRef;
-class TvxCustomScripter;
+class TvxScripterServices;
 class TvxVirtualMachine;
 
 // Kinds of member values; the ordinals equal those of the run-time type kinds of the same names.
@@ -78,9 +78,9 @@ struct TvxDataDef {
 // A property (also: constant, variable, object, field) of a registry entry.
 class TvxProperty {
  public:
-  TvxProperty(TvxClass* owner, TvxCustomScripter* scripter) : Scripter(scripter), FOwner(owner) {}
+  TvxProperty(TvxClass* owner, TvxScripterServices* scripter) : Scripter(scripter), FOwner(owner) {}
 
-  TvxCustomScripter* Scripter;
+  TvxScripterServices* Scripter;
   QString Name;
   TvxTypeKind DataType = TvxTypeKind::tkNone;
   TGenericProc Getter;
@@ -138,9 +138,9 @@ class TvxProperty {
 // A method (or global routine) of a registry entry.
 class TvxMethod {
  public:
-  TvxMethod(TvxClass* owner, TvxCustomScripter* scripter) : Scripter(scripter), FOwner(owner) {}
+  TvxMethod(TvxClass* owner, TvxScripterServices* scripter) : Scripter(scripter), FOwner(owner) {}
 
-  TvxCustomScripter* Scripter;
+  TvxScripterServices* Scripter;
   QString Name;
   TGenericProc Proc;
   TvxTypeKind ResultDataType = TvxTypeKind::tkNone;
@@ -229,7 +229,7 @@ class TvxClass : public TObject {
   QString LibContext;
 
   TvxClasses* Collection() const { return FCollection; }
-  TvxCustomScripter* Scripter() const;
+  TvxScripterServices* Scripter() const;
   int Index() const;
   bool IsImplicit() const { return FImplicitClassRef != nullptr; }
   // The global scope of a host component or unit (its host class descends from TvxInternalObject).
@@ -355,12 +355,12 @@ class TvxClassRef {
 // The class registry of one host component. Entries are searched from the first to the last.
 class TvxClasses {
  public:
-  explicit TvxClasses(TvxCustomScripter* scripter) : FScripter(scripter) {}
+  explicit TvxClasses(TvxScripterServices* scripter) : FScripter(scripter) {}
   TvxClasses(const TvxClasses&) = delete;
   TvxClasses& operator=(const TvxClasses&) = delete;
   ~TvxClasses();
 
-  TvxCustomScripter* Scripter() const { return FScripter; }
+  TvxScripterServices* Scripter() const { return FScripter; }
   int Count() const { return static_cast<int>(FItems.size()); }
   TvxClass* Items(int index) const { return FItems.at(static_cast<std::size_t>(index)).get(); }
   TvxClass* operator[](int index) const { return Items(index); }
@@ -395,7 +395,7 @@ class TvxClasses {
     TvxClasses& Classes;
   };
 
-  TvxCustomScripter* FScripter;
+  TvxScripterServices* FScripter;
   int FRegLevel = 0;
   std::vector<std::unique_ptr<TvxClass>> FItems;
 

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <memory>
+
 namespace zt {
 
+class TvxScript;
 class TvxVirtualMachine;
 
 // A host routine that scripts call: a code address and the receiver it runs on, like a method
@@ -40,5 +43,8 @@ struct TMachineProc {
 
 // The stored form of the same pointer; registration operations named Add... take this type.
 using TGenericProc = TMachineProc;
+
+// Makes the machine of a unit; a host component picks the machine class its units run on.
+using TvxMachineClass = std::unique_ptr<TvxVirtualMachine> (*)(TvxScript* script);
 
 }  // namespace zt

@@ -1,15 +1,12 @@
-// Host classes and records defined from run-time type information, and the generic routines
-// that carry a script's call to such a member: argument conversion, overload choice by argument
-// count, invocation, results and var arguments written back.
-#include "engine/compiler/Script.h"
-#include "engine/machine/VirtualMachine.h"
-#include "engine/scripter/Scripter.h"
+// Host classes and records defined from run-time type information. The routines installed for
+// their members run on the machine's argument protocol and live with it (machine/RttiCalls.cpp).
 #include "engine/values/ClassRegistry.h"
 #include "engine/values/EngineErrors.h"
 #include "engine/values/NameRules.h"
 #include "engine/values/RecordWrapper.h"
 #include "engine/values/RttiValues.h"
 #include "engine/values/ScriptValues.h"
+#include "engine/values/ScripterServices.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Rtti.h"
 #include "platform/rtl/TComponent.h"
@@ -59,59 +56,8 @@ TvxProperty* TvxClass::AddPublishedProperty(const TRttiProperty* info) {
 
 namespace {
 
-// Event properties hold method pointers, which have no script value: with event support on, the
-// host component's translators read them as routine names and bind routines written to them.
-Variant TranslatedEventValue(TvxCustomScripter* scripter, TvxVirtualMachine* machine,
-                             TObject* instance, const TRttiProperty* info) {
-  Variant value = Variant::Null();
-  if (scripter && scripter->OnTranslateMethodGetter &&
-      info->Visibility() == TMemberVisibility::mvPublished)
-    scripter->OnTranslateMethodGetter(machine, instance, info, value);
-  return value;
-}
-
-void TranslateEventWrite(TvxCustomScripter* scripter, TvxVirtualMachine* machine, TObject* instance,
-                         const TRttiProperty* info) {
-  if (scripter && scripter->OnTranslateMethodSetter &&
-      info->Visibility() == TMemberVisibility::mvPublished)
-    scripter->OnTranslateMethodSetter(machine, instance, info, machine->GetInputArg(0));
-}
-
-}  // namespace
-
-void TvxProperty::GetPublishedValue(TvxVirtualMachine* machine) {
-  const auto* info = static_cast<const TRttiProperty*>(PropInfo);
-  if (!machine->CurrentObject()) {
-    machine->ReturnOutputArg(Variant::Null());
-    return;
-  }
-  if (DataType == TvxTypeKind::tkMethod) {
-    machine->ReturnOutputArg(
-        TranslatedEventValue(Scripter, machine, machine->CurrentObject(), info));
-    return;
-  }
-  machine->ReturnOutputArgValue(info->GetValue(machine->CurrentObject()));
-}
-
-void TvxProperty::SetPublishedValue(TvxVirtualMachine* machine) {
-  const auto* info = static_cast<const TRttiProperty*>(PropInfo);
-  if (!machine->CurrentObject()) return;
-  if (DataType == TvxTypeKind::tkMethod) {
-    TranslateEventWrite(Scripter, machine, machine->CurrentObject(), info);
-    return;
-  }
-  const Variant value = machine->GetInputArg(0);
-  if (DataType == TvxTypeKind::tkInteger || DataType == TvxTypeKind::tkChar ||
-      DataType == TvxTypeKind::tkWChar)
-    info->SetValue(machine->CurrentObject(),
-                   TValue(VariantToIntegerLenient(value)).Cast(info->PropertyType()));
-  else
-    info->SetValue(machine->CurrentObject(), ScrPrepareValue(info->PropertyType(), value));
-}
-
-namespace {
-
-void AddPublishedProperties(TvxClass& entry, TClass hostClass, const TvxCustomScripter* scripter) {
+void AddPublishedProperties(TvxClass& entry, TClass hostClass,
+                            const TvxScripterServices* scripter) {
   const TRttiInstanceType* type = RttiTypeOf(hostClass);
   if (!type) return;
   std::vector<const TRttiProperty*> published = type->GetPublishedProperties();
@@ -131,7 +77,7 @@ void AddPublishedProperties(TvxClass& entry, TClass hostClass, const TvxCustomSc
 // defined from type information takes the inherited published properties it still lacks itself,
 // so that Name and Tag of every component stay readable.
 void AddInheritedPublishedProperties(TvxClass& entry, TClass hostClass,
-                                     const TvxCustomScripter* scripter) {
+                                     const TvxScripterServices* scripter) {
   const TRttiInstanceType* type = RttiTypeOf(hostClass);
   if (!type) return;
   for (const TRttiProperty* info : type->GetPublishedProperties()) {
@@ -176,7 +122,7 @@ void TvxClasses::DefineTypeOf(const TRttiType* type, const TDefineClassOptions& 
 
 namespace {
 
-void DefineRecordsOf(TvxCustomScripter* scripter, const TRttiType* type) {
+void DefineRecordsOf(TvxScripterServices* scripter, const TRttiType* type) {
   if (!scripter || !type) return;
   if (const TRttiRecordType* record = type->AsRecord()) {
     scripter->DefineRecordByRTTI(record);
@@ -238,10 +184,11 @@ TvxClass* TvxClasses::DefineClass(TClass hostClass, const TDefineClassOptions& o
   }
   const TRttiInstanceType* type = RttiTypeOf(hostClass);
   if (!type) return entry;
-  TvxCustomScripter* scripter = FScripter;
+  TvxScripterServices* scripter = FScripter;
   const bool include = options.Redefine == TRedefineOption::roInclude;
   const TMachineProc invoke =
-      scripter ? TMachineProc::Of<&TvxCustomScripter::InvokeRttiMethod>(scripter) : TMachineProc();
+      scripter ? TMachineProc::Of<&TvxScripterServices::InvokeRttiMethod>(scripter)
+               : TMachineProc();
 
   bool constructorDefined = false;
   for (const TRttiMethod* info : type->GetDeclaredMethods()) {
@@ -285,10 +232,10 @@ TvxClass* TvxClasses::DefineClass(TClass hostClass, const TDefineClassOptions& o
       TvxProperty* property =
           entry->DefineProp(info->Name(), ScrTypeKind(info->PropertyType()),
                             info->IsReadable() && scripter
-                                ? TMachineProc::Of<&TvxCustomScripter::GetRttiProperty>(scripter)
+                                ? TMachineProc::Of<&TvxScripterServices::GetRttiProperty>(scripter)
                                 : TMachineProc(),
                             info->IsWritable() && scripter
-                                ? TMachineProc::Of<&TvxCustomScripter::SetRttiProperty>(scripter)
+                                ? TMachineProc::Of<&TvxScripterServices::SetRttiProperty>(scripter)
                                 : TMachineProc(),
                             ClassOfRttiType(info->PropertyType()));
       if (property) {
@@ -306,10 +253,10 @@ TvxClass* TvxClasses::DefineClass(TClass hostClass, const TDefineClassOptions& o
       TvxProperty* property = entry->DefineProp(
           info->Name(), ScrTypeKind(info->PropertyType()),
           info->IsReadable() && scripter
-              ? TMachineProc::Of<&TvxCustomScripter::GetRttiIndexedProperty>(scripter)
+              ? TMachineProc::Of<&TvxScripterServices::GetRttiIndexedProperty>(scripter)
               : TMachineProc(),
           info->IsWritable() && scripter
-              ? TMachineProc::Of<&TvxCustomScripter::SetRttiIndexedProperty>(scripter)
+              ? TMachineProc::Of<&TvxScripterServices::SetRttiIndexedProperty>(scripter)
               : TMachineProc(),
           ClassOfRttiType(info->PropertyType()), false, info->IndexCount());
       if (property) {
@@ -326,8 +273,10 @@ TvxClass* TvxClasses::DefineClass(TClass hostClass, const TDefineClassOptions& o
     if (!(include && entry->PropertyByName(info->Name()))) {
       TvxProperty* property = entry->DefineProp(
           info->Name(), ScrTypeKind(info->FieldType()),
-          scripter ? TMachineProc::Of<&TvxCustomScripter::GetRttiField>(scripter) : TMachineProc(),
-          scripter ? TMachineProc::Of<&TvxCustomScripter::SetRttiField>(scripter) : TMachineProc(),
+          scripter ? TMachineProc::Of<&TvxScripterServices::GetRttiField>(scripter)
+                   : TMachineProc(),
+          scripter ? TMachineProc::Of<&TvxScripterServices::SetRttiField>(scripter)
+                   : TMachineProc(),
           ClassOfRttiType(info->FieldType()));
       if (property) {
         property->FPropertyClassName = RecordNameOfRttiType(info->FieldType());
@@ -342,9 +291,9 @@ TvxClass* TvxClasses::DefineClass(TClass hostClass, const TDefineClassOptions& o
 
 // ---- host component: definitions ----------------------------------------------------------------
 
-TvxClass* TvxCustomScripter::DefineClassByRTTI(TClass hostClass, const QString& className,
-                                               TMemberVisibilitySet visibilityFilter,
-                                               bool recursive, TRedefineOption redefine) {
+TvxClass* TvxScripterServices::DefineClassByRTTI(TClass hostClass, const QString& className,
+                                                 TMemberVisibilitySet visibilityFilter,
+                                                 bool recursive, TRedefineOption redefine) {
   TDefineClassOptions options;
   options.VisibilityFilter = visibilityFilter;
   options.Recursive = recursive;
@@ -352,22 +301,23 @@ TvxClass* TvxCustomScripter::DefineClassByRTTI(TClass hostClass, const QString& 
   return FClasses->DefineClass(hostClass, options, className);
 }
 
-TvxClass* TvxCustomScripter::DefineRecord(const TRttiRecordType* type, const QString& recordName) {
+TvxClass* TvxScripterServices::DefineRecord(const TRttiRecordType* type,
+                                            const QString& recordName) {
   TvxClass* entry = FClasses->DefineRecordClass(type, recordName);
   entry->DefineMethod(QStringLiteral("Create"), 0, TvxTypeKind::tkClass, nullptr,
-                      TMachineProc::Of<&TvxCustomScripter::CreateRecord>(this), true, 0);
+                      TMachineProc::Of<&TvxScripterServices::CreateRecord>(this), true, 0);
   entry->DefineMethod(QStringLiteral("Free"), 0, TvxTypeKind::tkNone, nullptr,
-                      TMachineProc::Of<&TvxCustomScripter::FreeRecord>(this), false, 0);
+                      TMachineProc::Of<&TvxScripterServices::FreeRecord>(this), false, 0);
   return entry;
 }
 
-TvxClass* TvxCustomScripter::DefineRecordByRTTI(const TRttiRecordType* type) {
+TvxClass* TvxScripterServices::DefineRecordByRTTI(const TRttiRecordType* type) {
   TvxClass* entry = DefineRecord(type);
   for (const TRttiField* field : type->GetDeclaredFields()) {
     TvxProperty* property =
         entry->DefineProp(field->Name(), ScrTypeKind(field->FieldType()),
-                          TMachineProc::Of<&TvxCustomScripter::GetRecordField>(this),
-                          TMachineProc::Of<&TvxCustomScripter::SetRecordField>(this),
+                          TMachineProc::Of<&TvxScripterServices::GetRecordField>(this),
+                          TMachineProc::Of<&TvxScripterServices::SetRecordField>(this),
                           ClassOfRttiType(field->FieldType()));
     if (property) {
       property->FPropertyClassName = RecordNameOfRttiType(field->FieldType());
@@ -380,7 +330,7 @@ TvxClass* TvxCustomScripter::DefineRecordByRTTI(const TRttiRecordType* type) {
         info->Name(), info->ParameterCount(),
         info->IsConstructor() ? TvxTypeKind::tkClass : ScrTypeKind(info->ReturnType()),
         ClassOfRttiType(info->ReturnType()),
-        TMachineProc::Of<&TvxCustomScripter::InvokeRecordMethod>(this),
+        TMachineProc::Of<&TvxScripterServices::InvokeRecordMethod>(this),
         info->IsClassMethod() || info->IsConstructor(), 0);
     method->FResultClassName = RecordNameOfRttiType(info->ReturnType());
     method->ResultType = info->ReturnType();
@@ -389,15 +339,15 @@ TvxClass* TvxCustomScripter::DefineRecordByRTTI(const TRttiRecordType* type) {
   return entry;
 }
 
-void TvxCustomScripter::AddComponent(TComponent* component) {
+void TvxScripterServices::AddComponent(TComponent* component) {
   GlobalScope()->AddNativeObjectProp(component->Name(), component);
 }
 
-void TvxCustomScripter::AddComponents(TComponent* owner) {
+void TvxScripterServices::AddComponents(TComponent* owner) {
   for (int i = 0; i < owner->ComponentCount(); ++i) AddComponent(owner->Components(i));
 }
 
-TvxClass* TvxCustomScripter::DefineFormClass(TComponent* form, const QString& formClassName) {
+TvxClass* TvxScripterServices::DefineFormClass(TComponent* form, const QString& formClassName) {
   TvxClass* entry = DefineClass(form->ClassType(), formClassName);
   for (int i = 0; i < form->ComponentCount(); ++i) {
     TComponent* owned = form->Components(i);
@@ -409,239 +359,23 @@ TvxClass* TvxCustomScripter::DefineFormClass(TComponent* form, const QString& fo
   return entry;
 }
 
-void TvxCustomScripter::AddForm(TComponent* form, const QString& formClassName) {
+void TvxScripterServices::AddForm(TComponent* form, const QString& formClassName) {
   if (form->Name().isEmpty())
     RaiseDefinitionError(QStringLiteral("Cannot add form without a name"));
   AddComponent(form);
   DefineFormClass(form, formClassName);
 }
 
-void TvxCustomScripter::AddDataModule(TComponent* dataModule, const QString& dataModuleClassName) {
+void TvxScripterServices::AddDataModule(TComponent* dataModule,
+                                        const QString& dataModuleClassName) {
   if (dataModule->Name().isEmpty())
     RaiseDefinitionError(QStringLiteral("Cannot add data module without a name"));
   AddComponent(dataModule);
   DefineFormClass(dataModule, dataModuleClassName);
 }
 
-void TvxProperty::GetOwnedComponent(TvxVirtualMachine* machine) {
-  auto* owner = ObjectAs<TComponent>(machine->CurrentObject());
-  machine->ReturnOutputArg(ObjectToVariant(owner ? owner->FindComponent(Name) : nullptr));
-}
-
-void TvxCustomScripter::AddEnumeration(const TRttiType* type) {
+void TvxScripterServices::AddEnumeration(const TRttiType* type) {
   GlobalScope()->AddEnumeration(type);
-}
-
-// ---- installed routines -------------------------------------------------------------------------
-
-namespace {
-
-const TRttiMethod* ChooseOverload(const std::vector<const TRttiMethod*>& candidates, int count) {
-  for (const TRttiMethod* candidate : candidates)
-    if (candidate->ParameterCount() == count) return candidate;
-  return nullptr;
-}
-
-std::vector<TValue> PrepareArguments(TvxVirtualMachine* machine, const TRttiMethod& method) {
-  std::vector<TValue> args;
-  const auto& parameters = method.GetParameters();
-  for (std::size_t i = 0; i < parameters.size(); ++i)
-    args.push_back(
-        ScrPrepareValue(parameters[i].ParamType(), machine->GetInputArg(static_cast<int>(i))));
-  return args;
-}
-
-void FinishCall(TvxVirtualMachine* machine, const TRttiMethod& method,
-                const std::vector<TValue>& args, const TValue& result) {
-  if (ScrTypeKind(method.ReturnType()) != TvxTypeKind::tkNone || method.IsConstructor())
-    machine->ReturnOutputArgValue(result);
-  const auto& parameters = method.GetParameters();
-  for (std::size_t i = 0; i < parameters.size(); ++i)
-    if (parameters[i].IsByRef()) machine->SetInputArgValue(static_cast<int>(i), args[i]);
-}
-
-QString MemberNameOf(TvxVirtualMachine* machine) {
-  const QString method = machine->CurrentMethodName();
-  return method.isEmpty() ? machine->CurrentPropertyName() : method;
-}
-
-TObject* RequireObject(TvxVirtualMachine* machine, const QString& member) {
-  TObject* object = machine->CurrentObject();
-  if (!object)
-    machine->RuntimeError(
-        QStringLiteral("Object or Record required to access property: '%1'").arg(member));
-  return object;
-}
-
-const TRttiInstanceType* TypeOfObject(TvxVirtualMachine* machine, TObject* object) {
-  const TRttiInstanceType* type = RttiTypeOf(object->ClassType());
-  if (!type)
-    machine->RuntimeError(
-        QStringLiteral("No type information for class '%1'").arg(object->ClassName()));
-  return type;
-}
-
-[[noreturn]] void RaiseUnknownMember(TvxVirtualMachine* machine, TObject* object,
-                                     const QString& member) {
-  machine->RuntimeError(
-      QStringLiteral("Unknown member '%1' of class '%2'").arg(member, object->ClassName()));
-}
-
-}  // namespace
-
-void TvxCustomScripter::InvokeRttiMethod(TvxVirtualMachine* machine) {
-  TObject* object = machine->CurrentObject();
-  TvxClass* current = machine->CurrentClass();
-  TClass hostClass = object ? object->ClassType() : current ? current->ClassRef : nullptr;
-  const TRttiInstanceType* type = hostClass ? RttiTypeOf(hostClass) : nullptr;
-  if (!type) return;
-  const TRttiMethod* method =
-      ChooseOverload(type->GetMethods(MemberNameOf(machine)), machine->InputArgCount());
-  if (!method) return;
-  std::vector<TValue> args = PrepareArguments(machine, *method);
-  TValue result;
-  if (method->IsClassMethod() || method->IsConstructor())
-    result = method->Invoke(hostClass, args);
-  else
-    result = method->Invoke(RequireObject(machine, method->Name()), args);
-  FinishCall(machine, *method, args, result);
-}
-
-void TvxCustomScripter::GetRttiProperty(TvxVirtualMachine* machine) {
-  const QString name = machine->CurrentPropertyName();
-  TObject* object = RequireObject(machine, name);
-  const TRttiProperty* property = TypeOfObject(machine, object)->GetProperty(name);
-  if (!property) RaiseUnknownMember(machine, object, name);
-  if (property->PropertyType()->TypeKind() == TTypeKind::tkMethod) {
-    machine->ReturnOutputArg(TranslatedEventValue(this, machine, object, property));
-    return;
-  }
-  machine->ReturnOutputArgValue(property->GetValue(object));
-}
-
-void TvxCustomScripter::SetRttiProperty(TvxVirtualMachine* machine) {
-  const QString name = machine->CurrentPropertyName();
-  TObject* object = RequireObject(machine, name);
-  const TRttiProperty* property = TypeOfObject(machine, object)->GetProperty(name);
-  if (!property) RaiseUnknownMember(machine, object, name);
-  if (property->PropertyType()->TypeKind() == TTypeKind::tkMethod)
-    return TranslateEventWrite(this, machine, object, property);
-  property->SetValue(object, ScrPrepareValue(property->PropertyType(), machine->GetInputArg(0)));
-}
-
-namespace {
-
-std::vector<TValue> PrepareIndexes(TvxVirtualMachine* machine, const TRttiMethod& accessor,
-                                   std::size_t count) {
-  std::vector<TValue> indexes;
-  const auto& parameters = accessor.GetParameters();
-  for (std::size_t i = 0; i < count && i < parameters.size(); ++i)
-    indexes.push_back(
-        ScrPrepareValue(parameters[i].ParamType(), machine->GetArrayIndex(static_cast<int>(i))));
-  return indexes;
-}
-
-}  // namespace
-
-void TvxCustomScripter::GetRttiIndexedProperty(TvxVirtualMachine* machine) {
-  const QString name = machine->CurrentPropertyName();
-  TObject* object = RequireObject(machine, name);
-  const TRttiIndexedProperty* property = TypeOfObject(machine, object)->GetIndexedProperty(name);
-  if (!property) RaiseUnknownMember(machine, object, name);
-  if (property->PropertyType()->TypeKind() == TTypeKind::tkMethod) {
-    machine->ReturnOutputArg(Variant::Null());
-    return;
-  }
-  if (!property->ReadMethod())
-    machine->Script()->RuntimeError(
-        QStringLiteral("Could not find getter or setter for indexed property."));
-  const std::vector<TValue> indexes = PrepareIndexes(
-      machine, *property->ReadMethod(), property->ReadMethod()->GetParameters().size());
-  machine->ReturnOutputArgValue(property->GetValue(object, indexes));
-}
-
-void TvxCustomScripter::SetRttiIndexedProperty(TvxVirtualMachine* machine) {
-  const QString name = machine->CurrentPropertyName();
-  TObject* object = RequireObject(machine, name);
-  const TRttiIndexedProperty* property = TypeOfObject(machine, object)->GetIndexedProperty(name);
-  if (!property) RaiseUnknownMember(machine, object, name);
-  if (property->PropertyType()->TypeKind() == TTypeKind::tkMethod) return;
-  if (!property->WriteMethod())
-    machine->Script()->RuntimeError(
-        QStringLiteral("Could not find getter or setter for indexed property."));
-  const std::size_t count = property->WriteMethod()->GetParameters().size();
-  const std::vector<TValue> indexes =
-      PrepareIndexes(machine, *property->WriteMethod(), count > 0 ? count - 1 : 0);
-  property->SetValue(object, indexes,
-                     ScrPrepareValue(property->PropertyType(), machine->GetInputArg(0)));
-}
-
-void TvxCustomScripter::GetRttiField(TvxVirtualMachine* machine) {
-  const QString name = machine->CurrentPropertyName();
-  TObject* object = RequireObject(machine, name);
-  const TRttiField* field = TypeOfObject(machine, object)->GetField(name);
-  if (!field) RaiseUnknownMember(machine, object, name);
-  machine->ReturnOutputArgValue(field->GetValue(object));
-}
-
-void TvxCustomScripter::SetRttiField(TvxVirtualMachine* machine) {
-  const QString name = machine->CurrentPropertyName();
-  TObject* object = RequireObject(machine, name);
-  const TRttiField* field = TypeOfObject(machine, object)->GetField(name);
-  if (!field) RaiseUnknownMember(machine, object, name);
-  field->SetValue(object, ScrPrepareValue(field->FieldType(), machine->GetInputArg(0)));
-}
-
-void TvxCustomScripter::CreateRecord(TvxVirtualMachine* machine) {
-  TvxClass* entry = machine->CurrentClass();
-  const auto* type = entry ? static_cast<const TRttiRecordType*>(entry->FRecordRef) : nullptr;
-  if (!type)
-    machine->RuntimeError(QStringLiteral("Cannot execute record method. No type info available."));
-  machine->ReturnOutputArgValue(type->CreateValue());
-}
-
-void TvxCustomScripter::FreeRecord(TvxVirtualMachine* machine) {
-  if (auto* wrapper = ObjectAs<TGenericRecordWrapper>(machine->CurrentObject()))
-    FRecordWrappers.Free(wrapper);
-}
-
-void TvxCustomScripter::GetRecordField(TvxVirtualMachine* machine) {
-  auto* wrapper = ObjectAs<TGenericRecordWrapper>(machine->CurrentObject());
-  if (!wrapper) return;
-  machine->ReturnOutputArgValue(wrapper->FieldByName(machine->CurrentPropertyName()));
-}
-
-void TvxCustomScripter::SetRecordField(TvxVirtualMachine* machine) {
-  auto* wrapper = ObjectAs<TGenericRecordWrapper>(machine->CurrentObject());
-  if (!wrapper || !wrapper->RecordType()) return;
-  const QString name = machine->CurrentPropertyName();
-  const TRttiField* field = wrapper->RecordType()->GetField(name);
-  if (!field) return;
-  wrapper->RecordValue().SetField(name,
-                                  ScrPrepareValue(field->FieldType(), machine->GetInputArg(0)));
-}
-
-void TvxCustomScripter::InvokeRecordMethod(TvxVirtualMachine* machine) {
-  auto* wrapper = ObjectAs<TGenericRecordWrapper>(machine->CurrentObject());
-  const TRttiRecordType* type = nullptr;
-  if (wrapper) {
-    type = wrapper->RecordType();
-  } else if (TvxClass* entry = machine->CurrentClass()) {
-    type = static_cast<const TRttiRecordType*>(entry->FRecordRef);
-  }
-  if (!type)
-    machine->Script()->RuntimeError(
-        QStringLiteral("Cannot execute record method. No type info available."));
-  const TRttiMethod* method =
-      ChooseOverload(type->GetMethods(MemberNameOf(machine)), machine->InputArgCount());
-  if (!method) return;
-  std::vector<TValue> args = PrepareArguments(machine, *method);
-  const bool onRecord = !(method->IsClassMethod() || method->IsConstructor());
-  if (onRecord && !wrapper)
-    machine->Script()->RuntimeError(
-        QStringLiteral("Cannot execute record method. No type info available."));
-  const TValue result = method->InvokeOnRecord(onRecord ? wrapper->Rec() : nullptr, args);
-  FinishCall(machine, *method, args, result);
 }
 
 }  // namespace zt

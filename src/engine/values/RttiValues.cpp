@@ -1,9 +1,9 @@
 #include "engine/values/RttiValues.h"
 
-#include "engine/scripter/Scripter.h"
 #include "engine/values/ClassRegistry.h"
 #include "engine/values/RecordWrapper.h"
 #include "engine/values/ScriptValues.h"
+#include "engine/values/ScripterServices.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Rtti.h"
 #include "platform/rtl/VariantArray.h"
@@ -164,7 +164,7 @@ Variant OwnKind(const TValue& value) {
 
 }  // namespace
 
-Variant ScriptResultOf(const TValue& value, TvxCustomScripter* scripter) {
+Variant ScriptResultOf(const TValue& value, TvxScripterServices* scripter) {
   if (value.IsEmpty()) return ObjectToVariant(nullptr);
   if (value.IsRecord()) {
     auto wrapper = std::make_unique<TGenericRecordWrapper>(value);

@@ -10,7 +10,7 @@
 namespace zt {
 
 class TRttiType;
-class TvxCustomScripter;
+class TvxScripterServices;
 
 // The script kind of a run-time type: the kind of the same ordinal, except that records count
 // as classes (scripts treat them as objects); class references, pointers and procedures are
@@ -28,7 +28,7 @@ TValue ScrPrepareValue(const TRttiType* type, const Variant& value);
 // A host value as scripts receive it as a result: records in a new wrapper that `scripter`
 // owns, objects (and Empty) as references, Booleans as Booleans, other ordinals as Int64, sets
 // as their 32-bit mask, everything else by its own kind.
-Variant ScriptResultOf(const TValue& value, TvxCustomScripter* scripter);
+Variant ScriptResultOf(const TValue& value, TvxScripterServices* scripter);
 // A host value written back into a var argument: objects (and Empty) as references, a 32-bit
 // Integer as Integer, other ordinals as Int64, everything else by its own kind.
 Variant ScriptArgumentOf(const TValue& value);

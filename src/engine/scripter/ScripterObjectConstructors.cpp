@@ -13,11 +13,6 @@
 
 namespace zt {
 
-TClass DefaultScriptFormClass = nullptr;
-TScriptFormFactory* DefaultScriptFormFactory = nullptr;
-
-ZT_DEFINE_CLASS(TScriptFormFactory, TObject)
-
 void TvxCustomScripter::RegisterScriptObjectConstructors() {
   DefineClass(TScriptBaseObject::StaticClass())
       ->DefineMethod(QStringLiteral("Create"), 0, TvxTypeKind::tkClass,
