@@ -8,7 +8,7 @@ endif()
 # The engine core's concern folders under src/engine (and tests/engine), from the lowest layer up;
 # a file includes only headers of its own or a lower folder (the engine_layers test checks it, with
 # engine/fmx, a library of its own, above them all). They build as one library.
-set(ZT_ENGINE_CORE_FOLDERS parser values machine compiler codestream external libraries events objects
+set(ZT_ENGINE_CORE_FOLDERS parser values machine compiler codestream objects libraries external events
     debugger scripter)
 
 # Compiles sources in batches: each generated file includes up to ZT_UNITY_BATCH_SIZE sources by

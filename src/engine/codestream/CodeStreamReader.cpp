@@ -2,8 +2,6 @@
 #include "engine/codestream/CodeStreamSymbols.h"
 #include "engine/compiler/Script.h"
 #include "engine/compiler/UsedUnits.h"
-#include "engine/external/ExternalRoutine.h"
-#include "engine/libraries/LibraryResolver.h"
 #include "engine/machine/VirtualMachine.h"
 #include "engine/values/ClassRegistry.h"
 #include "engine/values/EngineErrors.h"
@@ -169,8 +167,7 @@ void LoadInto(TvxScript& script, TStream& stream) {
   target.LinkRoutineDeclarations(script.Code());
   if (scripter)
     for (const TvxUsedUnit& unit : usedUnits) script.LoadLibrary(unit.UnitName, unit.IsDefault);
-  for (int i = 0; i < target.Routines().Count(); ++i)
-    if (!target.Routines()[i]->ExternalDll.isEmpty()) PrepareExternalClass(*target.Routines()[i]);
+  script.PrepareExternalRoutines();
 }
 
 }  // namespace

@@ -3,8 +3,6 @@
 #include "engine/compiler/Refactor.h"
 #include "engine/compiler/UsedUnits.h"
 #include "engine/debugger/Breakpoints.h"
-#include "engine/external/ExternalRoutine.h"
-#include "engine/libraries/ScriptBasedLibrary.h"
 #include "engine/machine/VirtualMachine.h"
 #include "engine/parser/Parser.h"
 #include "engine/values/EngineErrors.h"
@@ -31,9 +29,8 @@ TvxScript::~TvxScript() {
   // Events bound to the unit's routines must not outlive it, nor the host's "_DLL_" methods
   // of its external declarations.
   UnbindEvents();
-  UnbindExternalRoutines(*this);
-  for (const auto& library : FLibraries) library->UnitGoing = true;
-  UnregisterAllLibraries();
+  UnbindExternalRoutines();
+  ReleaseLibraries();
   FBreaks.reset();
   if (OnDestroy) OnDestroy(this);
   ReleaseInstanceLinks();

@@ -189,6 +189,11 @@ class TvxScript : public TObject {
   void SelfUnregisterAsLibrary(TvxScripterServices* scripter, const QString& name);
   void SelfUnregisterAsLibrary(const QString& name);
   TvxScriptBasedLibrary* IsRegisteredAsLibrary(const TvxScripterServices* scripter) const;
+  // External routines (ExternalRoutine.cpp): binds the unit's external declarations as methods
+  // of the host's "_DLL_" library (after its code was loaded), and removes them (when the unit is
+  // cleared or destroyed).
+  void PrepareExternalRoutines();
+  void UnbindExternalRoutines();
   // A uses entry of this unit; in a silent compile a name nothing resolves gives nil.
   TvxScripterLibrary* LoadLibrary(const QString& name, bool isDefault);
   // The file a library unit was loaded from; empty otherwise.
@@ -276,8 +281,15 @@ class TvxScript : public TObject {
   bool FClearingScript = false;
   bool FRollbackSourceCode = false;
   void UnregisterAllLibraries();
+  // The unit goes: its registrations are dropped without clearing the units that use them.
+  void ReleaseLibraries();
   void CompileOrReload();
-  std::vector<std::unique_ptr<TvxScriptBasedLibrary>> FLibraries;
+  // Registrations are freed where library units are known (ScriptLibraries.cpp), so that the
+  // unit's own code needs no library header.
+  struct TLibraryRegistrationDeleter {
+    void operator()(TvxScriptBasedLibrary* library) const;
+  };
+  std::vector<std::unique_ptr<TvxScriptBasedLibrary, TLibraryRegistrationDeleter>> FLibraries;
   std::unique_ptr<TMemoryStream> FCodeStream;
 };
 

@@ -2,8 +2,6 @@
 #include "engine/compiler/Script.h"
 #include "engine/compiler/UsedUnits.h"
 #include "engine/debugger/Breakpoints.h"
-#include "engine/events/EventBroker.h"
-#include "engine/external/ExternalRoutine.h"
 #include "engine/machine/VirtualMachine.h"
 #include "engine/parser/Parser.h"
 #include "engine/values/EngineErrors.h"
@@ -63,7 +61,7 @@ void TvxScript::Clear() {
   // A recompile keeps the unit's event bindings: they name routines, which come back; so does an
   // edit of the source through the refactor object.
   if (!FCompiling && FRefactoring == 0) UnbindEvents();
-  UnbindExternalRoutines(*this);
+  UnbindExternalRoutines();
   UnregisterAllLibraries();
   UndefineScriptForm();
   UndefineScriptClass();

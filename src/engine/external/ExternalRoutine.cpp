@@ -496,10 +496,10 @@ void PrepareExternalClass(TvxRoutineInfo& routine) {
   library->Bind(routine);
 }
 
-void UnbindExternalRoutines(TvxScript& script) {
-  if (!script.FLoadedDLL) return;
-  script.FLoadedDLL = false;
-  TvxScripterServices* scripter = script.ScripterServices();
+void TvxScript::UnbindExternalRoutines() {
+  if (!FLoadedDLL) return;
+  FLoadedDLL = false;
+  TvxScripterServices* scripter = FScripter;
   if (!scripter) return;
   TvxHostLibraries& libraries = TvxHostLibraries::Of(*scripter);
   for (int i = libraries.Count() - 1; i >= 0; --i) {
@@ -507,8 +507,8 @@ void UnbindExternalRoutines(TvxScript& script) {
     if (!library) continue;
     // Methods of this unit's declarations go even when a later declaration of another unit is
     // the one recorded: they must not run once the routines they stand for are gone.
-    library->Unbind(&script);
-    if (library->FScript != &script) continue;
+    library->Unbind(this);
+    if (library->FScript != this) continue;
     // The library goes with the unit of the latest declaration, unless declarations of other
     // units remain (copies of a class unit declare the same routines as their original): their
     // methods keep the library, which records the latest of them instead.
@@ -519,6 +519,12 @@ void UnbindExternalRoutines(TvxScript& script) {
       libraries.RemoveLibraryInstance(library, library->LibraryName());
     }
   }
+}
+
+void TvxScript::PrepareExternalRoutines() {
+  for (int i = 0; i < FScriptInfo->Routines().Count(); ++i)
+    if (!FScriptInfo->Routines()[i]->ExternalDll.isEmpty())
+      PrepareExternalClass(*FScriptInfo->Routines()[i]);
 }
 
 // ---- the call ---------------------------------------------------------------------------------

@@ -115,9 +115,6 @@ TvxCallingConvention CallingConventionOfName(const QString& word);
 // Binds a routine declared external (its calling convention, library and entry name set) as a
 // method of the host's "_DLL_" library, loading that library on first use.
 void PrepareExternalClass(TvxRoutineInfo& routine);
-// Removes the external routines `script` declared from its host's "_DLL_" library (when the
-// unit is cleared or destroyed).
-void UnbindExternalRoutines(TvxScript& script);
 // A call of an external routine from a script: permission, argument marshalling by declared
 // type, the DLL call, the result and the write-back of var arguments.
 void CallExternalRoutine(TvxRoutineInfo& routine, TvxVirtualMachine* machine);

@@ -77,8 +77,8 @@ TvxScriptBasedLibrary* TvxScript::SelfRegisterAsLibrary(TvxScripterServices* scr
   if (!FCompiled) CompileOrReload();
   const TRegistrationKind kind = RegistrationKindOf(*FScriptInfo, *scripter, name);
   SelfUnregisterAsLibrary(scripter, QString());
-  FLibraries.push_back(std::make_unique<TvxScriptBasedLibrary>(scripter, this, name, kind.RegClass,
-                                                               kind.RegClassName));
+  FLibraries.emplace_back(
+      new TvxScriptBasedLibrary(scripter, this, name, kind.RegClass, kind.RegClassName));
   TvxScriptBasedLibrary* library = FLibraries.back().get();
   TvxHostLibraries::Of(*scripter).AddLibraryInstance(library, name, kind.IsDefault, kind.AddMethod,
                                                      kind.RegClassName,
@@ -97,7 +97,7 @@ void TvxScript::SelfUnregisterAsLibrary(TvxScripterServices* scripter, const QSt
   if (it == FLibraries.end()) return;
   // Taken out of the list first: removing the instance clears other units, which must not find
   // this registration half undone.
-  std::unique_ptr<TvxScriptBasedLibrary> library = std::move(*it);
+  auto library = std::move(*it);
   FLibraries.erase(it);
   TvxHostLibraries& libraries = TvxHostLibraries::Of(*scripter);
   try {
@@ -117,6 +117,25 @@ TvxScriptBasedLibrary* TvxScript::IsRegisteredAsLibrary(const TvxScripterService
 
 void TvxScript::UnregisterAllLibraries() {
   while (!FLibraries.empty()) SelfUnregisterAsLibrary(FLibraries.front()->Scripter(), QString());
+}
+
+void TvxScript::ReleaseLibraries() {
+  for (const auto& library : FLibraries) library->UnitGoing = true;
+  UnregisterAllLibraries();
+}
+
+void TvxScript::TLibraryRegistrationDeleter::operator()(TvxScriptBasedLibrary* library) const {
+  delete library;
+}
+
+// A form unit's form text, from the file found on the library search path.
+QString TvxScript::LoadFormFile(const QString& fileName) {
+  const QString path =
+      FScripter ? TvxHostLibraries::Of(*FScripter).FindFormFile(fileName) : QString();
+  if (path.isEmpty()) RuntimeError(QStringLiteral("Cannot find form file \"%1\".").arg(fileName));
+  TStringList lines;
+  lines.LoadFromFile(path);
+  return lines.Text();
 }
 
 }  // namespace zt

@@ -1,6 +1,5 @@
 #include "engine/compiler/Script.h"
 #include "engine/compiler/SymbolInfo.h"
-#include "engine/libraries/LibraryResolver.h"
 #include "engine/objects/ScriptBaseObject.h"
 #include "engine/objects/ScriptFormFactory.h"
 #include "engine/values/ClassRegistry.h"
@@ -39,15 +38,6 @@ void TvxScript::UndeclareInstanceClass() {
   UnuseObject(FScriptInfo->ScriptClassName);
   TvxClass* declared = FScripter->ClassByName(FScriptInfo->ScriptClassName);
   if (declared && declared->FBaseScript == this) declared->FBaseScript = nullptr;
-}
-
-QString TvxScript::LoadFormFile(const QString& fileName) {
-  const QString path =
-      FScripter ? TvxHostLibraries::Of(*FScripter).FindFormFile(fileName) : QString();
-  if (path.isEmpty()) RuntimeError(QStringLiteral("Cannot find form file \"%1\".").arg(fileName));
-  TStringList lines;
-  lines.LoadFromFile(path);
-  return lines.Text();
 }
 
 void TvxScript::DeclareScriptForm(const QString& className, const QString& formFileName) {
