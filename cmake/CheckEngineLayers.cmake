@@ -1,10 +1,7 @@
 # Fails when a file of an engine folder includes a header of a higher folder, naming the file and
 # the include. Run as a script:
-#   cmake -DENGINE_DIR=<src/engine> -DLAYERS=<folders, lowest first> [-DEXCEPTIONS=<file>] -P ...
+#   cmake -DENGINE_DIR=<src/engine> -DLAYERS=<folders, lowest first, comma-separated> -P ...
 # Every folder under ENGINE_DIR must be one of LAYERS, so that no file sits outside the order.
-# EXCEPTIONS, when given, lists upward includes still waiting for their fix, one
-# "folder/File.cpp engine/folder/Header.h" a line ('#' starts a remark); a listed include that is
-# gone is an error too, so the list only ever shrinks.
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -16,19 +13,6 @@ string(REPLACE "," ";" LAYERS "${LAYERS}")
 list(JOIN LAYERS " < " order_text)
 
 set(problems)
-set(allowed)
-if(EXCEPTIONS)
-  file(STRINGS "${EXCEPTIONS}" exception_lines)
-  foreach(line IN LISTS exception_lines)
-    string(REGEX REPLACE "#.*" "" line "${line}")
-    string(STRIP "${line}" line)
-    if(line)
-      string(REGEX REPLACE "[ \t]+" " " line "${line}")
-      list(APPEND allowed "${line}")
-    endif()
-  endforeach()
-endif()
-set(seen)
 
 file(GLOB entries RELATIVE "${ENGINE_DIR}" "${ENGINE_DIR}/*")
 foreach(entry IN LISTS entries)
@@ -53,28 +37,14 @@ foreach(folder IN LISTS LAYERS)
       if(target_rank EQUAL -1)
         list(APPEND problems "${file} includes \"${header}\" from outside the layer order")
       elseif(target_rank GREATER own_rank)
-        if("${file} ${header}" IN_LIST allowed)
-          list(APPEND seen "${file} ${header}")
-        else()
-          list(APPEND problems "${file} includes \"${header}\": ${target}/ is above ${folder}/")
-        endif()
+        list(APPEND problems "${file} includes \"${header}\": ${target}/ is above ${folder}/")
       endif()
     endforeach()
   endforeach()
-endforeach()
-
-foreach(entry IN LISTS allowed)
-  if(NOT entry IN_LIST seen)
-    list(APPEND problems "listed exception \"${entry}\" no longer occurs: remove it from the list")
-  endif()
 endforeach()
 
 if(problems)
   list(JOIN problems "\n  " text)
   message(FATAL_ERROR "Engine includes must run downward (${order_text}):\n  ${text}")
 endif()
-if(allowed)
-  message(STATUS "Engine includes run downward (${order_text}), apart from the listed exceptions")
-else()
-  message(STATUS "Engine includes run downward (${order_text})")
-endif()
+message(STATUS "Engine includes run downward (${order_text})")

@@ -25,8 +25,8 @@ namespace zt {
 
 namespace {
 
-std::unique_ptr<TvxVirtualMachine> CreateZtScripterMachine(TvxScript* script) {
-  return std::make_unique<TZtScripterMachine>(script);
+std::unique_ptr<TvxVirtualMachine> CreateZtScripterMachine(IvxMachineUnit* unit) {
+  return std::make_unique<TZtScripterMachine>(unit);
 }
 
 bool SameName(const QString& a, const QString& b) {

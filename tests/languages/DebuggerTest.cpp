@@ -99,8 +99,8 @@ class DebuggerTest : public ::testing::TestWithParam<TProgram> {
  protected:
   DebuggerTest() {
     const TvxMachineClass saved = DefaultVirtualMachineClass;
-    DefaultVirtualMachineClass = [](TvxScript* script) -> std::unique_ptr<TvxVirtualMachine> {
-      return std::make_unique<TWaitingMachine>(script);
+    DefaultVirtualMachineClass = [](IvxMachineUnit* unit) -> std::unique_ptr<TvxVirtualMachine> {
+      return std::make_unique<TWaitingMachine>(unit);
     };
     Scripter = std::make_unique<TvxCustomScripter>();
     DefaultVirtualMachineClass = saved;

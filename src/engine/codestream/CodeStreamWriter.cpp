@@ -2,7 +2,7 @@
 #include "engine/codestream/CodeStreamSymbols.h"
 #include "engine/compiler/Script.h"
 #include "engine/compiler/UsedUnits.h"
-#include "engine/debugger/Breakpoints.h"
+#include "engine/machine/InstructionBreakpoints.h"
 #include "engine/values/ClassRegistry.h"
 #include "engine/values/EngineErrors.h"
 #include "engine/values/ScripterServices.h"

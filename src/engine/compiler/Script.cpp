@@ -2,7 +2,6 @@
 
 #include "engine/compiler/Refactor.h"
 #include "engine/compiler/UsedUnits.h"
-#include "engine/debugger/Breakpoints.h"
 #include "engine/machine/VirtualMachine.h"
 #include "engine/parser/Parser.h"
 #include "engine/values/EngineErrors.h"
@@ -21,7 +20,6 @@ TvxScript::TvxScript(TvxScripterServices* scripter)
       FDefaultInstances(scripter ? &scripter->Classes() : nullptr) {
   TvxMachineClass machineClass = scripter ? scripter->MachineClass() : DefaultVirtualMachineClass;
   if (machineClass) FVirtualMachine = machineClass(this);
-  FBreaks = std::make_unique<TvxScriptBreaks>(this);
   CreateCompileParts();
 }
 

@@ -3,6 +3,7 @@
 #include "engine/compiler/CompileStacks.h"
 #include "engine/compiler/Labels.h"
 #include "engine/compiler/SymbolInfo.h"
+#include "engine/machine/MachineUnit.h"
 #include "engine/machine/SimplifiedCode.h"
 #include "engine/values/DefaultInstances.h"
 #include "platform/rtl/RttiEvent.h"
@@ -43,34 +44,38 @@ struct TDetachedInstruction {
 // One script unit of a host component: its instructions, its own default instances and the
 // machine that runs it. The unit is an object of the live-object table, because routine names of
 // the form "[unit]name" carry its identity as a number.
-class TvxScript : public TObject {
+class TvxScript : public TObject, public IvxMachineUnit {
   ZT_CLASS(TvxScript, TObject)
  public:
   explicit TvxScript(TvxScripterServices* scripter);
   ~TvxScript() override;
 
   // The host component; the engine's lower folders reach it through ScripterServices().
-  TvxCustomScripter* Scripter() const { return FCustomScripter; }
-  TvxScripterServices* ScripterServices() const { return FScripter; }
+  TvxCustomScripter* Scripter() const override { return FCustomScripter; }
+  TvxScripterServices* ScripterServices() const override { return FScripter; }
+  TvxScript* AsScript() override { return this; }
   TvxVirtualMachine* VirtualMachine() const { return FVirtualMachine.get(); }
   // The unit's default instances, searched before those of the host component.
-  TvxObjects& DefaultInstances() { return FDefaultInstances; }
+  TvxObjects& DefaultInstances() override { return FDefaultInstances; }
 
   QString UnitName;
   bool FIsDebugScript = false;
   bool FSolvedAddressing = false;
+  bool AddressingSolved() const override { return FSolvedAddressing; }
+  void SetAddressingSolved(bool value) override { FSolvedAddressing = value; }
+  bool IsDebugUnit() const override { return FIsDebugScript; }
   // One of the unit's routines is bound as an external routine of the "_DLL_" library.
   bool FLoadedDLL = false;
 
-  TCodeList& Code() { return FCode; }
-  TSimplifiedCode* FirstInstruction() { return FCode.First(); }
-  bool Compiled() const { return FCompiled; }
+  TCodeList& Code() override { return FCode; }
+  TSimplifiedCode* FirstInstruction() override { return FCode.First(); }
+  bool Compiled() const override { return FCompiled; }
   // Installs compiled instructions (what the compiler or the code loader produce); the machine
   // binds them before their first run. Refused while the machine runs.
   void SetCode(TCodeList code, bool debugInfoExpanded = true);
   // Compiles the unit from its source lines with the grammar and handlers its language gave the
   // parser (ScriptCompile.cpp). A unit whose parser has no grammar keeps the code it was given.
-  virtual void Compile();
+  void Compile() override;
   void SilentCompile();
   virtual void Clear();
   // The object that edits the source in the unit's language; nullptr for a language without
@@ -91,11 +96,14 @@ class TvxScript : public TObject {
   // variable `varName` (watches); empty for a unit without a language.
   virtual QString BuildAssignmentScript(const QString& varName, const QString& expression) const;
   // The unit's line breakpoints; they survive recompilation.
-  TvxScriptBreaks& Breaks() { return *FBreaks; }
+  // They live with the debugger (Breakpoints.cpp) and are made when first needed.
+  TvxScriptBreaks& Breaks();
+  // Installs the line breakpoints in the unit's code (after its debug information was expanded).
+  void ApplyBreaks();
   // Fired when the unit is destroyed (a watch forgets its debug script).
   TEvent<void(TObject* sender)> OnDestroy;
   bool ExpandedDebugInfo() const { return FExpandedDebugInfo; }
-  void ExpandDebugInfo(bool requiresCompilation);
+  void ExpandDebugInfo(bool requiresCompilation) override;
   bool SilentCompiled() const { return FSilentCompiled; }
   // Writing true compiles, writing false clears.
   void SetCompiled(bool value);
@@ -173,11 +181,11 @@ class TvxScript : public TObject {
   int FCounterInit = 0;
 
   // The source row and column of an instruction (0, 0 when unknown).
-  void GetInstructionRowCol(const TSimplifiedCode* code, int& row, int& col) const;
+  void GetInstructionRowCol(const TSimplifiedCode* code, int& row, int& col) const override;
   // ".\r\nSource position: row,col" of an instruction.
-  QString SourcePositionText(const TSimplifiedCode* code) const;
+  QString SourcePositionText(const TSimplifiedCode* code) const override;
   // Hands a runtime error to the host component's report (position of the current instruction).
-  [[noreturn]] void RuntimeError(const QString& message);
+  [[noreturn]] void RuntimeError(const QString& message) override;
 
   // The unit as a library of host components (ScriptLibraries.cpp). Registering takes `name` as
   // the unit name, compiles the unit when needed and replaces an earlier registration with the
@@ -253,7 +261,10 @@ class TvxScript : public TObject {
   bool FExpandedDebugInfo = true;
   std::unique_ptr<TvxVirtualMachine> FVirtualMachine;
   // After the machine, so that the breaks go first and remove their breakpoints from it.
-  std::unique_ptr<TvxScriptBreaks> FBreaks;
+  struct TBreaksDeleter {
+    void operator()(TvxScriptBreaks* breaks) const;
+  };
+  std::unique_ptr<TvxScriptBreaks, TBreaksDeleter> FBreaks;
 
   // Compiling (ScriptCompile.cpp).
   void CreateCompileParts();

@@ -1,7 +1,6 @@
 #include "engine/compiler/Refactor.h"
 #include "engine/compiler/Script.h"
 #include "engine/compiler/UsedUnits.h"
-#include "engine/debugger/Breakpoints.h"
 #include "engine/machine/VirtualMachine.h"
 #include "engine/parser/Parser.h"
 #include "engine/values/EngineErrors.h"
@@ -242,12 +241,12 @@ QString TvxScript::SourcePositionText(int pos) const {
 // columns beyond what the packed form holds are kept at its largest values, so that a very long
 // line cannot spill its column into the row.
 void TvxScript::ExpandDebugInfo(bool requiresCompilation) {
-  if (FExpandedDebugInfo) return FBreaks->ApplyAll();
+  if (FExpandedDebugInfo) return ApplyBreaks();
   CheckMachine();
   if (requiresCompilation) {
     if (!FCompiled) Compile();
     if (!FSolvedAddressing) FVirtualMachine->SolveAbsoluteAddressing();
-    if (FExpandedDebugInfo) return FBreaks->ApplyAll();
+    if (FExpandedDebugInfo) return ApplyBreaks();
   }
   const QString& text = FParser->Input();
   std::vector<int> lineStarts{1};
@@ -269,7 +268,7 @@ void TvxScript::ExpandDebugInfo(bool requiresCompilation) {
         PackSourcePosition(std::min(row, kMaxPackedRow), std::min(col, kMaxPackedCol));
   }
   FExpandedDebugInfo = true;
-  FBreaks->ApplyAll();
+  ApplyBreaks();
 }
 
 }  // namespace zt

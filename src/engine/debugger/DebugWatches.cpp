@@ -227,4 +227,19 @@ void TvxScripterWatches::EvaluateAll() {
   for (std::size_t i = 0; i < FItems.size(); ++i) FItems[i]->Evaluate();
 }
 
+// ---- the machine's watches ----------------------------------------------------------------------
+
+TvxDebugWatches& TvxVirtualMachine::DebugWatches() {
+  if (!FDebugWatches) FDebugWatches.reset(new TvxDebugWatches(this));
+  return *FDebugWatches;
+}
+
+void TvxVirtualMachine::WatchesCodeCleared() {
+  if (FDebugWatches) FDebugWatches->CodeCleared();
+}
+
+void TvxVirtualMachine::TDebugWatchesDeleter::operator()(TvxDebugWatches* watches) const {
+  delete watches;
+}
+
 }  // namespace zt

@@ -14,8 +14,8 @@ namespace zt {
 
 namespace {
 
-std::unique_ptr<TvxVirtualMachine> CreateScripterMachine(TvxScript* script) {
-  return std::make_unique<TScripterMachine>(script);
+std::unique_ptr<TvxVirtualMachine> CreateScripterMachine(IvxMachineUnit* unit) {
+  return std::make_unique<TScripterMachine>(unit);
 }
 
 std::unique_ptr<TFMXScriptFormFactory>& OwnedFactory() {

@@ -10,7 +10,7 @@ namespace zt {
 
 ZT_DEFINE_CLASS(TScripterMachine, TvxVirtualMachine)
 
-TScripterMachine::TScripterMachine(TvxScript* script) : TvxVirtualMachine(script) {}
+TScripterMachine::TScripterMachine(IvxMachineUnit* unit) : TvxVirtualMachine(unit) {}
 
 TScripterMachine::~TScripterMachine() = default;
 

@@ -15,7 +15,7 @@ class Exception;
 class TScripterMachine : public TvxVirtualMachine {
   ZT_CLASS(TScripterMachine, TvxVirtualMachine)
  public:
-  explicit TScripterMachine(TvxScript* script);
+  explicit TScripterMachine(IvxMachineUnit* unit);
   ~TScripterMachine() override;
 
   void ShowMessage(const QString& message) override;

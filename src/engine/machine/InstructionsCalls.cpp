@@ -1,7 +1,7 @@
 // Handlers of the instructions that call script and host routines, reach objects late-bound,
 // check class casts and run try blocks.
-#include "engine/compiler/Script.h"
 #include "engine/machine/ExternalDispatch.h"
+#include "engine/machine/MachineUnit.h"
 #include "engine/machine/VirtualMachine.h"
 #include "engine/values/ClassRegistry.h"
 #include "engine/values/EngineErrors.h"
@@ -222,18 +222,18 @@ void TvxVirtualMachine::DoCastClass(TSimplifiedCode& c) {
   if (!entry) {
     entry = FScripter ? FScripter->ClassByName(c.vString) : nullptr;
     if (!entry)
-      FScript->RuntimeError(
+      FUnit->RuntimeError(
           QStringLiteral("Invalid type cast. Class '%1' is not valid").arg(c.vString) +
-          FScript->SourcePositionText(&c));
+          FUnit->SourcePositionText(&c));
     c.vPointer = entry;
   }
   TObject* object = VariantToObject(Top().Deref());
   if (!object)
-    FScript->RuntimeError(QStringLiteral("Invalid object to type cast (nil)") +
-                          FScript->SourcePositionText(&c));
+    FUnit->RuntimeError(QStringLiteral("Invalid object to type cast (nil)") +
+                        FUnit->SourcePositionText(&c));
   if (!entry->ClassRef || !object->InheritsFrom(entry->ClassRef))
-    FScript->RuntimeError(QStringLiteral("Object is not of expected class '%1'").arg(entry->Name) +
-                          FScript->SourcePositionText(&c));
+    FUnit->RuntimeError(QStringLiteral("Object is not of expected class '%1'").arg(entry->Name) +
+                        FUnit->SourcePositionText(&c));
 }
 
 void TvxVirtualMachine::DoWithObject(TSimplifiedCode& c) {
@@ -246,7 +246,7 @@ void TvxVirtualMachine::DoWithObject(TSimplifiedCode& c) {
     RuntimeError((method ? QStringLiteral("Object or Record required to access method: '%1'")
                          : QStringLiteral("Object or Record required to access property: '%1'"))
                      .arg(next->vString) +
-                 (FScript ? FScript->SourcePositionText(next) : QString()));
+                 (FScript ? FUnit->SourcePositionText(next) : QString()));
   }
   next->vPointer = object;
 }
@@ -273,7 +273,7 @@ TvxClass* TvxVirtualMachine::LateBoundClassOf(TObject* object, bool forMember) {
 void TvxVirtualMachine::LateBoundError(const QString& format) {
   const QString name = FCurrentInstruction ? FCurrentInstruction->vString : QString();
   RuntimeError(format.arg(name) +
-               (FScript ? FScript->SourcePositionText(FCurrentInstruction) : QString()));
+               (FScript ? FUnit->SourcePositionText(FCurrentInstruction) : QString()));
 }
 
 void TvxVirtualMachine::ReadMemberLateBound(TvxVirtualMachine*) {
@@ -331,7 +331,7 @@ void TvxVirtualMachine::CallMethodLateBound(TvxVirtualMachine*) {
   const int most = method->ArgCount();
   const int least = most - method->DefArgCount;
   auto position = [&] {
-    return FScript ? FScript->SourcePositionText(FCurrentInstruction) : QString();
+    return FScript ? FUnit->SourcePositionText(FCurrentInstruction) : QString();
   };
   if (passed < least) {
     if (method->DefArgCount > 0)

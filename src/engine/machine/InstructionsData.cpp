@@ -1,7 +1,7 @@
 // Handlers of the data instructions that do more than the dispatch loop keeps inline: operators
 // on rounded integers, class references, element access of arrays, strings and default
 // properties, the side stack and array construction.
-#include "engine/compiler/Script.h"
+#include "engine/machine/MachineUnit.h"
 #include "engine/machine/VirtualMachine.h"
 #include "engine/values/ClassRegistry.h"
 #include "engine/values/EngineErrors.h"
@@ -90,8 +90,8 @@ void TvxVirtualMachine::DoPushClass(TSimplifiedCode& c) {
   if (!c.vPointer) {
     c.vPointer = FScripter ? FScripter->ClassByName(c.vString) : nullptr;
     if (!c.vPointer)
-      FScript->RuntimeError(QStringLiteral("Invalid class reference '%1'").arg(c.vString) +
-                            FScript->SourcePositionText(&c));
+      FUnit->RuntimeError(QStringLiteral("Invalid class reference '%1'").arg(c.vString) +
+                          FUnit->SourcePositionText(&c));
   }
   PushSlot() = ObjectToVariant(static_cast<TvxClass*>(c.vPointer));
 }

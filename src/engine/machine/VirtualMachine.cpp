@@ -1,9 +1,8 @@
 #include "engine/machine/VirtualMachine.h"
+#include "engine/machine/MachineUnit.h"
 
-#include "engine/compiler/Script.h"
-#include "engine/debugger/Breakpoints.h"
-#include "engine/debugger/DebugWatches.h"
 #include "engine/machine/FloatEnvironment.h"
+#include "engine/machine/InstructionBreakpoints.h"
 #include "engine/values/ClassRegistry.h"
 #include "engine/values/EngineErrors.h"
 #include "engine/values/NameRules.h"
@@ -15,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <utility>
 #include <vector>
@@ -25,8 +25,8 @@ ZT_DEFINE_CLASS(TvxVirtualMachine, TObject)
 
 namespace {
 
-std::unique_ptr<TvxVirtualMachine> CreatePlainMachine(TvxScript* script) {
-  return std::make_unique<TvxVirtualMachine>(script);
+std::unique_ptr<TvxVirtualMachine> CreatePlainMachine(IvxMachineUnit* unit) {
+  return std::make_unique<TvxVirtualMachine>(unit);
 }
 
 }  // namespace
@@ -35,12 +35,12 @@ TvxMachineClass DefaultVirtualMachineClass = &CreatePlainMachine;
 
 // ---- construction and state -------------------------------------------------------------------
 
-TvxVirtualMachine::TvxVirtualMachine(TvxScript* script)
-    : FScript(script),
-      FScripter(script ? script->ScripterServices() : nullptr),
-      FCustomScripter(script ? script->Scripter() : nullptr),
-      FBreakPoints(std::make_unique<TvxScriptBreakPoints>(this)),
-      FDebugWatches(std::make_unique<TvxDebugWatches>(this)) {
+TvxVirtualMachine::TvxVirtualMachine(IvxMachineUnit* unit)
+    : FScript(unit ? unit->AsScript() : nullptr),
+      FUnit(unit),
+      FScripter(unit ? unit->ScripterServices() : nullptr),
+      FCustomScripter(unit ? unit->Scripter() : nullptr),
+      FBreakPoints(std::make_unique<TvxScriptBreakPoints>(this)) {
   for (Variant& slot : FProcStack) slot = Variant::Null();
 }
 
@@ -63,13 +63,13 @@ void TvxVirtualMachine::WaitWhilePaused() {}
 
 void TvxVirtualMachine::DoRunningChanged() {
   if (OnRunningChanged) OnRunningChanged(this);
-  if (FScripter && !(FScript && FScript->FIsDebugScript)) FScripter->NotifyRunningChanged(this);
+  if (FScripter && !(FScript && FUnit->IsDebugUnit())) FScripter->NotifyRunningChanged(this);
 }
 
 void TvxVirtualMachine::Clear() {
   FBreakPoints->Clear();
   // Watches compiled against the code that goes now would call into it: they compile again.
-  FDebugWatches->CodeCleared();
+  WatchesCodeCleared();
   FDebugStackLevel = 0;
   FNestingDepth = 0;
   FRunning = false;
@@ -199,7 +199,7 @@ void TvxVirtualMachine::RecordException(const Exception& e, bool always) {
   FLastExceptionHelpContext = 0;
   FLastExceptionClassName = e.ClassName();
   if (FCurrentInstruction && FScript && FLastExceptionLine == 0 && FLastExceptionCol == 0)
-    FScript->GetInstructionRowCol(FCurrentInstruction, FLastExceptionLine, FLastExceptionCol);
+    FUnit->GetInstructionRowCol(FCurrentInstruction, FLastExceptionLine, FLastExceptionCol);
 }
 
 bool TvxVirtualMachine::ReportInstructionError(const Exception& e) {
@@ -216,12 +216,14 @@ bool TvxVirtualMachine::ReportInstructionError(const Exception& e) {
                               "Stack content is: [%8]")
                    .arg(e.Message(), InstructionName(c.OpCode), hex(c.vInteger), hex(c.vByte),
                         hex(c.vInteger2), hex(c.vInteger3), c.vString, DescribeStackTop()) +
-               FScript->SourcePositionText(&c));
+               FUnit->SourcePositionText(&c));
 }
 
 void TvxVirtualMachine::RuntimeError(const QString& message) {
   if (!FScript) throw EvxScripterRuntime(nullptr, 0, 0, message);
-  FScript->RuntimeError(message);
+  FUnit->RuntimeError(message);
+  // The unit's report always throws; the compiler does not see that through a virtual call.
+  std::abort();
 }
 
 QString TvxVirtualMachine::DescribeStackTop() const {
@@ -255,18 +257,18 @@ void TvxVirtualMachine::PrepareTopLevelStack() {
 }
 
 void TvxVirtualMachine::RunInitialization(bool fireBeforeExecute) {
-  if (FInitialized || !FScript || !FScript->Compiled() || FPrepareInstruction) return;
+  if (FInitialized || !FScript || !FUnit->Compiled() || FPrepareInstruction) return;
   if (fireBeforeExecute && FScripter) FScripter->DoBeforeExecute(this, QString());
   CheckNotHalted();
-  if (!FScript->FSolvedAddressing) SolveAbsoluteAddressing();
-  FScript->ExpandDebugInfo(false);
+  if (!FUnit->AddressingSolved()) SolveAbsoluteAddressing();
+  FUnit->ExpandDebugInfo(false);
   FNextInstruction = nullptr;
-  TSimplifiedCode* first = FScript->FirstInstruction();
+  TSimplifiedCode* first = FUnit->FirstInstruction();
   TSimplifiedCode* mainBegin = first;
   // The initialisation ends at the first prepare it reaches: a unit with routines jumps over
   // them to its main block, whose prepare is then not the first one of the list.
-  for (int steps = FScript->Code().Count();
-       mainBegin && mainBegin->OpCode != inPrepare && steps > 0; --steps)
+  for (int steps = FUnit->Code().Count(); mainBegin && mainBegin->OpCode != inPrepare && steps > 0;
+       --steps)
     mainBegin = mainBegin->OpCode == inJump ? mainBegin->Target() : mainBegin->Next;
   if (mainBegin && mainBegin->OpCode != inPrepare) mainBegin = nullptr;
   FNextInstruction = first;
@@ -308,9 +310,9 @@ Variant TvxVirtualMachine::ExecuteSubroutine(const QString& label,
   if (FScripter) FScripter->DoBeforeExecute(this, label);
   CheckNotHalted();
   if (!FScript) return Variant::Null();
-  if (!FScript->Compiled()) FScript->Compile();
-  if (!FScript->FSolvedAddressing) SolveAbsoluteAddressing();
-  FScript->ExpandDebugInfo(true);
+  if (!FUnit->Compiled()) FUnit->Compile();
+  if (!FUnit->AddressingSolved()) SolveAbsoluteAddressing();
+  FUnit->ExpandDebugInfo(true);
   if (!label.isEmpty() && !FEntryPoints.contains(NameKey(label)))
     RuntimeError(QStringLiteral("Subroutine '%1' does not exist in script").arg(label));
 
@@ -372,9 +374,9 @@ Variant TvxVirtualMachine::ExecuteSubroutine(const QString& label,
       }
     }
     FCurrentInstruction = label.isEmpty() ? FMainBegin : EntryPoint(label);
-    if (FCurrentInstruction && !FScript->Code().IsEmpty()) {
+    if (FCurrentInstruction && !FUnit->Code().IsEmpty()) {
       if (FCurrentInstruction->OpCode != inPrepare)
-        FScript->RuntimeError(QStringLiteral(
+        FUnit->RuntimeError(QStringLiteral(
             "Invalid subroutine call. Entry point should be a \"Prepare\" instruction"));
       const int argCount = static_cast<int>(arguments.size());
       for (int i = 0; i < argCount; ++i) {
@@ -416,7 +418,7 @@ TSimplifiedCode* TvxVirtualMachine::EntryPoint(const QString& label) {
 
 TSimplifiedCode* TvxVirtualMachine::InstructionByLine(int row) {
   if (!FScript) return nullptr;
-  TCodeList& code = FScript->Code();
+  TCodeList& code = FUnit->Code();
   for (int i = 0; i < code.Count(); ++i)
     if (code[i].Row() == row) return &code[i];
   return nullptr;
@@ -432,12 +434,12 @@ int TvxVirtualMachine::DebugExecutionLine() const {
 
 void TvxVirtualMachine::SolveAbsoluteAddressing() {
   if (!FScript) return;
-  if (!FScript->Compiled()) FScript->Compile();
+  if (!FUnit->Compiled()) FUnit->Compile();
   // Binding rewrites every successor and resolved reference, which would leave patched
   // instructions without their saved copies: breakpoints go first (line breaks come back when the
   // unit next runs).
   FBreakPoints->Clear();
-  TCodeList& code = FScript->Code();
+  TCodeList& code = FUnit->Code();
   code.Link();
   FEntryPoints.clear();
   FGlobalCount = 0;
@@ -454,12 +456,12 @@ void TvxVirtualMachine::SolveAbsoluteAddressing() {
     }
   }
   SelectHandlers(code);
-  FScript->FSolvedAddressing = true;
+  FUnit->SetAddressingSolved(true);
   FFastSolving = true;
 }
 
 void TvxVirtualMachine::BindInstruction(TSimplifiedCode& c, int count) {
-  TCodeList& code = FScript->Code();
+  TCodeList& code = FUnit->Code();
   c.vPointer = nullptr;
   switch (c.OpCode) {
     case inJumpIfFalse:
@@ -500,7 +502,7 @@ TvxClass* TvxVirtualMachine::ResolveClass(int index, const QString& name) const 
   const TvxClasses& classes = FScripter->Classes();
   TvxClass* found = classes.FindStored(index, name, FFastSolving);
   if (!found)
-    FScript->RuntimeError(
+    FUnit->RuntimeError(
         QStringLiteral("Error in loaded compiled code: Class \"%1\" not registered").arg(name));
   return found;
 }
@@ -527,7 +529,7 @@ void TvxVirtualMachine::BindCallProc(TSimplifiedCode& c) {
       RaiseInternalError(QStringLiteral("Invalid default instance %1").arg(c.vInteger));
     c.vPointer = instances[c.vInteger]->Instance;
   } else if (c.vInteger <= -2) {
-    const TvxObjects& instances = FScript->DefaultInstances();
+    const TvxObjects& instances = FUnit->DefaultInstances();
     // In 64 bits: loaded code may hold the lowest 32-bit number, whose negation does not fit.
     const std::int64_t index = -std::int64_t{c.vInteger} - 2;
     if (index >= instances.Count())
@@ -546,28 +548,28 @@ void TvxVirtualMachine::BindCallProc(TSimplifiedCode& c) {
   const TMemberRef ref = DecodeMemberRef(c.vSave2);
   TvxClass* entry = nullptr;
   bool fast = FFastSolving;
-  if (NamesUnitScope(c.vString2) && FScript->DefaultInstances().Count() > 0) {
-    entry = FScript->DefaultInstances()[0]->vxClass();
+  if (NamesUnitScope(c.vString2) && FUnit->DefaultInstances().Count() > 0) {
+    entry = FUnit->DefaultInstances()[0]->vxClass();
     fast = true;
   } else {
     const TvxClasses& classes = FScripter->Classes();
     entry = classes.FindStored(ref.ClassIndex, c.vString2, fast);
     if (!entry)
-      FScript->RuntimeError(
+      FUnit->RuntimeError(
           QStringLiteral("Error in loaded compiled code: Class \"%1\" not registered")
               .arg(c.vString2));
   }
   if (ref.Kind == 3) {
     TvxMethod* method = entry->Methods.FindStored(ref.MemberIndex, c.vString, fast);
     if (!method)
-      FScript->RuntimeError(
+      FUnit->RuntimeError(
           QStringLiteral("Error in loaded compiled code: Method \"%1.%2\" not registered")
               .arg(c.vString2, c.vString));
     c.vProc = method->Proc;
   } else {
     TvxProperty* property = entry->Properties.FindStored(ref.MemberIndex, c.vString, fast);
     if (!property)
-      FScript->RuntimeError(
+      FUnit->RuntimeError(
           QStringLiteral("Error in loaded compiled code: Property \"%1.%2\" not registered")
               .arg(c.vString2, c.vString));
     c.vProc = ref.Kind == 2 ? property->Setter : property->Getter;
@@ -582,14 +584,14 @@ void TvxVirtualMachine::BindCallClassProc(TSimplifiedCode& c) {
   if (ref.Kind == 3) {
     TvxMethod* method = entry->Methods.FindStored(ref.MemberIndex, c.vString, FFastSolving);
     if (!method)
-      FScript->RuntimeError(
+      FUnit->RuntimeError(
           QStringLiteral("Error in loaded compiled code: Method \"%1.%2\" not registered")
               .arg(c.vString2, c.vString));
     c.vProc = method->Proc;
   } else {
     TvxProperty* property = entry->Properties.FindStored(ref.MemberIndex, c.vString, FFastSolving);
     if (!property)
-      FScript->RuntimeError(
+      FUnit->RuntimeError(
           QStringLiteral("Error in loaded compiled code: Property \"%1.%2\" not registered")
               .arg(c.vString2, c.vString));
     c.vProc = ref.Kind == 2 ? property->Setter : property->Getter;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/machine/MachineUnit.h"
 #include "engine/machine/SimplifiedCode.h"
 #include "engine/values/MachineProc.h"
 #include "platform/rtl/NativeStack.h"
@@ -55,7 +56,7 @@ class TvxVirtualMachine : public TObject {
   // end of the stack; the error path needs room of its own.
   static constexpr std::size_t kNativeStackReserve = std::size_t{256} << 10;
 
-  explicit TvxVirtualMachine(TvxScript* script);
+  explicit TvxVirtualMachine(IvxMachineUnit* unit);
   ~TvxVirtualMachine() override;
 
   // Framework hooks (the framework machine shows message boxes, asks the user, pumps messages).
@@ -98,7 +99,8 @@ class TvxVirtualMachine : public TObject {
   // Debugging (MachineDebugger.cpp). The commands are given while the machine waits paused, from
   // the host's debug hooks.
   TvxScriptBreakPoints& BreakPoints() { return *FBreakPoints; }
-  TvxDebugWatches& DebugWatches() { return *FDebugWatches; }
+  // The watches live with the debugger (DebugWatches.cpp) and are made when first needed.
+  TvxDebugWatches& DebugWatches();
   // Executes the next instruction with the pause kept, so a called routine stops at once.
   void DebugTraceInto();
   // Executes the next instruction with the pause cleared (a called routine runs to its end), then
@@ -128,6 +130,7 @@ class TvxVirtualMachine : public TObject {
 
   // State.
   TvxScript* Script() const { return FScript; }
+  IvxMachineUnit* Unit() const { return FUnit; }
   // The host component; the engine's lower folders reach it through ScripterServices().
   TvxCustomScripter* Scripter() const { return FCustomScripter; }
   TvxScripterServices* ScripterServices() const { return FScripter; }
@@ -358,6 +361,7 @@ class TvxVirtualMachine : public TObject {
   void RecordException(const Exception& e, bool always);
 
   TvxScript* FScript;
+  IvxMachineUnit* FUnit;
   TvxScripterServices* FScripter;
   TvxCustomScripter* FCustomScripter;
 
@@ -410,7 +414,12 @@ class TvxVirtualMachine : public TObject {
   int FStepDepth = -1;
   TSimplifiedCode* FStepResume = nullptr;
   std::unique_ptr<TvxScriptBreakPoints> FBreakPoints;
-  std::unique_ptr<TvxDebugWatches> FDebugWatches;
+  struct TDebugWatchesDeleter {
+    void operator()(TvxDebugWatches* watches) const;
+  };
+  std::unique_ptr<TvxDebugWatches, TDebugWatchesDeleter> FDebugWatches;
+  // Watches compiled against code that goes compile again before they run (DebugWatches.cpp).
+  void WatchesCodeCleared();
   // Slots below this hold the unit's globals; a top-level run clears only the slots above them
   // that earlier runs used.
   int FGlobalCount = 0;

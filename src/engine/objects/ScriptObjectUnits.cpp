@@ -1,7 +1,6 @@
 #include "engine/codestream/CodeStream.h"
 #include "engine/compiler/Script.h"
 #include "engine/compiler/SymbolInfo.h"
-#include "engine/debugger/Breakpoints.h"
 #include "engine/machine/VirtualMachine.h"
 #include "engine/objects/ScriptBaseObject.h"
 #include "engine/values/ClassRegistry.h"
@@ -150,7 +149,7 @@ void TvxScript::SetOriginalScript(TvxScript* script, TvxScript* base) {
   script->FOriginalScript = base;
   if (!base) return;
   base->FDerivedScripts.push_back(script);
-  base->Breaks().ApplyAll();
+  base->ApplyBreaks();
 }
 
 void TvxScript::GetOriginalObject(TvxVirtualMachine* machine) {

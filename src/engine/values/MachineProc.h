@@ -4,7 +4,7 @@
 
 namespace zt {
 
-class TvxScript;
+class IvxMachineUnit;
 class TvxVirtualMachine;
 
 // A host routine that scripts call: a code address and the receiver it runs on, like a method
@@ -45,6 +45,6 @@ struct TMachineProc {
 using TGenericProc = TMachineProc;
 
 // Makes the machine of a unit; a host component picks the machine class its units run on.
-using TvxMachineClass = std::unique_ptr<TvxVirtualMachine> (*)(TvxScript* script);
+using TvxMachineClass = std::unique_ptr<TvxVirtualMachine> (*)(IvxMachineUnit* unit);
 
 }  // namespace zt

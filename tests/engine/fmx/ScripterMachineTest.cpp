@@ -1,3 +1,4 @@
+#include "engine/compiler/Script.h"
 #include "engine/fmx/ScripterMachine.h"
 #include "engine/machine/SimplifiedCode.h"
 #include "engine/scripter/Scripter.h"
