@@ -1,4 +1,4 @@
-#include "engine/debugger/Breakpoints.h"
+#include "engine/machine/InstructionBreakpoints.h"
 #include "engine/machine/MachineHandlers.h"
 #include "engine/support/MachineFixture.h"
 #include "platform/rtl/VariantPrinter.h"
