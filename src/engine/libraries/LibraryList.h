@@ -1,23 +1,23 @@
 #pragma once
 
 #include "engine/values/ScripterLibrary.h"
+#include "engine/values/ScripterServices.h"
 #include "platform/rtl/TObject.h"
 
 #include <QString>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace zt {
-
-class TvxCustomScripter;
 
 // One library class of the process: how to make an instance for a host component and run its
 // registration, and whether hosts load it only when a uses entry names it.
 struct TvxLibraryListItem {
   TClass LibraryClass = nullptr;
   QString LibraryName;
-  std::function<std::unique_ptr<TvxScripterLibrary>(TvxCustomScripter*)> Create;
+  std::function<std::unique_ptr<TvxScripterLibrary>(TvxScripterServices*)> Create;
   std::function<void(TvxScripterLibrary&)> Init;
   bool ExplicitLoad = false;
 };
@@ -41,14 +41,20 @@ class TvxLibraryList {
 
 TvxLibraryList& LibraryList();
 
-// Registers a library class T, which has a constructor taking the host component and an Init
-// that registers its members on it. Registrations are not checked for duplicates.
+// Registers a library class T, which has a constructor taking the host component (or, for the
+// engine's own libraries, its services) and an Init that registers its members on it.
+// Registrations are not checked for duplicates.
 template <class T>
 TvxLibraryListItem* RegisterScripterLibrary(bool explicitLoad) {
   TvxLibraryListItem* item = LibraryList().Add();
   item->LibraryClass = T::StaticClass();
   item->LibraryName = T(nullptr).LibraryName();
-  item->Create = [](TvxCustomScripter* scripter) { return std::make_unique<T>(scripter); };
+  item->Create = [](TvxScripterServices* scripter) -> std::unique_ptr<TvxScripterLibrary> {
+    if constexpr (std::is_constructible_v<T, TvxScripterServices*>)
+      return std::make_unique<T>(scripter);
+    else
+      return std::make_unique<T>(scripter ? scripter->AsScripter() : nullptr);
+  };
   item->Init = [](TvxScripterLibrary& library) { static_cast<T&>(library).Init(); };
   item->ExplicitLoad = explicitLoad;
   return item;

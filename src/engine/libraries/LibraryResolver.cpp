@@ -88,7 +88,7 @@ TvxScripterLibrary* TvxHostLibraries::FindLibraryByClass(TClass libraryClass) co
 
 TvxScripterLibrary* TvxHostLibraries::AddLibrary(const TvxLibraryListItem& item, bool isDefault) {
   if (TvxScripterLibrary* existing = FindLibraryByClass(item.LibraryClass)) return existing;
-  FOwned.push_back(item.Create(FScripter->AsScripter()));
+  FOwned.push_back(item.Create(FScripter));
   TvxScripterLibrary* library = FOwned.back().get();
   AddLibraryInstance(library, item.LibraryName, isDefault, true, QString(),
                      [&item, library] { item.Init(*library); });
