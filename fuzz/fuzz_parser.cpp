@@ -28,6 +28,7 @@ void RejectKeywords(TvxSyntaxParser& AParser) {
     TNoTerminalNode* grand = parent ? parent->ParentNode() : nullptr;
     return parent && grand && parent->NoTerminalIndex() == grand->NoTerminalIndex();
   };
+  AParser.NoTerminals()->Items(kPascalIdRule)->AcceptNodeReach = 2;
 }
 
 // Remarks that start with {$I include a short buffer, as an include directive would.

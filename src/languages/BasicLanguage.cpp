@@ -111,6 +111,8 @@ void TvxBasicScript::BindBasicHandlers() {
   bind(brLabel, none, &B::AfterLabel);
   bind(brId, none, &B::AfterId);
   rules->Items(brId)->OnAcceptNode = [this](TNoTerminalNode* n) { return AcceptIdentifierNode(n); };
+  // The keyword test reads the node's text and the rules of its parent and grandparent.
+  rules->Items(brId)->AcceptNodeReach = 2;
   bind(brReal, none, &B::AfterReal);
   bind(brHex, none, &B::AfterHex);
   bind(brString, none, &B::AfterString);

@@ -172,6 +172,8 @@ void TvxVXOPascalScript::BindHandlers() {
   bind(prLabel, nullptr, &S::AfterLabel);
   bind(prId, nullptr, &S::AfterId);
   rules->Items(prId)->OnAcceptNode = [this](TNoTerminalNode* n) { return AcceptIdentifierNode(n); };
+  // The keyword test reads the node's text and the rules of its parent and grandparent.
+  rules->Items(prId)->AcceptNodeReach = 2;
   bind(prReal, nullptr, &S::AfterReal);
   bind(prHex, nullptr, &S::AfterHex);
   bind(prString, nullptr, &S::AfterString);

@@ -34,6 +34,11 @@ class TNoTerminal {
   TAcceptCharProc OnAcceptCharacter;
   TNodeStringChangeProc OnNodeStringChange;
   bool ReverseScanning = false;
+  // What OnAcceptNode reads besides its node's text and subtree: the rule indexes of this many
+  // nodes above it (0 to 2), or -1 when it may read anything else. A failed attempt whose accept
+  // handlers read at most two nodes up is remembered for the rest of the parse, so that text
+  // the matcher backtracks over again and again is matched once.
+  int32_t AcceptNodeReach = -1;
 
   // How a front-end attaches its code generator to a rule.
   void AssignNodeScanningEvents(TNodeScanProc AOnBeforeNodeScan, TNodeScanProc AOnAfterNodeScan);

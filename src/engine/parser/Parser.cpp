@@ -1,6 +1,7 @@
 #include "engine/parser/Parser.h"
 
 #include "engine/parser/GrammarProgram.h"
+#include "engine/parser/ParserFailedReferences.h"
 #include "engine/parser/ParserMessages.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/NativeStack.h"
@@ -15,7 +16,8 @@ ZT_DEFINE_CLASS(TvxSyntaxParser, TComponent)
 TvxSyntaxParser::TvxSyntaxParser(TComponent* AOwner)
     : TComponent(AOwner),
       FGrammar(std::make_unique<TStringList>()),
-      FStrings(std::make_unique<TStringList>()) {
+      FStrings(std::make_unique<TStringList>()),
+      FFailed(std::make_unique<TFailedReferences>()) {
   FGrammar->OnChange = [this](TObject*) { FNoTerminals.LoadFromStrings(FGrammar->ToStringList()); };
   FStrings->OnChange = [this](TObject*) { SetInput(FStrings->Text()); };
   ResetTree();
@@ -54,6 +56,7 @@ void TvxSyntaxParser::Clear() {
 TParsingResults TvxSyntaxParser::CheckLanguage() {
   TParsingResults results;
   FEffort = 0;
+  FAttempts = 0;
   results.MaxInputPos = 0;
   Clear();
   // A target beyond the text would only make the matcher read past it.
@@ -63,6 +66,9 @@ TParsingResults TvxSyntaxParser::CheckLanguage() {
   PrepareRemarkTables();
   PrepareFirstCharTable();
   FDepth = 0;
+  FPeakDepth = 0;
+  FOpaqueCalls = 0;
+  FFailed->Reset(FReplaying ? FEndPos : 0);
   FStackFloor = NativeStackFloor(kMatchStackReserve);
   FDepthLimit = FStackFloor ? static_cast<int32_t>(std::min<std::size_t>(
                                   kMaxMatchDepth, NativeStackRoom(FStackFloor) /

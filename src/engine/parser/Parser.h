@@ -23,6 +23,7 @@
 namespace zt {
 
 class TGrammarProgram;
+class TFailedReferences;
 struct TGrammarElement;
 
 // The engine's grammar-driven parser. It is given a grammar as text (one rule per line),
@@ -70,11 +71,15 @@ class TvxSyntaxParser : public TComponent {
 
   bool Parsing() const { return FParsing; }
   // Attempts that fail on their first character are replayed from what such an attempt did
-  // before (on by default). Off, every attempt is matched afresh: the equivalence tests compare
-  // both ways.
+  // before, and rule references that failed after much work are taken over when tried again at
+  // the same place (on by default). Off, every attempt is matched afresh: the equivalence tests
+  // compare both ways.
   bool FirstCharReplay() const { return FFirstCharReplay; }
   void SetFirstCharReplay(bool Value) { FFirstCharReplay = Value; }
   int32_t Effort() const { return static_cast<int32_t>(FEffort); }
+  // Matcher calls the last CheckLanguage actually made; Effort also counts the attempts that were
+  // replayed or taken over from a remembered failure.
+  uint64_t Attempts() const { return FAttempts; }
   TNoTerminalNode* Node() const { return FNode; }
   TNoTerminals* NoTerminals() { return &FNoTerminals; }
   // Rule 0's compiled syntax; empty when there is no rule.
@@ -162,6 +167,8 @@ class TvxSyntaxParser : public TComponent {
               TParsingResults& R);
   void PrepareFirstCharTable();
   bool AcceptCharacter(TNoTerminalNodes* ANodes, int32_t ARuleIndex, int32_t APos);
+  bool AcceptNode(TNoTerminal* ARule, TNoTerminalNode* ANode);
+  bool MayRememberFailures() const;
   void DropNodes(TNoTerminalNodes* ANodes, int AKeep);
   void AfterFailedAttempt(TNoTerminalNodes* ANodes, int AKeep, int32_t ARestartPos);
   void SetNodeFinal(TNoTerminalNode* ANode, int32_t APos);
@@ -211,7 +218,9 @@ class TvxSyntaxParser : public TComponent {
 
   bool FParsing = false;
   uint32_t FEffort = 0;
+  uint64_t FAttempts = 0;
   int32_t FDepth = 0;
+  int32_t FPeakDepth = 0;  // deepest nesting reached, for remembered failures
   int32_t FDepthLimit = kMaxMatchDepthUnknownStack;  // see kMaxMatchDepth
   const char* FStackFloor = nullptr;                 // see kMatchStackReserve
   std::unique_ptr<TParseTreeArena> FArena;
@@ -254,6 +263,10 @@ class TvxSyntaxParser : public TComponent {
   // one.
   std::vector<uint8_t> FQuiet;
   bool FQuietValid = false;
+  // Failed references remembered during a replaying parse, and the count of handler calls that
+  // a remembered failure cannot stand in for (each one ends what was remembered before it).
+  std::unique_ptr<TFailedReferences> FFailed;
+  uint32_t FOpaqueCalls = 0;
 };
 
 // Converts a 0-based character offset in the lines' text (joined with CR LF, trailing CR LF)

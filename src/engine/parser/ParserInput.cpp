@@ -107,6 +107,7 @@ void TvxSyntaxParser::SkipRemarksSlow(int32_t& APos, TParsingResults& R) {
       while (APos <= FEndPos && !BufferTextAt(APos, comment->CloseString)) ++APos;
       if (APos <= FEndPos) APos += static_cast<int32_t>(comment->CloseString.size());
       if (OnExtractRemark) {
+        ++FOpaqueCalls;
         FProcessingRemarks = true;
         FCurrentInputPos = APos;
         FCurrentMaxInputPos = R.MaxInputPos;

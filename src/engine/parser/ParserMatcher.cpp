@@ -2,8 +2,11 @@
 #include "engine/parser/Parser.h"
 #include "engine/parser/ParserChars.h"
 #include "engine/parser/ParserError.h"
+#include "engine/parser/ParserFailedReferences.h"
 #include "engine/parser/ParserMessages.h"
 #include "platform/rtl/NativeStack.h"
+
+#include <algorithm>
 
 namespace zt {
 
@@ -59,7 +62,22 @@ bool TvxSyntaxParser::CharInLexeme(int d, QChar c) const {
 bool TvxSyntaxParser::AcceptCharacter(TNoTerminalNodes* ANodes, int32_t ARuleIndex, int32_t APos) {
   if (ARuleIndex < 0 || ARuleIndex >= FNoTerminals.Count()) return false;
   TNoTerminal* rule = FNoTerminals.Items(ARuleIndex);
-  return rule->OnAcceptCharacter && rule->OnAcceptCharacter(ANodes->OwnerNode(), APos);
+  if (!rule->OnAcceptCharacter) return false;
+  ++FOpaqueCalls;
+  return rule->OnAcceptCharacter(ANodes->OwnerNode(), APos);
+}
+
+bool TvxSyntaxParser::AcceptNode(TNoTerminal* ARule, TNoTerminalNode* ANode) {
+  if (ARule->AcceptNodeReach < 0 || ARule->AcceptNodeReach > 2) ++FOpaqueCalls;
+  return ARule->OnAcceptNode(ANode);
+}
+
+// A failure may be remembered, or taken over, where the outcome depends only on the main input
+// and the rules around: no include is being read, no remark handler is skipping a region, and
+// no remark end waits to be refused.
+bool TvxSyntaxParser::MayRememberFailures() const {
+  return FReplaying && !FCurrentInclude && FSavedInputs.Empty() && !FContinueOnRemarks &&
+         FLastRemarkEnd == 0;
 }
 
 void TvxSyntaxParser::DropNodes(TNoTerminalNodes* ANodes, int AKeep) {
@@ -133,6 +151,7 @@ const TFirstCharOutcome* TvxSyntaxParser::ReplayableOutcome(int32_t ASequence, i
 void TvxSyntaxParser::Replay(const TFirstCharOutcome& AOutcome, int32_t APos, int32_t ARuleIndex,
                              TParsingResults& R) {
   FEffort += AOutcome.Effort;
+  FPeakDepth = std::max(FPeakDepth, FDepth + AOutcome.MaxDepth);
   R.Result = AOutcome.Kind == TFirstCharOutcome::Fails ? srIncorrect : srOverFlow;
   R.InputPos = APos + AOutcome.InputOffset;
   R.SyntaxPos = AOutcome.SyntaxPos;
@@ -160,6 +179,40 @@ bool TvxSyntaxParser::MatchReference(int32_t ARule, TNoTerminalNodes* ANodes, in
       return false;
     }
   }
+  // A failure remembered at this place and in these surroundings is taken over whole.
+  const bool remember = MayRememberFailures() && ARule >= 0 && ARule < FProgram->RuleCount() &&
+                        ARule < FNoTerminals.Count();
+  TFailedReferenceKey key;
+  if (remember) {
+    const TNoTerminalNode* parent = ANodes->OwnerNode();
+    const TNoTerminalNode* grandparent = parent ? parent->ParentNode() : nullptr;
+    key = {ARule, AInputPos, parent ? parent->FNoTerminalIndex : -1,
+           grandparent ? grandparent->FNoTerminalIndex : -1};
+    if (const TFailedReference* failed = FFailed->Find(key)) {
+      if (failed->Generation == FOpaqueCalls && FDepth + failed->Depth <= FDepthLimit &&
+          (failed->FurthestExact || R.MaxInputPos >= failed->Furthest)) {
+        FEffort += failed->Effort;
+        FPeakDepth = std::max(FPeakDepth, FDepth + failed->Depth);
+        R.Result = failed->Result;
+        R.InputPos = failed->InputPos;
+        R.SyntaxPos = failed->SyntaxPos;
+        R.Suggestion = failed->Suggestion;
+        if (failed->FurthestExact && failed->Furthest > R.MaxInputPos) {
+          R.MaxInputPos = failed->Furthest;
+          R.NoTerminalIndex = failed->FurthestRule;
+          R.LastResult = failed->FurthestResult;
+        }
+        return false;
+      }
+    }
+  }
+  const uint64_t attemptsBefore = FAttempts;
+  const uint32_t effortBefore = FEffort;
+  const uint32_t generation = FOpaqueCalls;
+  const int32_t furthestBefore = R.MaxInputPos;
+  const int32_t peakBefore = FPeakDepth;
+  FPeakDepth = FDepth;
+
   TNoTerminalNode* node = FArena->New(this, ANodes, ARule);
   ANodes->FItems.push_back(*FArena, node);
   node->FInputInitialPos = AInputPos;
@@ -176,9 +229,27 @@ bool TvxSyntaxParser::MatchReference(int32_t ARule, TNoTerminalNodes* ANodes, in
                  (R.Result == srIncomplete && FTargetPos > 0);
   SetNodeFinal(node, R.InputPos - 1);
   TNoTerminal* rule = FNoTerminals.Items(ARule);
-  if (matched && rule->OnAcceptNode && !rule->OnAcceptNode(node)) {
+  if (matched && rule->OnAcceptNode && !AcceptNode(rule, node)) {
     matched = false;
     R.Result = srIncorrect;
+  }
+  const int32_t depth = FPeakDepth - FDepth;
+  FPeakDepth = std::max(peakBefore, FPeakDepth);
+  if (!matched && remember && generation == FOpaqueCalls &&
+      FAttempts - attemptsBefore >= TFailedReferences::kWorthRemembering) {
+    TFailedReference failed;
+    failed.Result = R.Result;
+    failed.Suggestion = R.Suggestion;
+    failed.InputPos = R.InputPos;
+    failed.SyntaxPos = R.SyntaxPos;
+    failed.FurthestExact = R.MaxInputPos > furthestBefore;
+    failed.Furthest = R.MaxInputPos;
+    failed.FurthestRule = R.NoTerminalIndex;
+    failed.FurthestResult = R.LastResult;
+    failed.Effort = FEffort - effortBefore;
+    failed.Depth = depth;
+    failed.Generation = generation;
+    FFailed->Remember(key, failed);
   }
   return matched;
 }
@@ -193,6 +264,8 @@ bool TvxSyntaxParser::MatchElements(TNoTerminalNodes* ANodes, int32_t ASequence,
   if (FDepth > FDepthLimit || NativeStackBelow(FStackFloor))
     throw TNestingLimit{AInputPos, ARuleIndex};
   ++FEffort;
+  ++FAttempts;
+  if (FDepth > FPeakDepth) FPeakDepth = FDepth;
   int32_t inputPos = AInputPos;
   SkipRemarks(inputPos, R);
 
