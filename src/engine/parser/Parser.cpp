@@ -66,7 +66,6 @@ TParsingResults TvxSyntaxParser::CheckLanguage() {
   PrepareRemarkTables();
   PrepareFirstCharTable();
   FDepth = 0;
-  FPeakDepth = 0;
   FOpaqueCalls = 0;
   FFailed->Reset(FReplaying ? FEndPos : 0);
   FStackFloor = NativeStackFloor(kMatchStackReserve);

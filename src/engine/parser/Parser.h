@@ -24,6 +24,7 @@ namespace zt {
 
 class TGrammarProgram;
 class TFailedReferences;
+struct TFailedReferenceKey;
 struct TGrammarElement;
 
 // The engine's grammar-driven parser. It is given a grammar as text (one rule per line),
@@ -145,19 +146,15 @@ class TvxSyntaxParser : public TComponent {
   };
 
   // Matching (ParserMatcher.cpp).
-  // Most attempts are replayed: that case is decided here, before the matcher's own call.
+  // Matches one syntax from AInputPos, replaying the attempt where one character decides it.
   bool MatchSyntax(TNoTerminalNodes* ANodes, int32_t ASequence, int32_t AInputPos,
-                   int32_t ARuleIndex, TParsingResults& R) {
-    if (const TFirstCharOutcome* outcome = ReplayableOutcome(ASequence, AInputPos)) {
-      Replay(*outcome, AInputPos, ARuleIndex, R);
-      return false;
-    }
-    return MatchElements(ANodes, ASequence, AInputPos, ARuleIndex, R);
-  }
+                   int32_t ARuleIndex, TParsingResults& R);
   bool MatchElements(TNoTerminalNodes* ANodes, int32_t ASequence, int32_t AInputPos,
                      int32_t ARuleIndex, TParsingResults& R);
   bool NestedMatch(const TGrammarElement& AElement, int32_t ASequence, TNoTerminalNodes* ANodes,
                    int32_t AInputPos, int32_t ARuleIndex, TParsingResults& R);
+  bool MatchGroup(const TGrammarElement& AElement, int32_t ASequence, TNoTerminalNodes* ANodes,
+                  int32_t AInputPos, int32_t ARuleIndex, TParsingResults& R);
   bool MatchReference(int32_t ARule, TNoTerminalNodes* ANodes, int32_t AInputPos,
                       TParsingResults& R);
   bool CharInLexeme(int d, QChar c) const;
@@ -168,7 +165,13 @@ class TvxSyntaxParser : public TComponent {
   void PrepareFirstCharTable();
   bool AcceptCharacter(TNoTerminalNodes* ANodes, int32_t ARuleIndex, int32_t APos);
   bool AcceptNode(TNoTerminal* ARule, TNoTerminalNode* ANode);
+  // Remembered failures (ParserFailedReferences.h).
   bool MayRememberFailures() const;
+  TFailedReferenceKey FailureKey(int32_t ARule, TNoTerminalNodes* ANodes, int32_t APos) const;
+  bool TakeOverFailure(int32_t ARule, TNoTerminalNodes* ANodes, int32_t APos, TParsingResults& R);
+  void RememberFailure(int32_t ARule, TNoTerminalNodes* ANodes, int32_t APos,
+                       uint32_t AEffortBefore, int32_t AFurthestBefore, uint32_t AGeneration,
+                       const TParsingResults& R);
   void DropNodes(TNoTerminalNodes* ANodes, int AKeep);
   void AfterFailedAttempt(TNoTerminalNodes* ANodes, int AKeep, int32_t ARestartPos);
   void SetNodeFinal(TNoTerminalNode* ANode, int32_t APos);
@@ -220,7 +223,6 @@ class TvxSyntaxParser : public TComponent {
   uint32_t FEffort = 0;
   uint64_t FAttempts = 0;
   int32_t FDepth = 0;
-  int32_t FPeakDepth = 0;  // deepest nesting reached, for remembered failures
   int32_t FDepthLimit = kMaxMatchDepthUnknownStack;  // see kMaxMatchDepth
   const char* FStackFloor = nullptr;                 // see kMatchStackReserve
   std::unique_ptr<TParseTreeArena> FArena;

@@ -51,7 +51,7 @@ struct TFailedReference {
   int32_t FurthestRule = 0;
   TSyntaxResult FurthestResult = srIncorrect;
   uint32_t Effort = 0;
-  int32_t Depth = 0;  // deepest nesting reached below the caller's level
+  int32_t Depth = 0;  // the matcher's nesting where it failed: no deeper attempt takes it over
   // Handler calls that no remembered outcome may stand in for (remark handlers, accept handlers
   // that may look anywhere) happened this often before: any later one ends the remembering.
   uint32_t Generation = 0;
@@ -66,10 +66,12 @@ class TFailedReferences {
     FItems.clear();
     FAt.assign(static_cast<std::size_t>(AEndPos) + 2, 0);
   }
+  // Most places have no failure remembered: one look-up in a table by position decides.
+  bool MayHave(int32_t APos) const {
+    return APos >= 0 && static_cast<std::size_t>(APos) < FAt.size() &&
+           FAt[static_cast<std::size_t>(APos)];
+  }
   const TFailedReference* Find(const TFailedReferenceKey& AKey) const {
-    if (AKey.Pos < 0 || static_cast<std::size_t>(AKey.Pos) >= FAt.size() ||
-        !FAt[static_cast<std::size_t>(AKey.Pos)])
-      return nullptr;
     const auto it = FItems.find(AKey);
     return it == FItems.end() ? nullptr : &it->second;
   }

@@ -105,16 +105,6 @@ void TvxSyntaxParser::SetNodeFinal(TNoTerminalNode* ANode, int32_t APos) {
   ANode->FInputFinalPos = APos;
 }
 
-// One attempt of a group's content. A nested match counts when it matched, or when the input
-// ran out during a partial parse; quoted text must match outright.
-bool TvxSyntaxParser::NestedMatch(const TGrammarElement& AElement, int32_t ASequence,
-                                  TNoTerminalNodes* ANodes, int32_t AInputPos, int32_t ARuleIndex,
-                                  TParsingResults& R) {
-  MatchSyntax(ANodes, ASequence, AInputPos, ARuleIndex, R);
-  if (R.Result == srCorrect || R.Result == srOverFlow) return true;
-  return R.Result == srIncomplete && FTargetPos > 0 && AElement.Op != TGrammarOp::Quoted;
-}
-
 void TvxSyntaxParser::PrepareFirstCharTable() {
   FReplaying = FFirstCharReplay && !OnNewNode && !OnRefuseNode;
   if (!FReplaying) return;
@@ -131,7 +121,9 @@ void TvxSyntaxParser::PrepareFirstCharTable() {
 // at it or just after it (the matcher looks for one after each character it takes), no remark
 // end waiting to be refused, depth left for every call the attempt would make, and input left
 // after a character it takes.
-const TFirstCharOutcome* TvxSyntaxParser::ReplayableOutcome(int32_t ASequence, int32_t APos) {
+// Asked for before nearly every attempt: it runs in the caller's frame.
+[[gnu::always_inline]] inline const TFirstCharOutcome* TvxSyntaxParser::ReplayableOutcome(
+    int32_t ASequence, int32_t APos) {
   if (!FReplaying || APos < 1 || APos > FEndPos || FContinueOnRemarks) return nullptr;
   const char16_t c = FBufferData[APos - 1].unicode();
   if (FLastRemarkEnd > APos) return nullptr;
@@ -148,10 +140,9 @@ const TFirstCharOutcome* TvxSyntaxParser::ReplayableOutcome(int32_t ASequence, i
   return &outcome;
 }
 
-void TvxSyntaxParser::Replay(const TFirstCharOutcome& AOutcome, int32_t APos, int32_t ARuleIndex,
-                             TParsingResults& R) {
+[[gnu::noinline]] void TvxSyntaxParser::Replay(const TFirstCharOutcome& AOutcome, int32_t APos,
+                                               int32_t ARuleIndex, TParsingResults& R) {
   FEffort += AOutcome.Effort;
-  FPeakDepth = std::max(FPeakDepth, FDepth + AOutcome.MaxDepth);
   R.Result = AOutcome.Kind == TFirstCharOutcome::Fails ? srIncorrect : srOverFlow;
   R.InputPos = APos + AOutcome.InputOffset;
   R.SyntaxPos = AOutcome.SyntaxPos;
@@ -167,6 +158,88 @@ void TvxSyntaxParser::Replay(const TFirstCharOutcome& AOutcome, int32_t APos, in
   if (AOutcome.ResetsRemarkEnd) FLastRemarkEnd = 0;
 }
 
+bool TvxSyntaxParser::MatchSyntax(TNoTerminalNodes* ANodes, int32_t ASequence, int32_t AInputPos,
+                                  int32_t ARuleIndex, TParsingResults& R) {
+  if (const TFirstCharOutcome* outcome = ReplayableOutcome(ASequence, AInputPos)) {
+    Replay(*outcome, AInputPos, ARuleIndex, R);
+    return false;
+  }
+  return MatchElements(ANodes, ASequence, AInputPos, ARuleIndex, R);
+}
+
+// One attempt of a group's content. A nested match counts when it matched, or when the input
+// ran out during a partial parse; quoted text must match outright. Made once or more for every
+// group the matcher meets, and mostly replayed: that test runs in the caller's frame, the rest
+// in frames of their own, so that each level of nesting keeps to its share of the stack.
+[[gnu::always_inline]] inline bool TvxSyntaxParser::NestedMatch(
+    const TGrammarElement& AElement, int32_t ASequence, TNoTerminalNodes* ANodes, int32_t AInputPos,
+    int32_t ARuleIndex, TParsingResults& R) {
+  if (const TFirstCharOutcome* outcome = ReplayableOutcome(ASequence, AInputPos)) {
+    Replay(*outcome, AInputPos, ARuleIndex, R);
+    return outcome->Kind != TFirstCharOutcome::Fails;
+  }
+  return MatchGroup(AElement, ASequence, ANodes, AInputPos, ARuleIndex, R);
+}
+
+bool TvxSyntaxParser::MatchGroup(const TGrammarElement& AElement, int32_t ASequence,
+                                 TNoTerminalNodes* ANodes, int32_t AInputPos, int32_t ARuleIndex,
+                                 TParsingResults& R) {
+  MatchElements(ANodes, ASequence, AInputPos, ARuleIndex, R);
+  if (R.Result == srCorrect || R.Result == srOverFlow) return true;
+  return R.Result == srIncomplete && FTargetPos > 0 && AElement.Op != TGrammarOp::Quoted;
+}
+
+TFailedReferenceKey TvxSyntaxParser::FailureKey(int32_t ARule, TNoTerminalNodes* ANodes,
+                                                int32_t APos) const {
+  const TNoTerminalNode* parent = ANodes->OwnerNode();
+  const TNoTerminalNode* grandparent = parent ? parent->ParentNode() : nullptr;
+  return {ARule, APos, parent ? parent->FNoTerminalIndex : -1,
+          grandparent ? grandparent->FNoTerminalIndex : -1};
+}
+
+// Takes over what a remembered failure left, where matching again would leave the same: no
+// handler that it cannot stand in for ran since, it is tried no deeper than it was matched (so
+// it stays within the nesting limit), and the furthest position it reached either is known or
+// lies behind the one reached by now.
+[[gnu::noinline]] bool TvxSyntaxParser::TakeOverFailure(int32_t ARule, TNoTerminalNodes* ANodes,
+                                                        int32_t APos, TParsingResults& R) {
+  const TFailedReference* failed = FFailed->Find(FailureKey(ARule, ANodes, APos));
+  if (!failed || failed->Generation != FOpaqueCalls || FDepth > failed->Depth ||
+      (!failed->FurthestExact && R.MaxInputPos < failed->Furthest))
+    return false;
+  FEffort += failed->Effort;
+  R.Result = failed->Result;
+  R.InputPos = failed->InputPos;
+  R.SyntaxPos = failed->SyntaxPos;
+  R.Suggestion = failed->Suggestion;
+  if (failed->FurthestExact && failed->Furthest > R.MaxInputPos) {
+    R.MaxInputPos = failed->Furthest;
+    R.NoTerminalIndex = failed->FurthestRule;
+    R.LastResult = failed->FurthestResult;
+  }
+  return true;
+}
+
+[[gnu::noinline]] void TvxSyntaxParser::RememberFailure(int32_t ARule, TNoTerminalNodes* ANodes,
+                                                        int32_t APos, uint32_t AEffortBefore,
+                                                        int32_t AFurthestBefore,
+                                                        uint32_t AGeneration,
+                                                        const TParsingResults& R) {
+  TFailedReference failed;
+  failed.Result = R.Result;
+  failed.Suggestion = R.Suggestion;
+  failed.InputPos = R.InputPos;
+  failed.SyntaxPos = R.SyntaxPos;
+  failed.FurthestExact = R.MaxInputPos > AFurthestBefore;
+  failed.Furthest = R.MaxInputPos;
+  failed.FurthestRule = R.NoTerminalIndex;
+  failed.FurthestResult = R.LastResult;
+  failed.Effort = FEffort - AEffortBefore;
+  failed.Depth = FDepth;
+  failed.Generation = AGeneration;
+  FFailed->Remember(FailureKey(ARule, ANodes, APos), failed);
+}
+
 bool TvxSyntaxParser::MatchReference(int32_t ARule, TNoTerminalNodes* ANodes, int32_t AInputPos,
                                      TParsingResults& R) {
   // A rule that fails on its first character leaves no node behind: it need not make one. One
@@ -180,38 +253,14 @@ bool TvxSyntaxParser::MatchReference(int32_t ARule, TNoTerminalNodes* ANodes, in
     }
   }
   // A failure remembered at this place and in these surroundings is taken over whole.
-  const bool remember = MayRememberFailures() && ARule >= 0 && ARule < FProgram->RuleCount() &&
-                        ARule < FNoTerminals.Count();
-  TFailedReferenceKey key;
-  if (remember) {
-    const TNoTerminalNode* parent = ANodes->OwnerNode();
-    const TNoTerminalNode* grandparent = parent ? parent->ParentNode() : nullptr;
-    key = {ARule, AInputPos, parent ? parent->FNoTerminalIndex : -1,
-           grandparent ? grandparent->FNoTerminalIndex : -1};
-    if (const TFailedReference* failed = FFailed->Find(key)) {
-      if (failed->Generation == FOpaqueCalls && FDepth + failed->Depth <= FDepthLimit &&
-          (failed->FurthestExact || R.MaxInputPos >= failed->Furthest)) {
-        FEffort += failed->Effort;
-        FPeakDepth = std::max(FPeakDepth, FDepth + failed->Depth);
-        R.Result = failed->Result;
-        R.InputPos = failed->InputPos;
-        R.SyntaxPos = failed->SyntaxPos;
-        R.Suggestion = failed->Suggestion;
-        if (failed->FurthestExact && failed->Furthest > R.MaxInputPos) {
-          R.MaxInputPos = failed->Furthest;
-          R.NoTerminalIndex = failed->FurthestRule;
-          R.LastResult = failed->FurthestResult;
-        }
-        return false;
-      }
-    }
-  }
+  const bool remember = outcome == nullptr && MayRememberFailures() && ARule >= 0 &&
+                        ARule < FProgram->RuleCount() && ARule < FNoTerminals.Count();
+  if (remember && FFailed->MayHave(AInputPos) && TakeOverFailure(ARule, ANodes, AInputPos, R))
+    return false;
   const uint64_t attemptsBefore = FAttempts;
   const uint32_t effortBefore = FEffort;
   const uint32_t generation = FOpaqueCalls;
   const int32_t furthestBefore = R.MaxInputPos;
-  const int32_t peakBefore = FPeakDepth;
-  FPeakDepth = FDepth;
 
   TNoTerminalNode* node = FArena->New(this, ANodes, ARule);
   ANodes->FItems.push_back(*FArena, node);
@@ -233,24 +282,9 @@ bool TvxSyntaxParser::MatchReference(int32_t ARule, TNoTerminalNodes* ANodes, in
     matched = false;
     R.Result = srIncorrect;
   }
-  const int32_t depth = FPeakDepth - FDepth;
-  FPeakDepth = std::max(peakBefore, FPeakDepth);
   if (!matched && remember && generation == FOpaqueCalls &&
-      FAttempts - attemptsBefore >= TFailedReferences::kWorthRemembering) {
-    TFailedReference failed;
-    failed.Result = R.Result;
-    failed.Suggestion = R.Suggestion;
-    failed.InputPos = R.InputPos;
-    failed.SyntaxPos = R.SyntaxPos;
-    failed.FurthestExact = R.MaxInputPos > furthestBefore;
-    failed.Furthest = R.MaxInputPos;
-    failed.FurthestRule = R.NoTerminalIndex;
-    failed.FurthestResult = R.LastResult;
-    failed.Effort = FEffort - effortBefore;
-    failed.Depth = depth;
-    failed.Generation = generation;
-    FFailed->Remember(key, failed);
-  }
+      FAttempts - attemptsBefore >= TFailedReferences::kWorthRemembering)
+    RememberFailure(ARule, ANodes, AInputPos, effortBefore, furthestBefore, generation, R);
   return matched;
 }
 
@@ -265,7 +299,6 @@ bool TvxSyntaxParser::MatchElements(TNoTerminalNodes* ANodes, int32_t ASequence,
     throw TNestingLimit{AInputPos, ARuleIndex};
   ++FEffort;
   ++FAttempts;
-  if (FDepth > FPeakDepth) FPeakDepth = FDepth;
   int32_t inputPos = AInputPos;
   SkipRemarks(inputPos, R);
 
