@@ -8,6 +8,7 @@
 #include "engine/parser/Parser.h"
 #include "languages/BasicGrammar.h"
 #include "languages/BasicLanguage.h"
+#include "languages/LabelNames.h"
 #include "platform/rtl/StrConvert.h"
 
 #include <vector>
@@ -38,7 +39,7 @@ bool DeclaredPrivate(TNoTerminalNode* node, int visibilityRule) {
 }
 
 QString Numbered(const char* prefix, int n) {
-  return QLatin1String(prefix) + QString::number(n);
+  return NumberedLabel(prefix, n);
 }
 
 }  // namespace

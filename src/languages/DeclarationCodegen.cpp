@@ -6,6 +6,7 @@
 #include "engine/parser/ParseTree.h"
 #include "engine/parser/Parser.h"
 #include "engine/scripter/Scripter.h"
+#include "languages/LabelNames.h"
 #include "languages/VxoPascalGrammar.h"
 #include "languages/VxoPascalLanguage.h"
 
@@ -256,7 +257,7 @@ void TvxVXOPascalScript::AfterSubroutine(TNoTerminalNode*) {
   TvxRoutineInfo* routine = FCurrentRoutine;
   if (!routine || !routine->DeclarationInstruction.Assigned()) return;
   const int index = ScriptInfo()->Routines().IndexOfItem(routine);
-  PlaceLabel(QStringLiteral("@EndSub") + QString::number(index));
+  PlaceLabel(NumberedLabel("@EndSub", index));
   if (routine->IsFunction) {
     TSimplifiedCode& push = Emit(inPushVar);
     push.vInteger = routine->ResultIndex;

@@ -3,6 +3,7 @@
 #include "engine/parser/ParseTree.h"
 #include "engine/parser/Parser.h"
 #include "engine/scripter/Scripter.h"
+#include "languages/LabelNames.h"
 #include "languages/VxoPascalLanguage.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/StrConvert.h"
@@ -111,7 +112,7 @@ void TvxVXOPascalScript::EmitPendingOperator(std::int32_t entry) {
   const TInstruction op = PendingOpcode(entry);
   Emit(op);
   if (ShortEval() && (op == inOperOr || op == inOperAnd))
-    PlaceLabel(QStringLiteral("@Oper") + QString::number(entry & kOperatorNumberMask));
+    PlaceLabel(NumberedLabel("@Oper", entry & kOperatorNumberMask));
 }
 
 void TvxVXOPascalScript::BeforeExpression(TNoTerminalNode*) {
@@ -145,7 +146,7 @@ void TvxVXOPascalScript::AfterOperator(TNoTerminalNode* node) {
     EmitPendingOperator(PopCompileStackAsInteger(stPendingOperators));
   if (ShortEval() && (op == inOperOr || op == inOperAnd)) {
     Emit(op == inOperOr ? inTestIfTrue : inTestIfFalse);
-    ReferenceLabel(QStringLiteral("@Oper") + QString::number(FCurrentOperator));
+    ReferenceLabel(NumberedLabel("@Oper", FCurrentOperator));
   }
   PushCompileStack(stPendingOperators, PendingEntry(op, FCurrentOperator));
 }

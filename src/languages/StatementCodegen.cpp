@@ -4,6 +4,7 @@
 #include "engine/parser/ParseTree.h"
 #include "engine/parser/Parser.h"
 #include "engine/scripter/Scripter.h"
+#include "languages/LabelNames.h"
 #include "languages/VxoPascalLanguage.h"
 
 #include <cmath>
@@ -12,12 +13,11 @@ namespace zt {
 
 namespace {
 
-QString NumberedLabel(const char* prefix, int n) {
-  return QLatin1String(prefix) + QString::number(n);
-}
-
 QString CaseLabel(int n, const char* part, int k) {
-  return QStringLiteral("@Case") + QString::number(n) + QLatin1String(part) + QString::number(k);
+  QString text = NumberedLabel("@Case", n);
+  text += QLatin1String(part);
+  AppendLabelNumber(text, k);
+  return text;
 }
 
 // An if statement's node holds the condition, the then part and, when there is one, the else
