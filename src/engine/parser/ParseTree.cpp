@@ -18,7 +18,7 @@ void TNodeSlots::erase(std::size_t i) {
 }
 
 void TNodeSlots::Grow(TParseTreeArena& AArena) {
-  const uint32_t capacity = FCapacity == 0 ? 1 : FCapacity * 2;
+  const uint32_t capacity = FCapacity == 0 ? kFirstSlots : FCapacity * 2;
   TNoTerminalNode** data = AArena.AllocateSlots(capacity);
   std::copy(FData, FData + FCount, data);
   if (FData) AArena.FreeSlots(FData, FCapacity);

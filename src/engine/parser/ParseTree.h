@@ -37,6 +37,9 @@ class TNodeSlots {
   void erase(std::size_t i);
 
  private:
+  // Most nodes that have children have two or more (a rule's parts): a list starts with room for
+  // four, so that it seldom grows.
+  static constexpr uint32_t kFirstSlots = 4;
   void Grow(TParseTreeArena& AArena);
 
   TNoTerminalNode** FData = nullptr;

@@ -173,7 +173,12 @@ class TvxSyntaxParser : public TComponent {
                        uint32_t AEffortBefore, int32_t AFurthestBefore, uint32_t AGeneration,
                        const TParsingResults& R);
   void DropNodes(TNoTerminalNodes* ANodes, int AKeep);
-  void AfterFailedAttempt(TNoTerminalNodes* ANodes, int AKeep, int32_t ARestartPos);
+  // Most failed attempts left no node and no remark behind: one test each tells.
+  void AfterFailedAttempt(TNoTerminalNodes* ANodes, int AKeep, int32_t ARestartPos) {
+    if (ANodes->Count() > AKeep || FLastRemarkEnd > ARestartPos)
+      CleanUpFailedAttempt(ANodes, AKeep, ARestartPos);
+  }
+  void CleanUpFailedAttempt(TNoTerminalNodes* ANodes, int AKeep, int32_t ARestartPos);
   void SetNodeFinal(TNoTerminalNode* ANode, int32_t APos);
   [[noreturn]] void RaiseGrammarFault(int32_t AFault, int32_t ARuleIndex) const;
 

@@ -90,7 +90,8 @@ void TvxSyntaxParser::DropNodes(TNoTerminalNodes* ANodes, int AKeep) {
   }
 }
 
-void TvxSyntaxParser::AfterFailedAttempt(TNoTerminalNodes* ANodes, int AKeep, int32_t ARestartPos) {
+void TvxSyntaxParser::CleanUpFailedAttempt(TNoTerminalNodes* ANodes, int AKeep,
+                                           int32_t ARestartPos) {
   DropNodes(ANodes, AKeep);
   if (FLastRemarkEnd > ARestartPos) {
     if (OnRefuseRemarks) OnRefuseRemarks(FCurrentInclude, ARestartPos);
