@@ -162,10 +162,19 @@ void TvxScript::ResolveLabelReferences() {
 
 // ---- source -----------------------------------------------------------------------------------
 
+// The same as assigning a new list of these lines (the list's settings become a new list's, and
+// the change is told once), without building that list first.
 void TvxScript::SetSourceCode(const QStringList& lines) {
-  TStringList copy;
-  copy.AddStrings(lines);
-  SetSourceCode(&copy);
+  TStringList defaults;
+  FSourceCode->BeginUpdate();
+  try {
+    FSourceCode->Assign(&defaults);
+    FSourceCode->AddStrings(lines);
+  } catch (...) {
+    FSourceCode->EndUpdate();
+    throw;
+  }
+  FSourceCode->EndUpdate();
 }
 
 void TvxScript::SetSourceCode(TStrings* lines) {

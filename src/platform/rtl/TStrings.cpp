@@ -231,6 +231,10 @@ void TStrings::EndUpdate() {
 
 QString TStrings::Text() const {
   QString result;
+  // Sized once: a large list's text would otherwise be copied as it grows.
+  qsizetype size = 0;
+  for (int i = 0; i < GetCount(); ++i) size += Get(i).size() + FLineBreak.size();
+  result.reserve(size);
   for (int i = 0; i < GetCount(); ++i) {
     result += Get(i);
     result += FLineBreak;
