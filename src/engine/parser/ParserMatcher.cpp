@@ -76,8 +76,7 @@ bool TvxSyntaxParser::AcceptNode(TNoTerminal* ARule, TNoTerminalNode* ANode) {
 // and the rules around: no include is being read, no remark handler is skipping a region, and
 // no remark end waits to be refused.
 bool TvxSyntaxParser::MayRememberFailures() const {
-  return FReplaying && !FCurrentInclude && FSavedInputs.Empty() && !FContinueOnRemarks &&
-         FLastRemarkEnd == 0;
+  return !FCurrentInclude && FSavedInputs.Empty() && !FContinueOnRemarks && FLastRemarkEnd == 0;
 }
 
 void TvxSyntaxParser::DropNodes(TNoTerminalNodes* ANodes, int AKeep) {
@@ -243,21 +242,22 @@ TFailedReferenceKey TvxSyntaxParser::FailureKey(int32_t ARule, TNoTerminalNodes*
 
 bool TvxSyntaxParser::MatchReference(int32_t ARule, TNoTerminalNodes* ANodes, int32_t AInputPos,
                                      TParsingResults& R) {
+  const bool known = ARule >= 0 && ARule < FProgram->RuleCount() && ARule < FNoTerminals.Count();
   // A rule that fails on its first character leaves no node behind: it need not make one. One
-  // that is otherwise decided there makes its node and is replayed into it.
+  // that is otherwise decided there makes its node and is replayed into it. A failure
+  // remembered at this place and in these surroundings is taken over whole.
   const TFirstCharOutcome* outcome = nullptr;
-  if (FReplaying && ARule >= 0 && ARule < FProgram->RuleCount() && ARule < FNoTerminals.Count()) {
+  bool remember = false;
+  if (FReplaying && known) {
     outcome = ReplayableOutcome(FProgram->RuleSequence(ARule), AInputPos);
     if (outcome && outcome->Kind == TFirstCharOutcome::Fails) {
       Replay(*outcome, AInputPos, ARule, R);
       return false;
     }
+    remember = !outcome && MayRememberFailures();
+    if (remember && FFailed->MayHave(AInputPos) && TakeOverFailure(ARule, ANodes, AInputPos, R))
+      return false;
   }
-  // A failure remembered at this place and in these surroundings is taken over whole.
-  const bool remember = outcome == nullptr && MayRememberFailures() && ARule >= 0 &&
-                        ARule < FProgram->RuleCount() && ARule < FNoTerminals.Count();
-  if (remember && FFailed->MayHave(AInputPos) && TakeOverFailure(ARule, ANodes, AInputPos, R))
-    return false;
   const uint64_t attemptsBefore = FAttempts;
   const uint32_t effortBefore = FEffort;
   const uint32_t generation = FOpaqueCalls;
@@ -268,9 +268,7 @@ bool TvxSyntaxParser::MatchReference(int32_t ARule, TNoTerminalNodes* ANodes, in
   node->FInputInitialPos = AInputPos;
   node->FInclude = FCurrentInclude;
   if (OnNewNode) OnNewNode(node);
-  if (ARule < 0 || ARule >= FProgram->RuleCount() || ARule >= FNoTerminals.Count()) {
-    throw EListError(QString::fromUtf8(ParserMessages::kListIndexOutOfBounds).arg(ARule));
-  }
+  if (!known) throw EListError(QString::fromUtf8(ParserMessages::kListIndexOutOfBounds).arg(ARule));
   if (outcome)
     Replay(*outcome, AInputPos, ARule, R);
   else
