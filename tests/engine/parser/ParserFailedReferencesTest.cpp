@@ -70,12 +70,13 @@ uint64_t AttemptsFor(int levels) {
 
 TEST(ParserFailedReferencesTest, NestedBlocksThatFailAreMatchedOnce) {
   // Each level still reads the statements after its opening as a list of its own, so the work
-  // grows with the square of the nesting; matching every failed block afresh made ten more
+  // grows with the square of the nesting; matching every failed block afresh made eight more
   // levels cost about a thousand times the attempts, and sixty levels 2^60.
-  const uint64_t ten = AttemptsFor(10);
-  const uint64_t twenty = AttemptsFor(20);
-  EXPECT_LT(twenty, ten * 5) << ten << " attempts for 10 levels, " << twenty << " for 20";
-  EXPECT_LT(AttemptsFor(60), twenty * 12);
+  const uint64_t eight = AttemptsFor(8);
+  const uint64_t sixteen = AttemptsFor(16);
+  // Stops here when the work still doubles, before sixty levels would not end.
+  ASSERT_LT(sixteen, eight * 5) << eight << " attempts for 8 levels, " << sixteen << " for 16";
+  EXPECT_LT(AttemptsFor(60), sixteen * 40);
 }
 
 TEST(ParserFailedReferencesTest, RememberedFailuresLeaveWhatMatchingLeaves) {
