@@ -22,10 +22,12 @@ void TvxSyntaxParser::BufferChanged() {
 void TvxSyntaxParser::PrepareQuietTable() {
   FQuiet.assign(static_cast<std::size_t>(FEndPos) + 2, 0);
   bool remarkAfter = FHasRemarks && RemarkMayOpenAt(FEndPos + 1);
+  // One character a position: the opener search runs only where the opener table allows one.
   for (int32_t pos = FEndPos; pos >= 1; --pos) {
-    const bool remarkHere = FHasRemarks && RemarkMayOpenAt(pos);
-    FQuiet[static_cast<std::size_t>(pos)] =
-        FBufferData[pos - 1].unicode() < 128 && !remarkHere && !remarkAfter;
+    const char16_t c = FBufferData[pos - 1].unicode();
+    const bool mayOpen = FHasRemarks && (c < 128 ? FRemarkOpenerAscii[c] : FRemarkOpenerNonAscii);
+    const bool remarkHere = mayOpen && RemarkOpenerAt(pos) != nullptr;
+    FQuiet[static_cast<std::size_t>(pos)] = c < 128 && !remarkHere && !remarkAfter;
     remarkAfter = remarkHere;
   }
   FQuietValid = true;
