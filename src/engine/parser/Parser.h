@@ -155,6 +155,8 @@ class TvxSyntaxParser : public TComponent {
                    int32_t AInputPos, int32_t ARuleIndex, TParsingResults& R);
   bool MatchGroup(const TGrammarElement& AElement, int32_t ASequence, TNoTerminalNodes* ANodes,
                   int32_t AInputPos, int32_t ARuleIndex, TParsingResults& R);
+  enum class TReplayed : uint8_t { No, Matched, Failed };
+  TReplayed TryReplay(int32_t ASequence, int32_t AInputPos, int32_t ARuleIndex, TParsingResults& R);
   bool MatchReference(int32_t ARule, TNoTerminalNodes* ANodes, int32_t AInputPos,
                       TParsingResults& R);
   bool CharInLexeme(int d, QChar c) const;

@@ -169,16 +169,31 @@ bool TvxSyntaxParser::MatchSyntax(TNoTerminalNodes* ANodes, int32_t ASequence, i
 
 // One attempt of a group's content. A nested match counts when it matched, or when the input
 // ran out during a partial parse; quoted text must match outright. Made once or more for every
-// group the matcher meets, and mostly replayed: that test runs in the caller's frame, the rest
-// in frames of their own, so that each level of nesting keeps to its share of the stack.
+// group the matcher meets, and mostly replayed: one call decides and replays that case. Each
+// path keeps to frames of its own, so that a level of nesting stays within its share of the
+// stack.
 [[gnu::always_inline]] inline bool TvxSyntaxParser::NestedMatch(
     const TGrammarElement& AElement, int32_t ASequence, TNoTerminalNodes* ANodes, int32_t AInputPos,
     int32_t ARuleIndex, TParsingResults& R) {
-  if (const TFirstCharOutcome* outcome = ReplayableOutcome(ASequence, AInputPos)) {
-    Replay(*outcome, AInputPos, ARuleIndex, R);
-    return outcome->Kind != TFirstCharOutcome::Fails;
+  switch (TryReplay(ASequence, AInputPos, ARuleIndex, R)) {
+    case TReplayed::Matched:
+      return true;
+    case TReplayed::Failed:
+      return false;
+    case TReplayed::No:
+      break;
   }
   return MatchGroup(AElement, ASequence, ANodes, AInputPos, ARuleIndex, R);
+}
+
+[[gnu::noinline]] TvxSyntaxParser::TReplayed TvxSyntaxParser::TryReplay(int32_t ASequence,
+                                                                        int32_t AInputPos,
+                                                                        int32_t ARuleIndex,
+                                                                        TParsingResults& R) {
+  const TFirstCharOutcome* outcome = ReplayableOutcome(ASequence, AInputPos);
+  if (!outcome) return TReplayed::No;
+  Replay(*outcome, AInputPos, ARuleIndex, R);
+  return outcome->Kind == TFirstCharOutcome::Fails ? TReplayed::Failed : TReplayed::Matched;
 }
 
 bool TvxSyntaxParser::MatchGroup(const TGrammarElement& AElement, int32_t ASequence,
