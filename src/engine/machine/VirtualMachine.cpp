@@ -701,6 +701,11 @@ void TvxVirtualMachine::ReturnOutputArg(const Variant& value) {
   SlotAt(FOutputBase) = value;
 }
 
+void TvxVirtualMachine::ReturnOutputArg(Variant&& value) {
+  TouchSlot(FOutputBase);
+  SlotAt(FOutputBase) = std::move(value);
+}
+
 void TvxVirtualMachine::ReturnOutputArgValue(const TValue& value) {
   ReturnOutputArg(ScriptResultOf(value, FScripter));
 }

@@ -191,6 +191,9 @@ class TvxVirtualMachine : public TObject {
   void SetInputArg(int index, const Variant& value);
   void SetInputArgIfByRef(int index, const Variant& value);
   void ReturnOutputArg(const Variant& value);
+  // A result made for the call (most are) moves into the result slot: a text is not counted up
+  // for the slot and down again for the temporary.
+  void ReturnOutputArg(Variant&& value);
   void ReturnOutputArgAsVariant(const Variant& value) { ReturnOutputArg(value); }
   // Typed host values: records travel in a new wrapper, objects as references.
   void ReturnOutputArgValue(const TValue& value);

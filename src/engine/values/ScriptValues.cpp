@@ -249,7 +249,9 @@ std::int32_t VarArrayLow(const Variant& value) {
 
 std::int32_t VarLength(const Variant& value) {
   if (VarIsArray(value)) return VarArrayHigh(value) - VarArrayLow(value) + 1;
-  return static_cast<std::int32_t>(VariantToString(value).size());
+  const Variant& v = value.Deref();
+  if (v.IsWideString()) return static_cast<std::int32_t>(v.AsWideStringUnchecked().size());
+  return static_cast<std::int32_t>(VariantToString(v).size());
 }
 
 QString DescribeVariant(const Variant& value) {

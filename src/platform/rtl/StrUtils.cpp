@@ -35,16 +35,33 @@ int CompareMapped(const QString& a, const QString& b, TMap map) {
 
 }  // namespace
 
-QString UpperCase(const QString& s) {
-  QString result = s;
-  for (QChar& c : result) c = QChar(AsciiUpper(c.unicode()));
+namespace {
+
+// `s` with `map` applied to every UTF-16 unit. A text the map leaves alone is shared, not
+// copied; otherwise the result is written once into a buffer of its own, instead of a shared
+// copy that detaches on the first write.
+template <typename TMap>
+QString MapUnits(const QString& s, TMap map) {
+  const char16_t* const source = reinterpret_cast<const char16_t*>(s.constData());
+  const qsizetype size = s.size();
+  qsizetype first = 0;
+  while (first < size && map(source[first]) == source[first]) ++first;
+  if (first == size) return s;
+  QString result(size, Qt::Uninitialized);
+  char16_t* const target = reinterpret_cast<char16_t*>(result.data());
+  std::copy(source, source + first, target);
+  for (qsizetype i = first; i < size; ++i) target[i] = map(source[i]);
   return result;
 }
 
+}  // namespace
+
+QString UpperCase(const QString& s) {
+  return MapUnits(s, AsciiUpper);
+}
+
 QString LowerCase(const QString& s) {
-  QString result = s;
-  for (QChar& c : result) c = QChar(AsciiLower(c.unicode()));
-  return result;
+  return MapUnits(s, AsciiLower);
 }
 
 QString AnsiUpperCase(const QString& s) {

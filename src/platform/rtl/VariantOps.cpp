@@ -164,6 +164,11 @@ bool IsConcatenation(const Variant& a, const Variant& b) {
   return (a.IsString() && (b.IsString() || b.IsEmpty())) || (a.IsEmpty() && b.IsString());
 }
 
+Variant JoinTexts(const QString& x, const QString& y) {
+  if (y.size() > kMaxStringLength - x.size()) RaiseStringTooLong();
+  return Variant(x + y);
+}
+
 Variant Concatenate(const Variant& a, const Variant& b) {
   if (a.VType() == varString && b.VType() == varString) {
     const QByteArray& x = a.AsAnsiStringUnchecked();
@@ -171,10 +176,11 @@ Variant Concatenate(const Variant& a, const Variant& b) {
     if (y.size() > kMaxStringLength - x.size()) RaiseStringTooLong();
     return Variant::FromAnsiString(x + y);
   }
-  const QString x = a.ToString();
-  const QString y = b.ToString();
-  if (y.size() > kMaxStringLength - x.size()) RaiseStringTooLong();
-  return Variant(x + y);
+  // Texts are joined from where they lie: a copy of each would only count its buffer up and
+  // down again.
+  if (a.IsWideString() && b.IsWideString())
+    return JoinTexts(a.AsWideStringUnchecked(), b.AsWideStringUnchecked());
+  return JoinTexts(a.ToString(), b.ToString());
 }
 
 enum class TIntOp { IntDiv, Mod };

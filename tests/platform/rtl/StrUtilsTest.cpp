@@ -13,6 +13,21 @@ TEST(StrUtilsTest, PlainCaseChangesTouchOnlyAsciiLetters) {
   EXPECT_EQ(AnsiLowerCase(QStringLiteral("ÜÉ")), QStringLiteral("üé"));
 }
 
+TEST(StrUtilsTest, PlainCaseChangesKeepTextsTheyLeaveAlone) {
+  // Unchanged text, a change only after an unchanged start, and the empty text.
+  const QString upper = QString::fromLatin1("ABC-1");
+  EXPECT_EQ(UpperCase(upper), upper);
+  EXPECT_TRUE(UpperCase(upper).isSharedWith(upper));
+  EXPECT_EQ(UpperCase(QStringLiteral("ABc")), QStringLiteral("ABC"));
+  EXPECT_EQ(LowerCase(QStringLiteral("abC")), QStringLiteral("abc"));
+  EXPECT_EQ(UpperCase(QString()), QString());
+  // The source keeps its text when the result is a new one.
+  const QString lower = QStringLiteral("abc");
+  const QString raised = UpperCase(lower);
+  EXPECT_EQ(lower, QStringLiteral("abc"));
+  EXPECT_EQ(raised, QStringLiteral("ABC"));
+}
+
 TEST(StrUtilsTest, Comparisons) {
   EXPECT_EQ(CompareStr(QStringLiteral("abc"), QStringLiteral("abc")), 0);
   EXPECT_LT(CompareStr(QStringLiteral("ABC"), QStringLiteral("abc")), 0);
