@@ -32,6 +32,7 @@ void TvxScriptBreakPoint::PatchInstruction(TSimplifiedCode* target) {
   *FOriginalInst = *target;
   target->OpCode = inBreakPoint;
   target->Handler = inBreakPoint;  // the machine dispatches on the handler bound with the code
+  target->Dispatch = inBreakPoint;
   target->vPointer = this;
   target->vProc = TMachineProc::Of<&TvxScriptBreakPoint::NormalBreakReached>(this);
   target->Next = FOriginalInst.get();

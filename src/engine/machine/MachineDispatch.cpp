@@ -62,6 +62,8 @@ inline void PutIntegerResult(Variant& destination, const Variant& a, const Varia
 #if defined(ZT_VX_COMPUTED_GOTO)
 #define VX_LABEL_ADDRESS(name, effect, doc) &&L_in##name,
 #define VX_FUSED_LABEL_ADDRESS(name, doc) &&L_h##name,
+#define VX_OPERATOR_STEP_ADDRESS(step, op) &&L_d##step##_##op,
+#define VX_OPERATOR_STEP_ADDRESSES(step, ops) ops(VX_OPERATOR_STEP_ADDRESS, step)
 #define VX_DISPATCH(handler) goto* kHandlerTable[(handler)];
 #define VX_CASE(name) L_##name:
 #define VX_BREAK goto next_instruction
@@ -100,19 +102,15 @@ inline const Variant* PlainValue(const Variant& slot) {
 
 // The number a value holds when it is a plain number (Integer, Int64, Double) itself.
 [[gnu::always_inline]] inline bool OwnNumber(const Variant& value, TFastNumber& number) {
-  const TVarType type = value.VType();
-  if (type == varDouble) {
-    number = {kFastDouble, std::bit_cast<std::int64_t>(value.AsDoubleUnchecked())};
-    return true;
-  }
-  if (type != varInteger && type != varInt64) return false;
-  number = {type == varInteger ? kFastInteger : kFastInt64, value.AsInt64Unchecked()};
-  return true;
+  number = TFastNumber::Of(value);
+  return number.Class != kFastNone;
 }
 
-// The same, through one reference (a var argument), as an operand push reads its variable.
+// The same, through one reference (a var argument), as an operand push reads its variable. The
+// kind is told first: a reference is no plain number, so it costs a plain one nothing.
 [[gnu::always_inline]] inline bool PlainNumber(const Variant& slot, TFastNumber& number) {
-  return OwnNumber(slot.IsRef() ? *slot.RefTargetUnchecked() : slot, number);
+  if (OwnNumber(slot, number)) return true;
+  return slot.IsRef() && OwnNumber(*slot.RefTargetUnchecked(), number);
 }
 
 // The slot an operand reads; -1 outside the stack or among the `pushed` slots from `top` up,
@@ -269,37 +267,85 @@ bool TvxVirtualMachine::Test(const Variant& value) const {
       !(kStops && (next == stopA || next == stopB))) { \
     c = next;                                          \
     FCurrentInstruction = c;                           \
-    if (!StepPushPushCompareJump(*c, next)) next = c;  \
+    next = c->Next;                                    \
+    handler = c->Dispatch;                             \
+    goto dispatch;                                     \
+  }
+
+// The handlers of the steps compiled for one operator: as the general ones, with the operator
+// a constant.
+#define VX_OPERATOR_PushPushPushOpOpStore(op)                 \
+  VX_CASE(dPushPushPushOpOpStore_##op) {                      \
+    if (!StepThreeOperands(*c, next, in##op)) VX_OWN_HANDLER; \
+    VX_BREAK;                                                 \
+  }
+#define VX_OPERATOR_PushPushOp(op)                         \
+  VX_CASE(dPushPushOp_##op) {                              \
+    if (!StepPushPushOp(*c, next, in##op)) VX_OWN_HANDLER; \
+    VX_BREAK;                                              \
+  }
+#define VX_OPERATOR_PushPushOpStore(op)                         \
+  VX_CASE(dPushPushOpStore_##op) {                              \
+    if (!StepPushPushOpStore(*c, next, in##op)) VX_OWN_HANDLER; \
+    VX_THEN_TEST;                                               \
+    VX_BREAK;                                                   \
+  }
+#define VX_OPERATOR_PushPushCompareJump(op)                         \
+  VX_CASE(dPushPushCompareJump_##op) {                              \
+    if (!StepPushPushCompareJump(*c, next, in##op)) VX_OWN_HANDLER; \
+    VX_BREAK;                                                       \
+  }
+#define VX_OPERATOR_PushOpStore(op)                         \
+  VX_CASE(dPushOpStore_##op) {                              \
+    if (!StepPushOpStore(*c, next, in##op)) VX_OWN_HANDLER; \
+    VX_BREAK;                                               \
+  }
+#define VX_OPERATOR_PushCompareJump(op)                         \
+  VX_CASE(dPushCompareJump_##op) {                              \
+    if (!StepPushCompareJump(*c, next, in##op)) VX_OWN_HANDLER; \
+    VX_BREAK;                                                   \
   }
 
 // ---- the fused steps, each false when its instructions must run one by one ----
 
 // Optimized builds inline the steps into the dispatch loop; unoptimized ones keep their locals
 // out of the loop's frame, which every nested loop (a try block, a host call-back) stacks up.
-#if defined(__OPTIMIZE__)
+// So do builds with the address checker, which gives every inlined local a slot of its own: the
+// steps compiled per operator would make each nested loop's frame several times larger.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZT_VX_ADDRESS_CHECKED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define ZT_VX_ADDRESS_CHECKED 1
+#endif
+#if defined(__OPTIMIZE__) && !defined(ZT_VX_ADDRESS_CHECKED)
 #define VX_STEP [[gnu::always_inline]] inline bool
 #else
 #define VX_STEP [[gnu::noinline]] bool
 #endif
 
 // The operator of a step on a and b, written into the variable the step stores into.
-VX_STEP TvxVirtualMachine::StoreBinary(const TFusedStep& f, TFastNumber a, TFastNumber b) {
+VX_STEP TvxVirtualMachine::StoreBinary(const TFusedStep& f, TInstruction op, TFastNumber a,
+                                       TFastNumber b) {
   Variant* const target = StoreTarget(f.Store, FProcStack, FStackBase);
-  return target && FastBinary(f.Op, a, b, *target);
+  return target && FastBinary(op, a, b, *target);
 }
 
 // "push a; push b; push c; op2; op1; store v": v := a op1 (b op2 c).
-VX_STEP TvxVirtualMachine::StepThreeOperands(const TSimplifiedCode& c, TSimplifiedCode*& next) {
+VX_STEP TvxVirtualMachine::StepThreeOperands(const TSimplifiedCode& c, TSimplifiedCode*& next,
+                                             TInstruction op) {
   const TFusedStep& f = *c.Fused;
   if (FStackTop > kStackSize - 3) return false;
   TFastNumber a, b, third, inner;
-  Variant innerValue;
+  // A comparison inside gives a Boolean, which is no plain number: the general path takes it.
   if (!OperandNumber(f.A, FProcStack, FStackBase, FOutputBase, FStackTop, 0, a) ||
       !OperandNumber(f.B, FProcStack, FStackBase, FOutputBase, FStackTop, 1, b) ||
       !OperandNumber(f.C, FProcStack, FStackBase, FOutputBase, FStackTop, 2, third) ||
-      !FastBinary(f.InnerOp, b, third, innerValue) || !OwnNumber(innerValue, inner))
+      !FastArithmeticNumber(f.InnerOp, b, third, inner))
     return false;
-  if (!StoreBinary(f, a, inner)) return false;
+  if (!StoreBinary(f, op, a, inner)) return false;
   next = f.Continue;
   return true;
 }
@@ -313,28 +359,30 @@ VX_STEP TvxVirtualMachine::PushedPair(const TSimplifiedCode& c, TFastNumber& a, 
 }
 
 // "push a; push b; op" (then perhaps a jump): the result is pushed.
-VX_STEP TvxVirtualMachine::StepPushPushOp(const TSimplifiedCode& c, TSimplifiedCode*& next) {
+VX_STEP TvxVirtualMachine::StepPushPushOp(const TSimplifiedCode& c, TSimplifiedCode*& next,
+                                          TInstruction op) {
   TFastNumber a, b;
-  if (!PushedPair(c, a, b) || !FastBinary(c.Fused->Op, a, b, FProcStack[FStackTop])) return false;
+  if (!PushedPair(c, a, b) || !FastBinary(op, a, b, FProcStack[FStackTop])) return false;
   if (FStackTop >= FHighWater) FHighWater = FStackTop + 1;
   ++FStackTop;
   next = c.Fused->Continue;
   return true;
 }
 
-VX_STEP TvxVirtualMachine::StepPushPushOpStore(const TSimplifiedCode& c, TSimplifiedCode*& next) {
+VX_STEP TvxVirtualMachine::StepPushPushOpStore(const TSimplifiedCode& c, TSimplifiedCode*& next,
+                                               TInstruction op) {
   TFastNumber a, b;
   if (!PushedPair(c, a, b)) return false;
-  if (!StoreBinary(*c.Fused, a, b)) return false;
+  if (!StoreBinary(*c.Fused, op, a, b)) return false;
   next = c.Fused->Continue;
   return true;
 }
 
-VX_STEP TvxVirtualMachine::StepPushPushCompareJump(const TSimplifiedCode& c,
-                                                   TSimplifiedCode*& next) {
+VX_STEP TvxVirtualMachine::StepPushPushCompareJump(const TSimplifiedCode& c, TSimplifiedCode*& next,
+                                                   TInstruction op) {
   TFastNumber a, b;
   if (!PushedPair(c, a, b)) return false;
-  const int relation = FastCompare(c.Fused->Op, a, b);
+  const int relation = FastCompare(op, a, b);
   if (relation < 0) return false;
   next = relation ? c.Fused->IfTrue : c.Fused->IfFalse;
   return true;
@@ -403,27 +451,29 @@ VX_STEP TvxVirtualMachine::TopAndPushed(const TSimplifiedCode& c, TFastNumber& a
          OperandNumber(c.Fused->B, FProcStack, FStackBase, FOutputBase, FStackTop, 0, b);
 }
 
-VX_STEP TvxVirtualMachine::StepPushOp(const TSimplifiedCode& c, TSimplifiedCode*& next) {
+VX_STEP TvxVirtualMachine::StepPushOp(const TSimplifiedCode& c, TSimplifiedCode*& next,
+                                      TInstruction op) {
   TFastNumber a, b;
-  if (!TopAndPushed(c, a, b) || !FastBinary(c.Fused->Op, a, b, FProcStack[FStackTop - 1]))
-    return false;
+  if (!TopAndPushed(c, a, b) || !FastBinary(op, a, b, FProcStack[FStackTop - 1])) return false;
   next = c.Fused->Continue;
   return true;
 }
 
-VX_STEP TvxVirtualMachine::StepPushOpStore(const TSimplifiedCode& c, TSimplifiedCode*& next) {
+VX_STEP TvxVirtualMachine::StepPushOpStore(const TSimplifiedCode& c, TSimplifiedCode*& next,
+                                           TInstruction op) {
   TFastNumber a, b;
   if (!TopAndPushed(c, a, b)) return false;
-  if (!StoreBinary(*c.Fused, a, b)) return false;
+  if (!StoreBinary(*c.Fused, op, a, b)) return false;
   --FStackTop;
   next = c.Fused->Continue;
   return true;
 }
 
-VX_STEP TvxVirtualMachine::StepPushCompareJump(const TSimplifiedCode& c, TSimplifiedCode*& next) {
+VX_STEP TvxVirtualMachine::StepPushCompareJump(const TSimplifiedCode& c, TSimplifiedCode*& next,
+                                               TInstruction op) {
   TFastNumber a, b;
   if (!TopAndPushed(c, a, b)) return false;
-  const int relation = FastCompare(c.Fused->Op, a, b);
+  const int relation = FastCompare(op, a, b);
   if (relation < 0) return false;
   --FStackTop;
   next = relation ? c.Fused->IfTrue : c.Fused->IfFalse;
@@ -436,19 +486,21 @@ VX_STEP TvxVirtualMachine::TopPair(TFastNumber& a, TFastNumber& b) {
          PlainNumber(FProcStack[FStackTop - 1], b);
 }
 
-VX_STEP TvxVirtualMachine::StepOpStore(const TSimplifiedCode& c, TSimplifiedCode*& next) {
+VX_STEP TvxVirtualMachine::StepOpStore(const TSimplifiedCode& c, TSimplifiedCode*& next,
+                                       TInstruction op) {
   TFastNumber a, b;
   if (!TopPair(a, b)) return false;
-  if (!StoreBinary(*c.Fused, a, b)) return false;
+  if (!StoreBinary(*c.Fused, op, a, b)) return false;
   FStackTop -= 2;
   next = c.Fused->Continue;
   return true;
 }
 
-VX_STEP TvxVirtualMachine::StepCompareJump(const TSimplifiedCode& c, TSimplifiedCode*& next) {
+VX_STEP TvxVirtualMachine::StepCompareJump(const TSimplifiedCode& c, TSimplifiedCode*& next,
+                                           TInstruction op) {
   TFastNumber a, b;
   if (!TopPair(a, b)) return false;
-  const int relation = FastCompare(c.Fused->Op, a, b);
+  const int relation = FastCompare(op, a, b);
   if (relation < 0) return false;
   FStackTop -= 2;
   next = relation ? c.Fused->IfTrue : c.Fused->IfFalse;
@@ -498,8 +550,9 @@ template <TvxVirtualMachine::TLoopKind kKind>
 #if defined(ZT_VX_COMPUTED_GOTO)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpedantic"
-  static const void* const kHandlerTable[kMachineHandlerCount] = {
-      ZT_VX_OPCODES(VX_LABEL_ADDRESS) ZT_VX_FUSED_HANDLERS(VX_FUSED_LABEL_ADDRESS)};
+  static const void* const kHandlerTable[kMachineDispatchCount] = {
+      ZT_VX_OPCODES(VX_LABEL_ADDRESS) ZT_VX_FUSED_HANDLERS(VX_FUSED_LABEL_ADDRESS)
+          ZT_VX_OPERATOR_STEPS(VX_OPERATOR_STEP_ADDRESSES)};
 #endif
   // The constant operand of an append; a plain number only, kept here so that no jump leaves a
   // scope that owns a Variant.
@@ -513,7 +566,7 @@ template <TvxVirtualMachine::TLoopKind kKind>
     if (c == nullptr || (kStops && (c == stopA || c == stopB))) goto at_end;
     FCurrentInstruction = c;
     next = c->Next;
-    handler = c->Handler;
+    handler = c->Dispatch;
   dispatch:
     VX_DISPATCH(handler) {
       VX_CASE(inPrepare) {
@@ -942,17 +995,17 @@ template <TvxVirtualMachine::TLoopKind kKind>
         VX_BREAK;
       }
       VX_CASE(hPushPushPushOpOpStore) {
-        if (!StepThreeOperands(*c, next)) VX_OWN_HANDLER;
+        if (!StepThreeOperands(*c, next, c->Fused->Op)) VX_OWN_HANDLER;
         VX_BREAK;
       }
       VX_CASE(hPushPushOp)
       VX_CASE(hPushPushOpGoto) {
-        if (!StepPushPushOp(*c, next)) VX_OWN_HANDLER;
+        if (!StepPushPushOp(*c, next, c->Fused->Op)) VX_OWN_HANDLER;
         VX_BREAK;
       }
       VX_CASE(hPushPushOpGotoStore)
       VX_CASE(hPushPushOpStore) {
-        if (!StepPushPushOpStore(*c, next)) VX_OWN_HANDLER;
+        if (!StepPushPushOpStore(*c, next, c->Fused->Op)) VX_OWN_HANDLER;
         VX_THEN_TEST;
         VX_BREAK;
       }
@@ -972,27 +1025,27 @@ template <TvxVirtualMachine::TLoopKind kKind>
         VX_BREAK;
       }
       VX_CASE(hPushPushCompareJump) {
-        if (!StepPushPushCompareJump(*c, next)) VX_OWN_HANDLER;
+        if (!StepPushPushCompareJump(*c, next, c->Fused->Op)) VX_OWN_HANDLER;
         VX_BREAK;
       }
       VX_CASE(hPushOp) {
-        if (!StepPushOp(*c, next)) VX_OWN_HANDLER;
+        if (!StepPushOp(*c, next, c->Fused->Op)) VX_OWN_HANDLER;
         VX_BREAK;
       }
       VX_CASE(hPushOpStore) {
-        if (!StepPushOpStore(*c, next)) VX_OWN_HANDLER;
+        if (!StepPushOpStore(*c, next, c->Fused->Op)) VX_OWN_HANDLER;
         VX_BREAK;
       }
       VX_CASE(hPushCompareJump) {
-        if (!StepPushCompareJump(*c, next)) VX_OWN_HANDLER;
+        if (!StepPushCompareJump(*c, next, c->Fused->Op)) VX_OWN_HANDLER;
         VX_BREAK;
       }
       VX_CASE(hOpStore) {
-        if (!StepOpStore(*c, next)) VX_OWN_HANDLER;
+        if (!StepOpStore(*c, next, c->Fused->Op)) VX_OWN_HANDLER;
         VX_BREAK;
       }
       VX_CASE(hCompareJump) {
-        if (!StepCompareJump(*c, next)) VX_OWN_HANDLER;
+        if (!StepCompareJump(*c, next, c->Fused->Op)) VX_OWN_HANDLER;
         VX_BREAK;
       }
       VX_CASE(hAppendInPlace) {
@@ -1034,6 +1087,12 @@ template <TvxVirtualMachine::TLoopKind kKind>
         next = store->Next;
         VX_BREAK;
       }
+      // The same steps compiled for one operator each (see ZT_VX_OPERATOR_STEPS).
+#define VX_OPERATOR_STEP_CASE(step, op) VX_OPERATOR_##step(op)
+#define VX_OPERATOR_STEP_CASES(step, ops) ops(VX_OPERATOR_STEP_CASE, step)
+      ZT_VX_OPERATOR_STEPS(VX_OPERATOR_STEP_CASES)
+#undef VX_OPERATOR_STEP_CASES
+#undef VX_OPERATOR_STEP_CASE
       VX_CASE(hInvalid) {
         RaiseBadOpcode(c->OpCode);
       }

@@ -21,17 +21,15 @@ enum : std::uint8_t {
   kFastDouble = 4,
 };
 
+// The shortcut kind of every kind code up to Int64 (the last plain number), so that telling a
+// kind is one compare and one load instead of a test per kind.
+inline constexpr std::uint8_t kFastClassOfType[varInt64 + 1] = {
+    kFastNone, kFastNone, kFastNone, kFastInteger, kFastNone, kFastDouble, kFastNone,
+    kFastNone, kFastNone, kFastNone, kFastNone,    kFastNone, kFastNone,   kFastNone,
+    kFastNone, kFastNone, kFastNone, kFastNone,    kFastNone, kFastNone,   kFastInt64};
+
 inline std::uint8_t FastClassOf(TVarType type) {
-  switch (type) {
-    case varInteger:
-      return kFastInteger;
-    case varInt64:
-      return kFastInt64;
-    case varDouble:
-      return kFastDouble;
-    default:
-      return kFastNone;
-  }
+  return type <= varInt64 ? kFastClassOfType[type] : std::uint8_t{kFastNone};
 }
 
 // An operand as the shortcuts see it: its kind bit and its raw payload (the integer, or the bits
@@ -40,15 +38,23 @@ struct TFastNumber {
   std::uint8_t Class;
   std::int64_t Bits;
 
-  static TFastNumber Of(const Variant& v) {
-    return {FastClassOf(v.VType()), v.IsDouble()
-                                        ? std::bit_cast<std::int64_t>(v.AsDoubleUnchecked())
-                                        : v.AsInt64Unchecked()};
-  }
+  // The payload is read as the integer slot whatever the kind: a Double's bits share that slot,
+  // so no branch on the kind is needed to take them.
+  static TFastNumber Of(const Variant& v) { return {FastClassOf(v.VType()), v.AsInt64Unchecked()}; }
   double AsDouble() const {
     return Class == kFastDouble ? std::bit_cast<double>(Bits) : static_cast<double>(Bits);
   }
 };
+
+// Writes a plain number into a Variant with the kind its class names.
+inline void SetFastNumber(Variant& out, TFastNumber n) {
+  if (n.Class == kFastDouble)
+    out.SetDouble(std::bit_cast<double>(n.Bits));
+  else if (n.Class == kFastInteger)
+    out.SetInteger(static_cast<std::int32_t>(n.Bits));
+  else
+    out.SetInt64(n.Bits);
+}
 
 // The relation `op` (one of the six comparison opcodes) between x and y. A NaN is unordered and
 // equal to nothing, so only "<>" holds for it.
@@ -82,8 +88,9 @@ template <class T>
 // false when the general path must compute it. Integer results are Integer while both operands
 // are Integers and the value fits, else Int64; Div and Mod keep the low 32 bits as the machine's
 // integer division does.
-[[gnu::always_inline, gnu::flatten]] inline bool FastArithmetic(TInstruction op, TFastNumber a,
-                                                                TFastNumber b, Variant& out) {
+[[gnu::always_inline, gnu::flatten]] inline bool FastArithmeticNumber(TInstruction op,
+                                                                      TFastNumber a, TFastNumber b,
+                                                                      TFastNumber& out) {
   if (a.Class == kFastNone || b.Class == kFastNone) return false;
   const unsigned kinds = a.Class | b.Class;
   if ((kinds & kFastDouble) == 0 && op != inOperSlash) {
@@ -102,36 +109,45 @@ template <class T>
       case inOperDiv:
       case inOperMod:
         if (y == 0 || y == -1) return false;
-        out.SetInteger(
-            static_cast<std::int32_t>(static_cast<std::uint32_t>(op == inOperDiv ? x / y : x % y)));
+        out = {kFastInteger, static_cast<std::int32_t>(
+                                 static_cast<std::uint32_t>(op == inOperDiv ? x / y : x % y))};
         return true;
       default:
         return false;
     }
-    if (kinds == kFastInteger && r >= INT32_MIN && r <= INT32_MAX)
-      out.SetInteger(static_cast<std::int32_t>(r));
-    else
-      out.SetInt64(r);
+    out = {kinds == kFastInteger && r >= INT32_MIN && r <= INT32_MAX ? kFastInteger : kFastInt64,
+           r};
     return true;
   }
   const double x = a.AsDouble(), y = b.AsDouble();
+  double r;
   switch (op) {
     case inOperAdd:
-      out.SetDouble(x + y);
-      return true;
+      r = x + y;
+      break;
     case inOperSub:
-      out.SetDouble(x - y);
-      return true;
+      r = x - y;
+      break;
     case inOperMul:
-      out.SetDouble(x * y);
-      return true;
+      r = x * y;
+      break;
     case inOperSlash:
       if (y == 0.0) return false;
-      out.SetDouble(x / y);
-      return true;
+      r = x / y;
+      break;
     default:
       return false;
   }
+  out = {kFastDouble, std::bit_cast<std::int64_t>(r)};
+  return true;
+}
+
+[[gnu::always_inline, gnu::flatten]] inline bool FastArithmetic(TInstruction op, TFastNumber a,
+                                                                TFastNumber b, Variant& out) {
+  TFastNumber r;
+  if (!FastArithmeticNumber(op, a, b, r)) return false;
+  SetFastNumber(out, r);
+  return true;
 }
 
 // Any binary opcode a fused step covers: comparisons give a Boolean.

@@ -207,6 +207,21 @@ void Decode(TSimplifiedCode& c, TFusedStep& step) {
   }
 }
 
+// The step compiled for the operator of a decoded step, or its family's handler when there is
+// none for that step or operator.
+std::uint8_t DispatchFor(TMachineHandler handler, TInstruction op) {
+  TMachineHandler family = handler;
+  if (handler == hPushPushOpGoto) family = hPushPushOp;  // the same step, continuing elsewhere
+  if (handler == hPushPushOpGotoStore) family = hPushPushOpStore;
+#define ZT_VX_MATCH(step, name) \
+  if (family == h##step && op == in##name) return d##step##_##name;
+#define ZT_VX_MATCHES(step, ops) ops(ZT_VX_MATCH, step)
+  ZT_VX_OPERATOR_STEPS(ZT_VX_MATCHES)
+#undef ZT_VX_MATCHES
+#undef ZT_VX_MATCH
+  return handler;
+}
+
 bool NeedsDecoding(TMachineHandler handler) {
   return handler > hLastOpcode && handler != hPushRet && handler != hAppendInPlace &&
          handler != hInvalid;
@@ -218,11 +233,13 @@ void SelectHandlers(TCodeList& code) {
   for (int i = 0; i < code.Count(); ++i) {
     TSimplifiedCode& c = code[i];
     c.Handler = Choose(c);
+    c.Dispatch = c.Handler;
     c.Fused = nullptr;
     if (NeedsDecoding(static_cast<TMachineHandler>(c.Handler))) {
       TFusedStep& step = code.AddFusedStep();
       Decode(c, step);
       c.Fused = &step;
+      c.Dispatch = DispatchFor(static_cast<TMachineHandler>(c.Handler), step.Op);
     }
   }
 }

@@ -45,6 +45,35 @@ enum TMachineHandler : std::uint8_t {
       kMachineHandlerCount
 };
 
+// The steps that are also compiled for one operator each, so that a step runs no test of which
+// operator it applies: X(step, the operator list). The instruction's Dispatch names the one the
+// loop runs; its Handler keeps the family, which is what the rest of the machine asks about.
+#define ZT_VX_COMPARISON_OPERATORS(Y, step) \
+  Y(step, OperNE)                           \
+  Y(step, OperGE) Y(step, OperLE) Y(step, OperEqual) Y(step, OperGreater) Y(step, OperLess)
+#define ZT_VX_BINARY_OPERATORS(Y, step) \
+  ZT_VX_COMPARISON_OPERATORS(Y, step)   \
+  Y(step, OperAdd)                      \
+  Y(step, OperSub) Y(step, OperMul) Y(step, OperSlash) Y(step, OperDiv) Y(step, OperMod)
+#define ZT_VX_OPERATOR_STEPS(X)                      \
+  X(PushPushPushOpOpStore, ZT_VX_BINARY_OPERATORS)   \
+  X(PushPushOp, ZT_VX_BINARY_OPERATORS)              \
+  X(PushPushOpStore, ZT_VX_BINARY_OPERATORS)         \
+  X(PushPushCompareJump, ZT_VX_COMPARISON_OPERATORS) \
+  X(PushOpStore, ZT_VX_BINARY_OPERATORS)             \
+  X(PushCompareJump, ZT_VX_COMPARISON_OPERATORS)
+
+enum TMachineDispatch : std::uint8_t {
+  kLastMachineHandler = kMachineHandlerCount - 1,
+#define ZT_VX_OPERATOR_STEP_ENUM(step, op) d##step##_##op,
+#define ZT_VX_OPERATOR_STEP_ENUMS(step, ops) ops(ZT_VX_OPERATOR_STEP_ENUM, step)
+  ZT_VX_OPERATOR_STEPS(ZT_VX_OPERATOR_STEP_ENUMS)
+#undef ZT_VX_OPERATOR_STEP_ENUMS
+#undef ZT_VX_OPERATOR_STEP_ENUM
+      kMachineDispatchCount
+};
+static_assert(kMachineDispatchCount <= 256, "an instruction keeps its dispatch in one byte");
+
 // An operand of a fused step, decoded when the handlers are chosen: a constant number, or a slot
 // counted from the globals (both masks 0), from the running frame (FrameMask -1) or from the
 // result slot of the last call (OutputMask -1). The masks pick the base without a branch.

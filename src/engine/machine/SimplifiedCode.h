@@ -23,6 +23,9 @@ struct TSimplifiedCode {
   // opcode's own or one that runs a short step of instructions at once. Not part of the stored
   // code; until binding it names no handler, so unbound code cannot run.
   std::uint8_t Handler = hInvalid;
+  // What the dispatch loop runs: the Handler, or that step compiled for the step's operator (a
+  // TMachineDispatch).
+  std::uint8_t Dispatch = hInvalid;
   std::int32_t vInteger = 0;
   std::int32_t vInteger1 = 0;
   // Source position: a character position as emitted; once the unit's debug information is

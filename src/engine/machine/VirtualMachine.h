@@ -314,24 +314,26 @@ class TvxVirtualMachine : public TObject {
 
   // The fused steps of the dispatch loop (MachineDispatch.cpp): each runs a short run of
   // instructions at once and sets the next instruction, or answers false when the instructions
-  // must run one by one.
-  bool StepThreeOperands(const TSimplifiedCode& c, TSimplifiedCode*& next);
-  bool StepPushPushOp(const TSimplifiedCode& c, TSimplifiedCode*& next);
-  bool StepPushPushOpStore(const TSimplifiedCode& c, TSimplifiedCode*& next);
-  bool StepPushPushCompareJump(const TSimplifiedCode& c, TSimplifiedCode*& next);
+  // must run one by one. `op` is the step's operator (of a three-operand step the outer one):
+  // the loop passes a constant where the binding chose a step of that operator, so the step is
+  // compiled for it alone.
+  bool StepThreeOperands(const TSimplifiedCode& c, TSimplifiedCode*& next, TInstruction op);
+  bool StepPushPushOp(const TSimplifiedCode& c, TSimplifiedCode*& next, TInstruction op);
+  bool StepPushPushOpStore(const TSimplifiedCode& c, TSimplifiedCode*& next, TInstruction op);
+  bool StepPushPushCompareJump(const TSimplifiedCode& c, TSimplifiedCode*& next, TInstruction op);
   bool StepPushStore(const TSimplifiedCode& c, TSimplifiedCode*& next);
   bool StepPushPush(const TSimplifiedCode& c, TSimplifiedCode*& next);
   bool OperandInStack(const TFusedOperand& operand) const;
   bool PushOperand(const TFusedOperand& operand);
-  bool StepPushOp(const TSimplifiedCode& c, TSimplifiedCode*& next);
-  bool StepPushOpStore(const TSimplifiedCode& c, TSimplifiedCode*& next);
-  bool StepPushCompareJump(const TSimplifiedCode& c, TSimplifiedCode*& next);
-  bool StepOpStore(const TSimplifiedCode& c, TSimplifiedCode*& next);
-  bool StepCompareJump(const TSimplifiedCode& c, TSimplifiedCode*& next);
+  bool StepPushOp(const TSimplifiedCode& c, TSimplifiedCode*& next, TInstruction op);
+  bool StepPushOpStore(const TSimplifiedCode& c, TSimplifiedCode*& next, TInstruction op);
+  bool StepPushCompareJump(const TSimplifiedCode& c, TSimplifiedCode*& next, TInstruction op);
+  bool StepOpStore(const TSimplifiedCode& c, TSimplifiedCode*& next, TInstruction op);
+  bool StepCompareJump(const TSimplifiedCode& c, TSimplifiedCode*& next, TInstruction op);
   bool PushedPair(const TSimplifiedCode& c, TFastNumber& a, TFastNumber& b);
   bool TopAndPushed(const TSimplifiedCode& c, TFastNumber& a, TFastNumber& b);
   bool TopPair(TFastNumber& a, TFastNumber& b);
-  bool StoreBinary(const TFusedStep& f, TFastNumber a, TFastNumber b);
+  bool StoreBinary(const TFusedStep& f, TInstruction op, TFastNumber a, TFastNumber b);
 
   // Handlers of the instructions that do more than a few loads and stores.
   void DoPushClass(TSimplifiedCode& c);

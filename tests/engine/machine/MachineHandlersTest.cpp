@@ -124,6 +124,35 @@ TEST_F(MachineHandlersTest, BindingChoosesAStepForEachShape) {
   }
 }
 
+TEST_F(MachineHandlersTest, AStepOfAKnownOperatorRunsItsOwnCompiledForm) {
+  // The family stays the Handler; the loop dispatches on the form compiled for the operator, and
+  // a step without such forms dispatches on its family.
+  struct TCase {
+    const char* Body;
+    TMachineDispatch Dispatch;
+  };
+  const TCase cases[] = {
+      {"PushVar 0\nPushInteger 1\nOperAdd\nStoreVar 1", dPushPushOpStore_OperAdd},
+      {"PushVar 0\nPushInteger 1\nOperMod\nStoreVar 1", dPushPushOpStore_OperMod},
+      {"s: StoreVar 0\nPushInteger 1\nPushVar 0\nOperSub\nJump @s", dPushPushOpStore_OperSub},
+      {"PushInteger 1\nPushVar 0\nOperMul\nJump @e\ne: Ret", dPushPushOp_OperMul},
+      {"PushVar 0\nPushInteger 1\nOperLess\nJumpIfFalse @e\ne: Ret", dPushPushCompareJump_OperLess},
+      {"PushVar 0\nPushVar 1\nPushInteger 7\nOperMod\nOperSlash\nStoreVar 0",
+       dPushPushPushOpOpStore_OperSlash},
+      {"PushVar 0\nOperGE\nJumpIfTrue @e\ne: Ret", dPushCompareJump_OperGE},
+      {"PushVar 0\nOperDiv\nStoreGlobalVar 0", dPushOpStore_OperDiv},
+      {"OperMul\nStoreVarRef 0", static_cast<TMachineDispatch>(hOpStore)},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Body);
+    Load(QStringLiteral("Prepare '___MAIN___' 2\n") + QString::fromLatin1(c.Body));
+    Machine()->SolveAbsoluteAddressing();
+    const TSimplifiedCode* first = Unit()->Code().At(1);
+    const TSimplifiedCode* step = first->OpCode == inStoreVar ? first->Next : first;
+    EXPECT_EQ(step->Dispatch, c.Dispatch);
+  }
+}
+
 TEST_F(MachineHandlersTest, EveryStepShapeMatchesTheInstructionsOneByOne) {
   for (const TOperand& left : kLeft) {
     // push a; store v (plain, through a reference, global)
