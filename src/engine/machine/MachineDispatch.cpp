@@ -532,19 +532,27 @@ inline void TvxVirtualMachine::RestoreRegisters(const TSavedRegisters& saved) {
 }
 
 [[gnu::always_inline]] inline void TvxVirtualMachine::LeaveInlineCall(bool returned) {
-  const TInlineCall call = FInlineCalls.back();
-  FInlineCalls.pop_back();
+  // Read in place: a copy of the record first would cost a store and a load per register.
+  const TInlineCall& call = FInlineCalls.back();
   if (returned) FCurrentInstruction = FNextInstruction = nullptr;
   if (!FHalted) FNextInstruction = call.Saved.NextInstruction;
   --FDebugStackLevel;
   --FNestingDepth;
   RestoreRegisters(call.Saved);
-  if (returned) Pop(call.ArgCount);
+  const int argCount = call.ArgCount;
+  FInlineCalls.pop_back();
+  if (returned) Pop(argCount);
 }
 
+// The registers a script call saves are written one by one just before; gathering them into
+// vector registers first costs more than it saves and stalls on those narrow stores.
 template <TvxVirtualMachine::TLoopKind kKind>
-[[gnu::flatten]] void TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA,
-                                                   const TSimplifiedCode* stopB, int inlineBase) {
+#if defined(__GNUC__) && !defined(__clang__)
+[[gnu::optimize("no-tree-slp-vectorize")]]
+#endif
+[[gnu::flatten]] void
+TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode* stopB,
+                             int inlineBase) {
   constexpr bool kStops = kKind == TLoopKind::Stops;
   constexpr bool kRoutine = kKind == TLoopKind::Routine;
 #if defined(ZT_VX_COMPUTED_GOTO)
