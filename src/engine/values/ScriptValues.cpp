@@ -162,7 +162,8 @@ std::int32_t VariantToIntegerLenient(const Variant& value) {
 TObject* VariantToObject(const Variant& value, TClass cls) {
   // Mended: a reference is followed first; its 32-bit cast would refuse every real address.
   const Variant& v = value.Deref();
-  const std::int64_t address = ObjectAddressOf(v);
+  // A reference as scripts carry it is an Int64: that needs no conversion.
+  const std::int64_t address = v.IsInt64() ? v.AsInt64Unchecked() : ObjectAddressOf(v);
   if (address == 0) return nullptr;
   // Mended: an integer is only trusted as an object once the live-object table knows it, and a
   // reference that carries its object's serial number only while that very object lives (not a
