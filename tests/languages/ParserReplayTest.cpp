@@ -6,6 +6,7 @@
 #include "engine/compiler/Script.h"
 #include "engine/parser/Parser.h"
 #include "engine/scripter/Scripter.h"
+#include "engine/support/ParseTreeDump.h"
 #include "languages/ConformanceScripts.h"
 #include "languages/LanguageFactory.h"
 #include "platform/rtl/Exception.h"
@@ -17,15 +18,6 @@
 
 namespace zt {
 namespace {
-
-void DumpTree(const TNoTerminalNode* node, QString& out) {
-  out += QStringLiteral("(%1:%2-%3")
-             .arg(node->NoTerminalIndex())
-             .arg(node->InputInitialPos())
-             .arg(node->InputFinalPos());
-  for (int i = 0; i < node->Nodes().Count(); ++i) DumpTree(node->Nodes()[i], out);
-  out += QLatin1Char(')');
-}
 
 // Everything a parse leaves behind, as one text that two parses can be compared by.
 QString ParseTrace(TvxSyntaxParser* parser, bool replay, int32_t target) {
@@ -49,7 +41,7 @@ QString ParseTrace(TvxSyntaxParser* parser, bool replay, int32_t target) {
   } catch (const Exception& e) {
     trace = QStringLiteral("raised ") + e.Message() + QLatin1Char(' ');
   }
-  DumpTree(parser->Node(), trace);
+  test::DumpTree(parser->Node(), trace);
   parser->SetFirstCharReplay(true);
   parser->SetTargetPos(0);
   return trace;

@@ -3,6 +3,7 @@
 // that such text is matched once; what a remembered failure stands in for must come out exactly
 // as matching again would: result, furthest position with its rule, effort and tree.
 #include "ParserTestSupport.h"
+#include "engine/support/ParseTreeDump.h"
 
 #include <gtest/gtest.h>
 
@@ -10,15 +11,6 @@
 
 namespace zt {
 namespace {
-
-void DumpTree(const TNoTerminalNode* node, QString& out) {
-  out += QStringLiteral("(%1:%2-%3")
-             .arg(node->NoTerminalIndex())
-             .arg(node->InputInitialPos())
-             .arg(node->InputFinalPos());
-  for (int i = 0; i < node->Nodes().Count(); ++i) DumpTree(node->Nodes()[i], out);
-  out += QLatin1Char(')');
-}
 
 QString Trace(TvxSyntaxParser& parser, bool remember) {
   parser.SetFirstCharReplay(remember);
@@ -33,7 +25,7 @@ QString Trace(TvxSyntaxParser& parser, bool remember) {
                       .arg(r.LastResult)
                       .arg(r.NestingTooDeep)
                       .arg(parser.Effort());
-  DumpTree(parser.Node(), trace);
+  test::DumpTree(parser.Node(), trace);
   parser.SetFirstCharReplay(true);
   return trace;
 }

@@ -3,20 +3,12 @@
 // hide: remarks right after the failing character, blanks that fail before their start, rules
 // that nest to the depth limit, left recursion, and settings changed between parses.
 #include "ParserTestSupport.h"
+#include "engine/support/ParseTreeDump.h"
 
 #include <gtest/gtest.h>
 
 namespace zt {
 namespace {
-
-void DumpTree(const TNoTerminalNode* node, QString& out) {
-  out += QStringLiteral("(%1:%2-%3")
-             .arg(node->NoTerminalIndex())
-             .arg(node->InputInitialPos())
-             .arg(node->InputFinalPos());
-  for (int i = 0; i < node->Nodes().Count(); ++i) DumpTree(node->Nodes()[i], out);
-  out += QLatin1Char(')');
-}
 
 QString Trace(TvxSyntaxParser& parser, bool replay) {
   parser.SetFirstCharReplay(replay);
@@ -36,7 +28,7 @@ QString Trace(TvxSyntaxParser& parser, bool replay) {
   } catch (const Exception& e) {
     trace = QStringLiteral("raised ") + e.Message() + QLatin1Char(' ');
   }
-  DumpTree(parser.Node(), trace);
+  test::DumpTree(parser.Node(), trace);
   parser.SetFirstCharReplay(true);
   return trace;
 }
