@@ -6,7 +6,7 @@
 #include "engine/compiler/Script.h"
 #include "engine/parser/Parser.h"
 #include "engine/scripter/Scripter.h"
-#include "engine/support/ParseTreeDump.h"
+#include "engine/support/ParseTrace.h"
 #include "languages/ConformanceScripts.h"
 #include "languages/LanguageFactory.h"
 #include "platform/rtl/Exception.h"
@@ -19,30 +19,10 @@
 namespace zt {
 namespace {
 
-// Everything a parse leaves behind, as one text that two parses can be compared by.
+// The trace of a parse up to a target position; the target goes back to none afterwards.
 QString ParseTrace(TvxSyntaxParser* parser, bool replay, int32_t target) {
-  parser->SetFirstCharReplay(replay);
   parser->SetTargetPos(target);
-  QString trace;
-  try {
-    const TParsingResults r = parser->CheckLanguage();
-    trace = QStringLiteral(
-                "result %1 at %2 syntax %3 suggestion %4 furthest %5 rule %6 last %7 "
-                "deep %8 effort %9 ")
-                .arg(r.Result)
-                .arg(r.InputPos)
-                .arg(r.SyntaxPos)
-                .arg(r.Suggestion.unicode())
-                .arg(r.MaxInputPos)
-                .arg(r.NoTerminalIndex)
-                .arg(r.LastResult)
-                .arg(r.NestingTooDeep)
-                .arg(parser->Effort());
-  } catch (const Exception& e) {
-    trace = QStringLiteral("raised ") + e.Message() + QLatin1Char(' ');
-  }
-  test::DumpTree(parser->Node(), trace);
-  parser->SetFirstCharReplay(true);
+  QString trace = test::ParseTrace(*parser, replay);
   parser->SetTargetPos(0);
   return trace;
 }

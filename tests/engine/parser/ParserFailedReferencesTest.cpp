@@ -3,7 +3,7 @@
 // that such text is matched once; what a remembered failure stands in for must come out exactly
 // as matching again would: result, furthest position with its rule, effort and tree.
 #include "ParserTestSupport.h"
-#include "engine/support/ParseTreeDump.h"
+#include "engine/support/ParseTrace.h"
 
 #include <gtest/gtest.h>
 
@@ -11,24 +11,6 @@
 
 namespace zt {
 namespace {
-
-QString Trace(TvxSyntaxParser& parser, bool remember) {
-  parser.SetFirstCharReplay(remember);
-  const TParsingResults r = parser.CheckLanguage();
-  QString trace = QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 effort %9 ")
-                      .arg(r.Result)
-                      .arg(r.InputPos)
-                      .arg(r.SyntaxPos)
-                      .arg(r.Suggestion.unicode())
-                      .arg(r.MaxInputPos)
-                      .arg(r.NoTerminalIndex)
-                      .arg(r.LastResult)
-                      .arg(r.NestingTooDeep)
-                      .arg(parser.Effort());
-  test::DumpTree(parser.Node(), trace);
-  parser.SetFirstCharReplay(true);
-  return trace;
-}
 
 // Keywords are no names, except as a member after a period (the same test as the languages').
 // "try" is no keyword here, so a "try" that opens no block is a call: each nested "try" is read
@@ -85,10 +67,12 @@ TEST(ParserFailedReferencesTest, RememberedFailuresLeaveWhatMatchingLeaves) {
   FilterKeywords(parser, 2);
   for (const QString& input : cases) {
     parser.SetInput(input);
-    EXPECT_EQ(Trace(parser, true), Trace(parser, false)) << input.toStdString();
+    EXPECT_EQ(test::ParseTrace(parser, true), test::ParseTrace(parser, false))
+        << input.toStdString();
     // A partial parse up to the middle of the text takes other paths.
     parser.SetTargetPos(static_cast<int32_t>(input.size() / 2));
-    EXPECT_EQ(Trace(parser, true), Trace(parser, false)) << input.toStdString();
+    EXPECT_EQ(test::ParseTrace(parser, true), test::ParseTrace(parser, false))
+        << input.toStdString();
     parser.SetTargetPos(0);
   }
 }
@@ -126,10 +110,10 @@ TEST(ParserFailedReferencesTest, RemarkHandlersEndWhatWasRemembered) {
   };
   const QString input = NestedTry(8, QStringLiteral("x {a} := 1 {b}"));
   parser.SetInput(input);
-  const QString remembered = Trace(parser, true);
+  const QString remembered = test::ParseTrace(parser, true);
   const QStringList rememberedRemarks = remarks;
   remarks.clear();
-  EXPECT_EQ(remembered, Trace(parser, false));
+  EXPECT_EQ(remembered, test::ParseTrace(parser, false));
   EXPECT_EQ(rememberedRemarks, remarks);
 }
 

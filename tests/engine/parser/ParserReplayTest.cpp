@@ -3,35 +3,12 @@
 // hide: remarks right after the failing character, blanks that fail before their start, rules
 // that nest to the depth limit, left recursion, and settings changed between parses.
 #include "ParserTestSupport.h"
-#include "engine/support/ParseTreeDump.h"
+#include "engine/support/ParseTrace.h"
 
 #include <gtest/gtest.h>
 
 namespace zt {
 namespace {
-
-QString Trace(TvxSyntaxParser& parser, bool replay) {
-  parser.SetFirstCharReplay(replay);
-  QString trace;
-  try {
-    const TParsingResults r = parser.CheckLanguage();
-    trace = QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 effort %9 ")
-                .arg(r.Result)
-                .arg(r.InputPos)
-                .arg(r.SyntaxPos)
-                .arg(r.Suggestion.unicode())
-                .arg(r.MaxInputPos)
-                .arg(r.NoTerminalIndex)
-                .arg(r.LastResult)
-                .arg(r.NestingTooDeep)
-                .arg(parser.Effort());
-  } catch (const Exception& e) {
-    trace = QStringLiteral("raised ") + e.Message() + QLatin1Char(' ');
-  }
-  test::DumpTree(parser.Node(), trace);
-  parser.SetFirstCharReplay(true);
-  return trace;
-}
 
 struct TReplayCase {
   QStringList Grammar;
@@ -61,7 +38,8 @@ TEST(ParserReplayTest, ReplayLeavesWhatMatchingLeaves) {
     parser.SetGrammar(c.Grammar);
     parser.SetInput(c.Input);
     parser.SetCustomLexeme(2, "#%");
-    EXPECT_EQ(Trace(parser, true), Trace(parser, false)) << c.Input.left(80).toStdString();
+    EXPECT_EQ(test::ParseTrace(parser, true), test::ParseTrace(parser, false))
+        << c.Input.left(80).toStdString();
   }
 }
 
@@ -102,7 +80,7 @@ TEST(ParserReplayTest, ChangedSettingsAreHonoured) {
   EXPECT_EQ(parser.CheckLanguage().Result, srCorrect);
   parser.SetGrammar({"<r>:{y|x}"});
   parser.SetInput("#");
-  EXPECT_EQ(Trace(parser, true), Trace(parser, false));
+  EXPECT_EQ(test::ParseTrace(parser, true), test::ParseTrace(parser, false));
 }
 
 }  // namespace
