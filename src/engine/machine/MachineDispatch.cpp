@@ -272,38 +272,13 @@ bool TvxVirtualMachine::Test(const Variant& value) const {
     goto dispatch;                                     \
   }
 
-// The handlers of the steps compiled for one operator: as the general ones, with the operator
-// a constant.
-#define VX_OPERATOR_PushPushPushOpOpStore(op)                 \
-  VX_CASE(dPushPushPushOpOpStore_##op) {                      \
-    if (!StepThreeOperands(*c, next, in##op)) VX_OWN_HANDLER; \
-    VX_BREAK;                                                 \
-  }
-#define VX_OPERATOR_PushPushOp(op)                         \
-  VX_CASE(dPushPushOp_##op) {                              \
-    if (!StepPushPushOp(*c, next, in##op)) VX_OWN_HANDLER; \
-    VX_BREAK;                                              \
-  }
-#define VX_OPERATOR_PushPushOpStore(op)                         \
-  VX_CASE(dPushPushOpStore_##op) {                              \
-    if (!StepPushPushOpStore(*c, next, in##op)) VX_OWN_HANDLER; \
-    VX_THEN_TEST;                                               \
-    VX_BREAK;                                                   \
-  }
-#define VX_OPERATOR_PushPushCompareJump(op)                         \
-  VX_CASE(dPushPushCompareJump_##op) {                              \
-    if (!StepPushPushCompareJump(*c, next, in##op)) VX_OWN_HANDLER; \
-    VX_BREAK;                                                       \
-  }
-#define VX_OPERATOR_PushOpStore(op)                         \
-  VX_CASE(dPushOpStore_##op) {                              \
-    if (!StepPushOpStore(*c, next, in##op)) VX_OWN_HANDLER; \
-    VX_BREAK;                                               \
-  }
-#define VX_OPERATOR_PushCompareJump(op)                         \
-  VX_CASE(dPushCompareJump_##op) {                              \
-    if (!StepPushCompareJump(*c, next, in##op)) VX_OWN_HANDLER; \
-    VX_BREAK;                                                   \
+// The handler of a step compiled for one operator: the family's general handler with the
+// operator a constant. As there, a store step goes straight on with a loop test that follows.
+#define VX_OPERATOR_STEP_CASE(step, op)                      \
+  VX_CASE(d##step##_##op) {                                  \
+    if (!Step##step(*c, next, in##op)) VX_OWN_HANDLER;       \
+    if constexpr (h##step == hPushPushOpStore) VX_THEN_TEST; \
+    VX_BREAK;                                                \
   }
 
 // ---- the fused steps, each false when its instructions must run one by one ----
@@ -334,8 +309,8 @@ VX_STEP TvxVirtualMachine::StoreBinary(const TFusedStep& f, TInstruction op, TFa
 }
 
 // "push a; push b; push c; op2; op1; store v": v := a op1 (b op2 c).
-VX_STEP TvxVirtualMachine::StepThreeOperands(const TSimplifiedCode& c, TSimplifiedCode*& next,
-                                             TInstruction op) {
+VX_STEP TvxVirtualMachine::StepPushPushPushOpOpStore(const TSimplifiedCode& c,
+                                                     TSimplifiedCode*& next, TInstruction op) {
   const TFusedStep& f = *c.Fused;
   if (FStackTop > kStackSize - 3) return false;
   TFastNumber a, b, third, inner;
@@ -1003,7 +978,7 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
         VX_BREAK;
       }
       VX_CASE(hPushPushPushOpOpStore) {
-        if (!StepThreeOperands(*c, next, c->Fused->Op)) VX_OWN_HANDLER;
+        if (!StepPushPushPushOpOpStore(*c, next, c->Fused->Op)) VX_OWN_HANDLER;
         VX_BREAK;
       }
       VX_CASE(hPushPushOp)
@@ -1096,7 +1071,6 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
         VX_BREAK;
       }
       // The same steps compiled for one operator each (see ZT_VX_OPERATOR_STEPS).
-#define VX_OPERATOR_STEP_CASE(step, op) VX_OPERATOR_##step(op)
 #define VX_OPERATOR_STEP_CASES(step, ops) ops(VX_OPERATOR_STEP_CASE, step)
       ZT_VX_OPERATOR_STEPS(VX_OPERATOR_STEP_CASES)
 #undef VX_OPERATOR_STEP_CASES
