@@ -74,6 +74,8 @@ TParsingResults TvxSyntaxParser::CheckLanguage() {
                                                       (kMatchLevelBytes * kNativeFrameScale)))
                             : kMaxMatchDepthUnknownStack;
   FLastRemarkEnd = 0;
+  FLearning.Active = false;
+  FTokenKey.Pos = 0;
   FParsing = true;
   try {
     MatchSyntax(&FNode->FNodes, FProgram->StartSequence(), 1, 0, results);

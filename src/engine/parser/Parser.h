@@ -26,6 +26,7 @@ class TGrammarProgram;
 class TFailedReferences;
 struct TFailedReferenceKey;
 struct TGrammarElement;
+struct TTokenOutcome;
 
 // The engine's grammar-driven parser. It is given a grammar as text (one rule per line),
 // matches a source against it with an ordered-choice, backtracking matcher, builds a parse tree
@@ -182,6 +183,29 @@ class TvxSyntaxParser : public TComponent {
   }
   void CleanUpFailedAttempt(TNoTerminalNodes* ANodes, int AKeep, int32_t ARestartPos);
   void SetNodeFinal(TNoTerminalNode* ANode, int32_t APos);
+  // Whole attempts kept by the text they read (ParserTokenMemo.h). TokenKeyAt sets FTokenKey
+  // when an attempt of ASequence at APos may be taken over or kept.
+  // Asked for nearly every attempt that is not replayed: the common refusals run inline.
+  bool TokenKeyAt(int32_t ASequence, int32_t APos) {
+    if (!FReplaying || !FQuietValid || FContinueOnRemarks || FLastRemarkEnd != 0) return false;
+    const auto i = static_cast<std::size_t>(ASequence);
+    if (i < FTokenOff->size() && (*FTokenOff)[i]) return false;
+    // Several syntaxes are tried at one place in a row: the text is found once for them.
+    if (APos != FTokenKey.Pos) ScanTokenKey(APos);
+    FTokenKey.Sequence = ASequence;
+    return FTokenKey.End != 0;
+  }
+  void ScanTokenKey(int32_t APos);
+  const TTokenOutcome* KnownToken();
+  bool MayReplayToken(const TTokenOutcome& AOutcome, int32_t APos, const TParsingResults& R) const;
+  void ReplayToken(const TTokenOutcome& AOutcome, int32_t APos, TParsingResults& R);
+  // Matches ASequence, taking over a known outcome or keeping the one it comes to.
+  bool MatchToken(TNoTerminalNodes* ANodes, int32_t ASequence, int32_t AInputPos,
+                  int32_t ARuleIndex, TParsingResults& R);
+  uint32_t StartLearning(int32_t ASequence, const TParsingResults& R);
+  void FinishLearning(uint32_t AId, int32_t ASequence, const TParsingResults& R);
+  // Whatever a kept attempt may not do (make a node, call a handler) ends the learning.
+  void StopLearning() { FLearning.Active = false; }
   [[noreturn]] void RaiseGrammarFault(int32_t AFault, int32_t ARuleIndex) const;
 
   // Input buffers and remarks (ParserInput.cpp).
@@ -276,6 +300,30 @@ class TvxSyntaxParser : public TComponent {
   // a remembered failure cannot stand in for (each one ends what was remembered before it).
   std::unique_ptr<TFailedReferences> FFailed;
   uint32_t FOpaqueCalls = 0;
+  // The furthest input position looked at and the deepest nesting reached: what an attempt
+  // being learned depends on. Kept up always, reset when a learning starts.
+  int32_t FTouchPeak = 0;
+  int32_t FDepthPeak = 0;
+  struct TTokenKey {
+    int32_t Sequence = 0;
+    int32_t Pos = 0;  // 0: no text found yet
+    int32_t End = 0;  // last position of the text; 0 where no attempt there may be kept
+    uint32_t TextId = 0;
+  };
+  TTokenKey FTokenKey;
+  const std::vector<uint8_t>* FTokenOff = nullptr;  // the memo's syntaxes that are not asked
+  // The one attempt being learned; an attempt nested in it is matched as it stands.
+  struct TLearning {
+    bool Active = false;
+    uint32_t Id = 0;
+    TTokenKey Key;
+    uint32_t Effort = 0;
+    int32_t MaxInputPos = 0;
+    uint32_t OpaqueCalls = 0;
+    int32_t Depth = 0;
+  };
+  TLearning FLearning;
+  uint32_t FLearningCount = 0;
 };
 
 // Converts a 0-based character offset in the lines' text (joined with CR LF, trailing CR LF)

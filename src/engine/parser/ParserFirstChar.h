@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/parser/ParserTokenMemo.h"
 #include "engine/parser/ParserTypes.h"
 
 #include <array>
@@ -72,6 +73,8 @@ class TFirstCharTable {
     // A syntax that reaches itself before taking a character is left to the matcher.
     return FOutcomes[static_cast<size_t>(slot == kInProgress ? 0 : slot)];
   }
+  // Whole attempts at names, numbers and blanks, which depend on the same settings.
+  TTokenMemo& Tokens() { return FTokens; }
 
  private:
   static constexpr int32_t kNotWorkedOut = -1;
@@ -86,6 +89,7 @@ class TFirstCharTable {
   // one flat table, filled as outcomes are worked out.
   std::vector<int32_t> FSlots;
   std::vector<TFirstCharOutcome> FOutcomes;  // 0 is the unknown outcome
+  TTokenMemo FTokens;
 };
 
 }  // namespace zt

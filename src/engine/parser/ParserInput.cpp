@@ -17,6 +17,7 @@ void TvxSyntaxParser::BufferChanged() {
   FBufferData = FInput.constData();
   FBufferLength = static_cast<int32_t>(FInput.size());
   FQuietValid = false;
+  FTokenKey.Pos = 0;
 }
 
 void TvxSyntaxParser::PrepareQuietTable() {

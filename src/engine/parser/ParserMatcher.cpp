@@ -4,6 +4,7 @@
 #include "engine/parser/ParserError.h"
 #include "engine/parser/ParserFailedReferences.h"
 #include "engine/parser/ParserMessages.h"
+#include "engine/parser/ParserTokenMemo.h"
 #include "platform/rtl/NativeStack.h"
 
 #include <algorithm>
@@ -114,6 +115,7 @@ void TvxSyntaxParser::PrepareFirstCharTable() {
   settings.RuleCount = FNoTerminals.Count();
   if (!FFirstChar || !FFirstChar->Fits(FProgram.get(), settings))
     FFirstChar = TFirstCharTable::Shared(FProgram, settings);
+  FTokenOff = &FFirstChar->Tokens().Off();
   PrepareQuietTable();
 }
 
@@ -143,6 +145,8 @@ void TvxSyntaxParser::PrepareFirstCharTable() {
 [[gnu::noinline]] void TvxSyntaxParser::Replay(const TFirstCharOutcome& AOutcome, int32_t APos,
                                                int32_t ARuleIndex, TParsingResults& R) {
   FEffort += AOutcome.Effort;
+  FTouchPeak = std::max(FTouchPeak, APos + (AOutcome.Kind == TFirstCharOutcome::MatchesOne));
+  FDepthPeak = std::max(FDepthPeak, FDepth + AOutcome.MaxDepth);
   R.Result = AOutcome.Kind == TFirstCharOutcome::Fails ? srIncorrect : srOverFlow;
   R.InputPos = APos + AOutcome.InputOffset;
   R.SyntaxPos = AOutcome.SyntaxPos;
@@ -199,7 +203,7 @@ bool TvxSyntaxParser::MatchSyntax(TNoTerminalNodes* ANodes, int32_t ASequence, i
 bool TvxSyntaxParser::MatchGroup(const TGrammarElement& AElement, int32_t ASequence,
                                  TNoTerminalNodes* ANodes, int32_t AInputPos, int32_t ARuleIndex,
                                  TParsingResults& R) {
-  MatchElements(ANodes, ASequence, AInputPos, ARuleIndex, R);
+  MatchToken(ANodes, ASequence, AInputPos, ARuleIndex, R);
   if (R.Result == srCorrect || R.Result == srOverFlow) return true;
   return R.Result == srIncomplete && FTargetPos > 0 && AElement.Op != TGrammarOp::Quoted;
 }
@@ -222,6 +226,7 @@ TFailedReferenceKey TvxSyntaxParser::FailureKey(int32_t ARule, TNoTerminalNodes*
   if (!failed || failed->Generation != FOpaqueCalls || FDepth > failed->Depth ||
       (!failed->FurthestExact && R.MaxInputPos < failed->Furthest))
     return false;
+  StopLearning();
   FEffort += failed->Effort;
   R.Result = failed->Result;
   R.InputPos = failed->InputPos;
@@ -262,14 +267,27 @@ bool TvxSyntaxParser::MatchReference(int32_t ARule, TNoTerminalNodes* ANodes, in
   // that is otherwise decided there makes its node and is replayed into it. A failure
   // remembered at this place and in these surroundings is taken over whole.
   const TFirstCharOutcome* outcome = nullptr;
+  const TTokenOutcome* token = nullptr;
+  bool keyed = false;
   bool remember = false;
   if (FReplaying && known) {
-    outcome = ReplayableOutcome(FProgram->RuleSequence(ARule), AInputPos);
+    const int32_t sequence = FProgram->RuleSequence(ARule);
+    outcome = ReplayableOutcome(sequence, AInputPos);
     if (outcome && outcome->Kind == TFirstCharOutcome::Fails) {
       Replay(*outcome, AInputPos, ARule, R);
       return false;
     }
-    remember = !outcome && MayRememberFailures();
+    // A rule whose whole attempt is known by the text it reads is taken over like a replay.
+    if (!outcome && TokenKeyAt(sequence, AInputPos)) {
+      keyed = true;
+      token = KnownToken();
+      if (token && !MayReplayToken(*token, AInputPos, R)) token = nullptr;
+      if (token && token->Result == srIncorrect) {
+        ReplayToken(*token, AInputPos, R);
+        return false;
+      }
+    }
+    remember = !outcome && !token && MayRememberFailures();
     if (remember && FFailed->MayHave(AInputPos) && TakeOverFailure(ARule, ANodes, AInputPos, R))
       return false;
   }
@@ -279,15 +297,23 @@ bool TvxSyntaxParser::MatchReference(int32_t ARule, TNoTerminalNodes* ANodes, in
   const int32_t furthestBefore = R.MaxInputPos;
 
   TNoTerminalNode* node = FArena->New(this, ANodes, ARule);
+  StopLearning();
   ANodes->FItems.push_back(*FArena, node);
   node->FInputInitialPos = AInputPos;
   node->FInclude = FCurrentInclude;
   if (OnNewNode) OnNewNode(node);
   if (!known) throw EListError(QString::fromUtf8(ParserMessages::kListIndexOutOfBounds).arg(ARule));
-  if (outcome)
+  if (outcome) {
     Replay(*outcome, AInputPos, ARule, R);
-  else
+  } else if (token) {
+    ReplayToken(*token, AInputPos, R);
+  } else if (keyed) {
+    const uint32_t id = StartLearning(FProgram->RuleSequence(ARule), R);
     MatchElements(&node->FNodes, FProgram->RuleSequence(ARule), AInputPos, ARule, R);
+    if (id != 0) FinishLearning(id, FProgram->RuleSequence(ARule), R);
+  } else {
+    MatchElements(&node->FNodes, FProgram->RuleSequence(ARule), AInputPos, ARule, R);
+  }
   bool matched = R.Result == srCorrect || R.Result == srOverFlow ||
                  (R.Result == srIncomplete && FTargetPos > 0);
   SetNodeFinal(node, R.InputPos - 1);
@@ -311,6 +337,7 @@ bool TvxSyntaxParser::MatchElements(TNoTerminalNodes* ANodes, int32_t ASequence,
   // The stack test only guards against frames larger than the limit allowed for.
   if (FDepth > FDepthLimit || NativeStackBelow(FStackFloor))
     throw TNestingLimit{AInputPos, ARuleIndex};
+  if (FDepth > FDepthPeak) FDepthPeak = FDepth;
   ++FEffort;
   ++FAttempts;
   int32_t inputPos = AInputPos;
@@ -517,6 +544,8 @@ bool TvxSyntaxParser::MatchElements(TNoTerminalNodes* ANodes, int32_t ASequence,
           }
         }
         if (ok && !sameLine && !sawLineBreak) ok = false;
+        // What the blank read lies past where a failure leaves the position.
+        FTouchPeak = std::max(FTouchPeak, inputPos);
         if (!ok) {
           result = srIncorrect;
           syntaxPos = e.SyntaxEnd - 1;
@@ -653,6 +682,7 @@ bool TvxSyntaxParser::MatchElements(TNoTerminalNodes* ANodes, int32_t ASequence,
   R.InputPos = inputPos;
   R.SyntaxPos = syntaxPos;
   R.Suggestion = suggestion;
+  if (inputPos > FTouchPeak) FTouchPeak = inputPos;
   if (result != srCorrect && inputPos > R.MaxInputPos) {
     R.NoTerminalIndex = recordRule;
     R.MaxInputPos = inputPos;

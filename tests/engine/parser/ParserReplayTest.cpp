@@ -43,6 +43,55 @@ TEST(ParserReplayTest, ReplayLeavesWhatMatchingLeaves) {
   }
 }
 
+// Whole attempts at names, numbers and blanks are kept by the text they read and taken over
+// where the same text comes again, in the same parse or in a later one of the same grammar. Each
+// case parses a text that teaches them, then one where the same texts stand in other
+// surroundings: after a furthest error or before one, at the end of the input, next to remarks,
+// in a different nesting, and at a depth close to the limit.
+TEST(ParserReplayTest, KeptAttemptsLeaveWhatMatchingLeaves) {
+  struct TTaughtCase {
+    QStringList Grammar;
+    QString Teach;
+    QString Input;
+  };
+  const QStringList names = {"<r>:(<s> )", "<s>:{<k>|<n>|<v>}[ \\ ]", "<k>:{begin~|beg~|end~}",
+                             "<n>:{@|_}[({@|#|_})]", "<v>:[{-|+}](#)[.(#)]"};
+  // Taught after an attempt that read to the end: the names are kept without a record of their
+  // own, which they must make where nothing reached as far before them.
+  const QStringList behind = {"<r>:{<a>|<b>|<c>}", "<a>:q(%)x", "<b>:q (<n> )!", "<c>:w (<n> )!",
+                              "<n>:{@|_}[({@|#|_})]"};
+  const QString deep = QString(2400, u'(') + QStringLiteral("ab") + QString(2400, u')');
+  const TTaughtCase cases[] = {
+      {behind, "q ab cd!", "w ab cd!"},
+      {behind, "q ab cd!", "w ab cd"},
+      {test::CalcGrammar(), "alpha := beta + alpha;\r\nbeta := alpha(alpha, beta) + 12.5;",
+       "beta := alpha + ;\r\nalpha alpha(beta, 1.25 beta;\r\ngamma := (beta)"},
+      {test::CalcGrammar(), "alpha := beta + alpha;", "q := beta{x}+alpha{y};alpha"},
+      {test::CalcGrammar(), "alpha := beta + alpha;", "alpha := beta + alpha"},
+      {test::CalcGrammar(), "x := ab + ab;", "x := " + deep},
+      {test::CalcGrammar(), "x := ab + ab;", "x := " + deep.left(2460) + "ab"},
+      {names, "beginning begin beg end ab1 _x 12 12.5 -3 begin\r\nend",
+       "begin(x beginning, ab1 ab1\r\n  12.5 end; beg?"},
+      {names, "beginning begin beg end ab1 _x 12 12.5 -3", "ab1 12.x beg beg_in -12. end"},
+      {test::PascalGrammar(),
+       "var a, b;\r\nbegin\r\n  a := b * 2 + F(a, b);\r\n  if a > b then a := b;\r\nend.",
+       "var a, b;\r\nbegin\r\n  a := b * 2 + F(a, b;\r\n  if a > b then a := b\r\nend."},
+  };
+  for (const auto& c : cases) {
+    TvxSyntaxParser teacher;
+    teacher.SetGrammar(c.Grammar);
+    teacher.SetInput(c.Teach);
+    teacher.CheckLanguage();
+    TvxSyntaxParser parser;
+    parser.SetGrammar(c.Grammar);
+    parser.SetInput(c.Input);
+    const QString kept = test::ParseTrace(parser, true);
+    EXPECT_EQ(kept, test::ParseTrace(parser, false)) << c.Input.left(80).toStdString();
+    // Taught by the parse just made, the same text again.
+    EXPECT_EQ(test::ParseTrace(parser, true), kept) << c.Input.left(80).toStdString();
+  }
+}
+
 // A remark handler sees every remark as often as matching reaches it, and refused remarks are
 // reported where matching gives them back.
 TEST(ParserReplayTest, RemarkHandlersSeeTheSameCalls) {

@@ -1,0 +1,87 @@
+#include "engine/parser/ParserTokenMemo.h"
+
+#include <algorithm>
+
+namespace zt {
+
+uint32_t TTokenMemo::TextId(const char16_t* AText, int32_t ALength, uint64_t AHash) {
+  if ((FTextCount + 1) * 2 > FTexts.size()) GrowTexts();
+  const std::size_t mask = FTexts.size() - 1;
+  std::size_t i = Mix(AHash) & mask;
+  for (;; i = (i + 1) & mask) {
+    const TTextEntry& entry = FTexts[i];
+    if (entry.Length < 0) break;
+    if (entry.Hash == AHash && entry.Length == ALength &&
+        std::equal(AText, AText + ALength, FText.data() + entry.TextAt))
+      return entry.Id;
+  }
+  TTextEntry& entry = FTexts[i];
+  entry.Hash = AHash;
+  entry.TextAt = static_cast<uint32_t>(FText.size());
+  entry.Length = ALength;
+  entry.Id = static_cast<uint32_t>(FTextCount++);
+  FText.insert(FText.end(), AText, AText + ALength);
+  return entry.Id;
+}
+
+void TTokenMemo::Learn(int32_t ASequence, uint32_t ATextId, const TTokenOutcome& AOutcome) {
+  if ((FOutcomeCount + 1) * 2 > FOutcomes.size()) GrowOutcomes();
+  const uint64_t key = Key(ASequence, ATextId);
+  const std::size_t mask = FOutcomes.size() - 1;
+  std::size_t i = Mix(key) & mask;
+  while (FOutcomes[i].Key != kFree && FOutcomes[i].Key != key) i = (i + 1) & mask;
+  TOutcomeEntry& entry = FOutcomes[i];
+  if (entry.Key == key) {
+    TTokenOutcome& known = entry.Outcome;
+    // The same text gives the same outcome; what differs is only how much of its record the
+    // results let an attempt show.
+    if (known.HasRecord) return;
+    if (AOutcome.HasRecord)
+      known = AOutcome;
+    else
+      known.RecordOffset = std::min(known.RecordOffset, AOutcome.RecordOffset);
+    return;
+  }
+  entry.Key = key;
+  entry.Outcome = AOutcome;
+  ++FOutcomeCount;
+}
+
+void TTokenMemo::GrowOutcomes() {
+  std::vector<TOutcomeEntry> old = std::move(FOutcomes);
+  FOutcomes.assign(std::max<std::size_t>(old.size() * 2, 1024), TOutcomeEntry{});
+  const std::size_t mask = FOutcomes.size() - 1;
+  for (const TOutcomeEntry& entry : old) {
+    if (entry.Key == kFree) continue;
+    std::size_t i = Mix(entry.Key) & mask;
+    while (FOutcomes[i].Key != kFree) i = (i + 1) & mask;
+    FOutcomes[i] = entry;
+  }
+}
+
+void TTokenMemo::GrowTexts() {
+  std::vector<TTextEntry> old = std::move(FTexts);
+  FTexts.assign(std::max<std::size_t>(old.size() * 2, 1024), TTextEntry{});
+  const std::size_t mask = FTexts.size() - 1;
+  for (const TTextEntry& entry : old) {
+    if (entry.Length < 0) continue;
+    std::size_t i = Mix(entry.Hash) & mask;
+    while (FTexts[i].Length >= 0) i = (i + 1) & mask;
+    FTexts[i] = entry;
+  }
+}
+
+void TTokenMemo::Widen(std::size_t ACount) {
+  FStats.resize(ACount);
+  FOff.resize(ACount, 0);
+}
+
+// Judged over each run of trials: a syntax kept or taken over less than one time in four is
+// matched as it stands from then on.
+void TTokenMemo::Judge(std::size_t AIndex) {
+  TStats& stats = FStats[AIndex];
+  FOff[AIndex] = stats.Kept * 4 < stats.Tries;
+  stats = {};
+}
+
+}  // namespace zt
