@@ -173,18 +173,11 @@ void TvxVirtualMachine::DoStoreIndexed(int slot, int indexCount) {
     // The operands are read in the order the general path reads them.
     const Variant& value = FProcStack[valueSlot].Deref();
     Variant& target = SlotAt(slot).Deref();
-    if (!value.IsArray() && VarArrayDimCount(target) == 1) {
+    if (!value.IsArray() && target.IsArray()) {
       const Variant& index = FProcStack[valueSlot + 1].Deref();
-      Variant* const element =
-          index.HasSignedIntPayload()
-              ? VarArrayElementToStore(target, index.AsInt64Unchecked(), value.VType())
-              : nullptr;
-      if (element) {
-        // Through a temporary, so that a plain number writes only the words it fills: the
-        // elements of a large array are mostly out of cache, and every line counts.
-        *element = Variant(value);
+      if (index.HasSignedIntPayload() &&
+          VarArrayStoreElement(target, index.AsInt64Unchecked(), value))
         return;
-      }
     }
   }
   const Variant value = FProcStack[valueSlot].Deref();
@@ -227,18 +220,15 @@ void TvxVirtualMachine::DoPushIndexed(int slot, int indexCount) {
   if (FStackTop < indexCount) RaiseStackUnderflow();
   if (indexCount == 1) {
     // One integer index into an array of one dimension: the element is read in place, without
-    // a counted copy of the array; the index's slot receives it.
+    // a counted copy of the array; the index's slot receives it. Arrays of more dimensions
+    // decline.
     const Variant& source = SlotAt(slot).Deref();
-    if (VarArrayDimCount(source) == 1) {
+    if (source.IsArray()) {
       Variant& indexSlot = FProcStack[FStackTop - 1];
       const Variant& index = indexSlot.Deref();
-      const Variant* const element = index.HasSignedIntPayload()
-                                         ? VarArrayElementAt(source, index.AsInt64Unchecked())
-                                         : nullptr;
-      if (element) {
-        indexSlot = *element;
+      if (index.HasSignedIntPayload() &&
+          VarArrayReadElement(source, index.AsInt64Unchecked(), indexSlot))
         return;
-      }
     }
   }
   const Variant source = SlotAt(slot).Deref();

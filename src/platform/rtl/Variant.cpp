@@ -50,7 +50,7 @@ bool SameShape(const TVarArrayData& a, const TVarArrayData& b) {
                     [](const TVarArrayBound& x, const TVarArrayBound& y) {
                       return x.LowBound == y.LowBound && x.HighBound == y.HighBound;
                     }) &&
-         a.Elements().size() == b.Elements().size();
+         a.Count() == b.Count();
 }
 
 }  // namespace
@@ -189,12 +189,15 @@ bool operator==(const Variant& a, const Variant& b) {
         work.pop_back();
         continue;
       }
-      if (top.Next == top.A->Elements().size()) {
+      if (top.Next == top.A->Count()) {
         work.pop_back();
         continue;
       }
-      const Variant& x = top.A->Elements()[top.Next];
-      const Variant& y = top.B->Elements()[top.Next];
+      // Elements kept as cells are rebuilt in a scratch Variant; those are never arrays, so
+      // nothing pushed below points into a scratch Variant.
+      Variant scratchX, scratchY;
+      const Variant& x = top.A->ElementAt(top.Next, scratchX);
+      const Variant& y = top.B->ElementAt(top.Next, scratchY);
       ++top.Next;
       if (x.IsArray() && y.FType == x.FType)
         work.push_back({x.FArray, y.FArray, 0});

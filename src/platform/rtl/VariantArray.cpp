@@ -4,30 +4,29 @@
 #include "platform/rtl/LargeBlocks.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <new>
 
 namespace zt {
 
 namespace detail {
 
-struct VariantAccess {
-  static Variant Adopt(TVarArrayData* data) {
-    Variant result;
-    result.FType = varArray | data->ElementType();
-    result.FOwns = true;
-    result.FArray = data;
-    return result;
+Variant VariantAccess::Adopt(TVarArrayData* data) {
+  Variant result;
+  result.FType = varArray | data->ElementType();
+  result.FOwns = true;
+  result.FArray = data;
+  return result;
+}
+
+TVarArrayData& VariantAccess::MutableData(Variant& array) {
+  if (array.FArray->IsShared()) {
+    auto* copy = new TVarArrayData(*array.FArray);
+    if (array.FArray->Release()) delete array.FArray;
+    array.FArray = copy;
   }
-  static const TVarArrayData& Data(const Variant& array) { return *array.FArray; }
-  // The descriptor for writing: this Variant's own copy once another Variant shares it.
-  static TVarArrayData& MutableData(Variant& array) {
-    if (array.FArray->IsShared()) {
-      auto* copy = new TVarArrayData(*array.FArray);
-      if (array.FArray->Release()) delete array.FArray;
-      array.FArray = copy;
-    }
-    return *array.FArray;
-  }
-};
+  return *array.FArray;
+}
 
 }  // namespace detail
 
@@ -90,16 +89,56 @@ std::int64_t TotalElements(const std::vector<TVarArrayBound>& bounds) {
 }  // namespace
 
 TVarArrayData::TVarArrayData(TVarType elementType, std::vector<TVarArrayBound> bounds)
-    : FElementType(elementType), FBounds(std::move(bounds)) {
-  const auto count = static_cast<std::size_t>(TotalElements(FBounds));
-  PrepareElements(count);
-  FElements.assign(count, InitialElement(elementType));
+    : FElementType(elementType),
+      FBounds(std::move(bounds)),
+      FCount(static_cast<std::size_t>(TotalElements(FBounds))) {
+  SetOneDimension();
+  Variant initial = InitialElement(elementType);
+  if (FitsCell(initial)) {
+    AllocateCells();
+    // Memory from calloc is zero, which is already an Empty cell.
+    const TVarArrayCell cell = VariantAccess::CellOf(initial);
+    if (cell.Type != varEmpty || cell.Payload != 0) std::fill_n(FCells, FCount, cell);
+  } else {
+    PrepareElements(FCount);
+    FElements.assign(FCount, initial);
+  }
 }
 
 TVarArrayData::TVarArrayData(const TVarArrayData& other)
-    : FElementType(other.FElementType), FBounds(other.FBounds) {
-  PrepareElements(other.FElements.size());
-  FElements = other.FElements;
+    : FElementType(other.FElementType), FBounds(other.FBounds), FCount(other.FCount) {
+  SetOneDimension();
+  if (other.FCells) {
+    AllocateCells();
+    std::copy_n(other.FCells, FCount, FCells);
+  } else {
+    PrepareElements(FCount);
+    FElements = other.FElements;
+  }
+}
+
+void TVarArrayData::SetOneDimension() {
+  if (FBounds.size() == 1) {
+    FLow = FBounds.front().LowBound;
+    FHigh = FBounds.front().HighBound;
+  } else {
+    // Bounds no index passes: the one-index paths leave arrays of more dimensions alone.
+    FLow = 1;
+    FHigh = 0;
+  }
+}
+
+TVarArrayData::~TVarArrayData() {
+  std::free(FCells);
+}
+
+void TVarArrayData::AllocateCells() {
+  // At least one cell, so that a compact array always has a block (an empty one too).
+  FCells = static_cast<TVarArrayCell*>(
+      std::calloc(std::max<std::size_t>(FCount, 1), sizeof(TVarArrayCell)));
+  if (!FCells) throw std::bad_alloc();
+  if (FCount * sizeof(TVarArrayCell) >= kLargeBlockSize)
+    AdviseLargePages(FCells, FCount * sizeof(TVarArrayCell));
 }
 
 // A large array is filled at once: large pages make that a few faults instead of one per page.
@@ -107,6 +146,47 @@ void TVarArrayData::PrepareElements(std::size_t count) {
   FElements.reserve(count);
   if (count * sizeof(Variant) >= kLargeBlockSize)
     AdviseLargePages(FElements.data(), count * sizeof(Variant));
+}
+
+void TVarArrayData::Widen() {
+  PrepareElements(FCount);
+  for (std::size_t i = 0; i < FCount; ++i) FElements.push_back(VariantAccess::FromCell(FCells[i]));
+  std::free(FCells);
+  FCells = nullptr;
+}
+
+bool TVarArrayData::FitsCell(const Variant& value) noexcept {
+  return VariantAccess::FitsCell(value);
+}
+
+const Variant& TVarArrayData::ElementAt(std::size_t offset, Variant& scratch) const {
+  if (!FCells) return FElements[offset];
+  scratch = VariantAccess::FromCell(FCells[offset]);
+  return scratch;
+}
+
+Variant TVarArrayData::Element(std::size_t offset) const {
+  return FCells ? VariantAccess::FromCell(FCells[offset]) : FElements[offset];
+}
+
+void TVarArrayData::StoreWhole(std::size_t offset, const Variant& value) {
+  Store(offset, Variant(value));
+}
+
+void TVarArrayData::Store(std::size_t offset, Variant&& value) {
+  if (FCells) {
+    if (FitsCell(value)) {
+      FCells[offset] = VariantAccess::CellOf(value);
+      return;
+    }
+    Widen();
+  }
+  FElements[offset] = std::move(value);
+}
+
+Variant& TVarArrayData::ElementRef(std::size_t offset) {
+  if (FCells) Widen();
+  return FElements[offset];
 }
 
 std::size_t TVarArrayData::Offset(std::span<const std::int32_t> indices) const {
@@ -153,8 +233,8 @@ Variant VarArrayOf(std::initializer_list<Variant> values) {
 
 Variant VarArrayOf(std::span<const Variant> values) {
   Variant array = VarArrayCreate({0, static_cast<std::int32_t>(values.size()) - 1}, varVariant);
-  auto& elements = VariantAccess::MutableData(array).Elements();
-  for (std::size_t i = 0; i < values.size(); ++i) elements[i] = values[i].Deref();
+  TVarArrayData& data = VariantAccess::MutableData(array);
+  for (std::size_t i = 0; i < values.size(); ++i) data.Store(i, Variant(values[i].Deref()));
   return array;
 }
 
@@ -181,7 +261,7 @@ TVarType VarArrayElementType(const Variant& value) {
 
 Variant VarArrayGet(const Variant& array, std::span<const std::int32_t> indices) {
   const TVarArrayData& data = ArrayOf(array);
-  return data.Elements()[data.Offset(indices)];
+  return data.Element(data.Offset(indices));
 }
 
 Variant VarArrayGet(const Variant& array, std::initializer_list<std::int32_t> indices) {
@@ -193,7 +273,7 @@ void VarArrayPut(Variant& array, const Variant& value, std::span<const std::int3
   const TVarArrayData& shared = ArrayOf(array);
   const std::size_t offset = shared.Offset(indices);
   Variant stored = value.AsType(shared.ElementType());
-  MutableArrayOf(array).Elements()[offset] = std::move(stored);
+  MutableArrayOf(array).Store(offset, std::move(stored));
 }
 
 void VarArrayPut(Variant& array, const Variant& value,
@@ -203,22 +283,7 @@ void VarArrayPut(Variant& array, const Variant& value,
 
 Variant& VarArrayElementRef(Variant& array, std::span<const std::int32_t> indices) {
   const std::size_t offset = ArrayOf(array).Offset(indices);
-  return MutableArrayOf(array).Elements()[offset];
-}
-
-const Variant* VarArrayElementAt(const Variant& array, std::int64_t index) {
-  const TVarArrayData& data = VariantAccess::Data(array);
-  if (data.Bounds().size() != 1) return nullptr;
-  const TVarArrayBound& bound = data.Bounds().front();
-  if (index < bound.LowBound || index > bound.HighBound) return nullptr;
-  return &data.Elements()[static_cast<std::size_t>(index - bound.LowBound)];
-}
-
-Variant* VarArrayElementToStore(Variant& array, std::int64_t index, TVarType type) {
-  const TVarArrayData& data = VariantAccess::Data(array);
-  if ((data.ElementType() != varVariant && data.ElementType() != type) || data.IsShared())
-    return nullptr;
-  return const_cast<Variant*>(VarArrayElementAt(array, index));
+  return MutableArrayOf(array).ElementRef(offset);
 }
 
 void VarArrayRedim(Variant& array, std::int32_t highBound) {
@@ -232,13 +297,12 @@ void VarArrayRedim(Variant& array, std::int32_t highBound) {
   auto* resized = new TVarArrayData(old.ElementType(), bounds);
   Variant replacement = VariantAccess::Adopt(resized);
   // Rows of the last dimension keep their leading elements.
-  const std::int64_t rows =
-      oldCount == 0 ? 0 : static_cast<std::int64_t>(old.Elements().size()) / oldCount;
+  const std::int64_t rows = oldCount == 0 ? 0 : static_cast<std::int64_t>(old.Count()) / oldCount;
   const std::int64_t kept = std::min(oldCount, newCount);
   for (std::int64_t row = 0; row < rows; ++row)
     for (std::int64_t j = 0; j < kept; ++j)
-      resized->Elements()[static_cast<std::size_t>(row * newCount + j)] =
-          old.Elements()[static_cast<std::size_t>(row * oldCount + j)];
+      resized->Store(static_cast<std::size_t>(row * newCount + j),
+                     old.Element(static_cast<std::size_t>(row * oldCount + j)));
   array.Deref() = std::move(replacement);
 }
 

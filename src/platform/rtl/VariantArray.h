@@ -15,23 +15,94 @@ struct TVarArrayBound {
   std::int64_t ElementCount() const { return std::int64_t{HighBound} - LowBound + 1; }
 };
 
+// A plain scalar element held in half the room of a Variant: the kind code and the int64 slot.
+// Any Variant that owns nothing, carries no object serial number and is no reference fits.
+struct TVarArrayCell {
+  TVarType Type;
+  std::int64_t Payload;
+};
+
+namespace detail {
+
+// The array code's access to the inside of a Variant.
+struct VariantAccess {
+  static Variant Adopt(TVarArrayData* data);
+  static const TVarArrayData& Data(const Variant& array) { return *array.FArray; }
+  // The descriptor for writing: this Variant's own copy once another Variant shares it.
+  static TVarArrayData& MutableData(Variant& array);
+  // The descriptor as it is, to write only after checking it is not shared.
+  static TVarArrayData& SharedData(Variant& array) { return *array.FArray; }
+  static bool FitsCell(const Variant& value) noexcept {
+    return !value.FOwns && !value.FTagged && value.FType != (varByRef | varVariant);
+  }
+  static TVarArrayCell CellOf(const Variant& value) noexcept { return {value.FType, value.FInt}; }
+  static Variant FromCell(const TVarArrayCell& cell) noexcept {
+    return Variant(cell.Type, cell.Payload);
+  }
+  static void SetFromCell(Variant& target, const TVarArrayCell& cell) noexcept {
+    target.SetScalar(cell.Type, cell.Payload);
+  }
+};
+
+}  // namespace detail
+
 // The shared descriptor of a Variant array: bounds per dimension, the element kind and the
 // elements (the last dimension varies fastest). Shared between copies of the array until one of
 // them writes (copy-on-write).
+//
+// An array of scalars keeps its elements as cells (TVarArrayCell): a large array of numbers or
+// flags then takes half the memory, and a new array of Variants is memory fresh from the
+// system, already zero (the empty Variant is all zero bits), so creating it writes nothing.
+// The first element stored that is not a plain scalar (a text, an array, an interface), and the
+// first request for an element as a Variant to write through, turn the array into whole
+// Variants for good.
 class TVarArrayData {
  public:
   TVarArrayData(TVarType elementType, std::vector<TVarArrayBound> bounds);
   TVarArrayData(const TVarArrayData& other);
   TVarArrayData& operator=(const TVarArrayData&) = delete;
+  ~TVarArrayData();
 
   TVarType ElementType() const { return FElementType; }
   const std::vector<TVarArrayBound>& Bounds() const { return FBounds; }
-  const std::vector<Variant>& Elements() const { return FElements; }
-  std::vector<Variant>& Elements() { return FElements; }
-  // Position of the element at `indices` in Elements(); raises EVariantBadIndexError.
+  std::size_t Count() const { return FCount; }
+  // Elements kept as cells rather than Variants.
+  bool IsCompact() const { return FCells != nullptr; }
+  // The element at `offset`: in place for whole Variants, else rebuilt in `scratch`.
+  const Variant& ElementAt(std::size_t offset, Variant& scratch) const;
+  Variant Element(std::size_t offset) const;
+  // Overwrites the element at `offset` (the caller owns this descriptor alone).
+  void Store(std::size_t offset, Variant&& value);
+  // The element itself as a Variant, to write through; turns cells into Variants first.
+  Variant& ElementRef(std::size_t offset);
+  // Position of the element at `indices`; raises EVariantBadIndexError.
   std::size_t Offset(std::span<const std::int32_t> indices) const;
   // The value an element of `elementType` holds before anything is stored in it.
   static Variant InitialElement(TVarType elementType);
+  // True for a value a cell can hold.
+  static bool FitsCell(const Variant& value) noexcept;
+
+  // The one-index paths of the machine (see VarArrayReadElement and VarArrayStoreElement).
+  bool ReadOne(std::int64_t index, Variant& out) const {
+    if (index < FLow || index > FHigh) return false;
+    const auto offset = static_cast<std::size_t>(index - FLow);
+    if (FCells)
+      detail::VariantAccess::SetFromCell(out, FCells[offset]);
+    else
+      out = FElements[offset];
+    return true;
+  }
+  bool StoreOne(std::int64_t index, const Variant& value) {
+    if (index < FLow || index > FHigh ||
+        (FElementType != varVariant && FElementType != value.VType()) || IsShared())
+      return false;
+    const auto offset = static_cast<std::size_t>(index - FLow);
+    if (FCells && detail::VariantAccess::FitsCell(value))
+      FCells[offset] = detail::VariantAccess::CellOf(value);
+    else
+      StoreWhole(offset, value);
+    return true;
+  }
 
   void AddRef() const noexcept { FRefCount.fetch_add(1, std::memory_order_relaxed); }
   // True when this was the last reference (the caller deletes).
@@ -39,11 +110,22 @@ class TVarArrayData {
   bool IsShared() const noexcept { return FRefCount.load(std::memory_order_acquire) > 1; }
 
  private:
+  friend struct detail::VariantAccess;
+
+  void AllocateCells();
+  void SetOneDimension();
+  void StoreWhole(std::size_t offset, const Variant& value);
   void PrepareElements(std::size_t count);
+  void Widen();
 
   mutable std::atomic<int> FRefCount{1};
   TVarType FElementType;
   std::vector<TVarArrayBound> FBounds;
+  std::size_t FCount = 0;
+  // The bounds of a one-dimension array, kept beside the vector for the one-index paths; an
+  // empty range for more dimensions.
+  std::int64_t FLow = 1, FHigh = 0;
+  TVarArrayCell* FCells = nullptr;  // from the allocator's zeroed memory; null once widened
   std::vector<Variant> FElements;
 };
 
@@ -79,13 +161,20 @@ void VarArrayPut(Variant& array, const Variant& value, std::initializer_list<std
 // through it keeps to the element kind of a typed array. The element stays where it is only
 // until the array is copied, written, redimensioned or freed: hold it no longer than that.
 Variant& VarArrayElementRef(Variant& array, std::span<const std::int32_t> indices);
-// The machine's element access with one index: the element of a one-dimension array (`array`
-// is an array, not a reference) at `index`, read in place; nullptr when the array has more
-// dimensions or the index lies outside the bounds, and the general access raises the error.
-const Variant* VarArrayElementAt(const Variant& array, std::int64_t index);
-// The same element to overwrite with a value of kind `type`, when that needs neither a copy of a
-// shared descriptor nor a conversion to the element kind; nullptr otherwise.
-Variant* VarArrayElementToStore(Variant& array, std::int64_t index, TVarType type);
+// The machine's element access with one index: copies the element of a one-dimension array
+// (`array` is an array, not a reference) at `index` into `out` and gives true; false, leaving
+// `out` alone, when the array has more dimensions or the index lies outside the bounds, and the
+// general access raises the error.
+inline bool VarArrayReadElement(const Variant& array, std::int64_t index, Variant& out) {
+  return detail::VariantAccess::Data(array).ReadOne(index, out);
+}
+// Overwrites that element with `value` (neither a reference nor an array, which could end up
+// inside itself) and gives true when that needs neither
+// a copy of a shared descriptor nor a conversion to the element kind; false otherwise, changing
+// nothing.
+inline bool VarArrayStoreElement(Variant& array, std::int64_t index, const Variant& value) {
+  return detail::VariantAccess::SharedData(array).StoreOne(index, value);
+}
 // Sets the high bound of the last dimension, keeping the elements that stay inside the bounds
 // and initialising new ones.
 void VarArrayRedim(Variant& array, std::int32_t highBound);

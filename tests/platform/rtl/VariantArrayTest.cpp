@@ -132,6 +132,95 @@ TEST(VariantArrayTest, ArrayRoutinesFollowReferences) {
   EXPECT_TRUE(ref.IsRef());
 }
 
+// Every kind of value, stored into an array of scalars (kept as cells) and into one that holds
+// whole Variants, reads back as the same kind and value through every way of reading; the
+// values that a cell cannot hold turn the array into Variants and keep what was stored before.
+TEST(VariantArrayTest, ScalarArraysKeepEveryKindExactly) {
+  class TIntf : public IVariantInterface {};
+  const Variant values[] = {
+      Variant(),
+      Variant::Null(),
+      Variant(true),
+      Variant(false),
+      Variant::FromInteger(-7),
+      Variant::FromInt64(INT64_MIN),
+      Variant::FromUInt64(UINT64_MAX),
+      Variant::FromSmallint(-3),
+      Variant::FromShortInt(-1),
+      Variant::FromByte(255),
+      Variant::FromWord(65535),
+      Variant::FromLongWord(4000000000u),
+      Variant::FromSingle(-0.5f),
+      Variant(1e300),
+      Variant::FromDate(45000.25),
+      Variant::FromCurrency(Currency{-15000}),
+      Variant::FromError(42),
+      Variant::FromObjectReference(0x1000, 77),
+      Variant("text"),
+      Variant::FromAnsiString("bytes"),
+      VarArrayOf({1, "x"}),
+      Variant::FromDispatch(TIntfPtr<IVariantInterface>(new TIntf)),
+  };
+  for (const Variant& value : values) {
+    SCOPED_TRACE(VarTypeAsText(value.VType()).toStdString());
+    Variant compact = VarArrayCreate({-1, 1}, varVariant);
+    Variant wide = VarArrayCreate({-1, 1}, varVariant);
+    VarArrayPut(compact, 5, {-1});
+    VarArrayPut(wide, 5, {-1});
+    VarArrayElementRef(wide, std::vector<std::int32_t>{1}) = Variant();  // whole Variants now
+    if (value.IsArray())  // the one-index store leaves arrays to the general path
+      VarArrayPut(compact, value, {0});
+    else
+      EXPECT_TRUE(VarArrayStoreElement(compact, 0, value));
+    VarArrayPut(wide, value, {0});
+    for (const Variant* array : {&compact, &wide}) {
+      const Variant read = VarArrayGet(*array, {0});
+      EXPECT_EQ(read.VType(), value.VType());
+      EXPECT_EQ(read, value);
+      EXPECT_EQ(read.ObjectSerial(), value.ObjectSerial());
+      Variant fast = Variant::Null();
+      EXPECT_TRUE(VarArrayReadElement(*array, 0, fast));
+      EXPECT_EQ(fast.VType(), value.VType());
+      EXPECT_EQ(fast, value);
+      EXPECT_EQ(fast.ObjectSerial(), value.ObjectSerial());
+      EXPECT_EQ(VarArrayGet(*array, {-1}), Variant(5));
+      EXPECT_EQ(VarArrayGet(*array, {1}), Variant());
+    }
+    EXPECT_EQ(compact, wide);
+    Variant copy = compact;
+    EXPECT_EQ(copy, compact);
+  }
+}
+
+TEST(VariantArrayTest, FastElementAccessDeclinesWhatTheGeneralPathHandles) {
+  Variant a = VarArrayCreate({1, 3}, varVariant);
+  Variant out = Variant(9);
+  EXPECT_FALSE(VarArrayReadElement(a, 0, out));
+  EXPECT_FALSE(VarArrayReadElement(a, 4, out));
+  EXPECT_FALSE(VarArrayStoreElement(a, 0, Variant(1)));
+  EXPECT_FALSE(VarArrayStoreElement(a, 4, Variant(1)));
+  EXPECT_EQ(out, Variant(9));
+  EXPECT_TRUE(VarArrayReadElement(a, 3, out));
+  EXPECT_TRUE(out.IsEmpty());
+  // A shared descriptor is left to the general path, which unshares it.
+  Variant shared = a;
+  EXPECT_FALSE(VarArrayStoreElement(a, 1, Variant(1)));
+  VarArrayPut(a, 1, {1});
+  EXPECT_TRUE(VarArrayStoreElement(a, 2, Variant(2)));
+  EXPECT_TRUE(VarArrayGet(shared, {1}).IsEmpty());
+  EXPECT_TRUE(VarArrayGet(shared, {2}).IsEmpty());
+  EXPECT_EQ(VarArrayGet(a, {2}), Variant(2));
+  // A typed array takes only its own kind; others need a conversion.
+  Variant typed = VarArrayCreate({0, 1}, varDouble);
+  EXPECT_FALSE(VarArrayStoreElement(typed, 0, Variant(1)));
+  EXPECT_TRUE(VarArrayStoreElement(typed, 0, Variant(1.5)));
+  EXPECT_EQ(VarArrayGet(typed, {1}), Variant(0.0));
+  // Two dimensions take the general path.
+  Variant grid = VarArrayCreate({0, 1, 0, 1}, varVariant);
+  EXPECT_FALSE(VarArrayReadElement(grid, 0, out));
+  EXPECT_FALSE(VarArrayStoreElement(grid, 0, Variant(1)));
+}
+
 TEST(VariantArrayTest, IdentityComparesElements) {
   EXPECT_EQ(VarArrayOf({1, "a"}), VarArrayOf({1, "a"}));
   EXPECT_FALSE(VarArrayOf({1, "a"}) == VarArrayOf({1, "b"}));
