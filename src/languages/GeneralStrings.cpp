@@ -11,14 +11,25 @@ QString Arg(TvxVirtualMachine* m, int index) {
   return m->GetInputArgAsString(index);
 }
 
+// The text of argument `index` read where it lies, when it is a text; otherwise its text form,
+// made in `scratch`. Valid until the routine writes an argument or its result.
+const QString& TextArg(TvxVirtualMachine* m, int index, QString& scratch) {
+  const Variant& value = m->GetInputArgRef(index);
+  if (value.IsWideString()) return value.AsWideStringUnchecked();
+  scratch = VariantToString(value);
+  return scratch;
+}
+
 }  // namespace
 
 void UpperCase(TvxVirtualMachine* m) {
-  m->ReturnOutputArg(zt::UpperCase(Arg(m, 0)));
+  QString scratch;
+  m->ReturnOutputArg(zt::UpperCase(TextArg(m, 0, scratch)));
 }
 
 void LowerCase(TvxVirtualMachine* m) {
-  m->ReturnOutputArg(zt::LowerCase(Arg(m, 0)));
+  QString scratch;
+  m->ReturnOutputArg(zt::LowerCase(TextArg(m, 0, scratch)));
 }
 
 void CompareStr(TvxVirtualMachine* m) {
@@ -62,7 +73,8 @@ void IsValidIdent(TvxVirtualMachine* m) {
 }
 
 void Copy(TvxVirtualMachine* m) {
-  const QString s = Arg(m, 0);
+  QString scratch;
+  const QString& s = TextArg(m, 0, scratch);
   const int index = m->GetInputArgAsInteger(1);
   if (m->InputArgCount() < 3)
     m->ReturnOutputArg(zt::Copy(s, index));
@@ -83,11 +95,12 @@ void Insert(TvxVirtualMachine* m) {
 }
 
 void Pos(TvxVirtualMachine* m) {
-  m->ReturnOutputArg(zt::Pos(Arg(m, 0), Arg(m, 1)));
+  QString scratchSub, scratchText;
+  m->ReturnOutputArg(zt::Pos(TextArg(m, 0, scratchSub), TextArg(m, 1, scratchText)));
 }
 
 void Length(TvxVirtualMachine* m) {
-  m->ReturnOutputArg(VarLength(m->GetInputArg(0)));
+  m->ReturnOutputArg(VarLength(m->GetInputArgRef(0)));
 }
 
 void VarToStr(TvxVirtualMachine* m) {

@@ -615,6 +615,10 @@ Variant TvxVirtualMachine::GetInputArg(int index) const {
   return InputArg(index);
 }
 
+const Variant& TvxVirtualMachine::GetInputArgRef(int index) const {
+  return InputArg(index);
+}
+
 QString TvxVirtualMachine::GetInputArgAsString(int index) const {
   return VariantToString(InputArg(index));
 }

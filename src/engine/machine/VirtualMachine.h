@@ -173,6 +173,9 @@ class TvxVirtualMachine : public TObject {
   int InputArgCount() const;
   Variant GetInputArg(int index) const;
   Variant GetInputArgAsVariant(int index) const { return GetInputArg(index); }
+  // The argument itself, read in place: no counted copy of a text or array. It stays valid
+  // until the routine writes an argument or its result.
+  const Variant& GetInputArgRef(int index) const;
   QString GetInputArgAsString(int index) const;
   QString GetInputArgAsWideString(int index) const;
   std::int32_t GetInputArgAsInteger(int index) const;

@@ -1,6 +1,7 @@
 // The strict casts of the value system between kinds.
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/FloatFormat.h"
+#include "platform/rtl/StrConvert.h"
 #include "platform/rtl/Variant.h"
 #include "platform/rtl/VariantDate.h"
 #include "platform/rtl/VariantNumber.h"
@@ -175,14 +176,14 @@ std::int32_t Variant::AsError() const {
 QString Variant::ToString() const {
   const Variant& v = Deref();
   if (v.IsWideString()) return v.AsWideStringUnchecked();
-  if (v.HasSignedIntPayload() || v.FType == varError) return QString::number(v.FInt);
+  if (v.HasSignedIntPayload() || v.FType == varError) return IntToStr(v.FInt);
   switch (v.FType) {
     case varEmpty:
       return QString();
     case varString:
       return QString::fromUtf8(v.AsAnsiStringUnchecked());
     case varUInt64:
-      return QString::number(v.AsUInt64Unchecked());
+      return UIntToStr(v.AsUInt64Unchecked());
     case varBoolean:
       return v.FInt ? QStringLiteral("True") : QStringLiteral("False");
     case varSingle:

@@ -4,6 +4,7 @@
 #include "platform/rtl/StringLimits.h"
 #include "platform/rtl/VariantNumber.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace zt {
@@ -166,7 +167,15 @@ bool IsConcatenation(const Variant& a, const Variant& b) {
 
 Variant JoinTexts(const QString& x, const QString& y) {
   if (y.size() > kMaxStringLength - x.size()) RaiseStringTooLong();
-  return Variant(x + y);
+  // An empty side gives the other text, shared; else the result is allocated once at its final
+  // size (x + y would copy x first and then grow the copy to append y).
+  if (x.isEmpty()) return Variant(y);
+  if (y.isEmpty()) return Variant(x);
+  QString joined(x.size() + y.size(), Qt::Uninitialized);
+  QChar* const out = joined.data();
+  std::copy_n(x.constData(), x.size(), out);
+  std::copy_n(y.constData(), y.size(), out + x.size());
+  return Variant(std::move(joined));
 }
 
 Variant Concatenate(const Variant& a, const Variant& b) {

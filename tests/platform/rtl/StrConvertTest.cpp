@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace zt {
 namespace {
@@ -56,6 +57,20 @@ TEST(StrConvertTest, Int64Texts) {
   EXPECT_THROW(StrToInt64(QStringLiteral("9223372036854775808")), EConvertError);
   EXPECT_THROW(StrToInt64(QStringLiteral("$1FFFFFFFFFFFFFFFF")), EConvertError);
   EXPECT_EQ(StrToInt64Def(QStringLiteral("x"), 5), 5);
+}
+
+// The digits are written by hand; they must match the general number formatting everywhere,
+// the edges of the ranges and each change in the number of digits included.
+TEST(StrConvertTest, IntegerToTextMatchesTheGeneralFormatting) {
+  std::vector<std::int64_t> values = {0, INT64_MAX, INT64_MIN, INT64_MIN + 1};
+  for (std::int64_t power = 1; power <= INT64_MAX / 10; power *= 10)
+    for (std::int64_t v : {power - 1, power, power + 1, -power + 1, -power, -power - 1})
+      values.push_back(v);
+  for (std::int64_t v : values) {
+    EXPECT_EQ(IntToStr(v), QString::number(v));
+    EXPECT_EQ(UIntToStr(static_cast<std::uint64_t>(v)),
+              QString::number(static_cast<std::uint64_t>(v)));
+  }
 }
 
 TEST(StrConvertTest, IntegerToText) {
