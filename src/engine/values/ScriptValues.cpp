@@ -140,6 +140,12 @@ bool IsDigit(QChar c) {
 }  // namespace
 
 std::int32_t VariantToIntegerLenient(const Variant& value) {
+  // Integer arguments of host routines mostly are plain integers in range: taken as they are,
+  // without the checked cast. Values outside the Integer range still raise through it.
+  if (value.HasSignedIntPayload()) {
+    const std::int64_t payload = value.AsInt64Unchecked();
+    if (payload == static_cast<std::int32_t>(payload)) return static_cast<std::int32_t>(payload);
+  }
   const TVarType type = value.VType();
   if (IsNarrowIntegerKind(type)) return value.AsInteger();
   if (IsFloatKind(type)) return Low32(RoundLenient(FloatPayload(value)));

@@ -95,6 +95,40 @@ TEST(ScriptValuesTest, LastRowCastsFailWithTheValueSystemsErrors) {
   EXPECT_EQ(VariantToIntegerLenient(Variant::Reference(&target)), 9);
 }
 
+// Integers in the Integer range are taken without the checked cast; at and beyond the edges of
+// that range every integer kind gives what the checked cast gives, or its error.
+TEST(ScriptValuesTest, IntegerArgumentsMatchTheCheckedCastAtTheEdges) {
+  const std::int64_t edges[] = {0,
+                                -1,
+                                INT32_MAX,
+                                INT32_MIN,
+                                std::int64_t{INT32_MAX} + 1,
+                                std::int64_t{INT32_MIN} - 1,
+                                INT64_MAX,
+                                INT64_MIN};
+  for (const std::int64_t edge : edges) {
+    const Variant values[] = {Variant::FromInt64(edge),
+                              Variant::FromInteger(static_cast<std::int32_t>(edge)),
+                              Variant::FromLongWord(static_cast<std::uint32_t>(edge)),
+                              Variant::FromSmallint(static_cast<std::int16_t>(edge)),
+                              Variant::FromByte(static_cast<std::uint8_t>(edge))};
+    for (const Variant& value : values) {
+      SCOPED_TRACE(DescribeVariant(value).toStdString());
+      bool overflow = false;
+      std::int32_t expected = 0;
+      try {
+        expected = value.AsInteger();
+      } catch (const EVariantOverflowError&) {
+        overflow = true;
+      }
+      if (overflow)
+        EXPECT_THROW(VariantToIntegerLenient(value), EVariantOverflowError);
+      else
+        EXPECT_EQ(VariantToIntegerLenient(value), expected);
+    }
+  }
+}
+
 TEST(ScriptValuesTest, RoundingFollowsTheCurrentMode) {
   std::fesetround(FE_UPWARD);
   const std::int32_t upward = VariantToIntegerLenient(Variant(2.1));
