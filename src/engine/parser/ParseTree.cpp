@@ -18,18 +18,17 @@ void TNodeSlots::erase(std::size_t i) {
 }
 
 void TNodeSlots::Grow(TParseTreeArena& AArena) {
-  const uint32_t capacity = FCapacity == 0 ? kFirstSlots : FCapacity * 2;
-  TNoTerminalNode** data = AArena.AllocateSlots(capacity);
+  const uint32_t old = Capacity();
+  TNoTerminalNode** data = AArena.AllocateSlots(old == 0 ? kFirstSlots : old * 2);
   std::copy(FData, FData + FCount, data);
-  if (FData) AArena.FreeSlots(FData, FCapacity);
+  if (FData) AArena.FreeSlots(FData, old);
   FData = data;
-  FCapacity = capacity;
 }
 
 // ---- TNoTerminalNodes ----
 
 TNoTerminalNode* TNoTerminalNodes::Add(int32_t NoTermIndex) {
-  TvxSyntaxParser* parser = FOwnerNode->FParser;
+  TvxSyntaxParser* parser = OwnerNode()->FParser;
   TNoTerminalNode* node = parser->Arena()->New(parser, this, NoTermIndex);
   FItems.push_back(*parser->Arena(), node);
   return node;
@@ -54,7 +53,7 @@ int TNoTerminalNodes::IndexOf(int32_t NoTerminalIndex) const {
 }
 
 TNoTerminalNode* TNoTerminalNodes::FindByNoTerminalName(const QString& AName) const {
-  TvxSyntaxParser* parser = FOwnerNode ? FOwnerNode->FParser : nullptr;
+  TvxSyntaxParser* parser = OwnerNode()->FParser;
   if (!parser) return nullptr;
   const int rule = parser->NoTerminals()->IndexOf(AName);
   if (rule < 0) return nullptr;
@@ -164,7 +163,7 @@ void TNoTerminalNode::MoveAfterChange(TNoTerminalNode* AChanged, int32_t AOldFin
 // on the changed node's last character moves only when it lies after it: an enclosing node
 // that starts on the same character (a one-character identifier being renamed) keeps its start.
 void TNoTerminalNode::ChangeNodeString(const QString& s) {
-  while (FNodes.Count() > 0) FNodes.Delete(FNodes.Count() - 1);
+  while (Nodes().Count() > 0) Nodes().Delete(Nodes().Count() - 1);
   if (!FParser) return;
   const int32_t oldFinal = FInputFinalPos;
   const int32_t delta = static_cast<int32_t>(s.size()) - TokenLenght();
@@ -224,7 +223,7 @@ TNoTerminalNode* TParseTreeArena::New(TvxSyntaxParser* AParser, TNoTerminalNodes
   node->FInputFinalPos = -1;
   node->FParser = AParser;
   node->FInclude = nullptr;
-  node->FOwnerNodes = AOwnerNodes;
+  node->FParent = AOwnerNodes ? AOwnerNodes->OwnerNode() : nullptr;
   return node;
 }
 
@@ -253,11 +252,11 @@ void TParseTreeArena::FreeSlots(TNoTerminalNode** ASlots, uint32_t ACapacity) {
 }
 
 void TParseTreeArena::Release(TNoTerminalNode* ANode) {
-  for (TNoTerminalNode* child : ANode->FNodes.FItems) Release(child);
-  ANode->FNodes.FItems.clear();
+  for (TNoTerminalNode* child : ANode->Nodes().FItems) Release(child);
+  ANode->Nodes().FItems.clear();
   if (ANode->FParser) ANode->FParser->ForgetTempNode(ANode);
   ANode->FParser = nullptr;
-  ANode->FOwnerNodes = nullptr;
+  ANode->FParent = nullptr;
   FFree.push_back(ANode);
 }
 

@@ -4,7 +4,9 @@
 #include <QString>
 #include <QStringView>
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -31,7 +33,7 @@ class TNodeSlots {
   void pop_back() { --FCount; }
   void clear() { FCount = 0; }
   void push_back(TParseTreeArena& AArena, TNoTerminalNode* ANode) {
-    if (FCount == FCapacity) Grow(AArena);
+    if (Full()) Grow(AArena);
     FData[FCount++] = ANode;
   }
   void erase(std::size_t i);
@@ -40,17 +42,21 @@ class TNodeSlots {
   // Most nodes that have children have two or more (a rule's parts): a list starts with room for
   // four, so that it seldom grows.
   static constexpr uint32_t kFirstSlots = 4;
+  // The room is not stored: a list grows by doubling from four, so its room is the least power
+  // of two, four or more, that holds its count. A list that lost children may have more room
+  // than that; it is then only taken for less.
+  uint32_t Capacity() const { return FData ? std::max(kFirstSlots, std::bit_ceil(FCount)) : 0; }
+  bool Full() const { return !FData || (FCount >= kFirstSlots && (FCount & (FCount - 1)) == 0); }
   void Grow(TParseTreeArena& AArena);
 
   TNoTerminalNode** FData = nullptr;
   uint32_t FCount = 0;
-  uint32_t FCapacity = 0;
 };
 
-// The child list of a node. It owns its nodes: deleting one frees its subtree.
+// The child list of a node. It owns its nodes: deleting one frees its subtree. It is part of
+// its node (a tree has as many lists as nodes), which it reaches without a pointer of its own.
 class TNoTerminalNodes {
  public:
-  explicit TNoTerminalNodes(TNoTerminalNode* AOwnerNode) : FOwnerNode(AOwnerNode) {}
   TNoTerminalNodes(const TNoTerminalNodes&) = delete;
   TNoTerminalNodes& operator=(const TNoTerminalNodes&) = delete;
 
@@ -68,22 +74,24 @@ class TNoTerminalNodes {
     return FItems[static_cast<size_t>(i)];
   }
   TNoTerminalNode* operator[](int i) const { return Items(i); }
-  TNoTerminalNode* OwnerNode() const { return FOwnerNode; }
+  TNoTerminalNode* OwnerNode() const;
 
  private:
   friend class TNoTerminalNode;
   friend class TParseTreeArena;
   friend class TvxSyntaxParser;
 
+  TNoTerminalNodes() = default;
   [[noreturn]] static void ThrowIndexOutOfRange();
 
-  TNoTerminalNode* FOwnerNode;
-  TNodeSlots FItems;
+  // The node's own fields follow in the room the list leaves at its end.
+  [[no_unique_address]] TNodeSlots FItems;
 };
 
 // One parse-tree node: the text of one rule match. Nodes live in the tree's arena and are freed
-// with the tree; code generators keep none beyond the scan.
-class TNoTerminalNode {
+// with the tree; code generators keep none beyond the scan. A unit has about fourteen a line,
+// and each new page of the arena costs the system a clearing: the node is kept small.
+class TNoTerminalNode : private TNoTerminalNodes {
  public:
   TNoTerminalNode(const TNoTerminalNode&) = delete;
   TNoTerminalNode& operator=(const TNoTerminalNode&) = delete;
@@ -94,15 +102,15 @@ class TNoTerminalNode {
   void SetInputInitialPos(int32_t Value) { FInputInitialPos = Value; }
   int32_t InputFinalPos() const { return FInputFinalPos; }
   void SetInputFinalPos(int32_t Value) { FInputFinalPos = Value; }
-  TNoTerminalNodes& Nodes() { return FNodes; }
-  const TNoTerminalNodes& Nodes() const { return FNodes; }
+  TNoTerminalNodes& Nodes() { return *this; }
+  const TNoTerminalNodes& Nodes() const { return *this; }
   TvxSyntaxParser* vxSyntaxParser() const { return FParser; }
   // The buffer the node was read from; nullptr for the parser's own input.
   TInclude* Include() const { return FInclude; }
   void SetInclude(TInclude* Value) { FInclude = Value; }
 
-  TNoTerminalNodes* OwnerNodes() const { return FOwnerNodes; }
-  TNoTerminalNode* ParentNode() const { return FOwnerNodes ? FOwnerNodes->OwnerNode() : nullptr; }
+  TNoTerminalNodes* OwnerNodes() const { return FParent ? &FParent->Nodes() : nullptr; }
+  TNoTerminalNode* ParentNode() const { return FParent; }
   TNoTerminal* NoTerminal() const;
 
   QString InputToken() const;
@@ -132,7 +140,7 @@ class TNoTerminalNode {
   friend class TNoTerminalNodes;
   friend class TvxSyntaxParser;
 
-  TNoTerminalNode() : FNodes(this) {}
+  TNoTerminalNode() = default;
   ~TNoTerminalNode() = default;
   const QString& Buffer() const;
   void MoveAfterChange(TNoTerminalNode* AChanged, int32_t AOldFinal, int32_t ADelta);
@@ -140,11 +148,17 @@ class TNoTerminalNode {
   int32_t FNoTerminalIndex = 0;
   int32_t FInputInitialPos = -1;
   int32_t FInputFinalPos = -1;
-  TNoTerminalNodes FNodes;
   TvxSyntaxParser* FParser = nullptr;
   TInclude* FInclude = nullptr;
-  TNoTerminalNodes* FOwnerNodes = nullptr;
+  TNoTerminalNode* FParent = nullptr;
 };
+
+static_assert(sizeof(void*) != 8 || sizeof(TNoTerminalNode) == 48,
+              "a node is its child list, three positions and three pointers");
+
+inline TNoTerminalNode* TNoTerminalNodes::OwnerNode() const {
+  return static_cast<TNoTerminalNode*>(const_cast<TNoTerminalNodes*>(this));
+}
 
 // Storage of one parse tree's nodes. Nodes dropped by backtracking are recycled (their child
 // vectors keep their capacity); the whole tree is freed at once with the arena. Chunks double in

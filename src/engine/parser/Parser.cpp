@@ -78,7 +78,7 @@ TParsingResults TvxSyntaxParser::CheckLanguage() {
   FTokenKey.Pos = 0;
   FParsing = true;
   try {
-    MatchSyntax(&FNode->FNodes, FProgram->StartSequence(), 1, 0, results);
+    MatchSyntax(&FNode->Nodes(), FProgram->StartSequence(), 1, 0, results);
   } catch (const TNestingLimit& limit) {
     results.Result = srIncorrect;
     results.InputPos = limit.InputPos;
@@ -124,7 +124,7 @@ void TvxSyntaxParser::ScanNode(TNoTerminalNode* ANode) {
     const std::size_t top = pending.size() - 1;
     TNoTerminalNode* node = pending[top].Node;
     TNoTerminal* rule = RuleOf(node);
-    auto& children = node->FNodes.FItems;
+    auto& children = node->Nodes().FItems;
     if (pending[top].Branch && pending[top].Taken < children.size()) {
       const std::size_t taken = pending[top].Taken++;
       enter(rule && rule->ReverseScanning ? children[children.size() - 1 - taken]
@@ -141,7 +141,7 @@ void TvxSyntaxParser::ScanNode(TNoTerminalNode* ANode) {
 
 void TvxSyntaxParser::CollectNodes(TNoTerminalNode* ANode, std::vector<TNoTerminalNode*>& AList) {
   AList.push_back(ANode);
-  for (TNoTerminalNode* child : ANode->FNodes.FItems) CollectNodes(child, AList);
+  for (TNoTerminalNode* child : ANode->Nodes().FItems) CollectNodes(child, AList);
 }
 
 void TvxSyntaxParser::ForgetTempNode(TNoTerminalNode* ANode) {
@@ -151,7 +151,7 @@ void TvxSyntaxParser::ForgetTempNode(TNoTerminalNode* ANode) {
 }
 
 void TvxSyntaxParser::RebuildNode(TNoTerminalNode* ANode) {
-  for (int i = 0; i < ANode->FNodes.Count(); ++i) RebuildNode(ANode->FNodes.Items(i));
+  for (int i = 0; i < ANode->Nodes().Count(); ++i) RebuildNode(ANode->Nodes().Items(i));
   TNoTerminal* rule = ANode->NoTerminal();
   if (rule && rule->OnNodeStringChange) ANode->ChangeNodeString(rule->OnNodeStringChange(ANode));
 }
@@ -180,7 +180,7 @@ TNoTerminalNode* TvxSyntaxParser::FindNodeByPosition(int32_t p) {
   if (!contains(FNode)) throw Exception(QString::fromUtf8(ParserMessages::kPositionOutOfSource));
   TNoTerminalNode* found = FNode;
   for (;;) {
-    const auto& children = found->FNodes.FItems;
+    const auto& children = found->Nodes().FItems;
     auto next = std::find_if(children.begin(), children.end(), contains);
     if (next == children.end()) return found;
     found = *next;

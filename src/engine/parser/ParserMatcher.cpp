@@ -309,10 +309,10 @@ bool TvxSyntaxParser::MatchReference(int32_t ARule, TNoTerminalNodes* ANodes, in
     ReplayToken(*token, AInputPos, R);
   } else if (keyed) {
     const uint32_t id = StartLearning(FProgram->RuleSequence(ARule), R);
-    MatchElements(&node->FNodes, FProgram->RuleSequence(ARule), AInputPos, ARule, R);
+    MatchElements(&node->Nodes(), FProgram->RuleSequence(ARule), AInputPos, ARule, R);
     if (id != 0) FinishLearning(id, FProgram->RuleSequence(ARule), R);
   } else {
-    MatchElements(&node->FNodes, FProgram->RuleSequence(ARule), AInputPos, ARule, R);
+    MatchElements(&node->Nodes(), FProgram->RuleSequence(ARule), AInputPos, ARule, R);
   }
   bool matched = R.Result == srCorrect || R.Result == srOverFlow ||
                  (R.Result == srIncomplete && FTargetPos > 0);

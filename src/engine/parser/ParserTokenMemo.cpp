@@ -5,18 +5,19 @@
 namespace zt {
 
 uint32_t TTokenMemo::TextId(const char16_t* AText, int32_t ALength, uint64_t AHash) {
-  if ((FTextCount + 1) * 2 > FTexts.size()) GrowTexts();
+  if (Crowded(FTextCount, FTexts.size())) GrowTexts();
   const std::size_t mask = FTexts.size() - 1;
-  std::size_t i = Mix(AHash) & mask;
+  const auto hash = static_cast<uint32_t>(AHash >> 32);
+  std::size_t i = Mix(hash) & mask;
   for (;; i = (i + 1) & mask) {
     const TTextEntry& entry = FTexts[i];
     if (entry.Length < 0) break;
-    if (entry.Hash == AHash && entry.Length == ALength &&
+    if (entry.Hash == hash && entry.Length == ALength &&
         std::equal(AText, AText + ALength, FText.data() + entry.TextAt))
       return entry.Id;
   }
   TTextEntry& entry = FTexts[i];
-  entry.Hash = AHash;
+  entry.Hash = hash;
   entry.TextAt = static_cast<uint32_t>(FText.size());
   entry.Length = ALength;
   entry.Id = static_cast<uint32_t>(FTextCount++);
@@ -25,7 +26,7 @@ uint32_t TTokenMemo::TextId(const char16_t* AText, int32_t ALength, uint64_t AHa
 }
 
 void TTokenMemo::Learn(int32_t ASequence, uint32_t ATextId, const TTokenOutcome& AOutcome) {
-  if ((FOutcomeCount + 1) * 2 > FOutcomes.size()) GrowOutcomes();
+  if (Crowded(FOutcomeCount, FOutcomes.size())) GrowOutcomes();
   const uint64_t key = Key(ASequence, ATextId);
   const std::size_t mask = FOutcomes.size() - 1;
   std::size_t i = Mix(key) & mask;

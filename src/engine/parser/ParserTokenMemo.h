@@ -15,6 +15,7 @@ namespace zt {
 // group. Such an attempt depends only on the text it read, so its outcome is kept under that
 // text and taken over whole wherever the same text comes again: the same result, positions,
 // furthest-error record and effort, in one step.
+// Kept small, like the tables that hold it: fresh memory is dear.
 struct TTokenOutcome {
   TSyntaxResult Result = srIncorrect;  // srIncorrect or srOverFlow
   TSyntaxResult RecordResult = srIncorrect;
@@ -22,13 +23,13 @@ struct TTokenOutcome {
   // Not set: the attempt made no record beyond RecordOffset, and it stands in only where the
   // results have reached that far.
   bool HasRecord = false;
-  int32_t InputOffset = 0;  // the results' input position relative to the start
+  int16_t InputOffset = 0;  // the results' input position relative to the start
+  int16_t RecordOffset = 0;
+  int16_t TouchOffset = 0;  // the furthest position the attempt looked at, relative to the start
+  int16_t MaxDepth = 0;     // deepest nesting reached, relative to the caller's
   int32_t SyntaxPos = 0;
-  int32_t RecordOffset = 0;
   int32_t RecordRule = 0;
-  int32_t TouchOffset = 0;  // the furthest position the attempt looked at, relative to the start
-  uint32_t Effort = 0;      // matcher calls made
-  int32_t MaxDepth = 0;     // deepest nesting reached, relative to the caller's
+  uint32_t Effort = 0;  // matcher calls made
 };
 
 // The outcomes by syntax and text, for one grammar program and one set of character settings.
@@ -79,11 +80,15 @@ class TTokenMemo {
     TTokenOutcome Outcome;
   };
   struct TTextEntry {
-    uint64_t Hash = 0;
+    uint32_t Hash = 0;  // the upper half of the text's hash
     uint32_t TextAt = 0;
     int32_t Length = -1;  // -1: free
     uint32_t Id = 0;
   };
+  // Tables are filled to three quarters before they grow.
+  static bool Crowded(std::size_t ACount, std::size_t ASize) {
+    return (ACount + 1) * 4 > ASize * 3;
+  }
   struct TStats {
     uint32_t Tries = 0;
     uint32_t Kept = 0;

@@ -2,6 +2,7 @@
 #include "engine/parser/ParserTokenMemo.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace zt {
 
@@ -122,24 +123,29 @@ void TvxSyntaxParser::FinishLearning(uint32_t AId, int32_t ASequence, const TPar
                     (R.Result == srIncorrect || R.Result == srOverFlow) &&
                     FOpaqueCalls == FLearning.OpaqueCalls && FTouchPeak <= key.End &&
                     FLastRemarkEnd == 0 && !FContinueOnRemarks && FQuietValid;
-  memo.Tried(key.Sequence, keep);
-  if (!keep) return;
+  // What the attempt did lies within its text, a few positions from its start; the nesting it
+  // reached is that of a few groups.
+  const int32_t depth = FDepthPeak - FLearning.Depth;
+  memo.Tried(key.Sequence, keep && depth <= INT16_MAX);
+  if (!keep || depth > INT16_MAX) return;
   TTokenOutcome outcome;
   outcome.Result = R.Result;
-  outcome.InputOffset = R.InputPos - key.Pos;
+  outcome.InputOffset = static_cast<int16_t>(R.InputPos - key.Pos);
   outcome.SyntaxPos = R.SyntaxPos;
-  outcome.TouchOffset = std::max(FTouchPeak, key.Pos) - key.Pos;
+  outcome.TouchOffset = static_cast<int16_t>(std::max(FTouchPeak, key.Pos) - key.Pos);
   outcome.Effort = FEffort - FLearning.Effort;
-  outcome.MaxDepth = FDepthPeak - FLearning.Depth;
+  outcome.MaxDepth = static_cast<int16_t>(depth);
   if (R.MaxInputPos > FLearning.MaxInputPos) {
     outcome.HasRecord = true;
-    outcome.RecordOffset = R.MaxInputPos - key.Pos;
+    outcome.RecordOffset = static_cast<int16_t>(R.MaxInputPos - key.Pos);
     outcome.RecordRule = R.NoTerminalIndex;
     outcome.RecordResult = R.LastResult;
   } else {
     // No record passed the furthest position of the results, and none lies past what the
-    // attempt looked at.
-    outcome.RecordOffset = std::min(FLearning.MaxInputPos, FTouchPeak) - key.Pos;
+    // attempt looked at. A bound further back than the offset can say is drawn nearer, where
+    // it only asks more of the results.
+    outcome.RecordOffset = static_cast<int16_t>(
+        std::max<int32_t>(INT16_MIN, std::min(FLearning.MaxInputPos, FTouchPeak) - key.Pos));
   }
   memo.Learn(key.Sequence, key.TextId, outcome);
 }
