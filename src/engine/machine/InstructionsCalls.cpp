@@ -26,75 +26,24 @@ void TvxVirtualMachine::DoCall(TSimplifiedCode& c) {
   Pop(c.vByte);
 }
 
-void TvxVirtualMachine::TakeCallInstance(TSimplifiedCode& c) {
-  FCurrentObject = static_cast<TObject*>(c.vPointer);
-  if (FCurrentObject) return;
-  Pop(1);
-  FCurrentOleObject = FProcStack[FStackTop];
+void TvxVirtualMachine::TakeStackInstance(const Variant& instance) {
   // Interfaces (automation objects, record wrappers held as interfaces) convert to nil and are
   // reached through FCurrentOleObject. A number that names no live object is refused here: the
   // conversion raises rather than handing the routine a forged object.
-  const Variant& instance = FCurrentOleObject.Deref();
   if (!instance.IsInt64() || instance.AsInt64Unchecked() == 0) {
     FCurrentObject = VariantToObject(instance);
     return;
   }
   const std::uint64_t removals = LiveObjectRemovals();
-  if (instance.AsInt64Unchecked() == FInstanceCache.Address &&
-      instance.ObjectSerial() == FInstanceCache.Serial && removals == FInstanceCache.Removals) {
-    FCurrentObject = FInstanceCache.Object;
-    return;
-  }
   FCurrentObject = VariantToObject(instance);
   FInstanceCache = {instance.AsInt64Unchecked(), instance.ObjectSerial(), removals, FCurrentObject};
 }
 
-namespace {
-
-[[noreturn]] void RaiseMissingRoutine(TvxVirtualMachine& machine, const TSimplifiedCode& c) {
-  if (c.vSmallInt == 1)
-    machine.RuntimeError(QStringLiteral("Method '%1' was not defined").arg(c.vString));
+void TvxVirtualMachine::RaiseMissingRoutine(const TSimplifiedCode& c) {
+  if (c.vSmallInt == 1) RuntimeError(QStringLiteral("Method '%1' was not defined").arg(c.vString));
   if (c.vByte == 255 || c.vSave2 % 4 == 2)
-    machine.RuntimeError(QStringLiteral("Property '%1' cannot be written").arg(c.vString));
-  machine.RuntimeError(QStringLiteral("Property '%1' cannot be readed").arg(c.vString));
-}
-
-}  // namespace
-
-void TvxVirtualMachine::DoCallProc(TSimplifiedCode& c) {
-  FCurrentOutputArgIndex = FOutputBase = FStackTop;
-  Pop(c.vInteger1);
-  FCurrentArrayIndexBase = FStackTop;
-  if (c.vByte == 255) {
-    TakeCallInstance(c);
-    Pop(1);
-    FCurrentInputArgBase = FStackTop;
-  } else {
-    Pop(c.vByte);
-    FCurrentInputArgBase = FStackTop;
-    TakeCallInstance(c);
-  }
-  FCurrentClass = nullptr;
-  if (!c.vProc.Code) RaiseMissingRoutine(*this, c);
-  // A routine that returns nothing yields Null, never what the slot held before.
-  TouchSlot(FOutputBase);
-  SlotAt(FOutputBase).SetNull();
-  c.vProc(this);
-}
-
-void TvxVirtualMachine::DoCallClassProc(TSimplifiedCode& c) {
-  FCurrentOutputArgIndex = FOutputBase = FStackTop;
-  Pop(c.vInteger1);
-  FCurrentArrayIndexBase = FStackTop;
-  FCurrentObject = nullptr;
-  FCurrentOleObject = Variant::Null();
-  FCurrentClass = static_cast<TvxClass*>(c.vPointer);
-  Pop(c.vByte);
-  FCurrentInputArgBase = FStackTop;
-  if (!c.vProc.Code) RaiseMissingRoutine(*this, c);
-  TouchSlot(FOutputBase);
-  SlotAt(FOutputBase).SetNull();
-  c.vProc(this);
+    RuntimeError(QStringLiteral("Property '%1' cannot be written").arg(c.vString));
+  RuntimeError(QStringLiteral("Property '%1' cannot be readed").arg(c.vString));
 }
 
 // ---- try blocks -------------------------------------------------------------------------------

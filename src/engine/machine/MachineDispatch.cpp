@@ -1,6 +1,7 @@
 // The dispatch loop of the machine and the handlers of the simple instructions, which live inside
 // it so that the compiler can keep the registers of the loop in machine registers. Handlers that
 // do more (element access, calls, try blocks) are out of line in Instructions*.cpp.
+#include "engine/machine/HostCallEntry.h"
 #include "engine/machine/MachineFastOps.h"
 #include "engine/machine/MachineHandlers.h"
 #include "engine/machine/VirtualMachine.h"
@@ -508,15 +509,19 @@ inline void TvxVirtualMachine::RestoreRegisters(const TSavedRegisters& saved) {
 
 [[gnu::always_inline]] inline void TvxVirtualMachine::LeaveInlineCall(bool returned) {
   // Read in place: a copy of the record first would cost a store and a load per register.
-  const TInlineCall& call = FInlineCalls.back();
+  const TInlineCall& call = FInlineCalls[--FInlineCount];
   if (returned) FCurrentInstruction = FNextInstruction = nullptr;
-  if (!FHalted) FNextInstruction = call.Saved.NextInstruction;
+  if (!FHalted) FNextInstruction = call.NextInstruction;
   --FDebugStackLevel;
   --FNestingDepth;
-  RestoreRegisters(call.Saved);
-  const int argCount = call.ArgCount;
-  FInlineCalls.pop_back();
-  if (returned) Pop(argCount);
+  // The callee's frame began at its caller's stack top.
+  FStackTop = FStackBase;
+  FStackBase = call.StackBase;
+  FInputBase = call.InputBase;
+  FInputOffset = call.InputOffset;
+  FOutputBase = call.OutputBase;
+  FPrepareInstruction = call.PrepareInstruction;
+  if (returned) Pop(call.ArgCount);
 }
 
 // The registers a script call saves are written one by one just before; gathering them into
@@ -868,10 +873,8 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
           // and the end of the routine gives the registers back. Whatever waits between
           // instructions sees calls run by nested loops, as it always has.
           FOutputBase = FStackTop + prepare->vInteger;
-          FInlineCalls.push_back({{FStackTop, FStackBase, FInputBase, FOutputBase, FInputOffset,
-                                   FOutputOffset, FCurrentInputArgBase, FCurrentArrayIndexBase,
-                                   FCurrentOutputArgIndex, FPrepareInstruction, next},
-                                  c->vByte});
+          FInlineCalls[FInlineCount++] = {next,         FPrepareInstruction, FStackBase, FInputBase,
+                                          FInputOffset, FOutputBase,         c->vByte};
           ++FNestingDepth;
           ++FDebugStackLevel;
           FInputBase = FStackTop - c->vByte;
@@ -1094,7 +1097,7 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
     if (handler > hLastOpcode && handler != hInvalid) handler = c->OpCode;
     goto dispatch;
   at_end:
-    if (!kRoutine || static_cast<int>(FInlineCalls.size()) <= inlineBase) break;
+    if (!kRoutine || FInlineCount <= inlineBase) break;
     // The end of a routine called inline: back in its caller, after the call.
     LeaveInlineCall(true);
     next = FNextInstruction;
@@ -1130,7 +1133,7 @@ int TvxVirtualMachine::RunInstructions(int argCount) {
   ++FDebugStackLevel;
   FStackBase = FStackTop;
   FNextInstruction = FCurrentInstruction;
-  const int inlineBase = static_cast<int>(FInlineCalls.size());
+  const int inlineBase = FInlineCount;
   int grown = 0;
   auto restore = [&] {
     if (!FHalted) FNextInstruction = saved.NextInstruction;
@@ -1154,14 +1157,14 @@ int TvxVirtualMachine::RunInstructions(int argCount) {
       }
       break;
     } catch (const Exception& e) {
-      if (static_cast<int>(FInlineCalls.size()) > inlineBase) {
+      if (FInlineCount > inlineBase) {
         bool quiet = false;
         try {
           quiet = ReportInstructionError(e);
         } catch (...) {
           error = std::current_exception();
         }
-        if (!error && quiet) dropAfterQuietReturn = FInlineCalls.back().ArgCount;
+        if (!error && quiet) dropAfterQuietReturn = FInlineCalls[FInlineCount - 1].ArgCount;
         LeaveInlineCall(false);
         if (!error && !quiet) error = std::current_exception();
         continue;
@@ -1177,7 +1180,7 @@ int TvxVirtualMachine::RunInstructions(int argCount) {
       if (quiet) return grown;
       throw;
     } catch (...) {
-      while (static_cast<int>(FInlineCalls.size()) > inlineBase) LeaveInlineCall(false);
+      while (FInlineCount > inlineBase) LeaveInlineCall(false);
       restore();
       throw;
     }

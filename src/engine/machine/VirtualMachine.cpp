@@ -604,13 +604,6 @@ int TvxVirtualMachine::InputArgCount() const {
   return FCurrentInstruction ? FCurrentInstruction->vByte : 0;
 }
 
-// Every typed argument getter reads through here, once per argument of every host call.
-[[gnu::always_inline]] inline const Variant& TvxVirtualMachine::InputArg(int index) const {
-  const int slot = FCurrentInputArgBase + index;
-  if (static_cast<unsigned>(slot) >= static_cast<unsigned>(kStackSize)) RaiseBadSlot(slot);
-  return FProcStack[slot].Deref();
-}
-
 Variant TvxVirtualMachine::GetInputArg(int index) const {
   return InputArg(index);
 }
@@ -627,16 +620,15 @@ QString TvxVirtualMachine::GetInputArgAsWideString(int index) const {
   return VariantToString(InputArg(index));
 }
 
-std::int32_t TvxVirtualMachine::GetInputArgAsInteger(int index) const {
-  return VariantToIntegerLenient(InputArg(index));
+std::int32_t TvxVirtualMachine::ConvertedInteger(const Variant& value) {
+  return VariantToIntegerLenient(value);
 }
 
 bool TvxVirtualMachine::GetInputArgAsBoolean(int index) const {
   return VariantToIntegerLenient(InputArg(index)) != 0;
 }
 
-std::int64_t TvxVirtualMachine::GetInputArgAsInt64(int index) const {
-  const Variant& value = InputArg(index);
+std::int64_t TvxVirtualMachine::ConvertedInt64(const Variant& value) {
   if (value.IsNull()) return 0;
   if (value.HasSignedIntPayload()) return value.AsInt64Unchecked();
   return static_cast<std::int64_t>(VariantToUInt64(value));
@@ -698,16 +690,6 @@ void TvxVirtualMachine::SetInputArg(int index, const Variant& value) {
 void TvxVirtualMachine::SetInputArgIfByRef(int index, const Variant& value) {
   Variant& slot = SlotAt(FCurrentInputArgBase + index);
   if (slot.IsRef()) slot.Deref() = value;
-}
-
-void TvxVirtualMachine::ReturnOutputArg(const Variant& value) {
-  TouchSlot(FOutputBase);
-  SlotAt(FOutputBase) = value;
-}
-
-void TvxVirtualMachine::ReturnOutputArg(Variant&& value) {
-  TouchSlot(FOutputBase);
-  SlotAt(FOutputBase) = std::move(value);
 }
 
 void TvxVirtualMachine::ReturnOutputArgValue(const TValue& value) {

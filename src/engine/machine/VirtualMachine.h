@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace zt {
@@ -178,9 +179,22 @@ class TvxVirtualMachine : public TObject {
   const Variant& GetInputArgRef(int index) const;
   QString GetInputArgAsString(int index) const;
   QString GetInputArgAsWideString(int index) const;
-  std::int32_t GetInputArgAsInteger(int index) const;
+  // The integer getters and the results are inline for the kinds that need no conversion: a
+  // host routine's own work is often smaller than a call would be.
+  std::int32_t GetInputArgAsInteger(int index) const {
+    const Variant& value = InputArg(index);
+    if (value.VType() == varInteger ||
+        (value.VType() == varInt64 &&
+         value.AsInt64Unchecked() == std::int32_t(value.AsInt64Unchecked())))
+      return static_cast<std::int32_t>(value.AsInt64Unchecked());
+    return ConvertedInteger(value);
+  }
   bool GetInputArgAsBoolean(int index) const;
-  std::int64_t GetInputArgAsInt64(int index) const;
+  std::int64_t GetInputArgAsInt64(int index) const {
+    const Variant& value = InputArg(index);
+    if (value.VType() == varInt64 || value.VType() == varInteger) return value.AsInt64Unchecked();
+    return ConvertedInt64(value);
+  }
   std::uint64_t GetInputArgAsUInt64(int index) const;
   double GetInputArgAsFloat(int index) const;
   double GetInputArgAsDateTime(int index) const;
@@ -193,10 +207,10 @@ class TvxVirtualMachine : public TObject {
   QString GetArrayIndexAsString(int dim) const;
   void SetInputArg(int index, const Variant& value);
   void SetInputArgIfByRef(int index, const Variant& value);
-  void ReturnOutputArg(const Variant& value);
+  void ReturnOutputArg(const Variant& value) { OutputSlot() = value; }
   // A result made for the call (most are) moves into the result slot: a text is not counted up
   // for the slot and down again for the temporary.
-  void ReturnOutputArg(Variant&& value);
+  void ReturnOutputArg(Variant&& value) { OutputSlot() = std::move(value); }
   void ReturnOutputArgAsVariant(const Variant& value) { ReturnOutputArg(value); }
   // Typed host values: records travel in a new wrapper, objects as references.
   void ReturnOutputArgValue(const TValue& value);
@@ -234,10 +248,15 @@ class TvxVirtualMachine : public TObject {
     TSimplifiedCode* PrepareInstruction;
     TSimplifiedCode* NextInstruction;
   };
-  // A script call that runs inside its caller's loop instead of a nested one: what the nested
-  // loop would have kept in its activation record.
+  // A script call that runs inside its caller's loop instead of a nested one: what its caller
+  // needs back when it ends. Less than a nested loop keeps: the caller's stack top at the call
+  // is the callee's stack base, and the registers of host calls are set afresh by every host
+  // call (a host routine that calls back into the script does so through a nested loop, which
+  // keeps them), so the caller, being script code, never reads them after the call.
   struct TInlineCall {
-    TSavedRegisters Saved;
+    TSimplifiedCode* NextInstruction;
+    TSimplifiedCode* PrepareInstruction;
+    int StackBase, InputBase, InputOffset, OutputBase;
     int ArgCount;
   };
   // Which dispatch loop runs: a plain one, one that ends at stop instructions (the parts of a try
@@ -264,7 +283,18 @@ class TvxVirtualMachine : public TObject {
   // instructions (the bounds of a try block's parts).
   void RunLoop(const TSimplifiedCode* stopA, const TSimplifiedCode* stopB);
   // Argument `index` of the current host call, read in place (the typed getters convert it).
-  const Variant& InputArg(int index) const;
+  const Variant& InputArg(int index) const {
+    const int slot = FCurrentInputArgBase + index;
+    if (static_cast<unsigned>(slot) >= static_cast<unsigned>(kStackSize)) RaiseBadSlot(slot);
+    return FProcStack[slot].Deref();
+  }
+  // The slot a host call's result goes to, counted as used.
+  Variant& OutputSlot() {
+    TouchSlot(FOutputBase);
+    return SlotAt(FOutputBase);
+  }
+  static std::int32_t ConvertedInteger(const Variant& value);
+  static std::int64_t ConvertedInt64(const Variant& value);
   // The loop itself. A routine's loop ends its inline calls above `inlineBase` as they return.
   template <TLoopKind kKind>
   void RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode* stopB, int inlineBase);
@@ -352,9 +382,14 @@ class TvxVirtualMachine : public TObject {
   void DoSaveStackValue(int n);
   void DoLoadStackValue(int n);
   void DoCall(TSimplifiedCode& c);
+  // Host calls (HostCallEntry.h, inline in the dispatch loop).
   void DoCallProc(TSimplifiedCode& c);
   void DoCallClassProc(TSimplifiedCode& c);
   void TakeCallInstance(TSimplifiedCode& c);
+  // The instance of a host call taken from the stack when the last one found is not known to be
+  // it: the live-object table decides.
+  void TakeStackInstance(const Variant& instance);
+  [[noreturn]] void RaiseMissingRoutine(const TSimplifiedCode& c);
   void DoTryFinally(TSimplifiedCode& c);
   void DoTryExcept(TSimplifiedCode& c);
   void DoArrayOf(int n);
@@ -445,8 +480,10 @@ class TvxVirtualMachine : public TObject {
   };
   TInstanceCache FInstanceCache;
 
-  // Script calls running inside their callers' loops, innermost last.
-  std::vector<TInlineCall> FInlineCalls;
+  // Script calls running inside their callers' loops, innermost last. Each one counts a level
+  // of nesting, which stays below kMaxRunDepth, so the fixed array never runs over.
+  TInlineCall FInlineCalls[kMaxRunDepth];
+  int FInlineCount = 0;
 
   // Routine entry points by name (first inPrepare of each name), built when the code is bound.
   QHash<QString, TSimplifiedCode*> FEntryPoints;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 #include <functional>
@@ -148,6 +149,66 @@ TEST_F(InstructionsCallsTest, HostRoutineReadsArgumentsAndReturnsItsResult) {
   Load(QStringLiteral("Prepare '___MAIN___' 0\nPushString 'a'\nPushInteger 7\n%1\nPushOutput 0")
            .arg(GlobalCall("Join", 3, 2)));
   EXPECT_EQ(Scripter->Execute(), Variant("a-7"));
+}
+
+// The integer getters answer kinds that need no conversion in place: for every kind they must
+// answer as the value system's conversions do, raising where those raise. An argument passed by
+// reference (a var parameter) is read through the reference.
+TEST_F(InstructionsCallsTest, IntegerArgumentGettersAgreeWithTheConversionsForEveryKind) {
+  const std::vector<Variant> values = {
+      Variant(7),
+      Variant(-7),
+      Variant::FromInt64(5),
+      Variant::FromInt64(std::int64_t{1} << 40),
+      Variant::FromInt64(-(std::int64_t{1} << 40)),
+      Variant::FromInt64(INT32_MIN),
+      Variant::FromInt64(std::int64_t{INT32_MAX} + 1),
+      Variant::FromUInt64(~std::uint64_t{0}),
+      Variant::FromSmallint(-3),
+      Variant::FromByte(200),
+      Variant::FromLongWord(4000000000u),
+      Variant(2.5),
+      Variant(-1e12),
+      Variant(true),
+      Variant::Null(),
+      Variant(),
+      Variant("12"),
+      Variant("x"),
+  };
+  auto outcome = [](auto read) -> QString {
+    try {
+      return QString::number(read());
+    } catch (const Exception& e) {
+      return QStringLiteral("raises ") + e.ClassName();
+    }
+  };
+  QString asInteger, asInt64;
+  THostRoutine probe([&](TvxVirtualMachine* m) {
+    const Variant value = m->GetInputArg(0);
+    asInteger = outcome([&] { return m->GetInputArgAsInteger(0); });
+    asInt64 = outcome([&] { return m->GetInputArgAsInt64(0); });
+    EXPECT_EQ(asInteger, outcome([&] { return VariantToIntegerLenient(value); }))
+        << DescribeVariant(value).toStdString();
+    const auto general = [&]() -> std::int64_t {
+      if (value.IsNull()) return 0;
+      if (value.HasSignedIntPayload()) return value.AsInt64Unchecked();
+      return static_cast<std::int64_t>(VariantToUInt64(value));
+    };
+    EXPECT_EQ(asInt64, outcome(general)) << DescribeVariant(value).toStdString();
+  });
+  DefineGlobal("Probe", 1, probe);
+  Load(QStringLiteral("Prepare '___MAIN___' 0\nRet\n"
+                      "byValue: Prepare 'ByValue' 0\nPushVar -1\n%1\nRet\n"
+                      "byRef: Prepare 'ByRef' 0\nPushVarByRef -1\n%1\nRet\n")
+           .arg(GlobalCall("Probe", 3, 1)));
+  for (const Variant& value : values) {
+    Scripter->ExecuteSubroutine("ByValue", VarArrayOf({value}));
+    const QString byValue = asInteger + "/" + asInt64;
+    asInteger.clear();
+    asInt64.clear();
+    Scripter->ExecuteSubroutine("ByRef", VarArrayOf({value}));
+    EXPECT_EQ(asInteger + "/" + asInt64, byValue) << DescribeVariant(value).toStdString();
+  }
 }
 
 TEST_F(InstructionsCallsTest, AHostResultStoredAtOnceIsSeenInstructionByInstructionWhenAsked) {
