@@ -4,8 +4,14 @@
 // and the result slot. Inline in the loop, because a host routine's own work (a getter, a small
 // function) is often smaller than the calls around it would be.
 #include "engine/machine/VirtualMachine.h"
+#include "engine/values/ClassRegistry.h"
 
 namespace zt {
+
+// The routine of a stored value (a constant, an object the host registered by name): it hands
+// out the property's value, which the call can copy itself.
+inline const TMachineProc::TCode kStoredValueCode =
+    TMachineProc::Of<&TvxProperty::GetStoredValue>(static_cast<TvxProperty*>(nullptr)).Code;
 
 [[gnu::always_inline]] inline void TvxVirtualMachine::TakeCallInstance(TSimplifiedCode& c) {
   FCurrentObject = static_cast<TObject*>(c.vPointer);
@@ -38,6 +44,10 @@ namespace zt {
     TakeCallInstance(c);
   }
   FCurrentClass = nullptr;
+  if (c.vProc.Code == kStoredValueCode) {
+    OutputSlot() = static_cast<const TvxProperty*>(c.vProc.Data)->Value;
+    return;
+  }
   if (!c.vProc.Code) RaiseMissingRoutine(c);
   // A routine that returns nothing yields Null, never what the slot held before.
   OutputSlot().SetNull();

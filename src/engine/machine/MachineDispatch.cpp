@@ -880,8 +880,12 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
           FInputBase = FStackTop - c->vByte;
           FInputOffset = 0;
           FStackBase = FStackTop;
-          next = prepare;
-          VX_BREAK;
+          // The callee's prepare runs at once, as the top of the loop would run it.
+          c = prepare;
+          FCurrentInstruction = c;
+          next = c->Next;
+          handler = c->Dispatch;
+          goto dispatch;
         }
         FNextInstruction = next;
         FCurrentInstruction = prepare;

@@ -241,6 +241,31 @@ TEST_F(InstructionsCallsTest, HostRoutineWithoutAResultYieldsNull) {
   EXPECT_EQ(Scripter->Execute(), Variant::Null());
 }
 
+// A stored value (a constant, an object registered by name) is copied into the result slot by
+// the call itself: the result is the value the property holds at the time of the call, of any
+// kind, an object reference with the serial number that tells it from a later object.
+TEST_F(InstructionsCallsTest, AStoredValueIsTheResultOfItsCallWhateverItsKind) {
+  TWidget widget;
+  const std::vector<Variant> values = {Variant(7),
+                                       Variant::FromInt64(std::int64_t{1} << 40),
+                                       Variant(2.5),
+                                       Variant("text"),
+                                       Variant::Null(),
+                                       Variant(),
+                                       VarArrayOf({Variant(1), Variant("a")}),
+                                       ObjectToVariant(&widget)};
+  TvxProperty* constant = Scripter->GlobalScope()->AddConstant("Stored", Variant(0));
+  // The slot that receives the result held a string before the call.
+  Load(QStringLiteral("Prepare '___MAIN___' 0\nPushString 'stale'\nDrop 1\n%1\nPushOutput 0")
+           .arg(GlobalCall("Stored", 1, 0)));
+  for (const Variant& value : values) {
+    constant->Value = value;
+    const Variant result = Scripter->Execute();
+    EXPECT_EQ(result, value) << DescribeVariant(value).toStdString();
+    EXPECT_EQ(result.ObjectSerial(), value.ObjectSerial());
+  }
+}
+
 TEST_F(InstructionsCallsTest, SetInputArgWritesThroughReferencesOnly) {
   THostRoutine setter([](TvxVirtualMachine* m) {
     m->SetInputArgIfByRef(1, Variant("ignored"));
