@@ -364,6 +364,58 @@ VX_STEP TvxVirtualMachine::StepPushPushCompareJump(const TSimplifiedCode& c, TSi
   return true;
 }
 
+// "push k; push v; add; jump L; L: store v; push v; push w; compare; jump-if": the step of a for
+// loop and its test in one. The variable is read and written in place; false, with nothing
+// changed, when the step itself must take the general path. A limit that is no plain number
+// leaves the test to run on its own after the store, as the instructions would reach it.
+VX_STEP TvxVirtualMachine::StepForStep(const TSimplifiedCode& c, TSimplifiedCode*& next) {
+  const TFusedStep& f = *c.Fused;
+  if (FStackTop > kStackSize - 2) return false;
+  // The variable's slot; the push of k would overwrite it if it were the top slot.
+  const int index = f.Store.Index + (FStackBase & f.Store.FrameMask);
+  if (static_cast<unsigned>(index) >= static_cast<unsigned>(kStackSlots) || index == FStackTop)
+    return false;
+  Variant* variable = &FProcStack[index];
+  if (variable->IsRef()) {
+    // The push reads through the reference; a plain store would replace the reference itself.
+    if (!f.Store.ThroughReference) return false;
+    variable = variable->RefTargetUnchecked();
+  }
+  if (f.IntegerCount != 0) {
+    // An integer counter and limit: the sum is an Int64 (the constant is one), compared as such.
+    const TVarType kind = variable->VType();
+    std::int64_t count;
+    const int at = f.C.Index + (FStackBase & f.C.FrameMask);
+    if ((kind == varInt64 || kind == varInteger) &&
+        !__builtin_add_overflow(f.A.ConstantBits, variable->AsInt64Unchecked(), &count) &&
+        static_cast<unsigned>(at) < static_cast<unsigned>(kStackSlots) && at != FStackTop) {
+      const Variant& limit = FProcStack[at];
+      const TVarType limitKind = limit.VType();
+      if ((limitKind == varInt64 || limitKind == varInteger) && &limit != variable) {
+        variable->SetInt64(count);
+        const std::int64_t last = limit.AsInt64Unchecked();
+        next = (f.IntegerCount > 0 ? count <= last : count >= last) ? f.IfTrue : f.IfFalse;
+        return true;
+      }
+    }
+  }
+  TFastNumber value, sum;
+  if (!OwnNumber(*variable, value) ||
+      !FastArithmeticNumber(inOperAdd, {f.A.ConstantClass, f.A.ConstantBits}, value, sum))
+    return false;
+  SetFastNumber(*variable, sum);
+  // The test: the variable pushed again, then the limit, read after the store as it would be.
+  TFastNumber limit;
+  const int relation = OperandNumber(f.C, FProcStack, FStackBase, FOutputBase, FStackTop, 1, limit)
+                           ? FastCompare(f.TestOp, sum, limit)
+                           : -1;
+  if (relation < 0)
+    next = f.Continue;
+  else
+    next = relation ? f.IfTrue : f.IfFalse;
+  return true;
+}
+
 // Any value, text included: a push of a variable copies its value, a push of the result slot
 // copies the slot as it is, and a store through a reference stores a value.
 VX_STEP TvxVirtualMachine::StepPushStore(const TSimplifiedCode& c, TSimplifiedCode*& next) {
@@ -991,6 +1043,14 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
       VX_CASE(hPushPushOp)
       VX_CASE(hPushPushOpGoto) {
         if (!StepPushPushOp(*c, next, c->Fused->Op)) VX_OWN_HANDLER;
+        VX_BREAK;
+      }
+      VX_CASE(hForStep) {
+        // In a block's loop the test may be where the block stops: the step then ends at the
+        // store, as below.
+        if (!kStops && StepForStep(*c, next)) VX_BREAK;
+        if (!StepPushPushOpStore(*c, next, inOperAdd)) VX_OWN_HANDLER;
+        VX_THEN_TEST;
         VX_BREAK;
       }
       VX_CASE(hPushPushOpGotoStore)

@@ -50,6 +50,31 @@ bool IsAppendStep(const TSimplifiedCode& c, const TSimplifiedCode* value,
          (store->OpCode == inStoreVar || store->OpCode == inStoreVarRef);
 }
 
+// Whether a push reads the variable a store writes: a local (also one that holds a reference,
+// which the store writes through) or a global of the same index.
+bool ReadsStoredVariable(const TSimplifiedCode& push, const TSimplifiedCode& store) {
+  if (push.vInteger != store.vInteger) return false;
+  if (push.OpCode == inPushGlobalVar) return store.OpCode == inStoreGlobalVar;
+  return push.OpCode == inPushVar && (store.OpCode == inStoreVar || store.OpCode == inStoreVarRef);
+}
+
+// "push k; push v; add; jump L" where L is "store v; push v; push w; compare; jump-if", k a
+// number constant: the step of a for loop, back at its test.
+bool IsForStep(const TSimplifiedCode& c, const TSimplifiedCode* push, const TSimplifiedCode* add,
+               const TSimplifiedCode* jump) {
+  if ((c.OpCode != inPushInteger && c.OpCode != inPushDouble) || !push || !add ||
+      add->OpCode != inOperAdd || !jump || jump->OpCode != inJump)
+    return false;
+  const TSimplifiedCode* store = jump->Target();
+  if (!store || !IsStore(store->OpCode) || !ReadsStoredVariable(*push, *store)) return false;
+  const TSimplifiedCode* again = store->Next;
+  const TSimplifiedCode* limit = again ? again->Next : nullptr;
+  const TSimplifiedCode* compare = limit ? limit->Next : nullptr;
+  const TSimplifiedCode* branch = compare ? compare->Next : nullptr;
+  return again && ReadsStoredVariable(*again, *store) && limit && IsOperandPush(limit->OpCode) &&
+         compare && IsComparison(compare->OpCode) && branch && IsConditionalJump(branch->OpCode);
+}
+
 TMachineHandler Choose(const TSimplifiedCode& c) {
   if (c.OpCode >= kInstructionCount) return hInvalid;
   const TSimplifiedCode* n1 = c.Next;
@@ -65,6 +90,7 @@ TMachineHandler Choose(const TSimplifiedCode& c) {
     if (IsComparison(n2->OpCode) && n3 && IsConditionalJump(n3->OpCode))
       return hPushPushCompareJump;
     if (n3 && IsStore(n3->OpCode)) return hPushPushOpStore;
+    if (IsForStep(c, n1, n2, n3)) return hForStep;
     if (n3 && n3->OpCode == inJump) {
       // The step of a for loop: the jump goes back to the store of the loop variable.
       const TSimplifiedCode* target = n3->Target();
@@ -152,6 +178,7 @@ void Decode(TSimplifiedCode& c, TFusedStep& step) {
     case hPushPushOpGotoStore:
     case hPushPushOpStore:
     case hPushPushCompareJump:
+    case hForStep:
       step.A = DecodeOperand(c);
       step.B = DecodeOperand(*n1);
       step.Op = n2->OpCode;
@@ -159,9 +186,18 @@ void Decode(TSimplifiedCode& c, TFusedStep& step) {
         step.Continue = n3;
       } else if (c.Handler == hPushPushOpGoto) {
         step.Continue = n3->Target();
-      } else if (c.Handler == hPushPushOpGotoStore) {
+      } else if (c.Handler == hPushPushOpGotoStore || c.Handler == hForStep) {
         step.Store = DecodeStore(*n3->Target());
         step.Continue = n3->Target()->Next;
+        if (c.Handler == hForStep) {
+          // The test after the store, which Continue (its first push) starts.
+          const TSimplifiedCode* limit = step.Continue->Next;
+          step.C = DecodeOperand(*limit);
+          step.TestOp = limit->Next->OpCode;
+          DecodeBranch(*limit->Next->Next, step);
+          if (step.A.ConstantClass == kFastInt64 && !step.C.IsConstant && step.C.OutputMask == 0)
+            step.IntegerCount = step.TestOp == inOperLE ? 1 : step.TestOp == inOperGE ? -1 : 0;
+        }
       } else if (c.Handler == hPushPushOpStore) {
         step.Store = DecodeStore(*n3);
         step.Continue = n3->Next;

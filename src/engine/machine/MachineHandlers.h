@@ -35,6 +35,9 @@ struct TSimplifiedCode;
   X(OpStore, "op; store v                     -> v := top-1 op top; pop 2")                     \
   X(CompareJump, "compare; jump-if                -> branch on (top-1 cmp top); pop 2")         \
   X(AppendInPlace, "push-ref v; push b; add; store v -> v := v + b, in place")                  \
+  X(ForStep,                                                                                    \
+    "push k; push v; add; jump L; L: store v; push v; push w; compare; jump-if -> v := k + v, " \
+    "branch on (v cmp w)")                                                                      \
   X(Invalid, "an opcode outside the instruction set, or code that was never bound")
 
 enum TMachineHandler : std::uint8_t {
@@ -105,6 +108,12 @@ struct TFusedStep {
   // The operator; of a three-operand step the outer one, applied to a and (b InnerOp c).
   TInstruction Op = inPrepare;
   TInstruction InnerOp = inPrepare;
+  // Of a for step, the comparison of the test that follows the store; C is its second operand.
+  TInstruction TestOp = inPrepare;
+  // Of a for step that adds an Int64 constant and tests against a variable (no result slot):
+  // 1 when the test is "<=", -1 when it is ">=", else 0. Such a loop counts in integers with
+  // no further decoding while its variable and limit hold integers.
+  std::int8_t IntegerCount = 0;
   TFusedStore Store;
   // Where the step continues; after a comparison that decides a jump, by its outcome.
   TSimplifiedCode* Continue = nullptr;

@@ -354,6 +354,7 @@ class TvxVirtualMachine : public TObject {
   bool StepPushPushOp(const TSimplifiedCode& c, TSimplifiedCode*& next, TInstruction op);
   bool StepPushPushOpStore(const TSimplifiedCode& c, TSimplifiedCode*& next, TInstruction op);
   bool StepPushPushCompareJump(const TSimplifiedCode& c, TSimplifiedCode*& next, TInstruction op);
+  bool StepForStep(const TSimplifiedCode& c, TSimplifiedCode*& next);
   bool StepPushStore(const TSimplifiedCode& c, TSimplifiedCode*& next);
   bool StepPushPush(const TSimplifiedCode& c, TSimplifiedCode*& next);
   bool OperandInStack(const TFusedOperand& operand) const;

@@ -105,6 +105,13 @@ TEST_F(MachineHandlersTest, BindingChoosesAStepForEachShape) {
       {"PushVar 0\nOperAdd\nStoreGlobalVar 0", hPushOpStore},
       {"PushVar 0\nOperLE\nJumpIfTrue @e\ne: Ret", hPushCompareJump},
       {"OperMul\nStoreVarRef 0", hOpStore},
+      {"PushInteger 1\nPushVar 0\nOperAdd\nJump @s\ns: StoreVar 0\nPushVar 0\nPushVar 1\nOperLE\n"
+       "JumpIfFalse @e\ne: Ret",
+       hForStep},
+      // The test must read the variable the step stores.
+      {"PushInteger 1\nPushVar 0\nOperAdd\nJump @s\ns: StoreVar 0\nPushVar 1\nPushVar 1\nOperLE\n"
+       "JumpIfFalse @e\ne: Ret",
+       hPushPushOpGotoStore},
       {"OperNE\nJumpIfFalse @e\ne: Ret", hCompareJump},
       {"PushVarByRef 0\nPushString 'x'\nOperAdd\nStoreVar 0", hAppendInPlace},
       {"PushOutput 0\nStoreVar 0", hPushStore},
@@ -288,6 +295,78 @@ TEST_F(MachineHandlersTest, ALoopsTestRunAfterItsStepOrJumpBackMatches) {
                            "1\nOperAdd\nStoreVar 0\nJump @test\ndone: PushVar 1");
     }
   }
+}
+
+TEST_F(MachineHandlersTest, ForLoopStepsMatchTheInstructionsOneByOne) {
+  // A for loop as the generators emit it: the step (push k; push v; add; jump back) and the
+  // test after the store of v, run as one step. Local 0 is the counter, 1 the limit, 2 the sum
+  // of the counter's values, 3 counts rounds so that every loop ends, 4 is what a reference in
+  // local 0 points at.
+  struct TSeed {
+    const char* Setup;
+    const char* Store;  // how the loop stores its counter
+  };
+  const TSeed counters[] = {
+      {"StoreVarInteger 0 1", "StoreVar 0"},
+      {"PushInteger 2147483647\nPushInteger 1\nOperDiv\nStoreVar 0", "StoreVar 0"},  // Integer
+      {"StoreVarInteger 0 9223372036854775805", "StoreVar 0"},  // overflows on the way
+      {"StoreVarInteger 0 -9223372036854775807", "StoreVar 0"},
+      {"StoreVarDouble 0 0.25", "StoreVar 0"},
+      {"StoreVarString 0 '1' vInteger3=1", "StoreVar 0"},
+      {"", "StoreVar 0"},                                                    // Null
+      {"StoreVarInteger 4 2\nPushVarByRef 4\nStoreVar 0", "StoreVarRef 0"},  // a var argument
+      {"StoreVarInteger 4 2\nPushVarByRef 4\nStoreVar 0", "StoreVar 0"},  // replaced by the store
+  };
+  const char* const limits[] = {
+      "StoreVarInteger 1 4",
+      "StoreVarInteger 1 9223372036854775807",
+      "StoreVarInteger 1 -3",
+      "PushInteger 14\nPushInteger 2\nOperDiv\nStoreVar 1",  // Integer 7
+      "StoreVarDouble 1 3.5",
+      "StoreVarString 1 'x' vInteger3=1",
+      "StoreVarInteger 4 3\nPushVarByRef 4\nStoreVar 1",  // through a reference
+  };
+  const char* const steps[] = {"PushInteger 1", "PushInteger -1", "PushInteger 0", "PushDouble 0.5",
+                               "PushInteger uint=18446744073709551615"};
+  // The limit as the test pushes it: the variable, the counter itself, a constant, a result slot.
+  const char* const limitPushes[] = {"PushVar 1", "PushVar 0", "PushInteger 3", "PushOutput 1"};
+  const char* const tests[] = {"OperLE\nJumpIfFalse", "OperGE\nJumpIfFalse", "OperLess\nJumpIfTrue",
+                               "OperNE\nJumpIfFalse"};
+  const char* const results[] = {"PushVar 2", "PushVar 0"};
+  for (const TSeed& counter : counters) {
+    for (const char* limit : limits) {
+      for (const char* step : steps) {
+        for (const char* limitPush : limitPushes) {
+          for (const char* test : tests) {
+            for (const char* result : results) {
+              const QString store = QString::fromLatin1(counter.Store);
+              ExpectSameAsOneByOne(
+                  QString::fromLatin1(counter.Setup) + '\n' + limit +
+                      "\nStoreVarInteger 2 0\nStoreVarInteger 3 0\nPushVar 0\nloop: " + store +
+                      "\nPushVar 0\n" + limitPush + '\n' + test +
+                      " @done\nPushVar 2\nPushVar 0\nOperAdd\nStoreVar 2\nPushVar 3\nPushInteger "
+                      "1\nOperAdd\nStoreVar 3\nPushVar 3\nPushInteger 6\nOperGreater\nJumpIfTrue "
+                      "@done\n" +
+                      step + "\nPushVar 0\nOperAdd\nJump @loop\ndone: " + result,
+                  5);
+            }
+          }
+        }
+      }
+    }
+  }
+  // A global counter, and a loop inside a protected block, whose loop may stop at its test.
+  const char* const programs[] = {
+      "StoreVarInteger 1 5\nStoreVarInteger 2 0\nPushInteger 1\nloop: StoreGlobalVar 0\n"
+      "PushGlobalVar 0\nPushVar 1\nOperLE\nJumpIfFalse @done\nPushVar 2\nPushGlobalVar "
+      "0\nOperAdd\nStoreVar 2\nPushInteger 1\nPushGlobalVar 0\nOperAdd\nJump @loop\ndone: "
+      "PushVar 2",
+      "StoreVarInteger 1 5\nStoreVarInteger 2 0\nTryExcept @h @after\nPushInteger 1\nloop: "
+      "StoreVar 0\nPushVar 0\nPushVar 1\nOperLE\nJumpIfFalse @after\nPushVar 2\nPushVar "
+      "0\nOperAdd\nStoreVar 2\nPushInteger 1\nPushVar 0\nOperAdd\nJump @loop\nh: PushInteger "
+      "99\nStoreVar 2\nafter: PushVar 2",
+  };
+  for (const char* program : programs) ExpectSameAsOneByOne(QString::fromLatin1(program), 5);
 }
 
 TEST_F(MachineHandlersTest, AppendsInPlaceMatchTheInstructionsOneByOne) {
