@@ -65,6 +65,7 @@ inline void PutIntegerResult(Variant& destination, const Variant& a, const Varia
 #define VX_FUSED_LABEL_ADDRESS(name, doc) &&L_h##name,
 #define VX_OPERATOR_STEP_ADDRESS(step, op) &&L_d##step##_##op,
 #define VX_OPERATOR_STEP_ADDRESSES(step, ops) ops(VX_OPERATOR_STEP_ADDRESS, step)
+#define VX_OPERATOR_PAIR_ADDRESS(outer, inner) &&L_dPushPushPushOpOpStore_##outer##_##inner,
 #define VX_DISPATCH(handler) goto* kHandlerTable[(handler)];
 #define VX_CASE(name) L_##name:
 #define VX_BREAK goto next_instruction
@@ -275,11 +276,23 @@ bool TvxVirtualMachine::Test(const Variant& value) const {
 
 // The handler of a step compiled for one operator: the family's general handler with the
 // operator a constant. As there, a store step goes straight on with a loop test that follows.
-#define VX_OPERATOR_STEP_CASE(step, op)                      \
-  VX_CASE(d##step##_##op) {                                  \
-    if (!Step##step(*c, next, in##op)) VX_OWN_HANDLER;       \
-    if constexpr (h##step == hPushPushOpStore) VX_THEN_TEST; \
-    VX_BREAK;                                                \
+#define VX_OPERATOR_STEP_CASE(step, op)                                   \
+  VX_CASE(d##step##_##op) {                                               \
+    if (!Step##step(*c, next, in##op VX_INNER_OF_##step)) VX_OWN_HANDLER; \
+    if constexpr (h##step == hPushPushOpStore) VX_THEN_TEST;              \
+    VX_BREAK;                                                             \
+  }
+// The three-operand step takes its inner operator too: from the record, or compiled in.
+#define VX_INNER_OF_PushPushPushOpOpStore , c->Fused->InnerOp
+#define VX_INNER_OF_PushPushOp
+#define VX_INNER_OF_PushPushOpStore
+#define VX_INNER_OF_PushPushCompareJump
+#define VX_INNER_OF_PushOpStore
+#define VX_INNER_OF_PushCompareJump
+#define VX_OPERATOR_PAIR_CASE(outer, inner)                                         \
+  VX_CASE(dPushPushPushOpOpStore_##outer##_##inner) {                               \
+    if (!StepPushPushPushOpOpStore(*c, next, in##outer, in##inner)) VX_OWN_HANDLER; \
+    VX_BREAK;                                                                       \
   }
 
 // ---- the fused steps, each false when its instructions must run one by one ----
@@ -311,17 +324,18 @@ VX_STEP TvxVirtualMachine::StoreBinary(const TFusedStep& f, TInstruction op, TFa
 
 // "push a; push b; push c; op2; op1; store v": v := a op1 (b op2 c).
 VX_STEP TvxVirtualMachine::StepPushPushPushOpOpStore(const TSimplifiedCode& c,
-                                                     TSimplifiedCode*& next, TInstruction op) {
+                                                     TSimplifiedCode*& next, TInstruction op,
+                                                     TInstruction inner) {
   const TFusedStep& f = *c.Fused;
   if (FStackTop > kStackSize - 3) return false;
-  TFastNumber a, b, third, inner;
+  TFastNumber a, b, third, result;
   // A comparison inside gives a Boolean, which is no plain number: the general path takes it.
   if (!OperandNumber(f.A, FProcStack, FStackBase, FOutputBase, FStackTop, 0, a) ||
       !OperandNumber(f.B, FProcStack, FStackBase, FOutputBase, FStackTop, 1, b) ||
       !OperandNumber(f.C, FProcStack, FStackBase, FOutputBase, FStackTop, 2, third) ||
-      !FastArithmeticNumber(f.InnerOp, b, third, inner))
+      !FastArithmeticNumber(inner, b, third, result))
     return false;
-  if (!StoreBinary(f, op, a, inner)) return false;
+  if (!StoreBinary(f, op, a, result)) return false;
   next = f.Continue;
   return true;
 }
@@ -592,7 +606,8 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
 #pragma GCC diagnostic ignored "-Wpedantic"
   static const void* const kHandlerTable[kMachineDispatchCount] = {
       ZT_VX_OPCODES(VX_LABEL_ADDRESS) ZT_VX_FUSED_HANDLERS(VX_FUSED_LABEL_ADDRESS)
-          ZT_VX_OPERATOR_STEPS(VX_OPERATOR_STEP_ADDRESSES)};
+          ZT_VX_OPERATOR_STEPS(VX_OPERATOR_STEP_ADDRESSES)
+              ZT_VX_OPERATOR_PAIRS(VX_OPERATOR_PAIR_ADDRESS)};
 #endif
   // The constant operand of an append; a plain number only, kept here so that no jump leaves a
   // scope that owns a Variant.
@@ -1037,7 +1052,7 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
         VX_BREAK;
       }
       VX_CASE(hPushPushPushOpOpStore) {
-        if (!StepPushPushPushOpOpStore(*c, next, c->Fused->Op)) VX_OWN_HANDLER;
+        if (!StepPushPushPushOpOpStore(*c, next, c->Fused->Op, c->Fused->InnerOp)) VX_OWN_HANDLER;
         VX_BREAK;
       }
       VX_CASE(hPushPushOp)
@@ -1142,6 +1157,8 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
       ZT_VX_OPERATOR_STEPS(VX_OPERATOR_STEP_CASES)
 #undef VX_OPERATOR_STEP_CASES
 #undef VX_OPERATOR_STEP_CASE
+      ZT_VX_OPERATOR_PAIRS(VX_OPERATOR_PAIR_CASE)
+#undef VX_OPERATOR_PAIR_CASE
       VX_CASE(hInvalid) {
         RaiseBadOpcode(c->OpCode);
       }

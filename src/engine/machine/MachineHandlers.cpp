@@ -243,9 +243,15 @@ void Decode(TSimplifiedCode& c, TFusedStep& step) {
   }
 }
 
-// The step compiled for the operator of a decoded step, or its family's handler when there is
-// none for that step or operator.
-std::uint8_t DispatchFor(TMachineHandler handler, TInstruction op) {
+// The step compiled for the operator (of a three-operand step, both operators) of a decoded step,
+// or its family's handler when there is none for that step or operator.
+std::uint8_t DispatchFor(TMachineHandler handler, TInstruction op, TInstruction inner) {
+  if (handler == hPushPushPushOpOpStore) {
+#define ZT_VX_MATCH_PAIR(outer, name) \
+  if (op == in##outer && inner == in##name) return dPushPushPushOpOpStore_##outer##_##name;
+    ZT_VX_OPERATOR_PAIRS(ZT_VX_MATCH_PAIR)
+#undef ZT_VX_MATCH_PAIR
+  }
   TMachineHandler family = handler;
   if (handler == hPushPushOpGoto) family = hPushPushOp;  // the same step, continuing elsewhere
   if (handler == hPushPushOpGotoStore) family = hPushPushOpStore;
@@ -275,7 +281,7 @@ void SelectHandlers(TCodeList& code) {
       TFusedStep& step = code.AddFusedStep();
       Decode(c, step);
       c.Fused = &step;
-      c.Dispatch = DispatchFor(static_cast<TMachineHandler>(c.Handler), step.Op);
+      c.Dispatch = DispatchFor(static_cast<TMachineHandler>(c.Handler), step.Op, step.InnerOp);
     }
   }
 }

@@ -66,6 +66,16 @@ enum TMachineHandler : std::uint8_t {
   X(PushOpStore, ZT_VX_BINARY_OPERATORS)             \
   X(PushCompareJump, ZT_VX_COMPARISON_OPERATORS)
 
+// The three-operand step "v := a op1 (b op2 c)" also compiled for both of its operators, for the
+// arithmetic pairs that loops and expressions use most: X(op1, op2).
+#define ZT_VX_INNER_ARITHMETIC(Y, outer) \
+  Y(outer, OperAdd)                      \
+  Y(outer, OperSub) Y(outer, OperMul) Y(outer, OperSlash) Y(outer, OperDiv) Y(outer, OperMod)
+#define ZT_VX_OPERATOR_PAIRS(X)      \
+  ZT_VX_INNER_ARITHMETIC(X, OperAdd) \
+  ZT_VX_INNER_ARITHMETIC(X, OperSub) \
+  ZT_VX_INNER_ARITHMETIC(X, OperMul) ZT_VX_INNER_ARITHMETIC(X, OperSlash)
+
 enum TMachineDispatch : std::uint8_t {
   kLastMachineHandler = kMachineHandlerCount - 1,
 #define ZT_VX_OPERATOR_STEP_ENUM(step, op) d##step##_##op,
@@ -73,7 +83,10 @@ enum TMachineDispatch : std::uint8_t {
   ZT_VX_OPERATOR_STEPS(ZT_VX_OPERATOR_STEP_ENUMS)
 #undef ZT_VX_OPERATOR_STEP_ENUMS
 #undef ZT_VX_OPERATOR_STEP_ENUM
-      kMachineDispatchCount
+#define ZT_VX_OPERATOR_PAIR_ENUM(outer, inner) dPushPushPushOpOpStore_##outer##_##inner,
+      ZT_VX_OPERATOR_PAIRS(ZT_VX_OPERATOR_PAIR_ENUM)
+#undef ZT_VX_OPERATOR_PAIR_ENUM
+          kMachineDispatchCount
 };
 static_assert(kMachineDispatchCount <= 256, "an instruction keeps its dispatch in one byte");
 

@@ -350,7 +350,8 @@ class TvxVirtualMachine : public TObject {
   // must run one by one. `op` is the step's operator (of a three-operand step the outer one):
   // the loop passes a constant where the binding chose a step of that operator, so the step is
   // compiled for it alone.
-  bool StepPushPushPushOpOpStore(const TSimplifiedCode& c, TSimplifiedCode*& next, TInstruction op);
+  bool StepPushPushPushOpOpStore(const TSimplifiedCode& c, TSimplifiedCode*& next, TInstruction op,
+                                 TInstruction inner);
   bool StepPushPushOp(const TSimplifiedCode& c, TSimplifiedCode*& next, TInstruction op);
   bool StepPushPushOpStore(const TSimplifiedCode& c, TSimplifiedCode*& next, TInstruction op);
   bool StepPushPushCompareJump(const TSimplifiedCode& c, TSimplifiedCode*& next, TInstruction op);

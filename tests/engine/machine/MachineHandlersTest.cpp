@@ -144,8 +144,15 @@ TEST_F(MachineHandlersTest, AStepOfAKnownOperatorRunsItsOwnCompiledForm) {
       {"s: StoreVar 0\nPushInteger 1\nPushVar 0\nOperSub\nJump @s", dPushPushOpStore_OperSub},
       {"PushInteger 1\nPushVar 0\nOperMul\nJump @e\ne: Ret", dPushPushOp_OperMul},
       {"PushVar 0\nPushInteger 1\nOperLess\nJumpIfFalse @e\ne: Ret", dPushPushCompareJump_OperLess},
+      // A three-operand step of two arithmetic operators has a form for the pair.
       {"PushVar 0\nPushVar 1\nPushInteger 7\nOperMod\nOperSlash\nStoreVar 0",
-       dPushPushPushOpOpStore_OperSlash},
+       dPushPushPushOpOpStore_OperSlash_OperMod},
+      {"PushVar 0\nPushVar 1\nPushDouble 0.5\nOperMul\nOperAdd\nStoreVar 0",
+       dPushPushPushOpOpStore_OperAdd_OperMul},
+      {"PushVar 0\nPushVar 1\nPushInteger 7\nOperMod\nOperLess\nStoreVar 0",
+       dPushPushPushOpOpStore_OperLess},
+      {"PushVar 0\nPushVar 1\nPushInteger 7\nOperLE\nOperAdd\nStoreVar 0",
+       dPushPushPushOpOpStore_OperAdd},
       {"PushVar 0\nOperGE\nJumpIfTrue @e\ne: Ret", dPushCompareJump_OperGE},
       {"PushVar 0\nOperDiv\nStoreGlobalVar 0", dPushOpStore_OperDiv},
       {"OperMul\nStoreVarRef 0", static_cast<TMachineDispatch>(hOpStore)},
@@ -207,7 +214,7 @@ TEST_F(MachineHandlersTest, EveryStepShapeMatchesTheInstructionsOneByOne) {
 TEST_F(MachineHandlersTest, ThreeOperandStepsMatchTheInstructionsOneByOne) {
   // v := a op1 (b op2 c): the inner result feeds the outer operator without being pushed.
   const char* const thirds[] = {"PushInteger 3", "PushDouble 0.5", "PushInteger 0"};
-  const char* const outer[] = {"OperAdd", "OperMul", "OperLess"};
+  const char* const outer[] = {"OperAdd", "OperSub", "OperMul", "OperSlash", "OperLess"};
   for (const TOperand& left : kLeft) {
     for (const TOperand& right : kRight) {
       for (const char* third : thirds) {
