@@ -446,14 +446,15 @@ bool TvxVXOPascalScript::IsSelfAppend(const TElement& e) const {
   TNoTerminalNodes& operands = expression->Nodes();
   if (operands.Count() != 3 || operands.Items(0) != e.ElementNode) return false;
   if (operands.Items(1)->NoTerminalIndex() != rules.Operator) return false;
-  const QStringView op = operands.Items(1)->StrTokenView().trimmed();
-  if (op != QLatin1String("+") && op != QLatin1String("&")) return false;
   const int rightRule = operands.Items(2)->NoTerminalIndex();
   if (rightRule == rules.Real || rightRule == rules.Hex || rightRule == rules.Operator)
     return false;
+  // The shape of the tree is told first: reading the operator's text looks for remarks in it.
   TNoTerminalNode* assign = expression->ParentNode();
   if (!assign || assign->NoTerminalIndex() != rules.Assign || assign->Nodes().Count() != 2)
     return false;
+  const QStringView op = operands.Items(1)->StrTokenView().trimmed();
+  if (op != QLatin1String("+") && op != QLatin1String("&")) return false;
   TNoTerminalNode* target = assign->Nodes().Items(0);
   if (!IsPlainName(target, rules.DataRefCode) || !IsPlainName(e.ElementNode, rules.DataValCode))
     return false;

@@ -79,6 +79,11 @@ const TSimplifiedCode& UnpatchedInstruction(const TSimplifiedCode& code) {
   return *original;
 }
 
+constexpr std::int64_t kHeaderSize = 92;
+// The implicit class and used-unit records are few and short; a unit with more of them grows
+// its stream once more.
+constexpr std::int64_t kRoomForClassesAndUnits = 4096;
+
 // The fixed part of an instruction's record; its two texts follow it.
 constexpr std::size_t kInstructionRecordSize = 40;
 
@@ -119,12 +124,16 @@ char* PutInstruction(char* at, const TSimplifiedCode& code) {
   return PutUtf16LE(at, code.vString2);
 }
 
-// The instruction records are laid out in one buffer and written at once: written field by
-// field, a large unit's stream grew and was copied in thousands of small steps.
-void WriteInstructions(TStream& stream, const TCodeList& code) {
+std::size_t InstructionsSize(const TCodeList& code) {
   std::size_t size = 0;
   for (int i = 0; i < code.Count(); ++i)
     size += InstructionRecordSize(UnpatchedInstruction(code[i]));
+  return size;
+}
+
+// The instruction records (`size` bytes in all) are laid out in one buffer and written at once:
+// written field by field, a large unit's stream grew and was copied in thousands of small steps.
+void WriteInstructions(TStream& stream, const TCodeList& code, std::size_t size) {
   if (size == 0) return;
   // A stream in memory (a unit's own) is grown once and filled in place.
   if (auto* memory = dynamic_cast<TMemoryStream*>(&stream)) {
@@ -177,13 +186,19 @@ void WriteCompiledCode(TvxScript& script, TStream& stream) {
     stream.SetSize(0);
     TSymbolBytes symbols;
     WriteSymbolInfo(*script.ScriptInfo(), symbols);
+    // The instructions make up most of the stream: with their size known the stream is given
+    // its whole room before the first byte, rather than being moved as it grows.
+    const std::size_t instructionsSize = InstructionsSize(script.Code());
+    if (auto* memory = dynamic_cast<TMemoryStream*>(&stream))
+      memory->Reserve(kHeaderSize + symbols.Size() + static_cast<std::int64_t>(instructionsSize) +
+                      kRoomForClassesAndUnits);
     TvxScripterServices* scripter = script.ScripterServices();
     WriteHeader(stream, ImplicitClassCount(scripter), script.UsedUnits().Count(), symbols.Size());
     WriteImplicitClasses(stream, scripter);
     WriteUsedUnits(stream, script.UsedUnits());
     if (symbols.Size() > 0)
       stream.WriteBuffer(symbols.Bytes().data(), static_cast<std::int64_t>(symbols.Bytes().size()));
-    WriteInstructions(stream, script.Code());
+    WriteInstructions(stream, script.Code(), instructionsSize);
   } catch (const EvxInternalError&) {
     throw;
   } catch (const Exception& e) {

@@ -52,6 +52,13 @@ void TLabelList::Clear() {
   FPendingAt.clear();
 }
 
+void TLabelList::Reserve(int count) {
+  if (count <= FByKey.capacity()) return;
+  FByKey.reserve(count);
+  // About half the labels are referred to before they are placed.
+  FPendingAt.reserve(count / 2);
+}
+
 TLabelSpec* TLabelList::TakePending(std::int32_t codeLine) {
   TLabelSpec* label = FPendingAt.take(codeLine);
   if (!label) return nullptr;

@@ -39,6 +39,8 @@ class TLabelList {
   int Count() const { return static_cast<int>(FItems.size()); }
   TLabelSpec* Items(int i) { return &FItems.at(static_cast<std::size_t>(i)); }
   void Clear();
+  // Room for about that many labels, so that finding them does not rehash the table as it grows.
+  void Reserve(int count);
 
   // Which label a code line waits for, so that an instruction moved by unlink and relink keeps
   // its pending reference.

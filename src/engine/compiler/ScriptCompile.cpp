@@ -126,6 +126,9 @@ void TvxScript::DoCompile(bool silent) {
   // per five characters; room that stays unused is never touched, so it costs address space only.
   FCode.Reserve(
       static_cast<int>(std::min<qsizetype>(FParser->Input().size() / 4, kCodeReserveCap)));
+  // Labels come with control flow: about one for every thirty characters of source.
+  FLabels.Reserve(
+      static_cast<int>(std::min<qsizetype>(FParser->Input().size() / 32, kCodeReserveCap / 8)));
 
   const TParsingResults result = FParser->CheckLanguage();
   if (result.Result != srCorrect && !silent) {

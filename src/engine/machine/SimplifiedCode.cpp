@@ -12,7 +12,6 @@ TSimplifiedCode& TCodeList::Add(TInstruction op) {
 void TCodeList::Reserve(int count) {
   if (count <= 0 || static_cast<std::size_t>(count) <= FItems.capacity()) return;
   FItems.reserve(static_cast<std::size_t>(count));
-  AdviseLargePages(FItems.data(), FItems.capacity() * sizeof(TSimplifiedCode));
 }
 
 TSimplifiedCode& TCodeList::Append(TSimplifiedCode code) {

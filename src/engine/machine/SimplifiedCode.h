@@ -3,6 +3,7 @@
 #include "engine/machine/MachineHandlers.h"
 #include "engine/machine/Opcodes.h"
 #include "engine/values/MachineProc.h"
+#include "platform/rtl/LargeBlocks.h"
 
 #include <QString>
 #include <cstdint>
@@ -102,7 +103,8 @@ class TCodeList {
   TFusedStep& AddFusedStep();
 
  private:
-  std::vector<TSimplifiedCode> FItems;
+  // Large pages under a large list: a compile touches every instruction it emits once.
+  std::vector<TSimplifiedCode, TLargeBlockAllocator<TSimplifiedCode>> FItems;
   std::shared_ptr<std::deque<TFusedStep>> FFusedSteps;
 };
 

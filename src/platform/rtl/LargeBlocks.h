@@ -19,4 +19,23 @@ void FreeBlock(void* ABlock);
 // nothing where the system does not offer them.
 void AdviseLargePages(void* ABegin, std::size_t ASize);
 
+// An allocator of AllocateBlock blocks for a standard container that grows large: a vector
+// given room for many elements has that room aligned to and backed by large pages from its
+// first element on.
+template <class T>
+struct TLargeBlockAllocator {
+  using value_type = T;
+  TLargeBlockAllocator() = default;
+  template <class U>
+  TLargeBlockAllocator(const TLargeBlockAllocator<U>&) noexcept {}
+  T* allocate(std::size_t ACount) {
+    return static_cast<T*>(AllocateBlock(ACount == 0 ? sizeof(T) : ACount * sizeof(T)));
+  }
+  void deallocate(T* ABlock, std::size_t) noexcept { FreeBlock(ABlock); }
+  template <class U>
+  bool operator==(const TLargeBlockAllocator<U>&) const noexcept {
+    return true;
+  }
+};
+
 }  // namespace zt

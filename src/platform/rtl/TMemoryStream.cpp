@@ -1,5 +1,6 @@
 #include "platform/rtl/TMemoryStream.h"
 
+#include "platform/rtl/LargeBlocks.h"
 #include "platform/rtl/TFileStream.h"
 
 #include <algorithm>
@@ -60,6 +61,13 @@ void TMemoryStream::SetSize(std::int64_t NewSize) {
   if (NewSize > oldSize)
     std::memset(FData.data() + oldSize, 0, static_cast<std::size_t>(NewSize - oldSize));
   if (FPosition > NewSize) FPosition = NewSize;
+}
+
+void TMemoryStream::Reserve(std::int64_t Capacity) {
+  if (Capacity <= FData.capacity()) return;
+  FData.reserve(static_cast<qsizetype>(Capacity));
+  if (Capacity >= static_cast<std::int64_t>(kLargeBlockSize))
+    AdviseLargePages(FData.data(), static_cast<std::size_t>(FData.capacity()));
 }
 
 void TMemoryStream::Clear() {

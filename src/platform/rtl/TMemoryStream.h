@@ -24,6 +24,10 @@ class TMemoryStream : public TStream {
   char* Memory() { return FData.data(); }
   const char* Memory() const { return FData.constData(); }
   void Clear();
+  // Room for Capacity bytes, so that writing up to that size grows the stream in place; a large
+  // room is asked to be backed by large pages, which a stream filled once at its full size
+  // (compiled code) first touches with far fewer faults.
+  void Reserve(std::int64_t Capacity);
 
   // Replaces the content with all of Stream (from its start); the position becomes 0.
   void LoadFromStream(TStream* Stream);

@@ -254,6 +254,12 @@ void TStringList::CheckNotSorted() const {
   if (FSorted) Error(QStringLiteral("Operation not allowed on sorted list"));
 }
 
+// Room grows at least twofold, so that many small batches still add in amortised constant time.
+void TStringList::ExpectCount(int Count) {
+  const auto wanted = static_cast<std::size_t>(std::max(Count, 0));
+  if (wanted > FList.capacity()) FList.reserve(std::max(wanted, FList.capacity() * 2));
+}
+
 void TStringList::InsertItem(int Index, const QString& S, TObject* AObject) {
   Changing();
   FList.insert(FList.begin() + Index, TStringItem{S, AObject});

@@ -68,6 +68,7 @@ class TStringList : public TStrings {
 
  protected:
   void SetUpdateState(bool Updating) override;
+  void ExpectCount(int Count) override;
   int CompareStrings(const QString& S1, const QString& S2) const override;
   virtual void Changed();
   virtual void Changing();

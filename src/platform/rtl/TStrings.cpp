@@ -153,11 +153,13 @@ void TStrings::AddStrings(const TStrings* Strings) {
   for (int i = 0; i < Strings->GetCount(); ++i)
     items.emplace_back(Strings->Get(i), Strings->GetObject(i));
   UpdateScope update(*this);
+  ExpectCount(GetCount() + static_cast<int>(items.size()));
   for (const auto& [s, object] : items) AddObject(s, object);
 }
 
 void TStrings::AddStrings(const QStringList& Strings) {
   UpdateScope update(*this);
+  ExpectCount(GetCount() + static_cast<int>(Strings.size()));
   for (const QString& s : Strings) Add(s);
 }
 

@@ -110,6 +110,9 @@ class TStrings : public TPersistent {
  protected:
   // Told when the outermost BeginUpdate starts (true) and EndUpdate ends (false).
   virtual void SetUpdateState(bool Updating) {}
+  // Told before strings are added in a batch that the list will hold Count strings, so that a
+  // list kept in one array can make room once; a list may ignore it.
+  virtual void ExpectCount(int Count) {}
   // Orders and matches strings for IndexOf and IndexOfName; ignores case here.
   virtual int CompareStrings(const QString& S1, const QString& S2) const;
   [[noreturn]] void Error(const QString& Message) const;

@@ -64,6 +64,29 @@ TEST(StreamsTest, WritingAStreamsOwnBytesPastItsEnd) {
   EXPECT_EQ(QByteArray(stream.Memory() + 189, 3), "abc");
 }
 
+// Room made ahead changes neither the size nor the content, and writing within it keeps the
+// bytes where they are; a large room (backed by large pages where offered) behaves the same.
+TEST(StreamsTest, ReservedRoomKeepsContentAndPlace) {
+  for (const std::int64_t room : {std::int64_t(16), std::int64_t(3) << 20}) {
+    TMemoryStream stream;
+    stream.WriteBuffer("abc", 3);
+    stream.Reserve(room);
+    EXPECT_EQ(stream.Size(), 3);
+    EXPECT_EQ(stream.Position(), 3);
+    const char* memory = stream.Memory();
+    const QByteArray tail(static_cast<int>(room - 3), 'x');
+    stream.WriteBuffer(tail.constData(), tail.size());
+    EXPECT_EQ(stream.Memory(), memory) << room;
+    EXPECT_EQ(stream.Size(), room);
+    EXPECT_EQ(QByteArray(stream.Memory(), 4), "abcx");
+    stream.Reserve(1);  // less than held: nothing changes
+    EXPECT_EQ(stream.Size(), room);
+    stream.SetSize(0);
+    stream.WriteBuffer("z", 1);
+    EXPECT_EQ(QByteArray(stream.Memory(), static_cast<int>(stream.Size())), "z");
+  }
+}
+
 TEST(StreamsTest, CopyFrom) {
   TBytesStream source(QByteArray("0123456789"));
   TMemoryStream target;

@@ -266,6 +266,25 @@ TEST(TStringListTest, CustomSortAndAnInconsistentComparison) {
   EXPECT_EQ(list.Count(), 204);
 }
 
+// Lists filled in batches of every size, also from themselves, keep every string in order.
+TEST(TStringListTest, BatchesOfAnySizeKeepOrder) {
+  TStringList list;
+  QStringList expected;
+  for (int batch = 0; batch < 40; ++batch) {
+    QStringList lines;
+    for (int i = 0; i < batch % 7; ++i) lines << QStringLiteral("%1.%2").arg(batch).arg(i);
+    list.AddStrings(lines);
+    expected += lines;
+  }
+  list.AddStrings(&list);
+  expected += expected;
+  EXPECT_EQ(list.ToStringList(), expected);
+  TStringList copy;
+  copy.Add(QStringLiteral("dropped"));
+  copy.Assign(&list);
+  EXPECT_EQ(copy.ToStringList(), expected);
+}
+
 TEST(TStringListTest, AssignCopiesStringsObjectsAndSettings) {
   TStringList source;
   source.SetCaseSensitive(true);
