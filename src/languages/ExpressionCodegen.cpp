@@ -2,6 +2,7 @@
 // pending-operator stack, since the grammar lists operands and operators as a flat sequence.
 #include "engine/parser/ParseTree.h"
 #include "engine/parser/Parser.h"
+#include "engine/parser/ParserComments.h"
 #include "engine/scripter/Scripter.h"
 #include "languages/LabelNames.h"
 #include "languages/VxoPascalLanguage.h"
@@ -19,6 +20,32 @@ constexpr std::int32_t kOperatorNumberMask = (1 << kOperatorShift) - 1;
 // Expressions nest within expressions through parentheses, arguments and indexes; past this
 // depth the unit reports an error instead of compiling on.
 constexpr int kMaxExpressionDepth = 200;
+
+char16_t LowerAscii(char16_t c) {
+  return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c;
+}
+
+// A node's text up to its first remark, as StrTokenView gives it. An operator's text is short
+// and seldom holds a character that could open a remark: when none of its characters can, the
+// text is whole and no remark is searched for. A remark opener or a text beyond ASCII takes the
+// full search, since case folding beyond ASCII may match an ASCII letter.
+QStringView TextBeforeRemark(const TNoTerminalNode* node) {
+  const QStringView token = node->InputTokenView();
+  const TvxSyntaxParser* parser = node->vxSyntaxParser();
+  if (!parser) return token;
+  const TSyntaxComments* comments = parser->Comments();
+  for (const QChar ch : token) {
+    const char16_t c = ch.unicode();
+    if (c >= 128) return node->StrTokenView();
+    for (int k = 0; k < comments->Count(); ++k) {
+      const QString& open = comments->Items(k)->OpenString;
+      if (open.isEmpty()) continue;
+      const char16_t first = open.front().unicode();
+      if (first >= 128 || LowerAscii(first) == LowerAscii(c)) return node->StrTokenView();
+    }
+  }
+  return token;
+}
 
 int RankOf(TInstruction op) {
   switch (op) {
@@ -91,7 +118,7 @@ TInstruction TvxVXOPascalScript::OperatorOfText(const QString& text) const {
 // Every operator of every expression comes here: an ASCII text is raised to upper case while it
 // is compared, in place; other texts are raised as a whole first.
 TInstruction TvxVXOPascalScript::OperatorOfNode(TNoTerminalNode* node) const {
-  const QStringView text = node->StrTokenView().trimmed();
+  const QStringView text = TextBeforeRemark(node).trimmed();
   if (!std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 128; }))
     return OperatorOfText(text.toString().toUpper());
   auto isUpperOf = [text](const QString& candidate) {

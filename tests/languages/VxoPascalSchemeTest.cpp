@@ -105,6 +105,31 @@ TEST_F(TUnitFixture, CompilingTwiceGivesTheSameCode) {
   EXPECT_NE(Unit->Labels().Find(QStringLiteral("@WhileLoop0")), nullptr);
 }
 
+// An operator is read from its text up to the first remark, in every language, also where a
+// remark follows it at once or its letters begin a remark opener.
+TEST(VxoPascalSchemeTest, OperatorsFollowedByRemarks) {
+  struct TCase {
+    const char* Language;
+    const char* Source;
+    const char* Output;
+  };
+  const TCase cases[] = {
+      {"pascal",
+       "begin\n Print(7 div (* r *) 2);\n Print(6 / // half\n 4);\n Print(2 OR (* x *) 1);\n"
+       " Print(5 - (*a*)(*b*) 1);\nend.",
+       "3|1.5|3|4"},
+      {"vxo", "{\n Print(7 div (* r *) 2);\n Print(6 / // half\n 4);\n Print(9 mod// m\n 4);\n}",
+       "3|1.5|1"},
+      {"basic", "Print(7 Mod 4)\nPrint(2 Or 1)\nPrint(6 Xor 3)", "3|3|5"},
+  };
+  for (const TCase& c : cases) {
+    const TScriptOutcome outcome =
+        RunScript(QString::fromUtf8(c.Language), QString::fromUtf8(c.Source));
+    EXPECT_EQ(outcome.Error, QString()) << c.Source;
+    EXPECT_EQ(outcome.Output.join(QLatin1Char('|')).toStdString(), c.Output) << c.Source;
+  }
+}
+
 TEST(VxoPascalSchemeTest, AssignmentScriptsForWatches) {
   TvxCustomScripter scripter;
   TvxVXOPascalScript unit(&scripter);
