@@ -157,6 +157,7 @@ void WriteInstructions(TStream& stream, const TCodeList& code, std::size_t size)
 // memory stream grows by a call into its byte array for every field.
 class TSymbolBytes : public TStream {
  public:
+  explicit TSymbolBytes(std::size_t expected) { FBytes.reserve(expected); }
   std::int64_t Read(void*, std::int64_t) override { return 0; }
   std::int64_t Write(const void* Buffer, std::int64_t Count) override {
     if (Count <= 0) return 0;
@@ -174,6 +175,30 @@ class TSymbolBytes : public TStream {
   std::string FBytes;
 };
 
+// About the size of the stored symbol information (the fixed fields of each routine and
+// variable and their texts), so that its bytes get their room once.
+std::size_t VariablesBytes(const TvxVariablesInfo& variables) {
+  std::size_t size = 4;
+  for (int i = 0; i < variables.Count(); ++i) {
+    const TvxVariableInfo& variable = *variables.Items(i);
+    size += 24 + static_cast<std::size_t>(variable.VarName.size() + variable.TypeDecl.size()) * 2;
+  }
+  return size;
+}
+
+std::size_t SymbolBytesEstimate(const TvxScriptInfo& info) {
+  std::size_t size =
+      64 + static_cast<std::size_t>(info.UnitName.size() + info.ScriptClassName.size() +
+                                    info.FormResource.size()) *
+               2;
+  for (int i = 0; i < info.Routines().Count(); ++i) {
+    const TvxRoutineInfo& routine = *info.Routines().Items(i);
+    size += 40 + static_cast<std::size_t>(routine.Name().size()) * 2 +
+            VariablesBytes(routine.Variables());
+  }
+  return size + VariablesBytes(info.Globals());
+}
+
 }  // namespace
 
 QString CompiledCodeSignature() {
@@ -184,7 +209,7 @@ void WriteCompiledCode(TvxScript& script, TStream& stream) {
   script.ExpandDebugInfo(false);
   try {
     stream.SetSize(0);
-    TSymbolBytes symbols;
+    TSymbolBytes symbols(SymbolBytesEstimate(*script.ScriptInfo()));
     WriteSymbolInfo(*script.ScriptInfo(), symbols);
     // The instructions make up most of the stream: with their size known the stream is given
     // its whole room before the first byte, rather than being moved as it grows.
