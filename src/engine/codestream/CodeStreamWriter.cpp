@@ -93,8 +93,11 @@ char* PutLE(char* at, T value) {
   return at + sizeof(T);
 }
 
+// constData rather than utf16: asking a string without storage of its own (an empty operand,
+// most instructions' second one) for utf16 makes it allocate a terminated copy first.
 char* PutUtf16LE(char* at, const QString& text) {
-  qToLittleEndian<char16_t>(text.utf16(), text.size(), at);
+  if (text.isEmpty()) return at;
+  qToLittleEndian<char16_t>(reinterpret_cast<const char16_t*>(text.constData()), text.size(), at);
   return at + text.size() * 2;
 }
 

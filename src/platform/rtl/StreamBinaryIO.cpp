@@ -85,12 +85,14 @@ double ReadDoubleLE(TStream& Stream) {
 
 void WriteUtf16LE(TStream& Stream, const QString& Value) {
   // A little-endian host holds the text as it is written: no copy to turn it around.
+  // constData, not utf16: utf16 of an empty string without storage allocates a terminated one.
   if constexpr (std::endian::native == std::endian::little) {
-    Stream.WriteBuffer(Value.utf16(), Value.size() * 2);
+    Stream.WriteBuffer(Value.constData(), Value.size() * 2);
     return;
   }
   QByteArray bytes(Value.size() * 2, Qt::Uninitialized);
-  qToLittleEndian<char16_t>(Value.utf16(), Value.size(), bytes.data());
+  qToLittleEndian<char16_t>(reinterpret_cast<const char16_t*>(Value.constData()), Value.size(),
+                            bytes.data());
   Stream.WriteBuffer(bytes.constData(), bytes.size());
 }
 
