@@ -5,6 +5,12 @@
 #include "platform/rtl/StreamBinaryIO.h"
 #include "platform/rtl/TStream.h"
 
+#include <QtEndian>
+
+#include <cstdint>
+#include <string>
+#include <utility>
+
 namespace zt {
 
 namespace {
@@ -14,38 +20,81 @@ namespace {
 constexpr std::int64_t kMinVariableBytes = 4 + 4 + 4 + 1 + 1 + 4 + 4 + 1;
 constexpr std::int64_t kMinRoutineBytes = 4 + 1 + 4 + 4 + 4 + 1 + 4 + 4 + 4 + 1 + 4;
 
-void WriteBool(TStream& stream, bool value) {
-  WriteUInt8(stream, value ? 1 : 0);
+// The block is laid out in memory and handed to the stream in one write: written field by
+// field, every field was a call through the stream.
+class TSymbolWriter {
+ public:
+  void Int32(std::int32_t value) {
+    char bytes[4];
+    qToLittleEndian(value, bytes);
+    FBytes.append(bytes, 4);
+  }
+  void UInt8(std::uint8_t value) { FBytes.push_back(static_cast<char>(value)); }
+  void Bool(bool value) { UInt8(value ? 1 : 0); }
+  // The length in UTF-16 code units, then the text.
+  void Text(const QString& text) {
+    Int32(static_cast<std::int32_t>(text.size()));
+    if (text.isEmpty()) return;
+    const std::size_t at = FBytes.size();
+    FBytes.resize(at + static_cast<std::size_t>(text.size()) * 2);
+    qToLittleEndian<char16_t>(reinterpret_cast<const char16_t*>(text.constData()), text.size(),
+                              FBytes.data() + at);
+  }
+  std::string FBytes;
+};
+
+void WriteVariable(TSymbolWriter& out, const TvxVariableInfo& variable) {
+  out.Text(variable.VarName);
+  out.Int32(variable.DeclarationSourcePos);
+  out.Int32(variable.ArgIndex);
+  out.UInt8(static_cast<std::uint8_t>(variable.Modifier));
+  out.Bool(variable.Global);
+  out.Text(variable.TypeDecl);
+  out.Int32(variable.SystemType);
+  out.UInt8(static_cast<std::uint8_t>(variable.Visibility));
 }
 
-void WriteVariable(TStream& stream, const TvxVariableInfo& variable) {
-  WriteLengthPrefixedUtf16(stream, variable.VarName);
-  WriteInt32LE(stream, variable.DeclarationSourcePos);
-  WriteInt32LE(stream, variable.ArgIndex);
-  WriteUInt8(stream, static_cast<std::uint8_t>(variable.Modifier));
-  WriteBool(stream, variable.Global);
-  WriteLengthPrefixedUtf16(stream, variable.TypeDecl);
-  WriteInt32LE(stream, variable.SystemType);
-  WriteUInt8(stream, static_cast<std::uint8_t>(variable.Visibility));
+void WriteVariables(TSymbolWriter& out, const TvxVariablesInfo& variables) {
+  out.Int32(variables.Count());
+  for (int i = 0; i < variables.Count(); ++i) WriteVariable(out, *variables.Items(i));
 }
 
-void WriteVariables(TStream& stream, const TvxVariablesInfo& variables) {
-  WriteInt32LE(stream, variables.Count());
-  for (int i = 0; i < variables.Count(); ++i) WriteVariable(stream, *variables.Items(i));
+void WriteRoutine(TSymbolWriter& out, const TvxRoutineInfo& routine) {
+  out.Text(routine.Name());
+  out.Bool(routine.IsFunction);
+  out.Int32(routine.ArgCount);
+  out.Int32(routine.ByRefArgMask);
+  out.Int32(routine.ResultIndex);
+  out.UInt8(static_cast<std::uint8_t>(routine.CallingConvention));
+  out.Text(routine.ExternalDll);
+  out.Text(routine.ExternalName);
+  out.Text(routine.ResultTypeDecl());
+  out.UInt8(static_cast<std::uint8_t>(routine.Visibility));
+  WriteVariables(out, routine.Variables());
 }
 
-void WriteRoutine(TStream& stream, const TvxRoutineInfo& routine) {
-  WriteLengthPrefixedUtf16(stream, routine.Name());
-  WriteBool(stream, routine.IsFunction);
-  WriteInt32LE(stream, routine.ArgCount);
-  WriteInt32LE(stream, routine.ByRefArgMask);
-  WriteInt32LE(stream, routine.ResultIndex);
-  WriteUInt8(stream, static_cast<std::uint8_t>(routine.CallingConvention));
-  WriteLengthPrefixedUtf16(stream, routine.ExternalDll);
-  WriteLengthPrefixedUtf16(stream, routine.ExternalName);
-  WriteLengthPrefixedUtf16(stream, routine.ResultTypeDecl());
-  WriteUInt8(stream, static_cast<std::uint8_t>(routine.Visibility));
-  WriteVariables(stream, routine.Variables());
+// About the size of the block (the fixed fields of each routine and variable and their
+// texts), so that its bytes get their room once.
+std::size_t VariablesBytes(const TvxVariablesInfo& variables) {
+  std::size_t size = 4;
+  for (int i = 0; i < variables.Count(); ++i) {
+    const TvxVariableInfo& variable = *variables.Items(i);
+    size += 24 + static_cast<std::size_t>(variable.VarName.size() + variable.TypeDecl.size()) * 2;
+  }
+  return size;
+}
+
+std::size_t SymbolBytesEstimate(const TvxScriptInfo& info) {
+  std::size_t size =
+      64 + static_cast<std::size_t>(info.UnitName.size() + info.ScriptClassName.size() +
+                                    info.FormResource.size()) *
+               2;
+  for (int i = 0; i < info.Routines().Count(); ++i) {
+    const TvxRoutineInfo& routine = *info.Routines().Items(i);
+    size += 40 + static_cast<std::size_t>(routine.Name().size()) * 2 +
+            VariablesBytes(routine.Variables());
+  }
+  return size + VariablesBytes(info.Globals());
 }
 
 [[noreturn]] void BadSymbols(const QString& what) {
@@ -110,15 +159,18 @@ void ReadRoutine(TStream& stream, TvxRoutineInfo& routine) {
 
 }  // namespace
 
-void WriteSymbolInfo(const TvxScriptInfo& info, TStream& stream) {
-  WriteLengthPrefixedUtf16(stream, info.UnitName);
-  WriteLengthPrefixedUtf16(stream, info.MainRoutineName());
-  WriteLengthPrefixedUtf16(stream, info.ScriptClassName);
-  WriteLengthPrefixedUtf16(stream, info.FormResource);
-  WriteUInt8(stream, static_cast<std::uint8_t>(info.Behavior));
-  WriteInt32LE(stream, info.Routines().Count());
-  for (int i = 0; i < info.Routines().Count(); ++i) WriteRoutine(stream, *info.Routines().Items(i));
-  WriteVariables(stream, info.Globals());
+std::string SymbolInfoBytes(const TvxScriptInfo& info) {
+  TSymbolWriter out;
+  out.FBytes.reserve(SymbolBytesEstimate(info));
+  out.Text(info.UnitName);
+  out.Text(info.MainRoutineName());
+  out.Text(info.ScriptClassName);
+  out.Text(info.FormResource);
+  out.UInt8(static_cast<std::uint8_t>(info.Behavior));
+  out.Int32(info.Routines().Count());
+  for (int i = 0; i < info.Routines().Count(); ++i) WriteRoutine(out, *info.Routines().Items(i));
+  WriteVariables(out, info.Globals());
+  return std::move(out.FBytes);
 }
 
 void ReadSymbolInfo(TvxScriptInfo& info, TStream& stream) {

@@ -156,52 +156,6 @@ void WriteInstructions(TStream& stream, const TCodeList& code, std::size_t size)
   stream.WriteBuffer(buffer.get(), static_cast<std::int64_t>(size));
 }
 
-// The symbol information is written field by field into this, then into the stream at once: a
-// memory stream grows by a call into its byte array for every field.
-class TSymbolBytes : public TStream {
- public:
-  explicit TSymbolBytes(std::size_t expected) { FBytes.reserve(expected); }
-  std::int64_t Read(void*, std::int64_t) override { return 0; }
-  std::int64_t Write(const void* Buffer, std::int64_t Count) override {
-    if (Count <= 0) return 0;
-    FBytes.append(static_cast<const char*>(Buffer), static_cast<std::size_t>(Count));
-    return Count;
-  }
-  std::int64_t Seek(std::int64_t, TSeekOrigin) override {
-    return static_cast<std::int64_t>(FBytes.size());
-  }
-  std::int64_t Size() override { return static_cast<std::int64_t>(FBytes.size()); }
-  void SetSize(std::int64_t) override {}
-  const std::string& Bytes() const { return FBytes; }
-
- private:
-  std::string FBytes;
-};
-
-// About the size of the stored symbol information (the fixed fields of each routine and
-// variable and their texts), so that its bytes get their room once.
-std::size_t VariablesBytes(const TvxVariablesInfo& variables) {
-  std::size_t size = 4;
-  for (int i = 0; i < variables.Count(); ++i) {
-    const TvxVariableInfo& variable = *variables.Items(i);
-    size += 24 + static_cast<std::size_t>(variable.VarName.size() + variable.TypeDecl.size()) * 2;
-  }
-  return size;
-}
-
-std::size_t SymbolBytesEstimate(const TvxScriptInfo& info) {
-  std::size_t size =
-      64 + static_cast<std::size_t>(info.UnitName.size() + info.ScriptClassName.size() +
-                                    info.FormResource.size()) *
-               2;
-  for (int i = 0; i < info.Routines().Count(); ++i) {
-    const TvxRoutineInfo& routine = *info.Routines().Items(i);
-    size += 40 + static_cast<std::size_t>(routine.Name().size()) * 2 +
-            VariablesBytes(routine.Variables());
-  }
-  return size + VariablesBytes(info.Globals());
-}
-
 }  // namespace
 
 QString CompiledCodeSignature() {
@@ -212,20 +166,20 @@ void WriteCompiledCode(TvxScript& script, TStream& stream) {
   script.ExpandDebugInfo(false);
   try {
     stream.SetSize(0);
-    TSymbolBytes symbols(SymbolBytesEstimate(*script.ScriptInfo()));
-    WriteSymbolInfo(*script.ScriptInfo(), symbols);
+    // Made first, since the header before it gives its size.
+    const std::string symbols = SymbolInfoBytes(*script.ScriptInfo());
+    const auto symbolsSize = static_cast<std::int64_t>(symbols.size());
     // The instructions make up most of the stream: with their size known the stream is given
     // its whole room before the first byte, rather than being moved as it grows.
     const std::size_t instructionsSize = InstructionsSize(script.Code());
     if (auto* memory = dynamic_cast<TMemoryStream*>(&stream))
-      memory->Reserve(kHeaderSize + symbols.Size() + static_cast<std::int64_t>(instructionsSize) +
+      memory->Reserve(kHeaderSize + symbolsSize + static_cast<std::int64_t>(instructionsSize) +
                       kRoomForClassesAndUnits);
     TvxScripterServices* scripter = script.ScripterServices();
-    WriteHeader(stream, ImplicitClassCount(scripter), script.UsedUnits().Count(), symbols.Size());
+    WriteHeader(stream, ImplicitClassCount(scripter), script.UsedUnits().Count(), symbolsSize);
     WriteImplicitClasses(stream, scripter);
     WriteUsedUnits(stream, script.UsedUnits());
-    if (symbols.Size() > 0)
-      stream.WriteBuffer(symbols.Bytes().data(), static_cast<std::int64_t>(symbols.Bytes().size()));
+    if (symbolsSize > 0) stream.WriteBuffer(symbols.data(), symbolsSize);
     WriteInstructions(stream, script.Code(), instructionsSize);
   } catch (const EvxInternalError&) {
     throw;
