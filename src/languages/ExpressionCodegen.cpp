@@ -179,12 +179,23 @@ void TvxVXOPascalScript::AfterOperator(TNoTerminalNode* node) {
 }
 
 void TvxVXOPascalScript::AfterReal(TNoTerminalNode* node) {
-  const QString text = node->InputToken();
   if (node->Nodes().Count() == 0) {
-    const std::int64_t value = StrToInt64(text);
+    // Most numbers are a few decimal digits, read here without a copy of their text; anything
+    // else (signs, spaces, other bases, values that may not fit) is converted as a whole.
+    const QStringView digits = node->InputTokenView();
+    if (!digits.isEmpty() && digits.size() <= 18 &&
+        std::all_of(digits.begin(), digits.end(),
+                    [](QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9'; })) {
+      std::int64_t value = 0;
+      for (const QChar c : digits) value = value * 10 + (c.unicode() - u'0');
+      Emit(inPushInteger).valueInt64 = value;
+      return;
+    }
+    const std::int64_t value = StrToInt64(node->InputToken());
     Emit(inPushInteger).valueInt64 = value;
     return;
   }
+  const QString text = node->InputToken();
   bool ok = false;
   const double value = text.toDouble(&ok);
   if (!ok) throw EConvertError(QStringLiteral("Invalid number \"%1\"").arg(text));
@@ -257,7 +268,12 @@ void TvxVXOPascalScript::AfterVector(TNoTerminalNode* node) {
 }
 
 void TvxVXOPascalScript::AfterId(TNoTerminalNode* node) {
-  PushCompileStack(stIdentifierList, Variant(node->InputToken()));
+  const QStringView token = node->InputTokenView();
+  std::size_t slot = static_cast<std::size_t>(token.size());
+  if (!token.isEmpty()) slot = slot * 31 + token.front().unicode() * 7 + token.back().unicode();
+  QString& name = FRecentNames[slot % FRecentNames.size()];
+  if (name != token) name = token.toString();
+  PushCompileStack(stIdentifierList, Variant(name));
 }
 
 }  // namespace zt

@@ -261,6 +261,9 @@ class TvxVXOPascalScript : public TvxScript {
   bool FKeywordFilter = true;
   // Operator texts by opcode, from inOperNE to inOperNot.
   std::array<QString, inOperNot - inOperNE + 1> FOperatorTexts;
+  // Identifier texts met lately, by a hash of the text: the same few names come back all over a
+  // unit, and handing out a shared text costs a count where a new one costs an allocation.
+  std::array<QString, 64> FRecentNames;
 };
 
 }  // namespace zt

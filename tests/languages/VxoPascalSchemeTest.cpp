@@ -130,6 +130,27 @@ TEST(VxoPascalSchemeTest, OperatorsFollowedByRemarks) {
   }
 }
 
+// Number literals of every length and base, and names that differ in case or that the code
+// generator files under one hash of their text, keep their own values.
+TEST(VxoPascalSchemeTest, LiteralsAndLookalikeNames) {
+  struct TCase {
+    const char* Source;
+    const char* Output;
+  };
+  const TCase cases[] = {
+      {"begin Print(007); Print(0); Print($10); Print(123456789012345678); "
+       "Print(1234567890123456789); Print(9223372036854775807); end.",
+       "7|0|16|123456789012345678|1234567890123456789|9223372036854775807"},
+      // "ah" and "ba" share a hash of their text; "Ah" is "ah" in another case.
+      {"var ah, ba; begin ah := 1; ba := 2; Print(ah); Print(ba); Print(Ah + ba); end.", "1|2|3"},
+  };
+  for (const TCase& c : cases) {
+    const TScriptOutcome outcome = RunScript(QStringLiteral("pascal"), QString::fromUtf8(c.Source));
+    EXPECT_EQ(outcome.Error, QString()) << c.Source;
+    EXPECT_EQ(outcome.Output.join(QLatin1Char('|')).toStdString(), c.Output) << c.Source;
+  }
+}
+
 TEST(VxoPascalSchemeTest, AssignmentScriptsForWatches) {
   TvxCustomScripter scripter;
   TvxVXOPascalScript unit(&scripter);
