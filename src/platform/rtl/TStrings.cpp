@@ -147,7 +147,14 @@ int TStrings::AddPair(const QString& Name, const QString& Value) {
 }
 
 void TStrings::AddStrings(const TStrings* Strings) {
-  // Taken first: Strings may be this very list.
+  if (Strings != this) {
+    const int count = Strings->GetCount();
+    UpdateScope update(*this);
+    ExpectCount(GetCount() + count);
+    for (int i = 0; i < count; ++i) AddObject(Strings->Get(i), Strings->GetObject(i));
+    return;
+  }
+  // Taken first when adding a list to itself: it grows as it is read.
   std::vector<std::pair<QString, TObject*>> items;
   items.reserve(static_cast<std::size_t>(Strings->GetCount()));
   for (int i = 0; i < Strings->GetCount(); ++i)
