@@ -37,8 +37,9 @@ class ToastTest : public ::testing::Test {
       Clock.Advance(std::min(0.05, ASeconds - done));
       TAnimator::Instance().Tick();
     }
-    // Queued steps (freeing a card, showing the next) run on the event loop.
-    PumpUntil([] { return false; }, std::chrono::milliseconds(10));
+    // Queued steps (freeing a card, which queues showing the next) run on the event loop. A
+    // few whole rounds rather than a time slice: a loaded machine must not cut the chain short.
+    for (int round = 0; round < 4; ++round) QCoreApplication::processEvents(QEventLoop::AllEvents);
   }
   QString Showing() const {
     TZtToastCard* card = CurrentToastCard();
