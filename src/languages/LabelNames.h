@@ -1,25 +1,16 @@
 #pragma once
 
-#include <QString>
+#include "platform/rtl/StrConvert.h"
 
-#include <cstdint>
+#include <QString>
 
 namespace zt {
 
 // Code generation names a label for nearly every statement that jumps: a fixed prefix and a
-// number. Written straight into one string, as the decimal text QString::number gives, instead
-// of through number formatting and a concatenation of temporaries.
+// number, written straight into one string instead of through a concatenation of temporaries.
 inline void AppendLabelNumber(QString& AText, int ANumber) {
-  char16_t digits[12];
-  int count = 0;
-  uint32_t rest =
-      ANumber < 0 ? 0u - static_cast<uint32_t>(ANumber) : static_cast<uint32_t>(ANumber);
-  do {
-    digits[count++] = static_cast<char16_t>(u'0' + rest % 10);
-    rest /= 10;
-  } while (rest != 0);
-  if (ANumber < 0) AText += QLatin1Char('-');
-  while (count > 0) AText += QChar(digits[--count]);
+  TDecimalBuffer buffer;
+  AText += DecimalText(ANumber, buffer);
 }
 
 inline QString NumberedLabel(QLatin1String APrefix, int ANumber) {

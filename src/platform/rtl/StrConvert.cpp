@@ -200,31 +200,37 @@ bool ConvertCurrency(const TFloatText& parts, Currency& value) {
 
 namespace {
 
-// Decimal digits of `magnitude`, with a minus sign before them when `negative`, written straight
-// into the text's one buffer: scripts turn numbers into text in their inner loops, and the
-// general number formatting goes through a byte buffer and a conversion first.
-QString DecimalText(std::uint64_t magnitude, bool negative) {
-  char16_t digits[24];
-  char16_t* const end = digits + std::size(digits);
+QStringView DigitsInto(std::uint64_t magnitude, bool negative, TDecimalBuffer& buffer) {
+  char16_t* const end = buffer.data() + buffer.size();
   char16_t* first = end;
   do {
     *--first = static_cast<char16_t>(u'0' + magnitude % 10);
     magnitude /= 10;
   } while (magnitude != 0);
   if (negative) *--first = u'-';
-  return QString(reinterpret_cast<const QChar*>(first), end - first);
+  return QStringView(first, end);
 }
 
 }  // namespace
 
-QString IntToStr(std::int64_t value) {
+QStringView DecimalText(std::int64_t value, TDecimalBuffer& buffer) {
   // The magnitude in unsigned arithmetic, so that the lowest value needs no special case.
   const auto bits = static_cast<std::uint64_t>(value);
-  return DecimalText(value < 0 ? ~bits + 1 : bits, value < 0);
+  return DigitsInto(value < 0 ? ~bits + 1 : bits, value < 0, buffer);
+}
+
+QStringView UnsignedDecimalText(std::uint64_t value, TDecimalBuffer& buffer) {
+  return DigitsInto(value, false, buffer);
+}
+
+QString IntToStr(std::int64_t value) {
+  TDecimalBuffer buffer;
+  return DecimalText(value, buffer).toString();
 }
 
 QString UIntToStr(std::uint64_t value) {
-  return DecimalText(value, false);
+  TDecimalBuffer buffer;
+  return UnsignedDecimalText(value, buffer).toString();
 }
 
 QString IntToHex(std::int32_t value, int digits) {

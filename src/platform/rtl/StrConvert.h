@@ -4,9 +4,18 @@
 #include "platform/rtl/FormatSettings.h"
 
 #include <QString>
+#include <QStringView>
+#include <array>
 #include <cstdint>
 
 namespace zt {
+
+// Room for the decimal text of any 64-bit integer, sign included.
+using TDecimalBuffer = std::array<char16_t, 20>;
+// The decimal text of a number, written into the end of `buffer` without number formatting or
+// allocation: scripts and code generation turn numbers into text in their inner loops.
+QStringView DecimalText(std::int64_t value, TDecimalBuffer& buffer);
+QStringView UnsignedDecimalText(std::uint64_t value, TDecimalBuffer& buffer);
 
 QString IntToStr(std::int64_t value);
 QString UIntToStr(std::uint64_t value);
