@@ -723,10 +723,8 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
         // Integer operands skip the general path; its result is the low 32 bits as well.
         if (BothSmallInts(left, right) && right.AsInt64Unchecked() != 0 &&
             right.AsInt64Unchecked() != -1) {
-          const std::int64_t a = left.AsInt64Unchecked();
-          const std::int64_t b = right.AsInt64Unchecked();
-          const std::int64_t value = c->OpCode == inOperDiv ? a / b : a % b;
-          left.SetInteger(static_cast<std::int32_t>(static_cast<std::uint32_t>(value)));
+          left.SetInteger(
+              IntegerDivision(c->OpCode, left.AsInt64Unchecked(), right.AsInt64Unchecked()));
           --FStackTop;
           VX_BREAK;
         }

@@ -76,6 +76,20 @@ template <class T>
   }
 }
 
+// The integer division or remainder (`op` Div or Mod) of x by y, as the low 32 bits the machine
+// keeps; y is neither 0 nor -1. Operands that both fit 32 bits take the 32-bit division, which
+// gives the same quotient and remainder in a fraction of the time of the 64-bit one.
+[[gnu::always_inline]] inline std::int32_t IntegerDivision(TInstruction op, std::int64_t x,
+                                                           std::int64_t y) {
+  constexpr std::uint64_t kBias = std::uint64_t{1} << 31;
+  if (((static_cast<std::uint64_t>(x) + kBias) | (static_cast<std::uint64_t>(y) + kBias)) >> 32 ==
+      0) {
+    const std::int32_t a = static_cast<std::int32_t>(x), b = static_cast<std::int32_t>(y);
+    return op == inOperDiv ? a / b : a % b;
+  }
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(op == inOperDiv ? x / y : x % y));
+}
+
 // 1 or 0 for the comparison `op` of two plain numbers; -1 when the operands are not both plain
 // or `op` is no comparison.
 [[gnu::always_inline]] inline int FastCompare(TInstruction op, TFastNumber a, TFastNumber b) {
@@ -109,8 +123,7 @@ template <class T>
       case inOperDiv:
       case inOperMod:
         if (y == 0 || y == -1) return false;
-        out = {kFastInteger, static_cast<std::int32_t>(
-                                 static_cast<std::uint32_t>(op == inOperDiv ? x / y : x % y))};
+        out = {kFastInteger, IntegerDivision(op, x, y)};
         return true;
       default:
         return false;

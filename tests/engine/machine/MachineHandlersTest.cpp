@@ -1,4 +1,5 @@
 #include "engine/machine/InstructionBreakpoints.h"
+#include "engine/machine/MachineFastOps.h"
 #include "engine/machine/MachineHandlers.h"
 #include "engine/support/MachineFixture.h"
 #include "platform/rtl/VariantPrinter.h"
@@ -6,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 
 namespace zt::test {
 namespace {
@@ -396,6 +398,38 @@ TEST_F(MachineHandlersTest, AppendsInPlaceMatchTheInstructionsOneByOne) {
       "'h'\nOperAdd\nStoreGlobalVar 0\nPushGlobalVar 0",
   };
   for (const char* program : programs) ExpectSameAsOneByOne(QString::fromLatin1(program));
+}
+
+TEST(MachineFastOpsTest, IntegerDivisionKeepsTheLow32BitsOfThe64BitQuotient) {
+  // Operands that fit 32 bits take the 32-bit division: the result is the same for all signs
+  // and at the edges of both widths.
+  const std::int64_t values[] = {1,
+                                 2,
+                                 -2,
+                                 7,
+                                 -7,
+                                 1000000007,
+                                 INT32_MAX,
+                                 INT32_MIN,
+                                 -INT32_MAX,
+                                 1LL << 31,
+                                 -(1LL << 31) - 1,
+                                 1LL << 32,
+                                 -(1LL << 32),
+                                 (1LL << 32) + 5,
+                                 INT64_MAX,
+                                 INT64_MIN,
+                                 INT64_MIN + 1};
+  for (const TInstruction op : {inOperDiv, inOperMod}) {
+    for (const std::int64_t x : values) {
+      for (const std::int64_t y : values) {
+        const std::int64_t full = op == inOperDiv ? x / y : x % y;
+        EXPECT_EQ(IntegerDivision(op, x, y),
+                  static_cast<std::int32_t>(static_cast<std::uint32_t>(full)))
+            << x << (op == inOperDiv ? " div " : " mod ") << y;
+      }
+    }
+  }
 }
 
 TEST_F(MachineHandlersTest, ABreakpointInsideAStepStopsThere) {
