@@ -384,34 +384,39 @@ VX_STEP TvxVirtualMachine::StepPushPushCompareJump(const TSimplifiedCode& c, TSi
 // leaves the test to run on its own after the store, as the instructions would reach it.
 VX_STEP TvxVirtualMachine::StepForStep(const TSimplifiedCode& c, TSimplifiedCode*& next) {
   const TFusedStep& f = *c.Fused;
-  if (FStackTop > kStackSize - 2) return false;
+  const int top = FStackTop;
+  if (top > kStackSize - 2) return false;
   // The variable's slot; the push of k would overwrite it if it were the top slot.
   const int index = f.Store.Index + (FStackBase & f.Store.FrameMask);
-  if (static_cast<unsigned>(index) >= static_cast<unsigned>(kStackSlots) || index == FStackTop)
+  if (static_cast<unsigned>(index) >= static_cast<unsigned>(kStackSlots) || index == top)
     return false;
   Variant* variable = &FProcStack[index];
+  if (f.IntegerCount != 0) {
+    // An integer counter and limit: the sum is an Int64 (the constant is one), compared as such.
+    // The limit is read after the store, as the test reads it; were it the top slot, the
+    // test's push of the variable would have overwritten it.
+    const int at = f.C.Index + (FStackBase & f.C.FrameMask);
+    const TVarType kind = variable->VType();
+    std::int64_t count;
+    if ((kind == varInt64 || kind == varInteger) &&
+        static_cast<unsigned>(at) < static_cast<unsigned>(kStackSlots) && at != top &&
+        !__builtin_add_overflow(f.A.ConstantBits, variable->AsInt64Unchecked(), &count)) {
+      variable->SetInt64(count);
+      const Variant& limit = FProcStack[at];
+      const TVarType limitKind = limit.VType();
+      if (limitKind != varInt64 && limitKind != varInteger) {
+        next = f.Continue;
+      } else {
+        const std::int64_t last = limit.AsInt64Unchecked();
+        next = (f.IntegerCount > 0 ? count <= last : count >= last) ? f.IfTrue : f.IfFalse;
+      }
+      return true;
+    }
+  }
   if (variable->IsRef()) {
     // The push reads through the reference; a plain store would replace the reference itself.
     if (!f.Store.ThroughReference) return false;
     variable = variable->RefTargetUnchecked();
-  }
-  if (f.IntegerCount != 0) {
-    // An integer counter and limit: the sum is an Int64 (the constant is one), compared as such.
-    const TVarType kind = variable->VType();
-    std::int64_t count;
-    const int at = f.C.Index + (FStackBase & f.C.FrameMask);
-    if ((kind == varInt64 || kind == varInteger) &&
-        !__builtin_add_overflow(f.A.ConstantBits, variable->AsInt64Unchecked(), &count) &&
-        static_cast<unsigned>(at) < static_cast<unsigned>(kStackSlots) && at != FStackTop) {
-      const Variant& limit = FProcStack[at];
-      const TVarType limitKind = limit.VType();
-      if ((limitKind == varInt64 || limitKind == varInteger) && &limit != variable) {
-        variable->SetInt64(count);
-        const std::int64_t last = limit.AsInt64Unchecked();
-        next = (f.IntegerCount > 0 ? count <= last : count >= last) ? f.IfTrue : f.IfFalse;
-        return true;
-      }
-    }
   }
   TFastNumber value, sum;
   if (!OwnNumber(*variable, value) ||
