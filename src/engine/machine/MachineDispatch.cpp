@@ -1185,6 +1185,16 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
     // The end of a routine called inline: back in its caller, after the call.
     LeaveInlineCall(true);
     next = FNextInstruction;
+    if (next && next->OpCode == inPushOutput && next->vInteger == 0 && VX_QUIET) {
+      // The result read back at once ("F(x) + 1", "y := F(x)"): the push of the result slot
+      // runs here, in the return's dispatch, and the loop goes on with the instruction after it
+      // (a breakpoint patched into the push changes its opcode, and the push then runs alone).
+      c = next;
+      FCurrentInstruction = c;
+      const Variant& result = SlotAt(FOutputBase);
+      PushSlot() = result;
+      next = c->Next;
+    }
     goto next_instruction;
   }
   FCurrentInstruction = FNextInstruction = c;

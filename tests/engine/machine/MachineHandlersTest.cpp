@@ -400,6 +400,42 @@ TEST_F(MachineHandlersTest, AppendsInPlaceMatchTheInstructionsOneByOne) {
   for (const char* program : programs) ExpectSameAsOneByOne(QString::fromLatin1(program));
 }
 
+TEST_F(MachineHandlersTest, AResultReadBackAfterAScriptCallMatches) {
+  // The push of the result slot right after a script call runs as part of the return; whatever
+  // follows it (a step it would have begun, a second read, an error) must see the same stack.
+  // f(x) = x * 2 (text for a text x); g ends without a result; r(n) = r(n - 1) + r(n - 2).
+  const QString routines = QStringLiteral(
+      "\nRet\n"
+      "f: Prepare 'f' 1\nPushVar -1\nPushVar -1\nOperAdd\nStoreVar 0\nPushVar 0\nRet\n"
+      "g: Prepare 'g' 1\nRet\n"
+      "r: Prepare 'r' 1\nPushVar -1\nPushInteger 2\nOperLess\nJumpIfFalse @deeper\n"
+      "CopyVar -1 0\nJump @back\n"
+      "deeper: PushVar -1\nPushInteger 1\nOperSub\nCall @r 1\nPushOutput 0\nPushVar -1\n"
+      "PushInteger 2\nOperSub\nCall @r 1\nPushOutput 0\nOperAdd\nStoreVar 0\n"
+      "back: PushVar 0\nRet");
+  const char* const arguments[] = {"PushInteger 21", "PushDouble 0.25", "PushString 'ab'",
+                                   "PushInteger 4611686018427387904"};
+  const char* const callers[] = {
+      "%1\nCall @f 1\nPushOutput 0",
+      "%1\nCall @f 1\nPushOutput 0\nPushInteger 1\nOperAdd",
+      "%1\nCall @f 1\nPushOutput 0\nPushVar 0\nOperAdd\nStoreVar 1\nPushVar 1",
+      "%1\nCall @f 1\nPushOutput 0\nPushOutput 0\nOperMul",  // read twice; text fails here
+      "%1\nCall @f 1\nPushOutput 0\nStoreGlobalVar 0\nPushGlobalVar 0",
+      "%1\nCall @f 1\nDrop 1\nPushInteger 7",
+      "%1\nCall @g 1\nPushOutput 0",
+      "%1\nCall @f 1\nPushOutput 0\nCall @f 1\nPushOutput 0",
+      "PushInteger 12\nCall @r 1\nPushOutput 0",
+  };
+  for (const char* argument : arguments) {
+    for (const char* caller : callers) {
+      const QString body = QString::fromLatin1(caller);
+      ExpectSameAsOneByOne(body.contains(QLatin1String("%1"))
+                               ? body.arg(QString::fromLatin1(argument)) + routines
+                               : body + routines);
+    }
+  }
+}
+
 TEST(MachineFastOpsTest, IntegerDivisionKeepsTheLow32BitsOfThe64BitQuotient) {
   // Operands that fit 32 bits take the 32-bit division: the result is the same for all signs
   // and at the edges of both widths.
