@@ -5,8 +5,13 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdlib>
 #include <new>
 #include <stdexcept>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 namespace zt {
 
@@ -28,8 +33,8 @@ void TNodeSlots::Grow(TParseTreeArena& AArena) {
 // ---- TNoTerminalNodes ----
 
 TNoTerminalNode* TNoTerminalNodes::Add(int32_t NoTermIndex) {
-  TvxSyntaxParser* parser = OwnerNode()->FParser;
-  TNoTerminalNode* node = parser->Arena()->New(parser, this, NoTermIndex);
+  TvxSyntaxParser* parser = OwnerNode()->vxSyntaxParser();
+  TNoTerminalNode* node = parser->Arena()->New(this, NoTermIndex);
   FItems.push_back(*parser->Arena(), node);
   return node;
 }
@@ -38,7 +43,7 @@ void TNoTerminalNodes::Delete(int i) {
   if (i < 0 || i >= Count()) return;
   TNoTerminalNode* node = FItems[static_cast<size_t>(i)];
   FItems.erase(static_cast<size_t>(i));
-  node->FParser->Arena()->Release(node);
+  node->vxSyntaxParser()->Arena()->Release(node);
 }
 
 void TNoTerminalNodes::ThrowIndexOutOfRange() {
@@ -53,8 +58,7 @@ int TNoTerminalNodes::IndexOf(int32_t NoTerminalIndex) const {
 }
 
 TNoTerminalNode* TNoTerminalNodes::FindByNoTerminalName(const QString& AName) const {
-  TvxSyntaxParser* parser = OwnerNode()->FParser;
-  if (!parser) return nullptr;
+  TvxSyntaxParser* parser = OwnerNode()->vxSyntaxParser();
   const int rule = parser->NoTerminals()->IndexOf(AName);
   if (rule < 0) return nullptr;
   const int i = IndexOf(rule);
@@ -64,16 +68,23 @@ TNoTerminalNode* TNoTerminalNodes::FindByNoTerminalName(const QString& AName) co
 // ---- TNoTerminalNode ----
 
 TNoTerminal* TNoTerminalNode::NoTerminal() const {
-  if (!FParser) return nullptr;
-  TNoTerminals* rules = FParser->NoTerminals();
+  TNoTerminals* rules = vxSyntaxParser()->NoTerminals();
   return FNoTerminalIndex >= 0 && FNoTerminalIndex < rules->Count() ? rules->Items(FNoTerminalIndex)
                                                                     : nullptr;
 }
 
+TInclude* TNoTerminalNode::Include() const {
+  return vxSyntaxParser()->IncludeOfNode(this);
+}
+
+void TNoTerminalNode::SetInclude(TInclude* Value) {
+  vxSyntaxParser()->SetNodeInclude(this, Value);
+}
+
 const QString& TNoTerminalNode::Buffer() const {
-  static const QString empty;
-  if (FInclude) return FInclude->InputBuffer;
-  return FParser ? FParser->MainInput() : empty;
+  const TvxSyntaxParser* parser = vxSyntaxParser();
+  if (TInclude* include = parser->IncludeOfNode(this)) return include->InputBuffer;
+  return parser->MainInput();
 }
 
 QString TNoTerminalNode::InputToken() const {
@@ -95,8 +106,7 @@ QString TNoTerminalNode::StrToken() const {
 // (after one of its prior delimiters, when it has them), the earliest of them.
 QStringView TNoTerminalNode::StrTokenView() const {
   const QStringView token = InputTokenView();
-  if (!FParser) return token;
-  const TSyntaxComments* comments = FParser->Comments();
+  const TSyntaxComments* comments = vxSyntaxParser()->Comments();
   qsizetype end = token.size();
   for (int k = 0; k < comments->Count(); ++k) {
     const TSyntaxComment* comment = comments->Items(k);
@@ -164,21 +174,21 @@ void TNoTerminalNode::MoveAfterChange(TNoTerminalNode* AChanged, int32_t AOldFin
 // that starts on the same character (a one-character identifier being renamed) keeps its start.
 void TNoTerminalNode::ChangeNodeString(const QString& s) {
   while (Nodes().Count() > 0) Nodes().Delete(Nodes().Count() - 1);
-  if (!FParser) return;
+  TvxSyntaxParser* parser = vxSyntaxParser();
   const int32_t oldFinal = FInputFinalPos;
   const int32_t delta = static_cast<int32_t>(s.size()) - TokenLenght();
-  QString input = FParser->Input();
+  QString input = parser->Input();
   const int first = std::clamp<int>(FInputInitialPos, 1, static_cast<int>(input.size()) + 1);
   const int last = std::clamp<int>(FInputFinalPos, first - 1, static_cast<int>(input.size()));
   input.replace(first - 1, last - first + 1, s);
-  FParser->FInput = input;
-  FParser->BufferChanged();
+  parser->FInput = input;
+  parser->BufferChanged();
   if (delta != 0) {
-    if (FParser->FTempNodeList) {
-      for (TNoTerminalNode* n : *FParser->FTempNodeList) n->MoveAfterChange(this, oldFinal, delta);
+    if (parser->FTempNodeList) {
+      for (TNoTerminalNode* n : *parser->FTempNodeList) n->MoveAfterChange(this, oldFinal, delta);
     } else {
       std::vector<TNoTerminalNode*> all;
-      FParser->CollectNodes(FParser->Node(), all);
+      parser->CollectNodes(parser->Node(), all);
       for (TNoTerminalNode* n : all) n->MoveAfterChange(this, oldFinal, delta);
     }
   }
@@ -187,42 +197,79 @@ void TNoTerminalNode::ChangeNodeString(const QString& s) {
 
 // ---- TParseTreeArena ----
 
-TParseTreeArena::TParseTreeArena() = default;
+namespace {
 
-TParseTreeArena::~TParseTreeArena() {
-  for (size_t c = 0; c < FChunks.size(); ++c) {
-    const size_t used = c + 1 == FChunks.size() ? FUsedInLastChunk : FChunks[c].Capacity;
-    for (size_t i = 0; i < used; ++i) FChunks[c].Nodes[i].~TNoTerminalNode();
-    FreeBlock(FChunks[c].Nodes);
-  }
+// A block of TParseTreeArena::kBlockBytes that starts on a multiple of its size. Taken straight
+// from the system rather than through malloc: the alignment would cost malloc a block's worth of
+// slack, and the pages are not cleared twice.
+void* MapAlignedBlock(bool ALargePages) {
+  constexpr std::size_t size = TParseTreeArena::kBlockBytes;
+#if defined(__linux__)
+  void* map = mmap(nullptr, size * 2, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (map == MAP_FAILED) throw std::bad_alloc();
+  const auto begin = reinterpret_cast<std::uintptr_t>(map);
+  const std::uintptr_t aligned = (begin + size - 1) & ~(size - 1);
+  if (aligned > begin) munmap(map, aligned - begin);
+  if (aligned + size < begin + size * 2)
+    munmap(reinterpret_cast<void*>(aligned + size), begin + size * 2 - (aligned + size));
+  void* block = reinterpret_cast<void*>(aligned);
+  if (ALargePages) AdviseLargePages(block, size);
+  return block;
+#else
+  (void)ALargePages;
+  void* block = nullptr;
+  if (posix_memalign(&block, size, size) != 0) throw std::bad_alloc();
+  return block;
+#endif
 }
 
-TNoTerminalNode* TParseTreeArena::New(TvxSyntaxParser* AParser, TNoTerminalNodes* AOwnerNodes,
-                                      int32_t ANoTerminalIndex) {
+void UnmapAlignedBlock(void* ABlock) {
+#if defined(__linux__)
+  munmap(ABlock, TParseTreeArena::kBlockBytes);
+#else
+  std::free(ABlock);
+#endif
+}
+
+// Bytes of tree a source character makes, about: nodes and child lists together, in the
+// languages' grammars.
+constexpr std::size_t kTreeBytesPerChar = 32;
+
+}  // namespace
+
+TParseTreeArena::TParseTreeArena(TvxSyntaxParser* AParser, int32_t ASourceLength)
+    : FParser(AParser),
+      FLargePages(static_cast<std::size_t>(std::max(ASourceLength, 0)) * kTreeBytesPerChar >
+                  kBlockBytes / 2) {}
+
+TParseTreeArena::~TParseTreeArena() {
+  // Nodes and child lists own nothing outside the arena: the blocks go as they are.
+  for (void* block : FBlocks) UnmapAlignedBlock(block);
+  for (void* room : FOwnSlots) FreeBlock(room);
+}
+
+void TParseTreeArena::NewBlock() {
+  // A tree that outgrows one block is large whatever its source said.
+  const bool large = FLargePages || !FBlocks.empty();
+  FBlocks.reserve(FBlocks.size() + 1);
+  void* block = MapAlignedBlock(large);
+  FBlocks.push_back(block);
+  new (block) TBlockHeader{FParser};
+  FNext = static_cast<char*>(block) + sizeof(TBlockHeader);
+  FLeft = kBlockBytes - sizeof(TBlockHeader);
+}
+
+TNoTerminalNode* TParseTreeArena::New(TNoTerminalNodes* AOwnerNodes, int32_t ANoTerminalIndex) {
   TNoTerminalNode* node;
   if (!FFree.empty()) {
     node = FFree.back();
     FFree.pop_back();
   } else {
-    if (FChunks.empty() || FUsedInLastChunk == FChunks.back().Capacity) {
-      const size_t largest = kLargeBlockSize / sizeof(TNoTerminalNode);
-      const size_t capacity =
-          FChunks.empty() ? kFirstChunkNodes : std::min(FChunks.back().Capacity * 2, largest);
-      // Slots are constructed as they are handed out: the block is not cleared first.
-      FChunks.reserve(FChunks.size() + 1);
-      FChunks.push_back(
-          {static_cast<TNoTerminalNode*>(AllocateBlock(capacity * sizeof(TNoTerminalNode))),
-           capacity});
-      FUsedInLastChunk = 0;
-    }
-    node = new (FChunks.back().Nodes + FUsedInLastChunk) TNoTerminalNode();
-    ++FUsedInLastChunk;
+    node = new (Take(sizeof(TNoTerminalNode))) TNoTerminalNode();
   }
   node->FNoTerminalIndex = ANoTerminalIndex;
   node->FInputInitialPos = -1;
   node->FInputFinalPos = -1;
-  node->FParser = AParser;
-  node->FInclude = nullptr;
   node->FParent = AOwnerNodes ? AOwnerNodes->OwnerNode() : nullptr;
   return node;
 }
@@ -234,17 +281,13 @@ TNoTerminalNode** TParseTreeArena::AllocateSlots(uint32_t ACapacity) {
     reusable.pop_back();
     return room;
   }
-  if (FSlotsLeft < ACapacity) {
-    const size_t size = std::max<size_t>(FNextSlotChunk, ACapacity);
-    FNextSlotChunk = std::min(FNextSlotChunk * 2, kLargestSlotChunk);
-    FSlotChunks.push_back(std::make_unique_for_overwrite<TNoTerminalNode*[]>(size));
-    FSlotNext = FSlotChunks.back().get();
-    FSlotsLeft = size;
+  const std::size_t bytes = std::size_t{ACapacity} * sizeof(TNoTerminalNode*);
+  if (ACapacity > kLargestSharedSlots) {
+    FOwnSlots.reserve(FOwnSlots.size() + 1);
+    FOwnSlots.push_back(AllocateBlock(bytes));
+    return static_cast<TNoTerminalNode**>(FOwnSlots.back());
   }
-  TNoTerminalNode** room = FSlotNext;
-  FSlotNext += ACapacity;
-  FSlotsLeft -= ACapacity;
-  return room;
+  return static_cast<TNoTerminalNode**>(Take(bytes));
 }
 
 void TParseTreeArena::FreeSlots(TNoTerminalNode** ASlots, uint32_t ACapacity) {
@@ -254,8 +297,8 @@ void TParseTreeArena::FreeSlots(TNoTerminalNode** ASlots, uint32_t ACapacity) {
 void TParseTreeArena::Release(TNoTerminalNode* ANode) {
   for (TNoTerminalNode* child : ANode->Nodes().FItems) Release(child);
   ANode->Nodes().FItems.clear();
-  if (ANode->FParser) ANode->FParser->ForgetTempNode(ANode);
-  ANode->FParser = nullptr;
+  FParser->ForgetTempNode(ANode);
+  if (FParser->FNodeIncludes) FParser->SetNodeInclude(ANode, nullptr);
   ANode->FParent = nullptr;
   FFree.push_back(ANode);
 }

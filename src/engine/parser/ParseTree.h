@@ -90,7 +90,10 @@ class TNoTerminalNodes {
 
 // One parse-tree node: the text of one rule match. Nodes live in the tree's arena and are freed
 // with the tree; code generators keep none beyond the scan. A unit has about fourteen a line,
-// and each new page of the arena costs the system a clearing: the node is kept small.
+// and each new page of the arena costs the system a clearing: the node is kept to 32 bytes. Its
+// parser is found from the arena block it lies in, and the buffer it was read from, which is the
+// parser's own input for nearly every node, is kept aside by the parser for the few that came
+// from an included buffer.
 class TNoTerminalNode : private TNoTerminalNodes {
  public:
   TNoTerminalNode(const TNoTerminalNode&) = delete;
@@ -104,10 +107,10 @@ class TNoTerminalNode : private TNoTerminalNodes {
   void SetInputFinalPos(int32_t Value) { FInputFinalPos = Value; }
   TNoTerminalNodes& Nodes() { return *this; }
   const TNoTerminalNodes& Nodes() const { return *this; }
-  TvxSyntaxParser* vxSyntaxParser() const { return FParser; }
+  TvxSyntaxParser* vxSyntaxParser() const;
   // The buffer the node was read from; nullptr for the parser's own input.
-  TInclude* Include() const { return FInclude; }
-  void SetInclude(TInclude* Value) { FInclude = Value; }
+  TInclude* Include() const;
+  void SetInclude(TInclude* Value);
 
   TNoTerminalNodes* OwnerNodes() const { return FParent ? &FParent->Nodes() : nullptr; }
   TNoTerminalNode* ParentNode() const { return FParent; }
@@ -148,56 +151,74 @@ class TNoTerminalNode : private TNoTerminalNodes {
   int32_t FNoTerminalIndex = 0;
   int32_t FInputInitialPos = -1;
   int32_t FInputFinalPos = -1;
-  TvxSyntaxParser* FParser = nullptr;
-  TInclude* FInclude = nullptr;
   TNoTerminalNode* FParent = nullptr;
 };
 
-static_assert(sizeof(void*) != 8 || sizeof(TNoTerminalNode) == 48,
-              "a node is its child list, three positions and three pointers");
+static_assert(sizeof(void*) != 8 || sizeof(TNoTerminalNode) == 32,
+              "a node is its child list, three positions and its parent");
 
 inline TNoTerminalNode* TNoTerminalNodes::OwnerNode() const {
   return static_cast<TNoTerminalNode*>(const_cast<TNoTerminalNodes*>(this));
 }
 
-// Storage of one parse tree's nodes. Nodes dropped by backtracking are recycled (their child
-// vectors keep their capacity); the whole tree is freed at once with the arena. Chunks double in
-// size up to a large block, so a small unit's tree stays small and a large one's fills few,
-// large pages.
+// Storage of one parse tree's nodes and child lists, carved from blocks of kBlockBytes that
+// start on a multiple of kBlockBytes: the block's first bytes name the parser, so that a node
+// finds its parser from its own address. A tree fills its blocks from front to back, so a
+// small unit's tree touches a few pages of one block; a large source's blocks are asked for
+// large pages from the start, so that filling them costs a few faults rather than thousands.
+// Nodes dropped by backtracking are recycled, and child lists that grow hand their old room to
+// the next list of that size; the whole tree is freed at once with the arena.
 class TParseTreeArena {
  public:
-  TParseTreeArena();
+  static constexpr std::size_t kBlockBytes = std::size_t{2} << 20;
+
+  // ASourceLength: the length of the source the tree will be read from, which tells how large
+  // the tree will grow.
+  TParseTreeArena(TvxSyntaxParser* AParser, int32_t ASourceLength);
   TParseTreeArena(const TParseTreeArena&) = delete;
   TParseTreeArena& operator=(const TParseTreeArena&) = delete;
   ~TParseTreeArena();
 
-  TNoTerminalNode* New(TvxSyntaxParser* AParser, TNoTerminalNodes* AOwnerNodes,
-                       int32_t ANoTerminalIndex);
+  TNoTerminalNode* New(TNoTerminalNodes* AOwnerNodes, int32_t ANoTerminalIndex);
   // Returns the node and its subtree to the arena.
   void Release(TNoTerminalNode* ANode);
+  static TvxSyntaxParser* ParserOf(const TNoTerminalNode* ANode) {
+    const auto block = reinterpret_cast<std::uintptr_t>(ANode) & ~(kBlockBytes - 1);
+    return reinterpret_cast<const TBlockHeader*>(block)->Parser;
+  }
 
  private:
-  static constexpr size_t kFirstChunkNodes = 256;
-  struct TChunk {
-    TNoTerminalNode* Nodes;
-    size_t Capacity;
+  struct alignas(16) TBlockHeader {
+    TvxSyntaxParser* Parser;
   };
+  // A child list longer than this has room of its own, outside the blocks.
+  static constexpr std::size_t kLargestSharedSlots = 8192;
   friend class TNodeSlots;
   // Room for ACapacity children (a power of two); given back when a list outgrows it, for the
   // next list of that size.
   TNoTerminalNode** AllocateSlots(uint32_t ACapacity);
   void FreeSlots(TNoTerminalNode** ASlots, uint32_t ACapacity);
+  void* Take(std::size_t ABytes) {
+    if (ABytes > FLeft) NewBlock();
+    void* room = FNext;
+    FNext += ABytes;
+    FLeft -= ABytes;
+    return room;
+  }
+  void NewBlock();
 
-  std::vector<TChunk> FChunks;
-  size_t FUsedInLastChunk = 0;
+  TvxSyntaxParser* FParser;
+  bool FLargePages;
+  std::vector<void*> FBlocks;
+  char* FNext = nullptr;
+  std::size_t FLeft = 0;
   std::vector<TNoTerminalNode*> FFree;
-  static constexpr size_t kFirstSlotChunk = 1024;
-  static constexpr size_t kLargestSlotChunk = size_t{1} << 16;
-  std::vector<std::unique_ptr<TNoTerminalNode*[]>> FSlotChunks;
-  TNoTerminalNode** FSlotNext = nullptr;
-  size_t FSlotsLeft = 0;
-  size_t FNextSlotChunk = kFirstSlotChunk;
+  std::vector<void*> FOwnSlots;  // the room of long lists
   std::array<std::vector<TNoTerminalNode**>, 32> FFreeSlots;
 };
+
+inline TvxSyntaxParser* TNoTerminalNode::vxSyntaxParser() const {
+  return TParseTreeArena::ParserOf(this);
+}
 
 }  // namespace zt

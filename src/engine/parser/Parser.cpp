@@ -7,11 +7,17 @@
 #include "platform/rtl/NativeStack.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 namespace zt {
 
 ZT_DEFINE_CLASS(TvxSyntaxParser, TComponent)
+
+class TNodeIncludes {
+ public:
+  std::unordered_map<const TNoTerminalNode*, TInclude*> Items;
+};
 
 TvxSyntaxParser::TvxSyntaxParser(TComponent* AOwner)
     : TComponent(AOwner),
@@ -35,8 +41,24 @@ TvxSyntaxParser::~TvxSyntaxParser() {
 
 void TvxSyntaxParser::ResetTree() {
   FNode = nullptr;
-  FArena = std::make_unique<TParseTreeArena>();
-  FNode = FArena->New(this, nullptr, 0);
+  FNodeIncludes.reset();
+  FArena.reset();
+  FArena = std::make_unique<TParseTreeArena>(this, FBufferLength);
+  FNode = FArena->New(nullptr, 0);
+}
+
+TInclude* TvxSyntaxParser::FindNodeInclude(const TNoTerminalNode* ANode) const {
+  const auto it = FNodeIncludes->Items.find(ANode);
+  return it == FNodeIncludes->Items.end() ? nullptr : it->second;
+}
+
+void TvxSyntaxParser::SetNodeInclude(const TNoTerminalNode* ANode, TInclude* AInclude) {
+  if (!AInclude) {
+    if (FNodeIncludes) FNodeIncludes->Items.erase(ANode);
+    return;
+  }
+  if (!FNodeIncludes) FNodeIncludes = std::make_unique<TNodeIncludes>();
+  FNodeIncludes->Items[ANode] = AInclude;
 }
 
 void TvxSyntaxParser::Clear() {

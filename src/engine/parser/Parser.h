@@ -24,6 +24,7 @@ namespace zt {
 
 class TGrammarProgram;
 class TFailedReferences;
+class TNodeIncludes;
 struct TFailedReferenceKey;
 struct TGrammarElement;
 struct TTokenOutcome;
@@ -245,6 +246,12 @@ class TvxSyntaxParser : public TComponent {
     return i >= 0 && i < FNoTerminals.Count() ? FNoTerminals.Items(i) : nullptr;
   }
   void ResetTree();
+  // The buffer of a node read from an include; nullptr for the main input.
+  TInclude* IncludeOfNode(const TNoTerminalNode* ANode) const {
+    return FNodeIncludes ? FindNodeInclude(ANode) : nullptr;
+  }
+  TInclude* FindNodeInclude(const TNoTerminalNode* ANode) const;
+  void SetNodeInclude(const TNoTerminalNode* ANode, TInclude* AInclude);
   void RebuildNode(TNoTerminalNode* ANode);
   void CollectNodes(TNoTerminalNode* ANode, std::vector<TNoTerminalNode*>& AList);
   void ForgetTempNode(TNoTerminalNode* ANode);
@@ -258,6 +265,8 @@ class TvxSyntaxParser : public TComponent {
   const char* FStackFloor = nullptr;                 // see kMatchStackReserve
   std::unique_ptr<TParseTreeArena> FArena;
   TNoTerminalNode* FNode = nullptr;
+  // Set once a node of this tree was read from an included buffer.
+  std::unique_ptr<TNodeIncludes> FNodeIncludes;
   TNoTerminals FNoTerminals;
   std::shared_ptr<const TGrammarProgram> FProgram;
   std::unique_ptr<TStringList> FGrammar;

@@ -100,7 +100,7 @@ void TvxSyntaxParser::CleanUpFailedAttempt(TNoTerminalNodes* ANodes, int AKeep,
 }
 
 void TvxSyntaxParser::SetNodeFinal(TNoTerminalNode* ANode, int32_t APos) {
-  if (ANode->FInclude != FCurrentInclude) {
+  if (IncludeOfNode(ANode) != FCurrentInclude) {
     throw Exception(QString::fromUtf8(ParserMessages::kInvalidIncludedInputBuffer));
   }
   ANode->FInputFinalPos = APos;
@@ -296,11 +296,11 @@ bool TvxSyntaxParser::MatchReference(int32_t ARule, TNoTerminalNodes* ANodes, in
   const uint32_t generation = FOpaqueCalls;
   const int32_t furthestBefore = R.MaxInputPos;
 
-  TNoTerminalNode* node = FArena->New(this, ANodes, ARule);
+  TNoTerminalNode* node = FArena->New(ANodes, ARule);
   StopLearning();
   ANodes->FItems.push_back(*FArena, node);
   node->FInputInitialPos = AInputPos;
-  node->FInclude = FCurrentInclude;
+  if (FCurrentInclude) SetNodeInclude(node, FCurrentInclude);
   if (OnNewNode) OnNewNode(node);
   if (!known) throw EListError(QString::fromUtf8(ParserMessages::kListIndexOutOfBounds).arg(ARule));
   if (outcome) {

@@ -175,6 +175,56 @@ TEST(ParseTreeTest, RebuildFromNodesRewritesThroughTheRules) {
   EXPECT_EQ(parser.Node()->Nodes()[1]->InputToken(), "print(alpha)");
 }
 
+// A node finds its parser from where it lies, and a large tree lies in several blocks; two
+// parsers' trees are told apart, nodes recycled by backtracking are found again, and a list
+// longer than a block's share has room of its own.
+TEST(ParseTreeTest, NodesOfLargeTreesKnowTheirParser) {
+  const int count = 150000;
+  TvxSyntaxParser first;
+  TvxSyntaxParser second;
+  ASSERT_EQ(Parse(first, {"<r>:(<a>)", "<a>:x"}, QString(count, u'x')).Result, srCorrect);
+  ASSERT_EQ(Parse(second, {"<r>:(<a>)", "<a>:x"}, "xx").Result, srCorrect);
+  const TNoTerminalNodes& items = first.Node()->Nodes();
+  ASSERT_EQ(items.Count(), count);
+  for (int i : {0, 1, count / 2, count - 1}) {
+    EXPECT_EQ(items[i]->vxSyntaxParser(), &first);
+    EXPECT_EQ(items[i]->NoTerminal()->IdS(), "a");
+    EXPECT_EQ(items[i]->InputInitialPos(), i + 1);
+    EXPECT_EQ(items[i]->InputToken(), "x");
+    EXPECT_EQ(items[i]->ParentNode(), first.Node());
+  }
+  EXPECT_EQ(second.Node()->Nodes()[1]->vxSyntaxParser(), &second);
+
+  TvxSyntaxParser third;
+  ASSERT_EQ(Parse(third, {"<r>:({<b>|<a>})", "<a>:x", "<b>:<a>y"}, "xyxxy").Result, srCorrect);
+  QStringList rules;
+  for (int i = 0; i < third.Node()->Nodes().Count(); ++i) {
+    const TNoTerminalNode* node = third.Node()->Nodes()[i];
+    EXPECT_EQ(node->vxSyntaxParser(), &third);
+    rules << node->NoTerminal()->IdS() + ":" + node->InputToken();
+  }
+  EXPECT_EQ(rules, (QStringList{"b:xy", "a:x", "b:xy"}));
+}
+
+// A node records the buffer it was read from; the main input records none.
+TEST(ParseTreeTest, SetIncludeIsKeptPerNode) {
+  TvxSyntaxParser parser;
+  ASSERT_EQ(Parse(parser, {"<r>:<a><a>", "<a>:x"}, "xx").Result, srCorrect);
+  TInclude* include = parser.Includes()->Add();
+  include->InputBuffer = "yx";
+  TNoTerminalNode* a = parser.Node()->Nodes()[0];
+  TNoTerminalNode* b = parser.Node()->Nodes()[1];
+  b->SetInclude(include);
+  EXPECT_EQ(a->Include(), nullptr);
+  EXPECT_EQ(b->Include(), include);
+  EXPECT_EQ(b->InputToken(), "x");
+  b->SetInputInitialPos(1);
+  EXPECT_EQ(b->InputToken(), "yx");
+  b->SetInclude(nullptr);
+  EXPECT_EQ(b->Include(), nullptr);
+  EXPECT_EQ(b->InputToken(), "xx");
+}
+
 TEST(ParseTreeTest, ClearIsRefusedWhileParsing) {
   TvxSyntaxParser parser;
   parser.SetGrammar({"<s>:<a>", "<a>:x"});
