@@ -303,8 +303,13 @@ class TvxSyntaxParser : public TComponent {
   // what a replay needs besides the outcome. Built over the main input when a replaying parse
   // starts; a change of the buffer or of its end drops it, and the checks are then made one by
   // one.
-  std::vector<uint8_t> FQuiet;
+  // One bit a position: the table of a large source stays within a few pages.
+  std::vector<uint64_t> FQuiet;
   bool FQuietValid = false;
+  bool QuietAt(int32_t APos) const {
+    const auto at = static_cast<std::size_t>(APos);
+    return (FQuiet[at / 64] >> (at % 64)) & 1;
+  }
   // Failed references remembered during a replaying parse, and the count of handler calls that
   // a remembered failure cannot stand in for (each one ends what was remembered before it).
   std::unique_ptr<TFailedReferences> FFailed;

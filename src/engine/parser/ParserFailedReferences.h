@@ -64,26 +64,30 @@ class TFailedReferences {
 
   void Reset(int32_t AEndPos) {
     FItems.clear();
-    FAt.assign(static_cast<std::size_t>(AEndPos) + 2, 0);
+    FSize = static_cast<std::size_t>(AEndPos) + 2;
+    FAt.assign((FSize + 63) / 64, 0);
   }
   // Most places have no failure remembered: one look-up in a table by position decides.
   bool MayHave(int32_t APos) const {
-    return APos >= 0 && static_cast<std::size_t>(APos) < FAt.size() &&
-           FAt[static_cast<std::size_t>(APos)];
+    const auto at = static_cast<std::size_t>(APos);
+    return APos >= 0 && at < FSize && ((FAt[at / 64] >> (at % 64)) & 1);
   }
   const TFailedReference* Find(const TFailedReferenceKey& AKey) const {
     const auto it = FItems.find(AKey);
     return it == FItems.end() ? nullptr : &it->second;
   }
   void Remember(const TFailedReferenceKey& AKey, const TFailedReference& AFailure) {
-    if (AKey.Pos < 0 || static_cast<std::size_t>(AKey.Pos) >= FAt.size()) return;
-    FAt[static_cast<std::size_t>(AKey.Pos)] = 1;
+    const auto at = static_cast<std::size_t>(AKey.Pos);
+    if (AKey.Pos < 0 || at >= FSize) return;
+    FAt[at / 64] |= uint64_t{1} << (at % 64);
     FItems[AKey] = AFailure;
   }
 
  private:
   std::unordered_map<TFailedReferenceKey, TFailedReference, TFailedReferenceKeyHash> FItems;
-  std::vector<uint8_t> FAt;  // by position: some failure is remembered there
+  // By position, one bit each: some failure is remembered there.
+  std::vector<uint64_t> FAt;
+  std::size_t FSize = 0;
 };
 
 }  // namespace zt

@@ -21,15 +21,27 @@ void TvxSyntaxParser::BufferChanged() {
 }
 
 void TvxSyntaxParser::PrepareQuietTable() {
-  FQuiet.assign(static_cast<std::size_t>(FEndPos) + 2, 0);
-  bool remarkAfter = FHasRemarks && RemarkMayOpenAt(FEndPos + 1);
-  // One character a position: the opener search runs only where the opener table allows one.
-  for (int32_t pos = FEndPos; pos >= 1; --pos) {
-    const char16_t c = FBufferData[pos - 1].unicode();
-    const bool mayOpen = FHasRemarks && (c < 128 ? FRemarkOpenerAscii[c] : FRemarkOpenerNonAscii);
-    const bool remarkHere = mayOpen && RemarkOpenerAt(pos) != nullptr;
-    FQuiet[static_cast<std::size_t>(pos)] = c < 128 && !remarkHere && !remarkAfter;
-    remarkAfter = remarkHere;
+  FQuiet.assign((static_cast<std::size_t>(FEndPos) + 2 + 63) / 64, 0);
+  std::array<uint8_t, 128> opener{};
+  for (std::size_t c = 0; c < opener.size(); ++c) opener[c] = FHasRemarks && FRemarkOpenerAscii[c];
+  const bool nonAsciiOpener = FHasRemarks && FRemarkOpenerNonAscii;
+  // A word of positions at a time; the opener search runs only where the opener table allows
+  // one, and a remark found makes its own position and the one before it unquiet.
+  for (int32_t word = 0; word * 64 <= FEndPos; ++word) {
+    const int32_t base = word * 64;
+    uint64_t bits = 0;
+    for (int32_t pos = std::max(base, 1); pos <= std::min(base + 63, FEndPos); ++pos) {
+      const char16_t c = FBufferData[pos - 1].unicode();
+      const bool ascii = c < 128;
+      if (!(ascii ? opener[c] != 0 : nonAsciiOpener) || RemarkOpenerAt(pos) == nullptr) {
+        bits |= uint64_t{ascii} << (pos - base);
+      } else if (pos > base) {
+        bits &= ~(uint64_t{1} << (pos - 1 - base));
+      } else {
+        FQuiet[static_cast<std::size_t>(word - 1)] &= ~(uint64_t{1} << 63);
+      }
+    }
+    FQuiet[static_cast<std::size_t>(word)] = bits;
   }
   FQuietValid = true;
 }

@@ -130,7 +130,7 @@ void TvxSyntaxParser::PrepareFirstCharTable() {
   const char16_t c = FBufferData[APos - 1].unicode();
   if (FLastRemarkEnd > APos) return nullptr;
   if (FQuietValid) {
-    if (!FQuiet[static_cast<std::size_t>(APos)]) return nullptr;
+    if (!QuietAt(APos)) return nullptr;
   } else if (c >= 128 || (FHasRemarks && (RemarkMayOpenAt(APos) || RemarkMayOpenAt(APos + 1)))) {
     return nullptr;
   }

@@ -23,19 +23,18 @@ void TvxSyntaxParser::ScanTokenKey(int32_t APos) {
   FTokenKey.End = 0;
   if (APos < 1) return;
   const int32_t limit = std::min(FEndPos, APos + TTokenMemo::kMaxKeyLength - 1);
-  const uint8_t* quiet = FQuiet.data();
   const QChar* text = FBufferData - 1;
   uint64_t hash = 0xcbf29ce484222325ull;
   int32_t pos = APos;
   char16_t c = 0;
   for (;; ++pos) {
-    if (pos > limit || !quiet[pos]) return;
+    if (pos > limit || !QuietAt(pos)) return;
     c = text[pos].unicode();
     hash = (hash ^ c) * 0x100000001b3ull;
     if (c > 32) break;
   }
   while (IsTokenCharacter(c)) {
-    if (++pos > limit || !quiet[pos]) return;
+    if (++pos > limit || !QuietAt(pos)) return;
     c = text[pos].unicode();
     hash = (hash ^ c) * 0x100000001b3ull;
   }
