@@ -128,8 +128,10 @@ template <class T>
       default:
         return false;
     }
-    out = {kinds == kFastInteger && r >= INT32_MIN && r <= INT32_MAX ? kFastInteger : kFastInt64,
-           r};
+    // Most integer arithmetic in loops is on Int64s (the constants are), so the range of the
+    // result is looked at only for two Integers.
+    out = {kFastInt64, r};
+    if (kinds == kFastInteger && static_cast<std::int32_t>(r) == r) out.Class = kFastInteger;
     return true;
   }
   const double x = a.AsDouble(), y = b.AsDouble();
