@@ -841,14 +841,17 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
         Put(Local(c->vInteger).Deref(), Constant(c->vByte));
         VX_BREAK;
       }
+      // The copies assign in place: a copy-assignment of a value that owns a payload copies it
+      // before it lets go of the target's own (which may hold the source), and a plain value is
+      // two stores with no temporary.
       VX_CASE(inCopyVar) {
-        Variant value = Local(c->vInteger).Deref();
-        Local(c->vInteger2) = std::move(value);
+        const Variant& value = Local(c->vInteger).Deref();
+        Local(c->vInteger2) = value;
         VX_BREAK;
       }
       VX_CASE(inCopyVarRef) {
-        Variant value = Local(c->vInteger).Deref();
-        Local(c->vInteger2).Deref() = std::move(value);
+        const Variant& value = Local(c->vInteger).Deref();
+        Local(c->vInteger2).Deref() = value;
         VX_BREAK;
       }
       VX_CASE(inStoreInput) {
@@ -1050,8 +1053,8 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
         VX_BREAK;
       }
       VX_CASE(inCopyGlobalVar) {
-        Variant value = SlotAt(c->vInteger).Deref();
-        SlotAt(c->vInteger2) = std::move(value);
+        const Variant& value = SlotAt(c->vInteger).Deref();
+        SlotAt(c->vInteger2) = value;
         VX_BREAK;
       }
       VX_CASE(hPushPushPushOpOpStore) {

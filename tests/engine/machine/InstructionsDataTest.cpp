@@ -75,6 +75,16 @@ TEST_F(InstructionsDataTest, VariablesAndTheirCompactForms) {
       {"store string prefix", "StoreVarString 0 'hello' vInteger3=2\nPushVar 0", Variant("he")},
       {"store const", "StoreVarConst 0 0\nPushVar 0", Variant(true)},
       {"copy", "StoreVarInteger 0 4\nCopyVar 0 1\nPushVar 1", Variant::FromInt64(4)},
+      {"copied text outlives its source",
+       "StoreVarString 0 'ab' vInteger3=2\nStoreVarString 1 'cd' vInteger3=2\nCopyVar 0 1\n"
+       "StoreVarInteger 0 1\nPushVar 1",
+       Variant("ab")},
+      {"copy onto itself", "StoreVarString 0 'ab' vInteger3=2\nCopyVar 0 0\nPushVar 0",
+       Variant("ab")},
+      {"copy takes the value a reference designates",
+       "StoreVarInteger 0 5\nPushVarByRef 0\nStoreVar 1\nCopyVar 1 2\nStoreVarInteger 0 6\n"
+       "PushVar 2",
+       Variant::FromInt64(5)},
       {"locals start Null", "PushVar 1", Variant::Null()},
       {"reference writes through",
        "PushVarByRef 0\nStoreVar 1\nPushInteger 8\nStoreVarRef 1\nPushVar 0",
