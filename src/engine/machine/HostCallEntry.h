@@ -5,6 +5,7 @@
 // function) is often smaller than the calls around it would be.
 #include "engine/machine/VirtualMachine.h"
 #include "engine/values/ClassRegistry.h"
+#include "platform/rtl/LiveObjectRemovals.h"
 
 namespace zt {
 
@@ -13,21 +14,27 @@ namespace zt {
 inline const TMachineProc::TCode kStoredValueCode =
     TMachineProc::Of<&TvxProperty::GetStoredValue>(static_cast<TvxProperty*>(nullptr)).Code;
 
-[[gnu::always_inline]] inline void TvxVirtualMachine::TakeCallInstance(TSimplifiedCode& c) {
-  FCurrentObject = static_cast<TObject*>(c.vPointer);
-  if (FCurrentObject) return;
-  Pop(1);
-  FCurrentOleObject = FProcStack[FStackTop];
+// The instance of a member call held in `value` (the slot the call pops, or the value a stored
+// object hands out).
+[[gnu::always_inline]] inline void TvxVirtualMachine::TakeInstanceFrom(const Variant& value) {
+  FCurrentOleObject = value;
   const Variant& instance = FCurrentOleObject.Deref();
   // Scripts call members of one object again and again ("Obj.Value := Obj.Value + 1"): while no
   // object has left the live-object table since, the same reference names the same live object.
   if (instance.IsInt64() && instance.AsInt64Unchecked() == FInstanceCache.Address &&
       instance.ObjectSerial() == FInstanceCache.Serial &&
-      LiveObjectRemovals() == FInstanceCache.Removals) {
+      LiveObjectRemovalsInline() == FInstanceCache.Removals) {
     FCurrentObject = FInstanceCache.Object;
     return;
   }
   TakeStackInstance(instance);
+}
+
+[[gnu::always_inline]] inline void TvxVirtualMachine::TakeCallInstance(TSimplifiedCode& c) {
+  FCurrentObject = static_cast<TObject*>(c.vPointer);
+  if (FCurrentObject) return;
+  Pop(1);
+  TakeInstanceFrom(FProcStack[FStackTop]);
 }
 
 [[gnu::always_inline]] inline void TvxVirtualMachine::DoCallProc(TSimplifiedCode& c) {
@@ -52,6 +59,32 @@ inline const TMachineProc::TCode kStoredValueCode =
   // A routine that returns nothing yields Null, never what the slot held before.
   OutputSlot().SetNull();
   c.vProc(this);
+}
+
+// "call s; push output; call m" as one step: s hands out the value it stores (an object the
+// host registered by name) and m, a member without arguments or a property setter, takes its
+// instance from the stack. Leaves m's routine to run with the registers and instance the three
+// instructions would give it; false, with nothing changed, when they must run one by one. The
+// value is not pushed to be popped at once: m gets it as its instance straight away, and its
+// result goes to the slot the value would have taken, where the push that reads the result back
+// ("Obj.Value + 1") finds it already in place.
+[[gnu::always_inline]] inline bool TvxVirtualMachine::EnterStoredMemberCall(
+    const TSimplifiedCode& s, TSimplifiedCode& m) {
+  const int top = FStackTop;
+  const bool setter = m.vByte == 255;
+  if (!s.vPointer || m.vPointer || top >= kStackSize - 1 || (setter && top < 1)) return false;
+  FCurrentInstruction = &m;
+  FCurrentObject = static_cast<TObject*>(s.vPointer);
+  FCurrentClass = nullptr;
+  FCurrentOutputArgIndex = FOutputBase = top;
+  FCurrentArrayIndexBase = FCurrentInputArgBase = top + 1;
+  if (setter) FCurrentInputArgBase = top;
+  TakeInstanceFrom(static_cast<const TvxProperty*>(s.vProc.Data)->Value);
+  // A setter's argument lies below the instance.
+  if (setter) FCurrentInputArgBase = FStackTop = top - 1;
+  TouchSlot(top);
+  FProcStack[top].SetNull();
+  return true;
 }
 
 [[gnu::always_inline]] inline void TvxVirtualMachine::DoCallClassProc(TSimplifiedCode& c) {

@@ -9,6 +9,7 @@
 #include "engine/values/ScriptValues.h"
 #include "engine/values/ScripterServices.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/LiveObjectRemovals.h"
 
 #include <algorithm>
 
@@ -34,7 +35,7 @@ void TvxVirtualMachine::TakeStackInstance(const Variant& instance) {
     FCurrentObject = VariantToObject(instance);
     return;
   }
-  const std::uint64_t removals = LiveObjectRemovals();
+  const std::uint64_t removals = LiveObjectRemovalsInline();
   FCurrentObject = VariantToObject(instance);
   FInstanceCache = {instance.AsInt64Unchecked(), instance.ObjectSerial(), removals, FCurrentObject};
 }

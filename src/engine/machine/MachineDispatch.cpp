@@ -975,8 +975,20 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
       VX_CASE(inExecFun) {
         RuntimeError(QStringLiteral("Use methods instead of obsolete user functions"));
       }
+      VX_CASE(hCallStoredMember) {
+        // In a block's loop the push or the member call may be where the block stops.
+        if (kStops &&
+            (next == stopA || next == stopB || next->Next == stopA || next->Next == stopB))
+          VX_OWN_HANDLER;
+        if (!EnterStoredMemberCall(*c, *next->Next)) VX_OWN_HANDLER;
+        c = next->Next;
+        next = c->Next;
+        VX_SYNCED(c->vProc(this));
+        goto after_host_call;
+      }
       VX_CASE(inCallProc) {
         VX_SYNCED(DoCallProc(*c));
+      after_host_call:
         // A result stored at once ("x := F(...)"): the store follows in this dispatch when the
         // call left the flow alone and nothing waits between instructions (in a block's loop
         // the store may be where the block stops).

@@ -1,5 +1,6 @@
 #include "engine/machine/MachineHandlers.h"
 
+#include "engine/machine/HostCallEntry.h"
 #include "engine/machine/MachineFastOps.h"
 #include "engine/machine/SimplifiedCode.h"
 #include "platform/rtl/Variant.h"
@@ -75,6 +76,18 @@ bool IsForStep(const TSimplifiedCode& c, const TSimplifiedCode* push, const TSim
          compare && IsComparison(compare->OpCode) && branch && IsConditionalJump(branch->OpCode);
 }
 
+// "call s; push output; call m": s hands out what it stores (an object the host registered by
+// name) without arguments, and m, a host routine without arguments or a property setter, is
+// called on it, its instance taken from the stack ("Obj.Value", "Obj.Value := x", "Obj.Free").
+bool IsStoredMemberCall(const TSimplifiedCode& c, const TSimplifiedCode* push,
+                        const TSimplifiedCode* member) {
+  return c.OpCode == inCallProc && c.vProc.Code == kStoredValueCode && c.vByte == 0 &&
+         c.vInteger1 == 0 && c.vPointer && push && push->OpCode == inPushOutput &&
+         push->vInteger == 0 && member && member->OpCode == inCallProc && !member->vPointer &&
+         member->vInteger1 == 0 && (member->vByte == 0 || member->vByte == 255) &&
+         member->vProc.Code && member->vProc.Code != kStoredValueCode;
+}
+
 TMachineHandler Choose(const TSimplifiedCode& c) {
   if (c.OpCode >= kInstructionCount) return hInvalid;
   const TSimplifiedCode* n1 = c.Next;
@@ -109,6 +122,7 @@ TMachineHandler Choose(const TSimplifiedCode& c) {
   if ((c.OpCode == inPushVarByRef || c.OpCode == inPushGlobalVarByRef) &&
       IsAppendStep(c, n1, n2, n3))
     return hAppendInPlace;
+  if (IsStoredMemberCall(c, n1, n2)) return hCallStoredMember;
   if (IsBinary(c.OpCode) && n1) {
     if (IsComparison(c.OpCode) && IsConditionalJump(n1->OpCode)) return hCompareJump;
     if (IsStore(n1->OpCode)) return hOpStore;
@@ -266,7 +280,7 @@ std::uint8_t DispatchFor(TMachineHandler handler, TInstruction op, TInstruction 
 
 bool NeedsDecoding(TMachineHandler handler) {
   return handler > hLastOpcode && handler != hPushRet && handler != hAppendInPlace &&
-         handler != hInvalid;
+         handler != hCallStoredMember && handler != hInvalid;
 }
 
 }  // namespace

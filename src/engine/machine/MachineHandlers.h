@@ -13,10 +13,10 @@ struct TSimplifiedCode;
 // opcodes' own, in opcode order. The others are chosen when the code is bound: each runs its
 // instruction together with the two to four after it, a step that expressions and loops emit
 // over and over, in one dispatch. They take that shortcut only for plain numbers (and, for
-// appends, text) and only while nothing waits between instructions; otherwise they run just
-// their own instruction's handler, so every result, error text and source position stays that
-// of the instructions one by one. A jump into the middle of a fused step simply runs the
-// instructions from there, each with its own handler.
+// appends, text; for the member calls of a stored object, any value) and only while nothing
+// waits between instructions; otherwise they run just their own instruction's handler, so every
+// result, error text and source position stays that of the instructions one by one. A jump into the
+// middle of a fused step simply runs the instructions from there, each with its own handler.
 //
 // The fused handlers: X(name, the step it runs).
 #define ZT_VX_FUSED_HANDLERS(X)                                                                 \
@@ -38,6 +38,8 @@ struct TSimplifiedCode;
   X(ForStep,                                                                                    \
     "push k; push v; add; jump L; L: store v; push v; push w; compare; jump-if -> v := k + v, " \
     "branch on (v cmp w)")                                                                      \
+  X(CallStoredMember,                                                                           \
+    "call s; push output; call m      -> m called on the value s stores (an object by name)")   \
   X(Invalid, "an opcode outside the instruction set, or code that was never bound")
 
 enum TMachineHandler : std::uint8_t {

@@ -388,6 +388,8 @@ class TvxVirtualMachine : public TObject {
   void DoCallProc(TSimplifiedCode& c);
   void DoCallClassProc(TSimplifiedCode& c);
   void TakeCallInstance(TSimplifiedCode& c);
+  void TakeInstanceFrom(const Variant& value);
+  bool EnterStoredMemberCall(const TSimplifiedCode& s, TSimplifiedCode& m);
   // The instance of a host call taken from the stack when the last one found is not known to be
   // it: the live-object table decides.
   void TakeStackInstance(const Variant& instance);

@@ -1,10 +1,17 @@
 #include "platform/rtl/TObject.h"
 
+#include "platform/rtl/LiveObjectRemovals.h"
+
 #include <atomic>
 #include <mutex>
 #include <unordered_set>
 
 namespace zt {
+
+// Counts removals from the table: an address found alive stays alive until the next removal.
+// Kept outside the table, initialised before any code runs, so that the test of the last found
+// address reads it without going through the table's first-use guard.
+constinit std::atomic<std::uint64_t> detail::LiveObjectRemovalCount = 0;
 
 namespace {
 
@@ -12,11 +19,6 @@ struct LiveObjectTable {
   std::mutex Lock;
   std::unordered_set<const void*> Objects;
 };
-
-// Counts removals from the table: an address found alive stays alive until the next removal.
-// Kept outside the table, initialised before any code runs, so that the test of the last found
-// address reads it without going through the table's first-use guard.
-constinit std::atomic<std::uint64_t> Removals = 0;
 
 // The last address each thread found alive, and the removal count at that moment. Scripts test
 // the same object again and again (a loop over one object's properties), and this answers those
@@ -60,7 +62,7 @@ TObject::~TObject() {
   auto& t = Table();
   std::lock_guard guard(t.Lock);
   t.Objects.erase(this);
-  Removals.fetch_add(1, std::memory_order_release);
+  detail::LiveObjectRemovalCount.fetch_add(1, std::memory_order_release);
 }
 
 TClass TObject::StaticClass() {
@@ -70,12 +72,12 @@ TClass TObject::StaticClass() {
 }
 
 bool IsLiveObject(const void* address) {
-  const std::uint64_t removals = Removals.load(std::memory_order_acquire);
+  const std::uint64_t removals = detail::LiveObjectRemovalCount.load(std::memory_order_acquire);
   if (address && address == LastFound.Address && removals == LastFound.Removals) return true;
   auto& t = Table();
   std::lock_guard guard(t.Lock);
   if (t.Objects.count(address) == 0) return false;
-  LastFound = {address, Removals.load(std::memory_order_relaxed)};
+  LastFound = {address, detail::LiveObjectRemovalCount.load(std::memory_order_relaxed)};
   return true;
 }
 
@@ -95,7 +97,7 @@ TObject* FindLiveObject(std::uintptr_t address, std::uint64_t serial, TClass cls
 }
 
 std::uint64_t LiveObjectRemovals() {
-  return Removals.load(std::memory_order_acquire);
+  return LiveObjectRemovalsInline();
 }
 
 std::size_t LiveObjectCount() {

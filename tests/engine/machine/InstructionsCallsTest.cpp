@@ -1,3 +1,4 @@
+#include "engine/machine/MachineHandlers.h"
 #include "engine/support/MachineFixture.h"
 #include "engine/values/EngineErrors.h"
 #include "engine/values/ScriptValues.h"
@@ -537,6 +538,117 @@ TEST_F(InstructionsCallsTest, AnInstanceFreedBetweenTwoCallsIsRefusedAtTheSecond
   };
   Load(program("KeepWidget"));
   EXPECT_EQ(Scripter->Execute(), Variant(6));
+  const QString message = ErrorOf(program("FreeWidget"));
+  EXPECT_TRUE(message.contains("Invalid object reference")) << message.toStdString();
+}
+
+// "W.Size", "W.Size := v" and "W.Describe" on a value the host stores by name run as one step
+// of the machine. Whatever the value holds (a live object, a freed one, a forged number, nil, a
+// text, an object of another class), the step must give what the instructions one by one give:
+// the same result, the same error at the same instruction, the same change to the object. An
+// exec hook keeps the machine on the instructions' own handlers, which gives the reference.
+TEST_F(InstructionsCallsTest, AMemberOfAStoredObjectRunsAsTheInstructionsOneByOne) {
+  auto widget = std::make_unique<TBigWidget>();
+  auto freed = std::make_unique<TWidget>();
+  const Variant stale = ObjectToVariant(freed.get());
+  freed.reset();
+  TvxClass* entry = Scripter->DefineClass(TWidget::StaticClass());
+  THostRoutine size([](TvxVirtualMachine* m) {
+    auto* found = ObjectAs<TWidget>(m->CurrentObject());
+    m->ReturnOutputArg(Variant(found ? found->Size : -1));
+  });
+  THostRoutine resize([](TvxVirtualMachine* m) {
+    if (auto* found = ObjectAs<TWidget>(m->CurrentObject()))
+      found->Size = m->GetInputArgAsInteger(0);
+  });
+  // What a member sees of its call: its instance, the value that named it, its argument count.
+  THostRoutine describe([](TvxVirtualMachine* m) {
+    const QString name = m->CurrentObject() ? m->CurrentObject()->ClassName() : "nil";
+    m->ReturnOutputArg(Variant(name + " " + DescribeVariant(m->CurrentOleObject()) + " " +
+                               QString::number(m->InputArgCount())));
+  });
+  THostRoutine silent([](TvxVirtualMachine*) {});
+  const int sizeIndex = entry->DefineIntegerProp("Size", size.Proc(), resize.Proc())->Index();
+  const int describeIndex =
+      entry->DefineMethod("Describe", 0, TvxTypeKind::tkVariant, nullptr, describe.Proc())->Index();
+  const int touchIndex =
+      entry->DefineMethod("Touch", 0, TvxTypeKind::tkNone, nullptr, silent.Proc())->Index();
+  auto member = [&](const char* name, int index, int kind, int args) {
+    const quint64 packed = (quint64(entry->Index()) << 17) + (quint64(index) << 2) + kind;
+    return QStringLiteral("CallProc 'TWidget' '%1' %2 vSmallInt=%3 vSave2=%4 pos=4:2")
+        .arg(QString::fromLatin1(name))
+        .arg(args)
+        .arg(kind == 3 ? 1 : 0)
+        .arg(packed);
+  };
+  TvxProperty* stored = Scripter->GlobalScope()->AddConstant("W", Variant(0));
+  const QString w = GlobalCall("W", 1, 0) + "\n";
+  const QString get = w + "PushOutput 0\n" + member("Size", sizeIndex, 1, 0) + "\n";
+  const QString set = w + "PushOutput 0\n" + member("Size", sizeIndex, 2, 255) + "\n";
+  const QString programs[] = {
+      get + "PushOutput 0\nPushInteger 1\nOperAdd",
+      "PushInteger 9\n" + set + get + "PushOutput 0",
+      w + "PushOutput 0\n" + member("Describe", describeIndex, 3, 0) + "\nPushOutput 0",
+      // A member that returns nothing yields Null, whatever its result slot held.
+      "PushString 'old'\nDrop 1\n" + w + "PushOutput 0\n" + member("Touch", touchIndex, 3, 0) +
+          "\nPushOutput 0",
+      // Inside a try block, whose loop stops at the block's bounds.
+      "TryExcept @h @a\n" + get +
+          "PushOutput 0\nStoreVar 0\nJump @a\nh: StoreVarString 0 'caught'\n" + "a: PushVar 0",
+  };
+  const Variant values[] = {
+      ObjectToVariant(widget.get()),  stale,        Variant::FromInt64(123456),
+      Variant::FromInt64(0),          Variant("x"), Variant::Null(),
+      ObjectToVariant(Scripter.get())};
+  auto outcome = [&](const QString& body, bool oneByOne) {
+    widget->Size = 3;
+    Load("Prepare '___MAIN___' 1\n" + body);
+    Machine()->SetCallExecHookEvent(oneByOne);
+    Machine()->OnExecHook = [](TvxVirtualMachine*) {};
+    QString text;
+    try {
+      text = DescribeVariant(Scripter->Execute());
+    } catch (const Exception& e) {
+      text = e.Message();
+    }
+    return text + " / Size " + QString::number(widget->Size);
+  };
+  for (const Variant& value : values) {
+    stored->Value = value;
+    for (const QString& body : programs) {
+      SCOPED_TRACE(DescribeVariant(value).toStdString() + "\n" + body.toStdString());
+      const QString fused = outcome(body, false);
+      bool stepChosen = false;
+      for (int i = 0; i < Unit()->Code().Count(); ++i)
+        stepChosen = stepChosen || Unit()->Code()[i].Handler == hCallStoredMember;
+      EXPECT_TRUE(stepChosen);
+      EXPECT_EQ(fused, outcome(body, true));
+    }
+  }
+}
+
+// The step takes its instance through the same check as any member call: an object freed, and
+// perhaps replaced by a new one at the same address, between two calls is refused at the second.
+TEST_F(InstructionsCallsTest, AStoredObjectFreedBetweenTwoMemberCallsIsRefusedAtTheSecond) {
+  auto widget = std::make_unique<TWidget>();
+  std::unique_ptr<TWidget> successor;
+  const QString call = WidgetSizeCall();
+  THostRoutine freeWidget([&](TvxVirtualMachine*) {
+    widget.reset();
+    successor = std::make_unique<TWidget>();
+  });
+  DefineGlobal("FreeWidget", 0, freeWidget);
+  THostRoutine keepWidget([](TvxVirtualMachine*) {});
+  DefineGlobal("KeepWidget", 0, keepWidget);
+  Scripter->AddObject("W", widget.get());
+  auto program = [&](const QString& between) {
+    const QString read = GlobalCall("W", 1, 0) + "\nPushOutput 0\n" + call + "\nPushOutput 0\n";
+    return QStringLiteral("Prepare '___MAIN___' 1\n") + read + "StoreVar 0\n" +
+           GlobalCall(between, 3, 0) + "\n" + read + "PushVar 0\nOperAdd\nRet";
+  };
+  Load(program("KeepWidget"));
+  EXPECT_EQ(Scripter->Execute(), Variant(6));
+  EXPECT_EQ(Unit()->Code()[1].Handler, hCallStoredMember);
   const QString message = ErrorOf(program("FreeWidget"));
   EXPECT_TRUE(message.contains("Invalid object reference")) << message.toStdString();
 }
