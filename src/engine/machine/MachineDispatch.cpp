@@ -274,12 +274,26 @@ bool TvxVirtualMachine::Test(const Variant& value) const {
     goto dispatch;                                     \
   }
 
+// The step of a for loop, when it is what runs next: a loop body of one step goes straight on
+// with it in the same dispatch, as a step goes on with a loop's test (see VX_THEN_TEST).
+#define VX_THEN_FOR_STEP                                                                    \
+  if (next && next->Handler == hForStep && !(kStops && (next == stopA || next == stopB))) { \
+    c = next;                                                                               \
+    FCurrentInstruction = c;                                                                \
+    next = c->Next;                                                                         \
+    handler = c->Dispatch;                                                                  \
+    goto dispatch;                                                                          \
+  }
+
 // The handler of a step compiled for one operator: the family's general handler with the
 // operator a constant. As there, a store step goes straight on with a loop test that follows.
 #define VX_OPERATOR_STEP_CASE(step, op)                                   \
   VX_CASE(d##step##_##op) {                                               \
     if (!Step##step(*c, next, in##op VX_INNER_OF_##step)) VX_OWN_HANDLER; \
-    if constexpr (h##step == hPushPushOpStore) VX_THEN_TEST;              \
+    if constexpr (h##step == hPushPushOpStore) {                          \
+      VX_THEN_TEST;                                                       \
+      VX_THEN_FOR_STEP;                                                   \
+    }                                                                     \
     VX_BREAK;                                                             \
   }
 // The three-operand step takes its inner operator too: from the record, or compiled in.
@@ -292,6 +306,7 @@ bool TvxVirtualMachine::Test(const Variant& value) const {
 #define VX_OPERATOR_PAIR_CASE(outer, inner)                                         \
   VX_CASE(dPushPushPushOpOpStore_##outer##_##inner) {                               \
     if (!StepPushPushPushOpOpStore(*c, next, in##outer, in##inner)) VX_OWN_HANDLER; \
+    VX_THEN_FOR_STEP;                                                               \
     VX_BREAK;                                                                       \
   }
 

@@ -378,6 +378,43 @@ TEST_F(MachineHandlersTest, ForLoopStepsMatchTheInstructionsOneByOne) {
   for (const char* program : programs) ExpectSameAsOneByOne(QString::fromLatin1(program), 5);
 }
 
+TEST_F(MachineHandlersTest, ALoopBodyOfOneStepGoesOnWithTheForStep) {
+  // A body that is one step (two or three operands) followed by the step of its for loop: the
+  // for step runs in the body's dispatch. Local 0 is the counter, 1 the limit, 2 the sum.
+  const char* const seeds[] = {
+      "StoreVarInteger 0 1",
+      "PushInteger 2147483647\nPushInteger 1\nOperDiv\nStoreVar 0",  // Integer
+      "StoreVarInteger 0 9223372036854775805",                       // overflows on the way
+      "StoreVarDouble 0 0.5",
+      "StoreVarString 0 '1' vInteger3=1",
+  };
+  const char* const bodies[] = {
+      "PushVar 2\nPushVar 0\nPushInteger 7\nOperMod\nOperAdd\nStoreVar 2",
+      "PushVar 2\nPushVar 0\nPushDouble 0.5\nOperMul\nOperAdd\nStoreVar 2",
+      "PushVar 2\nPushVar 0\nOperAdd\nStoreVar 2",
+      "PushVar 2\nPushVar 0\nOperLess\nStoreVar 2",
+  };
+  for (const char* seed : seeds) {
+    for (const char* body : bodies) {
+      const QString loop = QStringLiteral(
+                               "%1\nStoreVarInteger 1 9223372036854775807\nStoreVarInteger 2 "
+                               "0\nPushVar 0\nJump @test\nbody: %2\nPushInteger 1\nPushVar "
+                               "0\nOperAdd\nJump @test\ntest: StoreVar 0\nPushVar 0\nPushInteger "
+                               "4\nOperLE\nJumpIfTrue @body\nPushVar 2")
+                               .arg(QString::fromLatin1(seed), QString::fromLatin1(body));
+      ExpectSameAsOneByOne(loop);
+      // Inside a protected block whose part ends at the for step: the body stops there.
+      const QString guarded =
+          QStringLiteral(
+              "%1\nStoreVarInteger 1 3\nStoreVarInteger 2 0\nTryExcept @h @after\n%2\nh: "
+              "PushInteger 1\nPushVar 0\nOperAdd\nJump @st\nst: StoreVar 0\nPushVar 0\nPushVar "
+              "1\nOperLE\nJumpIfTrue @h\nafter: PushVar 2")
+              .arg(QString::fromLatin1(seed), QString::fromLatin1(body));
+      ExpectSameAsOneByOne(guarded);
+    }
+  }
+}
+
 TEST_F(MachineHandlersTest, AppendsInPlaceMatchTheInstructionsOneByOne) {
   const char* const programs[] = {
       "StoreVarString 0 'ab' vInteger3=2\nPushVarByRef 0\nPushString 'cd'\nOperAdd\nStoreVar "
