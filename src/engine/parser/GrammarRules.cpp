@@ -30,6 +30,7 @@ TNoTerminals::~TNoTerminals() = default;
 
 TNoTerminal* TNoTerminals::Add(const QString& AIdS, const QString& ASyntax) {
   FItems.push_back(std::make_unique<TNoTerminal>(this));
+  ++FChanges;
   TNoTerminal* rule = FItems.back().get();
   rule->SetIdS(AIdS);
   rule->SetSyntaxText(ASyntax);
@@ -40,11 +41,13 @@ TNoTerminal* TNoTerminals::Add(const QString& AIdS, const QString& ASyntax) {
 void TNoTerminals::Delete(int i) {
   if (i < 0 || i >= Count()) return;
   FItems.erase(FItems.begin() + i);
+  ++FChanges;
   SyntaxChanged();
 }
 
 void TNoTerminals::Clear() {
   FItems.clear();
+  ++FChanges;
   SyntaxChanged();
 }
 
@@ -97,6 +100,7 @@ QString RewriteReferences(const QString& ASyntax, const QHash<QString, int>& AIn
 
 void TNoTerminals::LoadFromStrings(const QStringList& List) {
   FItems.clear();
+  ++FChanges;
   QHash<QString, int> indexes;
   for (const QString& text : List) {
     const TGrammarLine line = SplitGrammarLine(text);

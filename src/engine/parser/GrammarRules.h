@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -69,6 +70,9 @@ class TNoTerminals {
 
   int Count() const { return static_cast<int>(FItems.size()); }
   TNoTerminal* Items(int i) const { return FItems.at(static_cast<size_t>(i)).get(); }
+  // Counts the rules added and removed: a rule looked up by index stays the rule of that index
+  // while the count is the same.
+  uint32_t Changes() const { return FChanges; }
   TNoTerminal* operator[](int i) const { return Items(i); }
 
   // The compiled matcher program for the current syntaxes; compiled when a syntax changed since
@@ -79,6 +83,7 @@ class TNoTerminals {
  private:
   std::vector<std::unique_ptr<TNoTerminal>> FItems;
   std::shared_ptr<const TGrammarProgram> FProgram;
+  uint32_t FChanges = 0;
 };
 
 // Cuts one grammar line into rule name, flags and syntax: the name lies between the first '<'

@@ -126,12 +126,19 @@ bool TvxSyntaxParser::ScanSyntaxTree() {
 // Before handler, children, After handler, for every node of the subtree; iterative, since a
 // tree as deep as the matcher allows would not fit the calling thread's stack as a recursion.
 void TvxSyntaxParser::ScanNode(TNoTerminalNode* ANode) {
+  // The rule of a node is looked up once, when the node is entered, and again only where a
+  // handler added or removed rules meanwhile.
   struct TVisit {
     TNoTerminalNode* Node;
-    bool Branch;        // the Before handler left the children to be scanned
-    std::size_t Taken;  // children scanned so far
+    TNoTerminal* Rule;
+    uint32_t Taken;  // children scanned so far
+    bool Branch;     // the Before handler left the children to be scanned
   };
   std::vector<TVisit> pending;
+  const uint32_t rules = FNoTerminals.Changes();
+  auto ruleOf = [&](const TVisit& visit) {
+    return FNoTerminals.Changes() == rules ? visit.Rule : RuleOf(visit.Node);
+  };
   auto enter = [&](TNoTerminalNode* node) {
     FDisableBranching = false;
     TNoTerminal* rule = RuleOf(node);
@@ -139,20 +146,21 @@ void TvxSyntaxParser::ScanNode(TNoTerminalNode* ANode) {
       FScanningInputPos = node->FInputInitialPos;
       rule->OnBeforeNodeScan(node);
     }
-    pending.push_back({node, !FDisableBranching, 0});
+    pending.push_back({node, rule, 0, !FDisableBranching});
   };
   enter(ANode);
   while (!pending.empty()) {
-    const std::size_t top = pending.size() - 1;
-    TNoTerminalNode* node = pending[top].Node;
-    TNoTerminal* rule = RuleOf(node);
-    auto& children = node->Nodes().FItems;
-    if (pending[top].Branch && pending[top].Taken < children.size()) {
-      const std::size_t taken = pending[top].Taken++;
+    TVisit& visit = pending.back();
+    TNoTerminalNode* node = visit.Node;
+    const auto& children = node->Nodes().FItems;
+    if (visit.Branch && visit.Taken < children.size()) {
+      const std::size_t taken = visit.Taken++;
+      const TNoTerminal* rule = ruleOf(visit);
       enter(rule && rule->ReverseScanning ? children[children.size() - 1 - taken]
                                           : children[taken]);
       continue;
     }
+    TNoTerminal* rule = ruleOf(visit);
     if (rule && rule->OnAfterNodeScan) {
       FScanningInputPos = node->FInputFinalPos;
       rule->OnAfterNodeScan(node);

@@ -70,6 +70,20 @@ TEST_F(ParserScanTest, ReloadingTheGrammarDropsBoundHandlers) {
   EXPECT_TRUE(events.isEmpty());
 }
 
+// The scan goes on with the rules as they are now: reloaded rules carry no handlers.
+TEST_F(ParserScanTest, GrammarReloadedByAHandlerEndsTheOldHandlers) {
+  parser.SetGrammar({"<s>:<a><b>", "<a>:x<c>", "<b>:y", "<c>:z"});
+  BindAll();
+  parser.NoTerminals()->Items(1)->OnBeforeNodeScan = [this](TNoTerminalNode*) {
+    events << "+a";
+    parser.SetGrammar({"<s>:<a><b>", "<a>:x<c>", "<b>:y", "<c>:z"});
+  };
+  parser.SetInput("xzy");
+  ASSERT_EQ(parser.CheckLanguage().Result, srCorrect);
+  parser.ScanSyntaxTree();
+  EXPECT_EQ(events, (QStringList{"+s@1", "+a"}));
+}
+
 TEST_F(ParserScanTest, HandlerExceptionLeavesTheScanAndKeepsTheTree) {
   parser.SetGrammar({"<s>:<a>", "<a>:x"});
   parser.NoTerminals()->Items(1)->OnAfterNodeScan = [](TNoTerminalNode*) {
