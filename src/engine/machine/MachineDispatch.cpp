@@ -274,6 +274,17 @@ bool TvxVirtualMachine::Test(const Variant& value) const {
     goto dispatch;                                     \
   }
 
+// The next instruction in this dispatch, as the top of the loop would run it while nothing waits
+// between instructions (in a block's loop it may be where the block stops).
+#define VX_THEN_NEXT                                           \
+  if (next && !(kStops && (next == stopA || next == stopB))) { \
+    c = next;                                                  \
+    FCurrentInstruction = c;                                   \
+    next = c->Next;                                            \
+    handler = c->Dispatch;                                     \
+    goto dispatch;                                             \
+  }
+
 // The step of a for loop, when it is what runs next: a loop body of one step goes straight on
 // with it in the same dispatch, as a step goes on with a loop's test (see VX_THEN_TEST).
 #define VX_THEN_FOR_STEP                                                                    \
@@ -802,7 +813,11 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
       }
       VX_CASE(inJump) {
         next = c->Target();
-        if (VX_QUIET) VX_THEN_TEST;
+        if (VX_QUIET) {
+          VX_THEN_TEST;
+          // "exit" and the end of a then-branch that ends the routine jump to its epilogue.
+          if (next && next->Handler == hPushRet) VX_THEN_NEXT;
+        }
         VX_BREAK;
       }
       VX_CASE(inStoreVar) {
