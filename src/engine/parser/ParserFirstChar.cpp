@@ -4,6 +4,7 @@
 #include "engine/parser/ParserChars.h"
 
 #include <algorithm>
+#include <new>
 
 namespace zt {
 
@@ -42,7 +43,10 @@ struct TCall {
 TFirstCharTable::TFirstCharTable(std::shared_ptr<const TGrammarProgram> AProgram,
                                  const TFirstCharSettings& ASettings)
     : FProgram(std::move(AProgram)), FSettings(ASettings) {
-  FSlots.assign(static_cast<size_t>(FProgram->SequenceCount()) * 128, kNotWorkedOut);
+  static_assert(kNotWorkedOut == 0, "the slots start as zeroed memory");
+  const auto slotCount = static_cast<size_t>(FProgram->SequenceCount()) * 128;
+  FSlots.reset(static_cast<int32_t*>(std::calloc(std::max<size_t>(slotCount, 1), sizeof(int32_t))));
+  if (!FSlots) throw std::bad_alloc();
   FOutcomes.emplace_back();  // the unknown outcome
 }
 
@@ -61,11 +65,11 @@ std::shared_ptr<TFirstCharTable> TFirstCharTable::Shared(
 }
 
 int32_t TFirstCharTable::Work(int32_t ASequence, char16_t c) {
-  FSlots[static_cast<size_t>(ASequence) * 128 + c] = kInProgress;
+  FSlots.get()[static_cast<size_t>(ASequence) * 128 + c] = kInProgress;
   const TOutcome outcome = Simulate(ASequence, c);
-  if (outcome.Kind == TOutcome::Unknown) return 0;
+  if (outcome.Kind == TOutcome::Unknown) return kUnknown;
   FOutcomes.push_back(outcome);
-  return static_cast<int32_t>(FOutcomes.size() - 1);
+  return static_cast<int32_t>(FOutcomes.size());  // the new outcome's index plus one
 }
 
 // Follows the matcher (TvxSyntaxParser::MatchSyntax) step by step for a start at character c,

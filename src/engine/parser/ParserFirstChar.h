@@ -6,6 +6,7 @@
 #include <array>
 #include <bitset>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -68,17 +69,25 @@ class TFirstCharTable {
   // The outcome of matching sequence ASequence at a character c (below 128) with no remark at or
   // just after it and the input not ending there.
   const TFirstCharOutcome& Outcome(int32_t ASequence, char16_t c) {
-    int32_t& slot = FSlots[static_cast<size_t>(ASequence) * 128 + c];
+    int32_t& slot = FSlots.get()[static_cast<size_t>(ASequence) * 128 + c];
     if (slot == kNotWorkedOut) slot = Work(ASequence, c);
-    // A syntax that reaches itself before taking a character is left to the matcher.
-    return FOutcomes[static_cast<size_t>(slot == kInProgress ? 0 : slot)];
+    // A syntax that reaches itself before taking a character is left to the matcher: while in
+    // progress its slot names the unknown outcome.
+    return FOutcomes[static_cast<size_t>(slot - 1)];
   }
   // Whole attempts at names, numbers and blanks, which depend on the same settings.
   TTokenMemo& Tokens() { return FTokens; }
 
  private:
-  static constexpr int32_t kNotWorkedOut = -1;
-  static constexpr int32_t kInProgress = -2;
+  // A slot holds its outcome's index plus one, so that a table nobody has asked yet is all zero
+  // bits: it comes zeroed from the allocator, and only the pages of the slots asked for get
+  // touched (a short script asks for a few hundred of a grammar's tens of thousands).
+  static constexpr int32_t kNotWorkedOut = 0;
+  static constexpr int32_t kUnknown = 1;  // the unknown outcome, index 0
+  static constexpr int32_t kInProgress = kUnknown;
+  struct TFreeSlots {
+    void operator()(int32_t* p) const noexcept { std::free(p); }
+  };
 
   int32_t Work(int32_t ASequence, char16_t c);
   TFirstCharOutcome Simulate(int32_t ASequence, char16_t c);
@@ -87,7 +96,7 @@ class TFirstCharTable {
   TFirstCharSettings FSettings;
   // The outcome's index by sequence and character (128 a sequence), asked for on every attempt:
   // one flat table, filled as outcomes are worked out.
-  std::vector<int32_t> FSlots;
+  std::unique_ptr<int32_t[], TFreeSlots> FSlots;
   std::vector<TFirstCharOutcome> FOutcomes;  // 0 is the unknown outcome
   TTokenMemo FTokens;
 };
