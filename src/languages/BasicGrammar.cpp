@@ -103,9 +103,14 @@ constexpr std::array<const char16_t*, 81> kBasicRules = {
 
 const QString& BasicGrammarText() {
   static const QString text = [] {
+    qsizetype size = 0;
+    for (const char16_t* line : kBasicRules) size += QStringView(line).size() + 2;
     QString joined;
-    for (const char16_t* line : kBasicRules)
-      joined += QString::fromUtf16(line) + QStringLiteral("\r\n");
+    joined.reserve(size);
+    for (const char16_t* line : kBasicRules) {
+      joined += QStringView(line);
+      joined += QLatin1String("\r\n");
+    }
     return joined;
   }();
   return text;

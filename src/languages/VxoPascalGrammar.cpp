@@ -120,15 +120,23 @@ constexpr std::array<TRuleChange, 14> kVxoChanges = {{
     {prCase, u"<case>:case <case_expr> of \"{\" <case_branch> \"}\""},
 }};
 
-QString JoinLines(const QStringList& lines) {
+QString JoinLines(const QList<QStringView>& lines) {
+  qsizetype size = 0;
+  for (QStringView line : lines) size += line.size() + 2;
   QString text;
-  for (const QString& line : lines) text += line + QStringLiteral("\r\n");
+  text.reserve(size);
+  for (QStringView line : lines) {
+    text += line;
+    text += QLatin1String("\r\n");
+  }
   return text;
 }
 
-QStringList PascalLines() {
-  QStringList lines;
-  for (const char16_t* line : kPascalRules) lines << QString::fromUtf16(line);
+// The rules are read where they stand: only the joined text is a copy.
+QList<QStringView> PascalLines() {
+  QList<QStringView> lines;
+  lines.reserve(static_cast<qsizetype>(kPascalRules.size()));
+  for (const char16_t* line : kPascalRules) lines << QStringView(line);
   return lines;
 }
 
@@ -141,9 +149,8 @@ const QString& VxoPascalGrammarText() {
 
 const QString& VxoGrammarText() {
   static const QString text = [] {
-    QStringList lines = PascalLines();
-    for (const TRuleChange& change : kVxoChanges)
-      lines[change.Index] = QString::fromUtf16(change.Line);
+    QList<QStringView> lines = PascalLines();
+    for (const TRuleChange& change : kVxoChanges) lines[change.Index] = QStringView(change.Line);
     return JoinLines(lines);
   }();
   return text;

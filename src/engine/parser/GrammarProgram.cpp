@@ -14,7 +14,7 @@ char16_t FoldAscii(char16_t c) {
 
 // Index of the bracket that closes the one at AOpen, or -1. Brackets of the same kind nest; a
 // bracket inside double quotes does not count.
-int FindClosing(const QString& s, int AOpen, QChar AOpenChar, QChar ACloseChar) {
+int FindClosing(QStringView s, int AOpen, QChar AOpenChar, QChar ACloseChar) {
   int depth = 0;
   bool quoted = false;
   for (int i = AOpen; i < s.size(); ++i) {
@@ -62,7 +62,7 @@ TGrammarElement MakeLiteral(QChar c, int APos) {
 }
 
 // The single-character element a notation character stands for, or a literal.
-TGrammarElement SimpleElement(const QString& s, int APos) {
+TGrammarElement SimpleElement(QStringView s, int APos) {
   switch (s[APos].unicode()) {
     case u'#':
       return MakeElement(TGrammarOp::Digit, APos, 1);
@@ -99,26 +99,42 @@ bool IsGroupOpener(QChar c) {
 }  // namespace
 
 TGrammarProgram::TGrammarProgram(const std::vector<QString>& ASyntaxes) {
+  // A syntax makes at most one element per character and a sequence per group, which takes two
+  // characters at least: room for that up front saves copying the tables as they grow.
+  std::size_t characters = 0;
+  for (const QString& syntax : ASyntaxes) characters += static_cast<std::size_t>(syntax.size());
+  FElements.reserve(characters);
+  FSequences.reserve(characters / 2 + ASyntaxes.size() + 1);
+  std::vector<TGrammarElement> scratch;
+  scratch.reserve(64);
+  FScratch = &scratch;
   FRuleSequences.reserve(ASyntaxes.size());
   for (const QString& syntax : ASyntaxes) FRuleSequences.push_back(CompileSequence(syntax, false));
-  FStartSequence = FRuleSequences.empty() ? AddSequence({}, 0) : FRuleSequences.front();
+  FStartSequence = FRuleSequences.empty() ? AddSequence(0, 0) : FRuleSequences.front();
+  FScratch = nullptr;
 }
 
-int32_t TGrammarProgram::AddSequence(const std::vector<TGrammarElement>& AElements,
-                                     int32_t ASyntaxLength) {
+// The elements from AFirst to the end of the scratch list become a sequence and leave the list.
+int32_t TGrammarProgram::AddSequence(std::size_t AFirst, int32_t ASyntaxLength) {
   TGrammarSequence seq;
   seq.FirstElement = static_cast<int32_t>(FElements.size());
-  seq.ElementCount = static_cast<int32_t>(AElements.size());
+  seq.ElementCount = FScratch ? static_cast<int32_t>(FScratch->size() - AFirst) : 0;
   seq.SyntaxLength = ASyntaxLength;
-  FElements.insert(FElements.end(), AElements.begin(), AElements.end());
+  if (FScratch) {
+    const auto first = FScratch->begin() + static_cast<std::ptrdiff_t>(AFirst);
+    FElements.insert(FElements.end(), first, FScratch->end());
+    FScratch->erase(first, FScratch->end());
+  }
   FSequences.push_back(seq);
   return static_cast<int32_t>(FSequences.size()) - 1;
 }
 
 // A grammar fault ends the sequence: the matcher raises it when it gets there, and nothing
-// after it can be reached.
-int32_t TGrammarProgram::CompileSequence(const QString& ASyntax, bool ASingleCharacter) {
-  std::vector<TGrammarElement> out;
+// after it can be reached. The sequence's elements gather at the end of one scratch list that
+// the nested sequences use above them, so that compiling allocates nothing per sequence.
+int32_t TGrammarProgram::CompileSequence(QStringView ASyntax, bool ASingleCharacter) {
+  std::vector<TGrammarElement>& out = *FScratch;
+  const std::size_t first = out.size();
   int pos = 0;
   while (pos < ASyntax.size()) {
     const QChar c = ASyntax[pos];
@@ -130,7 +146,7 @@ int32_t TGrammarProgram::CompileSequence(const QString& ASyntax, bool ASingleCha
         out.push_back(MakeElement(TGrammarOp::Fault, pos, 1, gfLiteralNotTerminated));
         break;
       }
-      const int32_t seq = CompileSequence(ASyntax.mid(pos + 1, close - pos - 1), true);
+      const int32_t seq = CompileSequence(ASyntax.sliced(pos + 1, close - pos - 1), true);
       out.push_back(MakeElement(TGrammarOp::Quoted, pos, close - pos + 1, seq));
       pos = close + 1;
     } else if (IsGroupOpener(c)) {
@@ -141,10 +157,10 @@ int32_t TGrammarProgram::CompileSequence(const QString& ASyntax, bool ASingleCha
       pos = out.back().SyntaxEnd - 1;
     }
   }
-  return AddSequence(out, static_cast<int32_t>(ASyntax.size()));
+  return AddSequence(first, static_cast<int32_t>(ASyntax.size()));
 }
 
-void TGrammarProgram::CompileGroup(const QString& ASyntax, int32_t& APos,
+void TGrammarProgram::CompileGroup(QStringView ASyntax, int32_t& APos,
                                    std::vector<TGrammarElement>& AOut) {
   const QChar open = ASyntax[APos];
   const int close = FindClosing(ASyntax, APos, open, ClosingOf(open));
@@ -152,7 +168,7 @@ void TGrammarProgram::CompileGroup(const QString& ASyntax, int32_t& APos,
     AOut.push_back(MakeElement(TGrammarOp::Fault, APos, 1, gfSubexpressionNotTerminated));
     return;
   }
-  const QString content = ASyntax.mid(APos + 1, close - APos - 1);
+  const QStringView content = ASyntax.sliced(APos + 1, close - APos - 1);
   if (content.isEmpty()) {
     AOut.push_back(MakeElement(TGrammarOp::Fault, APos, 1, gfSubexpressionEmpty));
     return;
@@ -185,7 +201,7 @@ void TGrammarProgram::CompileGroup(const QString& ASyntax, int32_t& APos,
 
 // Alternatives split at each bar outside double quotes and outside nested braces; parentheses
 // and square brackets do not protect a bar.
-int32_t TGrammarProgram::CompileChoice(const QString& AContent, int32_t& ACount) {
+int32_t TGrammarProgram::CompileChoice(QStringView AContent, int32_t& ACount) {
   std::vector<TGrammarAlternative> alternatives;
   int depth = 0;
   bool quoted = false;
@@ -204,7 +220,7 @@ int32_t TGrammarProgram::CompileChoice(const QString& AContent, int32_t& ACount)
     } else if (c == u'|' && (depth == 0 || atEnd)) {
       TGrammarAlternative alt;
       alt.Offset = start;
-      alt.Sequence = CompileSequence(AContent.mid(start, i - start), false);
+      alt.Sequence = CompileSequence(AContent.sliced(start, i - start), false);
       alternatives.push_back(alt);
       start = i + 1;
     }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -83,10 +85,12 @@ class TGrammarProgram {
   }
 
  private:
-  int32_t CompileSequence(const QString& ASyntax, bool ASingleCharacter);
-  void CompileGroup(const QString& ASyntax, int32_t& APos, std::vector<TGrammarElement>& AOut);
-  int32_t CompileChoice(const QString& AContent, int32_t& ACount);
-  int32_t AddSequence(const std::vector<TGrammarElement>& AElements, int32_t ASyntaxLength);
+  int32_t CompileSequence(QStringView ASyntax, bool ASingleCharacter);
+  void CompileGroup(QStringView ASyntax, int32_t& APos, std::vector<TGrammarElement>& AOut);
+  int32_t CompileChoice(QStringView AContent, int32_t& ACount);
+  int32_t AddSequence(std::size_t AFirst, int32_t ASyntaxLength);
+
+  std::vector<TGrammarElement>* FScratch = nullptr;  // while the constructor compiles
 
   std::vector<TGrammarElement> FElements;
   std::vector<TGrammarSequence> FSequences;

@@ -4,6 +4,8 @@
 
 #include <QHash>
 
+#include <iterator>
+
 namespace zt {
 
 void TNoTerminal::SetSyntax(const QString& Value) {
@@ -71,28 +73,65 @@ TGrammarLine SplitGrammarLine(const QString& ALine) {
 
 namespace {
 
-// Rule references become '<' index '>'; text in double quotes is copied as it stands.
-QString RewriteReferences(const QString& ASyntax, const QHash<QString, int>& AIndexes) {
+// A rule name as the index table keys it: lower case. Names are ASCII in practice, which is
+// lowered in place; anything else takes the general route.
+void LowerName(QStringView AName, QString& AKey) {
+  AKey.resize(AName.size());
+  QChar* out = AKey.data();
+  for (qsizetype i = 0; i < AName.size(); ++i) {
+    const char16_t c = AName[i].unicode();
+    if (c >= 0x80) {
+      AKey = AName.toString().toLower();
+      return;
+    }
+    out[i] = QChar(c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c);
+  }
+}
+
+// Appends '<', the index in decimal and '>' in one go.
+void AppendReference(QString& AOut, int AIndex) {
+  char16_t text[14];
+  int n = static_cast<int>(std::size(text));
+  text[--n] = u'>';
+  auto magnitude = static_cast<unsigned>(AIndex);
+  if (AIndex < 0) magnitude = 0u - magnitude;
+  do {
+    text[--n] = static_cast<char16_t>(u'0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (AIndex < 0) text[--n] = u'-';
+  text[--n] = u'<';
+  AOut.append(reinterpret_cast<const QChar*>(text + n),
+              static_cast<qsizetype>(std::size(text)) - n);
+}
+
+// Rule references become '<' index '>'; text in double quotes is copied as it stands. The text
+// between references is copied a run at a time.
+QString RewriteReferences(const QString& ASyntax, const QHash<QString, int>& AIndexes,
+                          QString& AKey) {
   QString out;
   out.reserve(ASyntax.size());
+  const QChar* text = ASyntax.constData();
+  const qsizetype size = ASyntax.size();
   bool quoted = false;
-  int i = 0;
-  while (i < ASyntax.size()) {
-    const QChar c = ASyntax[i];
+  qsizetype run = 0;  // start of the text not yet copied
+  qsizetype i = 0;
+  while (i < size) {
+    const QChar c = text[i];
     if (c == u'"') quoted = !quoted;
     if (quoted || c != u'<') {
-      out += c;
       ++i;
       continue;
     }
-    int close = ASyntax.indexOf(u'>', i + 1);
-    if (close < 0) close = ASyntax.size();
-    const QString name = ASyntax.mid(i + 1, close - i - 1).toLower();
-    out += u'<';
-    out += QString::number(AIndexes.value(name, -1));
-    out += u'>';
+    out.append(text + run, i - run);
+    qsizetype close = ASyntax.indexOf(u'>', i + 1);
+    if (close < 0) close = size;
+    LowerName(QStringView(text + i + 1, close - i - 1), AKey);
+    AppendReference(out, AIndexes.value(AKey, -1));
     i = close + 1;
+    run = i;
   }
+  if (run < size) out.append(text + run, size - run);
   return out;
 }
 
@@ -101,15 +140,18 @@ QString RewriteReferences(const QString& ASyntax, const QHash<QString, int>& AIn
 void TNoTerminals::LoadFromStrings(const QStringList& List) {
   FItems.clear();
   ++FChanges;
+  FItems.reserve(static_cast<std::size_t>(List.size()));
   QHash<QString, int> indexes;
+  indexes.reserve(List.size());
+  QString key;
   for (const QString& text : List) {
     const TGrammarLine line = SplitGrammarLine(text);
     TNoTerminal* rule = Add(line.Name, line.Syntax);
     rule->ReverseScanning = line.Flags.contains(u'R');
-    const QString key = line.Name.toLower();
+    LowerName(line.Name, key);
     if (!indexes.contains(key)) indexes.insert(key, Count() - 1);
   }
-  for (auto& rule : FItems) rule->SetSyntax(RewriteReferences(rule->SyntaxText(), indexes));
+  for (auto& rule : FItems) rule->SetSyntax(RewriteReferences(rule->SyntaxText(), indexes, key));
   SyntaxChanged();
 }
 
