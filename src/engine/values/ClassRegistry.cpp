@@ -36,8 +36,14 @@ TGenericProc Rebound(TGenericProc proc, const void* from, void* to) {
 
 template <class T>
 int TvxMembers<T>::IndexOf(const QString& name) const {
-  for (int i = Count() - 1; i >= 0; --i)
-    if (SameText(FItems[static_cast<std::size_t>(i)]->Name, name)) return i;
+  // Names that match without regard to case have the same length: most members are passed over
+  // on that alone, which matters while a library defines its routines one by one, each looked
+  // up first among those defined before it.
+  const qsizetype size = name.size();
+  for (int i = Count() - 1; i >= 0; --i) {
+    const QString& own = FItems[static_cast<std::size_t>(i)]->Name;
+    if (own.size() == size && SameText(own, name)) return i;
+  }
   return -1;
 }
 
@@ -201,26 +207,28 @@ TvxClass* TvxMethod::UpdateObjectInfo() {
   return result;
 }
 
+// Read through views of the hint text: only the parts kept are copied. Libraries give a hint for
+// each of their routines while a scripter is made, so this runs many times at every start.
 void TvxMethod::UpdateParameterHints(const QString& hints) {
-  QString rest = hints.trimmed();
+  QStringView rest = QStringView(hints).trimmed();
   for (std::size_t i = 0; !rest.isEmpty() && i < ArgDefs.size(); ++i) {
-    QString hint;
-    const int semicolon = rest.indexOf(';');
+    QStringView hint;
+    const qsizetype semicolon = rest.indexOf(u';');
     if (semicolon >= 0) {
       hint = rest.left(semicolon);
       rest = rest.mid(semicolon + 1);
     } else {
       hint = rest;
-      rest.clear();
+      rest = {};
     }
     TvxDataDef& def = ArgDefs[i];
-    const int equals = hint.indexOf('=');
-    def.DefaultValueText = equals >= 0 ? hint.mid(equals + 1).trimmed() : QString();
+    const qsizetype equals = hint.indexOf(u'=');
+    def.DefaultValueText = equals >= 0 ? hint.mid(equals + 1).trimmed().toString() : QString();
     if (equals >= 0) hint = hint.left(equals);
-    const int colon = hint.indexOf(':');
-    def.DataTypeName = colon >= 0 ? hint.mid(colon + 1).trimmed() : QString();
+    const qsizetype colon = hint.indexOf(u':');
+    def.DataTypeName = colon >= 0 ? hint.mid(colon + 1).trimmed().toString() : QString();
     if (colon >= 0) hint = hint.left(colon);
-    def.Name = hint.trimmed();
+    def.Name = hint.trimmed().toString();
   }
 }
 
