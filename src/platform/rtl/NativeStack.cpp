@@ -2,9 +2,47 @@
 
 #if defined(__linux__)
 #include <pthread.h>
+#include <sys/auxv.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstring>
 #endif
 
 namespace zt {
+
+#if defined(__linux__)
+namespace {
+
+// The main thread's stack, found without the C library's general route, which reads and parses
+// /proc/self/maps (a third of the instructions of an empty script's run, and kernel time on top).
+// The kernel lays the program's file name out at the very top of the main stack, so the page
+// above its last byte ends the stack; the stack reaches down as far as its size limit allows.
+// False (and the general route) when that does not hold: not the main thread, no limit, or the
+// caller's own frame outside the range found.
+bool MainStackBounds(const char*& ALow, std::size_t& ASize) {
+  if (getpid() != static_cast<pid_t>(syscall(SYS_gettid))) return false;
+  rlimit limit{};
+  if (getrlimit(RLIMIT_STACK, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return false;
+  const auto fileName = static_cast<std::uintptr_t>(getauxval(AT_EXECFN));
+  const long pageSize = sysconf(_SC_PAGESIZE);
+  if (fileName == 0 || pageSize <= 0) return false;
+  const auto page = static_cast<std::uintptr_t>(pageSize);
+  const std::uintptr_t last =
+      fileName + std::strlen(reinterpret_cast<const char*>(fileName)) + sizeof(void*);
+  const std::uintptr_t top = (last + page) & ~(page - 1);
+  const std::uintptr_t size = static_cast<std::uintptr_t>(limit.rlim_cur) & ~(page - 1);
+  const auto frame = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+  if (size == 0 || size > top || frame >= top || frame < top - size) return false;
+  ALow = reinterpret_cast<const char*>(top - size);
+  ASize = size;
+  return true;
+}
+
+}  // namespace
+#endif
 
 const char* NativeStackFloor(std::size_t reserve) {
 #if defined(__linux__)
@@ -19,7 +57,8 @@ const char* NativeStackFloor(std::size_t reserve) {
   if (!bounds.Asked) {
     bounds.Asked = true;
     pthread_attr_t attributes;
-    if (pthread_getattr_np(pthread_self(), &attributes) == 0) {
+    if (!MainStackBounds(bounds.Low, bounds.Size) &&
+        pthread_getattr_np(pthread_self(), &attributes) == 0) {
       void* low = nullptr;
       std::size_t size = 0;
       if (pthread_attr_getstack(&attributes, &low, &size) == 0) {
