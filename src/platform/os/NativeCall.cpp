@@ -2,63 +2,91 @@
 
 #include "platform/rtl/Exception.h"
 
+#include <dlfcn.h>
 #include <ffi.h>
 
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 namespace zt::os {
 
 namespace {
 
-// The structure libffi returns a short string as: 256 single bytes.
-struct TShortStringType {
-  std::array<ffi_type*, 257> Elements{};
-  ffi_type Type{};
-
-  TShortStringType() {
-    for (std::size_t i = 0; i < 256; ++i) Elements[i] = &ffi_type_uint8;
-    Elements[256] = nullptr;
-    Type.size = 0;
-    Type.alignment = 0;
-    Type.type = FFI_TYPE_STRUCT;
-    Type.elements = Elements.data();
+// The call library, opened with the first native call rather than linked: few runs make one,
+// and a linked library is mapped, relocated and bound at every start of every process.
+class TCallLibrary {
+ public:
+  static TCallLibrary& Get() {
+    static TCallLibrary library;
+    if (!library.FCall)
+      throw EArgumentException(
+          QStringLiteral("Native calls are not available: %1").arg(library.FError));
+    return library;
   }
-};
 
-ffi_type* FfiType(TNativeType type) {
-  switch (type) {
-    case TNativeType::Void:
-      return &ffi_type_void;
-    case TNativeType::UInt8:
-      return &ffi_type_uint8;
-    case TNativeType::SInt8:
-      return &ffi_type_sint8;
-    case TNativeType::UInt16:
-      return &ffi_type_uint16;
-    case TNativeType::SInt16:
-      return &ffi_type_sint16;
-    case TNativeType::UInt32:
-      return &ffi_type_uint32;
-    case TNativeType::SInt32:
-      return &ffi_type_sint32;
-    case TNativeType::UInt64:
-      return &ffi_type_uint64;
-    case TNativeType::SInt64:
-      return &ffi_type_sint64;
-    case TNativeType::Float:
-      return &ffi_type_float;
-    case TNativeType::Double:
-      return &ffi_type_double;
-    case TNativeType::Pointer:
-      return &ffi_type_pointer;
-    case TNativeType::ShortString: {
-      static TShortStringType shortString;
-      return &shortString.Type;
+  decltype(&ffi_prep_cif) PrepareCall() const { return FPrepare; }
+  decltype(&ffi_call) Call() const { return FCall; }
+  // libffi completes a structure type's size and alignment the first time it prepares a call.
+  ffi_type* Type(TNativeType type) {
+    if (type == TNativeType::ShortString) return &FShortString;
+    const auto index = static_cast<std::size_t>(type);
+    return index < kScalarTypes ? FTypes[index]
+                                : FTypes[static_cast<std::size_t>(TNativeType::SInt32)];
+  }
+
+ private:
+  static constexpr std::size_t kScalarTypes = static_cast<std::size_t>(TNativeType::Pointer) + 1;
+
+  TCallLibrary() {
+    void* handle = dlopen(ZT_FFI_SONAME, RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+      FError = QString::fromLocal8Bit(dlerror());
+      return;
     }
+    struct TTypeName {
+      TNativeType Type;
+      const char* Name;
+    };
+    static constexpr TTypeName kTypeNames[] = {
+        {TNativeType::Void, "ffi_type_void"},     {TNativeType::UInt8, "ffi_type_uint8"},
+        {TNativeType::SInt8, "ffi_type_sint8"},   {TNativeType::UInt16, "ffi_type_uint16"},
+        {TNativeType::SInt16, "ffi_type_sint16"}, {TNativeType::UInt32, "ffi_type_uint32"},
+        {TNativeType::SInt32, "ffi_type_sint32"}, {TNativeType::UInt64, "ffi_type_uint64"},
+        {TNativeType::SInt64, "ffi_type_sint64"}, {TNativeType::Float, "ffi_type_float"},
+        {TNativeType::Double, "ffi_type_double"}, {TNativeType::Pointer, "ffi_type_pointer"}};
+    static_assert(std::size(kTypeNames) == kScalarTypes);
+    for (const TTypeName& entry : kTypeNames) {
+      ffi_type* type = static_cast<ffi_type*>(dlsym(handle, entry.Name));
+      if (!type) {
+        FError = QString::fromLatin1(entry.Name) + QStringLiteral(" is missing");
+        return;
+      }
+      FTypes[static_cast<std::size_t>(entry.Type)] = type;
+    }
+    FPrepare = reinterpret_cast<decltype(&ffi_prep_cif)>(dlsym(handle, "ffi_prep_cif"));
+    auto call = reinterpret_cast<decltype(&ffi_call)>(dlsym(handle, "ffi_call"));
+    if (!FPrepare || !call) {
+      FError = QStringLiteral("ffi_prep_cif or ffi_call is missing");
+      return;
+    }
+    // The structure a short string comes back as: 256 single bytes.
+    for (std::size_t i = 0; i < 256; ++i) FShortStringElements[i] = Type(TNativeType::UInt8);
+    FShortStringElements[256] = nullptr;
+    FShortString.size = 0;
+    FShortString.alignment = 0;
+    FShortString.type = FFI_TYPE_STRUCT;
+    FShortString.elements = FShortStringElements.data();
+    FCall = call;  // set last: the library is usable
   }
-  return &ffi_type_sint32;
-}
+
+  decltype(&ffi_prep_cif) FPrepare = nullptr;
+  decltype(&ffi_call) FCall = nullptr;
+  std::array<ffi_type*, kScalarTypes> FTypes{};
+  std::array<ffi_type*, 257> FShortStringElements{};
+  ffi_type FShortString{};
+  QString FError;
+};
 
 // The argument in the exact width its C type has, as libffi reads it.
 union TArgumentCell {
@@ -149,18 +177,19 @@ void ReadResult(TNativeType type, const ffi_arg& raw, TNativeResult& result) {
 TNativeResult CallNativeRoutine(void* address, std::span<const TNativeArg> arguments,
                                 TNativeType resultType) {
   if (!address) throw EArgumentException(QStringLiteral("Native routine address is nil"));
+  TCallLibrary& ffi = TCallLibrary::Get();
   std::vector<TArgumentCell> cells;
   std::vector<ffi_type*> types;
   std::vector<void*> values;
   cells.reserve(arguments.size());
   for (const TNativeArg& argument : arguments) {
     cells.push_back(CellOf(argument));
-    types.push_back(FfiType(argument.Type));
+    types.push_back(ffi.Type(argument.Type));
   }
   for (TArgumentCell& cell : cells) values.push_back(&cell);
   ffi_cif cif;
-  if (ffi_prep_cif(&cif, FFI_DEFAULT_ABI, static_cast<unsigned>(types.size()), FfiType(resultType),
-                   types.data()) != FFI_OK)
+  if (ffi.PrepareCall()(&cif, FFI_DEFAULT_ABI, static_cast<unsigned>(types.size()),
+                        ffi.Type(resultType), types.data()) != FFI_OK)
     throw EArgumentException(QStringLiteral("Native call cannot be prepared"));
   TNativeResult result;
   // Scalar results land in a register-wide cell; a short string in the result's own buffer.
@@ -169,7 +198,7 @@ TNativeResult CallNativeRoutine(void* address, std::span<const TNativeArg> argum
   void* target = &scalar;
   if (resultType == TNativeType::ShortString) target = result.ShortString.data();
   if (resultType == TNativeType::Float || resultType == TNativeType::Double) target = &floating;
-  ffi_call(&cif, FFI_FN(address), target, values.data());
+  ffi.Call()(&cif, FFI_FN(address), target, values.data());
   if (resultType == TNativeType::Float) {
     float single = 0;
     std::memcpy(&single, &floating, sizeof single);
