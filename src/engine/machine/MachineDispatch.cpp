@@ -482,6 +482,26 @@ VX_STEP TvxVirtualMachine::StepPushStore(const TSimplifiedCode& c, TSimplifiedCo
   return true;
 }
 
+// "push output; store v" right after a host call: the result moves from its slot into the
+// variable, with no count taken on a text or array for the variable and given back when the
+// slot is next written. The push and the store one by one would leave the result slot as it is
+// when the call had arguments (the push copies it down to the stack top) and empty when not;
+// nothing reads a call's result slot but the push right after the call. A store through a
+// reference copies; the general step does that.
+VX_STEP TvxVirtualMachine::StoreResult(const TSimplifiedCode& c, TSimplifiedCode*& next) {
+  const TFusedStep& f = *c.Fused;
+  if (f.A.IsConstant || f.A.OutputMask == 0 || f.A.Index != 0 || f.Store.ThroughReference ||
+      FOutputBase < FStackTop ||
+      static_cast<unsigned>(FOutputBase) >= static_cast<unsigned>(FHighWater))
+    return false;
+  Variant* const target = StoreTarget(f.Store, FProcStack, FStackBase);
+  Variant& result = FProcStack[FOutputBase];
+  if (!target || target == &result) return false;
+  *target = std::move(result);
+  next = f.Continue;
+  return true;
+}
+
 // Whether an operand push reads a constant or a slot inside the stack.
 VX_STEP TvxVirtualMachine::OperandInStack(const TFusedOperand& operand) const {
   return operand.IsConstant ||
@@ -1026,7 +1046,7 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
           if (next->Handler == hPushStore) {
             c = next;
             FCurrentInstruction = c;
-            if (!StepPushStore(*c, next)) next = c;
+            if (!StoreResult(*c, next) && !StepPushStore(*c, next)) next = c;
           } else if (next->Handler == inPushOutput && next->vInteger == 0 &&
                      FOutputBase == FStackTop) {
             // The result read back at once ("F(x).Member", "F(x) + 1"): it already lies where

@@ -180,6 +180,11 @@ void TvxVirtualMachine::Reserve(int n) {
   if (FStackTop > FHighWater) FHighWater = FStackTop;
 }
 
+Variant& TvxVirtualMachine::TouchedOutputSlot() {
+  TouchSlot(FOutputBase);
+  return SlotAt(FOutputBase);
+}
+
 void TvxVirtualMachine::GrowHighWater() {
   if (FStackTop >= kStackSize) RaiseStackOverflow();
   FHighWater = FStackTop + 1;

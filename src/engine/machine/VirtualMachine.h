@@ -288,11 +288,15 @@ class TvxVirtualMachine : public TObject {
     if (static_cast<unsigned>(slot) >= static_cast<unsigned>(kStackSize)) RaiseBadSlot(slot);
     return FProcStack[slot].Deref();
   }
-  // The slot a host call's result goes to, counted as used.
+  // The slot a host call's result goes to, counted as used. Below the high-water mark (which
+  // never passes the end of the stack) a slot is inside the stack and counted already, as the
+  // result slot of a call is once the call has cleared it: one test then does for both.
   Variant& OutputSlot() {
-    TouchSlot(FOutputBase);
-    return SlotAt(FOutputBase);
+    if (static_cast<unsigned>(FOutputBase) < static_cast<unsigned>(FHighWater))
+      return FProcStack[FOutputBase];
+    return TouchedOutputSlot();
   }
+  Variant& TouchedOutputSlot();
   static std::int32_t ConvertedInteger(const Variant& value);
   static std::int64_t ConvertedInt64(const Variant& value);
   // The loop itself. A routine's loop ends its inline calls above `inlineBase` as they return.
@@ -357,6 +361,7 @@ class TvxVirtualMachine : public TObject {
   bool StepPushPushCompareJump(const TSimplifiedCode& c, TSimplifiedCode*& next, TInstruction op);
   bool StepForStep(const TSimplifiedCode& c, TSimplifiedCode*& next);
   bool StepPushStore(const TSimplifiedCode& c, TSimplifiedCode*& next);
+  bool StoreResult(const TSimplifiedCode& c, TSimplifiedCode*& next);
   bool StepPushPush(const TSimplifiedCode& c, TSimplifiedCode*& next);
   bool OperandInStack(const TFusedOperand& operand) const;
   bool PushOperand(const TFusedOperand& operand);

@@ -233,6 +233,49 @@ TEST_F(InstructionsCallsTest, AHostResultStoredAtOnceIsSeenInstructionByInstruct
   EXPECT_EQ(seen[1], inPushOutput);
 }
 
+// A result stored at once ("x := F(...)") moves from the call's result slot into the variable.
+// For every kind of result, with and without arguments, into a local, a global, or a local that
+// holds a reference (a plain store replaces the reference, a store through it writes the
+// variable referred to), the variables must end as the instructions one by one leave them; an
+// exec hook keeps the machine on the instructions' own handlers, which gives the reference.
+TEST_F(InstructionsCallsTest, AResultStoredAtOnceEndsAsTheInstructionsOneByOneLeaveIt) {
+  TWidget widget;
+  Variant made;
+  THostRoutine make([&](TvxVirtualMachine* m) { m->ReturnOutputArg(made); });
+  DefineGlobal("Make0", 0, make);
+  DefineGlobal("Make2", 2, make);
+  const QString withArguments = "PushInteger 1\nPushString 'a'\n" + GlobalCall("Make2", 3, 2);
+  const QString reference = "PushVarByRef 1\nStoreVar 0\n";
+  const QString programs[] = {
+      GlobalCall("Make0", 3, 0) + "\nPushOutput 0\nStoreVar 0",
+      withArguments + "\nPushOutput 0\nStoreVar 0",
+      withArguments + "\nPushOutput 0\nStoreGlobalVar 0",
+      reference + withArguments + "\nPushOutput 0\nStoreVarRef 0",
+      reference + withArguments + "\nPushOutput 0\nStoreVar 0",
+  };
+  const Variant values[] = {
+      Variant(7),      Variant("text"), VarArrayOf({Variant(1), Variant("a")}),
+      Variant::Null(), Variant(),       ObjectToVariant(&widget)};
+  auto outcome = [&](const QString& body, bool oneByOne) {
+    Load("GlobalPrepare 1\nPrepare '___MAIN___' 2\n" + body +
+         "\nPushVar 0\nPushVar 1\nPushGlobalVar 0\nArrayOf 3");
+    Machine()->SetCallExecHookEvent(oneByOne);
+    Machine()->OnExecHook = [](TvxVirtualMachine*) {};
+    return Scripter->Execute();
+  };
+  for (const Variant& value : values) {
+    made = value;
+    for (const QString& body : programs) {
+      SCOPED_TRACE(DescribeVariant(value).toStdString() + "\n" + body.toStdString());
+      const Variant fused = outcome(body, false);
+      const Variant general = outcome(body, true);
+      EXPECT_EQ(fused, general);
+      for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(VarArrayGet(fused, {i}).ObjectSerial(), VarArrayGet(general, {i}).ObjectSerial());
+    }
+  }
+}
+
 TEST_F(InstructionsCallsTest, HostRoutineWithoutAResultYieldsNull) {
   THostRoutine silent([](TvxVirtualMachine*) {});
   DefineGlobal("Silent", 0, silent);
