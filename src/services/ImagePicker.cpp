@@ -8,16 +8,13 @@
 #include "platform/ui/Events.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/MediaModuleLoader.h"
 #include "platform/ui/Shapes.h"
 #include "platform/ui/Text.h"
 
-#include <QCamera>
 #include <QImage>
-#include <QMediaCaptureSession>
-#include <QMediaDevices>
-#include <QVideoFrame>
-#include <QVideoSink>
 #include <algorithm>
+#include <stdexcept>
 
 namespace zt {
 
@@ -25,33 +22,23 @@ ZT_DEFINE_CLASS(TZtImagePickerSession, TComponent)
 
 namespace {
 
-// The machine's default camera through Qt Multimedia.
+// The machine's default camera, through the media module (loaded with the first camera).
 class TQtPickerCamera : public TZtPickerCamera {
  public:
   void Start(std::function<void(const QImage&)> AOnFrame) override {
-    const QCameraDevice device = QMediaDevices::defaultVideoInput();
-    if (device.isNull()) throw Exception(QStringLiteral("no camera was found"));
-    FCamera = std::make_unique<QCamera>(device);
-    FSink = std::make_unique<QVideoSink>();
-    FSession.setCamera(FCamera.get());
-    FSession.setVideoSink(FSink.get());
-    // The sink reports frames on the main thread, where the preview is.
-    QObject::connect(FSink.get(), &QVideoSink::videoFrameChanged, FSink.get(),
-                     [AOnFrame](const QVideoFrame& frame) {
-                       if (AOnFrame) AOnFrame(frame.toImage());
-                     });
-    FCamera->start();
-    if (FCamera->error() != QCamera::NoError) throw Exception(FCamera->errorString());
+    if (!FCamera) FCamera.reset(MediaModule().CreateCamera());
+    try {
+      FCamera->Start(std::move(AOnFrame));
+    } catch (const std::runtime_error& e) {
+      throw Exception(QString::fromUtf8(e.what()));
+    }
   }
   void Stop() override {
-    if (FSink) FSink->disconnect();
-    if (FCamera) FCamera->stop();
+    if (FCamera) FCamera->Stop();
   }
 
  private:
-  QMediaCaptureSession FSession;
-  std::unique_ptr<QCamera> FCamera;
-  std::unique_ptr<QVideoSink> FSink;
+  std::unique_ptr<IMediaCamera> FCamera;
 };
 
 TRectangle* NewRect(TFmxObject* AParent, TComponent* AOwner, float X, float Y, float W, float H,

@@ -1,91 +1,61 @@
 #include "platform/ui/MediaPlayer.h"
 
 #include "platform/rtl/RttiBuilder.h"
+#include "platform/ui/MediaModuleLoader.h"
 
-#include <QAudioOutput>
-#include <QFileInfo>
-#include <QMediaPlayer>
-#include <QUrl>
 #include <algorithm>
 
 namespace zt {
 
 ZT_DEFINE_CLASS(TMediaPlayer, TFmxObject)
 
-namespace {
-
-// Qt picks GStreamer on Linux, which fails hard (a crash in the player's constructor) when the
-// GStreamer plugins are missing; the FFmpeg backend comes with Qt's own packages. Chosen before
-// the first player exists, unless the environment names a backend.
-bool ChooseMediaBackend() {
-  if (!qEnvironmentVariableIsSet("QT_MEDIA_BACKEND")) qputenv("QT_MEDIA_BACKEND", "ffmpeg");
-  return true;
-}
-
-}  // namespace
-
-class TMediaEngine {
- public:
-  TMediaEngine() : FPlayer((ChooseMediaBackend(), nullptr)) { FPlayer.setAudioOutput(&FAudio); }
-  QMediaPlayer FPlayer;
-  QAudioOutput FAudio;
-};
-
 TMediaPlayer::TMediaPlayer(TComponent* owner)
-    : TFmxObject(owner), FEngine(std::make_unique<TMediaEngine>()) {}
+    : TFmxObject(owner), FPlayback(MediaModule().CreatePlayback()) {}
 
 TMediaPlayer::~TMediaPlayer() {
-  FEngine->FPlayer.stop();
+  FPlayback->Stop();
 }
 
 void TMediaPlayer::SetFileName(const QString& fileName) {
   FFileName = fileName;
-  if (fileName.isEmpty()) {
-    FEngine->FPlayer.setSource(QUrl());
-    return;
-  }
-  const QUrl url = fileName.contains(QLatin1String("://"))
-                       ? QUrl(fileName)
-                       : QUrl::fromLocalFile(QFileInfo(fileName).absoluteFilePath());
-  FEngine->FPlayer.setSource(url);
+  FPlayback->SetSource(fileName);
 }
 
 TMediaState TMediaPlayer::State() const {
   if (FFileName.isEmpty()) return TMediaState::Unavailable;
-  return FEngine->FPlayer.playbackState() == QMediaPlayer::PlayingState ? TMediaState::Playing
-                                                                        : TMediaState::Stopped;
+  return FPlayback->Playing() ? TMediaState::Playing : TMediaState::Stopped;
 }
 
 double TMediaPlayer::Duration() const {
-  return FEngine->FPlayer.duration() / 1000.0;
+  return FPlayback->Duration() / 1000.0;
 }
 
 double TMediaPlayer::CurrentTime() const {
-  return FEngine->FPlayer.position() / 1000.0;
+  return FPlayback->Position() / 1000.0;
 }
 
 void TMediaPlayer::SetCurrentTime(double seconds) {
-  FEngine->FPlayer.setPosition(qint64(std::max(0.0, seconds) * 1000));
+  FPlayback->SetPosition(qint64(std::max(0.0, seconds) * 1000));
 }
 
 float TMediaPlayer::Volume() const {
-  return FEngine->FAudio.volume();
+  return FPlayback->Volume();
 }
 
 void TMediaPlayer::SetVolume(float volume) {
-  FEngine->FAudio.setVolume(std::clamp(volume, 0.0f, 1.0f));
+  FPlayback->SetVolume(std::clamp(volume, 0.0f, 1.0f));
 }
 
 void TMediaPlayer::Play() {
-  if (!FFileName.isEmpty()) FEngine->FPlayer.play();
+  if (!FFileName.isEmpty()) FPlayback->Play();
 }
 
 void TMediaPlayer::Stop() {
-  FEngine->FPlayer.pause();
+  FPlayback->Pause();
 }
 
 void TMediaPlayer::Clear() {
-  FEngine->FPlayer.stop();
+  FPlayback->Stop();
   SetFileName(QString());
 }
 

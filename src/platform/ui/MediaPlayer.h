@@ -8,13 +8,13 @@
 
 namespace zt {
 
-class TMediaEngine;
+class IMediaPlayback;
 
 enum class TMediaState { Unavailable, Playing, Stopped };
 ZT_RTTI_ENUM(TMediaState, Unavailable, Playing, Stopped)
 
-// Plays a sound or video file (QtMultimedia); without a file it is Unavailable. Times are in
-// seconds.
+// Plays a sound or video file (Qt Multimedia, through the media module); without a file it is
+// Unavailable. Times are in seconds.
 class TMediaPlayer : public TFmxObject {
   ZT_CLASS(TMediaPlayer, TFmxObject)
  public:
@@ -38,7 +38,7 @@ class TMediaPlayer : public TFmxObject {
 
  private:
   QString FFileName;
-  std::unique_ptr<TMediaEngine> FEngine;
+  std::unique_ptr<IMediaPlayback> FPlayback;  // from the media module, which the first player loads
 };
 
 }  // namespace zt
