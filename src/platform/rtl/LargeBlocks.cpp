@@ -8,6 +8,25 @@
 #include <sys/mman.h>
 #endif
 
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+#if defined(__has_feature)
+#if !__has_feature(address_sanitizer)
+#define ZT_GLIBC_HEAP 1
+#endif
+#else
+#define ZT_GLIBC_HEAP 1
+#endif
+#endif
+
+#if defined(ZT_GLIBC_HEAP)
+#include <malloc.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <mutex>
+#include <vector>
+#endif
+
 namespace zt {
 
 void* AllocateBlock(std::size_t ASize) {
@@ -36,5 +55,75 @@ void AdviseLargePages(void* ABegin, std::size_t ASize) {
   (void)ASize;
 #endif
 }
+
+#if defined(ZT_GLIBC_HEAP) && defined(MADV_HUGEPAGE)
+
+namespace {
+
+// The C library's own padding of heap growth.
+constexpr int kDefaultTopPad = 128 << 10;
+constexpr std::size_t kMostWork = std::size_t(1) << 30;
+
+std::mutex GHeapLock;
+// The most room a piece of work asked for so far.
+std::size_t GLargestWork = 0;
+
+char* HeapBreak() {
+  return static_cast<char*>(sbrk(0));
+}
+
+}  // namespace
+
+void PrepareHeapForLargeWork(std::size_t ABytes) {
+  if (ABytes < 2 * kLargeBlockSize) return;
+  ABytes = std::min(ABytes, kMostWork);
+  const std::lock_guard lock(GHeapLock);
+  if (ABytes > GLargestWork) {
+    GLargestWork = ABytes;
+    // Free room at the heap's end is handed back only beyond twice the largest work, so that
+    // the next work of that size finds it still there rather than faulting it in again.
+    mallopt(M_TRIM_THRESHOLD, static_cast<int>(2 * ABytes));
+    // Blocks below a large block (the middle steps of a structure that doubles its room) come
+    // from the heap's room too, rather than each being mapped apart and faulted in page by
+    // page; large blocks are mapped apart, aligned to large pages (AllocateBlock).
+    mallopt(M_MMAP_THRESHOLD, static_cast<int>(kLargeBlockSize));
+  }
+  // The free room at the heap's end (its top chunk), which ends at the break.
+  const struct mallinfo2 info = mallinfo2();
+  const std::size_t top = info.keepcost;
+  // Half the room is enough: taking pieces through a large top would touch a page of every
+  // piece, and a top that large is mostly what the last large work freed (or prepared).
+  if (top >= ABytes / 2) return;
+  char* const oldBreak = HeapBreak();
+  // The heap is made to grow once by the missing room: pieces below the size the library maps
+  // apart are taken until one makes the heap grow, with the growth padded to the room. Only the
+  // first page of the new room is written on the way (the library's bookkeeping), so the rest
+  // can still be given large pages on first touch.
+  constexpr std::size_t kPiece = std::size_t(64) << 10;
+  const std::size_t most = std::min<std::size_t>(info.fordblks / kPiece + 4, 4096);
+  std::vector<void*> pieces;
+  pieces.reserve(most);
+  mallopt(M_TOP_PAD, static_cast<int>(ABytes - top));
+  while (pieces.size() < most && HeapBreak() == oldBreak) {
+    void* piece = std::malloc(kPiece);
+    if (!piece) break;
+    pieces.push_back(piece);
+  }
+  mallopt(M_TOP_PAD, kDefaultTopPad);
+  char* const newBreak = HeapBreak();
+  // A heap that grew in place has the last piece between its old top and its new break; one
+  // that could not (it went on in mapped memory) is left as it is.
+  char* const last = pieces.empty() ? nullptr : static_cast<char*>(pieces.back());
+  if (last && newBreak > oldBreak && last >= oldBreak - top && last + kPiece < newBreak)
+    AdviseLargePages(last + kPiece, static_cast<std::size_t>(newBreak - last - kPiece));
+  // Given back, the pieces join the top again: the whole room stays at the heap's end.
+  for (void* piece : pieces) std::free(piece);
+}
+
+#else
+
+void PrepareHeapForLargeWork(std::size_t) {}
+
+#endif
 
 }  // namespace zt

@@ -1,6 +1,11 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <new>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
 namespace zt {
 
@@ -19,6 +24,16 @@ void FreeBlock(void* ABlock);
 // nothing where the system does not offer them.
 void AdviseLargePages(void* ABegin, std::size_t ASize);
 
+// Readies the C library's heap for a piece of work that will make about ABytes of small
+// allocations (a large compile: its tree, symbols, labels, texts): the heap is grown once by that
+// much, the new room is asked to be backed by large pages, and it is kept for the allocations
+// that follow, so that they fill a few large pages rather than thousands of small ones, each
+// cleared by the system on first touch. Room freed afterwards stays in the heap for the next work
+// of that size instead of being handed back and cleared again. Work below a few large pages
+// changes nothing, so small programs keep their footprint. Does nothing where the heap is not
+// the C library's own (a sanitizer's) or the system has no large pages.
+void PrepareHeapForLargeWork(std::size_t ABytes);
+
 // An allocator of AllocateBlock blocks for a standard container that grows large: a vector
 // given room for many elements has that room aligned to and backed by large pages from its
 // first element on.
@@ -36,6 +51,60 @@ struct TLargeBlockAllocator {
   bool operator==(const TLargeBlockAllocator<U>&) const noexcept {
     return true;
   }
+};
+
+// Append-only storage whose elements stay where they are made until the store goes (records that
+// other structures point at). Blocks double from a small first one up to a large block, so a
+// small program's store stays small and a large one's lies on few large pages; an element costs
+// no allocation of its own.
+template <class T>
+class TLargeBlockStore {
+  static_assert(alignof(T) <= alignof(std::max_align_t), "blocks are aligned for plain objects");
+
+ public:
+  TLargeBlockStore() = default;
+  TLargeBlockStore(const TLargeBlockStore&) = delete;
+  TLargeBlockStore& operator=(const TLargeBlockStore&) = delete;
+  ~TLargeBlockStore() { Clear(); }
+
+  template <class... TArgs>
+  T& Emplace(TArgs&&... AArgs) {
+    if (FBlocks.empty() || FBlocks.back().Used == FBlocks.back().Capacity) Grow();
+    TBlock& block = FBlocks.back();
+    T* item = ::new (static_cast<void*>(block.Items + block.Used)) T(std::forward<TArgs>(AArgs)...);
+    ++block.Used;
+    ++FCount;
+    return *item;
+  }
+  std::size_t Count() const { return FCount; }
+  void Clear() {
+    for (TBlock& block : FBlocks) {
+      if constexpr (!std::is_trivially_destructible_v<T>)
+        for (std::size_t i = 0; i < block.Used; ++i) block.Items[i].~T();
+      FreeBlock(block.Items);
+    }
+    FBlocks.clear();
+    FCount = 0;
+  }
+
+ private:
+  struct TBlock {
+    T* Items;
+    std::size_t Capacity;
+    std::size_t Used;
+  };
+  static constexpr std::size_t kFirstCapacity = std::max<std::size_t>(16, 4096 / sizeof(T));
+  static constexpr std::size_t kLargestCapacity =
+      std::max<std::size_t>(kFirstCapacity, kLargeBlockSize / sizeof(T));
+  void Grow() {
+    const std::size_t capacity =
+        FBlocks.empty() ? kFirstCapacity : std::min(FBlocks.back().Capacity * 2, kLargestCapacity);
+    FBlocks.reserve(FBlocks.size() + 1);
+    FBlocks.push_back({static_cast<T*>(AllocateBlock(capacity * sizeof(T))), capacity, 0});
+  }
+
+  std::vector<TBlock> FBlocks;
+  std::size_t FCount = 0;
 };
 
 }  // namespace zt

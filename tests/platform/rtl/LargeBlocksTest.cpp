@@ -1,0 +1,73 @@
+#include "platform/rtl/LargeBlocks.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zt {
+namespace {
+
+struct TRecord {
+  std::int64_t Value;
+  char Padding[100];
+};
+
+// Elements are made in place and never move: records that others point at stay valid while the
+// store grows from its small first block through doubling ones to large blocks.
+TEST(LargeBlocksTest, StoreKeepsEveryElementInPlaceAsItGrows) {
+  TLargeBlockStore<TRecord> store;
+  std::vector<TRecord*> made;
+  // Past a few large blocks' worth, so that growth reaches its largest block size.
+  const std::size_t count = 3 * kLargeBlockSize / sizeof(TRecord);
+  for (std::size_t i = 0; i < count; ++i) {
+    TRecord& record = store.Emplace();
+    record.Value = static_cast<std::int64_t>(i);
+    std::memset(record.Padding, static_cast<int>(i & 0x7F), sizeof record.Padding);
+    made.push_back(&record);
+  }
+  EXPECT_EQ(store.Count(), count);
+  for (std::size_t i = 0; i < count; ++i) {
+    ASSERT_EQ(made[i]->Value, static_cast<std::int64_t>(i));
+    ASSERT_EQ(made[i]->Padding[99], static_cast<char>(i & 0x7F));
+    ASSERT_EQ(reinterpret_cast<std::uintptr_t>(made[i]) % alignof(TRecord), 0u);
+  }
+}
+
+// Elements with a destructor are destroyed with the store, and Clear empties it for reuse.
+TEST(LargeBlocksTest, StoreDestroysItsElements) {
+  auto alive = std::make_shared<int>(0);
+  {
+    TLargeBlockStore<std::shared_ptr<int>> store;
+    for (int i = 0; i < 1000; ++i) store.Emplace(alive);
+    EXPECT_EQ(alive.use_count(), 1001);
+    store.Clear();
+    EXPECT_EQ(alive.use_count(), 1);
+    EXPECT_EQ(store.Count(), 0u);
+    store.Emplace(alive);
+    EXPECT_EQ(*store.Emplace(alive), 0);
+    EXPECT_EQ(alive.use_count(), 3);
+  }
+  EXPECT_EQ(alive.use_count(), 1);
+}
+
+// Readying the heap for large work is only advice about its pages: allocations made after it,
+// small and large, hold what is written to them, and asking again (or for little) is harmless.
+TEST(LargeBlocksTest, PreparedHeapServesAllocationsAsBefore) {
+  for (const std::size_t work : {std::size_t(0), std::size_t(4096), 8 * kLargeBlockSize,
+                                 8 * kLargeBlockSize, 12 * kLargeBlockSize}) {
+    PrepareHeapForLargeWork(work);
+    std::vector<std::string> texts;
+    for (int i = 0; i < 20000; ++i)
+      texts.push_back(std::string(40, static_cast<char>('a' + i % 26)));
+    std::vector<char> large(3 * kLargeBlockSize, 'x');
+    for (int i = 0; i < 20000; ++i) ASSERT_EQ(texts[i][39], static_cast<char>('a' + i % 26));
+    EXPECT_EQ(large.back(), 'x');
+  }
+}
+
+}  // namespace
+}  // namespace zt
