@@ -40,8 +40,8 @@ void TCodeList::Clear() {
 }
 
 TFusedStep& TCodeList::AddFusedStep() {
-  if (!FFusedSteps) FFusedSteps = std::make_shared<std::deque<TFusedStep>>();
-  return FFusedSteps->emplace_back();
+  if (!FFusedSteps) FFusedSteps = std::make_shared<TLargeBlockStore<TFusedStep>>();
+  return FFusedSteps->Emplace();
 }
 
 void TCodeList::Link() {

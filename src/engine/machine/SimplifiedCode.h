@@ -7,7 +7,6 @@
 
 #include <QString>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <vector>
 
@@ -105,7 +104,8 @@ class TCodeList {
  private:
   // Large pages under a large list: a compile touches every instruction it emits once.
   std::vector<TSimplifiedCode, TLargeBlockAllocator<TSimplifiedCode>> FItems;
-  std::shared_ptr<std::deque<TFusedStep>> FFusedSteps;
+  // In large blocks: a large unit has tens of thousands of them.
+  std::shared_ptr<TLargeBlockStore<TFusedStep>> FFusedSteps;
 };
 
 // One line per instruction: index, opcode name and the operands that opcode uses.
