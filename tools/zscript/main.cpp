@@ -117,6 +117,8 @@ int main(int argc, char** argv) {
   QFile file(options.FileName);
   if (!file.open(QIODevice::ReadOnly))
     return Fail(QStringLiteral("Cannot open file %1").arg(options.FileName));
+  // Before the source is read, so that its lines come from the room made for the compile.
+  zt::PrepareMemoryForSource(static_cast<qsizetype>(file.size()));
   const QString source = QString::fromUtf8(file.readAll());
 
   zt::TvxCustomScripter scripter;

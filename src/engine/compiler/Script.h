@@ -41,6 +41,12 @@ struct TDetachedInstruction {
   TLabelSpec* PendingLabel = nullptr;
 };
 
+// Readies the process's memory for reading and compiling a source of that many characters: a large
+// compile makes tens of bytes of small allocations for every character of its source, and lets
+// them fill large pages (see PrepareHeapForLargeWork). A host that reads a large source may call
+// it before reading, so that the source's lines are made there too.
+void PrepareMemoryForSource(qsizetype chars);
+
 // One script unit of a host component: its instructions, its own default instances and the
 // machine that runs it. The unit is an object of the live-object table, because routine names of
 // the form "[unit]name" carry its identity as a number.

@@ -5,6 +5,7 @@
 #include "engine/parser/Parser.h"
 #include "engine/values/EngineErrors.h"
 #include "engine/values/ScripterServices.h"
+#include "platform/rtl/LargeBlocks.h"
 #include "platform/rtl/TMemoryStream.h"
 #include "platform/rtl/TStringList.h"
 
@@ -32,10 +33,19 @@ class TFlagScope {
   bool& FFlag;
 };
 
+// What a compile allocates below a large block each (tree, memo tables, symbols, labels, texts,
+// the binding's records), with room to spare: measured on large generated units of the three
+// languages, about 110 bytes a source character. Room never touched costs no memory.
+constexpr std::size_t kCompileBytesPerChar = 160;
+
 constexpr int kMaxPackedRow = 0xFFFFF;
 constexpr int kMaxPackedCol = 0xFFF;
 
 }  // namespace
+
+void PrepareMemoryForSource(qsizetype chars) {
+  if (chars > 0) PrepareHeapForLargeWork(static_cast<std::size_t>(chars) * kCompileBytesPerChar);
+}
 
 void TvxScript::CreateCompileParts() {
   FScriptInfo = std::make_unique<TvxScriptInfo>(this);
@@ -121,6 +131,7 @@ void TvxScript::DoCompile(bool silent) {
     RaiseScripterFatal(QStringLiteral("Cannot compile script while script is running."));
   if (FScripter) FScripter->BeforeCompileScript();
   Clear();
+  PrepareMemoryForSource(FParser->Input().size());
   // Emission appends to one array: growing it step by step would copy every instruction made so
   // far, several times over, and touch twice the memory. Sources come to about one instruction
   // per five characters; room that stays unused is never touched, so it costs address space only.
@@ -168,6 +179,9 @@ void TvxScript::ResolveLabelReferences() {
 // The same as assigning a new list of these lines (the list's settings become a new list's, and
 // the change is told once), without building that list first.
 void TvxScript::SetSourceCode(const QStringList& lines) {
+  qsizetype chars = 0;
+  for (const QString& line : lines) chars += line.size() + 1;
+  PrepareMemoryForSource(chars);
   TStringList defaults;
   FSourceCode->BeginUpdate();
   try {
