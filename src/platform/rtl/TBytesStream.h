@@ -11,10 +11,10 @@ class TBytesStream : public TMemoryStream {
   ZT_CLASS(TBytesStream, TMemoryStream)
  public:
   TBytesStream() = default;
-  explicit TBytesStream(const QByteArray& ABytes) { FData = ABytes; }
+  explicit TBytesStream(const QByteArray& ABytes);
 
   // Exactly the stream's bytes (Size of them).
-  const QByteArray& Bytes() const { return FData; }
+  QByteArray Bytes() const;
 };
 
 }  // namespace zt

@@ -3,6 +3,8 @@
 #include "platform/rtl/LargeBlocks.h"
 #include "platform/rtl/TFileStream.h"
 
+#include <QByteArray>
+
 #include <algorithm>
 #include <cstring>
 #include <functional>
@@ -11,12 +13,16 @@ namespace zt {
 
 ZT_DEFINE_CLASS(TMemoryStream, TStream)
 
+TMemoryStream::~TMemoryStream() {
+  if (FMemory) FreeBlock(FMemory);
+}
+
 std::int64_t TMemoryStream::Read(void* Buffer, std::int64_t Count) {
   if (FPosition < 0 || Count <= 0) return 0;
   const std::int64_t available = Size() - FPosition;
   const std::int64_t n = std::min(Count, available);
   if (n <= 0) return 0;
-  std::memcpy(Buffer, FData.constData() + FPosition, static_cast<std::size_t>(n));
+  std::memcpy(Buffer, FMemory + FPosition, static_cast<std::size_t>(n));
   FPosition += n;
   return n;
 }
@@ -28,13 +34,13 @@ std::int64_t TMemoryStream::Write(const void* Buffer, std::int64_t Count) {
     // Growing may move the bytes; a source inside them (Memory()) is copied out first.
     const auto* source = static_cast<const char*>(Buffer);
     const std::less<const char*> before;
-    if (!before(source, FData.constData()) && before(source, FData.constData() + FData.size())) {
+    if (FMemory && !before(source, FMemory) && before(source, FMemory + FSize)) {
       const QByteArray copy(source, static_cast<qsizetype>(Count));
       return Write(copy.constData(), Count);
     }
     SetSize(end);
   }
-  std::memcpy(FData.data() + FPosition, Buffer, static_cast<std::size_t>(Count));
+  std::memcpy(FMemory + FPosition, Buffer, static_cast<std::size_t>(Count));
   FPosition = end;
   return Count;
 }
@@ -56,22 +62,32 @@ std::int64_t TMemoryStream::Seek(std::int64_t Offset, TSeekOrigin Origin) {
 
 void TMemoryStream::SetSize(std::int64_t NewSize) {
   NewSize = std::max<std::int64_t>(NewSize, 0);
-  const std::int64_t oldSize = Size();
-  FData.resize(static_cast<qsizetype>(NewSize));
-  if (NewSize > oldSize)
-    std::memset(FData.data() + oldSize, 0, static_cast<std::size_t>(NewSize - oldSize));
+  // Growing by little at a time still moves the bytes only a logarithmic number of times.
+  if (NewSize > FCapacity) Grow(std::max(NewSize, FCapacity + FCapacity / 2));
+  if (NewSize > FSize) std::memset(FMemory + FSize, 0, static_cast<std::size_t>(NewSize - FSize));
+  FSize = NewSize;
   if (FPosition > NewSize) FPosition = NewSize;
 }
 
 void TMemoryStream::Reserve(std::int64_t Capacity) {
-  if (Capacity <= FData.capacity()) return;
-  FData.reserve(static_cast<qsizetype>(Capacity));
-  if (Capacity >= static_cast<std::int64_t>(kLargeBlockSize))
-    AdviseLargePages(FData.data(), static_cast<std::size_t>(FData.capacity()));
+  if (Capacity > FCapacity) Grow(Capacity);
+}
+
+void TMemoryStream::Grow(std::int64_t Capacity) {
+  constexpr std::int64_t kSmallestRoom = 64;
+  const auto room = static_cast<std::size_t>(std::max(Capacity, kSmallestRoom));
+  char* memory = static_cast<char*>(AllocateBlock(room));
+  if (FSize > 0) std::memcpy(memory, FMemory, static_cast<std::size_t>(FSize));
+  if (FMemory) FreeBlock(FMemory);
+  FMemory = memory;
+  FCapacity = static_cast<std::int64_t>(room);
 }
 
 void TMemoryStream::Clear() {
-  FData.clear();
+  if (FMemory) FreeBlock(FMemory);
+  FMemory = nullptr;
+  FSize = 0;
+  FCapacity = 0;
   FPosition = 0;
 }
 
@@ -80,11 +96,11 @@ void TMemoryStream::LoadFromStream(TStream* Stream) {
   const std::int64_t count = Stream->Size();
   SetSize(count);
   FPosition = 0;
-  Stream->ReadBuffer(FData.data(), count);
+  Stream->ReadBuffer(Memory(), count);
 }
 
 void TMemoryStream::SaveToStream(TStream* Stream) {
-  Stream->WriteBuffer(FData.constData(), Size());
+  Stream->WriteBuffer(Memory(), Size());
 }
 
 void TMemoryStream::LoadFromFile(const QString& FileName) {

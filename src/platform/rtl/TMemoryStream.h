@@ -2,7 +2,6 @@
 
 #include "platform/rtl/TStream.h"
 
-#include <QByteArray>
 #include <QString>
 
 namespace zt {
@@ -13,20 +12,22 @@ class TMemoryStream : public TStream {
   ZT_CLASS(TMemoryStream, TStream)
  public:
   TMemoryStream() = default;
+  ~TMemoryStream() override;
+  TMemoryStream(const TMemoryStream&) = delete;
+  TMemoryStream& operator=(const TMemoryStream&) = delete;
 
   std::int64_t Read(void* Buffer, std::int64_t Count) override;
   std::int64_t Write(const void* Buffer, std::int64_t Count) override;
   std::int64_t Seek(std::int64_t Offset, TSeekOrigin Origin) override;
-  std::int64_t Size() override { return FData.size(); }
+  std::int64_t Size() override { return FSize; }
   void SetSize(std::int64_t NewSize) override;
 
   // The bytes; valid until the size changes.
-  char* Memory() { return FData.data(); }
-  const char* Memory() const { return FData.constData(); }
+  char* Memory() { return FMemory ? FMemory : FNoBytes; }
+  const char* Memory() const { return FMemory ? FMemory : FNoBytes; }
+  // Empties the stream and gives its room back.
   void Clear();
-  // Room for Capacity bytes, so that writing up to that size grows the stream in place; a large
-  // room is asked to be backed by large pages, which a stream filled once at its full size
-  // (compiled code) first touches with far fewer faults.
+  // Room for Capacity bytes, so that writing up to that size grows the stream in place.
   void Reserve(std::int64_t Capacity);
 
   // Replaces the content with all of Stream (from its start); the position becomes 0.
@@ -37,8 +38,21 @@ class TMemoryStream : public TStream {
   void SaveToFile(const QString& FileName);
 
  protected:
-  QByteArray FData;
+  // Size, for the readers of a constant stream.
+  std::int64_t Length() const { return FSize; }
+
   std::int64_t FPosition = 0;
+
+ private:
+  // The room comes in blocks (LargeBlocks.h): a large stream, such as a unit's compiled code
+  // that is filled once at its full size, lies on large pages, which it first touches with a
+  // few faults rather than one for every small page.
+  void Grow(std::int64_t Capacity);
+
+  char* FMemory = nullptr;
+  std::int64_t FSize = 0;
+  std::int64_t FCapacity = 0;
+  char FNoBytes[1] = {0};
 };
 
 }  // namespace zt

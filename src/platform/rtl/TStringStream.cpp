@@ -10,7 +10,7 @@ QString TStringStream::ReadString(std::int64_t Count) {
   if (FPosition < 0) return {};
   const std::int64_t n =
       std::clamp<std::int64_t>(Size() - FPosition, 0, std::max<std::int64_t>(Count, 0));
-  QString result = QString::fromUtf8(FData.constData() + FPosition, static_cast<qsizetype>(n));
+  QString result = QString::fromUtf8(Memory() + FPosition, static_cast<qsizetype>(n));
   FPosition += n;
   return result;
 }

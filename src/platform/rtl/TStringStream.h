@@ -14,7 +14,9 @@ class TStringStream : public TBytesStream {
   explicit TStringStream(const QString& AString) : TBytesStream(AString.toUtf8()) {}
 
   // The whole content decoded as UTF-8, whatever the position.
-  QString DataString() const { return QString::fromUtf8(FData); }
+  QString DataString() const {
+    return QString::fromUtf8(Memory(), static_cast<qsizetype>(Length()));
+  }
   // Reads up to Count bytes from the position and decodes them.
   QString ReadString(std::int64_t Count);
   // Writes the UTF-8 bytes of AString at the position.
