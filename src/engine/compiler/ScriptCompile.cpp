@@ -274,16 +274,22 @@ void TvxScript::ExpandDebugInfo(bool requiresCompilation) {
     if (!FSolvedAddressing) FVirtualMachine->SolveAbsoluteAddressing();
     if (FExpandedDebugInfo) return ApplyBreaks();
   }
-  const QString& text = FParser->Input();
+  const QStringView text = FParser->Input();
   std::vector<int> lineStarts{1};
-  const QChar* chars = text.constData();
-  for (qsizetype i = 0; i < text.size(); ++i)
-    if (chars[i] == QLatin1Char('\n')) lineStarts.push_back(static_cast<int>(i) + 2);
-  // Instructions mostly follow the source, so the line of the one before is tried first.
+  for (qsizetype at = text.indexOf(u'\n'); at >= 0; at = text.indexOf(u'\n', at + 1))
+    lineStarts.push_back(static_cast<int>(at) + 2);
+  // Instructions mostly follow the source: the line of the one before, or one a few lines on, is
+  // tried before a search.
+  constexpr std::size_t kLinesWalked = 4;
   std::size_t line = 0;
   for (int i = 0; i < FCode.Count(); ++i) {
     TSimplifiedCode& code = FCode[i];
     const int pos = std::max(code.vDebugInfo, 1);
+    std::size_t walked = 0;
+    while (walked < kLinesWalked && line + 1 < lineStarts.size() && pos >= lineStarts[line + 1]) {
+      ++line;
+      ++walked;
+    }
     if (pos < lineStarts[line] || (line + 1 < lineStarts.size() && pos >= lineStarts[line + 1])) {
       line = static_cast<std::size_t>(std::upper_bound(lineStarts.begin(), lineStarts.end(), pos) -
                                       lineStarts.begin() - 1);
