@@ -70,6 +70,9 @@ class TStringList : public TStrings {
   void SetUpdateState(bool Updating) override;
   void ExpectCount(int Count) override;
   int CompareStrings(const QString& S1, const QString& S2) const override;
+  const QString* HeldString(int Index) const override {
+    return &FList[static_cast<std::size_t>(Index)].FString;
+  }
   virtual void Changed();
   virtual void Changing();
 

@@ -5,6 +5,7 @@
 #include "platform/rtl/TFileStream.h"
 #include "platform/rtl/TextEncoding.h"
 
+#include <cstring>
 #include <exception>
 #include <utility>
 #include <vector>
@@ -239,12 +240,32 @@ void TStrings::EndUpdate() {
 }
 
 QString TStrings::Text() const {
+  const int count = GetCount();
+  // A list that holds its strings (every one, then) is read in place: a unit's source has tens
+  // of thousands of lines, each otherwise copied out twice.
+  if (count > 0 && HeldString(0)) {
+    qsizetype size = 0;
+    for (int i = 0; i < count; ++i) size += HeldString(i)->size() + FLineBreak.size();
+    QString result(size, Qt::Uninitialized);
+    QChar* at = result.data();
+    auto put = [&at](const QString& text) {
+      if (text.isEmpty()) return;
+      std::memcpy(static_cast<void*>(at), text.constData(),
+                  static_cast<std::size_t>(text.size()) * sizeof(QChar));
+      at += text.size();
+    };
+    for (int i = 0; i < count; ++i) {
+      put(*HeldString(i));
+      put(FLineBreak);
+    }
+    return result;
+  }
   QString result;
   // Sized once: a large list's text would otherwise be copied as it grows.
   qsizetype size = 0;
-  for (int i = 0; i < GetCount(); ++i) size += Get(i).size() + FLineBreak.size();
+  for (int i = 0; i < count; ++i) size += Get(i).size() + FLineBreak.size();
   result.reserve(size);
-  for (int i = 0; i < GetCount(); ++i) {
+  for (int i = 0; i < count; ++i) {
     result += Get(i);
     result += FLineBreak;
   }

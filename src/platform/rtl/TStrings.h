@@ -113,6 +113,9 @@ class TStrings : public TPersistent {
   // Told before strings are added in a batch that the list will hold Count strings, so that a
   // list kept in one array can make room once; a list may ignore it.
   virtual void ExpectCount(int Count) {}
+  // The string at Index (a valid one) where the list holds it as it is, for readers that only
+  // look at it, such as Text joining a large list; nullptr where strings are made by Get.
+  virtual const QString* HeldString(int Index) const { return nullptr; }
   // Orders and matches strings for IndexOf and IndexOfName; ignores case here.
   virtual int CompareStrings(const QString& S1, const QString& S2) const;
   [[noreturn]] void Error(const QString& Message) const;
