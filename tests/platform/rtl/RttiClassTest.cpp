@@ -10,7 +10,7 @@
 namespace zt::rttitest {
 namespace {
 
-const TRttiInstanceType* BoxType() {
+const TRttiInstanceType* BoxClassType() {
   return RttiTypeOf(TBox::StaticClass());
 }
 const TRttiInstanceType* ShapeType() {
@@ -24,32 +24,32 @@ QStringList Names(const auto& members) {
 }
 
 TEST(RttiClassTest, DeclaredMembersKeepDeclarationOrder) {
-  EXPECT_EQ(Names(BoxType()->GetDeclaredMethods()),
+  EXPECT_EQ(Names(BoxClassType()->GetDeclaredMethods()),
             QStringList({"Add", "Add", "TryParse", "Scale", "Describe", "Changed", "HandleClick",
                          "CreateSized"}));
   EXPECT_EQ(Names(ShapeType()->GetDeclaredProperties()), QStringList({"Name", "Tag"}));
   EXPECT_EQ(Names(ShapeType()->GetDeclaredFields()), QStringList({"FTag"}));
-  EXPECT_EQ(Names(BoxType()->GetDeclaredIndexedProperties()), QStringList({"Items", "Cells"}));
+  EXPECT_EQ(Names(BoxClassType()->GetDeclaredIndexedProperties()), QStringList({"Items", "Cells"}));
 }
 
 TEST(RttiClassTest, AncestryWalkListsOwnMembersFirst) {
-  auto methods = Names(BoxType()->GetMethods());
+  auto methods = Names(BoxClassType()->GetMethods());
   EXPECT_EQ(methods.first(), "Add");
   EXPECT_EQ(methods.mid(8),
             QStringList({"Swap", "Instances", "Describe", "Create", "Create", "Free", "ClassType",
                          "ClassName", "ClassParent", "InheritsFrom"}));
-  EXPECT_EQ(BoxType()->BaseType(), ShapeType());
+  EXPECT_EQ(BoxClassType()->BaseType(), ShapeType());
   EXPECT_EQ(ShapeType()->BaseType(), RttiTypeOf(TObject::StaticClass()));
   EXPECT_EQ(RttiTypeOf(TObject::StaticClass())->BaseType(), nullptr);
   // The nearer declaration of a name hides the ancestor's in single lookups.
-  EXPECT_EQ(BoxType()->GetMethod("describe")->Parent(), BoxType());
-  EXPECT_EQ(BoxType()->GetMethods("Describe").size(), 2u);
-  EXPECT_EQ(BoxType()->GetProperty("NAME")->Parent(), ShapeType());
-  EXPECT_EQ(BoxType()->GetField("ftag")->FieldType(), TypeOf<int>());
+  EXPECT_EQ(BoxClassType()->GetMethod("describe")->Parent(), BoxClassType());
+  EXPECT_EQ(BoxClassType()->GetMethods("Describe").size(), 2u);
+  EXPECT_EQ(BoxClassType()->GetProperty("NAME")->Parent(), ShapeType());
+  EXPECT_EQ(BoxClassType()->GetField("ftag")->FieldType(), TypeOf<int>());
 }
 
 TEST(RttiClassTest, MethodsDescribeParametersAndKinds) {
-  auto overloads = BoxType()->GetMethods("Add");
+  auto overloads = BoxClassType()->GetMethods("Add");
   ASSERT_EQ(overloads.size(), 2u);
   EXPECT_EQ(overloads[0]->ParameterCount(), 2);
   EXPECT_EQ(overloads[1]->ParameterCount(), 3);
@@ -57,14 +57,14 @@ TEST(RttiClassTest, MethodsDescribeParametersAndKinds) {
   EXPECT_EQ(overloads[0]->ReturnType()->Name(), "Integer");
   EXPECT_EQ(overloads[0]->MethodKind(), TMethodKind::mkFunction);
 
-  auto* tryParse = BoxType()->GetMethod("TryParse");
+  auto* tryParse = BoxClassType()->GetMethod("TryParse");
   const auto& p = tryParse->GetParameters();
   EXPECT_EQ(p[0].ParamType()->Name(), "string");
   EXPECT_FALSE(p[0].IsByRef());
   EXPECT_TRUE(p[1].IsOut());
   EXPECT_EQ(tryParse->ReturnType(), TypeOf<bool>());
 
-  auto* scale = BoxType()->GetMethod("Scale");
+  auto* scale = BoxClassType()->GetMethod("Scale");
   EXPECT_TRUE(scale->GetParameters()[0].IsVar());
   EXPECT_FALSE(scale->GetParameters()[1].IsByRef());
   EXPECT_TRUE(scale->GetParameters()[2].IsVar());
@@ -79,20 +79,20 @@ TEST(RttiClassTest, MethodsDescribeParametersAndKinds) {
   EXPECT_TRUE(create->IsConstructor());
   EXPECT_TRUE(create->IsClassMethod());
   EXPECT_EQ(create->ReturnType(), ShapeType());
-  EXPECT_EQ(BoxType()->GetMethod("Describe")->GetParameters().size(), 0u);
-  EXPECT_TRUE(BoxType()->GetMethod("Describe")->HasExtendedInfo());
+  EXPECT_EQ(BoxClassType()->GetMethod("Describe")->GetParameters().size(), 0u);
+  EXPECT_TRUE(BoxClassType()->GetMethod("Describe")->HasExtendedInfo());
 }
 
 TEST(RttiClassTest, InvokeCallsOverloadsAndInheritedMethods) {
   TBox box;
   box.SetName("B1");
-  auto overloads = BoxType()->GetMethods("Add");
+  auto overloads = BoxClassType()->GetMethods("Add");
   EXPECT_EQ(overloads[0]->Invoke(&box, {2, 3}).AsInteger(), 5);
   EXPECT_EQ(overloads[1]->Invoke(&box, {1, 2, 3}).AsInteger(), 6);
-  EXPECT_EQ(BoxType()->GetMethod("Describe")->Invoke(&box, {}).AsString(), "box B1");
+  EXPECT_EQ(BoxClassType()->GetMethod("Describe")->Invoke(&box, {}).AsString(), "box B1");
   // The root class's method on an object of the leaf class.
   EXPECT_EQ(ShapeType()->GetMethod("Describe")->Invoke(&box, {}).AsString(), "shape B1");
-  EXPECT_TRUE(BoxType()->GetMethod("Changed")->Invoke(&box, {}).IsEmpty());
+  EXPECT_TRUE(BoxClassType()->GetMethod("Changed")->Invoke(&box, {}).IsEmpty());
 }
 
 TEST(RttiClassTest, VarAndOutArgumentsAreWrittenBack) {
@@ -103,14 +103,14 @@ TEST(RttiClassTest, VarAndOutArgumentsAreWrittenBack) {
   EXPECT_EQ(swap[1].AsInteger(), 1);
 
   std::vector<TValue> scale{7, 3, 10};
-  BoxType()->GetMethod("Scale")->Invoke(&box, scale);
+  BoxClassType()->GetMethod("Scale")->Invoke(&box, scale);
   EXPECT_EQ(scale[0].AsInteger(), 21);
   EXPECT_EQ(scale[1].AsInteger(), 3);
   EXPECT_EQ(scale[2].AsInteger(), 11);
 
   // An out argument's incoming value is not read: a string there is no error.
   std::vector<TValue> parse{"123", "ignored"};
-  EXPECT_TRUE(BoxType()->GetMethod("TryParse")->Invoke(&box, parse).AsBoolean());
+  EXPECT_TRUE(BoxClassType()->GetMethod("TryParse")->Invoke(&box, parse).AsBoolean());
   EXPECT_EQ(parse[1].AsInteger(), 123);
   EXPECT_EQ(parse[1].TypeInfo(), TypeOf<int>());
 }
@@ -127,7 +127,7 @@ TEST(RttiClassTest, ClassMethodsAndConstructorsRunOnTheClass) {
   std::unique_ptr<TObject> shape(create->Invoke(nullptr, {}).AsObject());
   EXPECT_EQ(shape->ClassType(), TShapeBase::StaticClass());
 
-  auto result = BoxType()->GetMethod("CreateSized")->Invoke(TBox::StaticClass(), {4, "Sized"});
+  auto result = BoxClassType()->GetMethod("CreateSized")->Invoke(TBox::StaticClass(), {4, "Sized"});
   std::unique_ptr<TBox> sized(result.AsType<TBox*>());
   EXPECT_EQ(sized->Width(), 4.0);
   EXPECT_EQ(sized->GetName(), "Sized");
@@ -135,24 +135,24 @@ TEST(RttiClassTest, ClassMethodsAndConstructorsRunOnTheClass) {
 
 TEST(RttiClassTest, EveryClassInheritsTheMembersOfTObject) {
   auto* object = RttiTypeOf(TObject::StaticClass());
-  auto* className = BoxType()->GetMethod("ClassName");
+  auto* className = BoxClassType()->GetMethod("ClassName");
   EXPECT_EQ(className->Parent(), object);
   EXPECT_TRUE(className->IsClassMethod());
   EXPECT_FALSE(className->IsStatic());
   EXPECT_EQ(className->Invoke(TBox::StaticClass(), {}).AsString(), "TBox");
   TBox box;
   EXPECT_EQ(className->Invoke(&box, {}).AsString(), "TBox");
-  EXPECT_EQ(BoxType()->GetMethod("ClassParent")->Invoke(&box, {}).AsClass(),
+  EXPECT_EQ(BoxClassType()->GetMethod("ClassParent")->Invoke(&box, {}).AsClass(),
             TShapeBase::StaticClass());
-  EXPECT_TRUE(BoxType()
+  EXPECT_TRUE(BoxClassType()
                   ->GetMethod("InheritsFrom")
                   ->Invoke(&box, {TValue(TShapeBase::StaticClass())})
                   .AsBoolean());
-  EXPECT_EQ(BoxType()->GetMethod("ClassType")->Invoke(&box, {}).AsClass(), TBox::StaticClass());
-  EXPECT_FALSE(BoxType()->GetMethod("ClassType")->IsClassMethod());
+  EXPECT_EQ(BoxClassType()->GetMethod("ClassType")->Invoke(&box, {}).AsClass(), TBox::StaticClass());
+  EXPECT_FALSE(BoxClassType()->GetMethod("ClassType")->IsClassMethod());
 
   auto* doomed = new TBox();
-  BoxType()->GetMethod("Free")->Invoke(doomed, {});
+  BoxClassType()->GetMethod("Free")->Invoke(doomed, {});
   EXPECT_FALSE(IsLiveObject(doomed));
 }
 
@@ -160,7 +160,7 @@ TEST(RttiClassTest, InvocationErrorsAreClear) {
   TBox box;
   TShapeBase shape;
   TObject plain;
-  auto* add = BoxType()->GetMethods("Add")[0];
+  auto* add = BoxClassType()->GetMethods("Add")[0];
   struct Case {
     const char* Name;
     std::function<void()> Call;
@@ -189,7 +189,7 @@ TEST(RttiClassTest, InvocationErrorsAreClear) {
        },
        "Invalid class typecast"},
       {"object of an unrelated class",
-       [&] { BoxType()->GetProperty("Child")->SetValue(&box, TValue(&plain)); },
+       [&] { BoxClassType()->GetProperty("Child")->SetValue(&box, TValue(&plain)); },
        "Invalid class typecast"},
   };
   for (const auto& c : cases) {
@@ -202,7 +202,7 @@ TEST(RttiClassTest, InvocationErrorsAreClear) {
     }
   }
   EXPECT_THROW(add->Invoke(nullptr, {1, 2}), EInvalidOperation);
-  EXPECT_THROW(BoxType()->GetProperty("Visible")->SetValue(&box, TValue(&shape)), EInvalidCast);
+  EXPECT_THROW(BoxClassType()->GetProperty("Visible")->SetValue(&box, TValue(&shape)), EInvalidCast);
 }
 
 TEST(RttiClassTest, RegistrationMistakesSurfaceOnFirstQuery) {
@@ -225,7 +225,7 @@ TEST(RttiClassTest, CreateInstanceByNameUsesTheClassRegistry) {
   EXPECT_EQ(made->ClassType(), TBox::StaticClass());
   UnregisterClass(TBox::StaticClass());
   EXPECT_THROW(CreateInstanceByName("TBox"), EClassNotFound);
-  EXPECT_EQ(FindType("TBox"), BoxType());
+  EXPECT_EQ(FindType("TBox"), BoxClassType());
   EXPECT_EQ(FindType("TBoxClass"), RttiClassRefTypeOf(TBox::StaticClass()));
 }
 
