@@ -2,13 +2,11 @@
 
 #include "platform/rtl/RttiBuilder.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/ProgramModule.h"
 #include "platform/ui/UiExceptions.h"
 #include "platform/webengine/WebEnginePage.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
-#include <QLibrary>
 
 namespace zt {
 
@@ -17,28 +15,17 @@ ZT_DEFINE_CLASS(EWebEngineUnavailable, Exception)
 
 namespace {
 
-// The module is looked for beside the program first, then where the build put it.
 TCreateWebEnginePage LoadWebEngineModule() {
   static TCreateWebEnginePage create = nullptr;
   static QString failure;
-  if (create || !failure.isEmpty()) {
-    if (!create) throw EWebEngineUnavailable(failure);
-    return create;
-  }
+  if (create) return create;
+  if (!failure.isEmpty()) throw EWebEngineUnavailable(failure);
   const QString name = QStringLiteral(ZT_WEBENGINE_MODULE_NAME);
-  QStringList candidates;
-  if (QCoreApplication::instance())
-    candidates << QDir(QCoreApplication::applicationDirPath()).filePath(name);
-  candidates << QStringLiteral(ZT_WEBENGINE_MODULE_PATH);
-  for (const QString& file : candidates) {
-    if (!QFileInfo::exists(file)) continue;
-    QLibrary library(file);
-    // The module stays loaded for the life of the process: pages may exist until its end.
-    library.setLoadHints(QLibrary::PreventUnloadHint);
-    create = reinterpret_cast<TCreateWebEnginePage>(library.resolve(kCreateWebEnginePageSymbol));
-    if (create) return create;
-    failure = library.errorString();
-  }
+  const TProgramModuleEntry entry =
+      LoadProgramModule(name, QStringLiteral(ZT_WEBENGINE_MODULE_PATH), kCreateWebEnginePageSymbol);
+  create = reinterpret_cast<TCreateWebEnginePage>(entry.Entry);
+  if (create) return create;
+  failure = entry.Failure;
   if (failure.isEmpty())
     failure = QStringLiteral("The page engine module %1 was not found").arg(name);
   throw EWebEngineUnavailable(failure);
