@@ -260,41 +260,26 @@ bool TvxVirtualMachine::Test(const Variant& value) const {
 // after its record was decoded.
 #define VX_QUIET (!FAttention.load(std::memory_order_relaxed))
 
+// Goes straight on with the next instruction in this dispatch when AWhich holds of it, as the top
+// of the loop would run it while nothing waits between instructions (in a block's loop the next
+// one may be where the block stops).
+#define VX_THEN_IF(AWhich)                                                 \
+  if (next && (AWhich) && !(kStops && (next == stopA || next == stopB))) { \
+    c = next;                                                              \
+    FCurrentInstruction = c;                                               \
+    next = c->Next;                                                        \
+    handler = c->Dispatch;                                                 \
+    goto dispatch;                                                         \
+  }
+
 // The test of a loop, when it is what runs next: the step of a for loop and the jump back of a
-// while loop go straight on with it in the same dispatch. Only from a fused step or a quiet
-// machine, so that whatever waits between instructions still sees the test on its own; in a
-// block's loop the test may be where the block stops.
-#define VX_THEN_TEST                                   \
-  if (next && next->Handler == hPushPushCompareJump && \
-      !(kStops && (next == stopA || next == stopB))) { \
-    c = next;                                          \
-    FCurrentInstruction = c;                           \
-    next = c->Next;                                    \
-    handler = c->Dispatch;                             \
-    goto dispatch;                                     \
-  }
-
-// The next instruction in this dispatch, as the top of the loop would run it while nothing waits
-// between instructions (in a block's loop it may be where the block stops).
-#define VX_THEN_NEXT                                           \
-  if (next && !(kStops && (next == stopA || next == stopB))) { \
-    c = next;                                                  \
-    FCurrentInstruction = c;                                   \
-    next = c->Next;                                            \
-    handler = c->Dispatch;                                     \
-    goto dispatch;                                             \
-  }
-
+// while loop go straight on with it. Only from a fused step or a quiet machine, so that whatever
+// waits between instructions still sees the test on its own.
+#define VX_THEN_TEST VX_THEN_IF(next->Handler == hPushPushCompareJump)
+#define VX_THEN_NEXT VX_THEN_IF(true)
 // The step of a for loop, when it is what runs next: a loop body of one step goes straight on
-// with it in the same dispatch, as a step goes on with a loop's test (see VX_THEN_TEST).
-#define VX_THEN_FOR_STEP                                                                    \
-  if (next && next->Handler == hForStep && !(kStops && (next == stopA || next == stopB))) { \
-    c = next;                                                                               \
-    FCurrentInstruction = c;                                                                \
-    next = c->Next;                                                                         \
-    handler = c->Dispatch;                                                                  \
-    goto dispatch;                                                                          \
-  }
+// with it, as a step goes on with a loop's test.
+#define VX_THEN_FOR_STEP VX_THEN_IF(next->Handler == hForStep)
 
 // The handler of a step compiled for one operator: the family's general handler with the
 // operator a constant. As there, a store step goes straight on with a loop test that follows.
