@@ -96,7 +96,7 @@ TParsingResults TvxSyntaxParser::CheckLanguage() {
                                                       (kMatchLevelBytes * kNativeFrameScale)))
                             : kMaxMatchDepthUnknownStack;
   FLastRemarkEnd = 0;
-  FLearning.Active = false;
+  FLearnings.clear();
   FTokenKey.Pos = 0;
   FParsing = true;
   try {

@@ -28,6 +28,7 @@ class TNodeIncludes;
 struct TFailedReferenceKey;
 struct TGrammarElement;
 struct TTokenOutcome;
+struct TTokenNode;
 
 // The engine's grammar-driven parser. It is given a grammar as text (one rule per line),
 // matches a source against it with an ordered-choice, backtracking matcher, builds a parse tree
@@ -47,6 +48,9 @@ class TvxSyntaxParser : public TComponent {
   static constexpr int32_t kMaxMatchDepthUnknownStack = 2500;
   static constexpr std::size_t kMatchLevelBytes = 512;
   static constexpr std::size_t kMatchStackReserve = std::size_t{512} << 10;
+  // Nesting of the nodes of a kept attempt (ParserTokenMemo.h) at most; deeper ones are matched
+  // each time.
+  static constexpr int kMaxTokenNodeDepth = 32;
   // Include buffers suspended at once; a handler that keeps including ends in an error.
   static constexpr int kMaxIncludeDepth = 256;
 
@@ -197,16 +201,29 @@ class TvxSyntaxParser : public TComponent {
     return FTokenKey.End != 0;
   }
   void ScanTokenKey(int32_t APos);
-  const TTokenOutcome* KnownToken();
+  // AAncestry: the rules above the nodes the attempt would make (TTokenMemo::Ancestry).
+  const TTokenOutcome* KnownToken(uint64_t AAncestry);
   bool MayReplayToken(const TTokenOutcome& AOutcome, int32_t APos, const TParsingResults& R) const;
-  void ReplayToken(const TTokenOutcome& AOutcome, int32_t APos, TParsingResults& R);
+  // Takes over a kept outcome, adding its nodes to ANodes.
+  void ReplayToken(const TTokenOutcome& AOutcome, int32_t APos, TNoTerminalNodes* ANodes,
+                   TParsingResults& R);
+  const TTokenNode* AddTokenNodes(const TTokenNode* ATemplate, uint32_t ACount, int32_t APos,
+                                  TNoTerminalNodes* ANodes);
+  bool CaptureTokenNodes(const TNoTerminalNodes* ANodes, int AFrom, int32_t APos, int ADepth);
   // Matches ASequence, taking over a known outcome or keeping the one it comes to.
   bool MatchToken(TNoTerminalNodes* ANodes, int32_t ASequence, int32_t AInputPos,
                   int32_t ARuleIndex, TParsingResults& R);
-  uint32_t StartLearning(int32_t ASequence, const TParsingResults& R);
+  uint32_t StartLearning(int32_t ASequence, const TParsingResults& R, TNoTerminalNodes* ANodes,
+                         uint64_t AAncestry);
   void FinishLearning(uint32_t AId, int32_t ASequence, const TParsingResults& R);
-  // Whatever a kept attempt may not do (make a node, call a handler) ends the learning.
-  void StopLearning() { FLearning.Active = false; }
+  // Whatever a kept attempt may not do (take over a remembered failure) ends the learning.
+  void StopLearning() {
+    for (TLearning& learning : FLearnings) learning.Active = false;
+  }
+  // The surroundings of the content of a node of rule ARule added to ANodes.
+  static uint64_t ContentAncestry(int32_t ARule, const TNoTerminalNodes* ANodes) {
+    return TTokenMemo::Ancestry(ARule, ANodes->OwnerNode()->FNoTerminalIndex);
+  }
   [[noreturn]] void RaiseGrammarFault(int32_t AFault, int32_t ARuleIndex) const;
 
   // Input buffers and remarks (ParserInput.cpp).
@@ -314,6 +331,9 @@ class TvxSyntaxParser : public TComponent {
   // a remembered failure cannot stand in for (each one ends what was remembered before it).
   std::unique_ptr<TFailedReferences> FFailed;
   uint32_t FOpaqueCalls = 0;
+  // Accept handlers asked, or stood in for by a kept outcome that asked one: what makes an
+  // attempt being learned depend on the rules above its nodes.
+  uint32_t FAcceptCalls = 0;
   // The furthest input position looked at and the deepest nesting reached: what an attempt
   // being learned depends on. Kept up always, reset when a learning starts.
   int32_t FTouchPeak = 0;
@@ -326,7 +346,8 @@ class TvxSyntaxParser : public TComponent {
   };
   TTokenKey FTokenKey;
   const std::vector<uint8_t>* FTokenOff = nullptr;  // the memo's syntaxes that are not asked
-  // The one attempt being learned; an attempt nested in it is matched as it stands.
+  // The attempts being learned, nested in one another, the innermost last.
+  static constexpr std::size_t kMaxLearnings = 16;
   struct TLearning {
     bool Active = false;
     uint32_t Id = 0;
@@ -334,10 +355,18 @@ class TvxSyntaxParser : public TComponent {
     uint32_t Effort = 0;
     int32_t MaxInputPos = 0;
     uint32_t OpaqueCalls = 0;
+    uint32_t AcceptCalls = 0;
     int32_t Depth = 0;
+    // Where the attempt's nodes go: after the first Keep of that list.
+    TNoTerminalNodes* Nodes = nullptr;
+    int Keep = 0;
+    uint64_t Ancestry = 0;
+    int32_t OuterTouchPeak = 0;
+    int32_t OuterDepthPeak = 0;
   };
-  TLearning FLearning;
+  std::vector<TLearning> FLearnings;
   uint32_t FLearningCount = 0;
+  std::vector<TTokenNode> FTokenNodes;  // the nodes of the attempt being kept
 };
 
 // Converts a 0-based character offset in the lines' text (joined with CR LF, trailing CR LF)

@@ -70,6 +70,7 @@ bool TvxSyntaxParser::AcceptCharacter(TNoTerminalNodes* ANodes, int32_t ARuleInd
 
 bool TvxSyntaxParser::AcceptNode(TNoTerminal* ARule, TNoTerminalNode* ANode) {
   if (ARule->AcceptNodeReach < 0 || ARule->AcceptNodeReach > 2) ++FOpaqueCalls;
+  ++FAcceptCalls;
   return ARule->OnAcceptNode(ANode);
 }
 
@@ -280,10 +281,10 @@ bool TvxSyntaxParser::MatchReference(int32_t ARule, TNoTerminalNodes* ANodes, in
     // A rule whose whole attempt is known by the text it reads is taken over like a replay.
     if (!outcome && TokenKeyAt(sequence, AInputPos)) {
       keyed = true;
-      token = KnownToken();
+      token = KnownToken(ContentAncestry(ARule, ANodes));
       if (token && !MayReplayToken(*token, AInputPos, R)) token = nullptr;
       if (token && token->Result == srIncorrect) {
-        ReplayToken(*token, AInputPos, R);
+        ReplayToken(*token, AInputPos, ANodes, R);
         return false;
       }
     }
@@ -297,7 +298,6 @@ bool TvxSyntaxParser::MatchReference(int32_t ARule, TNoTerminalNodes* ANodes, in
   const int32_t furthestBefore = R.MaxInputPos;
 
   TNoTerminalNode* node = FArena->New(ANodes, ARule);
-  StopLearning();
   ANodes->FItems.push_back(*FArena, node);
   node->FInputInitialPos = AInputPos;
   if (FCurrentInclude) SetNodeInclude(node, FCurrentInclude);
@@ -306,9 +306,10 @@ bool TvxSyntaxParser::MatchReference(int32_t ARule, TNoTerminalNodes* ANodes, in
   if (outcome) {
     Replay(*outcome, AInputPos, ARule, R);
   } else if (token) {
-    ReplayToken(*token, AInputPos, R);
+    ReplayToken(*token, AInputPos, &node->Nodes(), R);
   } else if (keyed) {
-    const uint32_t id = StartLearning(FProgram->RuleSequence(ARule), R);
+    const uint32_t id = StartLearning(FProgram->RuleSequence(ARule), R, &node->Nodes(),
+                                      ContentAncestry(ARule, ANodes));
     MatchElements(&node->Nodes(), FProgram->RuleSequence(ARule), AInputPos, ARule, R);
     if (id != 0) FinishLearning(id, FProgram->RuleSequence(ARule), R);
   } else {

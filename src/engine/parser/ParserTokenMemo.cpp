@@ -25,25 +25,38 @@ uint32_t TTokenMemo::TextId(const char16_t* AText, int32_t ALength, uint64_t AHa
   return entry.Id;
 }
 
-void TTokenMemo::Learn(int32_t ASequence, uint32_t ATextId, const TTokenOutcome& AOutcome) {
+void TTokenMemo::Learn(int32_t ASequence, uint32_t ATextId, uint64_t AAncestry,
+                       TTokenOutcome AOutcome, const TTokenNode* ANodes, std::size_t ANodeCount) {
+  const auto index = static_cast<std::size_t>(ASequence);
+  if (AOutcome.Ancestry && !ByAncestry(ASequence)) {
+    if (index >= FByAncestry.size()) FByAncestry.resize(index + 1, 0);
+    FByAncestry[index] = 1;
+  }
   if (Crowded(FOutcomeCount, FOutcomes.size())) GrowOutcomes();
   const uint64_t key = Key(ASequence, ATextId);
+  const uint64_t ancestry = ByAncestry(ASequence) ? AAncestry : 0;
   const std::size_t mask = FOutcomes.size() - 1;
-  std::size_t i = Mix(key) & mask;
-  while (FOutcomes[i].Key != kFree && FOutcomes[i].Key != key) i = (i + 1) & mask;
+  std::size_t i = Mix(key ^ ancestry) & mask;
+  while (FOutcomes[i].Key != kFree &&
+         !(FOutcomes[i].Key == key && FOutcomes[i].Ancestry == ancestry))
+    i = (i + 1) & mask;
   TOutcomeEntry& entry = FOutcomes[i];
   if (entry.Key == key) {
     TTokenOutcome& known = entry.Outcome;
     // The same text gives the same outcome; what differs is only how much of its record the
     // results let an attempt show.
     if (known.HasRecord) return;
-    if (AOutcome.HasRecord)
+    if (AOutcome.HasRecord) {
+      AOutcome.NodesAt = known.NodesAt;  // the same nodes
       known = AOutcome;
-    else
+    } else
       known.RecordOffset = std::min(known.RecordOffset, AOutcome.RecordOffset);
     return;
   }
+  AOutcome.NodesAt = static_cast<uint32_t>(FNodes.size());
+  FNodes.insert(FNodes.end(), ANodes, ANodes + ANodeCount);
   entry.Key = key;
+  entry.Ancestry = ancestry;
   entry.Outcome = AOutcome;
   ++FOutcomeCount;
 }
@@ -54,7 +67,7 @@ void TTokenMemo::GrowOutcomes() {
   const std::size_t mask = FOutcomes.size() - 1;
   for (const TOutcomeEntry& entry : old) {
     if (entry.Key == kFree) continue;
-    std::size_t i = Mix(entry.Key) & mask;
+    std::size_t i = Mix(entry.Key ^ entry.Ancestry) & mask;
     while (FOutcomes[i].Key != kFree) i = (i + 1) & mask;
     FOutcomes[i] = entry;
   }

@@ -9,12 +9,14 @@
 namespace zt {
 
 // What matching one syntax does at a name, a number, a keyword or a run of blanks followed by
-// one character, when it makes no node and calls no handler on the way: the same few syntaxes
-// (a name, the optional argument list after it, an optional "as" or ".") are tried at every
-// name of a unit, and each attempt walks the syntax character by character, nesting a call per
-// group. Such an attempt depends only on the text it read, so its outcome is kept under that
-// text and taken over whole wherever the same text comes again: the same result, positions,
-// furthest-error record and effort, in one step.
+// one character, when it calls no handler on the way that could look beyond its text: the same
+// few syntaxes (a name, the optional argument list after it, an optional "as" or ".") are tried
+// at every name of a unit, and each attempt walks the syntax character by character, nesting a
+// call per group. Such an attempt depends only on the text it read, so its outcome is kept
+// under that text and taken over whole wherever the same text comes again: the same result,
+// positions, furthest-error record, effort and nodes, in one step. An attempt whose nodes met
+// an accept handler depends also on the rules of the two nodes above the ones it made (what
+// such a handler may look at); it is kept under those rules too.
 // Kept small, like the tables that hold it: fresh memory is dear.
 struct TTokenOutcome {
   TSyntaxResult Result = srIncorrect;  // srIncorrect or srOverFlow
@@ -30,6 +32,19 @@ struct TTokenOutcome {
   int32_t SyntaxPos = 0;
   int32_t RecordRule = 0;
   uint32_t Effort = 0;  // matcher calls made
+  // The nodes a match made, as they stand in the memo's node table from NodesAt on: NodeCount
+  // nodes at the top, each followed by its subtree.
+  uint32_t NodesAt = 0;
+  uint16_t NodeCount = 0;
+  bool Ancestry = false;  // an accept handler was asked on the way
+};
+
+// One node of a kept match, positions relative to the start of the text.
+struct TTokenNode {
+  int32_t Rule = 0;
+  int16_t Initial = 0;
+  int16_t Final = 0;
+  uint32_t Children = 0;
 };
 
 // The outcomes by syntax and text, for one grammar program and one set of character settings.
@@ -43,18 +58,38 @@ class TTokenMemo {
   // The number of a text, given once to each different text.
   uint32_t TextId(const char16_t* AText, int32_t ALength, uint64_t AHash);
 
-  const TTokenOutcome* Find(int32_t ASequence, uint32_t ATextId) const {
+  // The surroundings an outcome may depend on: the rules of the node that receives the nodes
+  // of the match and of its parent.
+  static uint64_t Ancestry(int32_t AOwnerRule, int32_t AParentRule) {
+    return uint64_t{static_cast<uint32_t>(AOwnerRule)} << 32 | static_cast<uint32_t>(AParentRule);
+  }
+  // The outcome of ASequence at that text; AAncestry counts only for syntaxes whose outcomes
+  // depend on it.
+  const TTokenOutcome* Find(int32_t ASequence, uint32_t ATextId, uint64_t AAncestry) const {
     if (FOutcomes.empty()) return nullptr;
     const uint64_t key = Key(ASequence, ATextId);
+    const uint64_t ancestry = ByAncestry(ASequence) ? AAncestry : 0;
     const std::size_t mask = FOutcomes.size() - 1;
-    for (std::size_t i = Mix(key) & mask;; i = (i + 1) & mask) {
+    for (std::size_t i = Mix(key ^ ancestry) & mask;; i = (i + 1) & mask) {
       const TOutcomeEntry& entry = FOutcomes[i];
-      if (entry.Key == key) return &entry.Outcome;
+      if (entry.Key == key && entry.Ancestry == ancestry) return &entry.Outcome;
       if (entry.Key == kFree) return nullptr;
     }
   }
-  // Keeps what one attempt did; a second attempt at the same text only narrows what was known.
-  void Learn(int32_t ASequence, uint32_t ATextId, const TTokenOutcome& AOutcome);
+  // Keeps what one attempt did, and the nodes it made (ANodes, ANodeCount in all); a second
+  // attempt at the same text only narrows what was known.
+  void Learn(int32_t ASequence, uint32_t ATextId, uint64_t AAncestry, TTokenOutcome AOutcome,
+             const TTokenNode* ANodes, std::size_t ANodeCount);
+  const TTokenNode* Nodes(const TTokenOutcome& AOutcome) const {
+    return FNodes.data() + AOutcome.NodesAt;
+  }
+
+  // Whether the outcomes of a syntax are kept by the surroundings as well: set once one of them
+  // depended on them, for all that are learned from then on.
+  bool ByAncestry(int32_t ASequence) const {
+    const auto i = static_cast<std::size_t>(ASequence);
+    return i < FByAncestry.size() && FByAncestry[i];
+  }
 
   // Syntaxes whose attempts mostly make nodes or read on past the text are not asked again.
   bool Enabled(int32_t ASequence) const {
@@ -77,6 +112,7 @@ class TTokenMemo {
   static constexpr uint64_t kFree = ~uint64_t{0};
   struct TOutcomeEntry {
     uint64_t Key = kFree;
+    uint64_t Ancestry = 0;
     TTokenOutcome Outcome;
   };
   struct TTextEntry {
@@ -111,6 +147,8 @@ class TTokenMemo {
   std::vector<char16_t> FText;
   std::vector<TStats> FStats;
   std::vector<uint8_t> FOff;
+  std::vector<uint8_t> FByAncestry;
+  std::vector<TTokenNode> FNodes;
 };
 
 }  // namespace zt

@@ -92,6 +92,57 @@ TEST(ParserReplayTest, KeptAttemptsLeaveWhatMatchingLeaves) {
   }
 }
 
+// Kept attempts also stand in for matches that make nodes, and for accept handlers that look at
+// the rules of the two nodes above theirs: a name with its empty argument and index nodes is
+// taken over whole. The handler here refuses the name "end" except right after "def", so the
+// same text is a name in one place and no name in another; each case teaches one text and
+// parses another in which the same names stand in other surroundings.
+TEST(ParserReplayTest, KeptNodesAndAcceptedNamesLeaveWhatMatchingLeaves) {
+  const QStringList grammar = {"<r>:(<s> )",
+                               "<s>:{<d>|<m>}[ ;]",
+                               "<d>:def <v>",
+                               "<m>:<v>",
+                               "<v>:<n><a><i>[ . <v>]",
+                               "<n>:{@|_}[({@|#|_})]",
+                               "<a>:[ \"(\" <v> \")\"]",
+                               "<i>:[ \"[\" <v> \"]\"]"};
+  enum { rDef = 2, rName = 5 };
+  auto prepare = [&](TvxSyntaxParser& parser) {
+    parser.SetGrammar(grammar);
+    TNoTerminal* name = parser.NoTerminals()->Items(rName);
+    name->OnAcceptNode = [](TNoTerminalNode* node) {
+      if (node->InputTokenView().compare(QStringLiteral("end"), Qt::CaseInsensitive) != 0)
+        return true;
+      const TNoTerminalNode* grandparent = node->ParentNode()->ParentNode();
+      return grandparent && grandparent->NoTerminalIndex() == rDef;
+    };
+    name->AcceptNodeReach = 2;
+  };
+  struct TTaughtCase {
+    QString Teach;
+    QString Input;
+  };
+  const TTaughtCase cases[] = {
+      {"def end; a; b(c); d[e] ;", "a; def end; end; a.end;"},
+      {"a; b ; c.d; def end", "def a ; end"},
+      {"a(b) a[b] a .b", "a (b) a [b] a. b a"},
+      {"end", "def end ;\r\na ;\r\nend ;"},
+      {"def a.b; a.b", "a.b; def a.b; a.end; def end.a"},
+  };
+  for (const auto& c : cases) {
+    TvxSyntaxParser teacher;
+    prepare(teacher);
+    teacher.SetInput(c.Teach);
+    teacher.CheckLanguage();
+    TvxSyntaxParser parser;
+    prepare(parser);
+    parser.SetInput(c.Input);
+    const QString kept = test::ParseTrace(parser, true);
+    EXPECT_EQ(kept, test::ParseTrace(parser, false)) << c.Input.toStdString();
+    EXPECT_EQ(test::ParseTrace(parser, true), kept) << c.Input.toStdString();
+  }
+}
+
 // A remark handler sees every remark as often as matching reaches it, and refused remarks are
 // reported where matching gives them back.
 TEST(ParserReplayTest, RemarkHandlersSeeTheSameCalls) {
