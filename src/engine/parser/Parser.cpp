@@ -139,6 +139,7 @@ void TvxSyntaxParser::ScanNode(TNoTerminalNode* ANode) {
   auto ruleOf = [&](const TVisit& visit) {
     return FNoTerminals.Changes() == rules ? visit.Rule : RuleOf(visit.Node);
   };
+  // A node with no children to scan (about half of them) is left at once, without a visit.
   auto enter = [&](TNoTerminalNode* node) {
     FDisableBranching = false;
     TNoTerminal* rule = RuleOf(node);
@@ -146,7 +147,15 @@ void TvxSyntaxParser::ScanNode(TNoTerminalNode* ANode) {
       FScanningInputPos = node->FInputInitialPos;
       rule->OnBeforeNodeScan(node);
     }
-    pending.push_back({node, rule, 0, !FDisableBranching});
+    if (!FDisableBranching && !node->Nodes().FItems.empty()) {
+      pending.push_back({node, rule, 0, true});
+      return;
+    }
+    if (FNoTerminals.Changes() != rules) rule = RuleOf(node);
+    if (rule && rule->OnAfterNodeScan) {
+      FScanningInputPos = node->FInputFinalPos;
+      rule->OnAfterNodeScan(node);
+    }
   };
   enter(ANode);
   while (!pending.empty()) {

@@ -26,22 +26,31 @@ void TvxSyntaxParser::PrepareQuietTable() {
   for (std::size_t c = 0; c < opener.size(); ++c) opener[c] = FHasRemarks && FRemarkOpenerAscii[c];
   const bool nonAsciiOpener = FHasRemarks && FRemarkOpenerNonAscii;
   // A word of positions at a time; the opener search runs only where the opener table allows
-  // one, and a remark found makes its own position and the one before it unquiet.
-  for (int32_t word = 0; word * 64 <= FEndPos; ++word) {
+  // one, and a remark found makes its own position and the one before it unquiet. Read through
+  // locals, so that the common case stays a test and a bit.
+  const char16_t* text = reinterpret_cast<const char16_t*>(FBufferData);
+  uint64_t* quiet = FQuiet.data();
+  const int32_t end = FEndPos;
+  for (int32_t word = 0; word * 64 <= end; ++word) {
     const int32_t base = word * 64;
+    const int32_t last = std::min(base + 63, end);
     uint64_t bits = 0;
-    for (int32_t pos = std::max(base, 1); pos <= std::min(base + 63, FEndPos); ++pos) {
-      const char16_t c = FBufferData[pos - 1].unicode();
+    for (int32_t pos = std::max(base, 1); pos <= last; ++pos) {
+      const char16_t c = text[pos - 1];
+      if (c < 128 && opener[c] == 0) {
+        bits |= uint64_t{1} << (pos - base);
+        continue;
+      }
       const bool ascii = c < 128;
-      if (!(ascii ? opener[c] != 0 : nonAsciiOpener) || RemarkOpenerAt(pos) == nullptr) {
+      if (!(ascii || nonAsciiOpener) || RemarkOpenerAt(pos) == nullptr) {
         bits |= uint64_t{ascii} << (pos - base);
       } else if (pos > base) {
         bits &= ~(uint64_t{1} << (pos - 1 - base));
       } else {
-        FQuiet[static_cast<std::size_t>(word - 1)] &= ~(uint64_t{1} << 63);
+        quiet[word - 1] &= ~(uint64_t{1} << 63);
       }
     }
-    FQuiet[static_cast<std::size_t>(word)] = bits;
+    quiet[word] = bits;
   }
   FQuietValid = true;
 }
