@@ -80,6 +80,7 @@ class TGrammarProgram {
   const TGrammarElement* Elements(const TGrammarSequence& ASequence) const {
     return FElements.data() + ASequence.FirstElement;
   }
+  int32_t AlternativeCount() const { return static_cast<int32_t>(FAlternatives.size()); }
   const TGrammarAlternative& Alternative(int32_t i) const {
     return FAlternatives[static_cast<size_t>(i)];
   }

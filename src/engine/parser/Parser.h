@@ -170,6 +170,11 @@ class TvxSyntaxParser : public TComponent {
   const TFirstCharOutcome* ReplayableOutcome(int32_t ASequence, int32_t APos);
   void Replay(const TFirstCharOutcome& AOutcome, int32_t APos, int32_t ARuleIndex,
               TParsingResults& R);
+  // Replays at once the alternatives at the head of AChoice that fail on their first character
+  // at APos, and gives their count (0 where none is skipped) and what the choice keeps of them.
+  int32_t SkipFailingAlternatives(const TGrammarElement& AChoice, int32_t APos, int32_t ARuleIndex,
+                                  TParsingResults& R, int32_t& AKeptInputPos,
+                                  int32_t& AKeptSyntaxPos);
   void PrepareFirstCharTable();
   bool AcceptCharacter(TNoTerminalNodes* ANodes, int32_t ARuleIndex, int32_t APos);
   bool AcceptNode(TNoTerminal* ARule, TNoTerminalNode* ANode);

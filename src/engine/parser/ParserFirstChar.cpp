@@ -48,6 +48,11 @@ TFirstCharTable::TFirstCharTable(std::shared_ptr<const TGrammarProgram> AProgram
   FSlots.reset(static_cast<int32_t*>(std::calloc(std::max<size_t>(slotCount, 1), sizeof(int32_t))));
   if (!FSlots) throw std::bad_alloc();
   FOutcomes.emplace_back();  // the unknown outcome
+  const auto choiceSlotCount = static_cast<size_t>(FProgram->AlternativeCount()) * 128;
+  FChoiceSlots.reset(
+      static_cast<int32_t*>(std::calloc(std::max<size_t>(choiceSlotCount, 1), sizeof(int32_t))));
+  if (!FChoiceSlots) throw std::bad_alloc();
+  FChoiceSkips.emplace_back();  // skips nothing
 }
 
 std::shared_ptr<TFirstCharTable> TFirstCharTable::Shared(
@@ -70,6 +75,37 @@ int32_t TFirstCharTable::Work(int32_t ASequence, char16_t c) {
   if (outcome.Kind == TOutcome::Unknown) return kUnknown;
   FOutcomes.push_back(outcome);
   return static_cast<int32_t>(FOutcomes.size());  // the new outcome's index plus one
+}
+
+// Takes the alternatives in order while each one fails on c, as the matcher's choice would
+// replay them one by one.
+int32_t TFirstCharTable::WorkChoice(int32_t AFirst, int32_t ACount, char16_t c) {
+  TCall call;
+  TChoiceSkip skip;
+  for (int32_t i = 0; i < ACount && i < UINT8_MAX; ++i) {
+    const TGrammarAlternative alternative = FProgram->Alternative(AFirst + i);
+    const TOutcome inner = Outcome(alternative.Sequence, c);  // a copy: the table may grow
+    if (inner.Kind != TOutcome::Fails) break;
+    call.Absorb(inner);
+    if (i == 0) {
+      skip.KeptInputOffset = inner.InputOffset;
+      skip.KeptSyntaxPos = alternative.Offset + inner.SyntaxPos;
+    } else {
+      // Every failure here is a mismatch: the matcher keeps no syntax position for two.
+      skip.KeptSyntaxPos = 0;
+      if (skip.KeptInputOffset != inner.InputOffset) skip.KeptInputOffset = 0;
+    }
+    skip.Count = static_cast<uint8_t>(i + 1);
+  }
+  if (skip.Count == 0) return 1;  // the skip of nothing
+  skip.Effort = call.Out.Effort;
+  // The replays were made from the choice's own call: the nesting they reach is theirs.
+  skip.MaxDepth = call.Out.MaxDepth - 1;
+  skip.ResetsRemarkEnd = call.Out.ResetsRemarkEnd;
+  skip.RecordCount = call.Out.RecordCount;
+  skip.Records = call.Out.Records;
+  FChoiceSkips.push_back(skip);
+  return static_cast<int32_t>(FChoiceSkips.size());
 }
 
 // Follows the matcher (TvxSyntaxParser::MatchSyntax) step by step for a start at character c,

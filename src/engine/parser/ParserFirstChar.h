@@ -42,6 +42,21 @@ struct TFirstCharOutcome {
   std::array<TFirstCharRecord, 3> Records;
 };
 
+// The leading alternatives of a choice that all fail on the character they start at, taken
+// together: the choice goes on with the next one at once. What the failures left is what the
+// matcher keeps of them (the remembered result is a mismatch), with their records, effort and
+// nesting together.
+struct TChoiceSkip {
+  uint8_t Count = 0;  // alternatives skipped; 0: the first one does not fail there
+  int8_t KeptInputOffset = 0;
+  bool ResetsRemarkEnd = false;
+  uint8_t RecordCount = 0;
+  int32_t KeptSyntaxPos = 0;
+  uint32_t Effort = 0;
+  int32_t MaxDepth = 0;
+  std::array<TFirstCharRecord, 3> Records;
+};
+
 // What the outcome depends on besides the grammar: the parser's character settings.
 struct TFirstCharSettings {
   char16_t StringDelimitter = u'\'';
@@ -75,6 +90,13 @@ class TFirstCharTable {
     // progress its slot names the unknown outcome.
     return FOutcomes[static_cast<size_t>(slot - 1)];
   }
+  // The failing alternatives at the head of the choice whose alternatives are listed from
+  // AFirst (ACount of them), at a character c as for Outcome.
+  const TChoiceSkip& ChoiceSkip(int32_t AFirst, int32_t ACount, char16_t c) {
+    int32_t& slot = FChoiceSlots.get()[static_cast<size_t>(AFirst) * 128 + c];
+    if (slot == kNotWorkedOut) slot = WorkChoice(AFirst, ACount, c);
+    return FChoiceSkips[static_cast<size_t>(slot - 1)];
+  }
   // Whole attempts at names, numbers and blanks, which depend on the same settings.
   TTokenMemo& Tokens() { return FTokens; }
 
@@ -90,6 +112,7 @@ class TFirstCharTable {
   };
 
   int32_t Work(int32_t ASequence, char16_t c);
+  int32_t WorkChoice(int32_t AFirst, int32_t ACount, char16_t c);
   TFirstCharOutcome Simulate(int32_t ASequence, char16_t c);
 
   std::shared_ptr<const TGrammarProgram> FProgram;
@@ -98,6 +121,9 @@ class TFirstCharTable {
   // one flat table, filled as outcomes are worked out.
   std::unique_ptr<int32_t[], TFreeSlots> FSlots;
   std::vector<TFirstCharOutcome> FOutcomes;  // 0 is the unknown outcome
+  // By first alternative and character, as FSlots: the index of the skip plus one.
+  std::unique_ptr<int32_t[], TFreeSlots> FChoiceSlots;
+  std::vector<TChoiceSkip> FChoiceSkips;  // 0 skips nothing
   TTokenMemo FTokens;
 };
 

@@ -163,6 +163,39 @@ void TvxSyntaxParser::PrepareFirstCharTable() {
   if (AOutcome.ResetsRemarkEnd) FLastRemarkEnd = 0;
 }
 
+[[gnu::noinline]] int32_t TvxSyntaxParser::SkipFailingAlternatives(const TGrammarElement& AChoice,
+                                                                   int32_t APos, int32_t ARuleIndex,
+                                                                   TParsingResults& R,
+                                                                   int32_t& AKeptInputPos,
+                                                                   int32_t& AKeptSyntaxPos) {
+  // Where each alternative's replay would hold (ReplayableOutcome): they all start here.
+  if (!FReplaying || APos < 1 || APos > FEndPos || FContinueOnRemarks || FLastRemarkEnd > APos)
+    return 0;
+  const char16_t c = FBufferData[APos - 1].unicode();
+  if (FQuietValid) {
+    if (!QuietAt(APos)) return 0;
+  } else if (c >= 128 || (FHasRemarks && (RemarkMayOpenAt(APos) || RemarkMayOpenAt(APos + 1)))) {
+    return 0;
+  }
+  const TChoiceSkip& skip = FFirstChar->ChoiceSkip(AChoice.Arg, AChoice.Count, c);
+  if (skip.Count == 0 || FDepth + skip.MaxDepth > FDepthLimit) return 0;
+  FEffort += skip.Effort;
+  FTouchPeak = std::max(FTouchPeak, APos);
+  FDepthPeak = std::max(FDepthPeak, FDepth + skip.MaxDepth);
+  for (uint8_t i = 0; i < skip.RecordCount; ++i) {
+    const TFirstCharRecord& record = skip.Records[i];
+    const int32_t at = APos + record.Offset;
+    if (at <= R.MaxInputPos) continue;
+    R.MaxInputPos = at;
+    R.NoTerminalIndex = record.Rule == TFirstCharOutcome::kCallerRule ? ARuleIndex : record.Rule;
+    R.LastResult = record.Result;
+  }
+  if (skip.ResetsRemarkEnd) FLastRemarkEnd = 0;
+  AKeptInputPos = APos + skip.KeptInputOffset;
+  AKeptSyntaxPos = skip.KeptSyntaxPos;
+  return skip.Count;
+}
+
 bool TvxSyntaxParser::MatchSyntax(TNoTerminalNodes* ANodes, int32_t ASequence, int32_t AInputPos,
                                   int32_t ARuleIndex, TParsingResults& R) {
   if (const TFirstCharOutcome* outcome = ReplayableOutcome(ASequence, AInputPos)) {
@@ -607,7 +640,10 @@ bool TvxSyntaxParser::MatchElements(TNoTerminalNodes* ANodes, int32_t ASequence,
         int32_t keptInputPos = 0;
         int32_t keptSyntaxPos = 0;
         QChar keptSuggestion(0);
-        for (int32_t i = 0; i < e.Count; ++i) {
+        int32_t i =
+            SkipFailingAlternatives(e, inputPos, ARuleIndex, R, keptInputPos, keptSyntaxPos);
+        if (i > 0) kept = srIncorrect;
+        for (; i < e.Count; ++i) {
           const TGrammarAlternative& alternative = FProgram->Alternative(e.Arg + i);
           const int keep = ANodes->Count();
           if (NestedMatch(e, alternative.Sequence, ANodes, inputPos, ARuleIndex, R)) {

@@ -32,6 +32,12 @@ TEST(ParserReplayTest, ReplayLeavesWhatMatchingLeaves) {
       {{"<r>:{\"(\"|<w>|&2}(@)", "<w>:w~"}, "w(ab"},
       {{"<r>:{$|<n>}", "<n>:[-](#)"}, "'a''b'"},
       {{"<r>:{$|<n>}", "<n>:[-](#)"}, "-12"},
+      // Alternatives that fail on their first character are passed over together; they fail
+      // at different places (a line-break blank before its start), and at the end all fail.
+      {{"<r>:(<s> )", "<s>:{ \\a| ^b|<k>|c|<n>}", "<k>:{do~|di~}", "<n>:#(#)"},
+       "c 12 do\r\n a  b di(q"},
+      {{"<r>:(<s> )", "<s>:{ \\a| ^b|<k>|c|<n>}", "<k>:{do~|di~}", "<n>:#(#)"}, "c\r\n\r\n a b"},
+      {{"<r>:{x|{y|<z>}|w}", "<z>:{ \\q|v}"}, "v"},
   };
   for (const auto& c : cases) {
     TvxSyntaxParser parser;
