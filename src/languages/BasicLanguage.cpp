@@ -113,6 +113,7 @@ void TvxBasicScript::BindBasicHandlers() {
   rules->Items(brId)->OnAcceptNode = [this](TNoTerminalNode* n) { return AcceptIdentifierNode(n); };
   // The keyword test reads the node's text and the rules of its parent and grandparent.
   rules->Items(brId)->AcceptNodeReach = 2;
+  rules->Items(brId)->AcceptNodeScope = &BasicKeywords();
   bind(brReal, none, &B::AfterReal);
   bind(brHex, none, &B::AfterHex);
   bind(brString, none, &B::AfterString);

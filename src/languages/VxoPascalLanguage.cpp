@@ -174,6 +174,7 @@ void TvxVXOPascalScript::BindHandlers() {
   rules->Items(prId)->OnAcceptNode = [this](TNoTerminalNode* n) { return AcceptIdentifierNode(n); };
   // The keyword test reads the node's text and the rules of its parent and grandparent.
   rules->Items(prId)->AcceptNodeReach = 2;
+  rules->Items(prId)->AcceptNodeScope = FScheme.Keywords;
   bind(prReal, nullptr, &S::AfterReal);
   bind(prHex, nullptr, &S::AfterHex);
   bind(prString, nullptr, &S::AfterString);

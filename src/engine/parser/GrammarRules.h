@@ -40,6 +40,10 @@ class TNoTerminal {
   // handlers read at most two nodes up is remembered for the rest of the parse, so that text
   // the matcher backtracks over again and again is matched once.
   int32_t AcceptNodeReach = -1;
+  // What OnAcceptNode's answers depend on besides that (a keyword list, say): parsers of one
+  // grammar whose handlers have the same scope share the matches worked out where a handler was
+  // asked. nullptr: such matches are made afresh each time.
+  const void* AcceptNodeScope = nullptr;
 
   // How a front-end attaches its code generator to a rule.
   void AssignNodeScanningEvents(TNodeScanProc AOnBeforeNodeScan, TNodeScanProc AOnAfterNodeScan);

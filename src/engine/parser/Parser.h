@@ -339,6 +339,8 @@ class TvxSyntaxParser : public TComponent {
   // Accept handlers asked, or stood in for by a kept outcome that asked one: what makes an
   // attempt being learned depend on the rules above its nodes.
   uint32_t FAcceptCalls = 0;
+  // Every accept handler has a scope: what asked one may be kept (TNoTerminal::AcceptNodeScope).
+  bool FAcceptShared = false;
   // The furthest input position looked at and the deepest nesting reached: what an attempt
   // being learned depends on. Kept up always, reset when a learning starts.
   int32_t FTouchPeak = 0;

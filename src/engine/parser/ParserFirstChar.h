@@ -62,6 +62,9 @@ struct TFirstCharSettings {
   char16_t StringDelimitter = u'\'';
   std::array<std::bitset<128>, 10> LexemeAscii;
   int32_t RuleCount = 0;
+  // By rule: the scope of its accept handler (TNoTerminal::AcceptNodeScope), nullptr where it
+  // has none; empty where no rule has one.
+  std::vector<const void*> AcceptScopes;
 
   bool operator==(const TFirstCharSettings&) const = default;
 };

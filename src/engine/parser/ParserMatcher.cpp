@@ -114,6 +114,16 @@ void TvxSyntaxParser::PrepareFirstCharTable() {
   settings.StringDelimitter = FStringDelimitter.unicode();
   settings.LexemeAscii = FCustomLexemeAscii;
   settings.RuleCount = FNoTerminals.Count();
+  // Matches that asked an accept handler are kept only where its answers are known to be those
+  // of every parser sharing the table.
+  FAcceptShared = true;
+  for (int i = 0; i < FNoTerminals.Count(); ++i) {
+    const TNoTerminal* rule = FNoTerminals.Items(i);
+    if (!rule->OnAcceptNode) continue;
+    if (settings.AcceptScopes.empty()) settings.AcceptScopes.resize(FNoTerminals.Count(), nullptr);
+    settings.AcceptScopes[static_cast<std::size_t>(i)] = rule->AcceptNodeScope;
+    if (!rule->AcceptNodeScope) FAcceptShared = false;
+  }
   if (!FFirstChar || !FFirstChar->Fits(FProgram.get(), settings))
     FFirstChar = TFirstCharTable::Shared(FProgram, settings);
   FTokenOff = &FFirstChar->Tokens().Off();

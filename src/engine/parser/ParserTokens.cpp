@@ -204,6 +204,7 @@ void TvxSyntaxParser::FinishLearning(uint32_t AId, int32_t ASequence, const TPar
   TTokenOutcome outcome;
   outcome.NodeCount = nodeCount;
   outcome.Ancestry = FAcceptCalls != learning.AcceptCalls;
+  if (outcome.Ancestry && !FAcceptShared) return;
   outcome.Result = R.Result;
   outcome.InputOffset = static_cast<int16_t>(R.InputPos - key.Pos);
   outcome.SyntaxPos = R.SyntaxPos;

@@ -102,7 +102,9 @@ TEST(ParserReplayTest, KeptAttemptsLeaveWhatMatchingLeaves) {
 // the rules of the two nodes above theirs: a name with its empty argument and index nodes is
 // taken over whole. The handler here refuses the name "end" except right after "def", so the
 // same text is a name in one place and no name in another; each case teaches one text and
-// parses another in which the same names stand in other surroundings.
+// parses another in which the same names stand in other surroundings. A parser of the same
+// grammar whose handler refuses "end" everywhere, under a scope of its own, is not misled by
+// what the others kept.
 TEST(ParserReplayTest, KeptNodesAndAcceptedNamesLeaveWhatMatchingLeaves) {
   const QStringList grammar = {"<r>:(<s> )",
                                "<s>:{<d>|<m>}[ ;]",
@@ -113,16 +115,19 @@ TEST(ParserReplayTest, KeptNodesAndAcceptedNamesLeaveWhatMatchingLeaves) {
                                "<a>:[ \"(\" <v> \")\"]",
                                "<i>:[ \"[\" <v> \"]\"]"};
   enum { rDef = 2, rName = 5 };
-  auto prepare = [&](TvxSyntaxParser& parser) {
+  static const int afterDef = 0;
+  static const int nowhere = 0;
+  auto prepare = [&](TvxSyntaxParser& parser, const int* scope) {
     parser.SetGrammar(grammar);
     TNoTerminal* name = parser.NoTerminals()->Items(rName);
-    name->OnAcceptNode = [](TNoTerminalNode* node) {
+    name->OnAcceptNode = [scope](TNoTerminalNode* node) {
       if (node->InputTokenView().compare(QStringLiteral("end"), Qt::CaseInsensitive) != 0)
         return true;
       const TNoTerminalNode* grandparent = node->ParentNode()->ParentNode();
-      return grandparent && grandparent->NoTerminalIndex() == rDef;
+      return scope == &afterDef && grandparent && grandparent->NoTerminalIndex() == rDef;
     };
     name->AcceptNodeReach = 2;
+    name->AcceptNodeScope = scope;
   };
   struct TTaughtCase {
     QString Teach;
@@ -137,15 +142,17 @@ TEST(ParserReplayTest, KeptNodesAndAcceptedNamesLeaveWhatMatchingLeaves) {
   };
   for (const auto& c : cases) {
     TvxSyntaxParser teacher;
-    prepare(teacher);
+    prepare(teacher, &afterDef);
     teacher.SetInput(c.Teach);
     teacher.CheckLanguage();
-    TvxSyntaxParser parser;
-    prepare(parser);
-    parser.SetInput(c.Input);
-    const QString kept = test::ParseTrace(parser, true);
-    EXPECT_EQ(kept, test::ParseTrace(parser, false)) << c.Input.toStdString();
-    EXPECT_EQ(test::ParseTrace(parser, true), kept) << c.Input.toStdString();
+    for (const int* scope : {&afterDef, &nowhere}) {
+      TvxSyntaxParser parser;
+      prepare(parser, scope);
+      parser.SetInput(c.Input);
+      const QString kept = test::ParseTrace(parser, true);
+      EXPECT_EQ(kept, test::ParseTrace(parser, false)) << c.Input.toStdString();
+      EXPECT_EQ(test::ParseTrace(parser, true), kept) << c.Input.toStdString();
+    }
   }
 }
 
