@@ -20,6 +20,7 @@
 #include <QStringList>
 #include <QTextStream>
 #include <cstdio>
+#include <cstdlib>
 #include <new>
 #include <string>
 
@@ -73,6 +74,30 @@ int Fail(const QString& message) {
   std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), stderr);
   std::fputc('\n', stderr);
   return 1;
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kReleaseAtExit = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kReleaseAtExit = true;
+#else
+constexpr bool kReleaseAtExit = false;
+#endif
+#else
+constexpr bool kReleaseAtExit = false;
+#endif
+
+// Ends the run with `status`. A large unit leaves its compile behind as hundreds of thousands of
+// small allocations (symbols, instructions, texts, the machine's records): freeing them one by
+// one costs a few percent of the compile, for memory the kernel takes back whole as the process
+// ends. The sanitized build frees them normally, so that its leak check still sees what the
+// engine fails to release.
+int Finish(int status) {
+  std::fflush(stdout);
+  std::fflush(stderr);
+  if (!kReleaseAtExit) std::_Exit(status);
+  return status;
 }
 
 bool ParseOptions(const QStringList& args, TOptions& options, QString& error) {
@@ -147,11 +172,10 @@ int main(int argc, char** argv) {
     // A silent abort ends the run without an error report.
   } catch (const zt::Exception& e) {
     std::fflush(stdout);
-    return Fail(e.Message());
+    return Finish(Fail(e.Message()));
   } catch (const std::bad_alloc&) {
     std::fflush(stdout);
-    return Fail(QStringLiteral("Out of memory"));
+    return Finish(Fail(QStringLiteral("Out of memory")));
   }
-  std::fflush(stdout);
-  return 0;
+  return Finish(0);
 }
