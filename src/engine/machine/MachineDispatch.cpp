@@ -138,11 +138,18 @@ inline const Variant* PlainValue(const Variant& slot) {
   return index >= 0 && PlainNumber(stack[index], number);
 }
 
+// The slot of a variable a step reads or writes (a global or a frame slot); -1 outside the stack.
+[[gnu::always_inline]] inline int VariableSlot(std::int32_t index, std::int32_t frameMask,
+                                               int frame) {
+  index += frame & frameMask;
+  return static_cast<unsigned>(index) < static_cast<unsigned>(kStackSlots) ? index : -1;
+}
+
 // The Variant a store writes; nullptr when the store must run on its own.
 [[gnu::always_inline]] inline Variant* StoreTarget(const TFusedStore& store, Variant* stack,
                                                    int frame) {
-  const int index = store.Index + (frame & store.FrameMask);
-  if (static_cast<unsigned>(index) >= static_cast<unsigned>(kStackSlots)) return nullptr;
+  const int index = VariableSlot(store.Index, store.FrameMask, frame);
+  if (index < 0) return nullptr;
   Variant* target = &stack[index];
   if (!store.ThroughReference || !target->IsRef()) return target;
   target = target->RefTargetUnchecked();
@@ -393,24 +400,25 @@ VX_STEP TvxVirtualMachine::StepPushPushCompareJump(const TSimplifiedCode& c, TSi
 // loop and its test in one. The variable is read and written in place; false, with nothing
 // changed, when the step itself must take the general path. A limit that is no plain number
 // leaves the test to run on its own after the store, as the instructions would reach it.
-VX_STEP TvxVirtualMachine::StepForStep(const TSimplifiedCode& c, TSimplifiedCode*& next) {
+// `direction` is the step's IntegerCount: compiled in for the steps of each direction, read from
+// the record by the family's handler.
+VX_STEP TvxVirtualMachine::StepForStep(const TSimplifiedCode& c, TSimplifiedCode*& next,
+                                       int direction) {
   const TFusedStep& f = *c.Fused;
   const int top = FStackTop;
   if (top > kStackSize - 2) return false;
   // The variable's slot; the push of k would overwrite it if it were the top slot.
-  const int index = f.Store.Index + (FStackBase & f.Store.FrameMask);
-  if (static_cast<unsigned>(index) >= static_cast<unsigned>(kStackSlots) || index == top)
-    return false;
+  const int index = VariableSlot(f.Store.Index, f.Store.FrameMask, FStackBase);
+  if (index < 0 || index == top) return false;
   Variant* variable = &FProcStack[index];
-  if (f.IntegerCount != 0) {
+  if (direction != 0) {
     // An integer counter and limit: the sum is an Int64 (the constant is one), compared as such.
     // The limit is read after the store, as the test reads it; were it the top slot, the
     // test's push of the variable would have overwritten it.
-    const int at = f.C.Index + (FStackBase & f.C.FrameMask);
+    const int at = VariableSlot(f.C.Index, f.C.FrameMask, FStackBase);
     const TVarType kind = variable->VType();
     std::int64_t count;
-    if ((kind == varInt64 || kind == varInteger) &&
-        static_cast<unsigned>(at) < static_cast<unsigned>(kStackSlots) && at != top &&
+    if ((kind == varInt64 || kind == varInteger) && at >= 0 && at != top &&
         !__builtin_add_overflow(f.A.ConstantBits, variable->AsInt64Unchecked(), &count)) {
       variable->SetInt64(count);
       const Variant& limit = FProcStack[at];
@@ -419,7 +427,7 @@ VX_STEP TvxVirtualMachine::StepForStep(const TSimplifiedCode& c, TSimplifiedCode
         next = f.Continue;
       } else {
         const std::int64_t last = limit.AsInt64Unchecked();
-        next = (f.IntegerCount > 0 ? count <= last : count >= last) ? f.IfTrue : f.IfFalse;
+        next = (direction > 0 ? count <= last : count >= last) ? f.IfTrue : f.IfFalse;
       }
       return true;
     }
@@ -642,8 +650,10 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
 #pragma GCC diagnostic ignored "-Wpedantic"
   static const void* const kHandlerTable[kMachineDispatchCount] = {
       ZT_VX_OPCODES(VX_LABEL_ADDRESS) ZT_VX_FUSED_HANDLERS(VX_FUSED_LABEL_ADDRESS)
-          ZT_VX_OPERATOR_STEPS(VX_OPERATOR_STEP_ADDRESSES)
-              ZT_VX_OPERATOR_PAIRS(VX_OPERATOR_PAIR_ADDRESS)};
+              ZT_VX_OPERATOR_STEPS(VX_OPERATOR_STEP_ADDRESSES)
+                  ZT_VX_OPERATOR_PAIRS(VX_OPERATOR_PAIR_ADDRESS) &&
+          L_dForStepUp,
+      &&L_dForStepDown};
 #endif
   // The constant operand of an append; a plain number only, kept here so that no jump leaves a
   // scope that owns a Variant.
@@ -1113,10 +1123,19 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
         if (!StepPushPushOp(*c, next, c->Fused->Op)) VX_OWN_HANDLER;
         VX_BREAK;
       }
+      VX_CASE(dForStepUp) {
+        if (!kStops && StepForStep(*c, next, 1)) VX_BREAK;
+        goto for_step_store;
+      }
+      VX_CASE(dForStepDown) {
+        if (!kStops && StepForStep(*c, next, -1)) VX_BREAK;
+        goto for_step_store;
+      }
       VX_CASE(hForStep) {
         // In a block's loop the test may be where the block stops: the step then ends at the
         // store, as below.
-        if (!kStops && StepForStep(*c, next)) VX_BREAK;
+        if (!kStops && StepForStep(*c, next, c->Fused->IntegerCount)) VX_BREAK;
+      for_step_store:
         if (!StepPushPushOpStore(*c, next, inOperAdd)) VX_OWN_HANDLER;
         VX_THEN_TEST;
         VX_BREAK;

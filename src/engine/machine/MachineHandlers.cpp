@@ -259,13 +259,16 @@ void Decode(TSimplifiedCode& c, TFusedStep& step) {
 
 // The step compiled for the operator (of a three-operand step, both operators) of a decoded step,
 // or its family's handler when there is none for that step or operator.
-std::uint8_t DispatchFor(TMachineHandler handler, TInstruction op, TInstruction inner) {
+std::uint8_t DispatchFor(TMachineHandler handler, const TFusedStep& step) {
+  const TInstruction op = step.Op, inner = step.InnerOp;
   if (handler == hPushPushPushOpOpStore) {
 #define ZT_VX_MATCH_PAIR(outer, name) \
   if (op == in##outer && inner == in##name) return dPushPushPushOpOpStore_##outer##_##name;
     ZT_VX_OPERATOR_PAIRS(ZT_VX_MATCH_PAIR)
 #undef ZT_VX_MATCH_PAIR
   }
+  if (handler == hForStep && step.IntegerCount != 0)
+    return step.IntegerCount > 0 ? dForStepUp : dForStepDown;
   TMachineHandler family = handler;
   if (handler == hPushPushOpGoto) family = hPushPushOp;  // the same step, continuing elsewhere
   if (handler == hPushPushOpGotoStore) family = hPushPushOpStore;
@@ -295,7 +298,7 @@ void SelectHandlers(TCodeList& code) {
       TFusedStep& step = code.AddFusedStep();
       Decode(c, step);
       c.Fused = &step;
-      c.Dispatch = DispatchFor(static_cast<TMachineHandler>(c.Handler), step.Op, step.InnerOp);
+      c.Dispatch = DispatchFor(static_cast<TMachineHandler>(c.Handler), step);
     }
   }
 }

@@ -88,7 +88,11 @@ enum TMachineDispatch : std::uint8_t {
 #define ZT_VX_OPERATOR_PAIR_ENUM(outer, inner) dPushPushPushOpOpStore_##outer##_##inner,
       ZT_VX_OPERATOR_PAIRS(ZT_VX_OPERATOR_PAIR_ENUM)
 #undef ZT_VX_OPERATOR_PAIR_ENUM
-          kMachineDispatchCount
+  // The for step that counts in integers, once for each way of counting (a test "<=" or
+  // ">="), so that the step does not look at the direction as it runs.
+  dForStepUp,
+  dForStepDown,
+  kMachineDispatchCount
 };
 static_assert(kMachineDispatchCount <= 256, "an instruction keeps its dispatch in one byte");
 

@@ -359,7 +359,7 @@ class TvxVirtualMachine : public TObject {
   bool StepPushPushOp(const TSimplifiedCode& c, TSimplifiedCode*& next, TInstruction op);
   bool StepPushPushOpStore(const TSimplifiedCode& c, TSimplifiedCode*& next, TInstruction op);
   bool StepPushPushCompareJump(const TSimplifiedCode& c, TSimplifiedCode*& next, TInstruction op);
-  bool StepForStep(const TSimplifiedCode& c, TSimplifiedCode*& next);
+  bool StepForStep(const TSimplifiedCode& c, TSimplifiedCode*& next, int direction);
   bool StepPushStore(const TSimplifiedCode& c, TSimplifiedCode*& next);
   bool StoreResult(const TSimplifiedCode& c, TSimplifiedCode*& next);
   bool StepPushPush(const TSimplifiedCode& c, TSimplifiedCode*& next);

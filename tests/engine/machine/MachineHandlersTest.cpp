@@ -169,6 +169,42 @@ TEST_F(MachineHandlersTest, AStepOfAKnownOperatorRunsItsOwnCompiledForm) {
   }
 }
 
+TEST_F(MachineHandlersTest, AForStepThatCountsInIntegersRunsTheFormOfItsDirection) {
+  // "to" tests "<=", "downto" ">="; any other test, a step that is no Int64 constant or a limit
+  // in a result slot leaves the family's step, which looks at the kinds as it runs.
+  struct TCase {
+    const char* Step;
+    const char* Limit;
+    const char* Test;
+    TMachineDispatch Dispatch;
+  };
+  const TCase cases[] = {
+      {"PushInteger 1", "PushVar 1", "OperLE", dForStepUp},
+      {"PushInteger -1", "PushVar 1", "OperGE", dForStepDown},
+      {"PushInteger 1", "PushGlobalVar 0", "OperLE", dForStepUp},
+      {"PushInteger 1", "PushVar 1", "OperLess", static_cast<TMachineDispatch>(hForStep)},
+      {"PushDouble 0.5", "PushVar 1", "OperLE", static_cast<TMachineDispatch>(hForStep)},
+      {"PushInteger uint=18446744073709551615", "PushVar 1", "OperGE",
+       static_cast<TMachineDispatch>(hForStep)},
+      {"PushInteger 1", "PushInteger 9", "OperLE", static_cast<TMachineDispatch>(hForStep)},
+      {"PushInteger 1", "PushOutput 1", "OperLE", static_cast<TMachineDispatch>(hForStep)},
+  };
+  for (const TCase& c : cases) {
+    const QString body = QStringLiteral(
+                             "GlobalPrepare 1\nPrepare '___MAIN___' 2\ns: StoreVar 0\nPushVar "
+                             "0\n%1\n%2\nJumpIfFalse @e\n%3\nPushVar 0\nOperAdd\nJump @s\ne: Ret")
+                             .arg(QString::fromLatin1(c.Limit), QString::fromLatin1(c.Test),
+                                  QString::fromLatin1(c.Step));
+    SCOPED_TRACE(body.toStdString());
+    Load(body);
+    Machine()->SolveAbsoluteAddressing();
+    const TSimplifiedCode* step = Unit()->Code().At(7);
+    ASSERT_NE(step, nullptr);
+    EXPECT_EQ(step->Handler, hForStep);
+    EXPECT_EQ(step->Dispatch, c.Dispatch);
+  }
+}
+
 TEST_F(MachineHandlersTest, EveryStepShapeMatchesTheInstructionsOneByOne) {
   for (const TOperand& left : kLeft) {
     // push a; store v (plain, through a reference, global)
