@@ -37,12 +37,14 @@ TLabelSpec* TLabelList::Find(const QString& name) const {
   return FByKey.value(TLabelKey{name}, nullptr);
 }
 
+// One lookup that finds the label or makes its slot: a label is first met as often as it is met
+// again, and a find followed by an insert hashed and probed its name twice.
 TLabelSpec* TLabelList::Obtain(const QString& name) {
-  auto it = FByKey.find(TLabelKey{name});
-  if (it != FByKey.end()) return it.value();
+  TLabelSpec*& slot = FByKey[TLabelKey{name}];
+  if (slot) return slot;
   TLabelSpec& label = FItems.emplace_back();
   label.Name = name;
-  FByKey.insert(TLabelKey{name}, &label);
+  slot = &label;
   return &label;
 }
 
