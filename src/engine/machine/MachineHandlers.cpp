@@ -273,12 +273,20 @@ std::uint8_t DispatchFor(TMachineHandler handler, const TFusedStep& step) {
   if (handler == hPushPushOpGoto) family = hPushPushOp;  // the same step, continuing elsewhere
   if (handler == hPushPushOpGotoStore) family = hPushPushOpStore;
 #define ZT_VX_MATCH(step, name) \
-  if (family == h##step && op == in##name) return d##step##_##name;
-#define ZT_VX_MATCHES(step, ops) ops(ZT_VX_MATCH, step)
-  ZT_VX_OPERATOR_STEPS(ZT_VX_MATCHES)
+  case in##name:                \
+    return d##step##_##name;
+#define ZT_VX_MATCHES(step, ops) \
+  case h##step:                  \
+    switch (op) { ops(ZT_VX_MATCH, step) default : return handler; }
+  // Switches rather than a chain of tests: every fused step of a unit passes here when its code
+  // is bound, and the chain tried each family and operator in turn.
+  switch (family) {
+    ZT_VX_OPERATOR_STEPS(ZT_VX_MATCHES)
+    default:
+      return handler;
+  }
 #undef ZT_VX_MATCHES
 #undef ZT_VX_MATCH
-  return handler;
 }
 
 bool NeedsDecoding(TMachineHandler handler) {
