@@ -143,8 +143,8 @@ void WriteInstructions(TStream& stream, const TCodeList& code, std::size_t size)
     const std::int64_t start = memory->Position();
     const std::int64_t end = start + static_cast<std::int64_t>(size);
     if (start >= 0 && end > memory->Size()) {
-      memory->SetSize(end);
-      char* at = memory->Memory() + start;
+      // Every byte of the records is written below: clearing them first was a pass for nothing.
+      char* at = memory->SetSizeForOverwrite(end) + start;
       for (int i = 0; i < code.Count(); ++i) at = PutInstruction(at, UnpatchedInstruction(code[i]));
       memory->SetPosition(end);
       return;

@@ -38,7 +38,11 @@ std::int64_t TMemoryStream::Write(const void* Buffer, std::int64_t Count) {
       const QByteArray copy(source, static_cast<qsizetype>(Count));
       return Write(copy.constData(), Count);
     }
-    SetSize(end);
+    const std::int64_t oldSize = FSize;
+    SetSizeForOverwrite(end);
+    // Only a gap left by a seek past the end is cleared: the rest is written over at once.
+    if (FPosition > oldSize)
+      std::memset(FMemory + oldSize, 0, static_cast<std::size_t>(FPosition - oldSize));
   }
   std::memcpy(FMemory + FPosition, Buffer, static_cast<std::size_t>(Count));
   FPosition = end;
@@ -67,6 +71,14 @@ void TMemoryStream::SetSize(std::int64_t NewSize) {
   if (NewSize > FSize) std::memset(FMemory + FSize, 0, static_cast<std::size_t>(NewSize - FSize));
   FSize = NewSize;
   if (FPosition > NewSize) FPosition = NewSize;
+}
+
+char* TMemoryStream::SetSizeForOverwrite(std::int64_t NewSize) {
+  NewSize = std::max<std::int64_t>(NewSize, 0);
+  if (NewSize > FCapacity) Grow(std::max(NewSize, FCapacity + FCapacity / 2));
+  FSize = NewSize;
+  if (FPosition > NewSize) FPosition = NewSize;
+  return Memory();
 }
 
 void TMemoryStream::Reserve(std::int64_t Capacity) {

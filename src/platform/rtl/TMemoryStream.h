@@ -29,6 +29,9 @@ class TMemoryStream : public TStream {
   void Clear();
   // Room for Capacity bytes, so that writing up to that size grows the stream in place.
   void Reserve(std::int64_t Capacity);
+  // Sets the size like SetSize, leaving the bytes past the old end as they come (not cleared),
+  // for a caller that writes every one of them at once; returns Memory().
+  char* SetSizeForOverwrite(std::int64_t NewSize);
 
   // Replaces the content with all of Stream (from its start); the position becomes 0.
   void LoadFromStream(TStream* Stream);

@@ -51,6 +51,10 @@ TEST(StreamsTest, SeekingPastTheEndAndWritingLeavesZeros) {
   EXPECT_EQ(stream.Seek(-2, soCurrent), 3);
   stream.SetSize(1);
   EXPECT_EQ(stream.Position(), 1);
+  // The bytes cut off keep lying in the stream's room: a gap over them still reads as zeros.
+  stream.Seek(3, soBeginning);
+  stream.WriteBuffer("q", 1);
+  EXPECT_EQ(QByteArray(stream.Memory(), static_cast<int>(stream.Size())), QByteArray("a\0\0q", 4));
   stream.Clear();
   EXPECT_EQ(stream.Size(), 0);
   EXPECT_EQ(stream.Position(), 0);
