@@ -350,6 +350,9 @@ class TvxSyntaxParser : public TComponent {
     int32_t Pos = 0;  // 0: no text found yet
     int32_t End = 0;  // last position of the text; 0 where no attempt there may be kept
     uint32_t TextId = 0;
+    // The text was met for the first time: most such texts (a routine's name, a number) are
+    // not met again, and attempts at them are learned only when they are.
+    bool Fresh = false;
   };
   TTokenKey FTokenKey;
   const std::vector<uint8_t>* FTokenOff = nullptr;  // the memo's syntaxes that are not asked

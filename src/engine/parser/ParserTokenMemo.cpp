@@ -4,7 +4,8 @@
 
 namespace zt {
 
-uint32_t TTokenMemo::TextId(const char16_t* AText, int32_t ALength, uint64_t AHash) {
+uint32_t TTokenMemo::TextId(const char16_t* AText, int32_t ALength, uint64_t AHash, bool& AFresh) {
+  AFresh = false;
   if (Crowded(FTextCount, FTexts.size())) GrowTexts();
   const std::size_t mask = FTexts.size() - 1;
   const auto hash = static_cast<uint32_t>(AHash >> 32);
@@ -16,6 +17,7 @@ uint32_t TTokenMemo::TextId(const char16_t* AText, int32_t ALength, uint64_t AHa
         std::equal(AText, AText + ALength, FText.data() + entry.TextAt))
       return entry.Id;
   }
+  AFresh = true;
   TTextEntry& entry = FTexts[i];
   entry.Hash = hash;
   entry.TextAt = static_cast<uint32_t>(FText.size());

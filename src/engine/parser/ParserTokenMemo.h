@@ -55,8 +55,9 @@ class TTokenMemo {
   // Longest text kept: longer names are matched as they stand.
   static constexpr int32_t kMaxKeyLength = 48;
 
-  // The number of a text, given once to each different text.
-  uint32_t TextId(const char16_t* AText, int32_t ALength, uint64_t AHash);
+  // The number of a text, given once to each different text; AFresh tells that it was given
+  // now.
+  uint32_t TextId(const char16_t* AText, int32_t ALength, uint64_t AHash, bool& AFresh);
 
   // The surroundings an outcome may depend on: the rules of the node that receives the nodes
   // of the match and of its parent.

@@ -48,7 +48,7 @@ void TvxSyntaxParser::ScanTokenKey(int32_t APos) {
   }
   FTokenKey.End = pos;
   FTokenKey.TextId = FFirstChar->Tokens().TextId(reinterpret_cast<const char16_t*>(text + APos),
-                                                 pos - APos + 1, hash);
+                                                 pos - APos + 1, hash, FTokenKey.Fresh);
 }
 
 const TTokenOutcome* TvxSyntaxParser::KnownToken(uint64_t AAncestry) {
@@ -139,9 +139,10 @@ bool TvxSyntaxParser::MatchToken(TNoTerminalNodes* ANodes, int32_t ASequence, in
 }
 
 // Learns the attempt keyed last (FTokenKey), nested in the ones being learned already; 0 where
-// too many are.
+// too many are, or where its text is met for the first time.
 uint32_t TvxSyntaxParser::StartLearning(int32_t ASequence, const TParsingResults& R,
                                         TNoTerminalNodes* ANodes, uint64_t AAncestry) {
+  if (FTokenKey.Fresh) return 0;
   if (FLearnings.size() >= kMaxLearnings) {
     FFirstChar->Tokens().Tried(ASequence, false);
     return 0;
