@@ -3,6 +3,8 @@
 #include "languages/GeneralRoutines.h"
 #include "platform/rtl/StrUtils.h"
 
+#include <utility>
+
 namespace zt::general {
 
 namespace {
@@ -22,12 +24,24 @@ const QString& TextArg(TvxVirtualMachine* m, int index, QString& scratch) {
 
 }  // namespace
 
+// A text argument pushed for the call becomes the result, changed in place when nothing else
+// holds it (a text just built, as in UpperCase('a' + s)); any other is read where it lies.
 void UpperCase(TvxVirtualMachine* m) {
+  QString text;
+  if (m->TakeInputArgText(0, text)) {
+    m->ReturnOutputArg(zt::UpperCase(std::move(text)));
+    return;
+  }
   QString scratch;
   m->ReturnOutputArg(zt::UpperCase(TextArg(m, 0, scratch)));
 }
 
 void LowerCase(TvxVirtualMachine* m) {
+  QString text;
+  if (m->TakeInputArgText(0, text)) {
+    m->ReturnOutputArg(zt::LowerCase(std::move(text)));
+    return;
+  }
   QString scratch;
   m->ReturnOutputArg(zt::LowerCase(TextArg(m, 0, scratch)));
 }

@@ -82,6 +82,37 @@ TEST(GeneralStringsTest, DeleteAndInsertWriteTheCallersVariable) {
             QStringLiteral("aef|aXYef"));
 }
 
+// Texts that routines and operators take over or share: a variable, an array element or a
+// var parameter passed to a case change keeps its text, and a result read back after a call
+// with arguments is whole wherever it goes next.
+TEST(GeneralStringsTest, TextsPassedOnKeepTheirOwners) {
+  struct TCase {
+    const char* Source;
+    const char* Printed;
+  };
+  const TCase cases[] = {
+      {"var s, t; begin s := 'abc'; t := UpperCase(s); Print(s + t); end.", "abcABC"},
+      {"var s; begin s := 'aB' + IntToStr(5); Print(UpperCase(s) + LowerCase(s) + s); end.",
+       "AB5ab5aB5"},
+      {"var s; begin s := UpperCase('x' + IntToStr(-7)); Print(s); Print(LowerCase(s)); end.",
+       "X-7|x-7"},
+      {"var a; begin a := VarArrayCreate([0, 1], 12); a[0] := 'xy'; a[1] := UpperCase(a[0]); "
+       "Print(a[0] + a[1]); end.",
+       "xyXY"},
+      {"procedure P(var x); begin x := UpperCase(x) + x; end; var s; begin s := 'q'; P(s); "
+       "Print(s); end.",
+       "Qq"},
+      {"var s, t; begin s := 'abcdef'; t := Copy(s, 2, 3) + Copy(s, 1, 1); "
+       "Print(UpperCase(Copy(t, 1, 2)) + t + s); end.",
+       "BCbcdaabcdef"},
+      {"var i, s; begin s := ''; for i := 1 to 3 do s := s + UpperCase(IntToStr(i) + 'a'); "
+       "Print(s); end.",
+       "1A2A3A"},
+      {"var s; begin s := UpperCase('ä' + 'b'); Print(s + IntToStr(Length(s))); end.", "äB2"}};
+  for (const TCase& c : cases)
+    EXPECT_EQ(Printed(QString::fromUtf8(c.Source)), QString::fromUtf8(c.Printed)) << c.Source;
+}
+
 TEST(GeneralStringsTest, IncAndDecChangeTheVariable) {
   EXPECT_EQ(Printed(QStringLiteral("var i; begin i := 5; Inc(i); Inc(i); Dec(i); Print(i); end.")),
             QStringLiteral("6"));

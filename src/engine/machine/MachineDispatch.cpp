@@ -1050,6 +1050,18 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
             FCurrentInstruction = c;
             ++FStackTop;
             next = c->Next;
+          } else if (next->OpCode == inPushOutput && next->vInteger == 0 &&
+                     FOutputBase > FStackTop && FOutputBase < FHighWater &&
+                     FProcStack[FOutputBase].IsWideString()) {
+            // A text result read back at once after a call with arguments: it moves down to the
+            // stack top instead of being shared with the result slot, which nothing reads again.
+            // No count is taken and given back, and the text keeps one owner, so an operator or
+            // a routine after it may change it in place.
+            c = next;
+            FCurrentInstruction = c;
+            FProcStack[FStackTop] = std::move(FProcStack[FOutputBase]);
+            ++FStackTop;
+            next = c->Next;
           }
         }
         VX_BREAK;

@@ -621,6 +621,14 @@ QString TvxVirtualMachine::GetInputArgAsString(int index) const {
   return VariantToString(InputArg(index));
 }
 
+bool TvxVirtualMachine::TakeInputArgText(int index, QString& text) {
+  if (index < 0 || index >= InputArgCount()) return false;
+  Variant& slot = SlotAt(FCurrentInputArgBase + index);
+  if (!slot.IsWideString()) return false;
+  text = slot.TakeWideStringUnchecked();
+  return true;
+}
+
 QString TvxVirtualMachine::GetInputArgAsWideString(int index) const {
   return VariantToString(InputArg(index));
 }

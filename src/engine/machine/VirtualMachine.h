@@ -178,6 +178,12 @@ class TvxVirtualMachine : public TObject {
   // until the routine writes an argument or its result.
   const Variant& GetInputArgRef(int index) const;
   QString GetInputArgAsString(int index) const;
+  // Takes the text of argument `index` into `text` when the argument's slot holds the text
+  // itself: a value pushed for this call, which nothing reads after it, so a routine may make
+  // its result of it and change it in place while it has no other owner. The slot is left
+  // Empty. False, with nothing taken, for any other argument (no text, or a variable passed by
+  // reference, which stays the variable's).
+  bool TakeInputArgText(int index, QString& text);
   QString GetInputArgAsWideString(int index) const;
   // The integer getters and the results are inline for the kinds that need no conversion: a
   // host routine's own work is often smaller than a call would be.

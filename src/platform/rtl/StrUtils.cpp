@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <algorithm>
+#include <utility>
 
 namespace zt {
 
@@ -41,17 +42,38 @@ namespace {
 // copied; otherwise the result is written once into a buffer of its own, instead of a shared
 // copy that detaches on the first write.
 template <typename TMap>
-QString MapUnits(const QString& s, TMap map) {
+qsizetype FirstMapped(const QString& s, TMap map) {
   const char16_t* const source = reinterpret_cast<const char16_t*>(s.constData());
   const qsizetype size = s.size();
   qsizetype first = 0;
   while (first < size && map(source[first]) == source[first]) ++first;
+  return first;
+}
+
+template <typename TMap>
+QString MapUnits(const QString& s, TMap map) {
+  const qsizetype first = FirstMapped(s, map);
+  const qsizetype size = s.size();
   if (first == size) return s;
+  const char16_t* const source = reinterpret_cast<const char16_t*>(s.constData());
   QString result(size, Qt::Uninitialized);
   char16_t* const target = reinterpret_cast<char16_t*>(result.data());
   std::copy(source, source + first, target);
   for (qsizetype i = first; i < size; ++i) target[i] = map(source[i]);
   return result;
+}
+
+// The same of a text given up by the caller: a buffer with no other owner is changed where it
+// lies, so the result costs no allocation.
+template <typename TMap>
+QString MapUnits(QString&& s, TMap map) {
+  const qsizetype first = FirstMapped(s, map);
+  const qsizetype size = s.size();
+  if (first == size) return std::move(s);
+  if (!s.isDetached()) return MapUnits(std::as_const(s), map);
+  char16_t* const text = reinterpret_cast<char16_t*>(s.data());
+  for (qsizetype i = first; i < size; ++i) text[i] = map(text[i]);
+  return std::move(s);
 }
 
 }  // namespace
@@ -62,6 +84,14 @@ QString UpperCase(const QString& s) {
 
 QString LowerCase(const QString& s) {
   return MapUnits(s, AsciiLower);
+}
+
+QString UpperCase(QString&& s) {
+  return MapUnits(std::move(s), AsciiUpper);
+}
+
+QString LowerCase(QString&& s) {
+  return MapUnits(std::move(s), AsciiLower);
 }
 
 QString AnsiUpperCase(const QString& s) {

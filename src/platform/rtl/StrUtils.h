@@ -9,6 +9,9 @@ namespace zt {
 // follow the user's locale.
 QString UpperCase(const QString& s);
 QString LowerCase(const QString& s);
+// The same of a text the caller gives up: changed in place when it has no other owner.
+QString UpperCase(QString&& s);
+QString LowerCase(QString&& s);
 QString AnsiUpperCase(const QString& s);
 QString AnsiLowerCase(const QString& s);
 // Ordinal: the difference of the first differing code units, else of the lengths.

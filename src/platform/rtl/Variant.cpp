@@ -124,9 +124,19 @@ void Variant::CopyOwned(const Variant& other) {
 void Variant::ReleaseOwned() noexcept {
   switch (FType) {
     case varUString:
-    case varOleStr:
+    case varOleStr: {
+      // A buffer this Variant alone holds is freed without the locked decrement of its count,
+      // which costs more than the rest of a script's text step: no other share can raise the
+      // count meanwhile (whoever could would hold a share and make it two), and the acquiring
+      // read orders the free after the release of the last other share on any thread.
+      QString::DataPointer& text = WideStringRef().data_ptr();
+      if (text.d && text.d->ref_.loadAcquire() == 1) {
+        QTypedArrayData<char16_t>::deallocate(text.d);
+        break;
+      }
       WideStringRef().~QString();
       break;
+    }
     case varString:
       std::launder(reinterpret_cast<QByteArray*>(FStore))->~QByteArray();
       break;

@@ -240,6 +240,16 @@ class Variant {
   const QString& AsWideStringUnchecked() const noexcept {
     return *std::launder(reinterpret_cast<const QString*>(FStore));
   }
+  // Moves the text out of an OleStr/UString (the caller has checked the kind), which becomes
+  // Empty: the text keeps its one owner when it had one, so it can be changed in place.
+  QString TakeWideStringUnchecked() noexcept {
+    QString text = std::move(WideStringRef());
+    WideStringRef().~QString();
+    FType = varEmpty;
+    FOwns = false;
+    FInt = 0;
+    return text;
+  }
   const QByteArray& AsAnsiStringUnchecked() const noexcept {
     return *std::launder(reinterpret_cast<const QByteArray*>(FStore));
   }

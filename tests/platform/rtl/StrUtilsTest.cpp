@@ -2,6 +2,7 @@
 #include "platform/rtl/StrUtils.h"
 
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace zt {
 namespace {
@@ -26,6 +27,35 @@ TEST(StrUtilsTest, PlainCaseChangesKeepTextsTheyLeaveAlone) {
   const QString raised = UpperCase(lower);
   EXPECT_EQ(lower, QStringLiteral("abc"));
   EXPECT_EQ(raised, QStringLiteral("ABC"));
+}
+
+TEST(StrUtilsTest, CaseChangesOfAGivenUpTextChangeOnlyATextOfOneOwner) {
+  struct TCase {
+    const char* Text;
+    bool Upper;
+    const char* Expected;
+  };
+  const TCase cases[] = {{"abc1", true, "ABC1"}, {"ABC1", true, "ABC1"},  {"", true, ""},
+                         {"xÄyz", true, "XÄYZ"}, {"ABCd", false, "abcd"}, {"abcd", false, "abcd"},
+                         {"ÜX", false, "Üx"}};
+  for (const TCase& c : cases) {
+    const QString text = QString::fromUtf8(c.Text);
+    // Shared with `text`: the result is new and `text` keeps its letters.
+    QString shared = text;
+    const QString fromShared =
+        c.Upper ? UpperCase(std::move(shared)) : LowerCase(std::move(shared));
+    EXPECT_EQ(fromShared, QString::fromUtf8(c.Expected)) << c.Text;
+    EXPECT_EQ(text, QString::fromUtf8(c.Text));
+    // Of one owner: the same buffer comes back.
+    QString own = QString::fromUtf8(c.Text);
+    own.detach();
+    const QChar* const buffer = own.constData();
+    const QString fromOwn = c.Upper ? UpperCase(std::move(own)) : LowerCase(std::move(own));
+    EXPECT_EQ(fromOwn, QString::fromUtf8(c.Expected)) << c.Text;
+    if (!fromOwn.isEmpty()) {
+      EXPECT_EQ(fromOwn.constData(), buffer) << c.Text;
+    }
+  }
 }
 
 TEST(StrUtilsTest, Comparisons) {
