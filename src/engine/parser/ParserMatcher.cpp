@@ -8,6 +8,7 @@
 #include "platform/rtl/NativeStack.h"
 
 #include <algorithm>
+#include <array>
 
 namespace zt {
 
@@ -153,6 +154,25 @@ void TvxSyntaxParser::PrepareFirstCharTable() {
   return &outcome;
 }
 
+namespace {
+
+// Leaves in R the furthest-error records of a match that is replayed rather than walked, as the
+// walk would have left them: a record counts only where it lies beyond the furthest one so far.
+[[gnu::always_inline]] inline void LeaveReplayedRecords(
+    const std::array<TFirstCharRecord, 3>& records, uint8_t count, int32_t APos, int32_t ARuleIndex,
+    TParsingResults& R) {
+  for (uint8_t i = 0; i < count; ++i) {
+    const TFirstCharRecord& record = records[i];
+    const int32_t at = APos + record.Offset;
+    if (at <= R.MaxInputPos) continue;
+    R.MaxInputPos = at;
+    R.NoTerminalIndex = record.Rule == TFirstCharOutcome::kCallerRule ? ARuleIndex : record.Rule;
+    R.LastResult = record.Result;
+  }
+}
+
+}  // namespace
+
 [[gnu::noinline]] void TvxSyntaxParser::Replay(const TFirstCharOutcome& AOutcome, int32_t APos,
                                                int32_t ARuleIndex, TParsingResults& R) {
   FEffort += AOutcome.Effort;
@@ -162,14 +182,7 @@ void TvxSyntaxParser::PrepareFirstCharTable() {
   R.InputPos = APos + AOutcome.InputOffset;
   R.SyntaxPos = AOutcome.SyntaxPos;
   R.Suggestion = QChar(0);
-  for (uint8_t i = 0; i < AOutcome.RecordCount; ++i) {
-    const TFirstCharRecord& record = AOutcome.Records[i];
-    const int32_t at = APos + record.Offset;
-    if (at <= R.MaxInputPos) continue;
-    R.MaxInputPos = at;
-    R.NoTerminalIndex = record.Rule == TFirstCharOutcome::kCallerRule ? ARuleIndex : record.Rule;
-    R.LastResult = record.Result;
-  }
+  LeaveReplayedRecords(AOutcome.Records, AOutcome.RecordCount, APos, ARuleIndex, R);
   if (AOutcome.ResetsRemarkEnd) FLastRemarkEnd = 0;
 }
 
@@ -192,14 +205,7 @@ void TvxSyntaxParser::PrepareFirstCharTable() {
   FEffort += skip.Effort;
   FTouchPeak = std::max(FTouchPeak, APos);
   FDepthPeak = std::max(FDepthPeak, FDepth + skip.MaxDepth);
-  for (uint8_t i = 0; i < skip.RecordCount; ++i) {
-    const TFirstCharRecord& record = skip.Records[i];
-    const int32_t at = APos + record.Offset;
-    if (at <= R.MaxInputPos) continue;
-    R.MaxInputPos = at;
-    R.NoTerminalIndex = record.Rule == TFirstCharOutcome::kCallerRule ? ARuleIndex : record.Rule;
-    R.LastResult = record.Result;
-  }
+  LeaveReplayedRecords(skip.Records, skip.RecordCount, APos, ARuleIndex, R);
   if (skip.ResetsRemarkEnd) FLastRemarkEnd = 0;
   AKeptInputPos = APos + skip.KeptInputOffset;
   AKeptSyntaxPos = skip.KeptSyntaxPos;
