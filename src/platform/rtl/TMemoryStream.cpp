@@ -65,16 +65,14 @@ std::int64_t TMemoryStream::Seek(std::int64_t Offset, TSeekOrigin Origin) {
 }
 
 void TMemoryStream::SetSize(std::int64_t NewSize) {
-  NewSize = std::max<std::int64_t>(NewSize, 0);
-  // Growing by little at a time still moves the bytes only a logarithmic number of times.
-  if (NewSize > FCapacity) Grow(std::max(NewSize, FCapacity + FCapacity / 2));
-  if (NewSize > FSize) std::memset(FMemory + FSize, 0, static_cast<std::size_t>(NewSize - FSize));
-  FSize = NewSize;
-  if (FPosition > NewSize) FPosition = NewSize;
+  const std::int64_t oldSize = FSize;
+  SetSizeForOverwrite(NewSize);
+  if (FSize > oldSize) std::memset(FMemory + oldSize, 0, static_cast<std::size_t>(FSize - oldSize));
 }
 
 char* TMemoryStream::SetSizeForOverwrite(std::int64_t NewSize) {
   NewSize = std::max<std::int64_t>(NewSize, 0);
+  // Growing by little at a time still moves the bytes only a logarithmic number of times.
   if (NewSize > FCapacity) Grow(std::max(NewSize, FCapacity + FCapacity / 2));
   FSize = NewSize;
   if (FPosition > NewSize) FPosition = NewSize;
