@@ -648,12 +648,16 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
 #if defined(ZT_VX_COMPUTED_GOTO)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpedantic"
+  // The lists end in commas, which the formatter cannot see through.
+  // clang-format off
   static const void* const kHandlerTable[kMachineDispatchCount] = {
-      ZT_VX_OPCODES(VX_LABEL_ADDRESS) ZT_VX_FUSED_HANDLERS(VX_FUSED_LABEL_ADDRESS)
-              ZT_VX_OPERATOR_STEPS(VX_OPERATOR_STEP_ADDRESSES)
-                  ZT_VX_OPERATOR_PAIRS(VX_OPERATOR_PAIR_ADDRESS) &&
-          L_dForStepUp,
+      ZT_VX_OPCODES(VX_LABEL_ADDRESS)
+      ZT_VX_FUSED_HANDLERS(VX_FUSED_LABEL_ADDRESS)
+      ZT_VX_OPERATOR_STEPS(VX_OPERATOR_STEP_ADDRESSES)
+      ZT_VX_OPERATOR_PAIRS(VX_OPERATOR_PAIR_ADDRESS)
+      &&L_dForStepUp,
       &&L_dForStepDown};
+  // clang-format on
 #endif
   // The constant operand of an append; a plain number only, kept here so that no jump leaves a
   // scope that owns a Variant.
