@@ -157,9 +157,7 @@ int main(int argc, char** argv) {
   zt::TvxScript* script = scripter.AddScript(std::move(unit));
   scripter.SetCurrentScript(script);
   try {
-    QString text = source;
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    script->SetSourceCode(text.split(QLatin1Char('\n')));
+    script->SetSourceText(source);
     script->Compile();
     if (!options.SaveCode.isEmpty()) {
       zt::TMemoryStream code;

@@ -116,10 +116,16 @@ class TvxScript : public TObject, public IvxMachineUnit {
   bool Compiling() const { return FCompiling; }
   bool SilentCompilation() const { return FSilentCompilation; }
 
-  // Source, parser and symbols.
-  TStringList* SourceCode() const { return FSourceCode.get(); }
+  // Source, parser and symbols. The parser's text is the source's one lasting form: the lines
+  // are made from it when first asked for after SetSourceText.
+  TStringList* SourceCode() const;
   void SetSourceCode(const QStringList& lines);
   void SetSourceCode(TStrings* lines);
+  // The same as SetSourceCode with the lines of `text`: each line feed ends a line (a carriage
+  // return just before it belongs to the break), and what follows the last one is the last
+  // line, empty when the text ends with a line break. The parser's text is made in one pass,
+  // without a string for every line.
+  void SetSourceText(const QString& text);
   TvxSyntaxParser* Parser() const { return FParser.get(); }
   TvxScriptInfo* ScriptInfo() const { return FScriptInfo.get(); }
   TvxUsedUnits& UsedUnits() { return *FUsedUnits; }
@@ -278,6 +284,10 @@ class TvxScript : public TObject, public IvxMachineUnit {
   void DoCompile(bool silent);
   void ResolveLabelReferences();
   void SourceCodeChanged();
+  // What follows every change of the source once the parser has its new text.
+  void AfterSourceChange();
+  // Fills the source lines from the parser's text (after SetSourceText, or to undo a change).
+  void MakeSourceLines() const;
   void CheckMachine() const;
   // Writes the compiled-code stream of a normal compile; expands the debug information first.
   void WriteCompiledCode();
@@ -297,6 +307,8 @@ class TvxScript : public TObject, public IvxMachineUnit {
   bool FSilentCompilation = false;
   bool FClearingScript = false;
   bool FRollbackSourceCode = false;
+  // The source lines are not made yet: the parser's text holds the source.
+  mutable bool FSourceLinesPending = false;
   void UnregisterAllLibraries();
   // The unit goes: its registrations are dropped without clearing the units that use them.
   void ReleaseLibraries();

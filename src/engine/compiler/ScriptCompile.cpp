@@ -144,7 +144,7 @@ void TvxScript::DoCompile(bool silent) {
   const TParsingResults result = FParser->CheckLanguage();
   if (result.Result != srCorrect && !silent) {
     int32_t row = 0, col = 0;
-    PositionToRowCol(FParser->Strings(), result.MaxInputPos - 1, row, col);
+    PositionToRowCol(SourceCode(), result.MaxInputPos - 1, row, col);
     // Past the matcher's depth the source may well be correct: say what stopped it.
     CompileErrorAt(result.NestingTooDeep
                        ? QStringLiteral("Syntax error: the source nests too deeply here")
@@ -176,12 +176,90 @@ void TvxScript::ResolveLabelReferences() {
 
 // ---- source -----------------------------------------------------------------------------------
 
+namespace {
+
+// The text the parser reads for the lines of `text` (see SetSourceText): every line followed by
+// `lineBreak`, as a list of those lines gives it. Made in one pass over the source with one
+// allocation.
+QString ParserTextOfLines(QStringView text, QStringView lineBreak) {
+  const qsizetype lines = std::count(text.begin(), text.end(), u'\n') + 1;
+  QString result(text.size() + lines * lineBreak.size(), Qt::Uninitialized);
+  QChar* at = result.data();
+  auto put = [&at](QStringView part) {
+    std::copy(part.begin(), part.end(), at);
+    at += part.size();
+  };
+  qsizetype start = 0;
+  for (;;) {
+    const qsizetype end = text.indexOf(u'\n', start);
+    QStringView line = text.sliced(start, (end < 0 ? text.size() : end) - start);
+    if (end >= 0 && line.endsWith(u'\r')) line.chop(1);
+    put(line);
+    put(lineBreak);
+    if (end < 0) break;
+    start = end + 1;
+  }
+  result.truncate(at - result.constData());
+  return result;
+}
+
+}  // namespace
+
+TStringList* TvxScript::SourceCode() const {
+  if (FSourceLinesPending) MakeSourceLines();
+  return FSourceCode.get();
+}
+
+// The lines are the parser's text cut at every line break of the list: the text is their join.
+void TvxScript::MakeSourceLines() const {
+  // Filling the list is no change of the source: the change handler leaves it alone meanwhile.
+  FSourceLinesPending = true;
+  const QString& text = FParser->MainInput();
+  const QString lineBreak = FSourceCode->LineBreak();
+  FSourceCode->BeginUpdate();
+  try {
+    FSourceCode->Clear();
+    qsizetype start = 0;
+    while (start < text.size()) {
+      const qsizetype end = lineBreak.isEmpty() ? -1 : text.indexOf(lineBreak, start);
+      if (end < 0) {
+        FSourceCode->Add(text.sliced(start));
+        break;
+      }
+      FSourceCode->Add(text.sliced(start, end - start));
+      start = end + lineBreak.size();
+    }
+  } catch (...) {
+    FSourceCode->EndUpdate();
+    FSourceLinesPending = false;
+    throw;
+  }
+  FSourceCode->EndUpdate();
+  FSourceLinesPending = false;
+}
+
+void TvxScript::SetSourceText(const QString& text) {
+  PrepareMemoryForSource(text.size());
+  if (FVirtualMachine && FVirtualMachine->Running())
+    RaiseScripterFatal(QStringLiteral("Cannot change script source code while script is running."));
+  {
+    // The list takes a new list's settings, as SetSourceCode gives it; its lines come later.
+    TFlagScope quiet(FRollbackSourceCode);
+    TStringList defaults;
+    FSourceCode->Assign(&defaults);
+  }
+  FParser->SetInput(ParserTextOfLines(text, FSourceCode->LineBreak()));
+  FSourceLinesPending = true;
+  AfterSourceChange();
+}
+
 // The same as assigning a new list of these lines (the list's settings become a new list's, and
 // the change is told once), without building that list first.
 void TvxScript::SetSourceCode(const QStringList& lines) {
   qsizetype chars = 0;
   for (const QString& line : lines) chars += line.size() + 1;
   PrepareMemoryForSource(chars);
+  FSourceLinesPending = false;
   TStringList defaults;
   FSourceCode->BeginUpdate();
   try {
@@ -195,19 +273,24 @@ void TvxScript::SetSourceCode(const QStringList& lines) {
 }
 
 void TvxScript::SetSourceCode(TStrings* lines) {
+  FSourceLinesPending = false;
   FSourceCode->Assign(lines);
 }
 
 void TvxScript::SourceCodeChanged() {
-  if (FRollbackSourceCode) return;
+  if (FRollbackSourceCode || FSourceLinesPending) return;
   if (FVirtualMachine && FVirtualMachine->Running()) {
     {
       TFlagScope rollback(FRollbackSourceCode);
-      FSourceCode->Assign(FParser->Strings());
+      MakeSourceLines();
     }
     RaiseScripterFatal(QStringLiteral("Cannot change script source code while script is running."));
   }
-  FParser->SetStrings(FSourceCode.get());
+  FParser->SetInput(FSourceCode->Text());
+  AfterSourceChange();
+}
+
+void TvxScript::AfterSourceChange() {
   if (FScripter) FScripter->PCode().Clear();
   if (FRefactor) FRefactor->SourceChanged();
   Clear();
@@ -246,7 +329,7 @@ void TvxScript::DoUnknownElement(TElementContext& context) {
 // unit without expanded debug information one column after its token.
 void TvxScript::GetRowColFromSource(int pos, int& row, int& col) const {
   int32_t r = 0, c = 0;
-  PositionToRowCol(FParser->Strings(), std::max(pos - 1, 0), r, c);
+  PositionToRowCol(SourceCode(), std::max(pos - 1, 0), r, c);
   row = r;
   col = c;
 }

@@ -52,7 +52,7 @@ TMemoryStream& TvxScript::CodeStream() {
 // was compiled against went), compiling would leave it empty, so its code is read again from the
 // stream it kept.
 void TvxScript::CompileOrReload() {
-  if (FSourceCode->Count() > 0 || CodeStream().Size() == 0) return Compile();
+  if (SourceCode()->Count() > 0 || CodeStream().Size() == 0) return Compile();
   TMemoryStream code;
   code.LoadFromStream(&CodeStream());
   LoadCodeFromStream(*this, code);

@@ -101,6 +101,8 @@ class TvxSyntaxParser : public TComponent {
   void SetGrammarText(const QString& Value) { FGrammar->SetText(Value); }
 
   const QString& Input() const { return FInput; }
+  // The text the parser was given, also while it reads an included one.
+  const QString& MainInput() const;
   // Allowed while no parse runs, or from a remark handler during one.
   void SetInput(const QString& Value);
   // Source lines; every change sets Input to the lines joined with CR LF, trailing CR LF.
@@ -259,7 +261,6 @@ class TvxSyntaxParser : public TComponent {
   void PrepareRemarkTables();
   void PrepareQuietTable();
   void BufferChanged();
-  const QString& MainInput() const;
 
   // Tree.
   // The rule of a node, asked twice for every node of a scan.

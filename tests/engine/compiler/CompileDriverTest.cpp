@@ -165,6 +165,7 @@ struct TRunningUnitProbe {
     attempt([] { Unit->SilentCompile(); });
     attempt([] { Unit->Clear(); });
     attempt([] { Unit->SetSourceCode(QStringList{"main begin end"}); });
+    attempt([] { Unit->SetSourceText("main begin end"); });
   }
 };
 
@@ -179,9 +180,48 @@ TEST_F(CompileDriverTest, CompilingClearingAndSourceChangesAreRefusedWhileRunnin
             (QStringList{"Cannot compile script while script is running.",
                          "Cannot compile script while script is running.",
                          "Cannot clear script while script is running.",
+                         "Cannot change script source code while script is running.",
                          "Cannot change script source code while script is running."}));
   EXPECT_EQ(Unit->SourceCode()->Text(), source + "\r\n");
   EXPECT_TRUE(Unit->Compiled());
+
+  // A source given as text keeps no lines until asked: the refused change is undone from the
+  // parser's text.
+  TRunningUnitProbe::Refusals.clear();
+  Unit->SetSourceText(source + "\n");
+  Unit->Compile();
+  EXPECT_EQ(Scripter->Execute().AsInteger(), 5);
+  EXPECT_EQ(TRunningUnitProbe::Refusals.size(), 5);
+  EXPECT_EQ(Unit->SourceCode()->ToStringList(), (QStringList{source, ""}));
+  EXPECT_TRUE(Unit->Compiled());
+}
+
+TEST_F(CompileDriverTest, SourceTextGivesWhatItsLinesGiveAsAList) {
+  // Each line feed ends a line, with a carriage return just before it; a lone one stays.
+  const QString texts[] = {"",       "main begin end", "main begin end\n",
+                           "a\r\nb", "a\r\r\nb\n\n",   "x\ry\n",
+                           "\n",     "\r\n\r\n",       "main begin\r\n  x := (1 + 2\r\nend"};
+  for (const QString& text : texts) {
+    QString joined = text;
+    joined.replace("\r\n", "\n");
+    SetSource(joined);
+    const QString listInput = Unit->Parser()->Input();
+    const QStringList lines = Unit->SourceCode()->ToStringList();
+    const QString listError = CompileErrorOf(joined);
+
+    Unit->SetSourceText(text);
+    EXPECT_EQ(Unit->Parser()->Input(), listInput) << text.toStdString();
+    EXPECT_FALSE(Unit->Compiled());
+    QString textError;
+    try {
+      Unit->Compile();
+    } catch (const Exception& e) {
+      textError = e.Message();
+    }
+    EXPECT_EQ(textError, listError) << text.toStdString();
+    EXPECT_EQ(Unit->SourceCode()->ToStringList(), lines) << text.toStdString();
+    EXPECT_EQ(Unit->SourceCode()->Text(), listInput);
+  }
 }
 
 TEST_F(CompileDriverTest, StoresOfConstantsIntoLocalsAreFusedWithTheirPush) {
