@@ -617,10 +617,9 @@ inline void TvxVirtualMachine::RestoreRegisters(const TSavedRegisters& saved) {
   FCurrentOutputArgIndex = saved.CurrentOutputArgIndex;
 }
 
-[[gnu::always_inline]] inline void TvxVirtualMachine::LeaveInlineCall(bool returned) {
+[[gnu::always_inline]] inline void TvxVirtualMachine::LeaveInlineCall() {
   // Read in place: a copy of the record first would cost a store and a load per register.
   const TInlineCall& call = FInlineCalls[--FInlineCount];
-  if (returned) FCurrentInstruction = FNextInstruction = nullptr;
   if (!FHalted) FNextInstruction = call.NextInstruction;
   --FDebugStackLevel;
   --FNestingDepth;
@@ -631,7 +630,29 @@ inline void TvxVirtualMachine::RestoreRegisters(const TSavedRegisters& saved) {
   FInputOffset = call.InputOffset;
   FOutputBase = call.OutputBase;
   FPrepareInstruction = call.PrepareInstruction;
-  if (returned) Pop(call.ArgCount);
+}
+
+[[gnu::always_inline]] inline TSimplifiedCode* TvxVirtualMachine::ReturnFromInlineCall() {
+  const TInlineCall& call = FInlineCalls[--FInlineCount];
+  TSimplifiedCode* const next = FHalted ? nullptr : call.NextInstruction;
+  --FDebugStackLevel;
+  --FNestingDepth;
+  const int calleeBase = FStackBase;
+  FStackBase = call.StackBase;
+  FInputBase = call.InputBase;
+  FInputOffset = call.InputOffset;
+  FOutputBase = call.OutputBase;
+  FPrepareInstruction = call.PrepareInstruction;
+  // The dispatch loop keeps the next instruction to itself; only an error here, whose handler
+  // may look, needs the machine's own fields as the end of a nested loop leaves them.
+  if (static_cast<unsigned>(call.ArgCount) > static_cast<unsigned>(calleeBase)) [[unlikely]] {
+    FStackTop = calleeBase;
+    FCurrentInstruction = nullptr;
+    FNextInstruction = next;
+    RaiseStackUnderflow();
+  }
+  FStackTop = calleeBase - call.ArgCount;
+  return next;
 }
 
 // The registers a script call saves are written one by one just before; gathering them into
@@ -1163,10 +1184,12 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
         VX_BREAK;
       }
       VX_CASE(hPushRet) {
-        // A function's epilogue: its Result pushed into the result slot, then the end.
+        // A function's epilogue: its Result pushed into the result slot, then the end. The end
+        // of a call run inline returns to its caller here, as the end of the loop would.
         const Variant& value = Local(c->vInteger).Deref();
         PushSlot() = value;
         next = nullptr;
+        if (kRoutine && FInlineCount > inlineBase && VX_QUIET) goto return_inline;
         VX_BREAK;
       }
       VX_CASE(hPushStore) {
@@ -1267,9 +1290,9 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
     goto dispatch;
   at_end:
     if (!kRoutine || FInlineCount <= inlineBase) break;
+  return_inline:
     // The end of a routine called inline: back in its caller, after the call.
-    LeaveInlineCall(true);
-    next = FNextInstruction;
+    next = ReturnFromInlineCall();
     if (next && next->OpCode == inPushOutput && next->vInteger == 0 && VX_QUIET) {
       // The result read back at once ("F(x) + 1", "y := F(x)"): the push of the result slot
       // runs here, in the return's dispatch, and the loop goes on with the instruction after it
@@ -1279,7 +1302,10 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
       const Variant& result = SlotAt(FOutputBase);
       PushSlot() = result;
       next = c->Next;
+      VX_THEN_NEXT;
+      goto next_instruction;
     }
+    FCurrentInstruction = nullptr;
     goto next_instruction;
   }
   FCurrentInstruction = FNextInstruction = c;
@@ -1344,7 +1370,7 @@ int TvxVirtualMachine::RunInstructions(int argCount) {
           error = std::current_exception();
         }
         if (!error && quiet) dropAfterQuietReturn = FInlineCalls[FInlineCount - 1].ArgCount;
-        LeaveInlineCall(false);
+        LeaveInlineCall();
         if (!error && !quiet) error = std::current_exception();
         continue;
       }
@@ -1359,7 +1385,7 @@ int TvxVirtualMachine::RunInstructions(int argCount) {
       if (quiet) return grown;
       throw;
     } catch (...) {
-      while (FInlineCount > inlineBase) LeaveInlineCall(false);
+      while (FInlineCount > inlineBase) LeaveInlineCall();
       restore();
       throw;
     }

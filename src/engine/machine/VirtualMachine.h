@@ -309,8 +309,11 @@ class TvxVirtualMachine : public TObject {
   template <TLoopKind kKind>
   void RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode* stopB, int inlineBase);
   // Gives the caller of the innermost inline call its registers back, as the end of a nested
-  // loop does; a call that returns normally also drops its arguments.
-  void LeaveInlineCall(bool returned);
+  // loop does when an error leaves it (the arguments stay for the error's handler).
+  void LeaveInlineCall();
+  // The normal end of the innermost inline call: the caller's registers back and its arguments
+  // dropped. Answers the instruction after the call, or none once the machine is halted.
+  TSimplifiedCode* ReturnFromInlineCall();
   void RestoreRegisters(const TSavedRegisters& saved);
   void AfterInstruction();
   bool ReportInstructionError(const Exception& e);
