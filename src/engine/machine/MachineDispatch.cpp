@@ -696,12 +696,20 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
   dispatch:
     VX_DISPATCH(handler) {
       VX_CASE(inPrepare) {
+      prepare_frame:
         const int first = FStackTop;
-        if (c->vInteger < 0 || c->vInteger > kStackSize - FStackTop) RaiseStackOverflow();
-        FStackTop += c->vInteger;
-        if (FStackTop > FHighWater) FHighWater = FStackTop;
-        for (int i = first; i < FStackTop; ++i) FProcStack[i].SetNull();
+        // The stack top never passes kStackSize, so one unsigned test also refuses a negative
+        // count.
+        if (static_cast<unsigned>(c->vInteger) > static_cast<unsigned>(kStackSize - first))
+          RaiseStackOverflow();
+        const int end = first + c->vInteger;
+        FStackTop = end;
+        if (end > FHighWater) FHighWater = end;
+        for (int i = first; i < end; ++i) FProcStack[i].SetNull();
         FPrepareInstruction = c;
+        // A routine's first instruction follows in this dispatch (one called inline has come
+        // straight here from its call).
+        if (VX_QUIET) VX_THEN_NEXT;
         VX_BREAK;
       }
       VX_CASE(inPushInteger) {
@@ -1027,8 +1035,7 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
           c = prepare;
           FCurrentInstruction = c;
           next = c->Next;
-          handler = c->Dispatch;
-          goto dispatch;
+          goto prepare_frame;
         }
         FNextInstruction = next;
         FCurrentInstruction = prepare;
@@ -1187,9 +1194,24 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
         // A function's epilogue: its Result pushed into the result slot, then the end. The end
         // of a call run inline returns to its caller here, as the end of the loop would.
         const Variant& value = Local(c->vInteger).Deref();
-        PushSlot() = value;
+        Variant& result = PushSlot();
+        result = value;
+        const int resultIndex = FStackTop - 1;
         next = nullptr;
-        if (kRoutine && FInlineCount > inlineBase && VX_QUIET) goto return_inline;
+        if (kRoutine && FInlineCount > inlineBase && VX_QUIET) {
+          next = ReturnFromInlineCall();
+          if (!next || next->OpCode != inPushOutput || next->vInteger != 0 ||
+              FOutputBase != resultIndex)
+            goto after_return;
+          // The result read back at once, from the slot just filled: the caller's stack top
+          // lies at or below it, so below the high-water mark.
+          c = next;
+          FCurrentInstruction = c;
+          if (FStackTop != resultIndex) FProcStack[FStackTop] = result;
+          ++FStackTop;
+          next = c->Next;
+          VX_THEN_NEXT;
+        }
         VX_BREAK;
       }
       VX_CASE(hPushStore) {
@@ -1290,9 +1312,9 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
     goto dispatch;
   at_end:
     if (!kRoutine || FInlineCount <= inlineBase) break;
-  return_inline:
     // The end of a routine called inline: back in its caller, after the call.
     next = ReturnFromInlineCall();
+  after_return:
     if (next && next->OpCode == inPushOutput && next->vInteger == 0 && VX_QUIET) {
       // The result read back at once ("F(x) + 1", "y := F(x)"): the push of the result slot
       // runs here, in the return's dispatch, and the loop goes on with the instruction after it
