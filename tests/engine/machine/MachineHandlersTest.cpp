@@ -478,7 +478,8 @@ TEST_F(MachineHandlersTest, AResultReadBackAfterAScriptCallMatches) {
   // follows it (a step it would have begun, a second read, an error) must see the same stack.
   // f(x) = x * 2 (text for a text x); g ends without a result; r(n) = r(n - 1) + r(n - 2);
   // e(x) = x, by a jump to its epilogue out of a protected part; u(x) = x, but leaves a value
-  // below its result, where the result slot is.
+  // below its result, where the result slot is; big and neg ask for more locals than the stack
+  // holds and for fewer than none.
   const QString routines = QStringLiteral(
       "\nRet\n"
       "f: Prepare 'f' 1\nPushVar -1\nPushVar -1\nOperAdd\nStoreVar 0\nPushVar 0\nRet\n"
@@ -490,7 +491,8 @@ TEST_F(MachineHandlersTest, AResultReadBackAfterAScriptCallMatches) {
       "back: PushVar 0\nRet\n"
       "e: Prepare 'e' 1\nTryExcept @h @done\nCopyVar -1 0\nJump @done\nh: StoreVarInteger 0 0\n"
       "done: PushVar 0\nRet\n"
-      "u: Prepare 'u' 1\nPushInteger 5\nCopyVar -1 0\nPushVar 0\nRet");
+      "u: Prepare 'u' 1\nPushInteger 5\nCopyVar -1 0\nPushVar 0\nRet\n"
+      "big: Prepare 'big' 5000\nPushVar 0\nRet\nneg: Prepare 'neg' -1\nPushVar 0\nRet");
   const char* const arguments[] = {"PushInteger 21", "PushDouble 0.25", "PushString 'ab'",
                                    "PushInteger 4611686018427387904"};
   const char* const callers[] = {
@@ -507,6 +509,8 @@ TEST_F(MachineHandlersTest, AResultReadBackAfterAScriptCallMatches) {
       "%1\nCall @u 1\nPushOutput 0\nPushOutput 1\nOperAdd",
       "%1\nCall @f 2\nPushOutput 0",  // more arguments than the stack holds
       "PushInteger 1\n%1\nCall @f 3\nPushOutput 0",
+      "%1\nCall @big 1\nPushOutput 0",
+      "%1\nCall @neg 1\nPushOutput 0",
   };
   for (const char* argument : arguments) {
     for (const char* caller : callers) {
