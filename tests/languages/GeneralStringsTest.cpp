@@ -113,6 +113,38 @@ TEST(GeneralStringsTest, TextsPassedOnKeepTheirOwners) {
     EXPECT_EQ(Printed(QString::fromUtf8(c.Source)), QString::fromUtf8(c.Printed)) << c.Source;
 }
 
+// Text constants are pushed and stored without a share count: whatever a script does to the
+// text it got from one, the constant gives the same text the next time round the loop.
+TEST(GeneralStringsTest, TextConstantsStayAsWritten) {
+  struct TCase {
+    const char* Source;
+    const char* Printed;
+  };
+  const TCase cases[] = {
+      {"var i, s; begin for i := 1 to 2 do begin s := 'ab'; s := s + 'c'; s := s + 'd'; "
+       "Print(s); end; end.",
+       "abcd|abcd"},
+      {"var i; begin for i := 1 to 2 do Print(UpperCase('ab') + LowerCase('CD') + 'ab'); end.",
+       "ABcdab|ABcdab"},
+      {"procedure P(var x); begin x := x + '!'; Delete(x, 1, 1); end; var i, s; begin "
+       "for i := 1 to 2 do begin s := 'xy'; P(s); Print(s); end; end.",
+       "y!|y!"},
+      {"var i, s; begin for i := 1 to 2 do begin s := 'ac'; Insert('b', s, 2); Print(s); end; "
+       "end.",
+       "abc|abc"},
+      {"function F(x); begin x := x + 'z'; result := x; end; begin Print(F('a') + F('a')); end.",
+       "azaz"},
+      {"var i, a; begin a := VarArrayCreate([0, 1], 12); for i := 1 to 2 do begin a[0] := 'k'; "
+       "a[0] := a[0] + 'm'; a[1] := UpperCase(a[0]); Print(a[0] + a[1]); end; end.",
+       "kmKM|kmKM"},
+      {"var i, s; begin for i := 1 to 2 do begin s := 'q'; if s = 'q' then s := s + 'r'; "
+       "Print(s + Copy('uvw', 1, 3) + Copy('uvw', 2, 1)); end; end.",
+       "qruvwv|qruvwv"},
+      {"var i, s; begin s := ''; for i := 1 to 3 do s := s + 'ä'; Print(s + 'ä'); end.", "ääää"}};
+  for (const TCase& c : cases)
+    EXPECT_EQ(Printed(QString::fromUtf8(c.Source)), QString::fromUtf8(c.Printed)) << c.Source;
+}
+
 TEST(GeneralStringsTest, IncAndDecChangeTheVariable) {
   EXPECT_EQ(Printed(QStringLiteral("var i; begin i := 5; Inc(i); Inc(i); Dec(i); Print(i); end.")),
             QStringLiteral("6"));

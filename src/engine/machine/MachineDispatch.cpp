@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <new>
 #include <utility>
 
@@ -725,7 +726,11 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
         VX_BREAK;
       }
       VX_CASE(inPushString) {
-        PushSlot() = Variant(c->vString);
+        // Built where it goes: a temporary moved in would be written and read back at once in
+        // pieces of different widths, which stalls the read.
+        Variant& slot = PushSlot();
+        std::destroy_at(&slot);
+        std::construct_at(&slot, c->vString);
         VX_BREAK;
       }
       VX_CASE(inPushConst) {

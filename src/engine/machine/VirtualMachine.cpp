@@ -10,6 +10,7 @@
 #include "engine/values/ScriptValues.h"
 #include "engine/values/ScripterServices.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/PermanentText.h"
 #include "platform/rtl/VariantArray.h"
 
 #include <algorithm>
@@ -468,6 +469,11 @@ void TvxVirtualMachine::SolveAbsoluteAddressing() {
 void TvxVirtualMachine::BindInstruction(TSimplifiedCode& c, int count) {
   TCodeList& code = FUnit->Code();
   c.vPointer = nullptr;
+  // A text constant is pushed, stored and compared as a permanent text: the copies that a loop
+  // makes of it update no share count.
+  if (c.OpCode == inPushString || c.OpCode == inStoreVarString || c.OpCode == inStoreVarRefString ||
+      c.OpCode == inVarTestString)
+    c.vString = PermanentText(c.vString);
   switch (c.OpCode) {
     case inJumpIfFalse:
     case inJumpIfTrue:
