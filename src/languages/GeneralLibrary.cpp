@@ -1,11 +1,13 @@
 #include "languages/GeneralLibrary.h"
 
+#include "engine/machine/MachineHandlers.h"
 #include "engine/scripter/Scripter.h"
 #include "engine/values/ClassRegistry.h"
 #include "languages/GeneralFile.h"
 #include "languages/GeneralRoutines.h"
 #include "languages/LibraryRoutines.h"
 
+#include <cstring>
 #include <vector>
 
 namespace zt {
@@ -246,6 +248,19 @@ void DefineProperties(TvxClass* library) {
     library->DefineProp(QString::fromLatin1(def.Name), def.Kind, def.Getter, TMachineProc{});
 }
 
+// Routines that only read their text arguments (see DeclareArgumentReader): the case changes
+// read a variable's text where it lies when they cannot take it over.
+void DeclareArgumentReaders(const std::vector<TLibraryRoutine>& routines) {
+  static const char* const kReaders[] = {
+      "UpperCase",     "LowerCase",     "CompareStr",     "CompareText",
+      "AnsiUpperCase", "AnsiLowerCase", "AnsiCompareStr", "AnsiCompareText",
+      "Trim",          "TrimLeft",      "TrimRight",      "IsValidIdent",
+      "Copy",          "Pos",           "Length"};
+  for (const TLibraryRoutine& routine : routines)
+    for (const char* reader : kReaders)
+      if (std::strcmp(routine.Name, reader) == 0) DeclareArgumentReader(routine.Proc.Code);
+}
+
 void DefineObjectMembers(TvxCustomScripter* scripter) {
   TvxClass* object = scripter->DefineClass(TObject::StaticClass());
   object->DefineMethod(QStringLiteral("Create"), 0, K::tkClass, nullptr,
@@ -258,7 +273,9 @@ void DefineObjectMembers(TvxCustomScripter* scripter) {
 
 void TvxSystemLibrary::Init() {
   TvxClass* library = FScripter->DefineClass(StaticClass());
-  DefineLibraryRoutines(library, RoutineTable());
+  const std::vector<TLibraryRoutine> routines = RoutineTable();
+  DefineLibraryRoutines(library, routines);
+  DeclareArgumentReaders(routines);
   DefineProperties(library);
   DefineObjectMembers(FScripter);
 }

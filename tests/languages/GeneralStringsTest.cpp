@@ -145,6 +145,49 @@ TEST(GeneralStringsTest, TextConstantsStayAsWritten) {
     EXPECT_EQ(Printed(QString::fromUtf8(c.Source)), QString::fromUtf8(c.Printed)) << c.Source;
 }
 
+// The string routines that only read their arguments get a variable's text by reference: what
+// they return must not change with the variable afterwards, a var parameter (a reference
+// already) and a variable that holds no text read as before, and the results and edge cases stay
+// those of a copied argument.
+TEST(GeneralStringsTest, VariablesReadByStringRoutinesKeepTheirTexts) {
+  struct TCase {
+    const char* Source;
+    const char* Printed;
+  };
+  const TCase cases[] = {
+      {"var s, t; begin s := 'abcdef'; t := Copy(s, 1, 100); s := 'zz'; Print(t + s); end.",
+       "abcdefzz"},
+      {"var s, t; begin s := 'aBc'; t := UpperCase(s); Print(s + t + LowerCase(s) + s); "
+       "s := UpperCase(s); Print(s); end.",
+       "aBcABCabcaBc|ABC"},
+      {"procedure P(var x); begin Print(IntToStr(Pos('c', x)) + Copy(x, 2, 2) + "
+       "IntToStr(Length(x))); x := UpperCase(x); end; var s; begin s := 'abcd'; P(s); Print(s); "
+       "end.",
+       "3bc4|ABCD"},
+      {"var s; begin s := 12345; Print(Copy(s, 2, 2) + IntToStr(Length(s)) + IntToStr(Pos('3', "
+       "s))); end.",
+       "2353"},
+      {"function F(a); var s; begin s := a + 'x '; result := '[' + Trim(s) + '|' + TrimLeft(s) + "
+       "'|' + TrimRight(s) + ']'; end; begin Print(F(' q')); end.",
+       "[qx|qx | qx]"},
+      {"var s, t; begin s := 'abc'; t := 'ABD'; Print(IntToStr(CompareStr(s, t)) + ' ' + "
+       "IntToStr(CompareText(s, t)) + ' ' + IntToStr(AnsiCompareText(s, t)) + ' ' + "
+       "IntToStr(AnsiCompareStr(s, t)) + AnsiUpperCase(s) + AnsiLowerCase(t)); end.",
+       "32 -1 -1 1ABCabd"},
+      {"var s, e; begin s := 'abc'; e := ''; Print(IntToStr(Pos(e, s)) + IntToStr(Pos(s, e)) + "
+       "Copy(s, 0, 2) + Copy(s, 3, -1) + Copy(s, 4, 1) + '.' + Copy(s, -5, 9) + "
+       "IntToStr(Length(e))); end.",
+       "00ab.abc0"},
+      {"var s, b; begin s := 'a_1'; b := 'ä x'; if IsValidIdent(s) then Print('yes'); "
+       "if not IsValidIdent(b) then Print(UpperCase(b) + LowerCase(b)); end.",
+       "yes|ä Xä x"},
+      {"var s, i, n; begin n := 0; s := 'xyz'; for i := 1 to 3 do begin n := n + Pos('z', s) + "
+       "Length(Copy(s, i, 2)); s := s + IntToStr(i); end; Print(IntToStr(n) + s); end.",
+       "15xyz123"}};
+  for (const TCase& c : cases)
+    EXPECT_EQ(Printed(QString::fromUtf8(c.Source)), QString::fromUtf8(c.Printed)) << c.Source;
+}
+
 TEST(GeneralStringsTest, IncAndDecChangeTheVariable) {
   EXPECT_EQ(Printed(QStringLiteral("var i; begin i := 5; Inc(i); Inc(i); Dec(i); Print(i); end.")),
             QStringLiteral("6"));

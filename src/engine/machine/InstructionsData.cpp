@@ -308,6 +308,15 @@ void TvxVirtualMachine::PushReferenceTo(Variant& slot) {
   PushSlot() = std::move(reference);
 }
 
+bool TvxVirtualMachine::PushTextReference(const TSimplifiedCode& c) {
+  const int index = c.OpCode == inPushGlobalVar ? c.vInteger : FStackBase + c.vInteger;
+  if (static_cast<unsigned>(index) >= static_cast<unsigned>(kStackSize)) return false;
+  Variant& variable = FProcStack[index];
+  if (!variable.IsWideString()) return false;
+  PushReferenceTo(variable);
+  return true;
+}
+
 // ---- arrays and the side stack ----------------------------------------------------------------
 
 void TvxVirtualMachine::DoInitArray() {

@@ -1068,6 +1068,10 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
         VX_SYNCED(c->vProc(this));
         goto after_host_call;
       }
+      VX_CASE(hPushReaderArgument) {
+        if (!PushTextReference(*c)) VX_OWN_HANDLER;
+        VX_BREAK;
+      }
       VX_CASE(inCallProc) {
         VX_SYNCED(DoCallProc(*c));
       after_host_call:

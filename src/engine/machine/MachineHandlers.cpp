@@ -5,7 +5,10 @@
 #include "engine/machine/SimplifiedCode.h"
 #include "platform/rtl/Variant.h"
 
+#include <algorithm>
 #include <bit>
+#include <mutex>
+#include <vector>
 
 namespace zt {
 
@@ -88,6 +91,45 @@ bool IsStoredMemberCall(const TSimplifiedCode& c, const TSimplifiedCode* push,
          member->vProc.Code && member->vProc.Code != kStoredValueCode;
 }
 
+// The routines declared with DeclareArgumentReader; libraries declare them once, as they
+// register them, and binding reads the list.
+struct TArgumentReaders {
+  std::mutex Mutex;
+  std::vector<TMachineProc::TCode> Codes;
+};
+
+TArgumentReaders& ArgumentReaders() {
+  static TArgumentReaders readers;
+  return readers;
+}
+
+bool IsArgumentReader(TMachineProc::TCode code) {
+  TArgumentReaders& readers = ArgumentReaders();
+  const std::lock_guard<std::mutex> lock(readers.Mutex);
+  return std::find(readers.Codes.begin(), readers.Codes.end(), code) != readers.Codes.end();
+}
+
+// Pushes that run no code and change no variable.
+bool IsPlainPush(TInstruction op) {
+  return op == inPushInteger || op == inPushDouble || op == inPushString || op == inPushConst ||
+         op == inPushVar || op == inPushGlobalVar;
+}
+
+// "push v; push ...; call r": v a variable, the pushes after it plain ones, and r a host routine
+// of a library (no instance on the stack) that only reads its arguments, called with v among
+// them. Nothing can change v between its push and the end of the call.
+bool IsReaderArgument(const TSimplifiedCode& c) {
+  constexpr int kMostPushesAfter = 8;
+  if (c.OpCode != inPushVar && c.OpCode != inPushGlobalVar) return false;
+  int after = 0;
+  const TSimplifiedCode* call = c.Next;
+  for (; call && IsPlainPush(call->OpCode); call = call->Next)
+    if (++after > kMostPushesAfter) return false;
+  return call && call->OpCode == inCallProc && call->vByte != 255 && call->vByte > after &&
+         call->vInteger1 == 0 && call->vPointer && call->vProc.Code &&
+         IsArgumentReader(call->vProc.Code);
+}
+
 TMachineHandler Choose(const TSimplifiedCode& c) {
   if (c.OpCode >= kInstructionCount) return hInvalid;
   const TSimplifiedCode* n1 = c.Next;
@@ -117,6 +159,7 @@ TMachineHandler Choose(const TSimplifiedCode& c) {
     return hPushOp;
   }
   if (IsOperandPush(c.OpCode) && n1 && IsStore(n1->OpCode)) return hPushStore;
+  if (IsReaderArgument(c)) return hPushReaderArgument;
   if (IsOperandPush(c.OpCode) && n1 && IsOperandPush(n1->OpCode)) return hPushPush;
   if (c.OpCode == inPushVar && n1 && n1->OpCode == inRet) return hPushRet;
   if ((c.OpCode == inPushVarByRef || c.OpCode == inPushGlobalVarByRef) &&
@@ -291,10 +334,17 @@ std::uint8_t DispatchFor(TMachineHandler handler, const TFusedStep& step) {
 
 bool NeedsDecoding(TMachineHandler handler) {
   return handler > hLastOpcode && handler != hPushRet && handler != hAppendInPlace &&
-         handler != hCallStoredMember && handler != hInvalid;
+         handler != hCallStoredMember && handler != hPushReaderArgument && handler != hInvalid;
 }
 
 }  // namespace
+
+void DeclareArgumentReader(TMachineProc::TCode code) {
+  TArgumentReaders& readers = ArgumentReaders();
+  const std::lock_guard<std::mutex> lock(readers.Mutex);
+  if (std::find(readers.Codes.begin(), readers.Codes.end(), code) == readers.Codes.end())
+    readers.Codes.push_back(code);
+}
 
 void SelectHandlers(TCodeList& code) {
   for (int i = 0; i < code.Count(); ++i) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/machine/Opcodes.h"
+#include "engine/values/MachineProc.h"
 
 #include <cstdint>
 
@@ -40,6 +41,8 @@ struct TSimplifiedCode;
     "branch on (v cmp w)")                                                                      \
   X(CallStoredMember,                                                                           \
     "call s; push output; call m      -> m called on the value s stores (an object by name)")   \
+  X(PushReaderArgument,                                                                         \
+    "push v; pushes; call r           -> v's text passed by reference to a routine that reads") \
   X(Invalid, "an opcode outside the instruction set, or code that was never bound")
 
 enum TMachineHandler : std::uint8_t {
@@ -139,6 +142,13 @@ struct TFusedStep {
   TSimplifiedCode* IfTrue = nullptr;
   TSimplifiedCode* IfFalse = nullptr;
 };
+
+// Declares a host routine that only reads its arguments while it runs: it writes none of them,
+// keeps no reference into one (a copy of a value is fine) and runs no script code. A text in a
+// variable that is passed to such a routine goes as a reference to the variable, read where it
+// lies, instead of a copy that takes a share of the text and gives it back when the argument is
+// dropped: two locked updates of the text's count, more than the rest of a short routine costs.
+void DeclareArgumentReader(TMachineProc::TCode code);
 
 // Chooses the handler of every instruction of a bound, linked list. Run again after an
 // instruction was changed in place (a breakpoint patched in or out), so that no fused step

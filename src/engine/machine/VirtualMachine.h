@@ -394,6 +394,11 @@ class TvxVirtualMachine : public TObject {
   Variant ReadIndexed(const Variant& source, int firstIndexSlot, int p, int k);
   void CallDefaultProperty(TObject* object, int valueSlot, int indexSlot, bool write);
   void PushReferenceTo(Variant& slot);
+  // The push of a variable's text as the argument of a routine that only reads its arguments
+  // (hPushReaderArgument): a reference to the variable; false, with nothing pushed, when the
+  // variable holds no text of its own (a number is copied as cheaply; a reference is followed by
+  // the push itself).
+  bool PushTextReference(const TSimplifiedCode& c);
   void DoInitArray();
   void DoSaveStackValue(int n);
   void DoLoadStackValue(int n);
