@@ -30,11 +30,13 @@ class TPermanentTexts {
     if (found != FTexts.end()) return QString::fromRawData(found->data(), found->size());
     if (FUsed + text.size() > kRoom) return text;
     if (FBlocks.empty() || FFree < text.size()) {
-      FBlocks.push_back(std::make_unique<QChar[]>(kBlockSize));
+      // Left uncleared: a short script's few constants touch one page of it, not all four.
+      FBlocks.push_back(std::make_unique_for_overwrite<char16_t[]>(kBlockSize));
       FFree = kBlockSize;
     }
-    QChar* const place = FBlocks.back().get() + (kBlockSize - FFree);
-    std::copy(text.constData(), text.constData() + text.size(), place);
+    char16_t* const characters = FBlocks.back().get() + (kBlockSize - FFree);
+    const QChar* const place = reinterpret_cast<const QChar*>(characters);
+    std::copy_n(reinterpret_cast<const char16_t*>(text.constData()), text.size(), characters);
     FFree -= text.size();
     FUsed += text.size();
     FTexts.insert(QStringView(place, text.size()));
@@ -43,7 +45,7 @@ class TPermanentTexts {
 
  private:
   std::mutex FMutex;
-  std::vector<std::unique_ptr<QChar[]>> FBlocks;
+  std::vector<std::unique_ptr<char16_t[]>> FBlocks;
   qsizetype FFree = 0;
   qsizetype FUsed = 0;
   std::unordered_set<QStringView, TViewHash> FTexts;
