@@ -38,10 +38,6 @@ bool DeclaredPrivate(TNoTerminalNode* node, int visibilityRule) {
                                                                   Qt::CaseInsensitive) == 0;
 }
 
-QString Numbered(const char* prefix, int n) {
-  return NumberedLabel(prefix, n);
-}
-
 }  // namespace
 
 QString TvxBasicScript::ResultVariableName(const TvxRoutineInfo* routine) const {
@@ -177,7 +173,7 @@ void TvxBasicScript::AfterVarList(TNoTerminalNode* node) {
 // do while / do until: the test before the body.
 void TvxBasicScript::AfterTestLoopExpr(TNoTerminalNode* node) {
   EmitJump(FirstChildIsRule(node, brWhile) ? inJumpIfFalse : inJumpIfTrue,
-           Numbered("@EndWhile", FCurrentWhile));
+           StatementLabel(kEndWhileLabel, FCurrentWhile));
 }
 
 // loop while / loop until: the test after the body.
@@ -187,7 +183,7 @@ void TvxBasicScript::AfterUntil(TNoTerminalNode* node) {
 
 // An elseif is an if statement nested in the else part of the one before.
 void TvxBasicScript::BeforeElseIf(TNoTerminalNode* node) {
-  PlaceLabel(Numbered("@Else", FCurrentIf));
+  PlaceLabel(StatementLabel(kElseLabel, FCurrentIf));
   BeforeIf(node);
 }
 
@@ -204,14 +200,14 @@ void TvxBasicScript::AfterExitRoutine(TNoTerminalNode* node) {
 
 void TvxBasicScript::AfterExitLoop(TNoTerminalNode* node) {
   const bool exitFor = node->NoTerminalIndex() == brExitFor;
-  QString label;
+  TNumberedLabel label;
   if (FCurrentLoop == lsFor && exitFor)
-    label = Numbered("@EndFor", FCurrentFor);
+    label = StatementLabel(kEndForLabel, FCurrentFor);
   else if (FCurrentLoop == lsWhile && !exitFor)
-    label = Numbered("@EndWhile", FCurrentWhile);
+    label = StatementLabel(kEndWhileLabel, FCurrentWhile);
   else if (FCurrentLoop == lsRepeat && !exitFor)
-    label = Numbered("@EndRepeat", FCurrentRepeat);
-  if (label.isEmpty()) {
+    label = StatementLabel(kEndRepeatLabel, FCurrentRepeat);
+  if (!label.Kind) {
     ReportCompileError(QStringLiteral("Invalid EXIT"), ScanningPos());
     return;
   }

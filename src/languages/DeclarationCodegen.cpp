@@ -257,7 +257,7 @@ void TvxVXOPascalScript::AfterSubroutine(TNoTerminalNode*) {
   TvxRoutineInfo* routine = FCurrentRoutine;
   if (!routine || !routine->DeclarationInstruction.Assigned()) return;
   const int index = ScriptInfo()->Routines().IndexOfItem(routine);
-  PlaceLabel(NumberedLabel("@EndSub", index));
+  PlaceLabel(StatementLabel(kEndSubLabel, index));
   if (routine->IsFunction) {
     TSimplifiedCode& push = Emit(inPushVar);
     push.vInteger = routine->ResultIndex;

@@ -139,7 +139,7 @@ void TvxVXOPascalScript::EmitPendingOperator(std::int32_t entry) {
   const TInstruction op = PendingOpcode(entry);
   Emit(op);
   if (ShortEval() && (op == inOperOr || op == inOperAnd))
-    PlaceLabel(NumberedLabel("@Oper", entry & kOperatorNumberMask));
+    PlaceLabel(StatementLabel(kOperLabel, entry & kOperatorNumberMask));
 }
 
 void TvxVXOPascalScript::BeforeExpression(TNoTerminalNode*) {
@@ -173,7 +173,7 @@ void TvxVXOPascalScript::AfterOperator(TNoTerminalNode* node) {
     EmitPendingOperator(PopCompileStackAsInteger(stPendingOperators));
   if (ShortEval() && (op == inOperOr || op == inOperAnd)) {
     Emit(op == inOperOr ? inTestIfTrue : inTestIfFalse);
-    ReferenceLabel(NumberedLabel("@Oper", FCurrentOperator));
+    ReferenceLabel(StatementLabel(kOperLabel, FCurrentOperator));
   }
   PushCompileStack(stPendingOperators, PendingEntry(op, FCurrentOperator));
 }

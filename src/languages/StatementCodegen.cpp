@@ -7,18 +7,12 @@
 #include "languages/LabelNames.h"
 #include "languages/VxoPascalLanguage.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace zt {
 
 namespace {
-
-QString CaseLabel(int n, const char* part, int k) {
-  QString text = NumberedLabel("@Case", n);
-  text += QLatin1String(part);
-  AppendLabelNumber(text, k);
-  return text;
-}
 
 // An if statement's node holds the condition, the then part and, when there is one, the else
 // part (Basic: an elseif or else part).
@@ -45,7 +39,7 @@ bool TvxVXOPascalScript::MayLeave(TNoTerminalNode* node) const {
   return false;
 }
 
-void TvxVXOPascalScript::EmitJump(TInstruction op, const QString& label) {
+void TvxVXOPascalScript::EmitJump(TInstruction op, const TNumberedLabel& label) {
   Emit(op);
   ReferenceLabel(label);
 }
@@ -65,19 +59,19 @@ void TvxVXOPascalScript::BeforeIf(TNoTerminalNode*) {
 
 void TvxVXOPascalScript::BeforeThen(TNoTerminalNode* node) {
   EmitJump(inJumpIfFalse,
-           NumberedLabel(HasElsePart(node->ParentNode()) ? "@Else" : "@EndIf", FCurrentIf));
+           StatementLabel(HasElsePart(node->ParentNode()) ? kElseLabel : kEndIfLabel, FCurrentIf));
 }
 
 void TvxVXOPascalScript::AfterThen(TNoTerminalNode* node) {
-  if (HasElsePart(node->ParentNode())) EmitJump(inJump, NumberedLabel("@EndIf", FCurrentIf));
+  if (HasElsePart(node->ParentNode())) EmitJump(inJump, StatementLabel(kEndIfLabel, FCurrentIf));
 }
 
 void TvxVXOPascalScript::BeforeElse(TNoTerminalNode*) {
-  PlaceLabel(NumberedLabel("@Else", FCurrentIf));
+  PlaceLabel(StatementLabel(kElseLabel, FCurrentIf));
 }
 
 void TvxVXOPascalScript::AfterIf(TNoTerminalNode*) {
-  PlaceLabel(NumberedLabel("@EndIf", FCurrentIf));
+  PlaceLabel(StatementLabel(kEndIfLabel, FCurrentIf));
   FCurrentIf = PopCompileStackAsInteger(stContext);
 }
 
@@ -92,16 +86,16 @@ void TvxVXOPascalScript::BeforeWhile(TNoTerminalNode*) {
 }
 
 void TvxVXOPascalScript::BeforeWhileControl(TNoTerminalNode*) {
-  PlaceLabel(NumberedLabel("@WhileLoop", FCurrentWhile));
+  PlaceLabel(StatementLabel(kWhileLoopLabel, FCurrentWhile));
 }
 
 void TvxVXOPascalScript::AfterWhileControl(TNoTerminalNode*) {
-  EmitJump(inJumpIfFalse, NumberedLabel("@EndWhile", FCurrentWhile));
+  EmitJump(inJumpIfFalse, StatementLabel(kEndWhileLabel, FCurrentWhile));
 }
 
 void TvxVXOPascalScript::AfterWhile(TNoTerminalNode*) {
-  EmitJump(inJump, NumberedLabel("@WhileLoop", FCurrentWhile));
-  PlaceLabel(NumberedLabel("@EndWhile", FCurrentWhile));
+  EmitJump(inJump, StatementLabel(kWhileLoopLabel, FCurrentWhile));
+  PlaceLabel(StatementLabel(kEndWhileLabel, FCurrentWhile));
   FLoopTryDepth.pop_back();
   FCurrentLoop = static_cast<TLoopStatement>(PopCompileStackAsInteger(stContext));
   FCurrentWhile = PopCompileStackAsInteger(stContext);
@@ -115,11 +109,11 @@ void TvxVXOPascalScript::BeforeRepeat(TNoTerminalNode*) {
   PushCompileStack(stContext, static_cast<int>(FCurrentLoop));
   FCurrentLoop = lsRepeat;
   FLoopTryDepth.push_back(static_cast<int>(FTryFrames.size()));
-  PlaceLabel(NumberedLabel("@RepeatLoop", FCurrentRepeat));
+  PlaceLabel(StatementLabel(kRepeatLoopLabel, FCurrentRepeat));
 }
 
 void TvxVXOPascalScript::BeforeUntil(TNoTerminalNode*) {
-  PlaceLabel(NumberedLabel("@RepeatTest", FCurrentRepeat));
+  PlaceLabel(StatementLabel(kRepeatTestLabel, FCurrentRepeat));
 }
 
 void TvxVXOPascalScript::AfterUntil(TNoTerminalNode*) {
@@ -128,8 +122,8 @@ void TvxVXOPascalScript::AfterUntil(TNoTerminalNode*) {
 
 // The loop goes round again when `jump` takes its test's value.
 void TvxVXOPascalScript::CloseRepeat(TInstruction jump) {
-  EmitJump(jump, NumberedLabel("@RepeatLoop", FCurrentRepeat));
-  PlaceLabel(NumberedLabel("@EndRepeat", FCurrentRepeat));
+  EmitJump(jump, StatementLabel(kRepeatLoopLabel, FCurrentRepeat));
+  PlaceLabel(StatementLabel(kEndRepeatLabel, FCurrentRepeat));
   FLoopTryDepth.pop_back();
   FCurrentLoop = static_cast<TLoopStatement>(PopCompileStackAsInteger(stContext));
   FCurrentRepeat = PopCompileStackAsInteger(stContext);
@@ -150,7 +144,7 @@ void TvxVXOPascalScript::AfterForControl(TNoTerminalNode* node) {
   TvxVariableInfo* stop =
       DeclareScriptVariable(NumberedLabel("#ForStop", n), -1, TvxArgumentModifier::moNone, false);
   EmitStoreVariable(stop, false);
-  PlaceLabel(NumberedLabel("@ForLoop", n));
+  PlaceLabel(StatementLabel(kForLoopLabel, n));
   const QString name = PopCompileStackAsString(stIdentifierList);
   TvxVariableInfo* v = FindOrDeclareVariable(name);
   if (!v || !stop) {
@@ -185,7 +179,7 @@ void TvxVXOPascalScript::AfterForControl(TNoTerminalNode* node) {
     }
   }
   Emit(descending ? inOperGE : inOperLE);
-  EmitJump(inJumpIfFalse, NumberedLabel("@EndFor", n));
+  EmitJump(inJumpIfFalse, StatementLabel(kEndForLabel, n));
 }
 
 void TvxVXOPascalScript::AfterStep(TNoTerminalNode* node) {
@@ -194,7 +188,7 @@ void TvxVXOPascalScript::AfterStep(TNoTerminalNode* node) {
 
 void TvxVXOPascalScript::AfterFor(TNoTerminalNode*) {
   const int n = FCurrentFor;
-  PlaceLabel(NumberedLabel("@ForStep", n));
+  PlaceLabel(StatementLabel(kForStepLabel, n));
   const double step = PopCompileStackAsFloat(stContext);
   if (step != std::floor(step)) {
     Emit(inPushDouble).vDouble = step;
@@ -208,8 +202,8 @@ void TvxVXOPascalScript::AfterFor(TNoTerminalNode*) {
   push.vInteger = index;
   push.vString = name;
   Emit(inOperAdd);
-  EmitJump(inJump, NumberedLabel("@ForLoop", n));
-  PlaceLabel(NumberedLabel("@EndFor", n));
+  EmitJump(inJump, StatementLabel(kForLoopLabel, n));
+  PlaceLabel(StatementLabel(kEndForLabel, n));
   FLoopTryDepth.pop_back();
   FCurrentLoop = static_cast<TLoopStatement>(PopCompileStackAsInteger(stContext));
   FCurrentFor = PopCompileStackAsInteger(stContext);
@@ -233,7 +227,7 @@ void TvxVXOPascalScript::AfterCaseExpr(TNoTerminalNode*) {
 
 void TvxVXOPascalScript::BeforeCaseBranch(TNoTerminalNode*) {
   ++FCaseBranchLevel;
-  PlaceLabel(CaseLabel(FCurrentCase, "Branch", FCaseBranchLevel));
+  PlaceLabel(StatementLabel(kCaseBranchLabel, FCurrentCase, FCaseBranchLevel));
 }
 
 void TvxVXOPascalScript::AfterCaseTest(TNoTerminalNode* node) {
@@ -246,19 +240,19 @@ void TvxVXOPascalScript::AfterCaseTest(TNoTerminalNode* node) {
       i + 1 < siblings.Count() && siblings.Items(i + 1)->NoTerminalIndex() == Rules().CaseTest;
   const QString name = NumberedLabel("#Case", n);
   if (moreTests)
-    EmitVarTest(FCaseVarIndex, name, CaseLabel(n, "Match", k), 1);
+    EmitVarTest(FCaseVarIndex, name, StatementLabel(kCaseMatchLabel, n, k), 1);
   else
-    EmitVarTest(FCaseVarIndex, name, CaseLabel(n, "Branch", k + 1), 0);
+    EmitVarTest(FCaseVarIndex, name, StatementLabel(kCaseBranchLabel, n, k + 1), 0);
 }
 
 void TvxVXOPascalScript::BeforeCaseMatch(TNoTerminalNode*) {
-  PlaceLabel(CaseLabel(FCurrentCase, "Match", FCaseBranchLevel));
+  PlaceLabel(StatementLabel(kCaseMatchLabel, FCurrentCase, FCaseBranchLevel));
 }
 
 void TvxVXOPascalScript::AfterCaseMatch(TNoTerminalNode* node) {
   const TNoTerminalNodes& siblings = node->ParentNode()->Nodes();
   if (siblings.Items(siblings.Count() - 1)->NoTerminalIndex() == Rules().CaseBranch)
-    EmitJump(inJump, NumberedLabel("@EndCase", FCurrentCase));
+    EmitJump(inJump, StatementLabel(kEndCaseLabel, FCurrentCase));
 }
 
 void TvxVXOPascalScript::AfterCaseBranch(TNoTerminalNode*) {
@@ -266,7 +260,7 @@ void TvxVXOPascalScript::AfterCaseBranch(TNoTerminalNode*) {
 }
 
 void TvxVXOPascalScript::AfterCase(TNoTerminalNode*) {
-  PlaceLabel(NumberedLabel("@EndCase", FCurrentCase));
+  PlaceLabel(StatementLabel(kEndCaseLabel, FCurrentCase));
   FCaseVarIndex = PopCompileStackAsInteger(stContext);
   FCurrentCase = PopCompileStackAsInteger(stContext);
 }
@@ -321,7 +315,7 @@ void TvxVXOPascalScript::BeforeTry(TNoTerminalNode* node) {
 void TvxVXOPascalScript::AfterTryStatements(TNoTerminalNode*) {
   TTryFrame& frame = FTryFrames.back();
   Code()[frame.TryLine].vInteger = CodeLine() + 1;
-  PlaceLabel(NumberedLabel("@TryPart", frame.Number));
+  PlaceLabel(StatementLabel(kTryPartLabel, frame.Number));
   frame.InHandler = true;
 }
 
@@ -329,15 +323,14 @@ void TvxVXOPascalScript::AfterTryUpshot(TNoTerminalNode*) {
   TTryFrame frame = FTryFrames.back();
   FTryFrames.pop_back();
   Code()[frame.TryLine].vInteger2 = CodeLine() + 1;
-  PlaceLabel(NumberedLabel("@TryEnd", frame.Number));
+  PlaceLabel(StatementLabel(kTryEndLabel, frame.Number));
   // Continue the jumps that left the statement, now that the machine runs outside it.
-  for (int k = 0; k < frame.LeaveTargets.size(); ++k) {
-    const QString skip =
-        NumberedLabel("@TryLeave", frame.Number) + QLatin1Char('_') + QString::number(k + 1);
+  for (int k = 0; k < static_cast<int>(frame.LeaveTargets.size()); ++k) {
+    const TNumberedLabel skip = StatementLabel(kTryLeaveLabel, frame.Number, k + 1);
     Emit(inPushInteger).valueInt64 = k + 1;
     EmitVarTest(frame.LeaveVar->VarIndex(), frame.LeaveVar->VarName, skip, 0);
-    const QString& target = frame.LeaveTargets[k];
-    const int loopDepth = target.startsWith(QLatin1String("@EndSub")) ? 0 : -1;
+    const TNumberedLabel& target = frame.LeaveTargets[static_cast<std::size_t>(k)];
+    const int loopDepth = target.Kind->Id == kEndSubLabel.Id ? 0 : -1;
     EmitLeave(target, loopDepth, frame.LeaveNames[k]);
     PlaceLabel(skip);
   }
@@ -345,7 +338,8 @@ void TvxVXOPascalScript::AfterTryUpshot(TNoTerminalNode*) {
 
 // Jumps to `label` from inside the try statements entered since `loopTryDepth` (-1: the
 // innermost loop's depth; 0: every try statement of the routine).
-void TvxVXOPascalScript::EmitLeave(const QString& label, int loopTryDepth, const QString& name) {
+void TvxVXOPascalScript::EmitLeave(const TNumberedLabel& label, int loopTryDepth,
+                                   const QString& name) {
   const int depth = loopTryDepth >= 0       ? loopTryDepth
                     : FLoopTryDepth.empty() ? 0
                                             : FLoopTryDepth.back();
@@ -355,15 +349,17 @@ void TvxVXOPascalScript::EmitLeave(const QString& label, int loopTryDepth, const
     return;
   }
   TTryFrame& frame = FTryFrames.back();
-  int code = frame.LeaveTargets.indexOf(label) + 1;
-  if (code == 0) {
-    frame.LeaveTargets << label;
+  const auto known = std::find(frame.LeaveTargets.begin(), frame.LeaveTargets.end(), label);
+  int code = static_cast<int>(known - frame.LeaveTargets.begin()) + 1;
+  if (known == frame.LeaveTargets.end()) {
+    frame.LeaveTargets.push_back(label);
     frame.LeaveNames << name;
     code = static_cast<int>(frame.LeaveTargets.size());
   }
   Emit(inPushInteger).valueInt64 = code;
   EmitStoreVariable(frame.LeaveVar, false);
-  const QString end = NumberedLabel(frame.InHandler ? "@TryEnd" : "@TryPart", frame.Number);
+  const TNumberedLabel end =
+      StatementLabel(frame.InHandler ? kTryEndLabel : kTryPartLabel, frame.Number);
   Emit(inJump).vString = name;
   ReferenceLabel(end);
 }
@@ -372,20 +368,20 @@ void TvxVXOPascalScript::EmitLeave(const QString& label, int loopTryDepth, const
 
 void TvxVXOPascalScript::EmitExit() {
   const int index = FCurrentRoutine ? ScriptInfo()->Routines().IndexOfItem(FCurrentRoutine) : 0;
-  EmitLeave(NumberedLabel("@EndSub", index), 0, QStringLiteral("EXIT"));
+  EmitLeave(StatementLabel(kEndSubLabel, index), 0, QStringLiteral("EXIT"));
 }
 
 void TvxVXOPascalScript::EmitBreakOrContinue(bool isBreak) {
-  QString label;
+  TNumberedLabel label;
   switch (FCurrentLoop) {
     case lsFor:
-      label = NumberedLabel(isBreak ? "@EndFor" : "@ForStep", FCurrentFor);
+      label = StatementLabel(isBreak ? kEndForLabel : kForStepLabel, FCurrentFor);
       break;
     case lsWhile:
-      label = NumberedLabel(isBreak ? "@EndWhile" : "@WhileLoop", FCurrentWhile);
+      label = StatementLabel(isBreak ? kEndWhileLabel : kWhileLoopLabel, FCurrentWhile);
       break;
     case lsRepeat:
-      label = NumberedLabel(isBreak ? "@EndRepeat" : "@RepeatTest", FCurrentRepeat);
+      label = StatementLabel(isBreak ? kEndRepeatLabel : kRepeatTestLabel, FCurrentRepeat);
       break;
     case lsNone:
       ReportCompileError(isBreak ? QStringLiteral("BREAK allowed only inside FOR, WHILE or REPEAT")

@@ -195,8 +195,8 @@ class TvxVXOPascalScript : public TvxScript {
   void AfterCaseMatch(TNoTerminalNode* node);
   void AfterWith(TNoTerminalNode* node);
   void AfterWithObj(TNoTerminalNode* node);
-  void EmitJump(TInstruction op, const QString& label);
-  void EmitLeave(const QString& label, int loopTryDepth, const QString& name);
+  void EmitJump(TInstruction op, const TNumberedLabel& label);
+  void EmitLeave(const TNumberedLabel& label, int loopTryDepth, const QString& name);
   void EmitExit();
   void EmitBreakOrContinue(bool isBreak);
   void EmitPushVariable(const TvxVariableInfo* variable);
@@ -241,7 +241,7 @@ class TvxVXOPascalScript : public TvxScript {
     bool InHandler = false;
     // Local variable holding the pending leave code; nullptr when no jump leaves this statement.
     TvxVariableInfo* LeaveVar = nullptr;
-    QStringList LeaveTargets;
+    std::vector<TNumberedLabel> LeaveTargets;
     QStringList LeaveNames;
   };
   std::vector<TTryFrame> FTryFrames;

@@ -34,7 +34,14 @@ size_t qHash(const TLabelKey& key, size_t seed) noexcept {
 }
 
 TLabelSpec* TLabelList::Find(const QString& name) const {
-  return FByKey.value(TLabelKey{name}, nullptr);
+  if (TLabelSpec* named = FByKey.value(TLabelKey{name}, nullptr)) return named;
+  // A numbered label has no text to be hashed under; a search by its text (a tool's, a test's)
+  // reads them all.
+  const TLabelKey key{name};
+  for (const TLabelSpec& label : FItems)
+    if (label.Numbered.Kind && TLabelKey{label.Numbered.Text()} == key)
+      return const_cast<TLabelSpec*>(&label);
+  return nullptr;
 }
 
 // One lookup that finds the label or makes its slot: a label is first met as often as it is met
@@ -48,15 +55,40 @@ TLabelSpec* TLabelList::Obtain(const QString& name) {
   return &label;
 }
 
+QString TNumberedLabel::Text() const {
+  QString text = QLatin1String(Kind->Prefix) + QString::number(First);
+  if (Second >= 0) text += QLatin1String(Kind->Infix) + QString::number(Second);
+  return text;
+}
+
+// The family in the top byte, the first number in the next four, the second (plus one) in the
+// lowest three; a second number too large for them (millions of branches in one statement)
+// names its label by text.
+TLabelSpec* TLabelList::Obtain(const TNumberedLabel& label) {
+  constexpr std::int32_t kSecondLimit = 0xFFFFFF;
+  if (label.Second >= kSecondLimit) return Obtain(label.Text());
+  const std::uint64_t key = (std::uint64_t{label.Kind->Id} << 56) |
+                            (std::uint64_t{static_cast<std::uint32_t>(label.First)} << 24) |
+                            static_cast<std::uint32_t>(label.Second + 1);
+  TLabelSpec*& slot = FByNumbers[key];
+  if (slot) return slot;
+  TLabelSpec& made = FItems.emplace_back();
+  made.Numbered = label;
+  slot = &made;
+  return &made;
+}
+
 void TLabelList::Clear() {
   FItems.clear();
   FByKey.clear();
+  FByNumbers.clear();
   FPendingAt.clear();
 }
 
 void TLabelList::Reserve(int count) {
-  if (count <= FByKey.capacity()) return;
-  FByKey.reserve(count);
+  if (count <= FByNumbers.capacity()) return;
+  // Nearly all labels are code generation's numbered ones.
+  FByNumbers.reserve(count);
   // About half the labels are referred to before they are placed.
   FPendingAt.reserve(count / 2);
 }

@@ -8,10 +8,39 @@
 
 namespace zt {
 
-// A named jump target of a unit being compiled. While the label is not placed, the instructions
-// that refer to it wait in PendingRefs (their code lines); placing it patches them all.
+// A family of the labels code generation makes for its statements, such as "@EndIf": its
+// number (unique among the families of a front-end) and the texts its labels read as.
+struct TLabelKind {
+  std::uint8_t Id;
+  const char* Prefix;
+  // Between the first and the second number of a label that has two ("@Case3Match2").
+  const char* Infix = "";
+};
+
+// A label of code generation: a family and one or two numbers, such as the statement's. It is
+// found by those numbers, so no text is made for it unless a message names it.
+struct TNumberedLabel {
+  const TLabelKind* Kind = nullptr;
+  std::int32_t First = 0;
+  // -1 for a label with one number.
+  std::int32_t Second = -1;
+
+  bool operator==(const TNumberedLabel& other) const {
+    return Kind->Id == other.Kind->Id && First == other.First && Second == other.Second;
+  }
+  // "@EndIf12", "@Case3Match2".
+  QString Text() const;
+};
+
+// A jump target of a unit being compiled, named by a text or by numbers. While the label is not
+// placed, the instructions that refer to it wait in PendingRefs (their code lines); placing it
+// patches them all.
 struct TLabelSpec {
+  // Empty for a numbered label.
   QString Name;
+  TNumberedLabel Numbered;
+  // The name a message gives the label.
+  QString DisplayName() const { return Numbered.Kind ? Numbered.Text() : Name; }
   // The code line at which the label was placed (a jump lands on the next one); -1 while not
   // placed.
   std::int64_t Address = -1;
@@ -36,6 +65,7 @@ class TLabelList {
   TLabelSpec* Find(const QString& name) const;
   // The label of that name, created unplaced when there is none.
   TLabelSpec* Obtain(const QString& name);
+  TLabelSpec* Obtain(const TNumberedLabel& label);
   int Count() const { return static_cast<int>(FItems.size()); }
   TLabelSpec* Items(int i) { return &FItems.at(static_cast<std::size_t>(i)); }
   void Clear();
@@ -52,6 +82,7 @@ class TLabelList {
  private:
   std::deque<TLabelSpec> FItems;
   QHash<TLabelKey, TLabelSpec*> FByKey;
+  QHash<std::uint64_t, TLabelSpec*> FByNumbers;
   QHash<std::int32_t, TLabelSpec*> FPendingAt;
 };
 

@@ -141,6 +141,8 @@ class TvxScript : public TObject, public IvxMachineUnit {
   void RelinkInstruction(TDetachedInstruction instruction);
   void PlaceLabel(const QString& name);
   int ReferenceLabel(const QString& name);
+  void PlaceLabel(const TNumberedLabel& label);
+  int ReferenceLabel(const TNumberedLabel& label);
   TLabelList& Labels() { return FLabels; }
   void PushCompileStack(TStackType type, const Variant& value);
   void PushCompileStackEmpty(TStackType type);
@@ -160,7 +162,7 @@ class TvxScript : public TObject, public IvxMachineUnit {
                                          int sourcePos = -1);
   TvxVariableInfo* FindOrDeclareVariable(const QString& name);
   void EmitStoreVariable(TvxVariableInfo* variable, bool allowConst);
-  void EmitVarTest(int varIndex, const QString& varName, const QString& labelName,
+  void EmitVarTest(int varIndex, const QString& varName, const TNumberedLabel& label,
                    std::uint8_t test);
   static void EncodeGetterRef(const TvxProperty* property, TSimplifiedCode& code);
   static void EncodeSetterRef(const TvxProperty* property, TSimplifiedCode& code);
@@ -283,6 +285,8 @@ class TvxScript : public TObject, public IvxMachineUnit {
   void ClearCompileState();
   void DoCompile(bool silent);
   void ResolveLabelReferences();
+  void PlaceLabel(TLabelSpec* label);
+  int ReferenceLabel(TLabelSpec* label);
   void SourceCodeChanged();
   // What follows every change of the source once the parser has its new text.
   void AfterSourceChange();

@@ -169,8 +169,9 @@ void TvxScript::ResolveLabelReferences() {
     // machine that runs the debug script binds those calls (CompileDebugScript).
     if (FIsDebugScript && FScriptInfo->RoutineByName(label->Name)) continue;
     const TSimplifiedCode* first = FCode.At(label->PendingRefs.front());
-    ReportCompileError(QStringLiteral("Unknown method ou subroutine: '%1'").arg(label->Name),
-                       first ? first->vDebugInfo : 0);
+    ReportCompileError(
+        QStringLiteral("Unknown method ou subroutine: '%1'").arg(label->DisplayName()),
+        first ? first->vDebugInfo : 0);
   }
 }
 

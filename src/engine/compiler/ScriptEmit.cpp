@@ -34,7 +34,22 @@ void TvxScript::RelinkInstruction(TDetachedInstruction instruction) {
 // ---- labels -----------------------------------------------------------------------------------
 
 void TvxScript::PlaceLabel(const QString& name) {
-  TLabelSpec* label = FLabels.Obtain(name);
+  PlaceLabel(FLabels.Obtain(name));
+}
+
+void TvxScript::PlaceLabel(const TNumberedLabel& label) {
+  PlaceLabel(FLabels.Obtain(label));
+}
+
+int TvxScript::ReferenceLabel(const QString& name) {
+  return ReferenceLabel(FLabels.Obtain(name));
+}
+
+int TvxScript::ReferenceLabel(const TNumberedLabel& label) {
+  return ReferenceLabel(FLabels.Obtain(label));
+}
+
+void TvxScript::PlaceLabel(TLabelSpec* label) {
   label->Address = CodeLine();
   FLastPlacedLine = CodeLine();
   const auto target = static_cast<std::int32_t>(label->Address + 1);
@@ -45,8 +60,7 @@ void TvxScript::PlaceLabel(const QString& name) {
   label->PendingRefs.clear();
 }
 
-int TvxScript::ReferenceLabel(const QString& name) {
-  TLabelSpec* label = FLabels.Obtain(name);
+int TvxScript::ReferenceLabel(TLabelSpec* label) {
   TSimplifiedCode* last = LastInstruction();
   if (label->Address >= 0) {
     const auto target = static_cast<std::int32_t>(label->Address + 1);
@@ -220,14 +234,14 @@ void TvxScript::EmitStoreVariable(TvxVariableInfo* variable, bool allowConst) {
   store.vDebugInfo = ScanningPos();
 }
 
-void TvxScript::EmitVarTest(int varIndex, const QString& varName, const QString& labelName,
+void TvxScript::EmitVarTest(int varIndex, const QString& varName, const TNumberedLabel& label,
                             std::uint8_t test) {
   TSimplifiedCode& code = EmitInstruction(inVarTest);
   code.vByte = test;
   code.vInteger2 = varIndex;
   code.vString = varName;
   code.vDebugInfo = ScanningPos();
-  code.vInteger = ReferenceLabel(labelName);
+  code.vInteger = ReferenceLabel(label);
 }
 
 // ---- member references ------------------------------------------------------------------------

@@ -154,10 +154,43 @@ TEST_F(EmissionTest, ClearEmptiesStacksLabelsAndCode) {
   EXPECT_EQ(Unit->FCurrentRoutine, nullptr);
 }
 
+// Families of numbered labels as a front-end declares them; two share their prefix.
+constexpr TLabelKind kTestElse{1, "@Else"};
+constexpr TLabelKind kTestBranch{2, "@Case", "Branch"};
+constexpr TLabelKind kTestMatch{3, "@Case", "Match"};
+
+TEST_F(EmissionTest, NumberedLabelsAreOneLabelForOneFamilyAndNumbers) {
+  const struct {
+    TNumberedLabel Placed;
+    TNumberedLabel Referenced;
+    bool Same;
+    const char* PlacedText;
+  } cases[] = {
+      {{&kTestElse, 12}, {&kTestElse, 12}, true, "@Else12"},
+      {{&kTestElse, 12}, {&kTestElse, 21}, false, "@Else12"},
+      {{&kTestElse, 1}, {&kTestElse, 1, 0}, false, "@Else1"},
+      {{&kTestBranch, 3, 2}, {&kTestBranch, 3, 2}, true, "@Case3Branch2"},
+      {{&kTestBranch, 3, 2}, {&kTestMatch, 3, 2}, false, "@Case3Branch2"},
+      {{&kTestBranch, 3, 2}, {&kTestBranch, 2, 3}, false, "@Case3Branch2"},
+      {{&kTestMatch, 0, 0x1000000}, {&kTestMatch, 0, 0x1000000}, true, "@Case0Match16777216"},
+      {{&kTestMatch, 0, 0x1000000}, {&kTestMatch, 0, 0x1000001}, false, "@Case0Match16777216"},
+      {{&kTestElse, 2147483647}, {&kTestElse, -1}, false, "@Else2147483647"},
+  };
+  for (const auto& c : cases) {
+    Unit->Clear();
+    Unit->EmitInstruction(inDrop);
+    Unit->PlaceLabel(c.Placed);
+    Unit->EmitInstruction(inJump);
+    EXPECT_EQ(Unit->ReferenceLabel(c.Referenced), c.Same ? 1 : 0) << c.PlacedText;
+    ASSERT_EQ(Unit->Labels().Count(), c.Same ? 1 : 2) << c.PlacedText;
+    EXPECT_EQ(Unit->Labels().Items(0)->DisplayName(), c.PlacedText);
+  }
+}
+
 TEST_F(EmissionTest, VarTestRefersToItsLabel) {
-  Unit->PlaceLabel("@case");
+  Unit->PlaceLabel(TNumberedLabel{&kTestBranch, 1, 1});
   Unit->EmitInstruction(inDrop);
-  Unit->EmitVarTest(3, "#Case1", "@case", 1);
+  Unit->EmitVarTest(3, "#Case1", TNumberedLabel{&kTestBranch, 1, 1}, 1);
   const TSimplifiedCode& test = *Unit->LastInstruction();
   EXPECT_EQ(test.OpCode, inVarTest);
   EXPECT_EQ(test.vInteger, 0);
