@@ -179,6 +179,14 @@ void TvxScript::ResolveLabelReferences() {
 
 namespace {
 
+// The position of the first line feed at or after `from`, or -1. The library's search for one
+// character reads many at a time; indexOf with a character searches for a text of one.
+qsizetype NextLineFeed(QStringView text, qsizetype from) {
+  const char16_t* found = QtPrivate::qustrchr(text.sliced(from), u'\n');
+  const char16_t* begin = text.utf16();
+  return found == begin + text.size() ? -1 : found - begin;
+}
+
 // The text the parser reads for the lines of `text` (see SetSourceText): every line followed by
 // `lineBreak`, as a list of those lines gives it. Made in one pass over the source with one
 // allocation.
@@ -192,7 +200,7 @@ QString ParserTextOfLines(QStringView text, QStringView lineBreak) {
   };
   qsizetype start = 0;
   for (;;) {
-    const qsizetype end = text.indexOf(u'\n', start);
+    const qsizetype end = NextLineFeed(text, start);
     QStringView line = text.sliced(start, (end < 0 ? text.size() : end) - start);
     if (end >= 0 && line.endsWith(u'\r')) line.chop(1);
     put(line);
@@ -360,7 +368,7 @@ void TvxScript::ExpandDebugInfo(bool requiresCompilation) {
   }
   const QStringView text = FParser->Input();
   std::vector<int> lineStarts{1};
-  for (qsizetype at = text.indexOf(u'\n'); at >= 0; at = text.indexOf(u'\n', at + 1))
+  for (qsizetype at = NextLineFeed(text, 0); at >= 0; at = NextLineFeed(text, at + 1))
     lineStarts.push_back(static_cast<int>(at) + 2);
   // Instructions mostly follow the source: the line of the one before, or one a few lines on, is
   // tried before a search.

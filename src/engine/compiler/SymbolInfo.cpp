@@ -95,6 +95,9 @@ void TvxVariableInfo::Assign(const TvxVariableInfo& source) {
 }
 
 TvxVariableInfo* TvxVariablesInfo::Add() {
+  // A routine has a few variables: room for them at once, rather than growing one by one.
+  constexpr std::size_t kFirstRoom = 8;
+  if (FItems.capacity() == 0) FItems.reserve(kFirstRoom);
   auto variable = std::make_unique<TvxVariableInfo>();
   variable->FCollection = this;
   variable->FRoutine = FRoutine;
