@@ -138,9 +138,8 @@ bool TvxVirtualMachine::RunDebugScript(TvxScript& debugUnit, Variant* watchResul
     TSimplifiedCode* Next = M.FNextInstruction;
     TSimplifiedCode* Prepare = M.FPrepareInstruction;
     int StackTop = M.FStackTop, StackBase = M.FStackBase, InputBase = M.FInputBase,
-        OutputBase = M.FOutputBase, InputOffset = M.FInputOffset, OutputOffset = M.FOutputOffset;
-    int InputArgBase = M.FCurrentInputArgBase, ArrayIndexBase = M.FCurrentArrayIndexBase,
-        OutputArgIndex = M.FCurrentOutputArgIndex;
+        OutputBase = M.FOutputBase, InputOffset = M.FInputOffset;
+    int InputArgBase = M.FCurrentInputArgBase, ArrayIndexBase = M.FCurrentArrayIndexBase;
     Variant Output = M.SlotAt(M.FOutputBase);
     ~TSavedState() {
       for (int i = StackTop; i < M.FStackTop; ++i) M.FProcStack[i] = Variant();
@@ -149,10 +148,8 @@ bool TvxVirtualMachine::RunDebugScript(TvxScript& debugUnit, Variant* watchResul
       M.FInputBase = InputBase;
       M.FOutputBase = OutputBase;
       M.FInputOffset = InputOffset;
-      M.FOutputOffset = OutputOffset;
       M.FCurrentInputArgBase = InputArgBase;
       M.FCurrentArrayIndexBase = ArrayIndexBase;
-      M.FCurrentOutputArgIndex = OutputArgIndex;
       M.FProcStack[OutputBase] = Output;
       M.FCurrentInstruction = Current;
       M.FNextInstruction = Next;

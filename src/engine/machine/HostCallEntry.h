@@ -38,7 +38,7 @@ inline const TMachineProc::TCode kStoredValueCode =
 }
 
 [[gnu::always_inline]] inline void TvxVirtualMachine::DoCallProc(TSimplifiedCode& c) {
-  FCurrentOutputArgIndex = FOutputBase = FStackTop;
+  FOutputBase = FStackTop;
   Pop(c.vInteger1);
   FCurrentArrayIndexBase = FStackTop;
   if (c.vByte == 255) {
@@ -76,7 +76,7 @@ inline const TMachineProc::TCode kStoredValueCode =
   FCurrentInstruction = &m;
   FCurrentObject = static_cast<TObject*>(s.vPointer);
   FCurrentClass = nullptr;
-  FCurrentOutputArgIndex = FOutputBase = top;
+  FOutputBase = top;
   FCurrentArrayIndexBase = FCurrentInputArgBase = top + 1;
   if (setter) FCurrentInputArgBase = top;
   TakeInstanceFrom(static_cast<const TvxProperty*>(s.vProc.Data)->Value);
@@ -88,7 +88,7 @@ inline const TMachineProc::TCode kStoredValueCode =
 }
 
 [[gnu::always_inline]] inline void TvxVirtualMachine::DoCallClassProc(TSimplifiedCode& c) {
-  FCurrentOutputArgIndex = FOutputBase = FStackTop;
+  FOutputBase = FStackTop;
   Pop(c.vInteger1);
   FCurrentArrayIndexBase = FStackTop;
   FCurrentObject = nullptr;

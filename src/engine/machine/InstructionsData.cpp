@@ -272,7 +272,7 @@ void TvxVirtualMachine::CallDefaultProperty(TObject* object, int argumentSlot, i
   TvxClass* entry = FScripter->ClassByName(object->ClassName());
   TvxProperty* property = entry->DefaultProperty;
   const int savedInput = FCurrentInputArgBase, savedIndex = FCurrentArrayIndexBase;
-  const int savedOutput = FOutputBase, savedOutputIndex = FCurrentOutputArgIndex;
+  const int savedOutput = FOutputBase;
   TObject* const savedObject = FCurrentObject;
   TvxClass* const savedClass = FCurrentClass;
   FCurrentInputArgBase = argumentSlot;
@@ -280,7 +280,7 @@ void TvxVirtualMachine::CallDefaultProperty(TObject* object, int argumentSlot, i
   FCurrentObject = object;
   FCurrentClass = nullptr;
   if (!write) {
-    FOutputBase = FCurrentOutputArgIndex = argumentSlot;
+    FOutputBase = argumentSlot;
     TouchSlot(argumentSlot);
     SlotAt(argumentSlot) = Variant::Null();
   }
@@ -290,7 +290,6 @@ void TvxVirtualMachine::CallDefaultProperty(TObject* object, int argumentSlot, i
     FCurrentInputArgBase = savedInput;
     FCurrentArrayIndexBase = savedIndex;
     FOutputBase = savedOutput;
-    FCurrentOutputArgIndex = savedOutputIndex;
     FCurrentObject = savedObject;
     FCurrentClass = savedClass;
   };

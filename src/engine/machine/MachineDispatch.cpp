@@ -611,11 +611,9 @@ inline void TvxVirtualMachine::RestoreRegisters(const TSavedRegisters& saved) {
   FInputBase = saved.InputBase;
   FOutputBase = saved.OutputBase;
   FInputOffset = saved.InputOffset;
-  FOutputOffset = saved.OutputOffset;
   FPrepareInstruction = saved.PrepareInstruction;
   FCurrentInputArgBase = saved.CurrentInputArgBase;
   FCurrentArrayIndexBase = saved.CurrentArrayIndexBase;
-  FCurrentOutputArgIndex = saved.CurrentOutputArgIndex;
 }
 
 [[gnu::always_inline]] inline void TvxVirtualMachine::LeaveInlineCall() {
@@ -1358,10 +1356,8 @@ int TvxVirtualMachine::RunInstructions(int argCount) {
                               FInputBase,
                               FOutputBase,
                               FInputOffset,
-                              FOutputOffset,
                               FCurrentInputArgBase,
                               FCurrentArrayIndexBase,
-                              FCurrentOutputArgIndex,
                               FPrepareInstruction,
                               FNextInstruction};
   FInputBase = FStackTop - argCount;

@@ -249,8 +249,8 @@ class TvxVirtualMachine : public TObject {
  private:
   // The registers a routine's run gives back to its caller when it ends.
   struct TSavedRegisters {
-    int StackTop, StackBase, InputBase, OutputBase, InputOffset, OutputOffset;
-    int CurrentInputArgBase, CurrentArrayIndexBase, CurrentOutputArgIndex;
+    int StackTop, StackBase, InputBase, OutputBase, InputOffset;
+    int CurrentInputArgBase, CurrentArrayIndexBase;
     TSimplifiedCode* PrepareInstruction;
     TSimplifiedCode* NextInstruction;
   };
@@ -440,10 +440,8 @@ class TvxVirtualMachine : public TObject {
   int FInputBase = 0;
   int FOutputBase = 0;
   int FInputOffset = 0;
-  int FOutputOffset = 0;
   int FCurrentInputArgBase = 0;
   int FCurrentArrayIndexBase = 0;
-  int FCurrentOutputArgIndex = 0;
   TSimplifiedCode* FNextInstruction = nullptr;
   TSimplifiedCode* FCurrentInstruction = nullptr;
   TSimplifiedCode* FPrepareInstruction = nullptr;
