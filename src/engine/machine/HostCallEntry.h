@@ -18,7 +18,8 @@ inline const TMachineProc::TCode kStoredValueCode =
 // object hands out).
 [[gnu::always_inline]] inline void TvxVirtualMachine::TakeInstanceFrom(const Variant& value) {
   FCurrentOleObject = value;
-  const Variant& instance = FCurrentOleObject.Deref();
+  // Read from the value itself, which holds the same: not back from the copy just stored.
+  const Variant& instance = value.Deref();
   // Scripts call members of one object again and again ("Obj.Value := Obj.Value + 1"): while no
   // object has left the live-object table since, the same reference names the same live object.
   if (instance.IsInt64() && instance.AsInt64Unchecked() == FInstanceCache.Address &&
@@ -62,26 +63,25 @@ inline const TMachineProc::TCode kStoredValueCode =
 }
 
 // "call s; push output; call m" as one step: s hands out the value it stores (an object the
-// host registered by name) and m, a member without arguments or a property setter, takes its
-// instance from the stack. Leaves m's routine to run with the registers and instance the three
+// host registered by name) and m, a member without arguments or a property setter (`setter`,
+// a constant where the loop compiled the step for one kind), takes its instance from the
+// stack. Leaves m's routine to run with the registers and instance the three
 // instructions would give it; false, with nothing changed, when they must run one by one. The
 // value is not pushed to be popped at once: m gets it as its instance straight away, and its
 // result goes to the slot the value would have taken, where the push that reads the result back
 // ("Obj.Value + 1") finds it already in place.
 [[gnu::always_inline]] inline bool TvxVirtualMachine::EnterStoredMemberCall(
-    const TSimplifiedCode& s, TSimplifiedCode& m) {
+    const TSimplifiedCode& s, TSimplifiedCode& m, bool setter) {
   const int top = FStackTop;
-  const bool setter = m.vByte == 255;
   if (!s.vPointer || m.vPointer || top >= kStackSize - 1 || (setter && top < 1)) return false;
   FCurrentInstruction = &m;
-  FCurrentObject = static_cast<TObject*>(s.vPointer);
   FCurrentClass = nullptr;
   FOutputBase = top;
-  FCurrentArrayIndexBase = FCurrentInputArgBase = top + 1;
-  if (setter) FCurrentInputArgBase = top;
-  TakeInstanceFrom(static_cast<const TvxProperty*>(s.vProc.Data)->Value);
+  FCurrentArrayIndexBase = top + 1;
   // A setter's argument lies below the instance.
-  if (setter) FCurrentInputArgBase = FStackTop = top - 1;
+  FCurrentInputArgBase = setter ? top - 1 : top + 1;
+  TakeInstanceFrom(static_cast<const TvxProperty*>(s.vProc.Data)->Value);
+  if (setter) FStackTop = top - 1;
   TouchSlot(top);
   FProcStack[top].SetNull();
   return true;

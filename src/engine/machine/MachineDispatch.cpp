@@ -676,7 +676,9 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
       ZT_VX_OPERATOR_STEPS(VX_OPERATOR_STEP_ADDRESSES)
       ZT_VX_OPERATOR_PAIRS(VX_OPERATOR_PAIR_ADDRESS)
       &&L_dForStepUp,
-      &&L_dForStepDown};
+      &&L_dForStepDown,
+      &&L_dCallStoredMember,
+      &&L_dCallStoredSetter};
   // clang-format on
 #endif
   // The constant operand of an append; a plain number only, kept here so that no jump leaves a
@@ -1055,17 +1057,32 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
       VX_CASE(inExecFun) {
         RuntimeError(QStringLiteral("Use methods instead of obsolete user functions"));
       }
-      VX_CASE(hCallStoredMember) {
-        // In a block's loop the push or the member call may be where the block stops.
-        if (kStops &&
-            (next == stopA || next == stopB || next->Next == stopA || next->Next == stopB))
-          VX_OWN_HANDLER;
-        if (!EnterStoredMemberCall(*c, *next->Next)) VX_OWN_HANDLER;
-        c = next->Next;
-        next = c->Next;
-        VX_SYNCED(c->vProc(this));
-        goto after_host_call;
-      }
+      // The step of a stored object's member call, compiled for each kind of member (the
+      // binding picks one of the two for every such step, so the family's own never runs).
+#define VX_STORED_MEMBER_CASE(name, setter)                                                       \
+  VX_CASE(name) {                                                                                 \
+    /* In a block's loop the push or the member call may be where the block stops. */             \
+    if (kStops && (next == stopA || next == stopB || next->Next == stopA || next->Next == stopB)) \
+      VX_OWN_HANDLER;                                                                             \
+    if (!EnterStoredMemberCall(*c, *next->Next, setter)) VX_OWN_HANDLER;                          \
+    c = next->Next;                                                                               \
+    next = c->Next;                                                                               \
+    VX_SYNCED(c->vProc(this));                                                                    \
+    /* A result stored at once takes the way of every host call's result; anything else */        \
+    /* follows in this dispatch when the call left the flow alone. */                             \
+    if (!kStops && next && next == c->Next && VX_QUIET) {                                         \
+      if (!(setter) && next->Handler == hPushStore) goto after_host_call;                         \
+      c = next;                                                                                   \
+      FCurrentInstruction = c;                                                                    \
+      next = c->Next;                                                                             \
+      handler = c->Dispatch;                                                                      \
+      goto dispatch;                                                                              \
+    }                                                                                             \
+    VX_BREAK;                                                                                     \
+  }
+      VX_STORED_MEMBER_CASE(dCallStoredMember, false)
+      VX_STORED_MEMBER_CASE(dCallStoredSetter, true)
+#undef VX_STORED_MEMBER_CASE
       VX_CASE(hPushReaderArgument) {
         if (!PushTextReference(*c)) VX_OWN_HANDLER;
         VX_BREAK;
@@ -1299,6 +1316,9 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
 #undef VX_OPERATOR_STEP_CASE
       ZT_VX_OPERATOR_PAIRS(VX_OPERATOR_PAIR_CASE)
 #undef VX_OPERATOR_PAIR_CASE
+      VX_CASE(hCallStoredMember) {
+        VX_OWN_HANDLER;
+      }
       VX_CASE(hInvalid) {
         RaiseBadOpcode(c->OpCode);
       }

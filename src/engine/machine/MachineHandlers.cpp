@@ -357,6 +357,8 @@ void SelectHandlers(TCodeList& code) {
       Decode(c, step);
       c.Fused = &step;
       c.Dispatch = DispatchFor(static_cast<TMachineHandler>(c.Handler), step);
+    } else if (c.Handler == hCallStoredMember) {
+      c.Dispatch = c.Next->Next->vByte == 255 ? dCallStoredSetter : dCallStoredMember;
     }
   }
 }

@@ -95,6 +95,10 @@ enum TMachineDispatch : std::uint8_t {
   // ">="), so that the step does not look at the direction as it runs.
   dForStepUp,
   dForStepDown,
+  // The member call of a stored object, once for a member without arguments and once for a
+  // property setter, so that the step does not ask which of the two it runs.
+  dCallStoredMember,
+  dCallStoredSetter,
   kMachineDispatchCount
 };
 static_assert(kMachineDispatchCount <= 256, "an instruction keeps its dispatch in one byte");

@@ -408,7 +408,7 @@ class TvxVirtualMachine : public TObject {
   void DoCallClassProc(TSimplifiedCode& c);
   void TakeCallInstance(TSimplifiedCode& c);
   void TakeInstanceFrom(const Variant& value);
-  bool EnterStoredMemberCall(const TSimplifiedCode& s, TSimplifiedCode& m);
+  bool EnterStoredMemberCall(const TSimplifiedCode& s, TSimplifiedCode& m, bool setter);
   // The instance of a host call taken from the stack when the last one found is not known to be
   // it: the live-object table decides.
   void TakeStackInstance(const Variant& instance);

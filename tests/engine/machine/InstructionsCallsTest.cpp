@@ -661,9 +661,16 @@ TEST_F(InstructionsCallsTest, AMemberOfAStoredObjectRunsAsTheInstructionsOneByOn
     for (const QString& body : programs) {
       SCOPED_TRACE(DescribeVariant(value).toStdString() + "\n" + body.toStdString());
       const QString fused = outcome(body, false);
+      // The loop runs the step compiled for the member's kind: a setter, or a member without
+      // arguments.
       bool stepChosen = false;
-      for (int i = 0; i < Unit()->Code().Count(); ++i)
-        stepChosen = stepChosen || Unit()->Code()[i].Handler == hCallStoredMember;
+      for (int i = 0; i < Unit()->Code().Count(); ++i) {
+        const TSimplifiedCode& code = Unit()->Code()[i];
+        if (code.Handler != hCallStoredMember) continue;
+        stepChosen = true;
+        EXPECT_EQ(code.Dispatch,
+                  code.Next->Next->vByte == 255 ? dCallStoredSetter : dCallStoredMember);
+      }
       EXPECT_TRUE(stepChosen);
       EXPECT_EQ(fused, outcome(body, true));
     }
