@@ -186,6 +186,10 @@ Variant& TvxVirtualMachine::TouchedOutputSlot() {
   return SlotAt(FOutputBase);
 }
 
+void TvxVirtualMachine::MoveIntoOwningSlot(Variant& slot, Variant& value) {
+  slot = std::move(value);
+}
+
 void TvxVirtualMachine::GrowHighWater() {
   if (FStackTop >= kStackSize) RaiseStackOverflow();
   FHighWater = FStackTop + 1;

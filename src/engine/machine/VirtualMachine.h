@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <new>
 #include <span>
 #include <utility>
 #include <vector>
@@ -215,8 +216,17 @@ class TvxVirtualMachine : public TObject {
   void SetInputArgIfByRef(int index, const Variant& value);
   void ReturnOutputArg(const Variant& value) { OutputSlot() = value; }
   // A result made for the call (most are) moves into the result slot: a text is not counted up
-  // for the slot and down again for the temporary.
-  void ReturnOutputArg(Variant&& value) { OutputSlot() = std::move(value); }
+  // for the slot and down again for the temporary. The call set the slot to Null, which owns
+  // no payload, and the result is then built over it in place: with no release to call there,
+  // and nothing left for the temporary to release, a routine that returns a number needs no
+  // stack frame of its own.
+  void ReturnOutputArg(Variant&& value) {
+    Variant& slot = OutputSlot();
+    if (slot.IsNull() && &slot != &value)
+      new (&slot) Variant(std::move(value));
+    else
+      MoveIntoOwningSlot(slot, value);
+  }
   void ReturnOutputArgAsVariant(const Variant& value) { ReturnOutputArg(value); }
   // Typed host values: records travel in a new wrapper, objects as references.
   void ReturnOutputArgValue(const TValue& value);
@@ -303,6 +313,7 @@ class TvxVirtualMachine : public TObject {
     return TouchedOutputSlot();
   }
   Variant& TouchedOutputSlot();
+  static void MoveIntoOwningSlot(Variant& slot, Variant& value);
   static std::int32_t ConvertedInteger(const Variant& value);
   static std::int64_t ConvertedInt64(const Variant& value);
   // The loop itself. A routine's loop ends its inline calls above `inlineBase` as they return.

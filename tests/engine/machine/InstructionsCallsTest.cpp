@@ -310,6 +310,44 @@ TEST_F(InstructionsCallsTest, AStoredValueIsTheResultOfItsCallWhateverItsKind) {
   }
 }
 
+// A result made for the call moves into the result slot, and is built over it in place while the
+// slot holds the Null the call left there. A routine may answer more than once: every pair of
+// kinds, the later answer over the earlier one, must leave just the later one (the address
+// checker sees a payload released twice or never).
+TEST_F(InstructionsCallsTest, ALaterResultReplacesAnEarlierOneOfAnyKind) {
+  TWidget widget;
+  const std::vector<Variant> values = {Variant(7),
+                                       Variant::FromInt64(std::int64_t{1} << 40),
+                                       Variant(2.5),
+                                       Variant("text"),
+                                       Variant::Null(),
+                                       Variant(),
+                                       VarArrayOf({Variant(1), Variant("a")}),
+                                       ObjectToVariant(&widget)};
+  const Variant* first = nullptr;
+  const Variant* second = nullptr;
+  THostRoutine answer([&](TvxVirtualMachine* m) {
+    m->ReturnOutputArg(Variant(*first));
+    if (second) m->ReturnOutputArg(Variant(*second));
+  });
+  DefineGlobal("Answer", 0, answer);
+  // The slot that receives the result held a string before the call.
+  Load(QStringLiteral("Prepare '___MAIN___' 0\nPushString 'stale'\nDrop 1\n%1\nPushOutput 0")
+           .arg(GlobalCall("Answer", 3, 0)));
+  for (const Variant& a : values) {
+    for (const Variant* b : {static_cast<const Variant*>(nullptr), &values[0], &values[3],
+                             &values[4], &values[6], &values[7]}) {
+      first = &a;
+      second = b;
+      const Variant& expected = b ? *b : a;
+      const Variant result = Scripter->Execute();
+      EXPECT_EQ(result, expected) << DescribeVariant(a).toStdString() << " then "
+                                  << (b ? DescribeVariant(*b).toStdString() : "nothing");
+      EXPECT_EQ(result.ObjectSerial(), expected.ObjectSerial());
+    }
+  }
+}
+
 TEST_F(InstructionsCallsTest, SetInputArgWritesThroughReferencesOnly) {
   THostRoutine setter([](TvxVirtualMachine* m) {
     m->SetInputArgIfByRef(1, Variant("ignored"));
