@@ -67,6 +67,8 @@ inline void PutIntegerResult(Variant& destination, const Variant& a, const Varia
 #define VX_OPERATOR_STEP_ADDRESS(step, op) &&L_d##step##_##op,
 #define VX_OPERATOR_STEP_ADDRESSES(step, ops) ops(VX_OPERATOR_STEP_ADDRESS, step)
 #define VX_OPERATOR_PAIR_ADDRESS(outer, inner) &&L_dPushPushPushOpOpStore_##outer##_##inner,
+#define VX_CONSTANT_DIVISOR_PAIR_ADDRESS(outer, inner) \
+  &&L_dPushPushPushOpOpStore_##outer##_##inner##_Constant,
 #define VX_DISPATCH(handler) goto* kHandlerTable[(handler)];
 #define VX_CASE(name) L_##name:
 #define VX_BREAK goto next_instruction
@@ -313,6 +315,12 @@ bool TvxVirtualMachine::Test(const Variant& value) const {
     VX_THEN_FOR_STEP;                                                               \
     VX_BREAK;                                                                       \
   }
+#define VX_CONSTANT_DIVISOR_PAIR_CASE(outer, inner)                                       \
+  VX_CASE(dPushPushPushOpOpStore_##outer##_##inner##_Constant) {                          \
+    if (!StepPushPushPushOpOpStore(*c, next, in##outer, in##inner, true)) VX_OWN_HANDLER; \
+    VX_THEN_FOR_STEP;                                                                     \
+    VX_BREAK;                                                                             \
+  }
 
 // ---- the fused steps, each false when its instructions must run one by one ----
 
@@ -344,16 +352,25 @@ VX_STEP TvxVirtualMachine::StoreBinary(const TFusedStep& f, TInstruction op, TFa
 // "push a; push b; push c; op2; op1; store v": v := a op1 (b op2 c).
 VX_STEP TvxVirtualMachine::StepPushPushPushOpOpStore(const TSimplifiedCode& c,
                                                      TSimplifiedCode*& next, TInstruction op,
-                                                     TInstruction inner) {
+                                                     TInstruction inner, bool constantDivisor) {
   const TFusedStep& f = *c.Fused;
   if (FStackTop > kStackSize - 3) return false;
   TFastNumber a, b, third, result;
-  // A comparison inside gives a Boolean, which is no plain number: the general path takes it.
   if (!OperandNumber(f.A, FProcStack, FStackBase, FOutputBase, FStackTop, 0, a) ||
-      !OperandNumber(f.B, FProcStack, FStackBase, FOutputBase, FStackTop, 1, b) ||
-      !OperandNumber(f.C, FProcStack, FStackBase, FOutputBase, FStackTop, 2, third) ||
-      !FastArithmeticNumber(inner, b, third, result))
+      !OperandNumber(f.B, FProcStack, FStackBase, FOutputBase, FStackTop, 1, b))
     return false;
+  if (constantDivisor) {
+    // c is an Int64 constant that binding found safe to divide by; as with any Int64 divisor,
+    // only integers divide here, and the result is an Integer.
+    if ((b.Class & (kFastInteger | kFastInt64)) == 0) return false;
+    result = {kFastInteger, IntegerDivisionByConstant(inner, b.Bits,
+                                                      static_cast<std::int32_t>(f.C.ConstantBits))};
+  } else if (!OperandNumber(f.C, FProcStack, FStackBase, FOutputBase, FStackTop, 2, third) ||
+             // A comparison inside gives a Boolean, which is no plain number: the general path
+             // takes it.
+             !FastArithmeticNumber(inner, b, third, result)) {
+    return false;
+  }
   if (!StoreBinary(f, op, a, result)) return false;
   next = f.Continue;
   return true;
@@ -678,7 +695,8 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
       &&L_dForStepUp,
       &&L_dForStepDown,
       &&L_dCallStoredMember,
-      &&L_dCallStoredSetter};
+      &&L_dCallStoredSetter,
+      ZT_VX_CONSTANT_DIVISOR_PAIRS(VX_CONSTANT_DIVISOR_PAIR_ADDRESS)};
   // clang-format on
 #endif
   // The constant operand of an append; a plain number only, kept here so that no jump leaves a
@@ -1319,6 +1337,8 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
       VX_CASE(hCallStoredMember) {
         VX_OWN_HANDLER;
       }
+      ZT_VX_CONSTANT_DIVISOR_PAIRS(VX_CONSTANT_DIVISOR_PAIR_CASE)
+#undef VX_CONSTANT_DIVISOR_PAIR_CASE
       VX_CASE(hInvalid) {
         RaiseBadOpcode(c->OpCode);
       }

@@ -90,6 +90,23 @@ template <class T>
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(op == inOperDiv ? x / y : x % y));
 }
 
+// Whether binding may leave out the tests of a division by this constant: it is neither 0 nor -1
+// and fits 32 bits, so neither the general path nor the 64-bit division is ever needed for it.
+inline bool IsSafeConstantDivisor(std::int64_t y) {
+  return y != 0 && y != -1 && static_cast<std::int32_t>(y) == y;
+}
+
+// IntegerDivision by such a divisor: only the width of x decides which division runs.
+[[gnu::always_inline]] inline std::int32_t IntegerDivisionByConstant(TInstruction op,
+                                                                     std::int64_t x,
+                                                                     std::int32_t y) {
+  if (static_cast<std::int32_t>(x) == x) {
+    const std::int32_t a = static_cast<std::int32_t>(x);
+    return op == inOperDiv ? a / y : a % y;
+  }
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(op == inOperDiv ? x / y : x % y));
+}
+
 // 1 or 0 for the comparison `op` of two plain numbers; -1 when the operands are not both plain
 // or `op` is no comparison.
 [[gnu::always_inline]] inline int FastCompare(TInstruction op, TFastNumber a, TFastNumber b) {

@@ -304,6 +304,14 @@ void Decode(TSimplifiedCode& c, TFusedStep& step) {
 // or its family's handler when there is none for that step or operator.
 std::uint8_t DispatchFor(TMachineHandler handler, const TFusedStep& step) {
   const TInstruction op = step.Op, inner = step.InnerOp;
+  if (handler == hPushPushPushOpOpStore && step.C.IsConstant && step.C.ConstantType == varInt64 &&
+      IsSafeConstantDivisor(step.C.ConstantBits)) {
+#define ZT_VX_MATCH_CONSTANT_DIVISOR(outer, name) \
+  if (op == in##outer && inner == in##name)       \
+    return dPushPushPushOpOpStore_##outer##_##name##_Constant;
+    ZT_VX_CONSTANT_DIVISOR_PAIRS(ZT_VX_MATCH_CONSTANT_DIVISOR)
+#undef ZT_VX_MATCH_CONSTANT_DIVISOR
+  }
   if (handler == hPushPushPushOpOpStore) {
 #define ZT_VX_MATCH_PAIR(outer, name) \
   if (op == in##outer && inner == in##name) return dPushPushPushOpOpStore_##outer##_##name;

@@ -81,6 +81,15 @@ enum TMachineHandler : std::uint8_t {
   ZT_VX_INNER_ARITHMETIC(X, OperSub) \
   ZT_VX_INNER_ARITHMETIC(X, OperMul) ZT_VX_INNER_ARITHMETIC(X, OperSlash)
 
+// The pairs whose inner operator divides by a constant (an Int64 within 32 bits, neither 0 nor -1,
+// as binding checks): that form reads the divisor from the record and tests it for nothing
+// ("s := s + i mod 7"). X(op1, op2).
+#define ZT_VX_CONSTANT_DIVISIONS(Y, outer) Y(outer, OperDiv) Y(outer, OperMod)
+#define ZT_VX_CONSTANT_DIVISOR_PAIRS(X) \
+  ZT_VX_CONSTANT_DIVISIONS(X, OperAdd)  \
+  ZT_VX_CONSTANT_DIVISIONS(X, OperSub)  \
+  ZT_VX_CONSTANT_DIVISIONS(X, OperMul) ZT_VX_CONSTANT_DIVISIONS(X, OperSlash)
+
 enum TMachineDispatch : std::uint8_t {
   kLastMachineHandler = kMachineHandlerCount - 1,
 #define ZT_VX_OPERATOR_STEP_ENUM(step, op) d##step##_##op,
@@ -99,7 +108,11 @@ enum TMachineDispatch : std::uint8_t {
   // property setter, so that the step does not ask which of the two it runs.
   dCallStoredMember,
   dCallStoredSetter,
-  kMachineDispatchCount
+#define ZT_VX_CONSTANT_DIVISOR_ENUM(outer, inner) \
+  dPushPushPushOpOpStore_##outer##_##inner##_Constant,
+  ZT_VX_CONSTANT_DIVISOR_PAIRS(ZT_VX_CONSTANT_DIVISOR_ENUM)
+#undef ZT_VX_CONSTANT_DIVISOR_ENUM
+      kMachineDispatchCount
 };
 static_assert(kMachineDispatchCount <= 256, "an instruction keeps its dispatch in one byte");
 

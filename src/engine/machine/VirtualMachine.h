@@ -373,9 +373,10 @@ class TvxVirtualMachine : public TObject {
   // instructions at once and sets the next instruction, or answers false when the instructions
   // must run one by one. `op` is the step's operator (of a three-operand step the outer one):
   // the loop passes a constant where the binding chose a step of that operator, so the step is
-  // compiled for it alone.
+  // compiled for it alone. `constantDivisor`: the inner operator divides by the step's constant
+  // third operand, which binding found safe to divide by.
   bool StepPushPushPushOpOpStore(const TSimplifiedCode& c, TSimplifiedCode*& next, TInstruction op,
-                                 TInstruction inner);
+                                 TInstruction inner, bool constantDivisor = false);
   bool StepPushPushOp(const TSimplifiedCode& c, TSimplifiedCode*& next, TInstruction op);
   bool StepPushPushOpStore(const TSimplifiedCode& c, TSimplifiedCode*& next, TInstruction op);
   bool StepPushPushCompareJump(const TSimplifiedCode& c, TSimplifiedCode*& next, TInstruction op);

@@ -147,8 +147,22 @@ TEST_F(MachineHandlersTest, AStepOfAKnownOperatorRunsItsOwnCompiledForm) {
       {"PushInteger 1\nPushVar 0\nOperMul\nJump @e\ne: Ret", dPushPushOp_OperMul},
       {"PushVar 0\nPushInteger 1\nOperLess\nJumpIfFalse @e\ne: Ret", dPushPushCompareJump_OperLess},
       // A three-operand step of two arithmetic operators has a form for the pair.
+      // A division by a constant that needs no test has a form of its own; any other divisor
+      // takes the pair's form.
       {"PushVar 0\nPushVar 1\nPushInteger 7\nOperMod\nOperSlash\nStoreVar 0",
-       dPushPushPushOpOpStore_OperSlash_OperMod},
+       dPushPushPushOpOpStore_OperSlash_OperMod_Constant},
+      {"PushVar 0\nPushVar 1\nPushInteger -2147483648\nOperDiv\nOperAdd\nStoreVar 0",
+       dPushPushPushOpOpStore_OperAdd_OperDiv_Constant},
+      {"PushVar 0\nPushVar 1\nPushInteger 0\nOperMod\nOperAdd\nStoreVar 0",
+       dPushPushPushOpOpStore_OperAdd_OperMod},
+      {"PushVar 0\nPushVar 1\nPushInteger -1\nOperDiv\nOperSub\nStoreVar 0",
+       dPushPushPushOpOpStore_OperSub_OperDiv},
+      {"PushVar 0\nPushVar 1\nPushInteger 4294967296\nOperMod\nOperMul\nStoreVar 0",
+       dPushPushPushOpOpStore_OperMul_OperMod},
+      {"PushVar 0\nPushVar 1\nPushInteger uint=7\nOperMod\nOperAdd\nStoreVar 0",
+       dPushPushPushOpOpStore_OperAdd_OperMod},
+      {"PushVar 0\nPushVar 1\nPushVar 0\nOperMod\nOperAdd\nStoreVar 0",
+       dPushPushPushOpOpStore_OperAdd_OperMod},
       {"PushVar 0\nPushVar 1\nPushDouble 0.5\nOperMul\nOperAdd\nStoreVar 0",
        dPushPushPushOpOpStore_OperAdd_OperMul},
       {"PushVar 0\nPushVar 1\nPushInteger 7\nOperMod\nOperLess\nStoreVar 0",
@@ -277,6 +291,28 @@ TEST_F(MachineHandlersTest, ThreeOperandStepsMatchTheInstructionsOneByOne) {
       "0.5\nOperMul\nOperAdd\nStoreVarRef 1\nPushVar 2",
   };
   for (const char* program : programs) ExpectSameAsOneByOne(QString::fromLatin1(program));
+}
+
+TEST_F(MachineHandlersTest, ADivisionByAConstantInsideAStepMatches) {
+  // "v := a op1 (b div k)" with k a constant: the divisors that binding lets go untested and
+  // those it does not, on every kind of b, with outer operands that overflow or are no number.
+  const char* const divisors[] = {"7", "-7", "1",          "2147483647", "-2147483648",
+                                  "0", "-1", "2147483648", "4294967303", "uint=7"};
+  const char* const firsts[] = {"PushInteger 3", "PushDouble 0.5",
+                                "PushInteger 9223372036854775807", "PushString 'a'"};
+  for (const TOperand& dividend : kLeft) {
+    for (const char* divisor : divisors) {
+      for (const char* inner : {"OperDiv", "OperMod"}) {
+        for (const char* outer : {"OperAdd", "OperSub", "OperMul", "OperSlash"}) {
+          for (const char* first : firsts) {
+            ExpectSameAsOneByOne(QString::fromLatin1(dividend.Setup) + first + '\n' +
+                                 dividend.Push + "\nPushInteger " + divisor + '\n' + inner + '\n' +
+                                 outer + "\nStoreVar 1\nPushVar 1");
+          }
+        }
+      }
+    }
+  }
 }
 
 TEST_F(MachineHandlersTest, StoresThroughReferencesAndJumpsIntoAStepMatch) {
@@ -549,6 +585,14 @@ TEST(MachineFastOpsTest, IntegerDivisionKeepsTheLow32BitsOfThe64BitQuotient) {
         EXPECT_EQ(IntegerDivision(op, x, y),
                   static_cast<std::int32_t>(static_cast<std::uint32_t>(full)))
             << x << (op == inOperDiv ? " div " : " mod ") << y;
+        // A divisor that binding lets go untested gives the same with fewer tests.
+        EXPECT_EQ(IsSafeConstantDivisor(y), y != 0 && y != -1 && y >= INT32_MIN && y <= INT32_MAX)
+            << y;
+        if (IsSafeConstantDivisor(y)) {
+          EXPECT_EQ(IntegerDivisionByConstant(op, x, static_cast<std::int32_t>(y)),
+                    IntegerDivision(op, x, y))
+              << x << (op == inOperDiv ? " div " : " mod ") << y;
+        }
       }
     }
   }
