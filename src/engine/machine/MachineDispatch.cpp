@@ -342,6 +342,27 @@ bool TvxVirtualMachine::Test(const Variant& value) const {
 #define VX_STEP [[gnu::noinline]] bool
 #endif
 
+// "push-ref v; push b; add; store v" on numbers: v := v + b, read and written in place through
+// the decoded record (the general form below decodes the instructions as it runs). False, with
+// nothing changed, when the numbers' shortcut does not apply.
+namespace {
+VX_STEP AddInPlace(const TFusedStep& f, Variant* stack, int frame, int output, int top) {
+  const int index = VariableSlot(f.A.Index, f.A.FrameMask, frame);
+  if (index < 0) return false;
+  Variant* target = &stack[index];
+  if (target->IsRef()) {
+    // A plain store into a slot that holds a reference replaces the reference: only the
+    // instructions one by one do that.
+    if (!f.Store.ThroughReference) return false;
+    target = target->RefTargetUnchecked();
+  }
+  TFastNumber value, added;
+  // The value added is read as its push reads it, above the pushed reference.
+  return OwnNumber(*target, value) && OperandNumber(f.B, stack, frame, output, top, 1, added) &&
+         FastArithmetic(inOperAdd, value, added, *target);
+}
+}  // namespace
+
 // The operator of a step on a and b, written into the variable the step stores into.
 VX_STEP TvxVirtualMachine::StoreBinary(const TFusedStep& f, TInstruction op, TFastNumber a,
                                        TFastNumber b) {
@@ -1290,6 +1311,11 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
       }
       VX_CASE(hAppendInPlace) {
         if (FStackTop > kStackSize - 2) VX_OWN_HANDLER;
+        if (c->Fused->Op == inOperAdd &&
+            AddInPlace(*c->Fused, FProcStack, FStackBase, FOutputBase, FStackTop)) {
+          next = c->Fused->Continue;
+          VX_BREAK;
+        }
         const TSimplifiedCode* const push = c->Next;
         const TSimplifiedCode* const add = push->Next;
         const TSimplifiedCode* const store = add->Next;

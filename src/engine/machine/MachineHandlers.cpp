@@ -295,6 +295,19 @@ void Decode(TSimplifiedCode& c, TFusedStep& step) {
       step.Op = c.OpCode;
       DecodeBranch(*n1, step);
       break;
+    case hAppendInPlace:
+      // The variable (A: its slot, as the push of its reference reads it), the value added (B,
+      // when it is an operand push) and the store; Op stays unset for a text constant or a
+      // concatenation, which have no number form.
+      step.A.Index = c.vInteger;
+      step.A.FrameMask = c.OpCode == inPushGlobalVarByRef ? 0 : -1;
+      step.Store = DecodeStore(*n3);
+      step.Continue = n3->Next;
+      if (IsOperandPush(n1->OpCode) && n2->OpCode == inOperAdd) {
+        step.B = DecodeOperand(*n1);
+        step.Op = inOperAdd;
+      }
+      break;
     default:
       break;
   }
@@ -341,8 +354,8 @@ std::uint8_t DispatchFor(TMachineHandler handler, const TFusedStep& step) {
 }
 
 bool NeedsDecoding(TMachineHandler handler) {
-  return handler > hLastOpcode && handler != hPushRet && handler != hAppendInPlace &&
-         handler != hCallStoredMember && handler != hPushReaderArgument && handler != hInvalid;
+  return handler > hLastOpcode && handler != hPushRet && handler != hCallStoredMember &&
+         handler != hPushReaderArgument && handler != hInvalid;
 }
 
 }  // namespace

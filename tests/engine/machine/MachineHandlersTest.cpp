@@ -509,6 +509,43 @@ TEST_F(MachineHandlersTest, AppendsInPlaceMatchTheInstructionsOneByOne) {
   for (const char* program : programs) ExpectSameAsOneByOne(QString::fromLatin1(program));
 }
 
+TEST_F(MachineHandlersTest, NumbersAddedInPlaceMatchTheInstructionsOneByOne) {
+  // "v := v + b" on numbers reads and writes v in place; other kinds, an overflow, a reference
+  // that a plain store replaces and values b that the shortcut does not take run as before.
+  const char* const values[] = {
+      "StoreVarInteger 0 5",
+      "PushInteger 2147483647\nPushInteger 1\nOperDiv\nStoreVar 0",  // Integer
+      "StoreVarInteger 0 9223372036854775807",
+      "StoreVarDouble 0 0.5",
+      "StoreVarString 0 'ab' vInteger3=2",
+      "",  // Null
+  };
+  const char* const added[] = {
+      "PushInteger 2", "PushInteger -1", "PushDouble 0.25", "PushInteger uint=18446744073709551615",
+      "PushVar 2",     "PushVar 0",      "PushGlobalVar 0", "PushOutput 0"};
+  struct TVariable {
+    const char* Setup;
+    const char* Push;
+    const char* Store;
+    const char* Result;
+  };
+  const TVariable variables[] = {
+      {"", "PushVarByRef 0", "StoreVar 0", "PushVar 0"},
+      {"PushVarByRef 0\nStoreVar 1\n", "PushVarByRef 1", "StoreVarRef 1", "PushVar 0"},
+      {"PushVarByRef 0\nStoreVar 1\n", "PushVarByRef 1", "StoreVar 1", "PushVar 1"},
+      {"PushVar 0\nStoreGlobalVar 0\n", "PushGlobalVarByRef 0", "StoreGlobalVar 0",
+       "PushGlobalVar 0"},
+  };
+  for (const char* value : values) {
+    for (const char* b : added) {
+      for (const TVariable& v : variables) {
+        ExpectSameAsOneByOne(QString::fromLatin1(value) + "\nStoreVarInteger 2 3\n" + v.Setup +
+                             v.Push + '\n' + b + "\nOperAdd\n" + v.Store + '\n' + v.Result);
+      }
+    }
+  }
+}
+
 TEST_F(MachineHandlersTest, AResultReadBackAfterAScriptCallMatches) {
   // The push of the result slot right after a script call runs as part of the return; whatever
   // follows it (a step it would have begun, a second read, an error) must see the same stack.
