@@ -285,19 +285,24 @@ TEST_F(InstructionsCallsTest, HostRoutineWithoutAResultYieldsNull) {
   EXPECT_EQ(Scripter->Execute(), Variant::Null());
 }
 
+// One value of every kind a result can have, `widget` standing for the objects.
+std::vector<Variant> OneValueOfEachKind(TWidget& widget) {
+  return {Variant(7),
+          Variant::FromInt64(std::int64_t{1} << 40),
+          Variant(2.5),
+          Variant("text"),
+          Variant::Null(),
+          Variant(),
+          VarArrayOf({Variant(1), Variant("a")}),
+          ObjectToVariant(&widget)};
+}
+
 // A stored value (a constant, an object registered by name) is copied into the result slot by
 // the call itself: the result is the value the property holds at the time of the call, of any
 // kind, an object reference with the serial number that tells it from a later object.
 TEST_F(InstructionsCallsTest, AStoredValueIsTheResultOfItsCallWhateverItsKind) {
   TWidget widget;
-  const std::vector<Variant> values = {Variant(7),
-                                       Variant::FromInt64(std::int64_t{1} << 40),
-                                       Variant(2.5),
-                                       Variant("text"),
-                                       Variant::Null(),
-                                       Variant(),
-                                       VarArrayOf({Variant(1), Variant("a")}),
-                                       ObjectToVariant(&widget)};
+  const std::vector<Variant> values = OneValueOfEachKind(widget);
   TvxProperty* constant = Scripter->GlobalScope()->AddConstant("Stored", Variant(0));
   // The slot that receives the result held a string before the call.
   Load(QStringLiteral("Prepare '___MAIN___' 0\nPushString 'stale'\nDrop 1\n%1\nPushOutput 0")
@@ -316,14 +321,7 @@ TEST_F(InstructionsCallsTest, AStoredValueIsTheResultOfItsCallWhateverItsKind) {
 // checker sees a payload released twice or never).
 TEST_F(InstructionsCallsTest, ALaterResultReplacesAnEarlierOneOfAnyKind) {
   TWidget widget;
-  const std::vector<Variant> values = {Variant(7),
-                                       Variant::FromInt64(std::int64_t{1} << 40),
-                                       Variant(2.5),
-                                       Variant("text"),
-                                       Variant::Null(),
-                                       Variant(),
-                                       VarArrayOf({Variant(1), Variant("a")}),
-                                       ObjectToVariant(&widget)};
+  const std::vector<Variant> values = OneValueOfEachKind(widget);
   const Variant* first = nullptr;
   const Variant* second = nullptr;
   THostRoutine answer([&](TvxVirtualMachine* m) {
