@@ -255,9 +255,7 @@ TvxScripterLibrary* TvxHostLibraries::LoadLibraryFile(const QString& libraryName
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
       RaiseInternalError(QStringLiteral("Cannot open file %1").arg(path));
-    QString text = QString::fromUtf8(file.readAll());
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    unit->SetSourceCode(text.split(QLatin1Char('\n')));
+    unit->SetSourceText(QString::fromUtf8(file.readAll()));
   }
   library = unit->SelfRegisterAsLibrary(libraryName);
   unit->FileName = path;
