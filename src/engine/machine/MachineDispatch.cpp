@@ -654,32 +654,35 @@ inline void TvxVirtualMachine::RestoreRegisters(const TSavedRegisters& saved) {
   FCurrentArrayIndexBase = saved.CurrentArrayIndexBase;
 }
 
-[[gnu::always_inline]] inline void TvxVirtualMachine::LeaveInlineCall() {
+[[gnu::always_inline]] inline const TvxVirtualMachine::TInlineCall&
+TvxVirtualMachine::PopInlineCall(TSimplifiedCode*& next) {
   // Read in place: a copy of the record first would cost a store and a load per register.
   const TInlineCall& call = FInlineCalls[--FInlineCount];
-  if (!FHalted) FNextInstruction = call.NextInstruction;
+  // Read before the registers are written, which could otherwise be the record's own words.
+  next = FHalted ? nullptr : call.NextInstruction;
   --FDebugStackLevel;
   --FNestingDepth;
-  // The callee's frame began at its caller's stack top.
-  FStackTop = FStackBase;
   FStackBase = call.StackBase;
   FInputBase = call.InputBase;
   FInputOffset = call.InputOffset;
   FOutputBase = call.OutputBase;
   FPrepareInstruction = call.PrepareInstruction;
+  return call;
+}
+
+[[gnu::always_inline]] inline void TvxVirtualMachine::LeaveInlineCall() {
+  // The callee's frame began at its caller's stack top.
+  const int calleeBase = FStackBase;
+  TSimplifiedCode* next;
+  PopInlineCall(next);
+  if (!FHalted) FNextInstruction = next;
+  FStackTop = calleeBase;
 }
 
 [[gnu::always_inline]] inline TSimplifiedCode* TvxVirtualMachine::ReturnFromInlineCall() {
-  const TInlineCall& call = FInlineCalls[--FInlineCount];
-  TSimplifiedCode* const next = FHalted ? nullptr : call.NextInstruction;
-  --FDebugStackLevel;
-  --FNestingDepth;
   const int calleeBase = FStackBase;
-  FStackBase = call.StackBase;
-  FInputBase = call.InputBase;
-  FInputOffset = call.InputOffset;
-  FOutputBase = call.OutputBase;
-  FPrepareInstruction = call.PrepareInstruction;
+  TSimplifiedCode* next;
+  const TInlineCall& call = PopInlineCall(next);
   // The dispatch loop keeps the next instruction to itself; only an error here, whose handler
   // may look, needs the machine's own fields as the end of a nested loop leaves them.
   if (static_cast<unsigned>(call.ArgCount) > static_cast<unsigned>(calleeBase)) [[unlikely]] {

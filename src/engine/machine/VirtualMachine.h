@@ -322,6 +322,9 @@ class TvxVirtualMachine : public TObject {
   // Gives the caller of the innermost inline call its registers back, as the end of a nested
   // loop does when an error leaves it (the arguments stay for the error's handler).
   void LeaveInlineCall();
+  // The innermost inline call's record, its caller's registers but the stack top given back;
+  // `next` is the instruction after the call, or none once the machine is halted.
+  const TInlineCall& PopInlineCall(TSimplifiedCode*& next);
   // The normal end of the innermost inline call: the caller's registers back and its arguments
   // dropped. Answers the instruction after the call, or none once the machine is halted.
   TSimplifiedCode* ReturnFromInlineCall();
