@@ -233,6 +233,7 @@ void TvxBasicScript::AfterReturn(TNoTerminalNode* node) {
 
 // A decimal literal too large for a signed 64-bit integer is pushed as an unsigned one.
 void TvxBasicScript::AfterReal(TNoTerminalNode* node) {
+  if (node->Nodes().Count() == 0 && EmitShortDecimal(node)) return;
   const QString text = node->InputToken();
   if (node->Nodes().Count() > 0) {
     Emit(inPushDouble).vDouble = text.toDouble();

@@ -180,17 +180,9 @@ void TvxVXOPascalScript::AfterOperator(TNoTerminalNode* node) {
 
 void TvxVXOPascalScript::AfterReal(TNoTerminalNode* node) {
   if (node->Nodes().Count() == 0) {
-    // Most numbers are a few decimal digits, read here without a copy of their text; anything
-    // else (signs, spaces, other bases, values that may not fit) is converted as a whole.
-    const QStringView digits = node->InputTokenView();
-    if (!digits.isEmpty() && digits.size() <= 18 &&
-        std::all_of(digits.begin(), digits.end(),
-                    [](QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9'; })) {
-      std::int64_t value = 0;
-      for (const QChar c : digits) value = value * 10 + (c.unicode() - u'0');
-      Emit(inPushInteger).valueInt64 = value;
-      return;
-    }
+    // Anything but a few plain digits (signs, spaces, other bases, values that may not fit) is
+    // converted as a whole.
+    if (EmitShortDecimal(node)) return;
     const std::int64_t value = StrToInt64(node->InputToken());
     Emit(inPushInteger).valueInt64 = value;
     return;
@@ -200,6 +192,19 @@ void TvxVXOPascalScript::AfterReal(TNoTerminalNode* node) {
   const double value = text.toDouble(&ok);
   if (!ok) throw EConvertError(QStringLiteral("Invalid number \"%1\"").arg(text));
   Emit(inPushDouble).vDouble = value;
+}
+
+// Most numbers are a few decimal digits: 18 of them always fit an Int64.
+bool TvxVXOPascalScript::EmitShortDecimal(TNoTerminalNode* node) {
+  const QStringView digits = node->InputTokenView();
+  if (digits.isEmpty() || digits.size() > 18 ||
+      !std::all_of(digits.begin(), digits.end(),
+                   [](QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9'; }))
+    return false;
+  std::int64_t value = 0;
+  for (const QChar c : digits) value = value * 10 + (c.unicode() - u'0');
+  Emit(inPushInteger).valueInt64 = value;
+  return true;
 }
 
 std::int64_t TvxVXOPascalScript::HexLiteralValue(const QString& text, int prefixLength) {

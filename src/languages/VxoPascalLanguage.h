@@ -107,6 +107,9 @@ class TvxVXOPascalScript : public TvxScript {
   void AfterOperator(TNoTerminalNode* node);
   void AfterUnary(TNoTerminalNode* node);
   virtual void AfterReal(TNoTerminalNode* node);
+  // Emits the push of a number written as a few plain decimal digits, read without a copy of
+  // its text; false (nothing emitted) for anything else.
+  bool EmitShortDecimal(TNoTerminalNode* node);
   virtual void AfterHex(TNoTerminalNode* node);
   void AfterString(TNoTerminalNode* node);
   void AfterVector(TNoTerminalNode* node);
