@@ -1260,24 +1260,35 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
         // A function's epilogue: its Result pushed into the result slot, then the end. The end
         // of a call run inline returns to its caller here, as the end of the loop would.
         const Variant& value = Local(c->vInteger).Deref();
-        Variant& result = PushSlot();
-        result = value;
-        const int resultIndex = FStackTop - 1;
-        next = nullptr;
-        if (kRoutine && FInlineCount > inlineBase && VX_QUIET) {
+        const int resultIndex = FStackTop;
+        if (kRoutine && FInlineCount > inlineBase && resultIndex < FHighWater && VX_QUIET) {
+          // The result slot is in use already (below the high-water mark): the push is a plain
+          // copy into it.
+          Variant& result = FProcStack[resultIndex];
+          result = value;
           next = ReturnFromInlineCall();
           if (!next || next->OpCode != inPushOutput || next->vInteger != 0 ||
               FOutputBase != resultIndex)
             goto after_return;
-          // The result read back at once, from the slot just filled: the caller's stack top
-          // lies at or below it, so below the high-water mark.
           c = next;
           FCurrentInstruction = c;
+          if (c->Handler != inPushOutput && c->Handler != hPushPush) {
+            // The read-back begins a step ("F(x) + y", "r := r + F(x)"): the step reads the
+            // result where it lies, as it would at the top of the loop.
+            next = c->Next;
+            handler = c->Dispatch;
+            goto dispatch;
+          }
+          // The result read back at once, from the slot just filled: the caller's stack top
+          // lies at or below it, so below the high-water mark.
           if (FStackTop != resultIndex) FProcStack[FStackTop] = result;
           ++FStackTop;
           next = c->Next;
           VX_THEN_NEXT;
+          VX_BREAK;
         }
+        PushSlot() = value;
+        next = nullptr;
         VX_BREAK;
       }
       VX_CASE(hPushStore) {

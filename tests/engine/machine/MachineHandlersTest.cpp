@@ -574,6 +574,16 @@ TEST_F(MachineHandlersTest, AResultReadBackAfterAScriptCallMatches) {
       "%1\nCall @f 1\nPushOutput 0\nPushVar 0\nOperAdd\nStoreVar 1\nPushVar 1",
       "%1\nCall @f 1\nPushOutput 0\nPushOutput 0\nOperMul",  // read twice; text fails here
       "%1\nCall @f 1\nPushOutput 0\nStoreGlobalVar 0\nPushGlobalVar 0",
+      // The read-back as the first push of a step, which reads the result where it lies.
+      "%1\nCall @f 1\nPushOutput 0\nStoreVar 1\nPushVar 1",
+      "PushInteger 3\n%1\nCall @f 1\nPushOutput 0\nOperSub",
+      "PushInteger 3\n%1\nCall @f 1\nPushOutput 0\nOperAdd\nStoreVar 1\nPushVar 1",
+      "PushInteger 3\n%1\nCall @f 1\nPushOutput 0\nOperLess\nJumpIfFalse @x\nPushInteger "
+      "1\nx: PushInteger 2",
+      "%1\nCall @f 1\nPushOutput 0\nPushInteger 2\nPushInteger 3\nOperMul\nOperAdd\nStoreVar "
+      "1\nPushVar 1",
+      "%1\nCall @f 1\nPushOutput 0\nPushInteger 2\nOperLess\nJumpIfFalse @y\nPushInteger "
+      "1\ny: PushInteger 2",
       "%1\nCall @f 1\nDrop 1\nPushInteger 7",
       "%1\nCall @g 1\nPushOutput 0",
       "%1\nCall @f 1\nPushOutput 0\nCall @f 1\nPushOutput 0",
