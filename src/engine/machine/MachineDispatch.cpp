@@ -1075,14 +1075,26 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
                                           FInputOffset, FOutputBase,         c->vByte};
           ++FNestingDepth;
           ++FDebugStackLevel;
-          FInputBase = FStackTop - c->vByte;
+          const int first = FStackTop;
+          FInputBase = first - c->vByte;
           FInputOffset = 0;
-          FStackBase = FStackTop;
-          // The callee's prepare runs at once, as the top of the loop would run it.
+          FStackBase = first;
+          // The callee's prepare runs here at once, as the top of the loop would run it, and so
+          // does the routine's first instruction after it; a frame the stack cannot hold is
+          // refused by the prepare's own handler.
           c = prepare;
           FCurrentInstruction = c;
           next = c->Next;
-          goto prepare_frame;
+          const int count = c->vInteger;
+          if (static_cast<unsigned>(count) > static_cast<unsigned>(kStackSize - first)) [[unlikely]]
+            goto prepare_frame;
+          const int end = first + count;
+          FStackTop = end;
+          if (end > FHighWater) FHighWater = end;
+          for (int i = first; i < end; ++i) FProcStack[i].SetNull();
+          FPrepareInstruction = c;
+          VX_THEN_NEXT;
+          VX_BREAK;
         }
         FNextInstruction = next;
         FCurrentInstruction = prepare;
