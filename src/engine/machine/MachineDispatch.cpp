@@ -69,6 +69,7 @@ inline void PutIntegerResult(Variant& destination, const Variant& a, const Varia
 #define VX_OPERATOR_PAIR_ADDRESS(outer, inner) &&L_dPushPushPushOpOpStore_##outer##_##inner,
 #define VX_CONSTANT_DIVISOR_PAIR_ADDRESS(outer, inner) \
   &&L_dPushPushPushOpOpStore_##outer##_##inner##_Constant,
+#define VX_STORED_READ_ADDRESS(op) &&L_dCallStoredRead_##op,
 #define VX_DISPATCH(handler) goto* kHandlerTable[(handler)];
 #define VX_CASE(name) L_##name:
 #define VX_BREAK goto next_instruction
@@ -534,6 +535,25 @@ VX_STEP TvxVirtualMachine::StoreResult(const TSimplifiedCode& c, TSimplifiedCode
   return true;
 }
 
+// "push output; push b; op" right after a member call that left its result at the stack top:
+// the push would copy the result onto itself, so the operator takes it where it lies and
+// leaves its value there, as the operator would.
+VX_STEP TvxVirtualMachine::StepResultOperator(const TSimplifiedCode& c, TSimplifiedCode*& next,
+                                              TInstruction op) {
+  const int top = FStackTop;
+  if (FOutputBase != top || static_cast<unsigned>(top) >= static_cast<unsigned>(kStackSize - 1))
+    return false;
+  Variant& result = FProcStack[top];
+  TFastNumber a, b;
+  if (!OwnNumber(result, a) ||
+      !OperandNumber(c.Fused->B, FProcStack, FStackBase, FOutputBase, top, 1, b) ||
+      !FastBinary(op, a, b, result))
+    return false;
+  FStackTop = top + 1;
+  next = c.Fused->Continue;
+  return true;
+}
+
 // Whether an operand push reads a constant or a slot inside the stack.
 VX_STEP TvxVirtualMachine::OperandInStack(const TFusedOperand& operand) const {
   return operand.IsConstant ||
@@ -720,7 +740,8 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
       &&L_dForStepDown,
       &&L_dCallStoredMember,
       &&L_dCallStoredSetter,
-      ZT_VX_CONSTANT_DIVISOR_PAIRS(VX_CONSTANT_DIVISOR_PAIR_ADDRESS)};
+      ZT_VX_CONSTANT_DIVISOR_PAIRS(VX_CONSTANT_DIVISOR_PAIR_ADDRESS)
+      ZT_VX_STORED_READ_OPERATORS(VX_STORED_READ_ADDRESS)};
   // clang-format on
 #endif
   // The constant operand of an append; a plain number only, kept here so that no jump leaves a
@@ -1137,6 +1158,35 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
       VX_STORED_MEMBER_CASE(dCallStoredMember, false)
       VX_STORED_MEMBER_CASE(dCallStoredSetter, true)
 #undef VX_STORED_MEMBER_CASE
+      // The member read of a stored object whose result an operator takes at once: after the
+      // call, "push output; push b; op" runs on the result in its slot, and what follows (the
+      // store of "Obj.Value := Obj.Value + 1") runs in the same dispatch. In a block's loop
+      // the plain step runs, which minds the block's bounds.
+#define VX_STORED_READ_CASE(op)                                         \
+  VX_CASE(dCallStoredRead_##op) {                                       \
+    if (kStops) {                                                       \
+      handler = dCallStoredMember;                                      \
+      goto dispatch;                                                    \
+    }                                                                   \
+    if (!EnterStoredMemberCall(*c, *next->Next, false)) VX_OWN_HANDLER; \
+    c = next->Next;                                                     \
+    next = c->Next;                                                     \
+    VX_SYNCED(c->vProc(this));                                          \
+    if (next && next == c->Next && VX_QUIET) {                          \
+      c = next;                                                         \
+      FCurrentInstruction = c;                                          \
+      if (StepResultOperator(*c, next, in##op)) {                       \
+        VX_THEN_NEXT;                                                   \
+        VX_BREAK;                                                       \
+      }                                                                 \
+      next = c->Next;                                                   \
+      handler = c->Dispatch;                                            \
+      goto dispatch;                                                    \
+    }                                                                   \
+    VX_BREAK;                                                           \
+  }
+      ZT_VX_STORED_READ_OPERATORS(VX_STORED_READ_CASE)
+#undef VX_STORED_READ_CASE
       VX_CASE(hPushReaderArgument) {
         if (!PushTextReference(*c)) VX_OWN_HANDLER;
         VX_BREAK;

@@ -358,6 +358,26 @@ bool NeedsDecoding(TMachineHandler handler) {
          handler != hPushReaderArgument && handler != hInvalid;
 }
 
+// "push output; push b; op" right after the member read of a stored object (`read`, whose
+// step covers the three instructions before `op`): the read's step goes on with the operator
+// on the result where the call left it.
+void UpgradeStoredRead(TSimplifiedCode& read, const TSimplifiedCode& op) {
+  const TFusedOperand& result = op.Fused->A;
+  if (read.Dispatch != dCallStoredMember || read.Next->Next->Next != &op || result.IsConstant ||
+      result.OutputMask != -1 || result.FrameMask != 0 || result.Index != 0)
+    return;
+  switch (op.Fused->Op) {
+#define ZT_VX_MATCH_STORED_READ(name)       \
+  case in##name:                            \
+    read.Dispatch = dCallStoredRead_##name; \
+    break;
+    ZT_VX_STORED_READ_OPERATORS(ZT_VX_MATCH_STORED_READ)
+#undef ZT_VX_MATCH_STORED_READ
+    default:
+      break;
+  }
+}
+
 }  // namespace
 
 void DeclareArgumentReader(TMachineProc::TCode code) {
@@ -381,6 +401,7 @@ void SelectHandlers(TCodeList& code) {
     } else if (c.Handler == hCallStoredMember) {
       c.Dispatch = c.Next->Next->vByte == 255 ? dCallStoredSetter : dCallStoredMember;
     }
+    if (c.Handler == hPushPushOp && i >= 3) UpgradeStoredRead(code[i - 3], c);
   }
 }
 

@@ -90,6 +90,11 @@ enum TMachineHandler : std::uint8_t {
   ZT_VX_CONSTANT_DIVISIONS(X, OperSub)  \
   ZT_VX_CONSTANT_DIVISIONS(X, OperMul) ZT_VX_CONSTANT_DIVISIONS(X, OperSlash)
 
+// The operators a stored object's member read goes straight on with when its result is taken at
+// once ("Obj.Value + 1", then perhaps "Obj.Value := ..."): X(op).
+#define ZT_VX_STORED_READ_OPERATORS(X) \
+  X(OperAdd) X(OperSub) X(OperMul) X(OperSlash) X(OperDiv) X(OperMod)
+
 enum TMachineDispatch : std::uint8_t {
   kLastMachineHandler = kMachineHandlerCount - 1,
 #define ZT_VX_OPERATOR_STEP_ENUM(step, op) d##step##_##op,
@@ -112,7 +117,12 @@ enum TMachineDispatch : std::uint8_t {
   dPushPushPushOpOpStore_##outer##_##inner##_Constant,
   ZT_VX_CONSTANT_DIVISOR_PAIRS(ZT_VX_CONSTANT_DIVISOR_ENUM)
 #undef ZT_VX_CONSTANT_DIVISOR_ENUM
-      kMachineDispatchCount
+// The member call of a stored object without arguments followed by "push output; push b; op":
+// the operator applies to the result where the call left it, in the same dispatch.
+#define ZT_VX_STORED_READ_ENUM(op) dCallStoredRead_##op,
+      ZT_VX_STORED_READ_OPERATORS(ZT_VX_STORED_READ_ENUM)
+#undef ZT_VX_STORED_READ_ENUM
+          kMachineDispatchCount
 };
 static_assert(kMachineDispatchCount <= 256, "an instruction keeps its dispatch in one byte");
 

@@ -386,6 +386,7 @@ class TvxVirtualMachine : public TObject {
   bool StepForStep(const TSimplifiedCode& c, TSimplifiedCode*& next, int direction);
   bool StepPushStore(const TSimplifiedCode& c, TSimplifiedCode*& next);
   bool StoreResult(const TSimplifiedCode& c, TSimplifiedCode*& next);
+  bool StepResultOperator(const TSimplifiedCode& c, TSimplifiedCode*& next, TInstruction op);
   bool StepPushPush(const TSimplifiedCode& c, TSimplifiedCode*& next);
   bool OperandInStack(const TFusedOperand& operand) const;
   bool PushOperand(const TFusedOperand& operand);

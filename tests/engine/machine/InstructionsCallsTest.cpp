@@ -6,6 +6,7 @@
 #include "platform/rtl/VariantArray.h"
 
 #include <gtest/gtest.h>
+#include <QStringList>
 
 #include <cstdint>
 #include <vector>
@@ -621,6 +622,26 @@ TEST_F(InstructionsCallsTest, AnInstanceFreedBetweenTwoCallsIsRefusedAtTheSecond
   EXPECT_TRUE(message.contains("Invalid object reference")) << message.toStdString();
 }
 
+// The step of a stored object's member read that goes on with the operator `op` on its result.
+int StoredReadStep(TInstruction op) {
+  switch (op) {
+    case inOperAdd:
+      return dCallStoredRead_OperAdd;
+    case inOperSub:
+      return dCallStoredRead_OperSub;
+    case inOperMul:
+      return dCallStoredRead_OperMul;
+    case inOperSlash:
+      return dCallStoredRead_OperSlash;
+    case inOperDiv:
+      return dCallStoredRead_OperDiv;
+    case inOperMod:
+      return dCallStoredRead_OperMod;
+    default:
+      return dCallStoredMember;
+  }
+}
+
 // "W.Size", "W.Size := v" and "W.Describe" on a value the host stores by name run as one step
 // of the machine. Whatever the value holds (a live object, a freed one, a forged number, nil, a
 // text, an object of another class), the step must give what the instructions one by one give:
@@ -664,7 +685,7 @@ TEST_F(InstructionsCallsTest, AMemberOfAStoredObjectRunsAsTheInstructionsOneByOn
   const QString w = GlobalCall("W", 1, 0) + "\n";
   const QString get = w + "PushOutput 0\n" + member("Size", sizeIndex, 1, 0) + "\n";
   const QString set = w + "PushOutput 0\n" + member("Size", sizeIndex, 2, 255) + "\n";
-  const QString programs[] = {
+  QStringList programs = {
       get + "PushOutput 0\nPushInteger 1\nOperAdd",
       "PushInteger 9\n" + set + get + "PushOutput 0",
       w + "PushOutput 0\n" + member("Describe", describeIndex, 3, 0) + "\nPushOutput 0",
@@ -674,7 +695,19 @@ TEST_F(InstructionsCallsTest, AMemberOfAStoredObjectRunsAsTheInstructionsOneByOn
       // Inside a try block, whose loop stops at the block's bounds.
       "TryExcept @h @a\n" + get +
           "PushOutput 0\nStoreVar 0\nJump @a\nh: StoreVarString 0 'caught'\n" + "a: PushVar 0",
+      // An operator on a result that is no number.
+      w + "PushOutput 0\n" + member("Describe", describeIndex, 3, 0) +
+          "\nPushOutput 0\nPushInteger 1\nOperAdd",
+      "TryExcept @h @a\n" + get + "PushOutput 0\nPushInteger 2\nOperMul\n" + set +
+          "Jump @a\nh: StoreVarString 0 'caught'\n" + "a: " + get + "PushOutput 0",
   };
+  // A read whose result an operator takes at once, stored back: "W.Size := W.Size op b", for
+  // every operator the read goes straight on with, and operands that fit, overflow, divide by
+  // zero, are fractions or are read from a variable.
+  for (const char* op : {"OperAdd", "OperSub", "OperMul", "OperSlash", "OperDiv", "OperMod"})
+    for (const char* operand : {"PushInteger 2", "PushInteger 0", "PushInteger 9223372036854775807",
+                                "PushDouble 0.5", "PushVar 0"})
+      programs << get + "PushOutput 0\n" + operand + "\n" + op + "\n" + set + get + "PushOutput 0";
   const Variant values[] = {
       ObjectToVariant(widget.get()),  stale,        Variant::FromInt64(123456),
       Variant::FromInt64(0),          Variant("x"), Variant::Null(),
@@ -698,14 +731,21 @@ TEST_F(InstructionsCallsTest, AMemberOfAStoredObjectRunsAsTheInstructionsOneByOn
       SCOPED_TRACE(DescribeVariant(value).toStdString() + "\n" + body.toStdString());
       const QString fused = outcome(body, false);
       // The loop runs the step compiled for the member's kind: a setter, or a member without
-      // arguments.
+      // arguments, which goes on with an operator that takes its result at once.
       bool stepChosen = false;
       for (int i = 0; i < Unit()->Code().Count(); ++i) {
         const TSimplifiedCode& code = Unit()->Code()[i];
         if (code.Handler != hCallStoredMember) continue;
         stepChosen = true;
-        EXPECT_EQ(code.Dispatch,
-                  code.Next->Next->vByte == 255 ? dCallStoredSetter : dCallStoredMember);
+        const TSimplifiedCode* after = code.Next->Next->Next;
+        const bool resultOperand =
+            after && after->Handler == hPushPushOp && after->OpCode == inPushOutput;
+        int expected = dCallStoredMember;
+        if (code.Next->Next->vByte == 255)
+          expected = dCallStoredSetter;
+        else if (resultOperand)
+          expected = StoredReadStep(after->Next->Next->OpCode);
+        EXPECT_EQ(code.Dispatch, expected);
       }
       EXPECT_TRUE(stepChosen);
       EXPECT_EQ(fused, outcome(body, true));
