@@ -1112,7 +1112,8 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
           const int end = first + count;
           FStackTop = end;
           if (end > FHighWater) FHighWater = end;
-          for (int i = first; i < end; ++i) FProcStack[i].SetNull();
+          for (Variant *slot = &FProcStack[first], *const stop = slot + count; slot != stop; ++slot)
+            slot->SetNull();
           FPrepareInstruction = c;
           VX_THEN_NEXT;
           VX_BREAK;
