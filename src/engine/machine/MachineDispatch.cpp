@@ -1324,7 +1324,9 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
         // of a call run inline returns to its caller here, as the end of the loop would.
         const Variant& value = Local(c->vInteger).Deref();
         const int resultIndex = FStackTop;
-        if (kRoutine && FInlineCount > inlineBase && resultIndex < FHighWater && VX_QUIET) {
+        // Like every step, this one runs only while nothing waits between instructions (the
+        // loop runs the push's own handler otherwise), so that need not be asked here.
+        if (kRoutine && FInlineCount > inlineBase && resultIndex < FHighWater) {
           // The result slot is in use already (below the high-water mark): the push is a plain
           // copy into it.
           Variant& result = FProcStack[resultIndex];
