@@ -70,6 +70,8 @@ inline void PutIntegerResult(Variant& destination, const Variant& a, const Varia
 #define VX_CONSTANT_DIVISOR_PAIR_ADDRESS(outer, inner) \
   &&L_dPushPushPushOpOpStore_##outer##_##inner##_Constant,
 #define VX_STORED_READ_ADDRESS(op) &&L_dCallStoredRead_##op,
+#define VX_DOUBLE_CONSTANT_PAIR_ADDRESS(outer, inner) \
+  &&L_dPushPushPushOpOpStore_##outer##_##inner##_Double,
 #define VX_DISPATCH(handler) goto* kHandlerTable[(handler)];
 #define VX_CASE(name) L_##name:
 #define VX_BREAK goto next_instruction
@@ -322,6 +324,12 @@ bool TvxVirtualMachine::Test(const Variant& value) const {
     VX_THEN_FOR_STEP;                                                                     \
     VX_BREAK;                                                                             \
   }
+#define VX_DOUBLE_CONSTANT_PAIR_CASE(outer, inner)                                               \
+  VX_CASE(dPushPushPushOpOpStore_##outer##_##inner##_Double) {                                   \
+    if (!StepPushPushPushOpOpStore(*c, next, in##outer, in##inner, false, true)) VX_OWN_HANDLER; \
+    VX_THEN_FOR_STEP;                                                                            \
+    VX_BREAK;                                                                                    \
+  }
 
 // ---- the fused steps, each false when its instructions must run one by one ----
 
@@ -374,7 +382,8 @@ VX_STEP TvxVirtualMachine::StoreBinary(const TFusedStep& f, TInstruction op, TFa
 // "push a; push b; push c; op2; op1; store v": v := a op1 (b op2 c).
 VX_STEP TvxVirtualMachine::StepPushPushPushOpOpStore(const TSimplifiedCode& c,
                                                      TSimplifiedCode*& next, TInstruction op,
-                                                     TInstruction inner, bool constantDivisor) {
+                                                     TInstruction inner, bool constantDivisor,
+                                                     bool doubleConstant) {
   const TFusedStep& f = *c.Fused;
   if (FStackTop > kStackSize - 3) return false;
   TFastNumber a, b, third, result;
@@ -387,6 +396,26 @@ VX_STEP TvxVirtualMachine::StepPushPushPushOpOpStore(const TSimplifiedCode& c,
     if ((b.Class & (kFastInteger | kFastInt64)) == 0) return false;
     result = {kFastInteger, IntegerDivisionByConstant(inner, b.Bits,
                                                       static_cast<std::int32_t>(f.C.ConstantBits))};
+  } else if (doubleConstant) {
+    // c is a Double constant (not zero when it divides): any plain number b gives a Double.
+    if (b.Class == kFastNone) return false;
+    const double x = b.AsDouble(), y = std::bit_cast<double>(f.C.ConstantBits);
+    double r;
+    switch (inner) {
+      case inOperAdd:
+        r = x + y;
+        break;
+      case inOperSub:
+        r = x - y;
+        break;
+      case inOperMul:
+        r = x * y;
+        break;
+      default:
+        r = x / y;
+        break;
+    }
+    result = {kFastDouble, std::bit_cast<std::int64_t>(r)};
   } else if (!OperandNumber(f.C, FProcStack, FStackBase, FOutputBase, FStackTop, 2, third) ||
              // A comparison inside gives a Boolean, which is no plain number: the general path
              // takes it.
@@ -741,7 +770,8 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
       &&L_dCallStoredMember,
       &&L_dCallStoredSetter,
       ZT_VX_CONSTANT_DIVISOR_PAIRS(VX_CONSTANT_DIVISOR_PAIR_ADDRESS)
-      ZT_VX_STORED_READ_OPERATORS(VX_STORED_READ_ADDRESS)};
+      ZT_VX_STORED_READ_OPERATORS(VX_STORED_READ_ADDRESS)
+      ZT_VX_DOUBLE_CONSTANT_PAIRS(VX_DOUBLE_CONSTANT_PAIR_ADDRESS)};
   // clang-format on
 #endif
   // The constant operand of an append; a plain number only, kept here so that no jump leaves a
@@ -1444,6 +1474,8 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
       }
       ZT_VX_CONSTANT_DIVISOR_PAIRS(VX_CONSTANT_DIVISOR_PAIR_CASE)
 #undef VX_CONSTANT_DIVISOR_PAIR_CASE
+      ZT_VX_DOUBLE_CONSTANT_PAIRS(VX_DOUBLE_CONSTANT_PAIR_CASE)
+#undef VX_DOUBLE_CONSTANT_PAIR_CASE
       VX_CASE(hInvalid) {
         RaiseBadOpcode(c->OpCode);
       }

@@ -325,6 +325,13 @@ std::uint8_t DispatchFor(TMachineHandler handler, const TFusedStep& step) {
     ZT_VX_CONSTANT_DIVISOR_PAIRS(ZT_VX_MATCH_CONSTANT_DIVISOR)
 #undef ZT_VX_MATCH_CONSTANT_DIVISOR
   }
+  if (handler == hPushPushPushOpOpStore && step.C.IsConstant && step.C.ConstantType == varDouble &&
+      (inner != inOperSlash || std::bit_cast<double>(step.C.ConstantBits) != 0.0)) {
+#define ZT_VX_MATCH_DOUBLE_CONSTANT(outer, name) \
+  if (op == in##outer && inner == in##name) return dPushPushPushOpOpStore_##outer##_##name##_Double;
+    ZT_VX_DOUBLE_CONSTANT_PAIRS(ZT_VX_MATCH_DOUBLE_CONSTANT)
+#undef ZT_VX_MATCH_DOUBLE_CONSTANT
+  }
   if (handler == hPushPushPushOpOpStore) {
 #define ZT_VX_MATCH_PAIR(outer, name) \
   if (op == in##outer && inner == in##name) return dPushPushPushOpOpStore_##outer##_##name;

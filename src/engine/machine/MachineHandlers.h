@@ -94,6 +94,14 @@ enum TMachineHandler : std::uint8_t {
 // once ("Obj.Value + 1", then perhaps "Obj.Value := ..."): X(op).
 #define ZT_VX_STORED_READ_OPERATORS(X) \
   X(OperAdd) X(OperSub) X(OperMul) X(OperSlash) X(OperDiv) X(OperMod)
+// The pairs whose third operand is a Double constant (a divisor other than zero), the inner
+// operator one of the four that give a Double then ("x := x + i * 0.5"): that form knows the
+// kinds of the inner result and of the constant, and tests neither. X(op1, op2).
+#define ZT_VX_DOUBLE_INNER(Y, outer) \
+  Y(outer, OperAdd) Y(outer, OperSub) Y(outer, OperMul) Y(outer, OperSlash)
+#define ZT_VX_DOUBLE_CONSTANT_PAIRS(X) \
+  ZT_VX_DOUBLE_INNER(X, OperAdd)       \
+  ZT_VX_DOUBLE_INNER(X, OperSub) ZT_VX_DOUBLE_INNER(X, OperMul) ZT_VX_DOUBLE_INNER(X, OperSlash)
 
 enum TMachineDispatch : std::uint8_t {
   kLastMachineHandler = kMachineHandlerCount - 1,
@@ -122,7 +130,10 @@ enum TMachineDispatch : std::uint8_t {
 #define ZT_VX_STORED_READ_ENUM(op) dCallStoredRead_##op,
       ZT_VX_STORED_READ_OPERATORS(ZT_VX_STORED_READ_ENUM)
 #undef ZT_VX_STORED_READ_ENUM
-          kMachineDispatchCount
+#define ZT_VX_DOUBLE_CONSTANT_ENUM(outer, inner) dPushPushPushOpOpStore_##outer##_##inner##_Double,
+          ZT_VX_DOUBLE_CONSTANT_PAIRS(ZT_VX_DOUBLE_CONSTANT_ENUM)
+#undef ZT_VX_DOUBLE_CONSTANT_ENUM
+              kMachineDispatchCount
 };
 static_assert(kMachineDispatchCount <= 256, "an instruction keeps its dispatch in one byte");
 

@@ -377,9 +377,11 @@ class TvxVirtualMachine : public TObject {
   // must run one by one. `op` is the step's operator (of a three-operand step the outer one):
   // the loop passes a constant where the binding chose a step of that operator, so the step is
   // compiled for it alone. `constantDivisor`: the inner operator divides by the step's constant
-  // third operand, which binding found safe to divide by.
+  // third operand, which binding found safe to divide by. `doubleConstant`: the third operand is
+  // a Double constant (binding left out a divisor of zero), so the inner result is a Double.
   bool StepPushPushPushOpOpStore(const TSimplifiedCode& c, TSimplifiedCode*& next, TInstruction op,
-                                 TInstruction inner, bool constantDivisor = false);
+                                 TInstruction inner, bool constantDivisor = false,
+                                 bool doubleConstant = false);
   bool StepPushPushOp(const TSimplifiedCode& c, TSimplifiedCode*& next, TInstruction op);
   bool StepPushPushOpStore(const TSimplifiedCode& c, TSimplifiedCode*& next, TInstruction op);
   bool StepPushPushCompareJump(const TSimplifiedCode& c, TSimplifiedCode*& next, TInstruction op);

@@ -163,8 +163,17 @@ TEST_F(MachineHandlersTest, AStepOfAKnownOperatorRunsItsOwnCompiledForm) {
        dPushPushPushOpOpStore_OperAdd_OperMod},
       {"PushVar 0\nPushVar 1\nPushVar 0\nOperMod\nOperAdd\nStoreVar 0",
        dPushPushPushOpOpStore_OperAdd_OperMod},
+      // A Double constant has a form of its own, but for a division by zero.
       {"PushVar 0\nPushVar 1\nPushDouble 0.5\nOperMul\nOperAdd\nStoreVar 0",
-       dPushPushPushOpOpStore_OperAdd_OperMul},
+       dPushPushPushOpOpStore_OperAdd_OperMul_Double},
+      {"PushVar 0\nPushVar 1\nPushDouble -2\nOperSlash\nOperSlash\nStoreVar 0",
+       dPushPushPushOpOpStore_OperSlash_OperSlash_Double},
+      {"PushVar 0\nPushVar 1\nPushDouble -0.0\nOperSlash\nOperSub\nStoreVar 0",
+       dPushPushPushOpOpStore_OperSub_OperSlash},
+      {"PushVar 0\nPushVar 1\nPushDouble 0.0\nOperSub\nOperMul\nStoreVar 0",
+       dPushPushPushOpOpStore_OperMul_OperSub_Double},
+      {"PushVar 0\nPushVar 1\nPushDouble 2\nOperMod\nOperAdd\nStoreVar 0",
+       dPushPushPushOpOpStore_OperAdd_OperMod},
       {"PushVar 0\nPushVar 1\nPushInteger 7\nOperMod\nOperLess\nStoreVar 0",
        dPushPushPushOpOpStore_OperLess},
       {"PushVar 0\nPushVar 1\nPushInteger 7\nOperLE\nOperAdd\nStoreVar 0",
@@ -308,6 +317,28 @@ TEST_F(MachineHandlersTest, ADivisionByAConstantInsideAStepMatches) {
             ExpectSameAsOneByOne(QString::fromLatin1(dividend.Setup) + first + '\n' +
                                  dividend.Push + "\nPushInteger " + divisor + '\n' + inner + '\n' +
                                  outer + "\nStoreVar 1\nPushVar 1");
+          }
+        }
+      }
+    }
+  }
+}
+
+TEST_F(MachineHandlersTest, ADoubleConstantInsideAStepMatches) {
+  // "v := a op1 (b op2 k)" with k a Double constant: zero (of either sign, which binding keeps
+  // from the forms that divide by it), the specials and a value that overflows, on every kind of
+  // b, with outer operands that are no number or make the outer division one by zero.
+  const char* const constants[] = {"0.5", "-2.5", "0.0", "-0.0", "nan", "inf", "-inf", "1e308"};
+  const char* const firsts[] = {"PushInteger 3", "PushDouble 0.0", "PushDouble -inf",
+                                "PushInteger 9223372036854775807", "PushString 'a'"};
+  for (const TOperand& operand : kLeft) {
+    for (const char* constant : constants) {
+      for (const char* inner : {"OperAdd", "OperSub", "OperMul", "OperSlash"}) {
+        for (const char* outer : {"OperAdd", "OperSub", "OperMul", "OperSlash"}) {
+          for (const char* first : firsts) {
+            ExpectSameAsOneByOne(QString::fromLatin1(operand.Setup) + first + '\n' + operand.Push +
+                                 "\nPushDouble " + constant + '\n' + inner + '\n' + outer +
+                                 "\nStoreVar 1\nPushVar 1");
           }
         }
       }
