@@ -17,17 +17,24 @@ inline const TMachineProc::TCode kStoredValueCode =
 // The instance of a member call held in `value` (the slot the call pops, or the value a stored
 // object hands out).
 [[gnu::always_inline]] inline void TvxVirtualMachine::TakeInstanceFrom(const Variant& value) {
-  FCurrentOleObject = value;
-  // Read from the value itself, which holds the same: not back from the copy just stored.
   const Variant& instance = value.Deref();
   // Scripts call members of one object again and again ("Obj.Value := Obj.Value + 1"): while no
   // object has left the live-object table since, the same reference names the same live object.
   if (instance.IsInt64() && instance.AsInt64Unchecked() == FInstanceCache.Address &&
       instance.ObjectSerial() == FInstanceCache.Serial &&
       LiveObjectRemovalsInline() == FInstanceCache.Removals) {
+    // The same reference, held as itself, is what the last call found: the value that named
+    // the instance is then the one kept for the routine already.
+    const bool plain = &instance == &value;
+    if (!plain || !FInstanceCache.HeldAsCurrent) {
+      FCurrentOleObject = value;
+      FInstanceCache.HeldAsCurrent = plain;
+    }
     FCurrentObject = FInstanceCache.Object;
     return;
   }
+  FInstanceCache.HeldAsCurrent = false;
+  FCurrentOleObject = value;
   TakeStackInstance(instance);
 }
 
@@ -82,8 +89,12 @@ inline const TMachineProc::TCode kStoredValueCode =
   FCurrentInputArgBase = setter ? top - 1 : top + 1;
   TakeInstanceFrom(static_cast<const TvxProperty*>(s.vProc.Data)->Value);
   if (setter) FStackTop = top - 1;
-  TouchSlot(top);
-  FProcStack[top].SetNull();
+  // A setter's result is read only by a push of the result slot right after the call (the
+  // instructions one by one would give Null there); nothing else reads that slot.
+  if (!setter || (m.Next && m.Next->OpCode == inPushOutput)) {
+    TouchSlot(top);
+    FProcStack[top].SetNull();
+  }
   return true;
 }
 
@@ -93,6 +104,7 @@ inline const TMachineProc::TCode kStoredValueCode =
   FCurrentArrayIndexBase = FStackTop;
   FCurrentObject = nullptr;
   FCurrentOleObject = Variant::Null();
+  FInstanceCache.HeldAsCurrent = false;
   FCurrentClass = static_cast<TvxClass*>(c.vPointer);
   Pop(c.vByte);
   FCurrentInputArgBase = FStackTop;

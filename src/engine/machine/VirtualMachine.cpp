@@ -357,6 +357,7 @@ Variant TvxVirtualMachine::ExecuteSubroutine(const QString& label,
       FNextInstruction = nullptr;
       PrepareTopLevelStack();
       FCurrentOleObject = Variant::Null();
+      FInstanceCache.HeldAsCurrent = false;
       FRunning = false;
       DoRunningChanged();
     }

@@ -516,6 +516,9 @@ class TvxVirtualMachine : public TObject {
     std::uint64_t Serial = 0;
     std::uint64_t Removals = 0;
     TObject* Object = nullptr;
+    // FCurrentOleObject holds that reference itself (not through a reference), as the last
+    // call that found it left it. Every other write of FCurrentOleObject clears this.
+    bool HeldAsCurrent = false;
   };
   TInstanceCache FInstanceCache;
 

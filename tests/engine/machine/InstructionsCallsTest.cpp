@@ -692,6 +692,7 @@ TEST_F(InstructionsCallsTest, AMemberOfAStoredObjectRunsAsTheInstructionsOneByOn
       // A member that returns nothing yields Null, whatever its result slot held.
       "PushString 'old'\nDrop 1\n" + w + "PushOutput 0\n" + member("Touch", touchIndex, 3, 0) +
           "\nPushOutput 0",
+      "PushString 'old'\nPushString 'old'\nDrop 2\nPushInteger 9\n" + set + "PushOutput 0",
       // Inside a try block, whose loop stops at the block's bounds.
       "TryExcept @h @a\n" + get +
           "PushOutput 0\nStoreVar 0\nJump @a\nh: StoreVarString 0 'caught'\n" + "a: PushVar 0",
@@ -750,6 +751,39 @@ TEST_F(InstructionsCallsTest, AMemberOfAStoredObjectRunsAsTheInstructionsOneByOn
       EXPECT_TRUE(stepChosen);
       EXPECT_EQ(fused, outcome(body, true));
     }
+  }
+}
+
+// A member sees the value that named its instance also when the call before it found the same
+// object: a class member's call in between, which has no instance, leaves nothing behind.
+TEST_F(InstructionsCallsTest, AMemberSeesItsInstanceValueAfterAClassMemberCall) {
+  auto widget = std::make_unique<TWidget>();
+  TvxClass* entry = Scripter->DefineClass(TWidget::StaticClass());
+  THostRoutine describe([](TvxVirtualMachine* m) {
+    m->ReturnOutputArg(Variant(DescribeVariant(m->CurrentOleObject())));
+  });
+  THostRoutine make([](TvxVirtualMachine* m) { m->ReturnOutputArg(Variant(1)); });
+  const int describeIndex =
+      entry->DefineMethod("Describe", 0, TvxTypeKind::tkVariant, nullptr, describe.Proc())->Index();
+  const int makeIndex =
+      entry->DefineMethod("Make", 0, TvxTypeKind::tkInteger, nullptr, make.Proc(), true)->Index();
+  Scripter->AddObject("W", widget.get());
+  const QString call =
+      GlobalCall("W", 1, 0) + "\nPushOutput 0\n" +
+      QStringLiteral("CallProc 'TWidget' 'Describe' 0 vSmallInt=1 vSave2=%1\n")
+          .arg((quint64(entry->Index()) << 17) + (quint64(describeIndex) << 2) + 3);
+  const QString classCall =
+      QStringLiteral(
+          "PushClass 'TWidget'\nCallClassProc 'TWidget' 'Make' 1 vInteger=%1 vSave2=%2\n")
+          .arg(entry->Index())
+          .arg((quint64(entry->Index()) << 17) + (quint64(makeIndex) << 2) + 3);
+  const QString between[] = {"", classCall};
+  for (const QString& other : between) {
+    SCOPED_TRACE(other.toStdString());
+    Load("Prepare '___MAIN___' 1\n" + call + "PushOutput 0\nStoreVar 0\n" + call + other + call +
+         "PushOutput 0\nPushVar 0\nOperEqual\nRet");
+    EXPECT_EQ(Scripter->Execute(), Variant(true));
+    EXPECT_EQ(Unit()->Code()[1].Handler, hCallStoredMember);
   }
 }
 
