@@ -8,6 +8,7 @@
 #include "engine/values/EngineErrors.h"
 #include "engine/values/ScriptValues.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/VariantArray.h"
 #include "platform/rtl/VariantOps.h"
 
 #include <bit>
@@ -170,6 +171,32 @@ inline void SetConstant(Variant& target, const TFusedOperand& operand) {
     target.SetUInt64(static_cast<std::uint64_t>(operand.ConstantBits));
   else
     target.SetInt64(operand.ConstantBits);
+}
+
+// "push v; push i; store-indexed a" with one index: v stored into the element i of the array in
+// a's variable, in place, as the general store does when the array is of one dimension, unshared
+// and of v's kind, and v is neither an array nor more than one reference deep. False, with
+// nothing changed, otherwise: the instructions then run one by one, and the general store raises
+// whatever error applies.
+[[gnu::always_inline]] inline bool StoreElement(const TFusedStep& f, Variant* stack, int frame,
+                                                int output, int top) {
+  if (top > kStackSlots - 2) return false;
+  // The array's slot, read after the two pushes, which would have overwritten it were it one of
+  // theirs.
+  const int at = VariableSlot(f.Store.Index, f.Store.FrameMask, frame);
+  if (at < 0 || static_cast<unsigned>(at - top) < 2u) return false;
+  Variant* array = &stack[at];
+  if (array->IsRef()) array = array->RefTargetUnchecked();
+  if (!array->IsArray()) return false;
+  TFastNumber index;
+  if (!OperandNumber(f.B, stack, frame, output, top, 1, index) ||
+      (index.Class & (kFastInteger | kFastInt64)) == 0)
+    return false;
+  if (f.A.IsConstant) return false;
+  const int from = OperandSlot(f.A, frame, output, top, 0);
+  if (from < 0) return false;
+  const Variant* value = PlainValue(stack[from]);
+  return value && !value->IsArray() && VarArrayStoreElement(*array, index.Bits, *value);
 }
 
 // ---- the in-place append, which reads its instructions as they stand ----
@@ -1384,6 +1411,12 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
         }
         PushSlot() = value;
         next = nullptr;
+        VX_BREAK;
+      }
+      VX_CASE(hPushPushStoreElement) {
+        if (!StoreElement(*c->Fused, FProcStack, FStackBase, FOutputBase, FStackTop))
+          VX_OWN_HANDLER;
+        next = c->Fused->Continue;
         VX_BREAK;
       }
       VX_CASE(hPushStore) {

@@ -160,6 +160,11 @@ TMachineHandler Choose(const TSimplifiedCode& c) {
   }
   if (IsOperandPush(c.OpCode) && n1 && IsStore(n1->OpCode)) return hPushStore;
   if (IsReaderArgument(c)) return hPushReaderArgument;
+  if (IsOperandPush(c.OpCode) && n1 && IsOperandPush(n1->OpCode) && n2 &&
+      (n2->OpCode == inStoreIdxVar || n2->OpCode == inStoreIdxVarRef ||
+       n2->OpCode == inStoreGlobalIdxVar) &&
+      n2->vByte == 1)
+    return hPushPushStoreElement;
   if (IsOperandPush(c.OpCode) && n1 && IsOperandPush(n1->OpCode)) return hPushPush;
   if (c.OpCode == inPushVar && n1 && n1->OpCode == inRet) return hPushRet;
   if ((c.OpCode == inPushVarByRef || c.OpCode == inPushGlobalVarByRef) &&
@@ -280,6 +285,15 @@ void Decode(TSimplifiedCode& c, TFusedStep& step) {
       step.A = DecodeOperand(c);
       step.B = DecodeOperand(*n1);
       step.Continue = n2;
+      break;
+    case hPushPushStoreElement:
+      // The value (A), the index (B) and the array's variable (the store's slot; a store into a
+      // local through a reference reaches the same array, as the general store follows it).
+      step.A = DecodeOperand(c);
+      step.B = DecodeOperand(*n1);
+      step.Store = DecodeStore(*n2);
+      step.Store.FrameMask = n2->OpCode == inStoreGlobalIdxVar ? 0 : -1;
+      step.Continue = n2->Next;
       break;
     case hPushStore:
       step.A = DecodeOperand(c);

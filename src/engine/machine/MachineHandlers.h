@@ -43,6 +43,8 @@ struct TSimplifiedCode;
     "call s; push output; call m      -> m called on the value s stores (an object by name)")   \
   X(PushReaderArgument,                                                                         \
     "push v; pushes; call r           -> v's text passed by reference to a routine that reads") \
+  X(PushPushStoreElement,                                                                       \
+    "push v; push i; store-indexed a  -> a[i] := v, one index into an array of one dimension")  \
   X(Invalid, "an opcode outside the instruction set, or code that was never bound")
 
 enum TMachineHandler : std::uint8_t {

@@ -118,6 +118,8 @@ TEST_F(MachineHandlersTest, BindingChoosesAStepForEachShape) {
       {"PushVarByRef 0\nPushString 'x'\nOperAdd\nStoreVar 0", hAppendInPlace},
       {"PushOutput 0\nStoreVar 0", hPushStore},
       {"PushVar 0\nPushGlobalVar 0\nDrop 2", hPushPush},
+      {"PushOutput 0\nPushVar 1\nStoreGlobalIdxVar 0 1", hPushPushStoreElement},
+      {"PushVar 0\nPushVar 1\nStoreIdxVar 0 2", hPushPush},
       {"PushVarByRef 0\nPushString 'x'\nOperAdd\nStoreVar 1",
        static_cast<TMachineHandler>(inPushVarByRef)},
       {"PushString 'x'\nStoreVar 0", static_cast<TMachineHandler>(inPushString)},
@@ -344,6 +346,43 @@ TEST_F(MachineHandlersTest, ADoubleConstantInsideAStepMatches) {
       }
     }
   }
+}
+
+TEST_F(MachineHandlersTest, AnElementStoreOfOneIndexMatches) {
+  // "a[i] := v": an array of three (bounds 0..2) in local 0, shared or not, or something that is
+  // no array; values of every kind (an array, a reference, the result slot); indexes inside,
+  // outside and of other kinds. The element is read back, or the error compared.
+  const char* const targets[] = {
+      "PushInteger 2\nInitArray\nStoreVar 0\nDrop 1\n",
+      "PushInteger 2\nInitArray\nStoreVar 0\nDrop 1\nPushVar 0\nStoreVar 1\n",  // shared
+      "PushInteger 2\nInitArray\nStoreGlobalVar 0\nDrop 1\nPushGlobalVarByRef 0\nStoreVar 0\n",
+      "PushInteger 4\nStoreVar 0\n",
+      "StoreVarString 0 'abc'\n",
+      "",
+  };
+  const char* const values[] = {
+      "PushInteger 7", "PushDouble -0.0", "PushString 'x'",  "PushVar 1",
+      "PushVar 0",     "PushOutput 0",    "PushGlobalVar 0",
+  };
+  const char* const indexes[] = {"PushInteger 0",  "PushInteger 2", "PushInteger 3",
+                                 "PushInteger -1", "PushDouble 1",  "PushString '1'",
+                                 "PushVar 2"};
+  for (const char* target : targets) {
+    for (const char* value : values) {
+      for (const char* index : indexes) {
+        for (const char* store : {"StoreIdxVar 0 1", "StoreIdxVarRef 0 1"}) {
+          ExpectSameAsOneByOne(QString::fromLatin1(target) +
+                               "PushInteger 5\nStoreGlobalVar 0\nStoreVarInteger 2 1\n" + value +
+                               '\n' + index + '\n' + store + '\n' + index + "\nPushIdxVar 0 1");
+        }
+      }
+    }
+  }
+  // Into a global array, and the element read back through a copy made before the store.
+  ExpectSameAsOneByOne(
+      "PushInteger 2\nInitArray\nStoreGlobalVar 0\nDrop 1\nPushGlobalVar 0\nStoreVar 1\n"
+      "PushInteger 9\nPushInteger 1\nStoreGlobalIdxVar 0 1\nPushVar 1\nPushInteger 1\n"
+      "PushIdxVar 1 1\nPushInteger 1\nPushGlobalIdxVar 0 1\nOperAdd");
 }
 
 TEST_F(MachineHandlersTest, StoresThroughReferencesAndJumpsIntoAStepMatch) {
