@@ -426,22 +426,7 @@ VX_STEP TvxVirtualMachine::StepPushPushPushOpOpStore(const TSimplifiedCode& c,
   } else if (doubleConstant) {
     // c is a Double constant (not zero when it divides): any plain number b gives a Double.
     if (b.Class == kFastNone) return false;
-    const double x = b.AsDouble(), y = std::bit_cast<double>(f.C.ConstantBits);
-    double r;
-    switch (inner) {
-      case inOperAdd:
-        r = x + y;
-        break;
-      case inOperSub:
-        r = x - y;
-        break;
-      case inOperMul:
-        r = x * y;
-        break;
-      default:
-        r = x / y;
-        break;
-    }
+    const double r = DoubleArithmetic(inner, b.AsDouble(), std::bit_cast<double>(f.C.ConstantBits));
     result = {kFastDouble, std::bit_cast<std::int64_t>(r)};
   } else if (!OperandNumber(f.C, FProcStack, FStackBase, FOutputBase, FStackTop, 2, third) ||
              // A comparison inside gives a Boolean, which is no plain number: the general path

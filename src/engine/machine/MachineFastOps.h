@@ -107,6 +107,20 @@ inline bool IsSafeConstantDivisor(std::int64_t y) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(op == inOperDiv ? x / y : x % y));
 }
 
+// `op` is one of add, subtract, multiply and divide ("/"); the caller has ruled out the others.
+[[gnu::always_inline]] inline double DoubleArithmetic(TInstruction op, double x, double y) {
+  switch (op) {
+    case inOperAdd:
+      return x + y;
+    case inOperSub:
+      return x - y;
+    case inOperMul:
+      return x * y;
+    default:
+      return x / y;
+  }
+}
+
 // 1 or 0 for the comparison `op` of two plain numbers; -1 when the operands are not both plain
 // or `op` is no comparison.
 [[gnu::always_inline]] inline int FastCompare(TInstruction op, TFastNumber a, TFastNumber b) {
@@ -152,25 +166,18 @@ inline bool IsSafeConstantDivisor(std::int64_t y) {
     return true;
   }
   const double x = a.AsDouble(), y = b.AsDouble();
-  double r;
   switch (op) {
     case inOperAdd:
-      r = x + y;
-      break;
     case inOperSub:
-      r = x - y;
-      break;
     case inOperMul:
-      r = x * y;
       break;
     case inOperSlash:
       if (y == 0.0) return false;
-      r = x / y;
       break;
     default:
       return false;
   }
-  out = {kFastDouble, std::bit_cast<std::int64_t>(r)};
+  out = {kFastDouble, std::bit_cast<std::int64_t>(DoubleArithmetic(op, x, y))};
   return true;
 }
 
