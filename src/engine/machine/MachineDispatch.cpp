@@ -756,6 +756,17 @@ TvxVirtualMachine::PopInlineCall(TSimplifiedCode*& next) {
   return next;
 }
 
+[[gnu::always_inline]] inline void TvxVirtualMachine::OpenFrame(TSimplifiedCode* prepare, int first,
+                                                                int count) {
+  const int end = first + count;
+  FStackTop = end;
+  if (end > FHighWater) FHighWater = end;
+  // Walked by address: an index turned into an address for each slot costs more.
+  for (Variant *slot = &FProcStack[first], *const stop = slot + count; slot != stop; ++slot)
+    slot->SetNull();
+  FPrepareInstruction = prepare;
+}
+
 // The registers a script call saves are written one by one just before; gathering them into
 // vector registers first costs more than it saves and stalls on those narrow stores.
 template <TvxVirtualMachine::TLoopKind kKind>
@@ -808,11 +819,7 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
         // count.
         if (static_cast<unsigned>(c->vInteger) > static_cast<unsigned>(kStackSize - first))
           RaiseStackOverflow();
-        const int end = first + c->vInteger;
-        FStackTop = end;
-        if (end > FHighWater) FHighWater = end;
-        for (int i = first; i < end; ++i) FProcStack[i].SetNull();
-        FPrepareInstruction = c;
+        OpenFrame(c, first, c->vInteger);
         // A routine's first instruction follows in this dispatch (one called inline has come
         // straight here from its call).
         if (VX_QUIET) VX_THEN_NEXT;
@@ -1151,12 +1158,7 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
           const int count = c->vInteger;
           if (static_cast<unsigned>(count) > static_cast<unsigned>(kStackSize - first)) [[unlikely]]
             goto prepare_frame;
-          const int end = first + count;
-          FStackTop = end;
-          if (end > FHighWater) FHighWater = end;
-          for (Variant *slot = &FProcStack[first], *const stop = slot + count; slot != stop; ++slot)
-            slot->SetNull();
-          FPrepareInstruction = c;
+          OpenFrame(c, first, count);
           VX_THEN_NEXT;
           VX_BREAK;
         }

@@ -328,6 +328,9 @@ class TvxVirtualMachine : public TObject {
   // The normal end of the innermost inline call: the caller's registers back and its arguments
   // dropped. Answers the instruction after the call, or none once the machine is halted.
   TSimplifiedCode* ReturnFromInlineCall();
+  // Sets up the frame of the routine that `prepare` begins: its `count` slots from `first`, all
+  // Null, go on the stack, and `prepare` becomes the routine's. The stack must hold them.
+  void OpenFrame(TSimplifiedCode* prepare, int first, int count);
   void RestoreRegisters(const TSavedRegisters& saved);
   void AfterInstruction();
   bool ReportInstructionError(const Exception& e);
