@@ -40,7 +40,7 @@ void TvxVirtualMachine::StepOneInstruction() {
       M.UpdateAttention();
     }
   } outer{*this};
-  FStepDepth = FNestingDepth;
+  FStepDepth = NestingDepth();
   FStepResume = nullptr;
   UpdateAttention();
   RunLoop(nullptr, nullptr);
@@ -84,11 +84,11 @@ void TvxVirtualMachine::DebugTraceIntoLine() {
 }
 
 void TvxVirtualMachine::DebugStepOverLine() {
-  ArmLineStepping(FDebugStackLevel);
+  ArmLineStepping(DebugStackLevel());
 }
 
 void TvxVirtualMachine::DebugRunUntilReturn() {
-  ArmLineStepping(FDebugStackLevel - 1);
+  ArmLineStepping(DebugStackLevel() - 1);
 }
 
 void TvxVirtualMachine::DebugRunToPoint(TSimplifiedCode* instruction) {

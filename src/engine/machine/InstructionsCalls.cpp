@@ -20,7 +20,7 @@ void TvxVirtualMachine::DoCall(TSimplifiedCode& c) {
   if (!prepare || prepare->OpCode != inPrepare)
     RuntimeError(
         QStringLiteral("Invalid subroutine call. Entry point should be a \"Prepare\" instruction"));
-  if (FNestingDepth >= kMaxRunDepth || NativeStackBelow(FStackFloor)) RaiseStackOverflow();
+  if (NestingDepth() >= kMaxRunDepth || NativeStackBelow(FStackFloor)) RaiseStackOverflow();
   FCurrentInstruction = prepare;
   FOutputBase = FStackTop + prepare->vInteger;
   RunInstructions(c.vByte);
@@ -94,7 +94,8 @@ void TvxVirtualMachine::DoTryFinally(TSimplifiedCode& c) {
     if (FHalted) return;
     TSimplifiedCode* const failed = FCurrentInstruction;
     const int depth = FNestingDepth;
-    if (depthError) FNestingDepth = std::max(depth, kMaxRunDepth - kFinallyDepthReserve);
+    if (depthError)
+      FNestingDepth = std::max(depth, kMaxRunDepth - kFinallyDepthReserve - FInlineCount);
     try {
       runFinallyPart();
     } catch (...) {

@@ -715,20 +715,16 @@ inline void TvxVirtualMachine::RestoreRegisters(const TSavedRegisters& saved) {
   FCurrentArrayIndexBase = saved.CurrentArrayIndexBase;
 }
 
-[[gnu::always_inline]] inline const TvxVirtualMachine::TInlineCall&
-TvxVirtualMachine::PopInlineCall(TSimplifiedCode*& next) {
+[[gnu::always_inline]] inline void TvxVirtualMachine::PopInlineCall(TSimplifiedCode*& next) {
   // Read in place: a copy of the record first would cost a store and a load per register.
   const TInlineCall& call = FInlineCalls[--FInlineCount];
   // Read before the registers are written, which could otherwise be the record's own words.
   next = FHalted ? nullptr : call.NextInstruction;
-  --FDebugStackLevel;
-  --FNestingDepth;
   FStackBase = call.StackBase;
   FInputBase = call.InputBase;
   FInputOffset = call.InputOffset;
   FOutputBase = call.OutputBase;
   FPrepareInstruction = call.PrepareInstruction;
-  return call;
 }
 
 [[gnu::always_inline]] inline void TvxVirtualMachine::LeaveInlineCall() {
@@ -742,17 +738,19 @@ TvxVirtualMachine::PopInlineCall(TSimplifiedCode*& next) {
 
 [[gnu::always_inline]] inline TSimplifiedCode* TvxVirtualMachine::ReturnFromInlineCall() {
   const int calleeBase = FStackBase;
+  // The callee's arguments, which its caller drops, begin at its input base.
+  const int arguments = FInputBase;
   TSimplifiedCode* next;
-  const TInlineCall& call = PopInlineCall(next);
+  PopInlineCall(next);
   // The dispatch loop keeps the next instruction to itself; only an error here, whose handler
   // may look, needs the machine's own fields as the end of a nested loop leaves them.
-  if (static_cast<unsigned>(call.ArgCount) > static_cast<unsigned>(calleeBase)) [[unlikely]] {
+  if (arguments < 0) [[unlikely]] {
     FStackTop = calleeBase;
     FCurrentInstruction = nullptr;
     FNextInstruction = next;
     RaiseStackUnderflow();
   }
-  FStackTop = calleeBase - call.ArgCount;
+  FStackTop = arguments;
   return next;
 }
 
@@ -1132,7 +1130,7 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
       VX_CASE(inCall) {
         TSimplifiedCode* const prepare = c->Target();
         // Faults (no routine there, too deep) are reported by the out-of-line call.
-        if (!prepare || prepare->OpCode != inPrepare || FNestingDepth >= kMaxRunDepth) {
+        if (!prepare || prepare->OpCode != inPrepare || NestingDepth() >= kMaxRunDepth) {
           VX_SYNCED(DoCall(*c));
           VX_BREAK;
         }
@@ -1140,24 +1138,26 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
           // The callee runs in this loop: its frame is set up as RunInstructions sets it up,
           // and the end of the routine gives the registers back. Whatever waits between
           // instructions sees calls run by nested loops, as it always has.
-          FOutputBase = FStackTop + prepare->vInteger;
-          FInlineCalls[FInlineCount++] = {next,         FPrepareInstruction, FStackBase, FInputBase,
-                                          FInputOffset, FOutputBase,         c->vByte};
-          ++FNestingDepth;
-          ++FDebugStackLevel;
+          // Read once, before the stores below, which the compiler cannot tell from them.
           const int first = FStackTop;
-          FInputBase = first - c->vByte;
+          const int count = prepare->vInteger;
+          const int argCount = c->vByte;
+          FOutputBase = first + count;
+          FInlineCalls[FInlineCount++] = {next,       FPrepareInstruction, FStackBase,
+                                          FInputBase, FInputOffset,        FOutputBase};
+          FInputBase = first - argCount;
           FInputOffset = 0;
           FStackBase = first;
           // The callee's prepare runs here at once, as the top of the loop would run it, and so
           // does the routine's first instruction after it; a frame the stack cannot hold is
           // refused by the prepare's own handler.
           c = prepare;
-          FCurrentInstruction = c;
           next = c->Next;
-          const int count = c->vInteger;
-          if (static_cast<unsigned>(count) > static_cast<unsigned>(kStackSize - first)) [[unlikely]]
+          if (static_cast<unsigned>(count) > static_cast<unsigned>(kStackSize - first))
+              [[unlikely]] {
+            FCurrentInstruction = c;
             goto prepare_frame;
+          }
           OpenFrame(c, first, count);
           VX_THEN_NEXT;
           VX_BREAK;
@@ -1593,7 +1593,8 @@ int TvxVirtualMachine::RunInstructions(int argCount) {
         } catch (...) {
           error = std::current_exception();
         }
-        if (!error && quiet) dropAfterQuietReturn = FInlineCalls[FInlineCount - 1].ArgCount;
+        // The arguments of the call that failed lie from its input base to its stack base.
+        if (!error && quiet) dropAfterQuietReturn = FStackBase - FInputBase;
         LeaveInlineCall();
         if (!error && !quiet) error = std::current_exception();
         continue;

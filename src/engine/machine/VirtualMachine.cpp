@@ -138,7 +138,7 @@ void TvxVirtualMachine::AfterInstruction() {
     UpdateAttention();
     return;
   }
-  if (FStepDepth == FNestingDepth) {
+  if (FStepDepth == NestingDepth()) {
     // The instruction run alone by a step has ended: so does its run loop.
     FStepResume = FNextInstruction;
     FNextInstruction = nullptr;
@@ -147,7 +147,7 @@ void TvxVirtualMachine::AfterInstruction() {
     return;
   }
   if (FAutoPause && FNextInstruction && FNextInstruction->Row() != FAutoPauseCurLine &&
-      FDebugStackLevel <= FMaxPauseStackLevel) {
+      DebugStackLevel() <= FMaxPauseStackLevel) {
     FPaused = true;
     FAutoPause = false;
   }

@@ -159,7 +159,8 @@ class TvxVirtualMachine : public TObject {
   // A slot to read or write from outside the run loop (symbol information, debugger); checked.
   Variant& WritableSlot(int index) { return SlotAt(index); }
   int StackBase() const { return FStackBase; }
-  int DebugStackLevel() const { return FDebugStackLevel; }
+  // Levels of script calls and nested loops: a call run inside its caller's loop counts one.
+  int DebugStackLevel() const { return FDebugStackLevel + FInlineCount; }
 
   const QString& LastExceptionMessage() const { return FLastExceptionMessage; }
   int LastExceptionLine() const { return FLastExceptionLine; }
@@ -268,12 +269,13 @@ class TvxVirtualMachine : public TObject {
   // needs back when it ends. Less than a nested loop keeps: the caller's stack top at the call
   // is the callee's stack base, and the registers of host calls are set afresh by every host
   // call (a host routine that calls back into the script does so through a nested loop, which
-  // keeps them), so the caller, being script code, never reads them after the call.
+  // keeps them), so the caller, being script code, never reads them after the call. Nor does it
+  // keep the count of arguments: the callee's input base, which it keeps to its end, is where
+  // they begin; and the record's place in FInlineCalls is the call's level of nesting.
   struct TInlineCall {
     TSimplifiedCode* NextInstruction;
     TSimplifiedCode* PrepareInstruction;
     int StackBase, InputBase, InputOffset, OutputBase;
-    int ArgCount;
   };
   // Which dispatch loop runs: a plain one, one that ends at stop instructions (the parts of a try
   // block), or a routine's own loop, which runs the script calls it makes inside itself.
@@ -283,7 +285,7 @@ class TvxVirtualMachine : public TObject {
   class TNesting {
    public:
     explicit TNesting(TvxVirtualMachine& machine) : FMachine(machine) {
-      if (FMachine.FNestingDepth >= kMaxRunDepth || NativeStackBelow(FMachine.FStackFloor))
+      if (FMachine.NestingDepth() >= kMaxRunDepth || NativeStackBelow(FMachine.FStackFloor))
         RaiseStackOverflow();
       ++FMachine.FNestingDepth;
     }
@@ -322,9 +324,11 @@ class TvxVirtualMachine : public TObject {
   // Gives the caller of the innermost inline call its registers back, as the end of a nested
   // loop does when an error leaves it (the arguments stay for the error's handler).
   void LeaveInlineCall();
-  // The innermost inline call's record, its caller's registers but the stack top given back;
-  // `next` is the instruction after the call, or none once the machine is halted.
-  const TInlineCall& PopInlineCall(TSimplifiedCode*& next);
+  // Levels of nesting: nested loops, and script calls run inside their callers' loops.
+  int NestingDepth() const { return FNestingDepth + FInlineCount; }
+  // Ends the innermost inline call: its caller's registers but the stack top given back; `next`
+  // is the instruction after the call, or none once the machine is halted.
+  void PopInlineCall(TSimplifiedCode*& next);
   // The normal end of the innermost inline call: the caller's registers back and its arguments
   // dropped. Answers the instruction after the call, or none once the machine is halted.
   TSimplifiedCode* ReturnFromInlineCall();
@@ -489,6 +493,8 @@ class TvxVirtualMachine : public TObject {
   int FPatchedInstructions = 0;
   int FInTryExcept = 0;
   int FAutoPauseCurLine = 0;
+  // Levels of nested loops; calls run inline count through FInlineCount (DebugStackLevel(),
+  // NestingDepth()), so that such a call changes one counter, not three.
   int FDebugStackLevel = 0;
   int FNestingDepth = 0;
   const char* FStackFloor = nullptr;  // see kNativeStackReserve; set when a run starts

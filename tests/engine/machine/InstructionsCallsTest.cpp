@@ -1003,5 +1003,116 @@ TEST_F(InstructionsCallsTest, AFinallyPartThatReentersItsTryStatementEndsInBound
   EXPECT_EQ(RunMain("PushInteger 2"), Variant::FromInt64(2));
 }
 
+// Script calls run inside their callers' loop while nothing waits between instructions, each in
+// a loop of its own otherwise: every way out of a called routine other than its return leaves the
+// machine the same either way. Global 0 counts what ran.
+TEST_F(InstructionsCallsTest, EveryWayOutOfCalledRoutinesLeavesTheMachineAsNestedLoopsWould) {
+  THostRoutine halt([](TvxVirtualMachine* m) { m->Halt(); });
+  DefineGlobal("Stop", 0, halt);
+  const QString bump =
+      QStringLiteral("PushGlobalVar 0\nPushInteger 1\nOperAdd\nStoreGlobalVar 0\n");
+  const QString start =
+      QStringLiteral("GlobalPrepare 1\nPushInteger 0\nStoreGlobalVar 0\nPrepare '___MAIN___' 0\n");
+  const QString ok = QStringLiteral("ok: Prepare 'Ok' 1\nStoreVarInteger 0 5\nPushVar 0\nRet\n");
+  struct TCase {
+    const char* name;
+    QString code;
+    QString message;       // a part of the error's report; empty when the run ends without one
+    std::int64_t counted;  // -1: see below
+    // Runaway recursion: the run of nested loops may meet the end of the native stack before
+    // the depth limit (frames are large in some builds), and its report then names the
+    // callee's Prepare; only the quiet run's report is checked.
+    bool deep;
+  };
+  const TCase cases[] = {
+      {"an error three calls deep",
+       start + "PushInteger 0\nCall @a 1\nPushOutput 0\nRet\n" + kThreeLevels,
+       "Division by zero when evaluating instruction OperDiv", 0, false},
+      {"a frame the stack cannot hold, two calls deep",
+       start + "Call @a 0\nRet\na: Prepare 'A' 1\nCall @big 0\nRet\nbig: Prepare 'Big' 3000\nRet\n",
+       "Stack overflow when evaluating instruction Prepare", 0, false},
+      {"runaway recursion with an argument",
+       start + "PushInteger 7\nCall @f 1\nRet\nf: Prepare 'f' 0\nPushVar -1\nCall @f 1\nRet\n",
+       "Stack overflow when evaluating instruction Call", 0, true},
+      {"an error under try-finally two calls deep",
+       start +
+           "Call @a 0\nRet\na: Prepare 'A' 0\nCall @b 0\nRet\n"
+           "b: Prepare 'B' 0\nTryFinally @fin @after\nPushInteger 1\nPushInteger 0\n"
+           "OperMod\nfin: " +
+           bump + "after: Ret\n",
+       "when evaluating instruction OperMod", 1, false},
+      // Each level counts itself on entry and once more in its finally part, which calls a
+      // routine of its own on the way out of the depth error; the deepest level, refused its try
+      // statement, has no finally part to run. How deep the run gets depends on the native
+      // stack in the run of nested loops, so only the quiet run's count is checked.
+      {"runaway recursion through finally parts that call",
+       start + "Call @f 0\nRet\nf: Prepare 'f' 0\n" + bump +
+           "TryFinally @fin @after\nCall @f 0\nfin: Call @g 0\nafter: Ret\ng: Prepare 'g' 0\n" +
+           bump + "Ret\n",
+       "Stack overflow when evaluating instruction", -1, true},
+      {"a halt three calls deep",
+       start + "Call @a 0\n" + bump + "Ret\na: Prepare 'A' 0\nCall @b 0\n" + bump +
+           "Ret\nb: Prepare 'B' 0\nCall @c 0\n" + bump + "Ret\nc: Prepare 'C' 0\n" +
+           GlobalCall("Stop", 3, 0) + "\n" + bump + "Ret\n",
+       "", 0, false},
+  };
+  struct TOutcome {
+    QString message;
+    std::int64_t counted;
+  };
+  auto run = [&](const TCase& c, bool nested) {
+    // A hook between instructions makes every call run a loop of its own.
+    Machine()->SetCallExecHookEvent(nested);
+    Machine()->OnExecHook = [](TvxVirtualMachine*) {};
+    const TOutcome outcome{ErrorOf(c.code + ok), Machine()->Slot(0).AsInt64()};
+    Machine()->SetCallExecHookEvent(false);
+    EXPECT_EQ(Machine()->DebugStackLevel(), 0);
+    EXPECT_FALSE(Machine()->Running());
+    EXPECT_FALSE(Machine()->Halted());
+    // The machine runs the unit's routines as before.
+    EXPECT_EQ(Scripter->ExecuteSubroutine("Ok"), Variant::FromInt64(5));
+    return outcome;
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TOutcome quiet = run(c, false);
+    const TOutcome nested = run(c, true);
+    if (c.message.isEmpty())
+      EXPECT_TRUE(quiet.message.isEmpty()) << quiet.message.toStdString();
+    else
+      EXPECT_TRUE(quiet.message.contains(c.message)) << quiet.message.toStdString();
+    if (!c.deep) {
+      EXPECT_EQ(quiet.message, nested.message);
+    }
+    if (c.counted >= 0) {
+      EXPECT_EQ(quiet.counted, c.counted);
+      EXPECT_EQ(nested.counted, c.counted);
+    } else {
+      EXPECT_GT(quiet.counted, 0);
+      EXPECT_EQ(quiet.counted % 2, 1);
+    }
+  }
+}
+
+// A host routine sees one more level of script calls for each routine between it and the main
+// body, whether those calls run in their callers' loop or each in a loop of its own.
+TEST_F(InstructionsCallsTest, AHostRoutineSeesTheLevelOfEveryScriptCallBelowIt) {
+  THostRoutine level(
+      [](TvxVirtualMachine* m) { m->ReturnOutputArg(Variant::FromInt64(m->DebugStackLevel())); });
+  DefineGlobal("Level", 0, level);
+  const QString read = GlobalCall("Level", 3, 0) + "\nPushOutput 0\n";
+  Load("Prepare '___MAIN___' 0\nCall @a 0\nPushOutput 0\n" + read +
+       "OperSub\nRet\n"
+       "a: Prepare 'A' 1\nCall @b 0\nPushOutput 0\nStoreVar 0\nPushVar 0\nRet\n"
+       "b: Prepare 'B' 1\nCall @c 0\nPushOutput 0\nStoreVar 0\nPushVar 0\nRet\n"
+       "c: Prepare 'C' 1\n" +
+       read + "StoreVar 0\nPushVar 0\nRet\n");
+  EXPECT_EQ(Scripter->Execute(), Variant::FromInt64(3));
+  // Stepped through by the debugger, every call runs a loop of its own.
+  Machine()->SetCallExecHookEvent(true);
+  Machine()->OnExecHook = [](TvxVirtualMachine*) {};
+  EXPECT_EQ(Scripter->Execute(), Variant::FromInt64(3));
+}
+
 }  // namespace
 }  // namespace zt::test
