@@ -759,9 +759,14 @@ inline void TvxVirtualMachine::RestoreRegisters(const TSavedRegisters& saved) {
   const int end = first + count;
   FStackTop = end;
   if (end > FHighWater) FHighWater = end;
-  // Walked by address: an index turned into an address for each slot costs more.
-  for (Variant *slot = &FProcStack[first], *const stop = slot + count; slot != stop; ++slot)
+  // Walked by address: an index turned into an address for each slot costs more. A function
+  // without variables of its own has one slot, its Result, cleared without the walk's set-up.
+  Variant* slot = &FProcStack[first];
+  if (count == 1) {
     slot->SetNull();
+  } else {
+    for (Variant* const stop = slot + count; slot != stop; ++slot) slot->SetNull();
+  }
   FPrepareInstruction = prepare;
 }
 
