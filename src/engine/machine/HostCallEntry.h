@@ -98,6 +98,66 @@ inline const TMachineProc::TCode kStoredValueCode =
   return true;
 }
 
+// Whether the instance cache names the object `value` (a stored object's value) holds, held as
+// itself: the same reference, and no object has left the live-object table since it was found.
+[[gnu::always_inline]] inline bool TvxVirtualMachine::CachedStoredInstance(
+    const Variant& value) const {
+  return value.VType() == varInt64 && value.AsInt64Unchecked() == FInstanceCache.Address &&
+         value.ObjectSerial() == FInstanceCache.Serial &&
+         LiveObjectRemovalsInline() == FInstanceCache.Removals;
+}
+
+// The instance of a member call that CachedStoredInstance found in `value`, as TakeInstanceFrom
+// takes it on a hit.
+[[gnu::always_inline]] inline void TvxVirtualMachine::TakeCachedStoredInstance(
+    const Variant& value) {
+  if (!FInstanceCache.HeldAsCurrent) {
+    FCurrentOleObject = value;
+    FInstanceCache.HeldAsCurrent = true;
+  }
+  FCurrentObject = FInstanceCache.Object;
+}
+
+// The read of "Obj.P := Obj.P op b": "call s; push output; call m" as EnterStoredMemberCall
+// enters a member without arguments, when the stored object is the one the last call found and
+// the stack has room for the setter's result slot too.
+[[gnu::always_inline]] inline bool TvxVirtualMachine::EnterStoredUpdateRead(
+    const TSimplifiedCode& s, TSimplifiedCode& m) {
+  const int top = FStackTop;
+  const Variant& value = static_cast<const TvxProperty*>(s.vProc.Data)->Value;
+  if (!s.vPointer || static_cast<unsigned>(top) >= static_cast<unsigned>(kStackSize - 2) ||
+      !CachedStoredInstance(value))
+    return false;
+  FCurrentInstruction = &m;
+  FCurrentClass = nullptr;
+  FOutputBase = top;
+  FCurrentArrayIndexBase = top + 1;
+  FCurrentInputArgBase = top + 1;
+  TakeCachedStoredInstance(value);
+  TouchSlot(top);
+  FProcStack[top].SetNull();
+  return true;
+}
+
+// The write of "Obj.P := Obj.P op b" after the read and the operator: "call s; push output;
+// call m" with m the setter, whose argument is the operator's result in slot `top`, the stack
+// top. The instructions one by one would push that result and the setter pop it again, so the
+// stack top stays where it is. The getter may have freed the object or stored another in s, so
+// the stored value is checked again. Binding chose this step only where no push of the result
+// slot follows the setter, so the slot above `top` is left as it is.
+[[gnu::always_inline]] inline bool TvxVirtualMachine::EnterStoredUpdateWrite(
+    const TSimplifiedCode& s, TSimplifiedCode& m, int top) {
+  const Variant& value = static_cast<const TvxProperty*>(s.vProc.Data)->Value;
+  if (!CachedStoredInstance(value)) return false;
+  FCurrentInstruction = &m;
+  FCurrentClass = nullptr;
+  FOutputBase = top + 1;
+  FCurrentArrayIndexBase = top + 2;
+  FCurrentInputArgBase = top;
+  TakeCachedStoredInstance(value);
+  return true;
+}
+
 [[gnu::always_inline]] inline void TvxVirtualMachine::DoCallClassProc(TSimplifiedCode& c) {
   FOutputBase = FStackTop;
   Pop(c.vInteger1);

@@ -73,6 +73,7 @@ inline void PutIntegerResult(Variant& destination, const Variant& a, const Varia
 #define VX_STORED_READ_ADDRESS(op) &&L_dCallStoredRead_##op,
 #define VX_DOUBLE_CONSTANT_PAIR_ADDRESS(outer, inner) \
   &&L_dPushPushPushOpOpStore_##outer##_##inner##_Double,
+#define VX_STORED_UPDATE_ADDRESS(op) &&L_dCallStoredUpdate_##op,
 #define VX_DISPATCH(handler) goto* kHandlerTable[(handler)];
 #define VX_CASE(name) L_##name:
 #define VX_BREAK goto next_instruction
@@ -595,6 +596,22 @@ VX_STEP TvxVirtualMachine::StepResultOperator(const TSimplifiedCode& c, TSimplif
   return true;
 }
 
+// "push output; push b; op" on the result of the read in "Obj.P := Obj.P op b": as
+// StepResultOperator, but the stack top stays at the result (`top`), which the setter that
+// follows takes as its argument: the push and the setter's pop would cancel out. There must be
+// room above it for the setter's result slot.
+VX_STEP TvxVirtualMachine::UpdateResultOperator(const TSimplifiedCode& c, TInstruction op,
+                                                int& top) {
+  top = FStackTop;
+  if (FOutputBase != top || static_cast<unsigned>(top) >= static_cast<unsigned>(kStackSize - 2))
+    return false;
+  Variant& result = FProcStack[top];
+  TFastNumber a, b;
+  return OwnNumber(result, a) &&
+         OperandNumber(c.Fused->B, FProcStack, FStackBase, FOutputBase, top, 1, b) &&
+         FastBinary(op, a, b, result);
+}
+
 // Whether an operand push reads a constant or a slot inside the stack.
 VX_STEP TvxVirtualMachine::OperandInStack(const TFusedOperand& operand) const {
   return operand.IsConstant ||
@@ -797,7 +814,8 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
       &&L_dCallStoredSetter,
       ZT_VX_CONSTANT_DIVISOR_PAIRS(VX_CONSTANT_DIVISOR_PAIR_ADDRESS)
       ZT_VX_STORED_READ_OPERATORS(VX_STORED_READ_ADDRESS)
-      ZT_VX_DOUBLE_CONSTANT_PAIRS(VX_DOUBLE_CONSTANT_PAIR_ADDRESS)};
+      ZT_VX_DOUBLE_CONSTANT_PAIRS(VX_DOUBLE_CONSTANT_PAIR_ADDRESS)
+      ZT_VX_STORED_READ_OPERATORS(VX_STORED_UPDATE_ADDRESS)};
   // clang-format on
 #endif
   // The constant operand of an append; a plain number only, kept here so that no jump leaves a
@@ -1237,6 +1255,49 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
   }
       ZT_VX_STORED_READ_OPERATORS(VX_STORED_READ_CASE)
 #undef VX_STORED_READ_CASE
+      // "Obj.P := Obj.P op b" on a stored object: the read, the operator on its result and the
+      // setter in one dispatch, while the instance cache names the stored object at both calls.
+      // Whatever else happens (a miss, no number, an overflow, a call that changed the flow)
+      // runs the rest as the read's step and the instructions after it would.
+#define VX_STORED_UPDATE_CASE(op)                                  \
+  VX_CASE(dCallStoredUpdate_##op) {                                \
+    if (kStops || !EnterStoredUpdateRead(*c, *next->Next)) {       \
+      handler = kStops ? dCallStoredMember : dCallStoredRead_##op; \
+      goto dispatch;                                               \
+    }                                                              \
+    c = next->Next;                                                \
+    next = c->Next;                                                \
+    VX_SYNCED(c->vProc(this));                                     \
+    if (!next || next != c->Next || !VX_QUIET) VX_BREAK;           \
+    c = next;                                                      \
+    FCurrentInstruction = c;                                       \
+    int top;                                                       \
+    if (!UpdateResultOperator(*c, in##op, top)) {                  \
+      next = c->Next;                                              \
+      handler = c->Dispatch;                                       \
+      goto dispatch;                                               \
+    }                                                              \
+    next = c->Fused->Continue;                                     \
+    if (!EnterStoredUpdateWrite(*next, *next->Next->Next, top)) {  \
+      /* The setter's step takes over with the result pushed. */   \
+      FStackTop = top + 1;                                         \
+      VX_THEN_NEXT;                                                \
+      VX_BREAK;                                                    \
+    }                                                              \
+    c = next->Next->Next;                                          \
+    next = c->Next;                                                \
+    VX_SYNCED(c->vProc(this));                                     \
+    if (next && next == c->Next && VX_QUIET) {                     \
+      c = next;                                                    \
+      FCurrentInstruction = c;                                     \
+      next = c->Next;                                              \
+      handler = c->Dispatch;                                       \
+      goto dispatch;                                               \
+    }                                                              \
+    VX_BREAK;                                                      \
+  }
+      ZT_VX_STORED_READ_OPERATORS(VX_STORED_UPDATE_CASE)
+#undef VX_STORED_UPDATE_CASE
       VX_CASE(hPushReaderArgument) {
         if (!PushTextReference(*c)) VX_OWN_HANDLER;
         VX_BREAK;

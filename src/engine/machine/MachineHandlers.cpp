@@ -399,6 +399,29 @@ void UpgradeStoredRead(TSimplifiedCode& read, const TSimplifiedCode& op) {
   }
 }
 
+// The setter step of a stored object's member (`write`) that takes at once the result of the
+// operator step `operation`, which goes on with a member read (`read`, three instructions
+// before it): "Obj.P := Obj.P op b" runs as one step. Not where a push of the setter's result
+// slot follows, which that step leaves uncleared.
+void UpgradeStoredUpdate(TSimplifiedCode& read, const TSimplifiedCode& operation,
+                         const TSimplifiedCode& write) {
+  const TSimplifiedCode* after = write.Next->Next->Next;
+  if (write.Dispatch != dCallStoredSetter || operation.Handler != hPushPushOp ||
+      read.Next->Next->Next != &operation || operation.Fused->Continue != &write ||
+      (after && after->OpCode == inPushOutput))
+    return;
+  switch (read.Dispatch) {
+#define ZT_VX_MATCH_STORED_UPDATE(name)       \
+  case dCallStoredRead_##name:                \
+    read.Dispatch = dCallStoredUpdate_##name; \
+    break;
+    ZT_VX_STORED_READ_OPERATORS(ZT_VX_MATCH_STORED_UPDATE)
+#undef ZT_VX_MATCH_STORED_UPDATE
+    default:
+      break;
+  }
+}
+
 }  // namespace
 
 void DeclareArgumentReader(TMachineProc::TCode code) {
@@ -423,6 +446,7 @@ void SelectHandlers(TCodeList& code) {
       c.Dispatch = c.Next->Next->vByte == 255 ? dCallStoredSetter : dCallStoredMember;
     }
     if (c.Handler == hPushPushOp && i >= 3) UpgradeStoredRead(code[i - 3], c);
+    if (c.Handler == hCallStoredMember && i >= 6) UpgradeStoredUpdate(code[i - 6], code[i - 3], c);
   }
 }
 

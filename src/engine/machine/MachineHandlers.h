@@ -135,7 +135,12 @@ enum TMachineDispatch : std::uint8_t {
 #define ZT_VX_DOUBLE_CONSTANT_ENUM(outer, inner) dPushPushPushOpOpStore_##outer##_##inner##_Double,
           ZT_VX_DOUBLE_CONSTANT_PAIRS(ZT_VX_DOUBLE_CONSTANT_ENUM)
 #undef ZT_VX_DOUBLE_CONSTANT_ENUM
-              kMachineDispatchCount
+// That read followed at once by the setter of a stored object's member that takes the operator's
+// result ("Obj.Value := Obj.Value + 1"): the read, the operator and the write in one dispatch.
+#define ZT_VX_STORED_UPDATE_ENUM(op) dCallStoredUpdate_##op,
+              ZT_VX_STORED_READ_OPERATORS(ZT_VX_STORED_UPDATE_ENUM)
+#undef ZT_VX_STORED_UPDATE_ENUM
+                  kMachineDispatchCount
 };
 static_assert(kMachineDispatchCount <= 256, "an instruction keeps its dispatch in one byte");
 

@@ -396,6 +396,7 @@ class TvxVirtualMachine : public TObject {
   bool StepPushStore(const TSimplifiedCode& c, TSimplifiedCode*& next);
   bool StoreResult(const TSimplifiedCode& c, TSimplifiedCode*& next);
   bool StepResultOperator(const TSimplifiedCode& c, TSimplifiedCode*& next, TInstruction op);
+  bool UpdateResultOperator(const TSimplifiedCode& c, TInstruction op, int& top);
   bool StepPushPush(const TSimplifiedCode& c, TSimplifiedCode*& next);
   bool OperandInStack(const TFusedOperand& operand) const;
   bool PushOperand(const TFusedOperand& operand);
@@ -434,6 +435,13 @@ class TvxVirtualMachine : public TObject {
   void TakeCallInstance(TSimplifiedCode& c);
   void TakeInstanceFrom(const Variant& value);
   bool EnterStoredMemberCall(const TSimplifiedCode& s, TSimplifiedCode& m, bool setter);
+  // The two halves of "Obj.P := Obj.P op b" run as one step (dCallStoredUpdate_<op>): each
+  // enters its member only when the instance cache still names the object the stored value
+  // holds, and answers false, with nothing changed, otherwise.
+  bool CachedStoredInstance(const Variant& value) const;
+  void TakeCachedStoredInstance(const Variant& value);
+  bool EnterStoredUpdateRead(const TSimplifiedCode& s, TSimplifiedCode& m);
+  bool EnterStoredUpdateWrite(const TSimplifiedCode& s, TSimplifiedCode& m, int top);
   // The instance of a host call taken from the stack when the last one found is not known to be
   // it: the live-object table decides.
   void TakeStackInstance(const Variant& instance);

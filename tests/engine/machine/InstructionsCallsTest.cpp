@@ -622,24 +622,46 @@ TEST_F(InstructionsCallsTest, AnInstanceFreedBetweenTwoCallsIsRefusedAtTheSecond
   EXPECT_TRUE(message.contains("Invalid object reference")) << message.toStdString();
 }
 
-// The step of a stored object's member read that goes on with the operator `op` on its result.
-int StoredReadStep(TInstruction op) {
+// The step of a stored object's member read that goes on with the operator `op` on its result,
+// and the step that also goes on with a setter of a stored object taking that result at once.
+int StoredReadStep(TInstruction op, bool update) {
   switch (op) {
     case inOperAdd:
-      return dCallStoredRead_OperAdd;
+      return update ? dCallStoredUpdate_OperAdd : dCallStoredRead_OperAdd;
     case inOperSub:
-      return dCallStoredRead_OperSub;
+      return update ? dCallStoredUpdate_OperSub : dCallStoredRead_OperSub;
     case inOperMul:
-      return dCallStoredRead_OperMul;
+      return update ? dCallStoredUpdate_OperMul : dCallStoredRead_OperMul;
     case inOperSlash:
-      return dCallStoredRead_OperSlash;
+      return update ? dCallStoredUpdate_OperSlash : dCallStoredRead_OperSlash;
     case inOperDiv:
-      return dCallStoredRead_OperDiv;
+      return update ? dCallStoredUpdate_OperDiv : dCallStoredRead_OperDiv;
     case inOperMod:
-      return dCallStoredRead_OperMod;
+      return update ? dCallStoredUpdate_OperMod : dCallStoredRead_OperMod;
     default:
       return dCallStoredMember;
   }
+}
+
+// Whether "call s; push output; call m" (`code` its first instruction) calls a setter.
+bool CallsStoredSetter(const TSimplifiedCode& code) {
+  return code.Handler == hCallStoredMember && code.Next->Next->vByte == 255;
+}
+
+// The step the loop runs for the stored member call `code` begins: a setter, a member without
+// arguments, one that goes on with an operator that takes its result at once ("W.Size + b"),
+// or with that operator and a setter that takes the operator's result at once ("W.Size :=
+// W.Size + b", not followed by a push of the setter's result slot).
+int ExpectedStoredStep(const TSimplifiedCode& code) {
+  if (CallsStoredSetter(code)) return dCallStoredSetter;
+  const TSimplifiedCode* after = code.Next->Next->Next;
+  if (!after || after->Handler != hPushPushOp || after->OpCode != inPushOutput)
+    return dCallStoredMember;
+  const TSimplifiedCode* op = after->Next->Next;
+  const TSimplifiedCode* write = op->Next;
+  const bool update = write && CallsStoredSetter(*write) &&
+                      !(write->Next->Next->Next && write->Next->Next->Next->OpCode == inPushOutput);
+  return StoredReadStep(op->OpCode, update);
 }
 
 // "W.Size", "W.Size := v" and "W.Describe" on a value the host stores by name run as one step
@@ -731,27 +753,142 @@ TEST_F(InstructionsCallsTest, AMemberOfAStoredObjectRunsAsTheInstructionsOneByOn
     for (const QString& body : programs) {
       SCOPED_TRACE(DescribeVariant(value).toStdString() + "\n" + body.toStdString());
       const QString fused = outcome(body, false);
-      // The loop runs the step compiled for the member's kind: a setter, or a member without
-      // arguments, which goes on with an operator that takes its result at once.
+      // The loop runs the step compiled for the member's kind and what follows it.
       bool stepChosen = false;
       for (int i = 0; i < Unit()->Code().Count(); ++i) {
         const TSimplifiedCode& code = Unit()->Code()[i];
         if (code.Handler != hCallStoredMember) continue;
         stepChosen = true;
-        const TSimplifiedCode* after = code.Next->Next->Next;
-        const bool resultOperand =
-            after && after->Handler == hPushPushOp && after->OpCode == inPushOutput;
-        int expected = dCallStoredMember;
-        if (code.Next->Next->vByte == 255)
-          expected = dCallStoredSetter;
-        else if (resultOperand)
-          expected = StoredReadStep(after->Next->Next->OpCode);
-        EXPECT_EQ(code.Dispatch, expected);
+        EXPECT_EQ(code.Dispatch, ExpectedStoredStep(code));
       }
       EXPECT_TRUE(stepChosen);
       EXPECT_EQ(fused, outcome(body, true));
     }
   }
+}
+
+// "W.Size := W.Size op b" in a loop runs the read, the operator and the write as one step while
+// the instance cache names the stored object at both calls. Whatever the getter or the setter
+// does at its third call (frees the object, stores another object by that name, raises), and
+// whatever the name stores, the loop must give what the instructions one by one give.
+TEST_F(InstructionsCallsTest, AStoredObjectsUpdateInALoopRunsAsTheInstructionsOneByOne) {
+  enum class TMishap {
+    None,
+    GetterFrees,
+    GetterReplaces,
+    GetterRaises,
+    SetterFrees,
+    SetterReplaces,
+    SetterRaises
+  };
+  TvxClass* entry = Scripter->DefineClass(TWidget::StaticClass());
+  TvxProperty* stored = Scripter->GlobalScope()->AddConstant("W", Variant(0));
+  std::unique_ptr<TWidget> widget, other;
+  TMishap mishap = TMishap::None;
+  int getterCalls = 0, setterCalls = 0;
+  auto misbehave = [&](bool getter) {
+    if (++(getter ? getterCalls : setterCalls) != 3) return;
+    const bool mine =
+        getter == (mishap == TMishap::GetterFrees || mishap == TMishap::GetterReplaces ||
+                   mishap == TMishap::GetterRaises);
+    if (!mine) return;
+    if (mishap == TMishap::GetterFrees || mishap == TMishap::SetterFrees) widget.reset();
+    if (mishap == TMishap::GetterReplaces || mishap == TMishap::SetterReplaces)
+      stored->Value = ObjectToVariant(other.get());
+    if (mishap == TMishap::GetterRaises || mishap == TMishap::SetterRaises)
+      throw Exception(getter ? "getter failed" : "setter failed");
+  };
+  THostRoutine size([&](TvxVirtualMachine* m) {
+    auto* found = ObjectAs<TWidget>(m->CurrentObject());
+    const int value = found ? found->Size : -1;
+    misbehave(true);
+    m->ReturnOutputArg(Variant(value));
+  });
+  THostRoutine resize([&](TvxVirtualMachine* m) {
+    if (auto* found = ObjectAs<TWidget>(m->CurrentObject()))
+      found->Size = m->GetInputArgAsInteger(0);
+    misbehave(false);
+  });
+  const int sizeIndex = entry->DefineIntegerProp("Size", size.Proc(), resize.Proc())->Index();
+  const int fixedIndex = entry->DefineIntegerProp("Fixed", size.Proc(), {})->Index();
+  auto member = [&](int index, int kind) {
+    const quint64 packed = (quint64(entry->Index()) << 17) + (quint64(index) << 2) + kind;
+    return QStringLiteral("CallProc 'TWidget' '%1' %2 vSmallInt=0 vSave2=%3 pos=4:2\n")
+        .arg(index == sizeIndex ? "Size" : "Fixed")
+        .arg(kind == 2 ? 255 : 0)
+        .arg(packed);
+  };
+  const QString w = GlobalCall("W", 1, 0) + "\nPushOutput 0\n";
+  auto program = [&](const QString& op, const QString& operand, int index) {
+    // Five times "W.Size := W.Size op b", counted in local 1, then W.Size.
+    return "PushInteger 0\nStoreVar 1\nl: " + w + member(index, 1) + "PushOutput 0\n" + operand +
+           "\n" + op + "\n" + w + member(index, 2) +
+           "PushVar 1\nPushInteger 1\nOperAdd\nStoreVar 1\n"
+           "PushVar 1\nPushInteger 5\nOperLess\nJumpIfTrue @l\n" +
+           w + member(sizeIndex, 1) + "PushOutput 0";
+  };
+  auto freedReference = [] {
+    auto freed = std::make_unique<TWidget>();
+    return ObjectToVariant(freed.get());
+  };
+  const std::function<Variant()> values[] = {[&] { return ObjectToVariant(widget.get()); },
+                                             freedReference,
+                                             [] { return Variant::FromInt64(123456); },
+                                             [] { return Variant::FromInt64(0); },
+                                             [] { return Variant("x"); },
+                                             [&] { return ObjectToVariant(Scripter.get()); }};
+  auto outcome = [&](const QString& body, const std::function<Variant()>& value, bool oneByOne) {
+    widget = std::make_unique<TWidget>();
+    other = std::make_unique<TWidget>();
+    other->Size = 40;
+    getterCalls = setterCalls = 0;
+    stored->Value = value();
+    Load("Prepare '___MAIN___' 2\n" + body);
+    Machine()->SetCallExecHookEvent(oneByOne);
+    Machine()->OnExecHook = [](TvxVirtualMachine*) {};
+    QString text;
+    try {
+      text = DescribeVariant(Scripter->Execute());
+    } catch (const Exception& e) {
+      text = e.Message();
+    }
+    return text + " / Size " + (widget ? QString::number(widget->Size) : "freed") + " / other " +
+           QString::number(other->Size) + " / calls " + QString::number(getterCalls) + " " +
+           QString::number(setterCalls);
+  };
+  auto check = [&](const QString& body, const std::function<Variant()>& value, bool update) {
+    SCOPED_TRACE(body.toStdString());
+    const QString fused = outcome(body, value, false);
+    bool updateChosen = false;
+    for (int i = 0; i < Unit()->Code().Count(); ++i) {
+      const TSimplifiedCode& code = Unit()->Code()[i];
+      if (code.Handler != hCallStoredMember) continue;
+      EXPECT_EQ(code.Dispatch, ExpectedStoredStep(code));
+      updateChosen |=
+          code.Dispatch >= dCallStoredUpdate_OperAdd && code.Dispatch <= dCallStoredUpdate_OperMod;
+    }
+    EXPECT_EQ(updateChosen, update);
+    EXPECT_EQ(fused, outcome(body, value, true));
+  };
+  const TMishap mishaps[] = {TMishap::None,         TMishap::GetterFrees, TMishap::GetterReplaces,
+                             TMishap::GetterRaises, TMishap::SetterFrees, TMishap::SetterReplaces,
+                             TMishap::SetterRaises};
+  for (const char* op : {"OperAdd", "OperSub", "OperMul", "OperSlash", "OperDiv", "OperMod"}) {
+    for (const char* operand : {"PushInteger 2", "PushInteger 0", "PushInteger 9223372036854775807",
+                                "PushDouble 0.5", "PushVar 0"}) {
+      const QString body = program(op, operand, sizeIndex);
+      for (const TMishap m : mishaps) {
+        SCOPED_TRACE(static_cast<int>(m));
+        mishap = m;
+        check(body, values[0], true);
+      }
+      mishap = TMishap::None;
+      for (const auto& value : values) check(body, value, true);
+    }
+  }
+  // A property without a setter: the store fails as it does one by one.
+  mishap = TMishap::None;
+  check(program("OperAdd", "PushInteger 1", fixedIndex), values[0], false);
 }
 
 // A member sees the value that named its instance also when the call before it found the same
