@@ -42,13 +42,16 @@ struct TCall {
 
 TFirstCharTable::TFirstCharTable(std::shared_ptr<const TGrammarProgram> AProgram,
                                  const TFirstCharSettings& ASettings)
-    : FProgram(std::move(AProgram)), FSettings(ASettings) {
+    : FProgram(std::move(AProgram)),
+      FSettings(ASettings),
+      FSequenceCount(static_cast<size_t>(FProgram->SequenceCount())),
+      FAlternativeCount(static_cast<size_t>(FProgram->AlternativeCount())) {
   static_assert(kNotWorkedOut == 0, "the slots start as zeroed memory");
-  const auto slotCount = static_cast<size_t>(FProgram->SequenceCount()) * 128;
+  const size_t slotCount = FSequenceCount * 128;
   FSlots.reset(static_cast<int32_t*>(std::calloc(std::max<size_t>(slotCount, 1), sizeof(int32_t))));
   if (!FSlots) throw std::bad_alloc();
   FOutcomes.emplace_back();  // the unknown outcome
-  const auto choiceSlotCount = static_cast<size_t>(FProgram->AlternativeCount()) * 128;
+  const size_t choiceSlotCount = FAlternativeCount * 128;
   FChoiceSlots.reset(
       static_cast<int32_t*>(std::calloc(std::max<size_t>(choiceSlotCount, 1), sizeof(int32_t))));
   if (!FChoiceSlots) throw std::bad_alloc();
@@ -70,7 +73,7 @@ std::shared_ptr<TFirstCharTable> TFirstCharTable::Shared(
 }
 
 int32_t TFirstCharTable::Work(int32_t ASequence, char16_t c) {
-  FSlots.get()[static_cast<size_t>(ASequence) * 128 + c] = kInProgress;
+  FSlots.get()[SlotIndex(FSequenceCount, ASequence, c)] = kInProgress;
   const TOutcome outcome = Simulate(ASequence, c);
   if (outcome.Kind == TOutcome::Unknown) return kUnknown;
   FOutcomes.push_back(outcome);

@@ -87,7 +87,7 @@ class TFirstCharTable {
   // The outcome of matching sequence ASequence at a character c (below 128) with no remark at or
   // just after it and the input not ending there.
   const TFirstCharOutcome& Outcome(int32_t ASequence, char16_t c) {
-    int32_t& slot = FSlots.get()[static_cast<size_t>(ASequence) * 128 + c];
+    int32_t& slot = FSlots.get()[SlotIndex(FSequenceCount, ASequence, c)];
     if (slot == kNotWorkedOut) slot = Work(ASequence, c);
     // A syntax that reaches itself before taking a character is left to the matcher: while in
     // progress its slot names the unknown outcome.
@@ -96,7 +96,7 @@ class TFirstCharTable {
   // The failing alternatives at the head of the choice whose alternatives are listed from
   // AFirst (ACount of them), at a character c as for Outcome.
   const TChoiceSkip& ChoiceSkip(int32_t AFirst, int32_t ACount, char16_t c) {
-    int32_t& slot = FChoiceSlots.get()[static_cast<size_t>(AFirst) * 128 + c];
+    int32_t& slot = FChoiceSlots.get()[SlotIndex(FAlternativeCount, AFirst, c)];
     if (slot == kNotWorkedOut) slot = WorkChoice(AFirst, ACount, c);
     return FChoiceSkips[static_cast<size_t>(slot - 1)];
   }
@@ -113,6 +113,12 @@ class TFirstCharTable {
   struct TFreeSlots {
     void operator()(int32_t* p) const noexcept { std::free(p); }
   };
+  // The slots lie by character first: the attempts made at one character ask for many syntaxes
+  // there, and a script uses few distinct characters, so the slots it asks for share a few pages
+  // (by syntax first, the syntaxes asked for spread their slots over the whole table).
+  static size_t SlotIndex(size_t ACount, int32_t AIndex, char16_t c) {
+    return c * ACount + static_cast<size_t>(AIndex);
+  }
 
   int32_t Work(int32_t ASequence, char16_t c);
   int32_t WorkChoice(int32_t AFirst, int32_t ACount, char16_t c);
@@ -120,11 +126,13 @@ class TFirstCharTable {
 
   std::shared_ptr<const TGrammarProgram> FProgram;
   TFirstCharSettings FSettings;
-  // The outcome's index by sequence and character (128 a sequence), asked for on every attempt:
-  // one flat table, filled as outcomes are worked out.
+  size_t FSequenceCount = 0;
+  size_t FAlternativeCount = 0;
+  // The outcome's index by character and sequence (SlotIndex), asked for on every attempt: one
+  // flat table, filled as outcomes are worked out.
   std::unique_ptr<int32_t[], TFreeSlots> FSlots;
   std::vector<TFirstCharOutcome> FOutcomes;  // 0 is the unknown outcome
-  // By first alternative and character, as FSlots: the index of the skip plus one.
+  // By character and first alternative, as FSlots: the index of the skip plus one.
   std::unique_ptr<int32_t[], TFreeSlots> FChoiceSlots;
   std::vector<TChoiceSkip> FChoiceSkips;  // 0 skips nothing
   TTokenMemo FTokens;
