@@ -346,17 +346,20 @@ bool TvxVirtualMachine::Test(const Variant& value) const {
     VX_THEN_FOR_STEP;                                                               \
     VX_BREAK;                                                                       \
   }
-#define VX_CONSTANT_DIVISOR_PAIR_CASE(outer, inner)                                       \
-  VX_CASE(dPushPushPushOpOpStore_##outer##_##inner##_Constant) {                          \
-    if (!StepPushPushPushOpOpStore(*c, next, in##outer, in##inner, true)) VX_OWN_HANDLER; \
-    VX_THEN_FOR_STEP;                                                                     \
-    VX_BREAK;                                                                             \
+#define VX_CONSTANT_DIVISOR_PAIR_CASE(outer, inner)                 \
+  VX_CASE(dPushPushPushOpOpStore_##outer##_##inner##_Constant) {    \
+    if (!StepPushPushPushOpOpStore(*c, next, in##outer, in##inner,  \
+                                   TThirdOperand::ConstantDivisor)) \
+      VX_OWN_HANDLER;                                               \
+    VX_THEN_FOR_STEP;                                               \
+    VX_BREAK;                                                       \
   }
-#define VX_DOUBLE_CONSTANT_PAIR_CASE(outer, inner)                                               \
-  VX_CASE(dPushPushPushOpOpStore_##outer##_##inner##_Double) {                                   \
-    if (!StepPushPushPushOpOpStore(*c, next, in##outer, in##inner, false, true)) VX_OWN_HANDLER; \
-    VX_THEN_FOR_STEP;                                                                            \
-    VX_BREAK;                                                                                    \
+#define VX_DOUBLE_CONSTANT_PAIR_CASE(outer, inner)                                                 \
+  VX_CASE(dPushPushPushOpOpStore_##outer##_##inner##_Double) {                                     \
+    if (!StepPushPushPushOpOpStore(*c, next, in##outer, in##inner, TThirdOperand::DoubleConstant)) \
+      VX_OWN_HANDLER;                                                                              \
+    VX_THEN_FOR_STEP;                                                                              \
+    VX_BREAK;                                                                                      \
   }
 
 // ---- the fused steps, each false when its instructions must run one by one ----
@@ -410,21 +413,20 @@ VX_STEP TvxVirtualMachine::StoreBinary(const TFusedStep& f, TInstruction op, TFa
 // "push a; push b; push c; op2; op1; store v": v := a op1 (b op2 c).
 VX_STEP TvxVirtualMachine::StepPushPushPushOpOpStore(const TSimplifiedCode& c,
                                                      TSimplifiedCode*& next, TInstruction op,
-                                                     TInstruction inner, bool constantDivisor,
-                                                     bool doubleConstant) {
+                                                     TInstruction inner, TThirdOperand form) {
   const TFusedStep& f = *c.Fused;
   if (FStackTop > kStackSize - 3) return false;
   TFastNumber a, b, third, result;
   if (!OperandNumber(f.A, FProcStack, FStackBase, FOutputBase, FStackTop, 0, a) ||
       !OperandNumber(f.B, FProcStack, FStackBase, FOutputBase, FStackTop, 1, b))
     return false;
-  if (constantDivisor) {
+  if (form == TThirdOperand::ConstantDivisor) {
     // c is an Int64 constant that binding found safe to divide by; as with any Int64 divisor,
     // only integers divide here, and the result is an Integer.
     if ((b.Class & (kFastInteger | kFastInt64)) == 0) return false;
     result = {kFastInteger, IntegerDivisionByConstant(inner, b.Bits,
                                                       static_cast<std::int32_t>(f.C.ConstantBits))};
-  } else if (doubleConstant) {
+  } else if (form == TThirdOperand::DoubleConstant) {
     // c is a Double constant (not zero when it divides): any plain number b gives a Double.
     if (b.Class == kFastNone) return false;
     const double r = DoubleArithmetic(inner, b.AsDouble(), std::bit_cast<double>(f.C.ConstantBits));

@@ -395,12 +395,18 @@ class TvxVirtualMachine : public TObject {
   // instructions at once and sets the next instruction, or answers false when the instructions
   // must run one by one. `op` is the step's operator (of a three-operand step the outer one):
   // the loop passes a constant where the binding chose a step of that operator, so the step is
-  // compiled for it alone. `constantDivisor`: the inner operator divides by the step's constant
-  // third operand, which binding found safe to divide by. `doubleConstant`: the third operand is
-  // a Double constant (binding left out a divisor of zero), so the inner result is a Double.
+  // compiled for it alone. `form`: the form of a three-operand step's third operand, which
+  // binding chose (see TThirdOperand).
+  enum class TThirdOperand : std::uint8_t {
+    // Any operand, read and told as it runs.
+    General,
+    // An Int64 constant binding found safe to divide by, and the inner operator divides by it.
+    ConstantDivisor,
+    // A Double constant (binding left out a divisor of zero), so the inner result is a Double.
+    DoubleConstant,
+  };
   bool StepPushPushPushOpOpStore(const TSimplifiedCode& c, TSimplifiedCode*& next, TInstruction op,
-                                 TInstruction inner, bool constantDivisor = false,
-                                 bool doubleConstant = false);
+                                 TInstruction inner, TThirdOperand form = TThirdOperand::General);
   bool StepPushPushOp(const TSimplifiedCode& c, TSimplifiedCode*& next, TInstruction op);
   bool StepPushPushOpStore(const TSimplifiedCode& c, TSimplifiedCode*& next, TInstruction op);
   bool StepPushPushCompareJump(const TSimplifiedCode& c, TSimplifiedCode*& next, TInstruction op);
