@@ -74,6 +74,10 @@ inline void PutIntegerResult(Variant& destination, const Variant& a, const Varia
 #define VX_DOUBLE_CONSTANT_PAIR_ADDRESS(outer, inner) \
   &&L_dPushPushPushOpOpStore_##outer##_##inner##_Double,
 #define VX_STORED_UPDATE_ADDRESS(op) &&L_dCallStoredUpdate_##op,
+#define VX_OWN_CONSTANT_DIVISOR_PAIR_ADDRESS(outer, inner) \
+  &&L_dPushPushPushOpOpStore_##outer##_##inner##_ConstantOwn,
+#define VX_OWN_DOUBLE_CONSTANT_PAIR_ADDRESS(outer, inner) \
+  &&L_dPushPushPushOpOpStore_##outer##_##inner##_DoubleOwn,
 #define VX_DISPATCH(handler) goto* kHandlerTable[(handler)];
 #define VX_CASE(name) L_##name:
 #define VX_BREAK goto next_instruction
@@ -361,6 +365,21 @@ bool TvxVirtualMachine::Test(const Variant& value) const {
     VX_THEN_FOR_STEP;                                                                              \
     VX_BREAK;                                                                                      \
   }
+// The pairs that store into their first operand: the form in place, or else the general one.
+#define VX_OWN_PAIR_CASE(outer, inner, suffix, kind, form)                                    \
+  VX_CASE(dPushPushPushOpOpStore_##outer##_##inner##_##suffix) {                              \
+    if (AccumulateInPlace<TInnerConstant::kind>(*c->Fused, in##outer, in##inner, FProcStack,  \
+                                                FStackBase, FOutputBase, FStackTop))          \
+      next = c->Fused->Continue;                                                              \
+    else if (!StepPushPushPushOpOpStore(*c, next, in##outer, in##inner, TThirdOperand::form)) \
+      VX_OWN_HANDLER;                                                                         \
+    VX_THEN_FOR_STEP;                                                                         \
+    VX_BREAK;                                                                                 \
+  }
+#define VX_OWN_CONSTANT_DIVISOR_PAIR_CASE(outer, inner) \
+  VX_OWN_PAIR_CASE(outer, inner, ConstantOwn, Divisor, ConstantDivisor)
+#define VX_OWN_DOUBLE_CONSTANT_PAIR_CASE(outer, inner) \
+  VX_OWN_PAIR_CASE(outer, inner, DoubleOwn, Double, DoubleConstant)
 
 // ---- the fused steps, each false when its instructions must run one by one ----
 
@@ -400,6 +419,37 @@ VX_STEP AddInPlace(const TFusedStep& f, Variant* stack, int frame, int output, i
   // The value added is read as its push reads it, above the pushed reference.
   return OwnNumber(*target, value) && OperandNumber(f.B, stack, frame, output, top, 1, added) &&
          FastArithmetic(inOperAdd, value, added, *target);
+}
+// What the inner operator of an accumulating step does with its constant: divides by an Int64
+// that binding found safe to divide by, or takes a Double (not a zero divisor).
+enum class TInnerConstant : std::uint8_t { Divisor, Double };
+
+// "push v; push b; push k; op2; op1; store v" with op1 adding or subtracting: v := v op1
+// (b op2 k), read and written in v's own slot while it holds a plain number itself. False, with
+// nothing changed, otherwise (v a reference, no number, an overflow): the general step takes it.
+template <TInnerConstant kind>
+VX_STEP AccumulateInPlace(const TFusedStep& f, TInstruction op, TInstruction inner, Variant* stack,
+                          int frame, int output, int top) {
+  if (top > kStackSlots - 3) return false;
+  const int at = OperandSlot(f.A, frame, output, top, 0);
+  if (at < 0) return false;
+  Variant& variable = stack[at];
+  TFastNumber a, b, result, sum;
+  if (!OwnNumber(variable, a) || !OperandNumber(f.B, stack, frame, output, top, 1, b)) return false;
+  if constexpr (kind == TInnerConstant::Divisor) {
+    // As with any Int64 divisor, only integers divide here, and the result is an Integer.
+    if ((b.Class & (kFastInteger | kFastInt64)) == 0) return false;
+    result = {kFastInteger, IntegerDivisionByConstant(inner, b.Bits,
+                                                      static_cast<std::int32_t>(f.C.ConstantBits))};
+  } else {
+    // Any plain number b gives a Double.
+    if (b.Class == kFastNone) return false;
+    const double r = DoubleArithmetic(inner, b.AsDouble(), std::bit_cast<double>(f.C.ConstantBits));
+    result = {kFastDouble, std::bit_cast<std::int64_t>(r)};
+  }
+  if (!FastArithmeticNumber(op, a, result, sum)) return false;
+  SetFastNumber(variable, sum);
+  return true;
 }
 }  // namespace
 
@@ -817,7 +867,9 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
       ZT_VX_CONSTANT_DIVISOR_PAIRS(VX_CONSTANT_DIVISOR_PAIR_ADDRESS)
       ZT_VX_STORED_READ_OPERATORS(VX_STORED_READ_ADDRESS)
       ZT_VX_DOUBLE_CONSTANT_PAIRS(VX_DOUBLE_CONSTANT_PAIR_ADDRESS)
-      ZT_VX_STORED_READ_OPERATORS(VX_STORED_UPDATE_ADDRESS)};
+      ZT_VX_STORED_READ_OPERATORS(VX_STORED_UPDATE_ADDRESS)
+      ZT_VX_OWN_CONSTANT_DIVISOR_PAIRS(VX_OWN_CONSTANT_DIVISOR_PAIR_ADDRESS)
+      ZT_VX_OWN_DOUBLE_CONSTANT_PAIRS(VX_OWN_DOUBLE_CONSTANT_PAIR_ADDRESS)};
   // clang-format on
 #endif
   // The constant operand of an append; a plain number only, kept here so that no jump leaves a
@@ -1564,6 +1616,11 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
 #undef VX_CONSTANT_DIVISOR_PAIR_CASE
       ZT_VX_DOUBLE_CONSTANT_PAIRS(VX_DOUBLE_CONSTANT_PAIR_CASE)
 #undef VX_DOUBLE_CONSTANT_PAIR_CASE
+      ZT_VX_OWN_CONSTANT_DIVISOR_PAIRS(VX_OWN_CONSTANT_DIVISOR_PAIR_CASE)
+#undef VX_OWN_CONSTANT_DIVISOR_PAIR_CASE
+      ZT_VX_OWN_DOUBLE_CONSTANT_PAIRS(VX_OWN_DOUBLE_CONSTANT_PAIR_CASE)
+#undef VX_OWN_DOUBLE_CONSTANT_PAIR_CASE
+#undef VX_OWN_PAIR_CASE
       VX_CASE(hInvalid) {
         RaiseBadOpcode(c->OpCode);
       }

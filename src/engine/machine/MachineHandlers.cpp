@@ -234,6 +234,9 @@ void Decode(TSimplifiedCode& c, TFusedStep& step) {
       step.Op = n3->Next->OpCode;
       step.Store = DecodeStore(*n3->Next->Next);
       step.Continue = n3->Next->Next->Next;
+      step.StoresIntoA = !step.A.IsConstant && step.A.OutputMask == 0 &&
+                         step.A.Index == step.Store.Index &&
+                         step.A.FrameMask == step.Store.FrameMask && IsArithmetic(step.Op);
       break;
     case hPushPushOp:
     case hPushPushOpGoto:
@@ -331,6 +334,23 @@ void Decode(TSimplifiedCode& c, TFusedStep& step) {
 // or its family's handler when there is none for that step or operator.
 std::uint8_t DispatchFor(TMachineHandler handler, const TFusedStep& step) {
   const TInstruction op = step.Op, inner = step.InnerOp;
+  if (handler == hPushPushPushOpOpStore && step.C.IsConstant && step.C.ConstantType == varInt64 &&
+      IsSafeConstantDivisor(step.C.ConstantBits) && step.StoresIntoA) {
+#define ZT_VX_MATCH_OWN_CONSTANT_DIVISOR(outer, name) \
+  if (op == in##outer && inner == in##name)           \
+    return dPushPushPushOpOpStore_##outer##_##name##_ConstantOwn;
+    ZT_VX_OWN_CONSTANT_DIVISOR_PAIRS(ZT_VX_MATCH_OWN_CONSTANT_DIVISOR)
+#undef ZT_VX_MATCH_OWN_CONSTANT_DIVISOR
+  }
+  if (handler == hPushPushPushOpOpStore && step.C.IsConstant && step.C.ConstantType == varDouble &&
+      (inner != inOperSlash || std::bit_cast<double>(step.C.ConstantBits) != 0.0) &&
+      step.StoresIntoA) {
+#define ZT_VX_MATCH_OWN_DOUBLE_CONSTANT(outer, name) \
+  if (op == in##outer && inner == in##name)          \
+    return dPushPushPushOpOpStore_##outer##_##name##_DoubleOwn;
+    ZT_VX_OWN_DOUBLE_CONSTANT_PAIRS(ZT_VX_MATCH_OWN_DOUBLE_CONSTANT)
+#undef ZT_VX_MATCH_OWN_DOUBLE_CONSTANT
+  }
   if (handler == hPushPushPushOpOpStore && step.C.IsConstant && step.C.ConstantType == varInt64 &&
       IsSafeConstantDivisor(step.C.ConstantBits)) {
 #define ZT_VX_MATCH_CONSTANT_DIVISOR(outer, name) \

@@ -105,6 +105,14 @@ enum TMachineHandler : std::uint8_t {
   ZT_VX_DOUBLE_INNER(X, OperAdd)       \
   ZT_VX_DOUBLE_INNER(X, OperSub) ZT_VX_DOUBLE_INNER(X, OperMul) ZT_VX_DOUBLE_INNER(X, OperSlash)
 
+// The pairs above whose step stores into its first operand's own variable, for the outer
+// operators that accumulate ("s := s + i mod 7", "x := x + i * 0.5"): that form reads and
+// writes the variable through one slot. X(op1, op2).
+#define ZT_VX_OWN_CONSTANT_DIVISOR_PAIRS(X) \
+  ZT_VX_CONSTANT_DIVISIONS(X, OperAdd) ZT_VX_CONSTANT_DIVISIONS(X, OperSub)
+#define ZT_VX_OWN_DOUBLE_CONSTANT_PAIRS(X) \
+  ZT_VX_DOUBLE_INNER(X, OperAdd) ZT_VX_DOUBLE_INNER(X, OperSub)
+
 enum TMachineDispatch : std::uint8_t {
   kLastMachineHandler = kMachineHandlerCount - 1,
 #define ZT_VX_OPERATOR_STEP_ENUM(step, op) d##step##_##op,
@@ -140,7 +148,15 @@ enum TMachineDispatch : std::uint8_t {
 #define ZT_VX_STORED_UPDATE_ENUM(op) dCallStoredUpdate_##op,
               ZT_VX_STORED_READ_OPERATORS(ZT_VX_STORED_UPDATE_ENUM)
 #undef ZT_VX_STORED_UPDATE_ENUM
-                  kMachineDispatchCount
+#define ZT_VX_OWN_CONSTANT_DIVISOR_ENUM(outer, inner) \
+  dPushPushPushOpOpStore_##outer##_##inner##_ConstantOwn,
+                  ZT_VX_OWN_CONSTANT_DIVISOR_PAIRS(ZT_VX_OWN_CONSTANT_DIVISOR_ENUM)
+#undef ZT_VX_OWN_CONSTANT_DIVISOR_ENUM
+#define ZT_VX_OWN_DOUBLE_CONSTANT_ENUM(outer, inner) \
+  dPushPushPushOpOpStore_##outer##_##inner##_DoubleOwn,
+                      ZT_VX_OWN_DOUBLE_CONSTANT_PAIRS(ZT_VX_OWN_DOUBLE_CONSTANT_ENUM)
+#undef ZT_VX_OWN_DOUBLE_CONSTANT_ENUM
+                          kMachineDispatchCount
 };
 static_assert(kMachineDispatchCount <= 256, "an instruction keeps its dispatch in one byte");
 
@@ -181,6 +197,9 @@ struct TFusedStep {
   // 1 when the test is "<=", -1 when it is ">=", else 0. Such a loop counts in integers with
   // no further decoding while its variable and limit hold integers.
   std::int8_t IntegerCount = 0;
+  // Of a three-operand step with an arithmetic outer operator: the store writes A's own
+  // variable ("s := s + i mod 7"), which the step may write in the slot it read a from.
+  bool StoresIntoA = false;
   TFusedStore Store;
   // Where the step continues; after a comparison that decides a jump, by its outcome.
   TSimplifiedCode* Continue = nullptr;

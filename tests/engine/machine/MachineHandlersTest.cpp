@@ -153,8 +153,22 @@ TEST_F(MachineHandlersTest, AStepOfAKnownOperatorRunsItsOwnCompiledForm) {
       // takes the pair's form.
       {"PushVar 0\nPushVar 1\nPushInteger 7\nOperMod\nOperSlash\nStoreVar 0",
        dPushPushPushOpOpStore_OperSlash_OperMod_Constant},
-      {"PushVar 0\nPushVar 1\nPushInteger -2147483648\nOperDiv\nOperAdd\nStoreVar 0",
+      {"PushVar 0\nPushVar 1\nPushInteger -2147483648\nOperDiv\nOperAdd\nStoreVar 1",
        dPushPushPushOpOpStore_OperAdd_OperDiv_Constant},
+      // A step that adds to or subtracts from the variable it stores into has a form that writes
+      // where it read, also when the store goes through a reference (which it then declines).
+      {"PushVar 0\nPushVar 1\nPushInteger -2147483648\nOperDiv\nOperAdd\nStoreVar 0",
+       dPushPushPushOpOpStore_OperAdd_OperDiv_ConstantOwn},
+      {"PushVar 0\nPushVar 1\nPushInteger 7\nOperMod\nOperSub\nStoreVarRef 0",
+       dPushPushPushOpOpStore_OperSub_OperMod_ConstantOwn},
+      {"PushVar 0\nPushVar 1\nPushInteger 7\nOperMod\nOperMul\nStoreVar 0",
+       dPushPushPushOpOpStore_OperMul_OperMod_Constant},
+      {"PushVar 1\nPushVar 1\nPushInteger 7\nOperMod\nOperAdd\nStoreVar 0",
+       dPushPushPushOpOpStore_OperAdd_OperMod_Constant},
+      {"PushVar 0\nPushVar 1\nPushDouble 0.5\nOperSlash\nOperSub\nStoreVar 0",
+       dPushPushPushOpOpStore_OperSub_OperSlash_DoubleOwn},
+      {"PushVar 0\nPushVar 1\nPushDouble 0.5\nOperMul\nOperAdd\nStoreVar 1",
+       dPushPushPushOpOpStore_OperAdd_OperMul_Double},
       {"PushVar 0\nPushVar 1\nPushInteger 0\nOperMod\nOperAdd\nStoreVar 0",
        dPushPushPushOpOpStore_OperAdd_OperMod},
       {"PushVar 0\nPushVar 1\nPushInteger -1\nOperDiv\nOperSub\nStoreVar 0",
@@ -167,7 +181,7 @@ TEST_F(MachineHandlersTest, AStepOfAKnownOperatorRunsItsOwnCompiledForm) {
        dPushPushPushOpOpStore_OperAdd_OperMod},
       // A Double constant has a form of its own, but for a division by zero.
       {"PushVar 0\nPushVar 1\nPushDouble 0.5\nOperMul\nOperAdd\nStoreVar 0",
-       dPushPushPushOpOpStore_OperAdd_OperMul_Double},
+       dPushPushPushOpOpStore_OperAdd_OperMul_DoubleOwn},
       {"PushVar 0\nPushVar 1\nPushDouble -2\nOperSlash\nOperSlash\nStoreVar 0",
        dPushPushPushOpOpStore_OperSlash_OperSlash_Double},
       {"PushVar 0\nPushVar 1\nPushDouble -0.0\nOperSlash\nOperSub\nStoreVar 0",
@@ -341,6 +355,60 @@ TEST_F(MachineHandlersTest, ADoubleConstantInsideAStepMatches) {
             ExpectSameAsOneByOne(QString::fromLatin1(operand.Setup) + first + '\n' + operand.Push +
                                  "\nPushDouble " + constant + '\n' + inner + '\n' + outer +
                                  "\nStoreVar 1\nPushVar 1");
+          }
+        }
+      }
+    }
+  }
+}
+
+TEST_F(MachineHandlersTest, AStepThatStoresIntoItsFirstOperandMatches) {
+  // "v := v op1 (b op2 k)", the form that writes v where it read it: whatever v holds (numbers
+  // of each kind, results that overflow or change kind, no number), for a local, a global, a
+  // store through a reference and a plain store that replaces a reference.
+  struct TVariable {
+    const char* Set;   // stores the value on the stack
+    const char* Push;  // the step's first operand
+    const char* Store;
+    const char* Read;  // the variable's value afterwards
+  };
+  const TVariable variables[] = {
+      {"StoreVar 0", "PushVar 0", "StoreVar 0", "PushVar 0"},
+      {"StoreGlobalVar 0", "PushGlobalVar 0", "StoreGlobalVar 0", "PushGlobalVar 0"},
+      {"StoreVar 2\nPushVarByRef 2\nStoreVar 0", "PushVar 0", "StoreVarRef 0", "PushVar 2"},
+      {"StoreVar 2\nPushVarByRef 2\nStoreVar 0", "PushVar 0", "StoreVar 0", "PushVar 0"},
+  };
+  const char* const values[] = {"PushInteger 5",
+                                "PushInteger 9223372036854775807",
+                                "PushInteger -9223372036854775807",
+                                "PushInteger 2147483647\nPushInteger 1\nOperDiv",  // Integer
+                                "PushInteger uint=18446744073709551615",
+                                "PushDouble 0.5",
+                                "PushDouble nan",
+                                "PushDouble -0.0",
+                                "PushDouble inf",
+                                "PushString '12'"};
+  const char* const seconds[] = {"PushInteger 3", "PushInteger -2147483648", "PushDouble -2.5",
+                                 "PushString 'x'", "PushVar 1"};
+  struct TInner {
+    const char* Third;
+    const char* Op;
+  };
+  const TInner inners[] = {
+      {"PushInteger 7", "OperMod"},    {"PushInteger 7", "OperDiv"},
+      {"PushInteger -1", "OperDiv"},   {"PushDouble 0.5", "OperMul"},
+      {"PushDouble 0.5", "OperSlash"}, {"PushDouble -0.0", "OperAdd"},
+      {"PushDouble nan", "OperSub"},   {"PushDouble 1e308", "OperMul"},
+  };
+  for (const TVariable& variable : variables) {
+    for (const char* value : values) {
+      for (const char* second : seconds) {
+        for (const TInner& inner : inners) {
+          for (const char* outer : {"OperAdd", "OperSub"}) {
+            ExpectSameAsOneByOne(QString::fromLatin1(value) + '\n' + variable.Set +
+                                 "\nPushInteger 4\nStoreVar 1\n" + variable.Push + '\n' + second +
+                                 '\n' + inner.Third + '\n' + inner.Op + '\n' + outer + '\n' +
+                                 variable.Store + '\n' + variable.Read);
           }
         }
       }
