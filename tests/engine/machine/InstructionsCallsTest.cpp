@@ -1245,7 +1245,7 @@ TEST_F(InstructionsCallsTest, AHostRoutineSeesTheLevelOfEveryScriptCallBelowIt) 
        "c: Prepare 'C' 1\n" +
        read + "StoreVar 0\nPushVar 0\nRet\n");
   EXPECT_EQ(Scripter->Execute(), Variant::FromInt64(3));
-  // Stepped through by the debugger, every call runs a loop of its own.
+  // With a hook between instructions, every call runs a loop of its own.
   Machine()->SetCallExecHookEvent(true);
   Machine()->OnExecHook = [](TvxVirtualMachine*) {};
   EXPECT_EQ(Scripter->Execute(), Variant::FromInt64(3));
