@@ -36,46 +36,18 @@ TvxMachineClass DefaultVirtualMachineClass = &CreatePlainMachine;
 
 // ---- construction and state -------------------------------------------------------------------
 
-namespace {
-
-// The zeroed block operator new last handed out on this thread, which the constructor looks for.
-thread_local const char* GZeroedMachineBlock = nullptr;
-thread_local std::size_t GZeroedMachineSize = 0;
-
-}  // namespace
-
-void* TvxVirtualMachine::operator new(std::size_t size) {
-  // Large zeroed blocks come as fresh pages, which cost nothing until they are touched.
-  void* block = std::calloc(1, size);
-  if (!block) throw std::bad_alloc();
-  GZeroedMachineBlock = static_cast<const char*>(block);
-  GZeroedMachineSize = size;
-  return block;
-}
-
-void TvxVirtualMachine::operator delete(void* block) noexcept {
-  std::free(block);
-}
-
 TvxVirtualMachine::TvxVirtualMachine(IvxMachineUnit* unit)
     : FScript(unit ? unit->AsScript() : nullptr),
       FUnit(unit),
       FScripter(unit ? unit->ScripterServices() : nullptr),
       FCustomScripter(unit ? unit->Scripter() : nullptr),
       FBreakPoints(std::make_unique<TvxScriptBreakPoints>(this)) {
-  const char* const self = reinterpret_cast<const char*>(this);
-  const bool zeroed = GZeroedMachineBlock && self >= GZeroedMachineBlock &&
-                      self < GZeroedMachineBlock + GZeroedMachineSize;
-  GZeroedMachineBlock = nullptr;
-  if (zeroed) return;
-  for (Variant& slot : FProcStack) new (&slot) Variant(Variant::Null());
-  FNulledSlots = kStackSize;
+  for (Variant& slot : FProcStack) slot = Variant::Null();
 }
 
 TvxVirtualMachine::~TvxVirtualMachine() {
   FDebugWatches.reset();
   FBreakPoints.reset();
-  for (int i = UsedSlotExtent() - 1; i >= 0; --i) std::destroy_at(&FProcStack[i]);
 }
 
 // A machine without a user interface answers headlessly: the message goes to standard error.
@@ -106,9 +78,7 @@ void TvxVirtualMachine::Clear() {
   FInitialized = false;
   FInTryExcept = 0;
   FTempStackTop = 0;
-  const int extent = UsedSlotExtent();
-  for (int i = extent - 1; i >= 0; --i) FProcStack[i] = Variant::Null();
-  FNulledSlots = extent;
+  for (int i = kStackSize - 1; i >= 0; --i) FProcStack[i] = Variant::Null();
   for (Variant& slot : FTempStack) slot = Variant::Null();
   FHighWater = 0;
 }
@@ -208,26 +178,12 @@ void TvxVirtualMachine::RaiseBadSlot(int index) {
 void TvxVirtualMachine::Reserve(int n) {
   if (n < 0 || n > kStackSize - FStackTop) RaiseStackOverflow();
   FStackTop += n;
-  RaiseHighWater(FStackTop);
+  if (FStackTop > FHighWater) FHighWater = FStackTop;
 }
 
 Variant& TvxVirtualMachine::TouchedOutputSlot() {
-  if (FOutputBase >= FHighWater && FOutputBase < kStackSize) RaiseHighWater(FOutputBase + 1);
+  TouchSlot(FOutputBase);
   return SlotAt(FOutputBase);
-}
-
-void TvxVirtualMachine::RaiseHighWater(int end) {
-  if (end <= FHighWater) return;
-  NullSlotsUpTo(end);
-  FHighWater = end;
-}
-
-void TvxVirtualMachine::NullSlotsUpTo(int end) {
-  end = std::min(end, kStackSize);
-  if (end <= FNulledSlots) return;
-  // Below the high-water mark the slots are in use; between it and FNulledSlots they are Null.
-  for (int i = std::max(FNulledSlots, FHighWater); i < end; ++i) FProcStack[i].SetNull();
-  FNulledSlots = end;
 }
 
 void TvxVirtualMachine::MoveIntoOwningSlot(Variant& slot, Variant& value) {
@@ -236,7 +192,7 @@ void TvxVirtualMachine::MoveIntoOwningSlot(Variant& slot, Variant& value) {
 
 void TvxVirtualMachine::GrowHighWater() {
   if (FStackTop >= kStackSize) RaiseStackOverflow();
-  RaiseHighWater(FStackTop + 1);
+  FHighWater = FStackTop + 1;
 }
 
 const Variant& TvxVirtualMachine::Constant(int code) const {
@@ -306,12 +262,8 @@ QString TvxVirtualMachine::DescribeStackTop() const {
 void TvxVirtualMachine::PrepareTopLevelStack() {
   if (FScripter && FScripter->PreventStackInitialization()) return;
   const int from = std::clamp(FGlobalCount, 0, kStackSize);
-  FNulledSlots = UsedSlotExtent();
   for (int i = FHighWater - 1; i >= from; --i) FProcStack[i] = Variant::Null();
-  if (FHighWater > from)
-    FHighWater = from;
-  else
-    RaiseHighWater(from);
+  FHighWater = std::max(from, std::min(FHighWater, from));
 }
 
 void TvxVirtualMachine::RunInitialization(bool fireBeforeExecute) {
@@ -514,8 +466,6 @@ void TvxVirtualMachine::SolveAbsoluteAddressing() {
       FGlobalCount += std::max(0, c.vInteger);
     }
   }
-  // Globals read before anything writes them read Null, in every run.
-  NullSlotsUpTo(FGlobalCount);
   SelectHandlers(code);
   FUnit->SetAddressingSolved(true);
   FFastSolving = true;

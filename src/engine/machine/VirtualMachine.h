@@ -10,7 +10,6 @@
 
 #include <QHash>
 #include <QString>
-#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -61,10 +60,6 @@ class TvxVirtualMachine : public TObject {
 
   explicit TvxVirtualMachine(IvxMachineUnit* unit);
   ~TvxVirtualMachine() override;
-  // A machine comes from zeroed memory, so that its stack is touched only as far as runs use it
-  // (FNulledSlots).
-  static void* operator new(std::size_t size);
-  static void operator delete(void* block) noexcept;
 
   // Framework hooks (the framework machine shows message boxes, asks the user, pumps messages).
   virtual void ShowMessage(const QString& message);
@@ -364,8 +359,7 @@ class TvxVirtualMachine : public TObject {
   }
   Variant& Local(int v) { return SlotAt(FStackBase + v); }
   Variant& Top() { return SlotAt(FStackTop - 1); }
-  // Slots at and above FHighWater hold Null or were never used (FNulledSlots), so that a run
-  // clears only what was used; the push writes its slot.
+  // Slots at and above FHighWater are all Null, so that a run clears only what was used.
   Variant& PushSlot() {
     if (FStackTop >= FHighWater) GrowHighWater();
     return FProcStack[FStackTop++];
@@ -377,15 +371,9 @@ class TvxVirtualMachine : public TObject {
   }
   void Reserve(int n);
   void GrowHighWater();
-  // Counts the slot as used; the caller writes it at once.
   void TouchSlot(int index) {
     if (index >= FHighWater && index < kStackSize) FHighWater = index + 1;
   }
-  // Counts the slots below `end` as used, the ones not used before holding Null.
-  void RaiseHighWater(int end);
-  // Makes the slots below `end` that have never held a value hold Null.
-  void NullSlotsUpTo(int end);
-  int UsedSlotExtent() const { return std::max(FNulledSlots, FHighWater); }
   [[noreturn]] static void RaiseStackOverflow();
   [[noreturn]] static void RaiseStackUnderflow();
   [[noreturn]] static void RaiseBadSlot(int index);
@@ -567,17 +555,7 @@ class TvxVirtualMachine : public TObject {
 
   Variant FTempStack[kTempStackSize];
   int FTempStackTop = 0;
-  // The slots at and above both FNulledSlots and FHighWater are still the zero bytes the
-  // machine's block came with (an Empty value that owns nothing); the ones from FHighWater up to
-  // FNulledSlots hold Null. A slot is made Null when the high-water mark first passes it without
-  // writing it (RaiseHighWater), so a machine does not write all of its stack's pages when it is
-  // made, and a script touches only the pages its runs use. A machine that did not come zeroed
-  // (not through operator new) makes every slot Null at once.
-  int FNulledSlots = 0;
-  // Constructed as FNulledSlots says, not with the machine.
-  union {
-    Variant FProcStack[kStackSize];
-  };
+  Variant FProcStack[kStackSize];
 };
 
 // Creates the machine of a new unit; the framework installs its own.
