@@ -152,6 +152,8 @@ void TvxScript::DoCompile(bool silent) {
                    row, col);
   }
   FParser->ScanSyntaxTree();
+  // The code is made: the tree's room goes to writing and binding it.
+  FParser->ReleaseTree();
   ResolveLabelReferences();
 
   FCompiled = !silent;

@@ -238,22 +238,35 @@ constexpr std::size_t kTreeBytesPerChar = 32;
 }  // namespace
 
 TParseTreeArena::TParseTreeArena(TvxSyntaxParser* AParser, int32_t ASourceLength)
-    : FParser(AParser),
-      FLargePages(static_cast<std::size_t>(std::max(ASourceLength, 0)) * kTreeBytesPerChar >
-                  kBlockBytes / 2) {}
+    : FParser(AParser) {
+  const std::size_t expected =
+      static_cast<std::size_t>(std::max(ASourceLength, 0)) * kTreeBytesPerChar;
+  FLargePages = expected > kBlockBytes / 2;
+  if (!FLargePages) return;
+  FReservedBlocks = (expected + kBlockBytes - 1) / kBlockBytes;
+  FReserved = static_cast<char*>(std::aligned_alloc(kBlockBytes, FReservedBlocks * kBlockBytes));
+  if (!FReserved) throw std::bad_alloc();
+  AdviseLargePages(FReserved, FReservedBlocks * kBlockBytes);
+}
 
 TParseTreeArena::~TParseTreeArena() {
   // Nodes and child lists own nothing outside the arena: the blocks go as they are.
+  std::free(FReserved);
   for (void* block : FBlocks) UnmapAlignedBlock(block);
   for (void* room : FOwnSlots) FreeBlock(room);
 }
 
 void TParseTreeArena::NewBlock() {
-  // A tree that outgrows one block is large whatever its source said.
-  const bool large = FLargePages || !FBlocks.empty();
-  FBlocks.reserve(FBlocks.size() + 1);
-  void* block = MapAlignedBlock(large);
-  FBlocks.push_back(block);
+  void* block;
+  if (FReservedTaken < FReservedBlocks) {
+    block = FReserved + FReservedTaken++ * kBlockBytes;
+  } else {
+    // A tree that outgrows one block is large whatever its source said.
+    const bool large = FLargePages || FReservedTaken > 0 || !FBlocks.empty();
+    FBlocks.reserve(FBlocks.size() + 1);
+    block = MapAlignedBlock(large);
+    FBlocks.push_back(block);
+  }
   new (block) TBlockHeader{FParser};
   FNext = static_cast<char*>(block) + sizeof(TBlockHeader);
   FLeft = kBlockBytes - sizeof(TBlockHeader);

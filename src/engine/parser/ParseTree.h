@@ -208,8 +208,14 @@ class TParseTreeArena {
   void NewBlock();
 
   TvxSyntaxParser* FParser;
-  bool FLargePages;
-  std::vector<void*> FBlocks;
+  bool FLargePages = false;
+  // The room of a large tree, as much as its source's length tells, taken from the heap in one
+  // piece: freed with the tree, it is room the steps after the parse take without the system
+  // clearing new pages for them. Blocks beyond it are mapped one by one.
+  char* FReserved = nullptr;
+  std::size_t FReservedBlocks = 0;
+  std::size_t FReservedTaken = 0;
+  std::vector<void*> FBlocks;  // the mapped blocks
   char* FNext = nullptr;
   std::size_t FLeft = 0;
   std::vector<TNoTerminalNode*> FFree;

@@ -26,7 +26,7 @@ TvxSyntaxParser::TvxSyntaxParser(TComponent* AOwner)
       FFailed(std::make_unique<TFailedReferences>()) {
   FGrammar->OnChange = [this](TObject*) { FNoTerminals.LoadFromStrings(FGrammar->ToStringList()); };
   FStrings->OnChange = [this](TObject*) { SetInput(FStrings->Text()); };
-  ResetTree();
+  ResetTree(FBufferLength);
   FComments.Add(QStringLiteral("{"), QStringLiteral("}"));
   BufferChanged();
 }
@@ -39,11 +39,11 @@ TvxSyntaxParser::~TvxSyntaxParser() {
   FArena.reset();
 }
 
-void TvxSyntaxParser::ResetTree() {
+void TvxSyntaxParser::ResetTree(int32_t AExpectedLength) {
   FNode = nullptr;
   FNodeIncludes.reset();
   FArena.reset();
-  FArena = std::make_unique<TParseTreeArena>(this, FBufferLength);
+  FArena = std::make_unique<TParseTreeArena>(this, AExpectedLength);
   FNode = FArena->New(nullptr, 0);
 }
 
@@ -63,7 +63,7 @@ void TvxSyntaxParser::SetNodeInclude(const TNoTerminalNode* ANode, TInclude* AIn
 
 void TvxSyntaxParser::Clear() {
   if (FParsing) throw Exception(QString::fromUtf8(ParserMessages::kCannotClearWhenParsing));
-  ResetTree();
+  ResetTree(FBufferLength);
   FScanningInputPos = 0;
   if (!FSavedInputs.Empty()) {
     FInput = FSavedInputs.First()->SavedInputBuffer;
@@ -73,6 +73,12 @@ void TvxSyntaxParser::Clear() {
   FIncludes.Clear();
   FCurrentInclude = nullptr;
   FContinueOnRemarks = false;
+}
+
+void TvxSyntaxParser::ReleaseTree() {
+  if (FParsing) throw Exception(QString::fromUtf8(ParserMessages::kCannotClearWhenParsing));
+  // The empty tree in its place expects no source: it stays on a small page.
+  ResetTree(0);
 }
 
 TParsingResults TvxSyntaxParser::CheckLanguage() {

@@ -61,6 +61,9 @@ class TvxSyntaxParser : public TComponent {
 
   // Frees the tree and starts an empty one; refused while parsing.
   void Clear();
+  // Frees the tree once nothing needs it any more (a compile, after its scan), so that its room
+  // serves what comes next; the input and its position stay. Refused while parsing.
+  void ReleaseTree();
   // Parses Input against the start rule and builds the tree.
   TParsingResults CheckLanguage();
   // Walks the tree from the root: before-handler, children, after-handler. Always true.
@@ -268,7 +271,8 @@ class TvxSyntaxParser : public TComponent {
     const int32_t i = ANode->FNoTerminalIndex;
     return i >= 0 && i < FNoTerminals.Count() ? FNoTerminals.Items(i) : nullptr;
   }
-  void ResetTree();
+  // AExpectedLength: the length of the source the new tree will be read from.
+  void ResetTree(int32_t AExpectedLength);
   // The buffer of a node read from an include; nullptr for the main input.
   TInclude* IncludeOfNode(const TNoTerminalNode* ANode) const {
     return FNodeIncludes ? FindNodeInclude(ANode) : nullptr;

@@ -29,7 +29,20 @@
 
 namespace zt {
 
+namespace {
+// Whether the heap was readied for work of ABytes or more.
+bool HeapPreparedFor(std::size_t ABytes);
+}  // namespace
+
 void* AllocateBlock(std::size_t ASize) {
+  // A heap readied for work of this size lies on large pages already: the block is taken from
+  // it as it comes, so that it may fill the room a block freed before it left (the parse tree's,
+  // once the code is made) rather than new room, which the system clears first.
+  if (HeapPreparedFor(ASize)) {
+    void* block = std::malloc(ASize);
+    if (!block) throw std::bad_alloc();
+    return block;
+  }
   const bool large = ASize > kLargeBlockSize / 2;
   const std::size_t alignment = large ? kLargeBlockSize : alignof(std::max_align_t);
   const std::size_t size = (ASize + alignment - 1) / alignment * alignment;
@@ -70,6 +83,11 @@ std::size_t GLargestWork = 0;
 
 char* HeapBreak() {
   return static_cast<char*>(sbrk(0));
+}
+
+bool HeapPreparedFor(std::size_t ABytes) {
+  const std::lock_guard lock(GHeapLock);
+  return GLargestWork >= ABytes;
 }
 
 }  // namespace
@@ -121,6 +139,12 @@ void PrepareHeapForLargeWork(std::size_t ABytes) {
 }
 
 #else
+
+namespace {
+bool HeapPreparedFor(std::size_t) {
+  return false;
+}
+}  // namespace
 
 void PrepareHeapForLargeWork(std::size_t) {}
 

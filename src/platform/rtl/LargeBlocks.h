@@ -15,9 +15,10 @@ namespace zt {
 // backed by large pages instead, so that filling it costs a few faults rather than hundreds.
 inline constexpr std::size_t kLargeBlockSize = std::size_t(2) << 20;
 
-// A block of ASize bytes aligned for any object; a block of more than half kLargeBlockSize is
-// rounded up to whole large pages and aligned to them. Free it with FreeBlock. Throws
-// std::bad_alloc when there is no memory.
+// A block of ASize bytes aligned for any object. In a heap readied for work of that size
+// (PrepareHeapForLargeWork) it comes from the heap's room, which lies on large pages already;
+// elsewhere a block of more than half kLargeBlockSize is rounded up to whole large pages and
+// aligned to them. Free it with FreeBlock. Throws std::bad_alloc when there is no memory.
 void* AllocateBlock(std::size_t ASize);
 void FreeBlock(void* ABlock);
 // Asks for large pages under the whole large-page-aligned part of [ABegin, ABegin + ASize); does

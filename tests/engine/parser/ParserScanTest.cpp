@@ -220,6 +220,24 @@ TEST(ParseTreeTest, NodesOfLargeTreesKnowTheirParser) {
   EXPECT_EQ(rules, (QStringList{"b:xy", "a:x", "b:xy"}));
 }
 
+// A released tree leaves an empty one and the input as it was; the next parse of that input
+// builds the whole tree again, on room of its own.
+TEST(ParseTreeTest, ReleasedTreeLeavesTheInputForTheNextParse) {
+  const int count = 150000;
+  TvxSyntaxParser parser;
+  ASSERT_EQ(Parse(parser, {"<r>:(<a>)", "<a>:x"}, QString(count, u'x')).Result, srCorrect);
+  parser.ReleaseTree();
+  EXPECT_EQ(parser.Node()->Nodes().Count(), 0);
+  EXPECT_EQ(parser.Node()->vxSyntaxParser(), &parser);
+  EXPECT_EQ(parser.Input(), QString(count, u'x'));
+
+  ASSERT_EQ(parser.CheckLanguage().Result, srCorrect);
+  const TNoTerminalNodes& items = parser.Node()->Nodes();
+  ASSERT_EQ(items.Count(), count);
+  EXPECT_EQ(items[count - 1]->vxSyntaxParser(), &parser);
+  EXPECT_EQ(items[count - 1]->InputInitialPos(), count);
+}
+
 // A node records the buffer it was read from; the main input records none.
 TEST(ParseTreeTest, SetIncludeIsKeptPerNode) {
   TvxSyntaxParser parser;
