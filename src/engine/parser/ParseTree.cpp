@@ -234,6 +234,10 @@ void UnmapAlignedBlock(void* ABlock) {
 // Bytes of tree a source character makes, about: nodes and child lists together, in the
 // languages' grammars.
 constexpr std::size_t kTreeBytesPerChar = 32;
+// The room a tree takes in one piece at most (sources of several million characters); a larger
+// tree maps the rest of its blocks one by one, so that a huge source asks for no room it may not
+// get in one piece.
+constexpr std::size_t kMostReservedBlocks = 128;
 
 }  // namespace
 
@@ -243,9 +247,13 @@ TParseTreeArena::TParseTreeArena(TvxSyntaxParser* AParser, int32_t ASourceLength
       static_cast<std::size_t>(std::max(ASourceLength, 0)) * kTreeBytesPerChar;
   FLargePages = expected > kBlockBytes / 2;
   if (!FLargePages) return;
-  FReservedBlocks = (expected + kBlockBytes - 1) / kBlockBytes;
+  FReservedBlocks = std::min((expected + kBlockBytes - 1) / kBlockBytes, kMostReservedBlocks);
   FReserved = static_cast<char*>(std::aligned_alloc(kBlockBytes, FReservedBlocks * kBlockBytes));
-  if (!FReserved) throw std::bad_alloc();
+  // Without the room in one piece the tree still has its blocks, mapped one by one.
+  if (!FReserved) {
+    FReservedBlocks = 0;
+    return;
+  }
   AdviseLargePages(FReserved, FReservedBlocks * kBlockBytes);
 }
 
