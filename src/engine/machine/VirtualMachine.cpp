@@ -42,7 +42,7 @@ TvxVirtualMachine::TvxVirtualMachine(IvxMachineUnit* unit)
       FScripter(unit ? unit->ScripterServices() : nullptr),
       FCustomScripter(unit ? unit->Scripter() : nullptr),
       FBreakPoints(std::make_unique<TvxScriptBreakPoints>(this)) {
-  for (Variant& slot : FProcStack) slot = Variant::Null();
+  for (Variant& slot : FProcStack) slot.SetNull();
 }
 
 TvxVirtualMachine::~TvxVirtualMachine() {
@@ -78,7 +78,12 @@ void TvxVirtualMachine::Clear() {
   FInitialized = false;
   FInTryExcept = 0;
   FTempStackTop = 0;
-  for (int i = kStackSize - 1; i >= 0; --i) FProcStack[i] = Variant::Null();
+  // Nearly every slot is Null already (all of them when the machine has not run since it was
+  // made or last cleared, as at each compile): reading the kinds is a fraction of storing every
+  // slot again. The whole stack is looked at, not only what the high-water mark counts, since
+  // malformed code can leave a value above it.
+  for (int i = kStackSize - 1; i >= 0; --i)
+    if (!FProcStack[i].IsNull()) FProcStack[i] = Variant::Null();
   for (Variant& slot : FTempStack) slot = Variant::Null();
   FHighWater = 0;
 }
