@@ -46,16 +46,16 @@ TFirstCharTable::TFirstCharTable(std::shared_ptr<const TGrammarProgram> AProgram
       FSettings(ASettings),
       FSequenceCount(static_cast<size_t>(FProgram->SequenceCount())),
       FAlternativeCount(static_cast<size_t>(FProgram->AlternativeCount())) {
-  static_assert(kNotWorkedOut == 0, "the slots start as zeroed memory");
-  const size_t slotCount = FSequenceCount * 128;
-  FSlots.reset(static_cast<int32_t*>(std::calloc(std::max<size_t>(slotCount, 1), sizeof(int32_t))));
-  if (!FSlots) throw std::bad_alloc();
+  FSlots = NewSlots(FSequenceCount * 128);
   FOutcomes.emplace_back();  // the unknown outcome
-  const size_t choiceSlotCount = FAlternativeCount * 128;
-  FChoiceSlots.reset(
-      static_cast<int32_t*>(std::calloc(std::max<size_t>(choiceSlotCount, 1), sizeof(int32_t))));
-  if (!FChoiceSlots) throw std::bad_alloc();
+  FChoiceSlots = NewSlots(FAlternativeCount * 128);
   FChoiceSkips.emplace_back();  // skips nothing
+}
+
+TFirstCharTable::TSlots TFirstCharTable::NewSlots(std::size_t ACount) {
+  static_assert(kNotWorkedOut == 0, "the slots start as zeroed memory");
+  const std::size_t bytes = std::max<std::size_t>(ACount, 1) * sizeof(int32_t);
+  return TSlots(static_cast<int32_t*>(AllocateZeroedBlock(bytes)), TFreeSlots{bytes});
 }
 
 std::shared_ptr<TFirstCharTable> TFirstCharTable::Shared(

@@ -2,6 +2,7 @@
 
 #include "engine/parser/ParserTokenMemo.h"
 #include "engine/parser/ParserTypes.h"
+#include "platform/rtl/LargeBlocks.h"
 
 #include <array>
 #include <bitset>
@@ -111,8 +112,12 @@ class TFirstCharTable {
   static constexpr int32_t kUnknown = 1;  // the unknown outcome, index 0
   static constexpr int32_t kInProgress = kUnknown;
   struct TFreeSlots {
-    void operator()(int32_t* p) const noexcept { std::free(p); }
+    std::size_t Bytes;
+    void operator()(int32_t* p) const noexcept { FreeZeroedBlock(p, Bytes); }
   };
+  using TSlots = std::unique_ptr<int32_t[], TFreeSlots>;
+  // A table of ACount slots, all kNotWorkedOut.
+  static TSlots NewSlots(std::size_t ACount);
   // The slots lie by character first: the attempts made at one character ask for many syntaxes
   // there, and a script uses few distinct characters, so the slots it asks for share a few pages
   // (by syntax first, the syntaxes asked for spread their slots over the whole table).
@@ -130,10 +135,10 @@ class TFirstCharTable {
   size_t FAlternativeCount = 0;
   // The outcome's index by character and sequence (SlotIndex), asked for on every attempt: one
   // flat table, filled as outcomes are worked out.
-  std::unique_ptr<int32_t[], TFreeSlots> FSlots;
+  TSlots FSlots;
   std::vector<TFirstCharOutcome> FOutcomes;  // 0 is the unknown outcome
   // By character and first alternative, as FSlots: the index of the skip plus one.
-  std::unique_ptr<int32_t[], TFreeSlots> FChoiceSlots;
+  TSlots FChoiceSlots;
   std::vector<TChoiceSkip> FChoiceSkips;  // 0 skips nothing
   TTokenMemo FTokens;
 };

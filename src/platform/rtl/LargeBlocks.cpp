@@ -56,6 +56,30 @@ void FreeBlock(void* ABlock) {
   std::free(ABlock);
 }
 
+void* AllocateZeroedBlock(std::size_t ASize) {
+#if defined(__linux__)
+  if (ASize >= kZeroedBlockMapped) {
+    void* block = mmap(nullptr, ASize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (block == MAP_FAILED) throw std::bad_alloc();
+    return block;
+  }
+#endif
+  void* block = std::calloc(std::max<std::size_t>(ASize, 1), 1);
+  if (!block) throw std::bad_alloc();
+  return block;
+}
+
+void FreeZeroedBlock(void* ABlock, std::size_t ASize) noexcept {
+  if (!ABlock) return;
+#if defined(__linux__)
+  if (ASize >= kZeroedBlockMapped) {
+    munmap(ABlock, ASize);
+    return;
+  }
+#endif
+  std::free(ABlock);
+}
+
 void AdviseLargePages(void* ABegin, std::size_t ASize) {
 #if defined(MADV_HUGEPAGE)
   const auto begin = reinterpret_cast<std::uintptr_t>(ABegin);

@@ -21,6 +21,14 @@ inline constexpr std::size_t kLargeBlockSize = std::size_t(2) << 20;
 // aligned to them. Free it with FreeBlock. Throws std::bad_alloc when there is no memory.
 void* AllocateBlock(std::size_t ASize);
 void FreeBlock(void* ABlock);
+// A block of ASize bytes that reads as zeros, for a large table that is filled sparsely as it is
+// used. A block of kZeroedBlockMapped bytes or more is mapped fresh from the system, whose pages
+// cost nothing until they are first touched; the heap's calloc would clear it whenever it reuses
+// freed room, touching every page once. Free it with FreeZeroedBlock and the same size. Throws
+// std::bad_alloc when there is no memory.
+inline constexpr std::size_t kZeroedBlockMapped = std::size_t(64) << 10;
+void* AllocateZeroedBlock(std::size_t ASize);
+void FreeZeroedBlock(void* ABlock, std::size_t ASize) noexcept;
 // Asks for large pages under the whole large-page-aligned part of [ABegin, ABegin + ASize); does
 // nothing where the system does not offer them.
 void AdviseLargePages(void* ABegin, std::size_t ASize);

@@ -69,5 +69,26 @@ TEST(LargeBlocksTest, PreparedHeapServesAllocationsAsBefore) {
   }
 }
 
+// A zeroed block reads as zeros at every size, mapped apart or from the heap, even where the heap
+// hands out room that an earlier allocation wrote to and freed; it holds what is written to it.
+TEST(LargeBlocksTest, ZeroedBlocksReadAsZerosAtEverySize) {
+  for (const std::size_t size : {std::size_t(1), std::size_t(100), kZeroedBlockMapped - 4,
+                                 kZeroedBlockMapped, 3 * kZeroedBlockMapped + 12}) {
+    std::vector<char*> dirty;
+    for (int i = 0; i < 4; ++i) {
+      dirty.push_back(new char[size]);
+      std::memset(dirty.back(), 0x5A, size);
+    }
+    for (char* block : dirty) delete[] block;
+    auto* block = static_cast<unsigned char*>(AllocateZeroedBlock(size));
+    std::size_t nonZero = 0;
+    for (std::size_t i = 0; i < size; ++i) nonZero += block[i] != 0;
+    EXPECT_EQ(nonZero, 0u) << size << " bytes";
+    std::memset(block, 0xA5, size);
+    EXPECT_EQ(block[size - 1], 0xA5);
+    FreeZeroedBlock(block, size);
+  }
+}
+
 }  // namespace
 }  // namespace zt
