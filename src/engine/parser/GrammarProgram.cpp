@@ -96,6 +96,30 @@ bool IsGroupOpener(QChar c) {
   return c == u'(' || c == u'[' || c == u'{' || c == u'<';
 }
 
+// The cache key of a list of syntaxes: each one after its length and a colon, so that no two
+// lists make the same key. A language's grammar is thousands of characters: the key is made in
+// one allocation, and the lengths without a text of their own each.
+QString ProgramKey(const std::vector<QString>& ASyntaxes) {
+  constexpr qsizetype kLengthRoom = 21;  // the digits of any length and the colon
+  qsizetype size = 0;
+  for (const QString& syntax : ASyntaxes) size += syntax.size() + kLengthRoom;
+  QString key;
+  key.reserve(size);
+  for (const QString& syntax : ASyntaxes) {
+    char16_t digits[kLengthRoom];
+    qsizetype n = kLengthRoom;
+    digits[--n] = u':';
+    auto length = static_cast<std::size_t>(syntax.size());
+    do {
+      digits[--n] = static_cast<char16_t>(u'0' + length % 10);
+      length /= 10;
+    } while (length != 0);
+    key.append(reinterpret_cast<const QChar*>(digits + n), kLengthRoom - n);
+    key.append(syntax);
+  }
+  return key;
+}
+
 }  // namespace
 
 TGrammarProgram::TGrammarProgram(const std::vector<QString>& ASyntaxes) {
@@ -236,12 +260,7 @@ std::shared_ptr<const TGrammarProgram> TGrammarProgram::Shared(
   static std::mutex lock;
   static QHash<QString, std::weak_ptr<const TGrammarProgram>> cache;
 
-  QString key;
-  for (const QString& syntax : ASyntaxes) {
-    key += QString::number(syntax.size());
-    key += u':';
-    key += syntax;
-  }
+  const QString key = ProgramKey(ASyntaxes);
   std::lock_guard<std::mutex> guard(lock);
   if (auto found = cache.value(key).lock()) return found;
   auto program = std::make_shared<const TGrammarProgram>(ASyntaxes);
