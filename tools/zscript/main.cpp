@@ -144,7 +144,7 @@ int main(int argc, char** argv) {
     return Fail(QStringLiteral("Cannot open file %1").arg(options.FileName));
   // Before the source is read, so that its lines come from the room made for the compile.
   zt::PrepareMemoryForSource(static_cast<qsizetype>(file.size()));
-  const QString source = QString::fromUtf8(file.readAll());
+  QString source = QString::fromUtf8(file.readAll());
 
   zt::TvxCustomScripter scripter;
   std::unique_ptr<zt::TvxScript> unit = zt::CreateLanguageUnit(options.Language, &scripter);
@@ -158,6 +158,8 @@ int main(int argc, char** argv) {
   scripter.SetCurrentScript(script);
   try {
     script->SetSourceText(source);
+    // The unit keeps a text of its own: the room of this one goes to the compile.
+    source = QString();
     script->Compile();
     if (!options.SaveCode.isEmpty()) {
       zt::TMemoryStream code;
