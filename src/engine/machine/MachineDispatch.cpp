@@ -178,14 +178,13 @@ inline void SetConstant(Variant& target, const TFusedOperand& operand) {
     target.SetInt64(operand.ConstantBits);
 }
 
-// "push v; push i; store-indexed a" with one index: v stored into the element i of the array in
-// a's variable, in place, as the general store does when the array is of one dimension, unshared
-// and of v's kind, and v is neither an array nor more than one reference deep. False, with
-// nothing changed, otherwise: the instructions then run one by one, and the general store raises
-// whatever error applies.
-[[gnu::always_inline]] inline bool StoreElement(const TFusedStep& f, Variant* stack, int frame,
-                                                int output, int top) {
-  if (top > kStackSlots - 2) return false;
+// The store of "push v; push i; store-indexed a" with one index, v's value given: stored into the
+// element i of the array in a's variable, in place, when the general store would do that too (see
+// StoreElement). `output` is the base the pushes read a result slot from.
+[[gnu::always_inline]] inline bool StoreElementValue(const TFusedStep& f, const Variant& value,
+                                                     Variant* stack, int frame, int output,
+                                                     int top) {
+  if (top > kStackSlots - 2 || value.IsRef() || value.IsArray()) return false;
   // The array's slot, read after the two pushes, which would have overwritten it were it one of
   // theirs.
   const int at = VariableSlot(f.Store.Index, f.Store.FrameMask, frame);
@@ -194,14 +193,40 @@ inline void SetConstant(Variant& target, const TFusedOperand& operand) {
   if (array->IsRef()) array = array->RefTargetUnchecked();
   if (!array->IsArray()) return false;
   TFastNumber index;
-  if (!OperandNumber(f.B, stack, frame, output, top, 1, index) ||
-      (index.Class & (kFastInteger | kFastInt64)) == 0)
-    return false;
+  return OperandNumber(f.B, stack, frame, output, top, 1, index) &&
+         (index.Class & (kFastInteger | kFastInt64)) != 0 &&
+         VarArrayStoreElement(*array, index.Bits, value);
+}
+
+// "push i; push-indexed a; jump-if" with one index: whether the branch is taken, the element
+// read in place, when the array in a's variable has one dimension, i is an Integer or Int64
+// inside its bounds and the element a Boolean. False otherwise, with nothing changed: the
+// instructions then run one by one, and the general read raises whatever error applies.
+[[gnu::always_inline]] inline bool ElementTruth(const TFusedStep& f, const Variant* stack,
+                                                int frame, int output, int top, bool& truth) {
+  if (top > kStackSlots - 1) return false;
+  // The array's slot, read after the push of i, which would have overwritten it were it its own.
+  const int at = VariableSlot(f.A.Index, f.A.FrameMask, frame);
+  if (at < 0 || at == top) return false;
+  const Variant* array = PlainValue(stack[at]);
+  TFastNumber index;
+  return array && array->IsArray() && OperandNumber(f.B, stack, frame, output, top, 0, index) &&
+         (index.Class & (kFastInteger | kFastInt64)) != 0 &&
+         VarArrayReadBooleanElement(*array, index.Bits, truth);
+}
+
+// "push v; push i; store-indexed a" with one index: v stored into the element i of the array in
+// a's variable, in place, as the general store does when the array is of one dimension, unshared
+// and of v's kind, and v is neither an array nor more than one reference deep. False, with
+// nothing changed, otherwise: the instructions then run one by one, and the general store raises
+// whatever error applies.
+[[gnu::always_inline]] inline bool StoreElement(const TFusedStep& f, Variant* stack, int frame,
+                                                int output, int top) {
   if (f.A.IsConstant) return false;
   const int from = OperandSlot(f.A, frame, output, top, 0);
   if (from < 0) return false;
   const Variant* value = PlainValue(stack[from]);
-  return value && !value->IsArray() && VarArrayStoreElement(*array, index.Bits, *value);
+  return value && StoreElementValue(f, *value, stack, frame, output, top);
 }
 
 // ---- the in-place append, which reads its instructions as they stand ----
@@ -325,6 +350,12 @@ bool TvxVirtualMachine::Test(const Variant& value) const {
 // The step of a for loop, when it is what runs next: a loop body of one step goes straight on
 // with it, as a step goes on with a loop's test.
 #define VX_THEN_FOR_STEP VX_THEN_IF(next->Handler == hForStep)
+// What follows an element store in a loop's body: the loop's step ("for i := 2 to n do
+// a[i] := True") or the variable's own step ("a[j] := False; j := j + i").
+#define VX_THEN_ELEMENT_STORE_FOLLOWER \
+  VX_THEN_IF(next->Handler == hForStep || next->Handler == hAppendInPlace)
+// The jump back of a while loop, when the loop's body ends with the step that runs before it.
+#define VX_THEN_JUMP_BACK VX_THEN_IF(next->Handler == inJump)
 
 // The handler of a step compiled for one operator: the family's general handler with the
 // operator a constant. As there, a store step goes straight on with a loop test that follows.
@@ -662,6 +693,25 @@ VX_STEP TvxVirtualMachine::UpdateResultOperator(const TSimplifiedCode& c, TInstr
   return OwnNumber(result, a) &&
          OperandNumber(c.Fused->B, FProcStack, FStackBase, FOutputBase, top, 1, b) &&
          FastBinary(op, a, b, result);
+}
+
+// "call s; push output; push i; store-indexed a" with one index, s a stored value bound to its
+// instance: the value s stores goes straight into the element, and the call leaves the
+// registers and its result slot as it would have. False, with nothing changed, when the
+// instructions must run one by one.
+VX_STEP TvxVirtualMachine::StoreStoredValueElement(const TSimplifiedCode& c) {
+  const int top = FStackTop;
+  const Variant& value = static_cast<const TvxProperty*>(c.vProc.Data)->Value;
+  // The call makes the stack top the base of the result slot, which a push of the index may
+  // read.
+  if (!StoreElementValue(*c.Fused, value, FProcStack, FStackBase, top, top)) return false;
+  FOutputBase = top;
+  FCurrentArrayIndexBase = top;
+  FCurrentInputArgBase = top;
+  FCurrentObject = static_cast<TObject*>(c.vPointer);
+  FCurrentClass = nullptr;
+  OutputSlot() = value;
+  return true;
 }
 
 // Whether an operand push reads a constant or a slot inside the stack.
@@ -1524,6 +1574,20 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
         if (!StoreElement(*c->Fused, FProcStack, FStackBase, FOutputBase, FStackTop))
           VX_OWN_HANDLER;
         next = c->Fused->Continue;
+        VX_THEN_ELEMENT_STORE_FOLLOWER;
+        VX_BREAK;
+      }
+      VX_CASE(hStoredValueStoreElement) {
+        if (!c->vPointer || !StoreStoredValueElement(*c)) VX_OWN_HANDLER;
+        next = c->Fused->Continue;
+        VX_THEN_ELEMENT_STORE_FOLLOWER;
+        VX_BREAK;
+      }
+      VX_CASE(hPushElementJump) {
+        bool truth;
+        if (!ElementTruth(*c->Fused, FProcStack, FStackBase, FOutputBase, FStackTop, truth))
+          VX_OWN_HANDLER;
+        next = truth ? c->Fused->IfTrue : c->Fused->IfFalse;
         VX_BREAK;
       }
       VX_CASE(hPushStore) {
@@ -1563,6 +1627,7 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
         if (c->Fused->Op == inOperAdd &&
             AddInPlace(*c->Fused, FProcStack, FStackBase, FOutputBase, FStackTop)) {
           next = c->Fused->Continue;
+          VX_THEN_JUMP_BACK;
           VX_BREAK;
         }
         const TSimplifiedCode* const push = c->Next;

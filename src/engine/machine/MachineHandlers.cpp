@@ -91,6 +91,35 @@ bool IsStoredMemberCall(const TSimplifiedCode& c, const TSimplifiedCode* push,
          member->vProc.Code && member->vProc.Code != kStoredValueCode;
 }
 
+// "call s" where s hands out what it stores (a constant such as True, an object the host
+// registered by name) without arguments, its instance bound.
+bool IsStoredValueCall(const TSimplifiedCode& c) {
+  return c.OpCode == inCallProc && c.vProc.Code == kStoredValueCode && c.vByte == 0 &&
+         c.vInteger1 == 0 && c.vPointer;
+}
+
+bool IsOneIndexStore(const TSimplifiedCode* store) {
+  return store &&
+         (store->OpCode == inStoreIdxVar || store->OpCode == inStoreIdxVarRef ||
+          store->OpCode == inStoreGlobalIdxVar) &&
+         store->vByte == 1;
+}
+
+// "call s; push output; push i; store-indexed a" with one index: "a[i] := True".
+bool IsStoredValueElementStore(const TSimplifiedCode& c, const TSimplifiedCode* push,
+                               const TSimplifiedCode* index, const TSimplifiedCode* store) {
+  return IsStoredValueCall(c) && push && push->OpCode == inPushOutput && push->vInteger == 0 &&
+         index && IsOperandPush(index->OpCode) && IsOneIndexStore(store);
+}
+
+// "push i; push-indexed a; jump-if" with one index: "if a[i] then", "while not a[i] do".
+bool IsElementJump(const TSimplifiedCode& c, const TSimplifiedCode* load,
+                   const TSimplifiedCode* jump) {
+  return IsOperandPush(c.OpCode) && load &&
+         (load->OpCode == inPushIdxVar || load->OpCode == inPushGlobalIdxVar) && load->vByte == 1 &&
+         jump && IsConditionalJump(jump->OpCode);
+}
+
 // The routines declared with DeclareArgumentReader; libraries declare them once, as they
 // register them, and binding reads the list.
 struct TArgumentReaders {
@@ -160,17 +189,16 @@ TMachineHandler Choose(const TSimplifiedCode& c) {
   }
   if (IsOperandPush(c.OpCode) && n1 && IsStore(n1->OpCode)) return hPushStore;
   if (IsReaderArgument(c)) return hPushReaderArgument;
-  if (IsOperandPush(c.OpCode) && n1 && IsOperandPush(n1->OpCode) && n2 &&
-      (n2->OpCode == inStoreIdxVar || n2->OpCode == inStoreIdxVarRef ||
-       n2->OpCode == inStoreGlobalIdxVar) &&
-      n2->vByte == 1)
+  if (IsOperandPush(c.OpCode) && n1 && IsOperandPush(n1->OpCode) && IsOneIndexStore(n2))
     return hPushPushStoreElement;
+  if (IsElementJump(c, n1, n2)) return hPushElementJump;
   if (IsOperandPush(c.OpCode) && n1 && IsOperandPush(n1->OpCode)) return hPushPush;
   if (c.OpCode == inPushVar && n1 && n1->OpCode == inRet) return hPushRet;
   if ((c.OpCode == inPushVarByRef || c.OpCode == inPushGlobalVarByRef) &&
       IsAppendStep(c, n1, n2, n3))
     return hAppendInPlace;
   if (IsStoredMemberCall(c, n1, n2)) return hCallStoredMember;
+  if (IsStoredValueElementStore(c, n1, n2, n3)) return hStoredValueStoreElement;
   if (IsBinary(c.OpCode) && n1) {
     if (IsComparison(c.OpCode) && IsConditionalJump(n1->OpCode)) return hCompareJump;
     if (IsStore(n1->OpCode)) return hOpStore;
@@ -297,6 +325,21 @@ void Decode(TSimplifiedCode& c, TFusedStep& step) {
       step.Store = DecodeStore(*n2);
       step.Store.FrameMask = n2->OpCode == inStoreGlobalIdxVar ? 0 : -1;
       step.Continue = n2->Next;
+      break;
+    case hStoredValueStoreElement:
+      // The index (B) and the array's variable, as for the store above; the value is the one
+      // s stores when the step runs.
+      step.B = DecodeOperand(*n2);
+      step.Store = DecodeStore(*n3);
+      step.Store.FrameMask = n3->OpCode == inStoreGlobalIdxVar ? 0 : -1;
+      step.Continue = n3->Next;
+      break;
+    case hPushElementJump:
+      // The index (B) and the array's variable (A, a global or a frame slot).
+      step.B = DecodeOperand(c);
+      step.A.Index = n1->vInteger;
+      step.A.FrameMask = n1->OpCode == inPushGlobalIdxVar ? 0 : -1;
+      DecodeBranch(*n2, step);
       break;
     case hPushStore:
       step.A = DecodeOperand(c);

@@ -45,6 +45,10 @@ struct TSimplifiedCode;
     "push v; pushes; call r           -> v's text passed by reference to a routine that reads") \
   X(PushPushStoreElement,                                                                       \
     "push v; push i; store-indexed a  -> a[i] := v, one index into an array of one dimension")  \
+  X(StoredValueStoreElement,                                                                    \
+    "call s; push output; push i; store-indexed a -> a[i] := the value s stores (True)")        \
+  X(PushElementJump,                                                                            \
+    "push i; push-indexed a; jump-if  -> branch on the Boolean a[i], one index, one dimension") \
   X(Invalid, "an opcode outside the instruction set, or code that was never bound")
 
 enum TMachineHandler : std::uint8_t {

@@ -396,6 +396,7 @@ class TvxVirtualMachine : public TObject {
   bool StepPushPushPushOpOpStore(const TSimplifiedCode& c, TSimplifiedCode*& next, TInstruction op,
                                  TInstruction inner, TThirdOperand form = TThirdOperand::General);
   bool StepPushPushOp(const TSimplifiedCode& c, TSimplifiedCode*& next, TInstruction op);
+  bool StoreStoredValueElement(const TSimplifiedCode& c);
   bool StepPushPushOpStore(const TSimplifiedCode& c, TSimplifiedCode*& next, TInstruction op);
   bool StepPushPushCompareJump(const TSimplifiedCode& c, TSimplifiedCode*& next, TInstruction op);
   bool StepForStep(const TSimplifiedCode& c, TSimplifiedCode*& next, int direction);

@@ -92,6 +92,18 @@ class TVarArrayData {
       out = FElements[offset];
     return true;
   }
+  bool ReadOneBoolean(std::int64_t index, bool& out) const {
+    if (index < FLow || index > FHigh) return false;
+    const auto offset = static_cast<std::size_t>(index - FLow);
+    if (FCells) {
+      const TVarArrayCell& cell = FCells[offset];
+      out = cell.Payload != 0;
+      return cell.Type == varBoolean;
+    }
+    const Variant& element = FElements[offset];
+    out = element.AsBooleanUnchecked();
+    return element.IsBoolean();
+  }
   bool StoreOne(std::int64_t index, const Variant& value) {
     if (index < FLow || index > FHigh ||
         (FElementType != varVariant && FElementType != value.VType()) || IsShared())
@@ -167,6 +179,12 @@ Variant& VarArrayElementRef(Variant& array, std::span<const std::int32_t> indice
 // general access raises the error.
 inline bool VarArrayReadElement(const Variant& array, std::int64_t index, Variant& out) {
   return detail::VariantAccess::Data(array).ReadOne(index, out);
+}
+// The truth of that element when it is a Boolean, for a branch on it: true with the element's
+// value in `value`; false when the array has more dimensions, the index lies outside the bounds
+// or the element is of another kind, which the general read and test take.
+inline bool VarArrayReadBooleanElement(const Variant& array, std::int64_t index, bool& value) {
+  return detail::VariantAccess::Data(array).ReadOneBoolean(index, value);
 }
 // Overwrites that element with `value` (neither a reference nor an array, which could end up
 // inside itself) and gives true when that needs neither

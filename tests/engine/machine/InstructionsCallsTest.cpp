@@ -1,4 +1,5 @@
 #include "engine/machine/MachineHandlers.h"
+#include "engine/machine/SimplifiedCode.h"
 #include "engine/support/MachineFixture.h"
 #include "engine/values/EngineErrors.h"
 #include "engine/values/ScriptValues.h"
@@ -313,6 +314,75 @@ TEST_F(InstructionsCallsTest, AStoredValueIsTheResultOfItsCallWhateverItsKind) {
     const Variant result = Scripter->Execute();
     EXPECT_EQ(result, value) << DescribeVariant(value).toStdString();
     EXPECT_EQ(result.ObjectSerial(), value.ObjectSerial());
+  }
+}
+
+// "a[i] := True": the value a stored constant holds goes straight into the element. The host
+// may change that value between runs, so the step must read it as it runs. For a value of every
+// kind, arrays unshared, shared, reached through a reference, in a global or no array at all,
+// and indexes inside, outside or of other kinds (local 1 holds a text), the element, the call's
+// result slot read back afterwards and the error must be what the instructions one by one give.
+TEST_F(InstructionsCallsTest, AStoredValueStoredIntoAnElementMatchesTheInstructionsOneByOne) {
+  TWidget widget;
+  const std::vector<Variant> values = OneValueOfEachKind(widget);
+  TvxProperty* constant = Scripter->GlobalScope()->AddConstant("Stored", Variant(0));
+  const char* const targets[] = {
+      "PushInteger 2\nInitArray\nStoreVar 0\nDrop 1\n",
+      "PushInteger 2\nInitArray\nStoreVar 0\nDrop 1\nPushVar 0\nStoreVar 3\n",  // shared
+      "PushInteger 2\nInitArray\nStoreGlobalVar 0\nDrop 1\nPushGlobalVarByRef 0\nStoreVar 0\n",
+      "PushInteger 4\nStoreVar 0\n",
+      "",
+  };
+  const char* const indexes[] = {"PushInteger 1", "PushInteger 3", "PushDouble 1", "PushVar 1",
+                                 "PushVar 2",     "PushOutput 0",  "PushOutput 1"};
+  const char* const stores[] = {"StoreIdxVar 0 1", "StoreIdxVarRef 0 1", "StoreGlobalIdxVar 0 1"};
+  struct TOutcome {
+    Variant Value;
+    QString Error;
+  };
+  auto outcome = [&](bool oneByOne) {
+    Machine()->SetCallExecHookEvent(oneByOne);
+    Machine()->OnExecHook = [](TvxVirtualMachine*) {};
+    TOutcome result;
+    try {
+      result.Value = Scripter->Execute();
+    } catch (const Exception& e) {
+      result.Error = e.Message();
+    }
+    return result;
+  };
+  for (const char* target : targets) {
+    for (const char* index : indexes) {
+      for (const char* store : stores) {
+        // The global store finds the array in the global, which alone holds it.
+        const QString toGlobal = QString::fromLatin1(store).startsWith("StoreGlobal")
+                                     ? "PushVar 0\nStoreGlobalVar 0\nStoreVarConst 0 2\n"
+                                     : "";
+        // The array (local 0, the global), then what the result slot holds after the store.
+        const QString body = QString::fromLatin1(target) + toGlobal +
+                             "StoreVarInteger 2 1\nStoreVarString 1 '1' vInteger3=1\n" +
+                             GlobalCall("Stored", 1, 0) + "\nPushOutput 0\n" + index + '\n' +
+                             store +
+                             "\nPushOutput 0\nStoreVar 1\nPushVar 0\nPushGlobalVar 0\nPushVar "
+                             "1\nArrayOf 3";
+        // Loaded once: the values below are the host's changes between runs.
+        Load("GlobalPrepare 1\nPrepare '___MAIN___' 4\n" + body);
+        for (const Variant& value : values) {
+          SCOPED_TRACE(DescribeVariant(value).toStdString() + "\n" + body.toStdString());
+          constant->Value = value;
+          const TOutcome fused = outcome(false);
+          const TOutcome reference = outcome(true);
+          EXPECT_EQ(fused.Error, reference.Error);
+          EXPECT_EQ(fused.Value, reference.Value);
+        }
+        const TCodeList& code = Unit()->Code();
+        for (int i = 0; i < code.Count(); ++i) {
+          if (code[i].OpCode == inCallProc) {
+            EXPECT_EQ(code[i].Handler, hStoredValueStoreElement);
+          }
+        }
+      }
+    }
   }
 }
 

@@ -120,6 +120,10 @@ TEST_F(MachineHandlersTest, BindingChoosesAStepForEachShape) {
       {"PushVar 0\nPushGlobalVar 0\nDrop 2", hPushPush},
       {"PushOutput 0\nPushVar 1\nStoreGlobalIdxVar 0 1", hPushPushStoreElement},
       {"PushVar 0\nPushVar 1\nStoreIdxVar 0 2", hPushPush},
+      {"PushVar 1\nPushIdxVar 0 1\nJumpIfFalse @e\ne: Ret", hPushElementJump},
+      {"PushInteger 1\nPushGlobalIdxVar 0 1\nJumpIfTrue @e\ne: Ret", hPushElementJump},
+      {"PushVar 1\nPushIdxVar 0 2\nJumpIfFalse @e\ne: Ret",
+       static_cast<TMachineHandler>(inPushVar)},
       {"PushVarByRef 0\nPushString 'x'\nOperAdd\nStoreVar 1",
        static_cast<TMachineHandler>(inPushVarByRef)},
       {"PushString 'x'\nStoreVar 0", static_cast<TMachineHandler>(inPushString)},
@@ -451,6 +455,43 @@ TEST_F(MachineHandlersTest, AnElementStoreOfOneIndexMatches) {
       "PushInteger 2\nInitArray\nStoreGlobalVar 0\nDrop 1\nPushGlobalVar 0\nStoreVar 1\n"
       "PushInteger 9\nPushInteger 1\nStoreGlobalIdxVar 0 1\nPushVar 1\nPushInteger 1\n"
       "PushIdxVar 1 1\nPushInteger 1\nPushGlobalIdxVar 0 1\nOperAdd");
+}
+
+TEST_F(MachineHandlersTest, ABranchOnAnElementOfOneIndexMatches) {
+  // "if a[i] then": an array of three in local 0 (its elements cells, or whole Variants once a
+  // text is stored), shared, reached through a reference, in a global, or no array at all;
+  // element 1 of every kind; indexes inside, outside and of other kinds; both conditional jumps.
+  const char* const targets[] = {
+      "PushInteger 2\nInitArray\nStoreVar 0\nDrop 1\n",
+      "PushInteger 2\nInitArray\nStoreVar 0\nDrop 1\nPushString 'w'\nPushInteger 0\n"
+      "StoreIdxVar 0 1\n",
+      "PushInteger 2\nInitArray\nStoreVar 0\nDrop 1\nPushVar 0\nStoreVar 1\n",  // shared
+      "PushInteger 2\nInitArray\nStoreGlobalVar 0\nDrop 1\nPushGlobalVarByRef 0\nStoreVar 0\n",
+      "PushInteger 4\nStoreVar 0\n",
+      "StoreVarString 0 'abc'\n",
+  };
+  const char* const elements[] = {"PushConst 0",   "PushConst 1",    "PushInteger 0",
+                                  "PushInteger 1", "PushString 'x'", "PushConst 2"};
+  const char* const indexes[] = {"PushInteger 1",   "PushInteger 3",  "PushInteger -1",
+                                 "PushDouble 1",    "PushString '1'", "PushVar 2",
+                                 "PushGlobalVar 0", "PushOutput 0"};
+  for (const char* target : targets) {
+    for (const char* element : elements) {
+      const QString setup = QString::fromLatin1(target) + element +
+                            "\nPushInteger 1\nStoreIdxVarRef 0 1\nStoreVarInteger 2 1\n";
+      for (const char* index : indexes) {
+        for (const char* jump : {"JumpIfFalse", "JumpIfTrue"}) {
+          const QString branch =
+              QStringLiteral("%1 @other\nPushInteger 1\nRet\nother: PushInteger 0")
+                  .arg(QString::fromLatin1(jump));
+          ExpectSameAsOneByOne(setup + index + "\nPushIdxVar 0 1\n" + branch);
+          // The array's own variable as a global, the index in that global's slot.
+          ExpectSameAsOneByOne(setup + "PushVar 0\nStoreGlobalVar 0\n" + index +
+                               "\nPushGlobalIdxVar 0 1\n" + branch);
+        }
+      }
+    }
+  }
 }
 
 TEST_F(MachineHandlersTest, StoresThroughReferencesAndJumpsIntoAStepMatch) {
