@@ -585,7 +585,7 @@ VX_STEP TvxVirtualMachine::StepForStep(const TSimplifiedCode& c, TSimplifiedCode
     std::int64_t count;
     if ((kind == varInt64 || kind == varInteger) && at >= 0 && at != top &&
         !__builtin_add_overflow(f.A.ConstantBits, variable->AsInt64Unchecked(), &count)) {
-      variable->SetInt64(count);
+      variable->ReplaceScalar(varInt64, count);
       const Variant& limit = FProcStack[at];
       const TVarType limitKind = limit.VType();
       if (limitKind != varInt64 && limitKind != varInteger) {

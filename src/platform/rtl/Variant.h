@@ -320,6 +320,15 @@ class Variant {
     FTagged = false;
     FDouble = value;
   }
+  // Overwrites a value the caller knows owns no payload (it has seen a scalar kind) with a
+  // scalar of kind `type` (the Int64 slot holds a Double's bits): a counter stepped in a loop
+  // then pays no test for a release that cannot happen.
+  void ReplaceScalar(TVarType type, std::int64_t payload) noexcept {
+    FType = type;
+    FOwns = false;
+    FTagged = false;
+    FInt = payload;
+  }
 
   // Makes this Variant Empty.
   void Clear() noexcept {
