@@ -18,11 +18,19 @@ namespace zt {
 // ---- TNodeSlots ----
 
 void TNodeSlots::erase(std::size_t i) {
+  if (Single()) return Empty();
   std::copy(FData + i + 1, FData + FCount, FData + i);
   --FCount;
 }
 
 void TNodeSlots::Grow(TParseTreeArena& AArena) {
+  if (Single()) {
+    TNoTerminalNode* const one = FOne;
+    FData = AArena.AllocateSlots(kFirstSlots);
+    FData[0] = one;
+    FCount = 1;
+    return;
+  }
   const uint32_t old = Capacity();
   TNoTerminalNode** data = AArena.AllocateSlots(old == 0 ? kFirstSlots : old * 2);
   std::copy(FData, FData + FCount, data);

@@ -21,35 +21,67 @@ class TInclude;
 class TParseTreeArena;
 
 // The children of one node, in an array whose room comes from the tree's arena: a tree has
-// about as many child lists as nodes, and each would otherwise be an allocation of its own.
+// about as many child lists as nodes, and each would otherwise be an allocation of its own. A
+// list of one child (a third of the lists that have any) keeps it in place of the pointer to its
+// room, and takes room only for a second one.
 class TNodeSlots {
  public:
-  std::size_t size() const { return FCount; }
-  bool empty() const { return FCount == 0; }
-  TNoTerminalNode* operator[](std::size_t i) const { return FData[i]; }
-  TNoTerminalNode* back() const { return FData[FCount - 1]; }
-  TNoTerminalNode* const* begin() const { return FData; }
-  TNoTerminalNode* const* end() const { return FData + FCount; }
-  void pop_back() { --FCount; }
-  void clear() { FCount = 0; }
+  std::size_t size() const { return FCount & kCountBits; }
+  bool empty() const { return size() == 0; }
+  TNoTerminalNode* operator[](std::size_t i) const { return Data()[i]; }
+  TNoTerminalNode* back() const { return Data()[size() - 1]; }
+  TNoTerminalNode* const* begin() const { return Data(); }
+  TNoTerminalNode* const* end() const { return Data() + size(); }
+  void pop_back() {
+    if (Single())
+      Empty();
+    else
+      --FCount;
+  }
+  void clear() {
+    if (Single())
+      Empty();
+    else
+      FCount = 0;
+  }
   void push_back(TParseTreeArena& AArena, TNoTerminalNode* ANode) {
+    if (FCount == 0 && !FData) {
+      FOne = ANode;
+      FCount = kSingle | 1;
+      return;
+    }
     if (Full()) Grow(AArena);
     FData[FCount++] = ANode;
   }
   void erase(std::size_t i);
 
  private:
-  // Most nodes that have children have two or more (a rule's parts): a list starts with room for
-  // four, so that it seldom grows.
+  // Set in the count while the list holds one child in place (FOne).
+  static constexpr uint32_t kSingle = uint32_t{1} << 31;
+  static constexpr uint32_t kCountBits = kSingle - 1;
+  // Most nodes that have two children or more have four or fewer (a rule's parts): room starts
+  // for four, so that it seldom grows.
   static constexpr uint32_t kFirstSlots = 4;
+  bool Single() const { return (FCount & kSingle) != 0; }
+  TNoTerminalNode* const* Data() const { return Single() ? &FOne : FData; }
+  // No child and no room.
+  void Empty() {
+    FData = nullptr;
+    FCount = 0;
+  }
   // The room is not stored: a list grows by doubling from four, so its room is the least power
   // of two, four or more, that holds its count. A list that lost children may have more room
   // than that; it is then only taken for less.
   uint32_t Capacity() const { return FData ? std::max(kFirstSlots, std::bit_ceil(FCount)) : 0; }
-  bool Full() const { return !FData || (FCount >= kFirstSlots && (FCount & (FCount - 1)) == 0); }
+  bool Full() const {
+    return Single() || !FData || (FCount >= kFirstSlots && (FCount & (FCount - 1)) == 0);
+  }
   void Grow(TParseTreeArena& AArena);
 
-  TNoTerminalNode** FData = nullptr;
+  union {
+    TNoTerminalNode** FData = nullptr;  // the room, while the list is not Single
+    TNoTerminalNode* FOne;              // the child, while it is
+  };
   uint32_t FCount = 0;
 };
 

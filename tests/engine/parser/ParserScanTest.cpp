@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace zt {
 namespace {
 
@@ -218,6 +220,39 @@ TEST(ParseTreeTest, NodesOfLargeTreesKnowTheirParser) {
     rules << node->NoTerminal()->IdS() + ":" + node->InputToken();
   }
   EXPECT_EQ(rules, (QStringList{"b:xy", "a:x", "b:xy"}));
+}
+
+// A list of one child keeps it in place of its room: it grows into room of its own, gives its
+// child back by Delete, and takes one in place again.
+TEST(ParseTreeTest, ListsOfOneChildGrowAndShrink) {
+  TvxSyntaxParser parser;
+  ASSERT_EQ(Parse(parser, {"<r>:<a>", "<a>:x"}, "x").Result, srCorrect);
+  TNoTerminalNodes& items = parser.Node()->Nodes();
+  ASSERT_EQ(items.Count(), 1);
+  TNoTerminalNode* first = items[0];
+  EXPECT_EQ(first->InputToken(), "x");
+  EXPECT_EQ(first->ParentNode(), parser.Node());
+
+  std::vector<TNoTerminalNode*> added{first};
+  for (int i = 0; i < 5; ++i) added.push_back(items.Add(0));
+  ASSERT_EQ(items.Count(), 6);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(items[i], added[static_cast<std::size_t>(i)]);
+  EXPECT_EQ(items.IndexOf(1), 0);
+
+  while (items.Count() > 1) items.Delete(0);
+  EXPECT_EQ(items[0], added.back());
+  items.Delete(0);
+  EXPECT_EQ(items.Count(), 0);
+  EXPECT_EQ(items.IndexOf(1), -1);
+
+  TNoTerminalNode* again = items.Add(1);
+  ASSERT_EQ(items.Count(), 1);
+  EXPECT_EQ(items[0], again);
+  EXPECT_EQ(again->ParentNode(), parser.Node());
+  EXPECT_EQ(again->Nodes().Count(), 0);
+  items.Delete(0);
+  EXPECT_EQ(items.Count(), 0);
+  EXPECT_EQ(items.Add(1)->ParentNode(), parser.Node());
 }
 
 // A released tree leaves an empty one and the input as it was; the next parse of that input
