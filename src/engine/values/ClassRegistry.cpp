@@ -207,13 +207,26 @@ TvxClass* TvxMethod::UpdateObjectInfo() {
   return result;
 }
 
+namespace {
+
+// A view's indexOf of one character goes through Qt's general substring search, several times
+// the cost of a plain scan over text as short as a parameter hint.
+qsizetype IndexOfChar(QStringView text, char16_t c) {
+  const char16_t* begin = text.utf16();
+  const char16_t* end = begin + text.size();
+  const char16_t* found = std::find(begin, end, c);
+  return found == end ? -1 : found - begin;
+}
+
+}  // namespace
+
 // Read through views of the hint text: only the parts kept are copied. Libraries give a hint for
 // each of their routines while a scripter is made, so this runs many times at every start.
 void TvxMethod::UpdateParameterHints(const QString& hints) {
   QStringView rest = QStringView(hints).trimmed();
   for (std::size_t i = 0; !rest.isEmpty() && i < ArgDefs.size(); ++i) {
     QStringView hint;
-    const qsizetype semicolon = rest.indexOf(u';');
+    const qsizetype semicolon = IndexOfChar(rest, u';');
     if (semicolon >= 0) {
       hint = rest.left(semicolon);
       rest = rest.mid(semicolon + 1);
@@ -222,10 +235,10 @@ void TvxMethod::UpdateParameterHints(const QString& hints) {
       rest = {};
     }
     TvxDataDef& def = ArgDefs[i];
-    const qsizetype equals = hint.indexOf(u'=');
+    const qsizetype equals = IndexOfChar(hint, u'=');
     def.DefaultValueText = equals >= 0 ? hint.mid(equals + 1).trimmed().toString() : QString();
     if (equals >= 0) hint = hint.left(equals);
-    const qsizetype colon = hint.indexOf(u':');
+    const qsizetype colon = IndexOfChar(hint, u':');
     def.DataTypeName = colon >= 0 ? hint.mid(colon + 1).trimmed().toString() : QString();
     if (colon >= 0) hint = hint.left(colon);
     def.Name = hint.trimmed().toString();
