@@ -65,7 +65,7 @@ void TTokenMemo::Learn(int32_t ASequence, uint32_t ATextId, uint64_t AAncestry,
 
 void TTokenMemo::GrowOutcomes() {
   std::vector<TOutcomeEntry> old = std::move(FOutcomes);
-  FOutcomes.assign(std::max<std::size_t>(old.size() * 2, 1024), TOutcomeEntry{});
+  FOutcomes.assign(std::max<std::size_t>(old.size() * 2, kFirstRoom), TOutcomeEntry{});
   const std::size_t mask = FOutcomes.size() - 1;
   for (const TOutcomeEntry& entry : old) {
     if (entry.Key == kFree) continue;
@@ -77,7 +77,7 @@ void TTokenMemo::GrowOutcomes() {
 
 void TTokenMemo::GrowTexts() {
   std::vector<TTextEntry> old = std::move(FTexts);
-  FTexts.assign(std::max<std::size_t>(old.size() * 2, 1024), TTextEntry{});
+  FTexts.assign(std::max<std::size_t>(old.size() * 2, kFirstRoom), TTextEntry{});
   const std::size_t mask = FTexts.size() - 1;
   for (const TTextEntry& entry : old) {
     if (entry.Length < 0) continue;

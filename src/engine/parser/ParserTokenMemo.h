@@ -122,6 +122,10 @@ class TTokenMemo {
     int32_t Length = -1;  // -1: free
     uint32_t Id = 0;
   };
+  // The room a table starts with (a power of two, as every table size is). A table is written
+  // whole when it is made, and a short script learns a few dozen outcomes: starting small spares
+  // it pages it would never use, while doubling reaches a large script's size in a few steps.
+  static constexpr std::size_t kFirstRoom = 128;
   // Tables are filled to three quarters before they grow.
   static bool Crowded(std::size_t ACount, std::size_t ASize) {
     return (ACount + 1) * 4 > ASize * 3;
