@@ -16,6 +16,21 @@ struct TypeNameTable {
   QHash<QString, const TRttiType*> ByName;  // key: lower-case name
 };
 
+// The table's key for a name: QString::toLower, which maps by the full Unicode tables at a cost
+// of some hundred instructions a character. Type names are ASCII nearly always, where lowering
+// A-Z alone gives the same key; anything else takes toLower.
+QString LowerKey(const QString& name) {
+  QString key(name.size(), Qt::Uninitialized);
+  char16_t* out = reinterpret_cast<char16_t*>(key.data());
+  const auto* in = reinterpret_cast<const char16_t*>(name.utf16());
+  for (qsizetype i = 0; i < name.size(); ++i) {
+    const char16_t c = in[i];
+    if (c >= 0x80) return name.toLower();
+    out[i] = c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c;
+  }
+  return key;
+}
+
 TypeNameTable& TypeNames() {
   static auto* table = new TypeNameTable();
   return *table;
@@ -212,7 +227,7 @@ TRttiDynamicArrayType::TRttiDynamicArrayType(QString name, const TRttiType* elem
 const TRttiType* FindType(const QString& name) {
   auto& t = TypeNames();
   std::lock_guard guard(t.Lock);
-  return t.ByName.value(name.toLower(), nullptr);
+  return t.ByName.value(LowerKey(name), nullptr);
 }
 
 namespace detail {
@@ -220,7 +235,7 @@ namespace detail {
 void RegisterTypeName(const TRttiType* type) {
   auto& t = TypeNames();
   std::lock_guard guard(t.Lock);
-  t.ByName.insert(type->Name().toLower(), type);
+  t.ByName.insert(LowerKey(type->Name()), type);
 }
 
 const TRttiOrdinalType* ShortIntType() {
