@@ -427,16 +427,18 @@ bool TvxVirtualMachine::Test(const Variant& value) const {
 #define ZT_VX_ADDRESS_CHECKED 1
 #endif
 #if defined(__OPTIMIZE__) && !defined(ZT_VX_ADDRESS_CHECKED)
-#define VX_STEP [[gnu::always_inline]] inline bool
+#define VX_STEP_OF(type) [[gnu::always_inline]] inline type
 #else
-#define VX_STEP [[gnu::noinline]] bool
+#define VX_STEP_OF(type) [[gnu::noinline]] type
 #endif
+#define VX_STEP VX_STEP_OF(bool)
 
 // "push-ref v; push b; add; store v" on numbers: v := v + b, read and written in place through
 // the decoded record (the general form below decodes the instructions as it runs). False, with
 // nothing changed, when the numbers' shortcut does not apply.
 namespace {
-VX_STEP AddInPlace(const TFusedStep& f, Variant* stack, int frame, int output, int top) {
+VX_STEP AddInPlace(const TFusedStep& f, Variant* stack, int frame, int output, int top,
+                   TFastNumber& sum) {
   const int index = VariableSlot(f.A.Index, f.A.FrameMask, frame);
   if (index < 0) return false;
   Variant* target = &stack[index];
@@ -448,8 +450,11 @@ VX_STEP AddInPlace(const TFusedStep& f, Variant* stack, int frame, int output, i
   }
   TFastNumber value, added;
   // The value added is read as its push reads it, above the pushed reference.
-  return OwnNumber(*target, value) && OperandNumber(f.B, stack, frame, output, top, 1, added) &&
-         FastArithmetic(inOperAdd, value, added, *target);
+  if (!OwnNumber(*target, value) || !OperandNumber(f.B, stack, frame, output, top, 1, added) ||
+      !FastArithmeticNumber(inOperAdd, value, added, sum))
+    return false;
+  SetFastNumber(*target, sum);
+  return true;
 }
 // What the inner operator of an accumulating step does with its constant: divides by an Int64
 // that binding found safe to divide by, or takes a Double (not a zero divisor).
@@ -714,6 +719,19 @@ VX_STEP TvxVirtualMachine::StoreStoredValueElement(const TSimplifiedCode& c) {
   return true;
 }
 
+// The test "push v; push w; compare; jump-if" right after v was given the number `v` in place:
+// where the test goes, or the test itself when it must run on its own (w is no plain number).
+// The stack has room for its pushes, as the step before it checked.
+VX_STEP_OF(TSimplifiedCode*) TvxVirtualMachine::TestOfSum(TSimplifiedCode& test, TFastNumber v) {
+  const TFusedStep& t = *test.Fused;
+  TFastNumber w;
+  const int relation = OperandNumber(t.B, FProcStack, FStackBase, FOutputBase, FStackTop, 1, w)
+                           ? FastCompare(t.Op, v, w)
+                           : -1;
+  if (relation < 0) return &test;
+  return relation ? t.IfTrue : t.IfFalse;
+}
+
 // Whether an operand push reads a constant or a slot inside the stack.
 VX_STEP TvxVirtualMachine::OperandInStack(const TFusedOperand& operand) const {
   return operand.IsConstant ||
@@ -919,7 +937,8 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
       ZT_VX_DOUBLE_CONSTANT_PAIRS(VX_DOUBLE_CONSTANT_PAIR_ADDRESS)
       ZT_VX_STORED_READ_OPERATORS(VX_STORED_UPDATE_ADDRESS)
       ZT_VX_OWN_CONSTANT_DIVISOR_PAIRS(VX_OWN_CONSTANT_DIVISOR_PAIR_ADDRESS)
-      ZT_VX_OWN_DOUBLE_CONSTANT_PAIRS(VX_OWN_DOUBLE_CONSTANT_PAIR_ADDRESS)};
+      ZT_VX_OWN_DOUBLE_CONSTANT_PAIRS(VX_OWN_DOUBLE_CONSTANT_PAIR_ADDRESS)
+      &&L_dAppendInPlaceTest};
   // clang-format on
 #endif
   // The constant operand of an append; a plain number only, kept here so that no jump leaves a
@@ -1622,10 +1641,23 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
         if (!StepCompareJump(*c, next, c->Fused->Op)) VX_OWN_HANDLER;
         VX_BREAK;
       }
+      VX_CASE(dAppendInPlaceTest) {
+        // In a block's loop the jump or the test may be where the block stops: the step then
+        // runs as the append alone.
+        TFastNumber sum;
+        if (kStops || FStackTop > kStackSize - 2 ||
+            !AddInPlace(*c->Fused, FProcStack, FStackBase, FOutputBase, FStackTop, sum)) {
+          handler = hAppendInPlace;
+          goto dispatch;
+        }
+        next = TestOfSum(*c->Fused->Continue->Target(), sum);
+        VX_BREAK;
+      }
       VX_CASE(hAppendInPlace) {
         if (FStackTop > kStackSize - 2) VX_OWN_HANDLER;
+        TFastNumber sum;
         if (c->Fused->Op == inOperAdd &&
-            AddInPlace(*c->Fused, FProcStack, FStackBase, FOutputBase, FStackTop)) {
+            AddInPlace(*c->Fused, FProcStack, FStackBase, FOutputBase, FStackTop, sum)) {
           next = c->Fused->Continue;
           VX_THEN_JUMP_BACK;
           VX_BREAK;

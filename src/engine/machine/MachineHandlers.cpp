@@ -485,6 +485,20 @@ void UpgradeStoredUpdate(TSimplifiedCode& read, const TSimplifiedCode& operation
   }
 }
 
+// "v := v + b" (an append step of numbers) followed by "jump L" where L is the test of a while
+// loop that compares v with something: the step's sum is what the test's push of v reads.
+void UpgradeAppendBeforeTest(TSimplifiedCode& append) {
+  const TFusedStep& step = *append.Fused;
+  const TSimplifiedCode* jump = step.Continue;
+  const TSimplifiedCode* test = jump && jump->OpCode == inJump ? jump->Target() : nullptr;
+  if (step.Op != inOperAdd || !test || test->Handler != hPushPushCompareJump || !test->Fused)
+    return;
+  const TFusedOperand& v = test->Fused->A;
+  if (!v.IsConstant && v.OutputMask == 0 && v.Index == step.A.Index &&
+      v.FrameMask == step.A.FrameMask)
+    append.Dispatch = dAppendInPlaceTest;
+}
+
 }  // namespace
 
 void DeclareArgumentReader(TMachineProc::TCode code) {
@@ -511,6 +525,9 @@ void SelectHandlers(TCodeList& code) {
     if (c.Handler == hPushPushOp && i >= 3) UpgradeStoredRead(code[i - 3], c);
     if (c.Handler == hCallStoredMember && i >= 6) UpgradeStoredUpdate(code[i - 6], code[i - 3], c);
   }
+  // A loop's test may come after its body: every step has its handler by now.
+  for (int i = 0; i < code.Count(); ++i)
+    if (code[i].Handler == hAppendInPlace) UpgradeAppendBeforeTest(code[i]);
 }
 
 }  // namespace zt

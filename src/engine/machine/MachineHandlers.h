@@ -160,7 +160,10 @@ enum TMachineDispatch : std::uint8_t {
   dPushPushPushOpOpStore_##outer##_##inner##_DoubleOwn,
                       ZT_VX_OWN_DOUBLE_CONSTANT_PAIRS(ZT_VX_OWN_DOUBLE_CONSTANT_ENUM)
 #undef ZT_VX_OWN_DOUBLE_CONSTANT_ENUM
-                          kMachineDispatchCount
+  // "v := v + b" on numbers as the last step of a while loop whose test, reached by the jump
+  // after it, compares v: the sum goes straight into the test.
+  dAppendInPlaceTest,
+  kMachineDispatchCount
 };
 static_assert(kMachineDispatchCount <= 256, "an instruction keeps its dispatch in one byte");
 

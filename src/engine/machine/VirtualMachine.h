@@ -397,6 +397,7 @@ class TvxVirtualMachine : public TObject {
                                  TInstruction inner, TThirdOperand form = TThirdOperand::General);
   bool StepPushPushOp(const TSimplifiedCode& c, TSimplifiedCode*& next, TInstruction op);
   bool StoreStoredValueElement(const TSimplifiedCode& c);
+  TSimplifiedCode* TestOfSum(TSimplifiedCode& test, TFastNumber v);
   bool StepPushPushOpStore(const TSimplifiedCode& c, TSimplifiedCode*& next, TInstruction op);
   bool StepPushPushCompareJump(const TSimplifiedCode& c, TSimplifiedCode*& next, TInstruction op);
   bool StepForStep(const TSimplifiedCode& c, TSimplifiedCode*& next, int direction);

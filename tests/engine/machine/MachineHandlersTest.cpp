@@ -725,6 +725,66 @@ TEST_F(MachineHandlersTest, NumbersAddedInPlaceMatchTheInstructionsOneByOne) {
   }
 }
 
+TEST_F(MachineHandlersTest, AWhileLoopsLastAdditionGoesStraightIntoItsTestAndMatches) {
+  // "while v <= w do begin ...; v := v + b end": the sum goes into the loop's test, which the
+  // jump after the addition reaches, when the test compares v. Kinds of v and b as above, limits
+  // w the shortcut takes or leaves to the test's own instructions; local 3 counts the rounds
+  // so that every loop ends.
+  const char* const values[] = {
+      "StoreVarInteger 0 5",
+      "PushInteger 2147483647\nPushInteger 1\nOperDiv\nStoreVar 0",  // Integer
+      "StoreVarInteger 0 9223372036854775806",
+      "StoreVarDouble 0 0.5",
+      "StoreVarString 0 'ab' vInteger3=2",
+      "",  // Null
+  };
+  const char* const added[] = {"PushInteger 2", "PushInteger -1",  "PushDouble 0.25", "PushVar 2",
+                               "PushVar 0",     "PushGlobalVar 0", "PushOutput 0"};
+  const char* const limits[] = {"PushInteger 9", "PushDouble 7.5", "PushString 'x'", "PushVar 2"};
+  struct TVariable {
+    const char* Setup;
+    const char* Push;
+    const char* Store;
+    const char* Read;
+  };
+  const TVariable variables[] = {
+      {"", "PushVarByRef 0", "StoreVar 0", "PushVar 0"},
+      {"PushVarByRef 0\nStoreVar 1\n", "PushVarByRef 1", "StoreVarRef 1", "PushVar 1"},
+      {"PushVarByRef 0\nStoreVar 1\n", "PushVarByRef 1", "StoreVar 1", "PushVar 1"},
+      {"PushVar 0\nStoreGlobalVar 0\n", "PushGlobalVarByRef 0", "StoreGlobalVar 0",
+       "PushGlobalVar 0"},
+  };
+  for (const char* value : values) {
+    for (const char* b : added) {
+      for (const TVariable& v : variables) {
+        for (const char* w : limits) {
+          for (const char* compare : {"OperLE", "OperNE"}) {
+            const QString program =
+                QString::fromLatin1(value) + "\nStoreVarInteger 2 3\nStoreVarInteger 3 0\n" +
+                v.Setup + "test: " + v.Read + '\n' + w + '\n' + compare +
+                "\nJumpIfFalse @done\nPushVar 3\nPushInteger 1\nOperAdd\nStoreVar 3\nPushVar "
+                "3\nPushInteger 5\nOperGreater\nJumpIfTrue @done\n" +
+                v.Push + '\n' + b + "\nOperAdd\n" + v.Store + "\nJump @test\ndone: " + v.Read +
+                "\nPushVar 3\nArrayOf 2";
+            ExpectSameAsOneByOne(program, 4);
+          }
+        }
+      }
+    }
+  }
+  // The sum goes into the test only where the test reads the variable the addition writes.
+  for (const char* read : {"PushVar 0", "PushVar 1"}) {
+    Load(QStringLiteral("Prepare '___MAIN___' 2\nt: %1\nPushInteger 9\nOperLE\nJumpIfFalse @e\n"
+                        "PushVarByRef 0\nPushInteger 1\nOperAdd\nStoreVar 0\nJump @t\ne: Ret")
+             .arg(QString::fromLatin1(read)));
+    Machine()->SolveAbsoluteAddressing();
+    const bool same = QString::fromLatin1(read) == QLatin1String("PushVar 0");
+    EXPECT_EQ(Unit()->Code()[5].Dispatch,
+              same ? dAppendInPlaceTest : static_cast<TMachineDispatch>(hAppendInPlace))
+        << read;
+  }
+}
+
 TEST_F(MachineHandlersTest, AResultReadBackAfterAScriptCallMatches) {
   // The push of the result slot right after a script call runs as part of the return; whatever
   // follows it (a step it would have begun, a second read, an error) must see the same stack.
