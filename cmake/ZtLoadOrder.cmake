@@ -7,7 +7,11 @@
 # libraries Qt Core loads in any case (ICU's name is read from Qt Core, so that it is the version
 # Qt uses), in the order they had among themselves (the maths library, which shares a few names
 # with the C library, still before it), so every reference binds to the definition it did before.
+# Only on Linux with GCC or Clang, where those are the names of the libraries the programs load.
 function(zt_order_loaded_libraries target)
+  if(NOT CMAKE_SYSTEM_NAME STREQUAL "Linux" OR NOT CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+    return()
+  endif()
   get_target_property(qt_core Qt6::Core IMPORTED_LOCATION_RELEASE)
   if(NOT qt_core)
     get_target_property(qt_core Qt6::Core IMPORTED_LOCATION_NONE)
