@@ -453,7 +453,7 @@ VX_STEP AddInPlace(const TFusedStep& f, Variant* stack, int frame, int output, i
   if (!OwnNumber(*target, value) || !OperandNumber(f.B, stack, frame, output, top, 1, added) ||
       !FastArithmeticNumber(inOperAdd, value, added, sum))
     return false;
-  SetFastNumber(*target, sum);
+  ReplaceFastNumber(*target, sum);
   return true;
 }
 // What the inner operator of an accumulating step does with its constant: divides by an Int64
@@ -467,7 +467,8 @@ template <TInnerConstant kind>
 VX_STEP AccumulateInPlace(const TFusedStep& f, TInstruction op, TInstruction inner, Variant* stack,
                           int frame, int output, int top) {
   if (top > kStackSlots - 3) return false;
-  const int at = OperandSlot(f.A, frame, output, top, 0);
+  // a is the variable the step stores into, never the result slot.
+  const int at = VariableSlot(f.A.Index, f.A.FrameMask, frame);
   if (at < 0) return false;
   Variant& variable = stack[at];
   TFastNumber a, b, result, sum;
@@ -484,7 +485,7 @@ VX_STEP AccumulateInPlace(const TFusedStep& f, TInstruction op, TInstruction inn
     result = {kFastDouble, std::bit_cast<std::int64_t>(r)};
   }
   if (!FastArithmeticNumber(op, a, result, sum)) return false;
-  SetFastNumber(variable, sum);
+  ReplaceFastNumber(variable, sum);
   return true;
 }
 }  // namespace
@@ -611,7 +612,7 @@ VX_STEP TvxVirtualMachine::StepForStep(const TSimplifiedCode& c, TSimplifiedCode
   if (!OwnNumber(*variable, value) ||
       !FastArithmeticNumber(inOperAdd, {f.A.ConstantClass, f.A.ConstantBits}, value, sum))
     return false;
-  SetFastNumber(*variable, sum);
+  ReplaceFastNumber(*variable, sum);
   // The test: the variable pushed again, then the limit, read after the store as it would be.
   TFastNumber limit;
   const int relation = OperandNumber(f.C, FProcStack, FStackBase, FOutputBase, FStackTop, 1, limit)
@@ -677,7 +678,7 @@ VX_STEP TvxVirtualMachine::StepResultOperator(const TSimplifiedCode& c, TSimplif
   TFastNumber a, b;
   if (!OwnNumber(result, a) ||
       !OperandNumber(c.Fused->B, FProcStack, FStackBase, FOutputBase, top, 1, b) ||
-      !FastBinary(op, a, b, result))
+      !FastBinary<true>(op, a, b, result))
     return false;
   FStackTop = top + 1;
   next = c.Fused->Continue;
@@ -697,7 +698,7 @@ VX_STEP TvxVirtualMachine::UpdateResultOperator(const TSimplifiedCode& c, TInstr
   TFastNumber a, b;
   return OwnNumber(result, a) &&
          OperandNumber(c.Fused->B, FProcStack, FStackBase, FOutputBase, top, 1, b) &&
-         FastBinary(op, a, b, result);
+         FastBinary<true>(op, a, b, result);
 }
 
 // "call s; push output; push i; store-indexed a" with one index, s a stored value bound to its
@@ -777,7 +778,8 @@ VX_STEP TvxVirtualMachine::TopAndPushed(const TSimplifiedCode& c, TFastNumber& a
 VX_STEP TvxVirtualMachine::StepPushOp(const TSimplifiedCode& c, TSimplifiedCode*& next,
                                       TInstruction op) {
   TFastNumber a, b;
-  if (!TopAndPushed(c, a, b) || !FastBinary(op, a, b, FProcStack[FStackTop - 1])) return false;
+  if (!TopAndPushed(c, a, b) || !FastBinary<true>(op, a, b, FProcStack[FStackTop - 1]))
+    return false;
   next = c.Fused->Continue;
   return true;
 }

@@ -56,6 +56,25 @@ inline void SetFastNumber(Variant& out, TFastNumber n) {
     out.SetInt64(n.Bits);
 }
 
+// The kind of a Variant that holds a number of each shortcut class.
+inline constexpr TVarType kTypeOfFastClass[kFastDouble + 1] = {varEmpty, varInteger, varInt64,
+                                                               varEmpty, varDouble};
+
+// Writes a plain number into a Variant that holds a plain number already: nothing to release, so
+// no test for it.
+inline void ReplaceFastNumber(Variant& out, TFastNumber n) {
+  out.ReplaceScalar(kTypeOfFastClass[n.Class], n.Bits);
+}
+
+// Writes a plain number into `out`, which holds one already when kOverNumber.
+template <bool kOverNumber>
+[[gnu::always_inline]] inline void PutFastNumber(Variant& out, TFastNumber n) {
+  if constexpr (kOverNumber)
+    ReplaceFastNumber(out, n);
+  else
+    SetFastNumber(out, n);
+}
+
 // The relation `op` (one of the six comparison opcodes) between x and y. A NaN is unordered and
 // equal to nothing, so only "<>" holds for it.
 template <class T>
@@ -181,24 +200,31 @@ inline bool IsSafeConstantDivisor(std::int64_t y) {
   return true;
 }
 
+// kOverNumber: `out` holds a plain number already (one of the operands, say), which the result
+// replaces with no release to test for.
+template <bool kOverNumber = false>
 [[gnu::always_inline, gnu::flatten]] inline bool FastArithmetic(TInstruction op, TFastNumber a,
                                                                 TFastNumber b, Variant& out) {
   TFastNumber r;
   if (!FastArithmeticNumber(op, a, b, r)) return false;
-  SetFastNumber(out, r);
+  PutFastNumber<kOverNumber>(out, r);
   return true;
 }
 
 // Any binary opcode a fused step covers: comparisons give a Boolean.
+template <bool kOverNumber = false>
 [[gnu::always_inline, gnu::flatten]] inline bool FastBinary(TInstruction op, TFastNumber a,
                                                             TFastNumber b, Variant& out) {
   if (op >= inOperNE && op <= inOperLess) {
     const int relation = FastCompare(op, a, b);
     if (relation < 0) return false;
-    out.SetBoolean(relation != 0);
+    if constexpr (kOverNumber)
+      out.ReplaceScalar(varBoolean, relation);
+    else
+      out.SetBoolean(relation != 0);
     return true;
   }
-  return FastArithmetic(op, a, b, out);
+  return FastArithmetic<kOverNumber>(op, a, b, out);
 }
 
 }  // namespace zt
