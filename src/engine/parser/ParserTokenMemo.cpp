@@ -38,7 +38,7 @@ void TTokenMemo::Learn(int32_t ASequence, uint32_t ATextId, uint64_t AAncestry,
   const uint64_t key = Key(ASequence, ATextId);
   const uint64_t ancestry = ByAncestry(ASequence) ? AAncestry : 0;
   const std::size_t mask = FOutcomes.size() - 1;
-  std::size_t i = Mix(key ^ ancestry) & mask;
+  std::size_t i = Slot(key, ancestry) & mask;
   while (FOutcomes[i].Key != kFree &&
          !(FOutcomes[i].Key == key && FOutcomes[i].Ancestry == ancestry))
     i = (i + 1) & mask;
@@ -69,7 +69,7 @@ void TTokenMemo::GrowOutcomes() {
   const std::size_t mask = FOutcomes.size() - 1;
   for (const TOutcomeEntry& entry : old) {
     if (entry.Key == kFree) continue;
-    std::size_t i = Mix(entry.Key ^ entry.Ancestry) & mask;
+    std::size_t i = Slot(entry.Key, entry.Ancestry) & mask;
     while (FOutcomes[i].Key != kFree) i = (i + 1) & mask;
     FOutcomes[i] = entry;
   }

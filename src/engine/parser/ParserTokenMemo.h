@@ -71,7 +71,7 @@ class TTokenMemo {
     const uint64_t key = Key(ASequence, ATextId);
     const uint64_t ancestry = ByAncestry(ASequence) ? AAncestry : 0;
     const std::size_t mask = FOutcomes.size() - 1;
-    for (std::size_t i = Mix(key ^ ancestry) & mask;; i = (i + 1) & mask) {
+    for (std::size_t i = Slot(key, ancestry) & mask;; i = (i + 1) & mask) {
       const TOutcomeEntry& entry = FOutcomes[i];
       if (entry.Key == key && entry.Ancestry == ancestry) return &entry.Outcome;
       if (entry.Key == kFree) return nullptr;
@@ -139,6 +139,16 @@ class TTokenMemo {
   }
   static std::size_t Mix(uint64_t AValue) {
     return static_cast<std::size_t>((AValue * 0x9E3779B97F4A7C15ull) >> 24);
+  }
+  // Where an outcome's search starts. The syntax number lies in the key's upper half, which a
+  // single product shifts out of a table's index bits, and the two rule numbers of the
+  // surroundings line up with the syntax and the text: each half is multiplied apart and the
+  // upper half folded down, so that the same text under other syntaxes or surroundings lands
+  // elsewhere rather than in one long run of neighbours.
+  static std::size_t Slot(uint64_t AKey, uint64_t AAncestry) {
+    uint64_t h = AKey * 0x9E3779B97F4A7C15ull ^ AAncestry * 0xC2B2AE3D27D4EB4Full;
+    h ^= h >> 32;
+    return static_cast<std::size_t>(h);
   }
   void Widen(std::size_t ACount);
   void Judge(std::size_t AIndex);
