@@ -461,8 +461,9 @@ VX_STEP AddInPlace(const TFusedStep& f, Variant* stack, int frame, int output, i
 enum class TInnerConstant : std::uint8_t { Divisor, Double };
 
 // "push v; push b; push k; op2; op1; store v" with op1 adding or subtracting: v := v op1
-// (b op2 k), read and written in v's own slot while it holds a plain number itself. False, with
-// nothing changed, otherwise (v a reference, no number, an overflow): the general step takes it.
+// (b op2 k), read and written in v's own slot while it holds a plain number itself (a Double,
+// with a Double k). False, with nothing changed, otherwise (v a reference, no number, an
+// overflow): the general step takes it.
 template <TInnerConstant kind>
 VX_STEP AccumulateInPlace(const TFusedStep& f, TInstruction op, TInstruction inner, Variant* stack,
                           int frame, int output, int top) {
@@ -472,18 +473,23 @@ VX_STEP AccumulateInPlace(const TFusedStep& f, TInstruction op, TInstruction inn
   if (at < 0) return false;
   Variant& variable = stack[at];
   TFastNumber a, b, result, sum;
-  if (!OwnNumber(variable, a) || !OperandNumber(f.B, stack, frame, output, top, 1, b)) return false;
-  if constexpr (kind == TInnerConstant::Divisor) {
-    // As with any Int64 divisor, only integers divide here, and the result is an Integer.
-    if ((b.Class & (kFastInteger | kFastInt64)) == 0) return false;
-    result = {kFastInteger, IntegerDivisionByConstant(inner, b.Bits,
-                                                      static_cast<std::int32_t>(f.C.ConstantBits))};
-  } else {
-    // Any plain number b gives a Double.
-    if (b.Class == kFastNone) return false;
+  if constexpr (kind == TInnerConstant::Double) {
+    // A Double constant makes a Double sum of any number: the sum stays a Double from its first
+    // step on, so only a Double variable is taken here, told by its kind alone, and the first
+    // step from an integer goes the general way.
+    if (variable.VType() != varDouble || !OperandNumber(f.B, stack, frame, output, top, 1, b) ||
+        b.Class == kFastNone)
+      return false;
     const double r = DoubleArithmetic(inner, b.AsDouble(), std::bit_cast<double>(f.C.ConstantBits));
-    result = {kFastDouble, std::bit_cast<std::int64_t>(r)};
+    const double x = variable.AsDoubleUnchecked();
+    variable.ReplaceScalar(varDouble, std::bit_cast<std::int64_t>(op == inOperAdd ? x + r : x - r));
+    return true;
   }
+  if (!OwnNumber(variable, a) || !OperandNumber(f.B, stack, frame, output, top, 1, b)) return false;
+  // As with any Int64 divisor, only integers divide here, and the result is an Integer.
+  if ((b.Class & (kFastInteger | kFastInt64)) == 0) return false;
+  result = {kFastInteger,
+            IntegerDivisionByConstant(inner, b.Bits, static_cast<std::int32_t>(f.C.ConstantBits))};
   if (!FastArithmeticNumber(op, a, result, sum)) return false;
   ReplaceFastNumber(variable, sum);
   return true;

@@ -391,9 +391,12 @@ TEST_F(MachineHandlersTest, AStepThatStoresIntoItsFirstOperandMatches) {
                                 "PushDouble nan",
                                 "PushDouble -0.0",
                                 "PushDouble inf",
+                                "PushDouble -inf",
+                                "PushDouble 1e308",
                                 "PushString '12'"};
-  const char* const seconds[] = {"PushInteger 3", "PushInteger -2147483648", "PushDouble -2.5",
-                                 "PushString 'x'", "PushVar 1"};
+  const char* const seconds[] = {
+      "PushInteger 3",   "PushInteger -2147483648", "PushInteger 9223372036854775807",
+      "PushDouble -2.5", "PushString 'x'",          "PushVar 1"};
   struct TInner {
     const char* Third;
     const char* Op;
