@@ -701,9 +701,15 @@ VX_STEP TvxVirtualMachine::UpdateResultOperator(const TSimplifiedCode& c, TInstr
   if (FOutputBase != top || static_cast<unsigned>(top) >= static_cast<unsigned>(kStackSize - 2))
     return false;
   Variant& result = FProcStack[top];
+  const TFusedStep& f = *c.Fused;
   TFastNumber a, b;
-  return OwnNumber(result, a) &&
-         OperandNumber(c.Fused->B, FProcStack, FStackBase, FOutputBase, top, 1, b) &&
+  if (!OwnNumber(result, a)) return false;
+  if (f.ShortcutConstant != kFastNone) {
+    if (!FastArithmeticByConstant(op, a, f.ShortcutConstant, f.B.ConstantBits, b)) return false;
+    ReplaceFastNumber(result, b);
+    return true;
+  }
+  return OperandNumber(f.B, FProcStack, FStackBase, FOutputBase, top, 1, b) &&
          FastBinary<true>(op, a, b, result);
 }
 

@@ -200,6 +200,60 @@ inline bool IsSafeConstantDivisor(std::int64_t y) {
   return true;
 }
 
+// Whether binding may hand the arithmetic opcode `op` with this constant (class `constant`, payload
+// `bits`) as its second operand to FastArithmeticByConstant: an Int64 or a Double that is no
+// divisor the shortcuts refuse. Div and Mod by a Double always take the general path.
+inline bool IsShortcutConstant(TInstruction op, std::uint8_t constant, std::int64_t bits) {
+  if (constant != kFastInt64 && constant != kFastDouble) return false;
+  switch (op) {
+    case inOperAdd:
+    case inOperSub:
+    case inOperMul:
+      return true;
+    case inOperSlash:
+      return constant == kFastInt64 ? bits != 0 : std::bit_cast<double>(bits) != 0.0;
+    case inOperDiv:
+    case inOperMod:
+      return constant == kFastInt64 && IsSafeConstantDivisor(bits);
+    default:
+      return false;
+  }
+}
+
+// FastArithmeticNumber on `a` and a constant that IsShortcutConstant accepted for `op`: the same
+// result of the same kind, with the tests the constant's kind and value answer left out. With an
+// Int64 constant an integer result is an Int64 whatever a is, and Div and Mod never divide by 0
+// or -1.
+[[gnu::always_inline]] inline bool FastArithmeticByConstant(TInstruction op, TFastNumber a,
+                                                            std::uint8_t constant,
+                                                            std::int64_t bits, TFastNumber& out) {
+  if (op != inOperSlash && constant == kFastInt64 && (a.Class & (kFastInteger | kFastInt64))) {
+    std::int64_t r;
+    switch (op) {
+      case inOperAdd:
+        if (__builtin_add_overflow(a.Bits, bits, &r)) return false;
+        break;
+      case inOperSub:
+        if (__builtin_sub_overflow(a.Bits, bits, &r)) return false;
+        break;
+      case inOperMul:
+        if (__builtin_mul_overflow(a.Bits, bits, &r)) return false;
+        break;
+      default:
+        out = {kFastInteger,
+               IntegerDivisionByConstant(op, a.Bits, static_cast<std::int32_t>(bits))};
+        return true;
+    }
+    out = {kFastInt64, r};
+    return true;
+  }
+  if (a.Class == kFastNone || op == inOperDiv || op == inOperMod) return false;
+  const double y =
+      constant == kFastDouble ? std::bit_cast<double>(bits) : static_cast<double>(bits);
+  out = {kFastDouble, std::bit_cast<std::int64_t>(DoubleArithmetic(op, a.AsDouble(), y))};
+  return true;
+}
+
 // kOverNumber: `out` holds a plain number already (one of the operands, say), which the result
 // replaces with no release to test for.
 template <bool kOverNumber = false>

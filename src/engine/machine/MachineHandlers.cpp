@@ -277,6 +277,9 @@ void Decode(TSimplifiedCode& c, TFusedStep& step) {
       step.Op = n2->OpCode;
       if (c.Handler == hPushPushOp) {
         step.Continue = n3;
+        if (step.B.IsConstant &&
+            IsShortcutConstant(step.Op, step.B.ConstantClass, step.B.ConstantBits))
+          step.ShortcutConstant = step.B.ConstantClass;
       } else if (c.Handler == hPushPushOpGoto) {
         step.Continue = n3->Target();
       } else if (c.Handler == hPushPushOpGotoStore || c.Handler == hForStep) {

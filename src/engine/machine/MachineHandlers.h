@@ -207,6 +207,10 @@ struct TFusedStep {
   // Of a three-operand step with an arithmetic outer operator: the store writes A's own
   // variable ("s := s + i mod 7"), which the step may write in the slot it read a from.
   bool StoresIntoA = false;
+  // Of a two-operand operator step: B's class (Int64 or Double) when b is a constant that the
+  // shortcut for a constant operand takes (IsShortcutConstant), else kFastNone. The step of
+  // "Obj.P := Obj.P op b" reads it.
+  std::uint8_t ShortcutConstant = 0;
   TFusedStore Store;
   // Where the step continues; after a comparison that decides a jump, by its outcome.
   TSimplifiedCode* Continue = nullptr;

@@ -943,9 +943,12 @@ TEST_F(InstructionsCallsTest, AStoredObjectsUpdateInALoopRunsAsTheInstructionsOn
   const TMishap mishaps[] = {TMishap::None,         TMishap::GetterFrees, TMishap::GetterReplaces,
                              TMishap::GetterRaises, TMishap::SetterFrees, TMishap::SetterReplaces,
                              TMishap::SetterRaises};
+  // The operands: constants the step decodes at binding (fitting, overflowing, dividing by 0 or
+  // -1, wider than 32 bits, fractions, Double zero) and a variable.
   for (const char* op : {"OperAdd", "OperSub", "OperMul", "OperSlash", "OperDiv", "OperMod"}) {
-    for (const char* operand : {"PushInteger 2", "PushInteger 0", "PushInteger 9223372036854775807",
-                                "PushDouble 0.5", "PushVar 0"}) {
+    for (const char* operand : {"PushInteger 2", "PushInteger 0", "PushInteger -1",
+                                "PushInteger 9223372036854775807", "PushInteger -4294967296",
+                                "PushDouble 0.5", "PushDouble -2.5", "PushDouble 0", "PushVar 0"}) {
       const QString body = program(op, operand, sizeIndex);
       for (const TMishap m : mishaps) {
         SCOPED_TRACE(static_cast<int>(m));

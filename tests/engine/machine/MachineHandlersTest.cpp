@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -882,6 +883,43 @@ TEST(MachineFastOpsTest, IntegerDivisionKeepsTheLow32BitsOfThe64BitQuotient) {
                     IntegerDivision(op, x, y))
               << x << (op == inOperDiv ? " div " : " mod ") << y;
         }
+      }
+    }
+  }
+}
+
+TEST(MachineFastOpsTest, AConstantOperandDecodedAtBindingGivesWhatTheGeneralShortcutGives) {
+  // Every operand kind on the left, Int64 and Double constants on the right, including those
+  // binding must refuse (divisors 0 and -1, too wide, Div and Mod by a Double).
+  const auto d = [](double x) { return std::bit_cast<std::int64_t>(x); };
+  const TFastNumber numbers[] = {
+      {kFastInteger, 7},         {kFastInteger, -7},      {kFastInteger, INT32_MAX},
+      {kFastInteger, INT32_MIN}, {kFastInt64, 1LL << 40}, {kFastInt64, INT64_MAX},
+      {kFastInt64, INT64_MIN},   {kFastInt64, -3},        {kFastDouble, d(2.5)},
+      {kFastDouble, d(-0.0)},    {kFastDouble, d(1e308)}, {kFastNone, 5}};
+  const TFastNumber constants[] = {{kFastInt64, 2},         {kFastInt64, 0},
+                                   {kFastInt64, -1},        {kFastInt64, INT64_MAX},
+                                   {kFastInt64, INT64_MIN}, {kFastInt64, -(1LL << 32)},
+                                   {kFastDouble, d(0.5)},   {kFastDouble, d(0.0)},
+                                   {kFastDouble, d(-0.0)},  {kFastDouble, d(-2.5)}};
+  for (const TInstruction op :
+       {inOperAdd, inOperSub, inOperMul, inOperSlash, inOperDiv, inOperMod, inOperLess}) {
+    for (const TFastNumber& b : constants) {
+      const bool taken = IsShortcutConstant(op, b.Class, b.Bits);
+      const bool refusedDivisor = (op == inOperSlash && b.AsDouble() == 0.0) ||
+                                  ((op == inOperDiv || op == inOperMod) &&
+                                   (b.Class == kFastDouble || !IsSafeConstantDivisor(b.Bits)));
+      EXPECT_EQ(taken, op != inOperLess && !refusedDivisor) << op << " " << b.Bits;
+      if (!taken) continue;
+      for (const TFastNumber& a : numbers) {
+        TFastNumber general{}, decoded{};
+        const bool fast = FastArithmeticNumber(op, a, b, general);
+        SCOPED_TRACE(testing::Message() << op << " " << int(a.Class) << ":" << a.Bits << " "
+                                        << int(b.Class) << ":" << b.Bits);
+        ASSERT_EQ(FastArithmeticByConstant(op, a, b.Class, b.Bits, decoded), fast);
+        if (!fast) continue;
+        EXPECT_EQ(decoded.Class, general.Class);
+        EXPECT_EQ(decoded.Bits, general.Bits);
       }
     }
   }
