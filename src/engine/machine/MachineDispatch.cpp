@@ -330,16 +330,28 @@ bool TvxVirtualMachine::Test(const Variant& value) const {
 // after its record was decoded.
 #define VX_QUIET (!FAttention.load(std::memory_order_relaxed))
 
+// Runs the instruction in `c` in this dispatch, by its own handler or step, as the top of the
+// loop would.
+#define VX_DISPATCH_CURRENT \
+  do {                      \
+    next = c->Next;         \
+    handler = c->Dispatch;  \
+    goto dispatch;          \
+  } while (false)
+// Goes on with the next instruction in this dispatch (the caller has checked that it may).
+#define VX_GO_ON_WITH_NEXT   \
+  do {                       \
+    c = next;                \
+    FCurrentInstruction = c; \
+    VX_DISPATCH_CURRENT;     \
+  } while (false)
+
 // Goes straight on with the next instruction in this dispatch when AWhich holds of it, as the top
 // of the loop would run it while nothing waits between instructions (in a block's loop the next
 // one may be where the block stops).
 #define VX_THEN_IF(AWhich)                                                 \
   if (next && (AWhich) && !(kStops && (next == stopA || next == stopB))) { \
-    c = next;                                                              \
-    FCurrentInstruction = c;                                               \
-    next = c->Next;                                                        \
-    handler = c->Dispatch;                                                 \
-    goto dispatch;                                                         \
+    VX_GO_ON_WITH_NEXT;                                                    \
   }
 
 // The test of a loop, when it is what runs next: the step of a for loop and the jump back of a
@@ -1352,11 +1364,7 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
     /* follows in this dispatch when the call left the flow alone. */                             \
     if (!kStops && next && next == c->Next && VX_QUIET) {                                         \
       if (!(setter) && next->Handler == hPushStore) goto after_host_call;                         \
-      c = next;                                                                                   \
-      FCurrentInstruction = c;                                                                    \
-      next = c->Next;                                                                             \
-      handler = c->Dispatch;                                                                      \
-      goto dispatch;                                                                              \
+      VX_GO_ON_WITH_NEXT;                                                                         \
     }                                                                                             \
     VX_BREAK;                                                                                     \
   }
@@ -1384,9 +1392,7 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
         VX_THEN_NEXT;                                                   \
         VX_BREAK;                                                       \
       }                                                                 \
-      next = c->Next;                                                   \
-      handler = c->Dispatch;                                            \
-      goto dispatch;                                                    \
+      VX_DISPATCH_CURRENT;                                              \
     }                                                                   \
     VX_BREAK;                                                           \
   }
@@ -1410,9 +1416,7 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
     FCurrentInstruction = c;                                       \
     int top;                                                       \
     if (!UpdateResultOperator(*c, in##op, top)) {                  \
-      next = c->Next;                                              \
-      handler = c->Dispatch;                                       \
-      goto dispatch;                                               \
+      VX_DISPATCH_CURRENT;                                         \
     }                                                              \
     next = c->Fused->Continue;                                     \
     if (!EnterStoredUpdateWrite(*next, *next->Next->Next, top)) {  \
@@ -1425,11 +1429,7 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
     next = c->Next;                                                \
     VX_SYNCED(c->vProc(this));                                     \
     if (next && next == c->Next && VX_QUIET) {                     \
-      c = next;                                                    \
-      FCurrentInstruction = c;                                     \
-      next = c->Next;                                              \
-      handler = c->Dispatch;                                       \
-      goto dispatch;                                               \
+      VX_GO_ON_WITH_NEXT;                                          \
     }                                                              \
     VX_BREAK;                                                      \
   }
@@ -1587,9 +1587,7 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
           if (c->Handler != inPushOutput && c->Handler != hPushPush) {
             // The read-back begins a step ("F(x) + y", "r := r + F(x)"): the step reads the
             // result where it lies, as it would at the top of the loop.
-            next = c->Next;
-            handler = c->Dispatch;
-            goto dispatch;
+            VX_DISPATCH_CURRENT;
           }
           // The result read back at once, from the slot just filled: the caller's stack top
           // lies at or below it, so below the high-water mark.
