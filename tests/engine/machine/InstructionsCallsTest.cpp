@@ -47,6 +47,19 @@ class InstructionsCallsTest : public MachineFixture {
     return Scripter->DefineMethod(name, argCount, result, nullptr, routine.Proc());
   }
 
+  // Runs the loaded unit, one instruction at a time when oneByOne (a hook between instructions
+  // keeps every instruction on its own handler): the description of its result, or the text of
+  // the error it raised.
+  QString RunDescribed(bool oneByOne) {
+    Machine()->SetCallExecHookEvent(oneByOne);
+    Machine()->OnExecHook = [](TvxVirtualMachine*) {};
+    try {
+      return DescribeVariant(Scripter->Execute());
+    } catch (const Exception& e) {
+      return e.Message();
+    }
+  }
+
   // Registers TWidget with its Size property; the instruction that reads Size of the instance
   // the call finds.
   QString WidgetSizeCall() {
@@ -808,14 +821,7 @@ TEST_F(InstructionsCallsTest, AMemberOfAStoredObjectRunsAsTheInstructionsOneByOn
   auto outcome = [&](const QString& body, bool oneByOne) {
     widget->Size = 3;
     Load("Prepare '___MAIN___' 1\n" + body);
-    Machine()->SetCallExecHookEvent(oneByOne);
-    Machine()->OnExecHook = [](TvxVirtualMachine*) {};
-    QString text;
-    try {
-      text = DescribeVariant(Scripter->Execute());
-    } catch (const Exception& e) {
-      text = e.Message();
-    }
+    const QString text = RunDescribed(oneByOne);
     return text + " / Size " + QString::number(widget->Size);
   };
   for (const Variant& value : values) {
@@ -914,14 +920,7 @@ TEST_F(InstructionsCallsTest, AStoredObjectsUpdateInALoopRunsAsTheInstructionsOn
     getterCalls = setterCalls = 0;
     stored->Value = value();
     Load("Prepare '___MAIN___' 2\n" + body);
-    Machine()->SetCallExecHookEvent(oneByOne);
-    Machine()->OnExecHook = [](TvxVirtualMachine*) {};
-    QString text;
-    try {
-      text = DescribeVariant(Scripter->Execute());
-    } catch (const Exception& e) {
-      text = e.Message();
-    }
+    const QString text = RunDescribed(oneByOne);
     return text + " / Size " + (widget ? QString::number(widget->Size) : "freed") + " / other " +
            QString::number(other->Size) + " / calls " + QString::number(getterCalls) + " " +
            QString::number(setterCalls);
