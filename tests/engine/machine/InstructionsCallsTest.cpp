@@ -5,6 +5,7 @@
 #include "engine/values/ScriptValues.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/VariantArray.h"
+#include "support/LargeStack.h"
 
 #include <gtest/gtest.h>
 #include <QStringList>
@@ -1284,8 +1285,15 @@ TEST_F(InstructionsCallsTest, EveryWayOutOfCalledRoutinesLeavesTheMachineAsNeste
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const TOutcome quiet = run(c, false);
-    const TOutcome nested = run(c, true);
+    // The quiet run's count tells where the recursion stopped: on a large stack it is the depth
+    // limit. On the process's own stack, whose start the system shifts by a few kilobytes from
+    // run to run, a sanitized build may meet the end of the native stack first.
+    TOutcome quiet;
+    TOutcome nested;
+    OnLargeStack([&] {
+      quiet = run(c, false);
+      nested = run(c, true);
+    });
     if (c.message.isEmpty())
       EXPECT_TRUE(quiet.message.isEmpty()) << quiet.message.toStdString();
     else
