@@ -115,6 +115,11 @@ TEST(TryFinallyUnwindingTest, AHaltStopsTheRunWithoutRunningFinallyParts) {
     EXPECT_LE(run.Printed.size(), run.PrintedAtHalt + 1) << source;
     EXPECT_LT(run.Instructions, kRunaway) << source;
   }
+  // Except parts that start the recursion again: at the deepest levels each fails at once.
+  const TRun recursing = RunCounted(
+      QStringLiteral("procedure P; begin try P; except P; end; end;\nbegin P; end."), 2000);
+  ASSERT_GE(recursing.PrintedAtHalt, 0);
+  EXPECT_LT(recursing.Instructions, kRunaway);
   // A run that is not halted runs its finally parts as usual.
   const TRun normal = RunCounted(
       QStringLiteral("var i; begin i := 0; try i := 1; finally Print(i); end; Print('end'); end."));

@@ -152,9 +152,13 @@ void TvxVirtualMachine::DoTryExcept(TSimplifiedCode& c) {
     throw;
   }
   if (failed) {
+    FStackTop = stackTop;
+    if (StopsBeforeExceptPart()) {
+      FStopInstruction = outerStop;
+      return;
+    }
     // The except part runs outside the handler above, so that an error it raises simply
     // replaces the first one.
-    FStackTop = stackTop;
     FNextInstruction = FCurrentInstruction = exceptPart;
     FStopInstruction = after;
     RunLoop(after, nullptr);

@@ -161,6 +161,18 @@ void TvxVirtualMachine::AfterInstruction() {
   UpdateAttention();
 }
 
+bool TvxVirtualMachine::StopsBeforeExceptPart() {
+  if (FAttention.load(std::memory_order_relaxed)) {
+    if (FCallExecHookEvent && OnExecHook) OnExecHook(this);
+    if (FHaltRequested.load(std::memory_order_relaxed) &&
+        FHaltRequested.exchange(false, std::memory_order_relaxed)) {
+      Halt();
+      UpdateAttention();
+    }
+  }
+  return FHalted;
+}
+
 void TvxVirtualMachine::CheckNotHalted() {
   if (FHalted)
     RaiseScripterFatal(QStringLiteral(

@@ -337,6 +337,12 @@ class TvxVirtualMachine : public TObject {
   void OpenFrame(TSimplifiedCode* prepare, int first, int count);
   void RestoreRegisters(const TSavedRegisters& saved);
   void AfterInstruction();
+  // An error caught by a try block ends the instruction that raised it without passing through
+  // AfterInstruction. The host's hook and a halt request see that end here, before the except
+  // part starts: an except part that fails at once, nested level on level, would otherwise run
+  // on with no instruction ever ending, out of reach of a budget or the Stop command. Answers
+  // whether the run has halted, in which case no except part runs.
+  bool StopsBeforeExceptPart();
   bool ReportInstructionError(const Exception& e);
   void CheckNotHalted();
   void PrepareTopLevelStack();
