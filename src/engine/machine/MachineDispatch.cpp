@@ -585,6 +585,39 @@ VX_STEP TvxVirtualMachine::StepPushPushCompareJump(const TSimplifiedCode& c, TSi
   return true;
 }
 
+namespace {
+// An Integer or Int64, told Int64 first: the step leaves its counter an Int64, and a limit made
+// from a constant or by a store of one is an Int64 too.
+[[gnu::always_inline]] inline bool IsCountKind(const Variant& v) {
+  const TVarType kind = v.VType();
+  return __builtin_expect(kind == varInt64, 1) || kind == varInteger;
+}
+
+// The step of a for loop that counts in integers ("<=" up, ">=" down), on an Integer or Int64
+// counter and limit: the sum is an Int64 (the constant is one), compared as such. Both variables
+// lie below the stack top, which keeps them inside the stack and clear of the slots that the
+// pushes of the step and of its test write; as the test does, the limit is read after the
+// store. False, with nothing changed, for anything else.
+[[gnu::always_inline]] inline bool CountInIntegers(const TFusedStep& f, Variant* stack, int frame,
+                                                   int top, int direction, TSimplifiedCode*& next) {
+  const auto below = static_cast<unsigned>(top);
+  const auto at = static_cast<unsigned>(f.Store.Index + (frame & f.Store.FrameMask));
+  const auto limitAt = static_cast<unsigned>(f.C.Index + (frame & f.C.FrameMask));
+  if (below > static_cast<unsigned>(kStackSlots - 2) || at >= below || limitAt >= below)
+    return false;
+  Variant& counter = stack[at];
+  const Variant& limit = stack[limitAt];
+  std::int64_t count;
+  if (!IsCountKind(counter) || !IsCountKind(limit) ||
+      __builtin_add_overflow(f.A.ConstantBits, counter.AsInt64Unchecked(), &count))
+    return false;
+  counter.ReplaceScalar(varInt64, count);
+  const std::int64_t last = limit.AsInt64Unchecked();
+  next = (direction > 0 ? count <= last : count >= last) ? f.IfTrue : f.IfFalse;
+  return true;
+}
+}  // namespace
+
 // "push k; push v; add; jump L; L: store v; push v; push w; compare; jump-if": the step of a for
 // loop and its test in one. The variable is read and written in place; false, with nothing
 // changed, when the step itself must take the general path. A limit that is no plain number
@@ -595,32 +628,13 @@ VX_STEP TvxVirtualMachine::StepForStep(const TSimplifiedCode& c, TSimplifiedCode
                                        int direction) {
   const TFusedStep& f = *c.Fused;
   const int top = FStackTop;
+  if (direction != 0 && CountInIntegers(f, FProcStack, FStackBase, top, direction, next))
+    return true;
   if (top > kStackSize - 2) return false;
   // The variable's slot; the push of k would overwrite it if it were the top slot.
   const int index = VariableSlot(f.Store.Index, f.Store.FrameMask, FStackBase);
   if (index < 0 || index == top) return false;
   Variant* variable = &FProcStack[index];
-  if (direction != 0) {
-    // An integer counter and limit: the sum is an Int64 (the constant is one), compared as such.
-    // The limit is read after the store, as the test reads it; were it the top slot, the
-    // test's push of the variable would have overwritten it.
-    const int at = VariableSlot(f.C.Index, f.C.FrameMask, FStackBase);
-    const TVarType kind = variable->VType();
-    std::int64_t count;
-    if ((kind == varInt64 || kind == varInteger) && at >= 0 && at != top &&
-        !__builtin_add_overflow(f.A.ConstantBits, variable->AsInt64Unchecked(), &count)) {
-      variable->ReplaceScalar(varInt64, count);
-      const Variant& limit = FProcStack[at];
-      const TVarType limitKind = limit.VType();
-      if (limitKind != varInt64 && limitKind != varInteger) {
-        next = f.Continue;
-      } else {
-        const std::int64_t last = limit.AsInt64Unchecked();
-        next = (direction > 0 ? count <= last : count >= last) ? f.IfTrue : f.IfFalse;
-      }
-      return true;
-    }
-  }
   if (variable->IsRef()) {
     // The push reads through the reference; a plain store would replace the reference itself.
     if (!f.Store.ThroughReference) return false;
@@ -1543,13 +1557,18 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
         if (!StepPushPushOp(*c, next, c->Fused->Op)) VX_OWN_HANDLER;
         VX_BREAK;
       }
+      // The loop's body (or what follows the loop) goes on in this dispatch unless something
+      // waits: a body of one step comes straight back to the step, so the loop's one look at
+      // the machine's state is the one here.
       VX_CASE(dForStepUp) {
-        if (!kStops && StepForStep(*c, next, 1)) VX_BREAK;
-        goto for_step_store;
+        if (kStops || !StepForStep(*c, next, 1)) goto for_step_store;
+        if (VX_QUIET) VX_THEN_NEXT;
+        VX_BREAK;
       }
       VX_CASE(dForStepDown) {
-        if (!kStops && StepForStep(*c, next, -1)) VX_BREAK;
-        goto for_step_store;
+        if (kStops || !StepForStep(*c, next, -1)) goto for_step_store;
+        if (VX_QUIET) VX_THEN_NEXT;
+        VX_BREAK;
       }
       VX_CASE(hForStep) {
         // In a block's loop the test may be where the block stops: the step then ends at the

@@ -631,6 +631,22 @@ TEST_F(MachineHandlersTest, ForLoopStepsMatchTheInstructionsOneByOne) {
       "99\nStoreVar 2\nafter: PushVar 2",
   };
   for (const char* program : programs) ExpectSameAsOneByOne(QString::fromLatin1(program), 5);
+  // A counter or a limit in the slot at the stack top (slot 5 with five locals), which the
+  // pushes of the step, of its test and of the body overwrite.
+  const char* const places[] = {"0", "1", "5"};
+  for (const char* counter : places) {
+    for (const char* limit : places) {
+      ExpectSameAsOneByOne(
+          QStringLiteral(
+              "StoreVarInteger %2 4\nStoreVarInteger 2 0\nStoreVarInteger 3 0\nPushInteger 1\n"
+              "loop: StoreVar %1\nPushVar %1\nPushVar %2\nOperLE\nJumpIfFalse @done\nPushVar "
+              "2\nPushVar %1\nOperAdd\nStoreVar 2\nPushVar 3\nPushInteger 1\nOperAdd\nStoreVar "
+              "3\nPushVar 3\nPushInteger 6\nOperGreater\nJumpIfTrue @done\nPushInteger 1\nPushVar "
+              "%1\nOperAdd\nJump @loop\ndone: PushVar 2")
+              .arg(QString::fromLatin1(counter), QString::fromLatin1(limit)),
+          5);
+    }
+  }
 }
 
 TEST_F(MachineHandlersTest, ALoopBodyOfOneStepGoesOnWithTheForStep) {
