@@ -293,6 +293,8 @@ class TvxScript : public TObject, public IvxMachineUnit {
   // Fills the source lines from the parser's text (after SetSourceText, or to undo a change).
   void MakeSourceLines() const;
   void CheckMachine() const;
+  // The top of a compile-time stack; an empty one is a compile fault.
+  const Variant& TopOfCompileStack(TStackType type);
   // Writes the compiled-code stream of a normal compile; expands the debug information first.
   void WriteCompiledCode();
   std::unique_ptr<TStringList> FSourceCode;

@@ -105,17 +105,23 @@ bool TvxScript::PopCompileStackAsBoolean(TStackType type) {
 }
 
 Variant TvxScript::PeekCompileStack(TStackType type) {
-  if (FStacks.IsEmpty(type))
-    RuntimeError(QStringLiteral("Empty stack when trying to pop element ") + StackTypeName(type));
-  return FStacks.Top(type)->Element;
+  return TopOfCompileStack(type);
 }
 
+// The peeks that read one thing of the top read it in place: a copy of a text operand would
+// take and drop a reference to its payload.
 std::int32_t TvxScript::PeekCompileStackAsInteger(TStackType type) {
-  return PeekCompileStack(type).AsInteger();
+  return TopOfCompileStack(type).AsInteger();
 }
 
 bool TvxScript::PeekCompileStackIsNull(TStackType type) {
-  return PeekCompileStack(type).IsNull();
+  return TopOfCompileStack(type).IsNull();
+}
+
+const Variant& TvxScript::TopOfCompileStack(TStackType type) {
+  if (FStacks.IsEmpty(type))
+    RuntimeError(QStringLiteral("Empty stack when trying to pop element ") + StackTypeName(type));
+  return FStacks.Top(type)->Element;
 }
 
 // ---- variables --------------------------------------------------------------------------------
