@@ -17,6 +17,14 @@ QString StackTypeName(TStackType type) {
 }
 
 void TCompileStacks::Push(TStackType type, const Variant& value) {
+  NewTop(type, value.IsNull())->Element = value;
+}
+
+void TCompileStacks::Push(TStackType type, Variant&& value) {
+  NewTop(type, value.IsNull())->Element = std::move(value);
+}
+
+TStackElement* TCompileStacks::NewTop(TStackType type, bool isNull) {
   TStackElement* element;
   if (FFree.empty()) {
     element = &FStorage.emplace_back();
@@ -26,9 +34,9 @@ void TCompileStacks::Push(TStackType type, const Variant& value) {
   }
   TStackElement* below = FTop[type];
   element->Previous = below;
-  element->Element = value;
-  element->Index = value.IsNull() ? -1 : (below ? below->Index + 1 : 0);
+  element->Index = isNull ? -1 : (below ? below->Index + 1 : 0);
   FTop[type] = element;
+  return element;
 }
 
 Variant TCompileStacks::Pop(TStackType type) {

@@ -35,12 +35,15 @@ class TCompileStacks {
   bool IsEmpty(TStackType type) const { return FTop[type] == nullptr; }
   TStackElement* Top(TStackType type) const { return FTop[type]; }
   void Push(TStackType type, const Variant& value);
+  // Takes the value over: a text pushed as a temporary keeps its one reference.
+  void Push(TStackType type, Variant&& value);
   // The stack must not be empty.
   Variant Pop(TStackType type);
   // Pops every stack to empty.
   void Clear();
 
  private:
+  TStackElement* NewTop(TStackType type, bool isNull);
   std::array<TStackElement*, 4> FTop{};
   std::deque<TStackElement> FStorage;
   std::vector<TStackElement*> FFree;

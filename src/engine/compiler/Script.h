@@ -145,6 +145,7 @@ class TvxScript : public TObject, public IvxMachineUnit {
   int ReferenceLabel(const TNumberedLabel& label);
   TLabelList& Labels() { return FLabels; }
   void PushCompileStack(TStackType type, const Variant& value);
+  void PushCompileStack(TStackType type, Variant&& value);
   void PushCompileStackEmpty(TStackType type);
   Variant PopCompileStack(TStackType type);
   QString PopCompileStackAsString(TStackType type);

@@ -78,6 +78,10 @@ void TvxScript::PushCompileStack(TStackType type, const Variant& value) {
   FStacks.Push(type, value);
 }
 
+void TvxScript::PushCompileStack(TStackType type, Variant&& value) {
+  FStacks.Push(type, std::move(value));
+}
+
 void TvxScript::PushCompileStackEmpty(TStackType type) {
   FStacks.Push(type, Variant::Null());
 }
@@ -88,8 +92,11 @@ Variant TvxScript::PopCompileStack(TStackType type) {
   return FStacks.Pop(type);
 }
 
+// Names and texts come off the stacks as the texts they went on as: taken over, not copied.
 QString TvxScript::PopCompileStackAsString(TStackType type) {
-  return VariantToString(PopCompileStack(type));
+  Variant value = PopCompileStack(type);
+  if (value.IsWideString()) return value.TakeWideStringUnchecked();
+  return VariantToString(value);
 }
 
 std::int32_t TvxScript::PopCompileStackAsInteger(TStackType type) {
