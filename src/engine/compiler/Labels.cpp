@@ -70,7 +70,7 @@ TLabelSpec* TLabelList::Obtain(const TNumberedLabel& label) {
   const std::uint64_t key = (std::uint64_t{label.Kind->Id} << 56) |
                             (std::uint64_t{static_cast<std::uint32_t>(label.First)} << 24) |
                             static_cast<std::uint32_t>(label.Second + 1);
-  TLabelSpec*& slot = FByNumbers[key];
+  TLabelSpec*& slot = FByNumbers.Obtain(key);
   if (slot) return slot;
   TLabelSpec& made = FItems.emplace_back();
   made.Numbered = label;
@@ -81,20 +81,21 @@ TLabelSpec* TLabelList::Obtain(const TNumberedLabel& label) {
 void TLabelList::Clear() {
   FItems.clear();
   FByKey.clear();
-  FByNumbers.clear();
-  FPendingAt.clear();
+  FByNumbers.Clear();
+  FPendingAt.Clear();
 }
 
 void TLabelList::Reserve(int count) {
-  if (count <= FByNumbers.capacity()) return;
+  const auto room = static_cast<std::size_t>(std::max(count, 0));
+  if (room <= FByNumbers.Capacity()) return;
   // Nearly all labels are code generation's numbered ones.
-  FByNumbers.reserve(count);
+  FByNumbers.Reserve(room);
   // About half the labels are referred to before they are placed.
-  FPendingAt.reserve(count / 2);
+  FPendingAt.Reserve(room / 2);
 }
 
 TLabelSpec* TLabelList::TakePending(std::int32_t codeLine) {
-  TLabelSpec* label = FPendingAt.take(codeLine);
+  TLabelSpec* label = FPendingAt.Take(PendingKey(codeLine));
   if (!label) return nullptr;
   auto& refs = label->PendingRefs;
   refs.erase(std::remove(refs.begin(), refs.end(), codeLine), refs.end());

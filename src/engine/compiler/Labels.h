@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/compiler/LabelSlots.h"
+
 #include <QHash>
 #include <QString>
 #include <cstdint>
@@ -74,16 +76,21 @@ class TLabelList {
 
   // Which label a code line waits for, so that an instruction moved by unlink and relink keeps
   // its pending reference.
-  void NotePending(std::int32_t codeLine, TLabelSpec* label) { FPendingAt.insert(codeLine, label); }
+  void NotePending(std::int32_t codeLine, TLabelSpec* label) {
+    FPendingAt.Obtain(PendingKey(codeLine)) = label;
+  }
   // The label the code line waits for (nullptr when none); the line no longer waits.
   TLabelSpec* TakePending(std::int32_t codeLine);
-  void ForgetPending(std::int32_t codeLine) { FPendingAt.remove(codeLine); }
+  void ForgetPending(std::int32_t codeLine) { FPendingAt.Take(PendingKey(codeLine)); }
 
  private:
   std::deque<TLabelSpec> FItems;
   QHash<TLabelKey, TLabelSpec*> FByKey;
-  QHash<std::uint64_t, TLabelSpec*> FByNumbers;
-  QHash<std::int32_t, TLabelSpec*> FPendingAt;
+  static std::uint64_t PendingKey(std::int32_t codeLine) {
+    return static_cast<std::uint32_t>(codeLine);
+  }
+  TLabelSlots FByNumbers;
+  TLabelSlots FPendingAt;
 };
 
 }  // namespace zt
