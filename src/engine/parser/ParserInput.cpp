@@ -3,6 +3,10 @@
 #include "engine/parser/ParserMessages.h"
 #include "platform/rtl/Exception.h"
 
+#include <algorithm>
+#include <array>
+#include <cstring>
+
 namespace zt {
 
 namespace {
@@ -10,6 +14,40 @@ namespace {
 char16_t FoldInputAscii(char16_t c) {
   return (c >= u'a' && c <= u'z') ? char16_t(c - 32) : c;
 }
+
+// The characters below 128 that may open a remark, few enough to be compared with eight
+// characters of the text at once.
+class TPlainGroupTest {
+ public:
+  explicit TPlainGroupTest(const std::array<uint8_t, 128>& AOpener) {
+    for (std::size_t c = 0; c < AOpener.size(); ++c) {
+      if (AOpener[c] == 0) continue;
+      if (FCount == FOpeners.size()) {
+        FUsable = false;
+        return;
+      }
+      FOpeners[FCount++] = static_cast<char16_t>(c);
+    }
+  }
+  bool Usable() const { return FUsable; }
+  // Whether none of the eight characters at AText is beyond ASCII or an opener.
+  bool Plain(const char16_t* AText) const {
+    TChars8 chars;
+    std::memcpy(&chars, AText, sizeof chars);
+    auto hits = chars > kLastAscii;
+    for (std::size_t i = 0; i < FCount; ++i) hits |= chars == FOpeners[i];
+    uint64_t halves[2];
+    std::memcpy(halves, &hits, sizeof halves);
+    return (halves[0] | halves[1]) == 0;
+  }
+
+ private:
+  using TChars8 = uint16_t __attribute__((vector_size(16)));
+  static constexpr uint16_t kLastAscii = 127;
+  std::array<char16_t, 8> FOpeners{};
+  std::size_t FCount = 0;
+  bool FUsable = true;
+};
 
 }  // namespace
 
@@ -20,14 +58,18 @@ void TvxSyntaxParser::BufferChanged() {
   FTokenKey.Pos = 0;
 }
 
+// A position is quiet where its character is below 128 and no remark opens at it or just after
+// it. Most of a text is runs of such characters: eight of them are told by one test, and only
+// a group with a possible opener or a character beyond ASCII is looked at one by one.
 void TvxSyntaxParser::PrepareQuietTable() {
   FQuiet.assign((static_cast<std::size_t>(FEndPos) + 2 + 63) / 64, 0);
   std::array<uint8_t, 128> opener{};
   for (std::size_t c = 0; c < opener.size(); ++c) opener[c] = FHasRemarks && FRemarkOpenerAscii[c];
   const bool nonAsciiOpener = FHasRemarks && FRemarkOpenerNonAscii;
-  // A word of positions at a time; the opener search runs only where the opener table allows
-  // one, and a remark found makes its own position and the one before it unquiet. Read through
-  // locals, so that the common case stays a test and a bit.
+  const TPlainGroupTest group(opener);
+  // The opener search runs only where the opener table allows one, and a remark found makes its
+  // own position and the one before it unquiet. Read through locals, so that the common case
+  // stays a test and a bit.
   const char16_t* text = reinterpret_cast<const char16_t*>(FBufferData);
   uint64_t* quiet = FQuiet.data();
   const int32_t end = FEndPos;
@@ -35,19 +77,26 @@ void TvxSyntaxParser::PrepareQuietTable() {
     const int32_t base = word * 64;
     const int32_t last = std::min(base + 63, end);
     uint64_t bits = 0;
-    for (int32_t pos = std::max(base, 1); pos <= last; ++pos) {
-      const char16_t c = text[pos - 1];
-      if (c < 128 && opener[c] == 0) {
-        bits |= uint64_t{1} << (pos - base);
+    for (int32_t pos = std::max(base, 1); pos <= last;) {
+      if (pos + 7 <= last && group.Usable() && group.Plain(text + pos - 1)) {
+        bits |= uint64_t{0xFF} << (pos - base);
+        pos += 8;
         continue;
       }
-      const bool ascii = c < 128;
-      if (!(ascii || nonAsciiOpener) || RemarkOpenerAt(pos) == nullptr) {
-        bits |= uint64_t{ascii} << (pos - base);
-      } else if (pos > base) {
-        bits &= ~(uint64_t{1} << (pos - 1 - base));
-      } else {
-        quiet[word - 1] &= ~(uint64_t{1} << 63);
+      for (const int32_t stop = std::min(pos + 7, last); pos <= stop; ++pos) {
+        const char16_t c = text[pos - 1];
+        if (c < 128 && opener[c] == 0) {
+          bits |= uint64_t{1} << (pos - base);
+          continue;
+        }
+        const bool ascii = c < 128;
+        if (!(ascii || nonAsciiOpener) || RemarkOpenerAt(pos) == nullptr) {
+          bits |= uint64_t{ascii} << (pos - base);
+        } else if (pos > base) {
+          bits &= ~(uint64_t{1} << (pos - 1 - base));
+        } else {
+          quiet[word - 1] &= ~(uint64_t{1} << 63);
+        }
       }
     }
     quiet[word] = bits;
