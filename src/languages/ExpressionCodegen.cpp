@@ -10,6 +10,7 @@
 #include "platform/rtl/StrConvert.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace zt {
 
@@ -130,8 +131,20 @@ TInstruction TvxVXOPascalScript::OperatorOfNode(TNoTerminalNode* node) const {
     }
     return true;
   };
-  for (int i = 0; i < static_cast<int>(FOperatorTexts.size()); ++i)
-    if (isUpperOf(FOperatorTexts[i])) return static_cast<TInstruction>(inOperNE + i);
+  if (text.isEmpty()) {
+    for (int i = 0; i < static_cast<int>(FOperatorTexts.size()); ++i)
+      if (FOperatorTexts[i].isEmpty()) return static_cast<TInstruction>(inOperNE + i);
+    return static_cast<TInstruction>(0);
+  }
+  // Only a text that begins with the upper case of the first character can be the one.
+  char16_t first = text.front().unicode();
+  if (first >= u'a' && first <= u'z') first = static_cast<char16_t>(first - 32);
+  for (std::uint32_t candidates = FOperatorsByFirst[first]; candidates != 0;
+       candidates &= candidates - 1) {
+    const int i = std::countr_zero(candidates);
+    if (isUpperOf(FOperatorTexts[static_cast<std::size_t>(i)]))
+      return static_cast<TInstruction>(inOperNE + i);
+  }
   return static_cast<TInstruction>(0);
 }
 

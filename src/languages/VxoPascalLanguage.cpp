@@ -93,6 +93,11 @@ TvxVXOPascalScript::TvxVXOPascalScript(TvxCustomScripter* scripter,
   FOperatorTexts[inOperOr - inOperNE] = FScheme.OrText;
   FOperatorTexts[inOperAnd - inOperNE] = FScheme.AndText;
   FOperatorTexts[inOperConcat - inOperNE] = FScheme.ConcatText;
+  for (std::size_t i = 0; i < FOperatorTexts.size(); ++i) {
+    const QString& text = FOperatorTexts[i];
+    if (!text.isEmpty() && text.front().unicode() < 128)
+      FOperatorsByFirst[text.front().unicode()] |= std::uint32_t{1} << i;
+  }
 
   for (const QString& keyword : *FScheme.Keywords) {
     const auto length = static_cast<std::size_t>(keyword.size());

@@ -264,6 +264,10 @@ class TvxVXOPascalScript : public TvxScript {
   bool FKeywordFilter = true;
   // Operator texts by opcode, from inOperNE to inOperNot.
   std::array<QString, inOperNot - inOperNE + 1> FOperatorTexts;
+  static_assert(std::tuple_size_v<decltype(FOperatorTexts)> <= 32);
+  // By an ASCII character, the operator texts (bit i for FOperatorTexts[i]) that begin with it:
+  // an operator's text is compared with those alone.
+  std::array<std::uint32_t, 128> FOperatorsByFirst{};
   // Identifier texts met lately, by a hash of the text: the same few names come back all over a
   // unit, and handing out a shared text costs a count where a new one costs an allocation.
   std::array<QString, 64> FRecentNames;
