@@ -179,6 +179,32 @@ TEST(ParserReplayTest, RemarkHandlersSeeTheSameCalls) {
   EXPECT_EQ(replayed, calls(false));
 }
 
+// The positions where a replay may stand in are worked out for groups of characters at once:
+// remarks, characters beyond ASCII and remark openers that are letters stand at every place of
+// a group and on both sides of a word of positions, with few openers and with more than a group
+// test compares.
+TEST(ParserReplayTest, RemarksAtEveryPlaceOfAGroupLeaveWhatMatchingLeaves) {
+  QString spread;
+  const QString tails[] = {QStringLiteral("{r}"), QStringLiteral("y := '\u00e9';"),
+                           QStringLiteral("  "), QStringLiteral("(*q*)"),
+                           QStringLiteral("rem(1);")};
+  for (int i = 0; i < 60; ++i)
+    spread += QStringLiteral("x := %1;").arg(QString(i % 9 + 1, u'1')) + tails[i % 5];
+  const QStringList openers[] = {{"{", "(*"},
+                                 {"{", "(*", "rem", "/", "#", "!", "%", "&", "@", "^"}};
+  for (const QStringList& open : openers) {
+    TvxSyntaxParser parser;
+    parser.SetGrammar(test::CalcGrammar());
+    parser.Comments()->Clear();
+    for (const QString& o : open)
+      parser.Comments()->Add(o, o == "{" ? "}" : o == "(*" ? "*)" : ";");
+    parser.SetInput(spread);
+    EXPECT_EQ(parser.CheckLanguage().Result, srCorrect) << open.join(' ').toStdString();
+    EXPECT_EQ(test::ParseTrace(parser, true), test::ParseTrace(parser, false))
+        << open.join(' ').toStdString();
+  }
+}
+
 // What a replay assumed of the settings is worked out again when they change.
 TEST(ParserReplayTest, ChangedSettingsAreHonoured) {
   TvxSyntaxParser parser;
