@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <utility>
 
 namespace zt {
 
@@ -287,11 +288,19 @@ void TvxVXOPascalScript::AfterVector(TNoTerminalNode* node) {
 
 void TvxVXOPascalScript::AfterId(TNoTerminalNode* node) {
   const QStringView token = node->InputTokenView();
-  std::size_t slot = static_cast<std::size_t>(token.size());
-  if (!token.isEmpty()) slot = slot * 31 + token.front().unicode() * 7 + token.back().unicode();
-  QString& name = FRecentNames[slot % FRecentNames.size()];
-  if (name != token) name = token.toString();
-  PushCompileStack(stIdentifierList, Variant(name));
+  std::uint64_t hash = 0xcbf29ce484222325ull;
+  for (const QChar c : token) hash = (hash ^ c.unicode()) * 0x100000001b3ull;
+  constexpr std::size_t kBuckets = std::tuple_size_v<decltype(FRecentNames)> / 2;
+  QString* bucket = &FRecentNames[((hash * 0x9E3779B97F4A7C15ull) >> 32) % kBuckets * 2];
+  if (bucket[0] != token) {
+    if (bucket[1] == token) {
+      std::swap(bucket[0], bucket[1]);
+    } else {
+      bucket[1] = std::move(bucket[0]);
+      bucket[0] = token.toString();
+    }
+  }
+  PushCompileStack(stIdentifierList, Variant(bucket[0]));
 }
 
 }  // namespace zt

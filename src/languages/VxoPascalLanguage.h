@@ -269,7 +269,9 @@ class TvxVXOPascalScript : public TvxScript {
   // an operator's text is compared with those alone.
   std::array<std::uint32_t, 128> FOperatorsByFirst{};
   // Identifier texts met lately, by a hash of the text: the same few names come back all over a
-  // unit, and handing out a shared text costs a count where a new one costs an allocation.
+  // unit, and handing out a shared text costs a count where a new one costs an allocation. Two
+  // texts share a bucket, the one met last first, so that two names used in turn do not keep
+  // pushing each other out.
   std::array<QString, 64> FRecentNames;
 };
 
