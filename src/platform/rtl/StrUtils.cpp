@@ -110,8 +110,18 @@ int CompareText(const QString& a, const QString& b) {
   return CompareMapped(a, b, AsciiUpper);
 }
 
+// Asked mostly of names that differ in length or early: equality needs no order, and texts of
+// different lengths are never the same.
 bool SameText(const QString& a, const QString& b) {
-  return CompareText(a, b) == 0;
+  if (a.size() != b.size()) return false;
+  const QChar* x = a.constData();
+  const QChar* y = b.constData();
+  for (qsizetype i = 0; i < a.size(); ++i) {
+    const char16_t c = x[i].unicode();
+    const char16_t d = y[i].unicode();
+    if (c != d && AsciiUpper(c) != AsciiUpper(d)) return false;
+  }
+  return true;
 }
 
 int AnsiCompareStr(const QString& a, const QString& b) {

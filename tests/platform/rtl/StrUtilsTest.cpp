@@ -71,6 +71,27 @@ TEST(StrUtilsTest, Comparisons) {
   EXPECT_EQ(AnsiCompareText(QStringLiteral("B"), QStringLiteral("a")), 1);
 }
 
+// SameText answers as CompareText does, also where one text begins the other, where only
+// characters next to the letters in the code table differ ('@' and '`', '[' and '{'), and for
+// empty and null texts.
+TEST(StrUtilsTest, SameTextAgreesWithCompareText) {
+  const QString texts[] = {QString(),
+                           QStringLiteral(""),
+                           QStringLiteral("ab"),
+                           QStringLiteral("AB"),
+                           QStringLiteral("abc"),
+                           QStringLiteral("a@"),
+                           QStringLiteral("a`"),
+                           QStringLiteral("a["),
+                           QStringLiteral("a{"),
+                           QStringLiteral("x_1"),
+                           QStringLiteral("X_1")};
+  for (const QString& a : texts)
+    for (const QString& b : texts)
+      EXPECT_EQ(SameText(a, b), CompareText(a, b) == 0)
+          << a.toStdString() << " " << b.toStdString();
+}
+
 TEST(StrUtilsTest, TrimRemovesBlanksAndControlCharacters) {
   EXPECT_EQ(Trim(QStringLiteral(" \t\r\n ab c \x01")), "ab c");
   EXPECT_EQ(TrimLeft(QStringLiteral("  ab  ")), "ab  ");
