@@ -728,6 +728,13 @@ VX_STEP TvxVirtualMachine::UpdateResultOperator(const TSimplifiedCode& c, TInstr
     return false;
   Variant& result = FProcStack[top];
   const TFusedStep& f = *c.Fused;
+  // A host's integer property stepped by an integer constant is told by the two kinds alone.
+  std::int64_t sum;
+  if (result.IsInt64() && f.ShortcutConstant == kFastInt64 &&
+      Int64ByConstant(op, result.AsInt64Unchecked(), f.B.ConstantBits, sum)) {
+    result.ReplaceScalar(varInt64, sum);
+    return true;
+  }
   TFastNumber a, b;
   if (!OwnNumber(result, a)) return false;
   if (f.ShortcutConstant != kFastNone) {

@@ -254,6 +254,22 @@ inline bool IsShortcutConstant(TInstruction op, std::uint8_t constant, std::int6
   return true;
 }
 
+// FastArithmeticByConstant's Add, Sub and Mul of two Int64 values (`a` and a constant), whose
+// result is an Int64; false for any other operator and on an overflow.
+[[gnu::always_inline]] inline bool Int64ByConstant(TInstruction op, std::int64_t a,
+                                                   std::int64_t bits, std::int64_t& out) {
+  switch (op) {
+    case inOperAdd:
+      return !__builtin_add_overflow(a, bits, &out);
+    case inOperSub:
+      return !__builtin_sub_overflow(a, bits, &out);
+    case inOperMul:
+      return !__builtin_mul_overflow(a, bits, &out);
+    default:
+      return false;
+  }
+}
+
 // kOverNumber: `out` holds a plain number already (one of the operands, say), which the result
 // replaces with no release to test for.
 template <bool kOverNumber = false>

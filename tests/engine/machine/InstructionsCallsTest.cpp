@@ -886,12 +886,22 @@ TEST_F(InstructionsCallsTest, AStoredObjectsUpdateInALoopRunsAsTheInstructionsOn
       found->Size = m->GetInputArgAsInteger(0);
     misbehave(false);
   });
+  // The same size as an Int64, the kind a host's 64-bit integer property answers.
+  THostRoutine wideSize([&](TvxVirtualMachine* m) {
+    auto* found = ObjectAs<TWidget>(m->CurrentObject());
+    const std::int64_t value = found ? found->Size : -1;
+    misbehave(true);
+    m->ReturnOutputArg(Variant::FromInt64(value));
+  });
   const int sizeIndex = entry->DefineIntegerProp("Size", size.Proc(), resize.Proc())->Index();
+  const int wideIndex = entry->DefineIntegerProp("Wide", wideSize.Proc(), resize.Proc())->Index();
   const int fixedIndex = entry->DefineIntegerProp("Fixed", size.Proc(), {})->Index();
   auto member = [&](int index, int kind) {
     const quint64 packed = (quint64(entry->Index()) << 17) + (quint64(index) << 2) + kind;
     return QStringLiteral("CallProc 'TWidget' '%1' %2 vSmallInt=0 vSave2=%3 pos=4:2\n")
-        .arg(index == sizeIndex ? "Size" : "Fixed")
+        .arg(index == sizeIndex   ? "Size"
+             : index == wideIndex ? "Wide"
+                                  : "Fixed")
         .arg(kind == 2 ? 255 : 0)
         .arg(packed);
   };
@@ -944,19 +954,23 @@ TEST_F(InstructionsCallsTest, AStoredObjectsUpdateInALoopRunsAsTheInstructionsOn
                              TMishap::GetterRaises, TMishap::SetterFrees, TMishap::SetterReplaces,
                              TMishap::SetterRaises};
   // The operands: constants the step decodes at binding (fitting, overflowing, dividing by 0 or
-  // -1, wider than 32 bits, fractions, Double zero) and a variable.
-  for (const char* op : {"OperAdd", "OperSub", "OperMul", "OperSlash", "OperDiv", "OperMod"}) {
-    for (const char* operand : {"PushInteger 2", "PushInteger 0", "PushInteger -1",
-                                "PushInteger 9223372036854775807", "PushInteger -4294967296",
-                                "PushDouble 0.5", "PushDouble -2.5", "PushDouble 0", "PushVar 0"}) {
-      const QString body = program(op, operand, sizeIndex);
-      for (const TMishap m : mishaps) {
-        SCOPED_TRACE(static_cast<int>(m));
-        mishap = m;
-        check(body, values[0], true);
+  // -1, wider than 32 bits, fractions, Double zero) and a variable; the read answers an Integer
+  // (Size) or an Int64 (Wide).
+  for (const int index : {sizeIndex, wideIndex}) {
+    for (const char* op : {"OperAdd", "OperSub", "OperMul", "OperSlash", "OperDiv", "OperMod"}) {
+      for (const char* operand :
+           {"PushInteger 2", "PushInteger 0", "PushInteger -1", "PushInteger 9223372036854775807",
+            "PushInteger -4294967296", "PushDouble 0.5", "PushDouble -2.5", "PushDouble 0",
+            "PushVar 0"}) {
+        const QString body = program(op, operand, index);
+        for (const TMishap m : mishaps) {
+          SCOPED_TRACE(static_cast<int>(m));
+          mishap = m;
+          check(body, values[0], true);
+        }
+        mishap = TMishap::None;
+        for (const auto& value : values) check(body, value, true);
       }
-      mishap = TMishap::None;
-      for (const auto& value : values) check(body, value, true);
     }
   }
   // A property without a setter: the store fails as it does one by one.
