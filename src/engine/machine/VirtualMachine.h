@@ -220,8 +220,19 @@ class TvxVirtualMachine : public TObject {
   // for the slot and down again for the temporary. The call set the slot to Null, which owns
   // no payload, and the result is then built over it in place: with no release to call there,
   // and nothing left for the temporary to release, a routine that returns a number needs no
-  // stack frame of its own.
+  // stack frame of its own. A number goes in as its kind and payload, read from the temporary
+  // before the slot is found, rather than as a copy of the temporary's whole store; the
+  // temporary is left Empty, as a move leaves it.
   void ReturnOutputArg(Variant&& value) {
+    if (IsWholeInPayload(value)) {
+      const TVarType type = value.VType();
+      const std::int64_t payload = value.AsInt64Unchecked();
+      Variant& slot = OutputSlot();
+      if (!slot.IsNull()) slot.Clear();
+      slot.ReplaceScalar(type, payload);
+      if (&slot != &value) value.ReplaceScalar(varEmpty, 0);
+      return;
+    }
     Variant& slot = OutputSlot();
     if (slot.IsNull() && &slot != &value)
       new (&slot) Variant(std::move(value));
@@ -229,6 +240,11 @@ class TvxVirtualMachine : public TObject {
       MoveIntoOwningSlot(slot, value);
   }
   void ReturnOutputArgAsVariant(const Variant& value) { ReturnOutputArg(value); }
+  // A number or Boolean, no object reference: the kind and the int64 payload are the whole value.
+  static bool IsWholeInPayload(const Variant& value) {
+    return (value.HasSignedIntPayload() || value.IsDouble() || value.IsBoolean()) &&
+           value.ObjectSerial() == 0;
+  }
   // Typed host values: records travel in a new wrapper, objects as references.
   void ReturnOutputArgValue(const TValue& value);
   void SetInputArgValue(int index, const TValue& value);
