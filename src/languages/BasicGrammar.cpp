@@ -99,21 +99,17 @@ constexpr std::array<const char16_t*, 81> kBasicRules = {
     u"<with_obj>:{<new_call>|<data_val>}",
 };
 
+namespace table = grammar_table;
+
+constexpr auto kBasicLines = table::Lines(kBasicRules);
+constexpr auto kBasicSyntaxes =
+    table::RewriteSyntaxes<table::RewrittenLength(kBasicLines)>(kBasicLines);
+constexpr auto kBasicGrammar = table::Rules(kBasicLines, kBasicSyntaxes);
+
 }  // namespace
 
-const QString& BasicGrammarText() {
-  static const QString text = [] {
-    qsizetype size = 0;
-    for (const char16_t* line : kBasicRules) size += QStringView(line).size() + 2;
-    QString joined;
-    joined.reserve(size);
-    for (const char16_t* line : kBasicRules) {
-      joined += QStringView(line);
-      joined += QLatin1String("\r\n");
-    }
-    return joined;
-  }();
-  return text;
+std::span<const TGrammarRule> BasicGrammar() {
+  return kBasicGrammar;
 }
 
 const QStringList& BasicKeywords() {

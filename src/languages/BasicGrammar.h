@@ -1,7 +1,11 @@
 #pragma once
 
+#include "engine/parser/GrammarTable.h"
+
 #include <QString>
 #include <QStringList>
+
+#include <span>
 
 namespace zt {
 
@@ -91,8 +95,8 @@ enum TBasicRule : int {
   brWithObj = 80,
 };
 
-// The grammar text, one rule per line, each line ended by CR LF.
-const QString& BasicGrammarText();
+// The grammar, rule i at index i, cut and rewritten when the program is built.
+std::span<const TGrammarRule> BasicGrammar();
 
 // Words that are never identifiers, in lower case.
 const QStringList& BasicKeywords();

@@ -120,40 +120,29 @@ constexpr std::array<TRuleChange, 14> kVxoChanges = {{
     {prCase, u"<case>:case <case_expr> of \"{\" <case_branch> \"}\""},
 }};
 
-QString JoinLines(const QList<QStringView>& lines) {
-  qsizetype size = 0;
-  for (QStringView line : lines) size += line.size() + 2;
-  QString text;
-  text.reserve(size);
-  for (QStringView line : lines) {
-    text += line;
-    text += QLatin1String("\r\n");
-  }
-  return text;
-}
+namespace table = grammar_table;
 
-// The rules are read where they stand: only the joined text is a copy.
-QList<QStringView> PascalLines() {
-  QList<QStringView> lines;
-  lines.reserve(static_cast<qsizetype>(kPascalRules.size()));
-  for (const char16_t* line : kPascalRules) lines << QStringView(line);
+constexpr auto kPascalLines = table::Lines(kPascalRules);
+constexpr auto kPascalSyntaxes =
+    table::RewriteSyntaxes<table::RewrittenLength(kPascalLines)>(kPascalLines);
+constexpr auto kPascalGrammar = table::Rules(kPascalLines, kPascalSyntaxes);
+
+constexpr auto kVxoLines = [] {
+  auto lines = kPascalLines;
+  for (const TRuleChange& change : kVxoChanges) lines[change.Index] = change.Line;
   return lines;
-}
+}();
+constexpr auto kVxoSyntaxes = table::RewriteSyntaxes<table::RewrittenLength(kVxoLines)>(kVxoLines);
+constexpr auto kVxoGrammar = table::Rules(kVxoLines, kVxoSyntaxes);
 
 }  // namespace
 
-const QString& VxoPascalGrammarText() {
-  static const QString text = JoinLines(PascalLines());
-  return text;
+std::span<const TGrammarRule> VxoPascalGrammar() {
+  return kPascalGrammar;
 }
 
-const QString& VxoGrammarText() {
-  static const QString text = [] {
-    QList<QStringView> lines = PascalLines();
-    for (const TRuleChange& change : kVxoChanges) lines[change.Index] = QStringView(change.Line);
-    return JoinLines(lines);
-  }();
-  return text;
+std::span<const TGrammarRule> VxoGrammar() {
+  return kVxoGrammar;
 }
 
 const QStringList& VxoPascalKeywords() {

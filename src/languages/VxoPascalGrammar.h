@@ -1,7 +1,11 @@
 #pragma once
 
+#include "engine/parser/GrammarTable.h"
+
 #include <QString>
 #include <QStringList>
+
+#include <span>
 
 namespace zt {
 
@@ -83,9 +87,9 @@ enum TVxoPascalRule : int {
   prArrayDecl = 72,
 };
 
-// The grammar texts, one rule per line, each line ended by CR LF.
-const QString& VxoPascalGrammarText();
-const QString& VxoGrammarText();
+// The grammars, rule i at index i, cut and rewritten when the program is built.
+std::span<const TGrammarRule> VxoPascalGrammar();
+std::span<const TGrammarRule> VxoGrammar();
 
 // Words that are never identifiers, in lower case.
 const QStringList& VxoPascalKeywords();

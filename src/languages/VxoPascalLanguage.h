@@ -3,6 +3,7 @@
 #include "engine/compiler/ElementContext.h"
 #include "engine/compiler/Script.h"
 #include "engine/machine/Opcodes.h"
+#include "engine/parser/GrammarTable.h"
 
 #include <QString>
 #include <QStringList>
@@ -11,6 +12,7 @@
 #include <bitset>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace zt {
@@ -41,7 +43,7 @@ const TFrontEndRules& PascalFrontEndRules();
 // What distinguishes VXObject from VXO-Pascal: the grammar, the reserved words, three operator
 // spellings and the directive form. Everything else is shared.
 struct TVxoLanguageScheme {
-  const QString* GrammarText;
+  std::span<const TGrammarRule> Grammar;
   const QStringList* Keywords;
   // Comment pairs in the order they are added; "\r" closes a line comment.
   std::vector<std::pair<QString, QString>> Comments;

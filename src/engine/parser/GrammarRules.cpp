@@ -1,6 +1,7 @@
 #include "engine/parser/GrammarRules.h"
 
 #include "engine/parser/GrammarProgram.h"
+#include "engine/parser/GrammarTable.h"
 
 #include <QHash>
 
@@ -152,6 +153,18 @@ void TNoTerminals::LoadFromStrings(const QStringList& List) {
     if (!indexes.contains(key)) indexes.insert(key, Count() - 1);
   }
   for (auto& rule : FItems) rule->SetSyntax(RewriteReferences(rule->SyntaxText(), indexes, key));
+  SyntaxChanged();
+}
+
+void TNoTerminals::LoadRules(std::span<const TGrammarRule> ARules) {
+  FItems.clear();
+  ++FChanges;
+  FItems.reserve(ARules.size());
+  for (const TGrammarRule& source : ARules) {
+    TNoTerminal* rule = Add(StaticGrammarText(source.Name), StaticGrammarText(source.SyntaxText));
+    rule->ReverseScanning = source.ReverseScanning;
+    rule->SetSyntax(StaticGrammarText(source.Syntax));
+  }
   SyntaxChanged();
 }
 

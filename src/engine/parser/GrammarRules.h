@@ -7,12 +7,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace zt {
 
 class TGrammarProgram;
 class TNoTerminals;
+struct TGrammarRule;
 
 // One grammar rule. Its index in the rule list is its line number in the grammar; front-ends
 // bind their handlers by that index.
@@ -71,6 +73,9 @@ class TNoTerminals {
   int IndexOf(const QString& IdS) const;
   // Replaces all rules by those of the grammar lines.
   void LoadFromStrings(const QStringList& List);
+  // Replaces all rules by rules cut and rewritten when the program was built; their texts are
+  // read where they stand.
+  void LoadRules(std::span<const TGrammarRule> ARules);
 
   int Count() const { return static_cast<int>(FItems.size()); }
   TNoTerminal* Items(int i) const { return FItems.at(static_cast<size_t>(i)).get(); }

@@ -1,10 +1,13 @@
 #include "engine/parser/Parser.h"
 
 #include "engine/parser/GrammarProgram.h"
+#include "engine/parser/GrammarTable.h"
 #include "engine/parser/ParserFailedReferences.h"
 #include "engine/parser/ParserMessages.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/NativeStack.h"
+
+#include <QScopedValueRollback>
 
 #include <algorithm>
 #include <unordered_map>
@@ -24,7 +27,9 @@ TvxSyntaxParser::TvxSyntaxParser(TComponent* AOwner)
       FGrammar(std::make_unique<TStringList>()),
       FStrings(std::make_unique<TStringList>()),
       FFailed(std::make_unique<TFailedReferences>()) {
-  FGrammar->OnChange = [this](TObject*) { FNoTerminals.LoadFromStrings(FGrammar->ToStringList()); };
+  FGrammar->OnChange = [this](TObject*) {
+    if (!FGrammarRulesLoaded) FNoTerminals.LoadFromStrings(FGrammar->ToStringList());
+  };
   FStrings->OnChange = [this](TObject*) { SetInput(FStrings->Text()); };
   ResetTree(FBufferLength);
   FComments.Add(QStringLiteral("{"), QStringLiteral("}"));
@@ -265,6 +270,15 @@ void TvxSyntaxParser::SetGrammar(const QStringList& Value) {
   FGrammar->Clear();
   FGrammar->AddStrings(Value);
   FGrammar->EndUpdate();
+}
+
+void TvxSyntaxParser::SetGrammarRules(std::span<const TGrammarRule> ARules) {
+  QStringList lines;
+  lines.reserve(static_cast<qsizetype>(ARules.size()));
+  for (const TGrammarRule& rule : ARules) lines.append(StaticGrammarText(rule.Line));
+  FNoTerminals.LoadRules(ARules);
+  const QScopedValueRollback<bool> loaded(FGrammarRulesLoaded, true);
+  SetGrammar(lines);
 }
 
 void TvxSyntaxParser::SetInput(const QString& Value) {

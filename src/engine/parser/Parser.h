@@ -18,12 +18,14 @@
 #include <bitset>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace zt {
 
 class TGrammarProgram;
 class TFailedReferences;
+struct TGrammarRule;
 class TNodeIncludes;
 struct TFailedReferenceKey;
 struct TGrammarElement;
@@ -102,6 +104,9 @@ class TvxSyntaxParser : public TComponent {
   void SetGrammar(TStrings* Value) { FGrammar->Assign(Value); }
   void SetGrammar(const QStringList& Value);
   void SetGrammarText(const QString& Value) { FGrammar->SetText(Value); }
+  // A grammar cut and rewritten when the program was built (GrammarTable.h): the list gets its
+  // lines, and the rules are loaded as they stand rather than from the lines.
+  void SetGrammarRules(std::span<const TGrammarRule> ARules);
 
   const QString& Input() const { return FInput; }
   // The text the parser was given, also while it reads an included one.
@@ -297,6 +302,8 @@ class TvxSyntaxParser : public TComponent {
   TNoTerminals FNoTerminals;
   std::shared_ptr<const TGrammarProgram> FProgram;
   std::unique_ptr<TStringList> FGrammar;
+  // Set while the grammar list takes the lines of rules that are loaded already.
+  bool FGrammarRulesLoaded = false;
   QString FInput;
   std::unique_ptr<TStringList> FStrings;
   const QChar* FBufferData = nullptr;

@@ -4,10 +4,58 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 namespace zt {
 namespace {
 
 using test::Parse;
+
+// Lines that try the corners of cutting and rewriting: a reverse flag and other flags, names
+// that differ in case, an empty line and the empty name, references inside quotes, to no rule
+// and left open, a second rule of a name, a line without a name or syntax.
+constexpr std::array<const char16_t*, 8> kCornerTexts = {
+    u"<uses>R:uses <ID>[( , <Id>)][ ;]",
+    u"",
+    u"<ID>:{@|_}[({@|#|_})]",
+    u"<r>:a:b\"<r>\"<nowhere><>",
+    u"<R>xRy:<uses>\"<\"<unclosed",
+    u"no name at all",
+    u"<only>",
+    u"<e>:<r><uses><ID><e><r>\"\"<e>",
+};
+constexpr auto kCornerLines = grammar_table::Lines(kCornerTexts);
+constexpr auto kCornerSyntaxes =
+    grammar_table::RewriteSyntaxes<grammar_table::RewrittenLength(kCornerLines)>(kCornerLines);
+constexpr auto kCornerGrammar = grammar_table::Rules(kCornerLines, kCornerSyntaxes);
+
+TEST(ParserGrammarTest, RulesBuiltWithTheProgramLoadAsTheirLinesDo) {
+  test::ExpectRulesAsFromLines(kCornerGrammar);
+  TvxSyntaxParser parser;
+  parser.SetGrammarRules(kCornerGrammar);
+  EXPECT_EQ(parser.NoTerminals()->Items(3)->Syntax(), "a:b\"<r>\"<-1><1>");
+  EXPECT_EQ(parser.NoTerminals()->Items(4)->Syntax(), "<0>\"<\"<-1>");
+  EXPECT_TRUE(parser.NoTerminals()->Items(4)->ReverseScanning);
+  // Changed lines load as text again.
+  parser.Grammar()->Insert(0, "<z>:<e>");
+  ASSERT_EQ(parser.NoTerminals()->Count(), 9);
+  EXPECT_EQ(parser.NoTerminals()->Items(0)->Syntax(), "<8>");
+  EXPECT_EQ(parser.NoTerminals()->Items(1)->Syntax(), "uses <3>[( , <3>)][ ;]");
+}
+
+TEST(ParserGrammarTest, RulesBuiltWithTheProgramParse) {
+  static constexpr std::array<const char16_t*, 3> kTexts = {u"<s>:<A> <b>", u"<a>:x", u"<b>:y"};
+  static constexpr auto kLines = grammar_table::Lines(kTexts);
+  static constexpr auto kSyntaxes =
+      grammar_table::RewriteSyntaxes<grammar_table::RewrittenLength(kLines)>(kLines);
+  static constexpr auto kGrammar = grammar_table::Rules(kLines, kSyntaxes);
+  TvxSyntaxParser parser;
+  parser.SetGrammarRules(kGrammar);
+  parser.SetInput("x y");
+  EXPECT_EQ(parser.CheckLanguage().Result, srCorrect);
+  parser.SetInput("y x");
+  EXPECT_NE(parser.CheckLanguage().Result, srCorrect);
+}
 
 TEST(ParserGrammarTest, LinesAreCutIntoNameFlagsAndSyntax) {
   TvxSyntaxParser parser;

@@ -1,0 +1,176 @@
+#pragma once
+
+#include <QString>
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+namespace zt {
+
+// One rule of a grammar that is fixed when the program is built, cut as TNoTerminals cuts a
+// grammar line: its name, whether it scans in reverse, its syntax as written and its syntax with
+// every rule reference turned into the rule's index. A language's grammar is the same text at
+// every start: the compiler does that work once, and a parser loads the rules as they stand.
+struct TGrammarRule {
+  std::u16string_view Line;
+  std::u16string_view Name;
+  bool ReverseScanning = false;
+  std::u16string_view SyntaxText;
+  std::u16string_view Syntax;
+};
+
+// A text of the program's own data as a QString that reads it where it stands.
+inline QString StaticGrammarText(std::u16string_view text) {
+  return QString::fromRawData(reinterpret_cast<const QChar*>(text.data()),
+                              static_cast<qsizetype>(text.size()));
+}
+
+namespace grammar_table {
+
+constexpr std::size_t kNone = std::u16string_view::npos;
+
+struct TLineParts {
+  std::u16string_view Name;
+  bool ReverseScanning = false;
+  std::u16string_view Syntax;
+};
+
+// The name lies between the first '<' and the first '>', the flags between that '>' and the
+// first colon, the syntax after the colon (SplitGrammarLine).
+constexpr TLineParts SplitLine(std::u16string_view line) {
+  const std::size_t open = line.find(u'<');
+  const std::size_t close = line.find(u'>');
+  const std::size_t colon = line.find(u':');
+  TLineParts parts;
+  if (open != kNone && close != kNone && close > open)
+    parts.Name = line.substr(open + 1, close - open - 1);
+  if (close != kNone && colon != kNone && colon > close)
+    parts.ReverseScanning = line.substr(close + 1, colon - close - 1).find(u'R') != kNone;
+  if (colon != kNone) parts.Syntax = line.substr(colon + 1);
+  return parts;
+}
+
+// Rule names compare without regard to the case of ASCII letters. Other characters would need
+// the library's case rules, which the compiler does not have: a name with one stops the build.
+constexpr char16_t LowerNameChar(char16_t c) {
+  if (c >= 0x80) throw "a rule name of a built-in grammar is not ASCII";
+  return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+}
+
+constexpr bool SameName(std::u16string_view a, std::u16string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (LowerNameChar(a[i]) != LowerNameChar(b[i])) return false;
+  return true;
+}
+
+// The first rule of the name, or -1.
+template <std::size_t N>
+constexpr int RuleIndex(const std::array<std::u16string_view, N>& lines, std::u16string_view name) {
+  for (std::size_t i = 0; i < N; ++i)
+    if (SameName(SplitLine(lines[i]).Name, name)) return static_cast<int>(i);
+  return -1;
+}
+
+// Counts the characters of a rewritten syntax.
+struct TLengthSink {
+  std::size_t Length = 0;
+  constexpr void Put(char16_t) { ++Length; }
+};
+
+// Writes a rewritten syntax into a table of characters.
+template <std::size_t Size>
+struct TTextSink {
+  std::array<char16_t, Size>& Text;
+  std::size_t Length = 0;
+  constexpr void Put(char16_t c) { Text[Length++] = c; }
+};
+
+template <class TSink>
+constexpr void PutReference(TSink& sink, int index) {
+  sink.Put(u'<');
+  if (index < 0) sink.Put(u'-');
+  const unsigned magnitude = index < 0 ? 0u - static_cast<unsigned>(index) : index;
+  unsigned scale = 1;
+  while (magnitude / scale >= 10) scale *= 10;
+  for (; scale != 0; scale /= 10) sink.Put(static_cast<char16_t>(u'0' + magnitude / scale % 10));
+  sink.Put(u'>');
+}
+
+// Rule references become '<' index '>'; text in double quotes stays as it is (the rewriting of
+// TNoTerminals::LoadFromStrings).
+template <std::size_t N, class TSink>
+constexpr void RewriteSyntax(const std::array<std::u16string_view, N>& lines,
+                             std::u16string_view syntax, TSink& sink) {
+  bool quoted = false;
+  std::size_t i = 0;
+  while (i < syntax.size()) {
+    const char16_t c = syntax[i];
+    if (c == u'"') quoted = !quoted;
+    if (quoted || c != u'<') {
+      sink.Put(c);
+      ++i;
+      continue;
+    }
+    std::size_t close = syntax.find(u'>', i + 1);
+    if (close == kNone) close = syntax.size();
+    PutReference(sink, RuleIndex(lines, syntax.substr(i + 1, close - i - 1)));
+    i = close + 1;
+  }
+}
+
+template <std::size_t N>
+constexpr std::size_t RewrittenLength(const std::array<std::u16string_view, N>& lines) {
+  TLengthSink sink;
+  for (std::u16string_view line : lines) RewriteSyntax(lines, SplitLine(line).Syntax, sink);
+  return sink.Length;
+}
+
+// The rewritten syntaxes one after the other; rule i's runs from Starts[i] to Starts[i + 1].
+template <std::size_t N, std::size_t Size>
+struct TRewrittenSyntaxes {
+  std::array<char16_t, Size> Text{};
+  std::array<std::size_t, N + 1> Starts{};
+};
+
+template <std::size_t Size, std::size_t N>
+constexpr TRewrittenSyntaxes<N, Size> RewriteSyntaxes(
+    const std::array<std::u16string_view, N>& lines) {
+  TRewrittenSyntaxes<N, Size> out;
+  TTextSink<Size> sink{out.Text};
+  for (std::size_t i = 0; i < N; ++i) {
+    out.Starts[i] = sink.Length;
+    RewriteSyntax(lines, SplitLine(lines[i]).Syntax, sink);
+  }
+  out.Starts[N] = sink.Length;
+  return out;
+}
+
+template <std::size_t N>
+constexpr std::array<std::u16string_view, N> Lines(const std::array<const char16_t*, N>& texts) {
+  std::array<std::u16string_view, N> lines;
+  for (std::size_t i = 0; i < N; ++i) lines[i] = texts[i];
+  return lines;
+}
+
+// A table of rules is made in two constant steps, since the length of the rewritten syntaxes
+// sizes the room they are kept in:
+//   constexpr auto kSyntaxes = RewriteSyntaxes<RewrittenLength(kLines)>(kLines);
+//   constexpr auto kRules = Rules(kLines, kSyntaxes);
+template <std::size_t N, std::size_t Size>
+constexpr std::array<TGrammarRule, N> Rules(const std::array<std::u16string_view, N>& lines,
+                                            const TRewrittenSyntaxes<N, Size>& syntaxes) {
+  std::array<TGrammarRule, N> rules;
+  for (std::size_t i = 0; i < N; ++i) {
+    const TLineParts parts = SplitLine(lines[i]);
+    rules[i] = {lines[i], parts.Name, parts.ReverseScanning, parts.Syntax,
+                std::u16string_view(syntaxes.Text.data() + syntaxes.Starts[i],
+                                    syntaxes.Starts[i + 1] - syntaxes.Starts[i])};
+  }
+  return rules;
+}
+
+}  // namespace grammar_table
+
+}  // namespace zt
