@@ -105,11 +105,17 @@ constexpr auto kBasicLines = table::Lines(kBasicRules);
 constexpr auto kBasicSyntaxes =
     table::RewriteSyntaxes<table::RewrittenLength(kBasicLines)>(kBasicLines);
 constexpr auto kBasicGrammar = table::Rules(kBasicLines, kBasicSyntaxes);
+constexpr auto kBasicSizes = table::TableSizes(kBasicGrammar);
+constexpr auto kBasicTables =
+    table::StaticTables<kBasicSizes.Elements, kBasicSizes.Sequences, kBasicSizes.Alternatives>(
+        kBasicGrammar);
 
 }  // namespace
 
-std::span<const TGrammarRule> BasicGrammar() {
-  return kBasicGrammar;
+const TBuiltGrammar& BasicGrammar() {
+  static const TGrammarProgram program = table::ProgramOf(kBasicTables);
+  static const TBuiltGrammar grammar{kBasicGrammar, &program};
+  return grammar;
 }
 
 const QStringList& BasicKeywords() {

@@ -5,8 +5,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <span>
-
 namespace zt {
 
 // Rule indexes of the Basic grammar: line i of the grammar text is rule i, and the handlers
@@ -95,8 +93,8 @@ enum TBasicRule : int {
   brWithObj = 80,
 };
 
-// The grammar, rule i at index i, cut and rewritten when the program is built.
-std::span<const TGrammarRule> BasicGrammar();
+// The grammar, rule i at index i, cut, rewritten and compiled when the program is built.
+const TBuiltGrammar& BasicGrammar();
 
 // Words that are never identifiers, in lower case.
 const QStringList& BasicKeywords();

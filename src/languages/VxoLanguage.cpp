@@ -10,7 +10,7 @@ ZT_DEFINE_CLASS(TvxVXOScript, TvxVXOPascalScript)
 namespace {
 
 TVxoLanguageScheme VxoScheme() {
-  return {VxoGrammar(),
+  return {&VxoGrammar(),
           &VxoKeywords(),
           {{QStringLiteral("(*"), QStringLiteral("*)")},
            {QStringLiteral("/*"), QStringLiteral("*/")},

@@ -126,6 +126,10 @@ constexpr auto kPascalLines = table::Lines(kPascalRules);
 constexpr auto kPascalSyntaxes =
     table::RewriteSyntaxes<table::RewrittenLength(kPascalLines)>(kPascalLines);
 constexpr auto kPascalGrammar = table::Rules(kPascalLines, kPascalSyntaxes);
+constexpr auto kPascalSizes = table::TableSizes(kPascalGrammar);
+constexpr auto kPascalTables =
+    table::StaticTables<kPascalSizes.Elements, kPascalSizes.Sequences, kPascalSizes.Alternatives>(
+        kPascalGrammar);
 
 constexpr auto kVxoLines = [] {
   auto lines = kPascalLines;
@@ -134,15 +138,23 @@ constexpr auto kVxoLines = [] {
 }();
 constexpr auto kVxoSyntaxes = table::RewriteSyntaxes<table::RewrittenLength(kVxoLines)>(kVxoLines);
 constexpr auto kVxoGrammar = table::Rules(kVxoLines, kVxoSyntaxes);
+constexpr auto kVxoSizes = table::TableSizes(kVxoGrammar);
+constexpr auto kVxoTables =
+    table::StaticTables<kVxoSizes.Elements, kVxoSizes.Sequences, kVxoSizes.Alternatives>(
+        kVxoGrammar);
 
 }  // namespace
 
-std::span<const TGrammarRule> VxoPascalGrammar() {
-  return kPascalGrammar;
+const TBuiltGrammar& VxoPascalGrammar() {
+  static const TGrammarProgram program = table::ProgramOf(kPascalTables);
+  static const TBuiltGrammar grammar{kPascalGrammar, &program};
+  return grammar;
 }
 
-std::span<const TGrammarRule> VxoGrammar() {
-  return kVxoGrammar;
+const TBuiltGrammar& VxoGrammar() {
+  static const TGrammarProgram program = table::ProgramOf(kVxoTables);
+  static const TBuiltGrammar grammar{kVxoGrammar, &program};
+  return grammar;
 }
 
 const QStringList& VxoPascalKeywords() {

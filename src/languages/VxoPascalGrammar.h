@@ -5,8 +5,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <span>
-
 namespace zt {
 
 // Rule indexes of the VXO-Pascal grammar. VXObject's grammar has the same rules in the same
@@ -87,9 +85,9 @@ enum TVxoPascalRule : int {
   prArrayDecl = 72,
 };
 
-// The grammars, rule i at index i, cut and rewritten when the program is built.
-std::span<const TGrammarRule> VxoPascalGrammar();
-std::span<const TGrammarRule> VxoGrammar();
+// The grammars, rule i at index i, cut, rewritten and compiled when the program is built.
+const TBuiltGrammar& VxoPascalGrammar();
+const TBuiltGrammar& VxoGrammar();
 
 // Words that are never identifiers, in lower case.
 const QStringList& VxoPascalKeywords();

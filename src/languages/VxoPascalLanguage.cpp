@@ -16,7 +16,7 @@ ZT_DEFINE_CLASS(TvxVXOPascalScript, TvxScript)
 namespace {
 
 TVxoLanguageScheme PascalScheme() {
-  return {VxoPascalGrammar(),
+  return {&VxoPascalGrammar(),
           &VxoPascalKeywords(),
           {{QStringLiteral("/*"), QStringLiteral("*/")},
            {QStringLiteral("(*"), QStringLiteral("*)")},
@@ -109,7 +109,7 @@ TvxVXOPascalScript::TvxVXOPascalScript(TvxCustomScripter* scripter,
     FKeywordFirsts.set(first >= u'A' && first <= u'Z' ? first + 32 : first);
   }
   TvxSyntaxParser* parser = Parser();
-  parser->SetGrammarRules(FScheme.Grammar);
+  parser->SetBuiltGrammar(*FScheme.Grammar);
   if (FScheme.BindPascalRules) BindHandlers();
   parser->SetStringDelimitter(QChar(u'\''));
   parser->Comments()->Clear();

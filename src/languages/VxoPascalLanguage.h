@@ -3,7 +3,6 @@
 #include "engine/compiler/ElementContext.h"
 #include "engine/compiler/Script.h"
 #include "engine/machine/Opcodes.h"
-#include "engine/parser/GrammarTable.h"
 
 #include <QString>
 #include <QStringList>
@@ -12,12 +11,12 @@
 #include <bitset>
 #include <cstdint>
 #include <memory>
-#include <span>
 #include <vector>
 
 namespace zt {
 
 class TNoTerminalNode;
+struct TBuiltGrammar;
 class TvxClass;
 class TvxMethod;
 class TvxProperty;
@@ -43,7 +42,7 @@ const TFrontEndRules& PascalFrontEndRules();
 // What distinguishes VXObject from VXO-Pascal: the grammar, the reserved words, three operator
 // spellings and the directive form. Everything else is shared.
 struct TVxoLanguageScheme {
-  std::span<const TGrammarRule> Grammar;
+  const TBuiltGrammar* Grammar;
   const QStringList* Keywords;
   // Comment pairs in the order they are added; "\r" closes a line comment.
   std::vector<std::pair<QString, QString>> Comments;

@@ -7,10 +7,10 @@
 namespace zt::test {
 namespace {
 
-TEST(BuiltInGrammarsTest, RulesAreWhatTheGrammarLinesLoadAs) {
+TEST(BuiltInGrammarsTest, RulesAndProgramsAreWhatTheGrammarLinesLoadAs) {
   const struct {
     const char* Language;
-    std::span<const TGrammarRule> Rules;
+    const TBuiltGrammar& Grammar;
   } cases[] = {
       {"VXO-Pascal", VxoPascalGrammar()},
       {"VXObject", VxoGrammar()},
@@ -18,7 +18,7 @@ TEST(BuiltInGrammarsTest, RulesAreWhatTheGrammarLinesLoadAs) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Language);
-    ExpectRulesAsFromLines(c.Rules);
+    ExpectBuiltAsFromLines(c.Grammar);
   }
 }
 

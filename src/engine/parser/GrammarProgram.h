@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace zt {
@@ -60,12 +61,24 @@ struct TGrammarAlternative {
   int32_t Offset = 0;  // start of the alternative within the choice's content, 0-based
 };
 
+struct TGrammarTables;
+
 // The compiled form of a grammar's rule syntaxes: built once per grammar text and shared,
-// read-only, by every parser that loads the same grammar.
+// read-only, by every parser that loads the same grammar. A built-in grammar's tables are
+// compiled when the program is built (GrammarTable.h), and its program reads them where they
+// stand.
 class TGrammarProgram {
  public:
   // Compiles the given rule syntaxes (references already rewritten to rule indexes).
   explicit TGrammarProgram(const std::vector<QString>& ASyntaxes);
+  // Reads tables that live as long as the program does.
+  TGrammarProgram(std::span<const TGrammarElement> AElements,
+                  std::span<const TGrammarSequence> ASequences,
+                  std::span<const TGrammarAlternative> AAlternatives,
+                  std::span<const int32_t> ARuleSequences, int32_t AStartSequence);
+  ~TGrammarProgram();
+  TGrammarProgram(const TGrammarProgram&) = delete;
+  TGrammarProgram& operator=(const TGrammarProgram&) = delete;
 
   // The program for these syntaxes, compiled once per process and shared while in use.
   static std::shared_ptr<const TGrammarProgram> Shared(const std::vector<QString>& ASyntaxes);
@@ -86,17 +99,13 @@ class TGrammarProgram {
   }
 
  private:
-  int32_t CompileSequence(QStringView ASyntax, bool ASingleCharacter);
-  void CompileGroup(QStringView ASyntax, int32_t& APos, std::vector<TGrammarElement>& AOut);
-  int32_t CompileChoice(QStringView AContent, int32_t& ACount);
-  int32_t AddSequence(std::size_t AFirst, int32_t ASyntaxLength);
+  void ReadTables(const TGrammarTables& ATables);
 
-  std::vector<TGrammarElement>* FScratch = nullptr;  // while the constructor compiles
-
-  std::vector<TGrammarElement> FElements;
-  std::vector<TGrammarSequence> FSequences;
-  std::vector<TGrammarAlternative> FAlternatives;
-  std::vector<int32_t> FRuleSequences;
+  std::unique_ptr<const TGrammarTables> FOwnTables;  // when compiled at run time
+  std::span<const TGrammarElement> FElements;
+  std::span<const TGrammarSequence> FSequences;
+  std::span<const TGrammarAlternative> FAlternatives;
+  std::span<const int32_t> FRuleSequences;
   int32_t FStartSequence = 0;
 };
 

@@ -156,7 +156,8 @@ void TNoTerminals::LoadFromStrings(const QStringList& List) {
   SyntaxChanged();
 }
 
-void TNoTerminals::LoadRules(std::span<const TGrammarRule> ARules) {
+void TNoTerminals::LoadRules(std::span<const TGrammarRule> ARules,
+                             const TGrammarProgram* AProgram) {
   FItems.clear();
   ++FChanges;
   FItems.reserve(ARules.size());
@@ -165,7 +166,9 @@ void TNoTerminals::LoadRules(std::span<const TGrammarRule> ARules) {
     rule->ReverseScanning = source.ReverseScanning;
     rule->SetSyntax(StaticGrammarText(source.Syntax));
   }
-  SyntaxChanged();
+  // Owned by no one: the program of a built-in grammar lives as long as the process.
+  FProgram =
+      std::shared_ptr<const TGrammarProgram>(std::shared_ptr<const TGrammarProgram>(), AProgram);
 }
 
 std::shared_ptr<const TGrammarProgram> TNoTerminals::Program() {

@@ -73,9 +73,9 @@ class TNoTerminals {
   int IndexOf(const QString& IdS) const;
   // Replaces all rules by those of the grammar lines.
   void LoadFromStrings(const QStringList& List);
-  // Replaces all rules by rules cut and rewritten when the program was built; their texts are
-  // read where they stand.
-  void LoadRules(std::span<const TGrammarRule> ARules);
+  // Replaces all rules by rules cut and rewritten when the program was built, whose syntaxes
+  // compile to AProgram; their texts and the program are read where they stand.
+  void LoadRules(std::span<const TGrammarRule> ARules, const TGrammarProgram* AProgram);
 
   int Count() const { return static_cast<int>(FItems.size()); }
   TNoTerminal* Items(int i) const { return FItems.at(static_cast<size_t>(i)).get(); }

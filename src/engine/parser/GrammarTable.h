@@ -1,9 +1,14 @@
 #pragma once
 
+#include "engine/parser/GrammarCompiler.h"
+#include "engine/parser/GrammarProgram.h"
+
 #include <QString>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
+#include <span>
 #include <string_view>
 
 namespace zt {
@@ -18,6 +23,12 @@ struct TGrammarRule {
   bool ReverseScanning = false;
   std::u16string_view SyntaxText;
   std::u16string_view Syntax;
+};
+
+// A built-in grammar: its rules and the program their syntaxes compile to.
+struct TBuiltGrammar {
+  std::span<const TGrammarRule> Rules;
+  const TGrammarProgram* Program = nullptr;
 };
 
 // A text of the program's own data as a QString that reads it where it stands.
@@ -169,6 +180,59 @@ constexpr std::array<TGrammarRule, N> Rules(const std::array<std::u16string_view
                                     syntaxes.Starts[i + 1] - syntaxes.Starts[i])};
   }
   return rules;
+}
+
+template <std::size_t N>
+constexpr std::array<std::u16string_view, N> Syntaxes(const std::array<TGrammarRule, N>& rules) {
+  std::array<std::u16string_view, N> syntaxes;
+  for (std::size_t i = 0; i < N; ++i) syntaxes[i] = rules[i].Syntax;
+  return syntaxes;
+}
+
+struct TTableSizes {
+  std::size_t Elements = 0;
+  std::size_t Sequences = 0;
+  std::size_t Alternatives = 0;
+};
+
+template <std::size_t N>
+constexpr TTableSizes TableSizes(const std::array<TGrammarRule, N>& rules) {
+  const TGrammarTables tables = CompileGrammar(Syntaxes(rules));
+  return {tables.Elements.size(), tables.Sequences.size(), tables.Alternatives.size()};
+}
+
+template <std::size_t Elements, std::size_t Sequences, std::size_t Alternatives, std::size_t N>
+struct TStaticTables {
+  std::array<TGrammarElement, Elements> ElementTable{};
+  std::array<TGrammarSequence, Sequences> SequenceTable{};
+  std::array<TGrammarAlternative, Alternatives> AlternativeTable{};
+  std::array<int32_t, N> RuleSequences{};
+  int32_t StartSequence = 0;
+};
+
+// The program of a table of rules is compiled in two constant steps too, the first for the
+// sizes of its tables:
+//   constexpr auto kSizes = TableSizes(kRules);
+//   constexpr auto kTables =
+//       StaticTables<kSizes.Elements, kSizes.Sequences, kSizes.Alternatives>(kRules);
+// and read at run time by a TGrammarProgram made with ProgramOf(kTables).
+template <std::size_t Elements, std::size_t Sequences, std::size_t Alternatives, std::size_t N>
+constexpr TStaticTables<Elements, Sequences, Alternatives, N> StaticTables(
+    const std::array<TGrammarRule, N>& rules) {
+  const TGrammarTables tables = CompileGrammar(Syntaxes(rules));
+  TStaticTables<Elements, Sequences, Alternatives, N> out;
+  std::copy(tables.Elements.begin(), tables.Elements.end(), out.ElementTable.begin());
+  std::copy(tables.Sequences.begin(), tables.Sequences.end(), out.SequenceTable.begin());
+  std::copy(tables.Alternatives.begin(), tables.Alternatives.end(), out.AlternativeTable.begin());
+  std::copy(tables.RuleSequences.begin(), tables.RuleSequences.end(), out.RuleSequences.begin());
+  out.StartSequence = tables.StartSequence;
+  return out;
+}
+
+template <class TTables>
+TGrammarProgram ProgramOf(const TTables& tables) {
+  return TGrammarProgram(tables.ElementTable, tables.SequenceTable, tables.AlternativeTable,
+                         tables.RuleSequences, tables.StartSequence);
 }
 
 }  // namespace grammar_table

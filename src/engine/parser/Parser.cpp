@@ -272,11 +272,11 @@ void TvxSyntaxParser::SetGrammar(const QStringList& Value) {
   FGrammar->EndUpdate();
 }
 
-void TvxSyntaxParser::SetGrammarRules(std::span<const TGrammarRule> ARules) {
+void TvxSyntaxParser::SetBuiltGrammar(const TBuiltGrammar& AGrammar) {
   QStringList lines;
-  lines.reserve(static_cast<qsizetype>(ARules.size()));
-  for (const TGrammarRule& rule : ARules) lines.append(StaticGrammarText(rule.Line));
-  FNoTerminals.LoadRules(ARules);
+  lines.reserve(static_cast<qsizetype>(AGrammar.Rules.size()));
+  for (const TGrammarRule& rule : AGrammar.Rules) lines.append(StaticGrammarText(rule.Line));
+  FNoTerminals.LoadRules(AGrammar.Rules, AGrammar.Program);
   const QScopedValueRollback<bool> loaded(FGrammarRulesLoaded, true);
   SetGrammar(lines);
 }

@@ -18,14 +18,13 @@
 #include <bitset>
 #include <cstdint>
 #include <memory>
-#include <span>
 #include <vector>
 
 namespace zt {
 
 class TGrammarProgram;
 class TFailedReferences;
-struct TGrammarRule;
+struct TBuiltGrammar;
 class TNodeIncludes;
 struct TFailedReferenceKey;
 struct TGrammarElement;
@@ -104,9 +103,10 @@ class TvxSyntaxParser : public TComponent {
   void SetGrammar(TStrings* Value) { FGrammar->Assign(Value); }
   void SetGrammar(const QStringList& Value);
   void SetGrammarText(const QString& Value) { FGrammar->SetText(Value); }
-  // A grammar cut and rewritten when the program was built (GrammarTable.h): the list gets its
-  // lines, and the rules are loaded as they stand rather than from the lines.
-  void SetGrammarRules(std::span<const TGrammarRule> ARules);
+  // A grammar cut, rewritten and compiled when the program was built (GrammarTable.h): the list
+  // gets its lines, and the rules and their program are taken as they stand rather than made
+  // from the lines.
+  void SetBuiltGrammar(const TBuiltGrammar& AGrammar);
 
   const QString& Input() const { return FInput; }
   // The text the parser was given, also while it reads an included one.

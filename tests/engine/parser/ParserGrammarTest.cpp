@@ -27,12 +27,37 @@ constexpr std::array<const char16_t*, 8> kCornerTexts = {
 constexpr auto kCornerLines = grammar_table::Lines(kCornerTexts);
 constexpr auto kCornerSyntaxes =
     grammar_table::RewriteSyntaxes<grammar_table::RewrittenLength(kCornerLines)>(kCornerLines);
-constexpr auto kCornerGrammar = grammar_table::Rules(kCornerLines, kCornerSyntaxes);
+constexpr auto kCornerRules = grammar_table::Rules(kCornerLines, kCornerSyntaxes);
+constexpr auto kCornerSizes = grammar_table::TableSizes(kCornerRules);
+constexpr auto kCornerTables =
+    grammar_table::StaticTables<kCornerSizes.Elements, kCornerSizes.Sequences,
+                                kCornerSizes.Alternatives>(kCornerRules);
 
-TEST(ParserGrammarTest, RulesBuiltWithTheProgramLoadAsTheirLinesDo) {
-  test::ExpectRulesAsFromLines(kCornerGrammar);
+// Notation of every kind, faults among it, nested groups and choices, quotes inside them.
+constexpr std::array<const char16_t*, 4> kNotationTexts = {
+    u"<s>:{<a>|<b>}[( , <a>)] \"x{\" &1& # @ $ % ~ \\ ^{a{b|c}|\"|\"|[d]}",
+    u"<a>:(x[y{z|<b>}])",
+    u"<b>:x{a|()}",
+    u"<c>:\"open",
+};
+constexpr auto kNotationLines = grammar_table::Lines(kNotationTexts);
+constexpr auto kNotationSyntaxes =
+    grammar_table::RewriteSyntaxes<grammar_table::RewrittenLength(kNotationLines)>(kNotationLines);
+constexpr auto kNotationRules = grammar_table::Rules(kNotationLines, kNotationSyntaxes);
+constexpr auto kNotationSizes = grammar_table::TableSizes(kNotationRules);
+constexpr auto kNotationTables =
+    grammar_table::StaticTables<kNotationSizes.Elements, kNotationSizes.Sequences,
+                                kNotationSizes.Alternatives>(kNotationRules);
+
+TEST(ParserGrammarTest, GrammarsBuiltWithTheProgramLoadAsTheirLinesDo) {
+  const TGrammarProgram cornerProgram = grammar_table::ProgramOf(kCornerTables);
+  const TBuiltGrammar corners{kCornerRules, &cornerProgram};
+  const TGrammarProgram notationProgram = grammar_table::ProgramOf(kNotationTables);
+  const TBuiltGrammar notation{kNotationRules, &notationProgram};
+  for (const TBuiltGrammar* grammar : {&corners, &notation}) test::ExpectBuiltAsFromLines(*grammar);
+
   TvxSyntaxParser parser;
-  parser.SetGrammarRules(kCornerGrammar);
+  parser.SetBuiltGrammar(corners);
   EXPECT_EQ(parser.NoTerminals()->Items(3)->Syntax(), "a:b\"<r>\"<-1><1>");
   EXPECT_EQ(parser.NoTerminals()->Items(4)->Syntax(), "<0>\"<\"<-1>");
   EXPECT_TRUE(parser.NoTerminals()->Items(4)->ReverseScanning);
@@ -43,17 +68,13 @@ TEST(ParserGrammarTest, RulesBuiltWithTheProgramLoadAsTheirLinesDo) {
   EXPECT_EQ(parser.NoTerminals()->Items(1)->Syntax(), "uses <3>[( , <3>)][ ;]");
 }
 
-TEST(ParserGrammarTest, RulesBuiltWithTheProgramParse) {
-  static constexpr std::array<const char16_t*, 3> kTexts = {u"<s>:<A> <b>", u"<a>:x", u"<b>:y"};
-  static constexpr auto kLines = grammar_table::Lines(kTexts);
-  static constexpr auto kSyntaxes =
-      grammar_table::RewriteSyntaxes<grammar_table::RewrittenLength(kLines)>(kLines);
-  static constexpr auto kGrammar = grammar_table::Rules(kLines, kSyntaxes);
+TEST(ParserGrammarTest, GrammarsBuiltWithTheProgramParse) {
+  const TGrammarProgram program = grammar_table::ProgramOf(kCornerTables);
   TvxSyntaxParser parser;
-  parser.SetGrammarRules(kGrammar);
-  parser.SetInput("x y");
+  parser.SetBuiltGrammar({kCornerRules, &program});
+  parser.SetInput("uses a , b ;");
   EXPECT_EQ(parser.CheckLanguage().Result, srCorrect);
-  parser.SetInput("y x");
+  parser.SetInput("uses ;");
   EXPECT_NE(parser.CheckLanguage().Result, srCorrect);
 }
 
