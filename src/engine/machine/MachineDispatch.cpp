@@ -78,6 +78,8 @@ inline void PutIntegerResult(Variant& destination, const Variant& a, const Varia
   &&L_dPushPushPushOpOpStore_##outer##_##inner##_ConstantOwn,
 #define VX_OWN_DOUBLE_CONSTANT_PAIR_ADDRESS(outer, inner) \
   &&L_dPushPushPushOpOpStore_##outer##_##inner##_DoubleOwn,
+#define VX_LOCAL_CONSTANT_STEP_ADDRESS(step, op) &&L_d##step##_LocalInt_##op,
+#define VX_LOCAL_CONSTANT_STEP_ADDRESSES(step, ops) ops(VX_LOCAL_CONSTANT_STEP_ADDRESS, step)
 #define VX_DISPATCH(handler) goto* kHandlerTable[(handler)];
 #define VX_CASE(name) L_##name:
 #define VX_BREAK goto next_instruction
@@ -380,6 +382,20 @@ bool TvxVirtualMachine::Test(const Variant& value) const {
     }                                                                     \
     VX_BREAK;                                                             \
   }
+// The form of a step on a local and an Int64 constant: the step on the local's integer, else
+// the form of the same operator, which takes any operands (its code is not copied here).
+#define VX_LOCAL_CONSTANT_CASE(step, op)         \
+  VX_CASE(d##step##_LocalInt_##op) {             \
+    if (!StepLocal##step(*c, next, in##op)) {    \
+      handler = d##step##_##op;                  \
+      goto dispatch;                             \
+    }                                            \
+    if constexpr (h##step == hPushPushOpStore) { \
+      VX_THEN_TEST;                              \
+      VX_THEN_FOR_STEP;                          \
+    }                                            \
+    VX_BREAK;                                    \
+  }
 // The three-operand step takes its inner operator too: from the record, or compiled in.
 #define VX_INNER_OF_PushPushPushOpOpStore , c->Fused->InnerOp
 #define VX_INNER_OF_PushPushOp
@@ -654,6 +670,76 @@ VX_STEP TvxVirtualMachine::StepForStep(const TSimplifiedCode& c, TSimplifiedCode
     next = f.Continue;
   else
     next = relation ? f.IfTrue : f.IfFalse;
+  return true;
+}
+
+namespace {
+// The local that the first push of a step on a local and an Int64 constant reads, when it lies
+// below the stack top (so inside the stack, and clear of the slots the step's pushes write) and
+// holds an Integer or an Int64; nullptr otherwise. The stack must have room for the two pushes,
+// whose overflow is the instructions' own error.
+[[gnu::always_inline]] inline const Variant* IntegerLocal(const TFusedStep& f, const Variant* stack,
+                                                          int frame, int top) {
+  const auto at = static_cast<unsigned>(frame + f.A.Index);
+  if (static_cast<unsigned>(top) > static_cast<unsigned>(kStackSlots - 2) ||
+      at >= static_cast<unsigned>(top) || !IsCountKind(stack[at]))
+    return nullptr;
+  return &stack[at];
+}
+
+// x op k for the arithmetic of a step on a local and an Int64 constant: an Int64 whatever kind
+// x is, as the constant is one. False on an overflow, which the general path promotes.
+[[gnu::always_inline]] inline bool IntegerByConstant(TInstruction op, std::int64_t x,
+                                                     std::int64_t k, std::int64_t& r) {
+  switch (op) {
+    case inOperAdd:
+      return !__builtin_add_overflow(x, k, &r);
+    case inOperSub:
+      return !__builtin_sub_overflow(x, k, &r);
+    default:
+      return !__builtin_mul_overflow(x, k, &r);
+  }
+}
+}  // namespace
+
+// "push local; push k; op" with k an Int64 constant, on an integer local: the result pushed.
+VX_STEP TvxVirtualMachine::StepLocalPushPushOp(const TSimplifiedCode& c, TSimplifiedCode*& next,
+                                               TInstruction op) {
+  const TFusedStep& f = *c.Fused;
+  const int top = FStackTop;
+  const Variant* local = IntegerLocal(f, FProcStack, FStackBase, top);
+  std::int64_t r;
+  if (!local || !IntegerByConstant(op, local->AsInt64Unchecked(), f.B.ConstantBits, r))
+    return false;
+  FProcStack[top].SetInt64(r);
+  if (top >= FHighWater) FHighWater = top + 1;
+  FStackTop = top + 1;
+  next = f.Continue;
+  return true;
+}
+
+// "push local; push k; op; store v", as above: the result stored.
+VX_STEP TvxVirtualMachine::StepLocalPushPushOpStore(const TSimplifiedCode& c,
+                                                    TSimplifiedCode*& next, TInstruction op) {
+  const TFusedStep& f = *c.Fused;
+  const Variant* local = IntegerLocal(f, FProcStack, FStackBase, FStackTop);
+  std::int64_t r;
+  if (!local || !IntegerByConstant(op, local->AsInt64Unchecked(), f.B.ConstantBits, r))
+    return false;
+  Variant* const target = StoreTarget(f.Store, FProcStack, FStackBase);
+  if (!target) return false;
+  target->SetInt64(r);
+  next = f.Continue;
+  return true;
+}
+
+// "push local; push k; compare; jump-if", as above: the branch taken.
+VX_STEP TvxVirtualMachine::StepLocalPushPushCompareJump(const TSimplifiedCode& c,
+                                                        TSimplifiedCode*& next, TInstruction op) {
+  const TFusedStep& f = *c.Fused;
+  const Variant* local = IntegerLocal(f, FProcStack, FStackBase, FStackTop);
+  if (!local) return false;
+  next = Relation(op, local->AsInt64Unchecked(), f.B.ConstantBits) ? f.IfTrue : f.IfFalse;
   return true;
 }
 
@@ -985,7 +1071,8 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
       ZT_VX_STORED_READ_OPERATORS(VX_STORED_UPDATE_ADDRESS)
       ZT_VX_OWN_CONSTANT_DIVISOR_PAIRS(VX_OWN_CONSTANT_DIVISOR_PAIR_ADDRESS)
       ZT_VX_OWN_DOUBLE_CONSTANT_PAIRS(VX_OWN_DOUBLE_CONSTANT_PAIR_ADDRESS)
-      &&L_dAppendInPlaceTest};
+      &&L_dAppendInPlaceTest,
+      ZT_VX_LOCAL_CONSTANT_STEPS(VX_LOCAL_CONSTANT_STEP_ADDRESSES)};
   // clang-format on
 #endif
   // The constant operand of an append; a plain number only, kept here so that no jump leaves a
@@ -1744,6 +1831,10 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
 #undef VX_OPERATOR_STEP_CASE
       ZT_VX_OPERATOR_PAIRS(VX_OPERATOR_PAIR_CASE)
 #undef VX_OPERATOR_PAIR_CASE
+#define VX_LOCAL_CONSTANT_CASES(step, ops) ops(VX_LOCAL_CONSTANT_CASE, step)
+      ZT_VX_LOCAL_CONSTANT_STEPS(VX_LOCAL_CONSTANT_CASES)
+#undef VX_LOCAL_CONSTANT_CASES
+#undef VX_LOCAL_CONSTANT_CASE
       VX_CASE(hCallStoredMember) {
         VX_OWN_HANDLER;
       }

@@ -376,6 +376,12 @@ void Decode(TSimplifiedCode& c, TFusedStep& step) {
   }
 }
 
+// A two-operand step on a local (a frame slot, also an argument) and an Int64 constant.
+bool IsLocalByInt64Constant(const TFusedStep& step) {
+  return !step.A.IsConstant && step.A.FrameMask == -1 && step.A.OutputMask == 0 &&
+         step.B.IsConstant && step.B.ConstantType == varInt64;
+}
+
 // The step compiled for the operator (of a three-operand step, both operators) of a decoded step,
 // or its family's handler when there is none for that step or operator.
 std::uint8_t DispatchFor(TMachineHandler handler, const TFusedStep& step) {
@@ -423,6 +429,22 @@ std::uint8_t DispatchFor(TMachineHandler handler, const TFusedStep& step) {
   TMachineHandler family = handler;
   if (handler == hPushPushOpGoto) family = hPushPushOp;  // the same step, continuing elsewhere
   if (handler == hPushPushOpGotoStore) family = hPushPushOpStore;
+  if (IsLocalByInt64Constant(step)) {
+#define ZT_VX_MATCH_LOCAL(step, name) \
+  case in##name:                      \
+    return d##step##_LocalInt_##name;
+#define ZT_VX_MATCH_LOCALS(step, ops)                             \
+  case h##step:                                                   \
+    switch (op) { ops(ZT_VX_MATCH_LOCAL, step) default : break; } \
+    break;
+    switch (family) {
+      ZT_VX_LOCAL_CONSTANT_STEPS(ZT_VX_MATCH_LOCALS)
+      default:
+        break;
+    }
+#undef ZT_VX_MATCH_LOCALS
+#undef ZT_VX_MATCH_LOCAL
+  }
 #define ZT_VX_MATCH(step, name) \
   case in##name:                \
     return d##step##_##name;

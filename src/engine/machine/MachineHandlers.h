@@ -77,6 +77,15 @@ enum TMachineHandler : std::uint8_t {
   X(PushOpStore, ZT_VX_BINARY_OPERATORS)             \
   X(PushCompareJump, ZT_VX_COMPARISON_OPERATORS)
 
+// The steps whose first operand is a local and whose second an Int64 constant ("n - 1", "if
+// n < 2 then"), compiled once more for each operator: while the local holds an Integer or an
+// Int64 the step reads it in place and tests neither operand's kind. X(step, the operator list).
+#define ZT_VX_LOCAL_CONSTANT_ARITHMETIC(Y, step) Y(step, OperAdd) Y(step, OperSub) Y(step, OperMul)
+#define ZT_VX_LOCAL_CONSTANT_STEPS(X)                 \
+  X(PushPushOp, ZT_VX_LOCAL_CONSTANT_ARITHMETIC)      \
+  X(PushPushOpStore, ZT_VX_LOCAL_CONSTANT_ARITHMETIC) \
+  X(PushPushCompareJump, ZT_VX_COMPARISON_OPERATORS)
+
 // The three-operand step "v := a op1 (b op2 c)" also compiled for both of its operators, for the
 // arithmetic pairs that loops and expressions use most: X(op1, op2).
 #define ZT_VX_INNER_ARITHMETIC(Y, outer) \
@@ -163,7 +172,12 @@ enum TMachineDispatch : std::uint8_t {
   // "v := v + b" on numbers as the last step of a while loop whose test, reached by the jump
   // after it, compares v: the sum goes straight into the test.
   dAppendInPlaceTest,
-  kMachineDispatchCount
+#define ZT_VX_LOCAL_CONSTANT_ENUM(step, op) d##step##_LocalInt_##op,
+#define ZT_VX_LOCAL_CONSTANT_ENUMS(step, ops) ops(ZT_VX_LOCAL_CONSTANT_ENUM, step)
+  ZT_VX_LOCAL_CONSTANT_STEPS(ZT_VX_LOCAL_CONSTANT_ENUMS)
+#undef ZT_VX_LOCAL_CONSTANT_ENUMS
+#undef ZT_VX_LOCAL_CONSTANT_ENUM
+      kMachineDispatchCount
 };
 static_assert(kMachineDispatchCount <= 256, "an instruction keeps its dispatch in one byte");
 

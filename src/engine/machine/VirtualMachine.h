@@ -422,6 +422,11 @@ class TvxVirtualMachine : public TObject {
   TSimplifiedCode* TestOfSum(TSimplifiedCode& test, TFastNumber v);
   bool StepPushPushOpStore(const TSimplifiedCode& c, TSimplifiedCode*& next, TInstruction op);
   bool StepPushPushCompareJump(const TSimplifiedCode& c, TSimplifiedCode*& next, TInstruction op);
+  // The same three on a local and an Int64 constant, while the local holds an integer.
+  bool StepLocalPushPushOp(const TSimplifiedCode& c, TSimplifiedCode*& next, TInstruction op);
+  bool StepLocalPushPushOpStore(const TSimplifiedCode& c, TSimplifiedCode*& next, TInstruction op);
+  bool StepLocalPushPushCompareJump(const TSimplifiedCode& c, TSimplifiedCode*& next,
+                                    TInstruction op);
   bool StepForStep(const TSimplifiedCode& c, TSimplifiedCode*& next, int direction);
   bool StepPushStore(const TSimplifiedCode& c, TSimplifiedCode*& next);
   bool StoreResult(const TSimplifiedCode& c, TSimplifiedCode*& next);

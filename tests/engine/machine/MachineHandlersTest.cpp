@@ -148,11 +148,26 @@ TEST_F(MachineHandlersTest, AStepOfAKnownOperatorRunsItsOwnCompiledForm) {
     TMachineDispatch Dispatch;
   };
   const TCase cases[] = {
-      {"PushVar 0\nPushInteger 1\nOperAdd\nStoreVar 1", dPushPushOpStore_OperAdd},
+      {"PushVar 0\nPushDouble 1\nOperAdd\nStoreVar 1", dPushPushOpStore_OperAdd},
       {"PushVar 0\nPushInteger 1\nOperMod\nStoreVar 1", dPushPushOpStore_OperMod},
+      // A local and an Int64 constant have forms of their own for the operators that add,
+      // subtract, multiply and compare; any other operand keeps the operator's form.
+      {"PushVar 0\nPushInteger 1\nOperAdd\nStoreVar 1", dPushPushOpStore_LocalInt_OperAdd},
+      {"PushVar -1\nPushInteger 1\nOperSub\nPushVar 1", dPushPushOp_LocalInt_OperSub},
+      {"PushVar 0\nPushInteger -3\nOperMul\nJump @e\ne: Ret", dPushPushOp_LocalInt_OperMul},
+      {"PushVar -1\nPushInteger 2\nOperLess\nJumpIfFalse @e\ne: Ret",
+       dPushPushCompareJump_LocalInt_OperLess},
+      {"PushVar 0\nPushInteger 2\nOperNE\nJumpIfTrue @e\ne: Ret",
+       dPushPushCompareJump_LocalInt_OperNE},
+      {"PushVar 0\nPushInteger 2\nOperLess\nPushVar 1", dPushPushOp_OperLess},
+      {"PushVar 0\nPushInteger uint=1\nOperSub\nPushVar 1", dPushPushOp_OperSub},
+      {"PushGlobalVar 0\nPushInteger 1\nOperSub\nPushVar 1", dPushPushOp_OperSub},
+      {"PushOutput 0\nPushInteger 1\nOperSub\nPushVar 1", dPushPushOp_OperSub},
+      {"PushVar 0\nPushVar 1\nOperSub\nPushVar 1", dPushPushOp_OperSub},
+      {"PushInteger 1\nPushVar 0\nOperSub\nPushVar 1", dPushPushOp_OperSub},
       {"s: StoreVar 0\nPushInteger 1\nPushVar 0\nOperSub\nJump @s", dPushPushOpStore_OperSub},
       {"PushInteger 1\nPushVar 0\nOperMul\nJump @e\ne: Ret", dPushPushOp_OperMul},
-      {"PushVar 0\nPushInteger 1\nOperLess\nJumpIfFalse @e\ne: Ret", dPushPushCompareJump_OperLess},
+      {"PushVar 0\nPushDouble 1\nOperLess\nJumpIfFalse @e\ne: Ret", dPushPushCompareJump_OperLess},
       // A three-operand step of two arithmetic operators has a form for the pair.
       // A division by a constant that needs no test has a form of its own; any other divisor
       // takes the pair's form.
@@ -803,6 +818,72 @@ TEST_F(MachineHandlersTest, AWhileLoopsLastAdditionGoesStraightIntoItsTestAndMat
               same ? dAppendInPlaceTest : static_cast<TMachineDispatch>(hAppendInPlace))
         << read;
   }
+}
+
+TEST_F(MachineHandlersTest, AStepOnALocalAndAnInt64ConstantMatches) {
+  // "n - 1", "if n < 2 then": the local of each kind the step takes (Integer, Int64 up to the
+  // ends that overflow) or leaves to the general path (Double, text, Boolean, Null, Empty, a
+  // reference), constants that overflow or are no Int64, every operator of the forms, and each
+  // shape: the result pushed, stored (also through a reference) or branched on. Local 3 is the
+  // target of the references.
+  const char* const locals[] = {
+      "StoreVarInteger 0 5",
+      "PushInteger 2147483647\nPushInteger 1\nOperDiv\nStoreVar 0",  // Integer
+      "PushInteger -2147483647\nPushInteger 1\nOperDiv\nStoreVar 0",
+      "StoreVarInteger 0 9223372036854775807",
+      "StoreVarInteger 0 -9223372036854775807",
+      "StoreVarDouble 0 2.5",
+      "StoreVarString 0 '12' vInteger3=2",
+      "PushConst 0\nStoreVar 0",  // True
+      "PushConst 2\nStoreVar 0",  // Null
+      "PushConst 3\nStoreVar 0",  // Empty
+      "",                         // as the frame leaves it
+      "StoreVarInteger 3 7\nPushVarByRef 3\nStoreVar 0",
+  };
+  const char* const constants[] = {
+      "1", "-1", "0", "2", "9223372036854775807", "-9223372036854775807", "uint=1"};
+  const char* const operators[] = {"OperAdd", "OperSub",   "OperMul",     "OperNE",  "OperGE",
+                                   "OperLE",  "OperEqual", "OperGreater", "OperLess"};
+  const char* const shapes[] = {
+      "%1\nPushVar 1",
+      "%1\nStoreVar 1\nPushVar 1",
+      "%1\nStoreGlobalVar 0\nPushGlobalVar 0",
+      "PushVarByRef 3\nStoreVar 1\n%1\nStoreVarRef 1\nPushVar 3",
+      "%1\nJumpIfFalse @no\nPushInteger 1\nRet\nno: PushInteger 0",
+      "%1\nJumpIfTrue @yes\nPushInteger 0\nRet\nyes: PushInteger 1",
+  };
+  for (const char* local : locals) {
+    for (const char* constant : constants) {
+      for (const char* op : operators) {
+        const QString step = QStringLiteral("PushVar 0\nPushInteger %1\n%2")
+                                 .arg(QString::fromLatin1(constant), QString::fromLatin1(op));
+        for (const char* shape : shapes)
+          ExpectSameAsOneByOne(
+              QString::fromLatin1(local) + '\n' + QString::fromLatin1(shape).arg(step), 4);
+      }
+    }
+  }
+  // The local at or above the stack top, which the pushes overwrite or leave; frames that leave
+  // room for one push of the two, or none; an argument of a routine called with values of
+  // several kinds, as a recursion reads it.
+  for (const char* op : {"OperSub", "OperLess"}) {
+    const QString o = QString::fromLatin1(op);
+    ExpectSameAsOneByOne("StoreVarInteger 2 4\nPushVar 3\nPushInteger 1\n" + o, 3);
+    ExpectSameAsOneByOne("StoreVarInteger 2 4\nPushVar 2\nPushInteger 1\n" + o, 2);
+    for (int frame : {2997, 2998, 2999})
+      ExpectSameAsOneByOne("StoreVarInteger 0 4\nPushVar 0\nPushInteger 1\n" + o +
+                               "\nJumpIfFalse @no\nPushInteger 1\nRet\nno: PushInteger 0",
+                           frame);
+  }
+  const QString countdown = QStringLiteral(
+      "\nRet\n"
+      "c: Prepare 'c' 1\nPushVar -1\nPushInteger 1\nOperLess\nJumpIfFalse @more\n"
+      "CopyVar -1 0\nJump @back\n"
+      "more: PushVar -1\nPushInteger 1\nOperSub\nCall @c 1\nPushOutput 0\nPushInteger "
+      "1\nOperAdd\nStoreVar 0\nback: PushVar 0\nRet");
+  for (const char* argument : {"PushInteger 6", "PushDouble 3.5", "PushString '3'",
+                               "PushString 'x'", "PushInteger -9223372036854775807"})
+    ExpectSameAsOneByOne(QString::fromLatin1(argument) + "\nCall @c 1\nPushOutput 0" + countdown);
 }
 
 TEST_F(MachineHandlersTest, AResultReadBackAfterAScriptCallMatches) {
