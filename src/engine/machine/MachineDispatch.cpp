@@ -180,6 +180,43 @@ inline void SetConstant(Variant& target, const TFusedOperand& operand) {
     target.SetInt64(operand.ConstantBits);
 }
 
+// Whether a slot lies below the stack top: inside the stack, and clear of the slots from the top
+// up that the pushes of a step write, so that a step may read it in place before or after them.
+// The variables of running code lie there; anything else runs one by one.
+[[gnu::always_inline]] inline bool BelowTop(int slot, int top) {
+  return static_cast<unsigned>(slot) < static_cast<unsigned>(top);
+}
+
+// The index an index push would push, when it is an Integer or Int64, told Int64 first (a for
+// loop's counter, a sum of integers): an Int64 constant, or a variable below the stack top, also
+// through one reference. False for anything else, which the general access takes.
+[[gnu::always_inline]] inline bool IntegerIndex(const TFusedOperand& operand, const Variant* stack,
+                                                int frame, int output, int top,
+                                                std::int64_t& index) {
+  if (operand.IsConstant) {
+    index = operand.ConstantBits;
+    return operand.ConstantClass == kFastInt64;
+  }
+  const int at = operand.Index + (frame & operand.FrameMask) + (output & operand.OutputMask);
+  if (!BelowTop(at, top)) return false;
+  const Variant* value = &stack[at];
+  if (value->IsRef()) [[unlikely]]
+    value = value->RefTargetUnchecked();
+  const TVarType kind = value->VType();
+  index = value->AsInt64Unchecked();
+  return __builtin_expect(kind == varInt64, 1) || kind == varInteger;
+}
+
+// The array in the variable of an element access, in a slot below the stack top (which the
+// access's pushes leave alone), through one reference; nullptr when it holds no array.
+[[gnu::always_inline]] inline Variant* ArrayOfVariable(int at, Variant* stack, int top) {
+  if (!BelowTop(at, top)) return nullptr;
+  Variant* array = &stack[at];
+  if (array->IsRef()) [[unlikely]]
+    array = array->RefTargetUnchecked();
+  return array->IsArray() ? array : nullptr;
+}
+
 // The store of "push v; push i; store-indexed a" with one index, v's value given: stored into the
 // element i of the array in a's variable, in place, when the general store would do that too (see
 // StoreElement). `output` is the base the pushes read a result slot from.
@@ -187,34 +224,61 @@ inline void SetConstant(Variant& target, const TFusedOperand& operand) {
                                                      Variant* stack, int frame, int output,
                                                      int top) {
   if (top > kStackSlots - 2 || value.IsRef() || value.IsArray()) return false;
-  // The array's slot, read after the two pushes, which would have overwritten it were it one of
-  // theirs.
-  const int at = VariableSlot(f.Store.Index, f.Store.FrameMask, frame);
-  if (at < 0 || static_cast<unsigned>(at - top) < 2u) return false;
-  Variant* array = &stack[at];
-  if (array->IsRef()) array = array->RefTargetUnchecked();
-  if (!array->IsArray()) return false;
-  TFastNumber index;
-  return OperandNumber(f.B, stack, frame, output, top, 1, index) &&
-         (index.Class & (kFastInteger | kFastInt64)) != 0 &&
-         VarArrayStoreElement(*array, index.Bits, value);
+  Variant* array = ArrayOfVariable(f.Store.Index + (frame & f.Store.FrameMask), stack, top);
+  std::int64_t index;
+  return array && IntegerIndex(f.B, stack, frame, output, top, index) &&
+         VarArrayStoreElement(*array, index, value);
 }
 
 // "push i; push-indexed a; jump-if" with one index: whether the branch is taken, the element
 // read in place, when the array in a's variable has one dimension, i is an Integer or Int64
 // inside its bounds and the element a Boolean. False otherwise, with nothing changed: the
 // instructions then run one by one, and the general read raises whatever error applies.
-[[gnu::always_inline]] inline bool ElementTruth(const TFusedStep& f, const Variant* stack,
-                                                int frame, int output, int top, bool& truth) {
+[[gnu::always_inline]] inline bool ElementTruth(const TFusedStep& f, Variant* stack, int frame,
+                                                int output, int top, bool& truth) {
   if (top > kStackSlots - 1) return false;
-  // The array's slot, read after the push of i, which would have overwritten it were it its own.
-  const int at = VariableSlot(f.A.Index, f.A.FrameMask, frame);
-  if (at < 0 || at == top) return false;
-  const Variant* array = PlainValue(stack[at]);
-  TFastNumber index;
-  return array && array->IsArray() && OperandNumber(f.B, stack, frame, output, top, 0, index) &&
-         (index.Class & (kFastInteger | kFastInt64)) != 0 &&
-         VarArrayReadBooleanElement(*array, index.Bits, truth);
+  const Variant* array = ArrayOfVariable(f.A.Index + (frame & f.A.FrameMask), stack, top);
+  std::int64_t index;
+  return array && IntegerIndex(f.B, stack, frame, output, top, index) &&
+         VarArrayReadBooleanElement(*array, index, truth);
+}
+
+// The Int64 an operand of an Int64 step reads (a constant, or a variable below the stack top,
+// as binding chose: IsInt64Operand); false when it holds anything else.
+[[gnu::always_inline]] inline bool Int64Operand(const TFusedOperand& operand, const Variant* stack,
+                                                int frame, int top, std::int64_t& value) {
+  if (operand.IsConstant) {
+    value = operand.ConstantBits;
+    return true;
+  }
+  const int at = operand.Index + (frame & operand.FrameMask);
+  if (!BelowTop(at, top)) return false;
+  value = stack[at].AsInt64Unchecked();
+  return stack[at].IsInt64();
+}
+
+// "v := v + b" and its while loop's test "v cmp w" on Int64s (dAppendInPlaceTestInt64): the sum
+// written over v, and where the test goes; the test itself, to run on its own, when w
+// holds no Int64. v, b and w lie below the stack top, clear of the slots the pushes of the step
+// and of the test write; as the test does, w is read after the store. False, with nothing
+// changed, when v or b is no Int64 or the sum overflows.
+[[gnu::always_inline]] inline bool AddInt64AndTest(const TFusedStep& f, Variant* stack, int frame,
+                                                   int top, TSimplifiedCode*& next) {
+  if (top > kStackSlots - 2) return false;
+  const int at = f.A.Index + (frame & f.A.FrameMask);
+  std::int64_t added, sum;
+  if (!BelowTop(at, top) || !Int64Operand(f.B, stack, frame, top, added)) return false;
+  Variant& v = stack[at];
+  if (!v.IsInt64() || __builtin_add_overflow(v.AsInt64Unchecked(), added, &sum)) return false;
+  v.ReplaceScalar(varInt64, sum);
+  std::int64_t limit;
+  if (!Int64Operand(f.C, stack, frame, top, limit)) {
+    next = f.Continue->Target();
+    return true;
+  }
+  const unsigned order = unsigned{sum > limit} + unsigned{sum >= limit};
+  next = (f.TestOutcomes >> order) & 1u ? f.IfTrue : f.IfFalse;
+  return true;
 }
 
 // "push v; push i; store-indexed a" with one index: v stored into the element i of the array in
@@ -1072,6 +1136,7 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
       ZT_VX_OWN_CONSTANT_DIVISOR_PAIRS(VX_OWN_CONSTANT_DIVISOR_PAIR_ADDRESS)
       ZT_VX_OWN_DOUBLE_CONSTANT_PAIRS(VX_OWN_DOUBLE_CONSTANT_PAIR_ADDRESS)
       &&L_dAppendInPlaceTest,
+      &&L_dAppendInPlaceTestInt64,
       ZT_VX_LOCAL_CONSTANT_STEPS(VX_LOCAL_CONSTANT_STEP_ADDRESSES)};
   // clang-format on
 #endif
@@ -1776,6 +1841,14 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
           goto dispatch;
         }
         next = TestOfSum(*c->Fused->Continue->Target(), sum);
+        VX_BREAK;
+      }
+      VX_CASE(dAppendInPlaceTestInt64) {
+        // As for the step of numbers: in a block's loop the step runs as the append alone.
+        if (kStops || !AddInt64AndTest(*c->Fused, FProcStack, FStackBase, FStackTop, next)) {
+          handler = dAppendInPlaceTest;
+          goto dispatch;
+        }
         VX_BREAK;
       }
       VX_CASE(hAppendInPlace) {

@@ -248,6 +248,46 @@ void DecodeBranch(const TSimplifiedCode& jump, TFusedStep& step) {
   step.IfFalse = onTrue ? jump.Next : jump.Target();
 }
 
+// The orders (bit 0 less, 1 equal, 2 greater) for which a comparison holds.
+std::uint8_t OutcomesOf(TInstruction compare) {
+  switch (compare) {
+    case inOperNE:
+      return 0b101;
+    case inOperGE:
+      return 0b110;
+    case inOperLE:
+      return 0b011;
+    case inOperEqual:
+      return 0b010;
+    case inOperGreater:
+      return 0b100;
+    default:
+      return 0b001;
+  }
+}
+
+// Of an append of numbers whose jump goes back to "push v; push w; compare; jump-if", the test
+// of a while loop that compares the variable v the append writes: w (C), the comparison and the
+// ways out, for the step that goes straight on with that test.
+void DecodeLoopTest(TFusedStep& step) {
+  const TSimplifiedCode* jump = step.Continue;
+  const TSimplifiedCode* v = jump && jump->OpCode == inJump ? jump->Target() : nullptr;
+  const TSimplifiedCode* w = v ? v->Next : nullptr;
+  const TSimplifiedCode* compare = w ? w->Next : nullptr;
+  const TSimplifiedCode* branch = compare ? compare->Next : nullptr;
+  if (!branch || !IsOperandPush(v->OpCode) || !IsOperandPush(w->OpCode) ||
+      !IsComparison(compare->OpCode) || !IsConditionalJump(branch->OpCode))
+    return;
+  const TFusedOperand read = DecodeOperand(*v);
+  if (read.IsConstant || read.OutputMask != 0 || read.Index != step.A.Index ||
+      read.FrameMask != step.A.FrameMask)
+    return;
+  step.C = DecodeOperand(*w);
+  step.TestOp = compare->OpCode;
+  step.TestOutcomes = OutcomesOf(step.TestOp);
+  DecodeBranch(*branch, step);
+}
+
 // Everything the chosen step reads of the instructions it covers (the handler Choose gave).
 void Decode(TSimplifiedCode& c, TFusedStep& step) {
   TSimplifiedCode* n1 = c.Next;
@@ -369,6 +409,7 @@ void Decode(TSimplifiedCode& c, TFusedStep& step) {
       if (IsOperandPush(n1->OpCode) && n2->OpCode == inOperAdd) {
         step.B = DecodeOperand(*n1);
         step.Op = inOperAdd;
+        DecodeLoopTest(step);
       }
       break;
     default:
@@ -510,18 +551,23 @@ void UpgradeStoredUpdate(TSimplifiedCode& read, const TSimplifiedCode& operation
   }
 }
 
+// An operand that an Int64 shortcut reads without decoding: a variable, or an Int64 constant.
+bool IsInt64Operand(const TFusedOperand& operand) {
+  return operand.IsConstant ? operand.ConstantClass == kFastInt64 : operand.OutputMask == 0;
+}
+
 // "v := v + b" (an append step of numbers) followed by "jump L" where L is the test of a while
-// loop that compares v with something: the step's sum is what the test's push of v reads.
+// loop that compares v with something (DecodeLoopTest): the step's sum is what the test's push
+// of v reads.
 void UpgradeAppendBeforeTest(TSimplifiedCode& append) {
   const TFusedStep& step = *append.Fused;
   const TSimplifiedCode* jump = step.Continue;
   const TSimplifiedCode* test = jump && jump->OpCode == inJump ? jump->Target() : nullptr;
-  if (step.Op != inOperAdd || !test || test->Handler != hPushPushCompareJump || !test->Fused)
+  if (step.Op != inOperAdd || step.TestOutcomes == 0 || !test ||
+      test->Handler != hPushPushCompareJump || !test->Fused)
     return;
-  const TFusedOperand& v = test->Fused->A;
-  if (!v.IsConstant && v.OutputMask == 0 && v.Index == step.A.Index &&
-      v.FrameMask == step.A.FrameMask)
-    append.Dispatch = dAppendInPlaceTest;
+  append.Dispatch = IsInt64Operand(step.B) && IsInt64Operand(step.C) ? dAppendInPlaceTestInt64
+                                                                     : dAppendInPlaceTest;
 }
 
 }  // namespace

@@ -172,6 +172,9 @@ enum TMachineDispatch : std::uint8_t {
   // "v := v + b" on numbers as the last step of a while loop whose test, reached by the jump
   // after it, compares v: the sum goes straight into the test.
   dAppendInPlaceTest,
+  // The same where b and the test's other operand are variables or Int64 constants, as in a
+  // loop that counts in integers: that form tells Int64s first and decodes nothing as it runs.
+  dAppendInPlaceTestInt64,
 #define ZT_VX_LOCAL_CONSTANT_ENUM(step, op) d##step##_LocalInt_##op,
 #define ZT_VX_LOCAL_CONSTANT_ENUMS(step, ops) ops(ZT_VX_LOCAL_CONSTANT_ENUM, step)
   ZT_VX_LOCAL_CONSTANT_STEPS(ZT_VX_LOCAL_CONSTANT_ENUMS)
@@ -213,7 +216,12 @@ struct TFusedStep {
   TInstruction Op = inPrepare;
   TInstruction InnerOp = inPrepare;
   // Of a for step, the comparison of the test that follows the store; C is its second operand.
+  // Of an append that goes straight into its while loop's test, that test's comparison, with C
+  // and the ways out.
   TInstruction TestOp = inPrepare;
+  // Of such an append, the orders of its sum and C for which the test goes to IfTrue: bit 0
+  // less, bit 1 equal, bit 2 greater (integers are always ordered).
+  std::uint8_t TestOutcomes = 0;
   // Of a for step that adds an Int64 constant and tests against a variable (no result slot):
   // 1 when the test is "<=", -1 when it is ">=", else 0. Such a loop counts in integers with
   // no further decoding while its variable and limit hold integers.

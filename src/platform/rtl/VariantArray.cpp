@@ -120,11 +120,11 @@ TVarArrayData::TVarArrayData(const TVarArrayData& other)
 void TVarArrayData::SetOneDimension() {
   if (FBounds.size() == 1) {
     FLow = FBounds.front().LowBound;
-    FHigh = FBounds.front().HighBound;
+    FOneIndexCount = static_cast<std::uint64_t>(FBounds.front().ElementCount());
   } else {
-    // Bounds no index passes: the one-index paths leave arrays of more dimensions alone.
-    FLow = 1;
-    FHigh = 0;
+    // No index passes: the one-index paths leave arrays of more dimensions alone.
+    FLow = 0;
+    FOneIndexCount = 0;
   }
 }
 

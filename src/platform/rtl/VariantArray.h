@@ -84,8 +84,8 @@ class TVarArrayData {
 
   // The one-index paths of the machine (see VarArrayReadElement and VarArrayStoreElement).
   bool ReadOne(std::int64_t index, Variant& out) const {
-    if (index < FLow || index > FHigh) return false;
-    const auto offset = static_cast<std::size_t>(index - FLow);
+    const std::uint64_t offset = OneIndexOffset(index);
+    if (offset >= FOneIndexCount) return false;
     if (FCells)
       detail::VariantAccess::SetFromCell(out, FCells[offset]);
     else
@@ -93,8 +93,8 @@ class TVarArrayData {
     return true;
   }
   bool ReadOneBoolean(std::int64_t index, bool& out) const {
-    if (index < FLow || index > FHigh) return false;
-    const auto offset = static_cast<std::size_t>(index - FLow);
+    const std::uint64_t offset = OneIndexOffset(index);
+    if (offset >= FOneIndexCount) return false;
     if (FCells) {
       const TVarArrayCell& cell = FCells[offset];
       out = cell.Payload != 0;
@@ -105,10 +105,10 @@ class TVarArrayData {
     return element.IsBoolean();
   }
   bool StoreOne(std::int64_t index, const Variant& value) {
-    if (index < FLow || index > FHigh ||
-        (FElementType != varVariant && FElementType != value.VType()) || IsShared())
+    const std::uint64_t offset = OneIndexOffset(index);
+    if (offset >= FOneIndexCount || (FElementType != varVariant && FElementType != value.VType()) ||
+        IsShared())
       return false;
-    const auto offset = static_cast<std::size_t>(index - FLow);
     if (FCells && detail::VariantAccess::FitsCell(value))
       FCells[offset] = detail::VariantAccess::CellOf(value);
     else
@@ -124,6 +124,11 @@ class TVarArrayData {
  private:
   friend struct detail::VariantAccess;
 
+  // The place of `index` counted from the low bound of a one-dimension array; beyond
+  // FOneIndexCount for an index outside the bounds, however far (unsigned arithmetic wraps).
+  std::uint64_t OneIndexOffset(std::int64_t index) const {
+    return static_cast<std::uint64_t>(index) - static_cast<std::uint64_t>(FLow);
+  }
   void AllocateCells();
   void SetOneDimension();
   void StoreWhole(std::size_t offset, const Variant& value);
@@ -134,9 +139,11 @@ class TVarArrayData {
   TVarType FElementType;
   std::vector<TVarArrayBound> FBounds;
   std::size_t FCount = 0;
-  // The bounds of a one-dimension array, kept beside the vector for the one-index paths; an
-  // empty range for more dimensions.
-  std::int64_t FLow = 1, FHigh = 0;
+  // The low bound and element count of a one-dimension array, kept beside the vector for the
+  // one-index paths, which then test an index with one comparison; no elements for more
+  // dimensions.
+  std::int64_t FLow = 0;
+  std::uint64_t FOneIndexCount = 0;
   TVarArrayCell* FCells = nullptr;  // from the allocator's zeroed memory; null once widened
   std::vector<Variant> FElements;
 };

@@ -775,7 +775,9 @@ TEST_F(MachineHandlersTest, AWhileLoopsLastAdditionGoesStraightIntoItsTestAndMat
   };
   const char* const added[] = {"PushInteger 2", "PushInteger -1",  "PushDouble 0.25", "PushVar 2",
                                "PushVar 0",     "PushGlobalVar 0", "PushOutput 0"};
-  const char* const limits[] = {"PushInteger 9", "PushDouble 7.5", "PushString 'x'", "PushVar 2"};
+  // Limits also the variable itself, read after the sum, and the round counter (an Int64).
+  const char* const limits[] = {"PushInteger 9", "PushDouble 7.5", "PushString 'x'",
+                                "PushVar 2",     "PushVar 0",      "PushVar 3"};
   struct TVariable {
     const char* Setup;
     const char* Push;
@@ -793,7 +795,8 @@ TEST_F(MachineHandlersTest, AWhileLoopsLastAdditionGoesStraightIntoItsTestAndMat
     for (const char* b : added) {
       for (const TVariable& v : variables) {
         for (const char* w : limits) {
-          for (const char* compare : {"OperLE", "OperNE"}) {
+          for (const char* compare :
+               {"OperLE", "OperNE", "OperLess", "OperGE", "OperGreater", "OperEqual"}) {
             const QString program =
                 QString::fromLatin1(value) + "\nStoreVarInteger 2 3\nStoreVarInteger 3 0\n" +
                 v.Setup + "test: " + v.Read + '\n' + w + '\n' + compare +
@@ -807,16 +810,33 @@ TEST_F(MachineHandlersTest, AWhileLoopsLastAdditionGoesStraightIntoItsTestAndMat
       }
     }
   }
-  // The sum goes into the test only where the test reads the variable the addition writes.
-  for (const char* read : {"PushVar 0", "PushVar 1"}) {
-    Load(QStringLiteral("Prepare '___MAIN___' 2\nt: %1\nPushInteger 9\nOperLE\nJumpIfFalse @e\n"
-                        "PushVarByRef 0\nPushInteger 1\nOperAdd\nStoreVar 0\nJump @t\ne: Ret")
-             .arg(QString::fromLatin1(read)));
+  // The sum goes into the test only where the test reads the variable the addition writes; the
+  // form for Int64s where b and the limit are variables or Int64 constants.
+  struct TShape {
+    const char* Read;
+    const char* Added;
+    const char* Limit;
+    TMachineDispatch Dispatch;
+  };
+  const TShape shapes[] = {
+      {"PushVar 0", "PushInteger 1", "PushInteger 9", dAppendInPlaceTestInt64},
+      {"PushVar 0", "PushVar 1", "PushGlobalVar 0", dAppendInPlaceTestInt64},
+      {"PushVar 0", "PushDouble 1", "PushInteger 9", dAppendInPlaceTest},
+      {"PushVar 0", "PushInteger 1", "PushDouble 9", dAppendInPlaceTest},
+      {"PushVar 0", "PushOutput 0", "PushInteger 9", dAppendInPlaceTest},
+      {"PushVar 0", "PushInteger 1", "PushOutput 0", dAppendInPlaceTest},
+      {"PushVar 1", "PushInteger 1", "PushInteger 9",
+       static_cast<TMachineDispatch>(hAppendInPlace)},
+  };
+  for (const TShape& shape : shapes) {
+    Load(QStringLiteral("GlobalPrepare 1\nPrepare '___MAIN___' 2\nt: %1\n%3\nOperLE\n"
+                        "JumpIfFalse @e\nPushVarByRef 0\n%2\nOperAdd\nStoreVar 0\nJump @t\n"
+                        "e: Ret")
+             .arg(QString::fromLatin1(shape.Read), QString::fromLatin1(shape.Added),
+                  QString::fromLatin1(shape.Limit)));
     Machine()->SolveAbsoluteAddressing();
-    const bool same = QString::fromLatin1(read) == QLatin1String("PushVar 0");
-    EXPECT_EQ(Unit()->Code()[5].Dispatch,
-              same ? dAppendInPlaceTest : static_cast<TMachineDispatch>(hAppendInPlace))
-        << read;
+    EXPECT_EQ(Unit()->Code()[6].Dispatch, shape.Dispatch)
+        << shape.Read << ' ' << shape.Added << ' ' << shape.Limit;
   }
 }
 
