@@ -26,7 +26,7 @@ class TPlainGroupTest {
         FUsable = false;
         return;
       }
-      FOpeners[FCount++] = static_cast<char16_t>(c);
+      FOpeners[FCount++] = static_cast<uint16_t>(c);
     }
   }
   bool Usable() const { return FUsable; }
@@ -44,7 +44,8 @@ class TPlainGroupTest {
  private:
   using TChars8 = uint16_t __attribute__((vector_size(16)));
   static constexpr uint16_t kLastAscii = 127;
-  std::array<char16_t, 8> FOpeners{};
+  // Of the vector's own element type: clang 14 crashes comparing a vector with a char16_t.
+  std::array<uint16_t, 8> FOpeners{};
   std::size_t FCount = 0;
   bool FUsable = true;
 };
