@@ -187,6 +187,13 @@ inline void SetConstant(Variant& target, const TFusedOperand& operand) {
   return static_cast<unsigned>(slot) < static_cast<unsigned>(top);
 }
 
+// An Integer or Int64, told Int64 first: the step leaves its counter an Int64, and a limit made
+// from a constant or by a store of one is an Int64 too.
+[[gnu::always_inline]] inline bool IsCountKind(const Variant& v) {
+  const TVarType kind = v.VType();
+  return __builtin_expect(kind == varInt64, 1) || kind == varInteger;
+}
+
 // The index an index push would push, when it is an Integer or Int64, told Int64 first (a for
 // loop's counter, a sum of integers): an Int64 constant, or a variable below the stack top, also
 // through one reference. False for anything else, which the general access takes.
@@ -202,9 +209,8 @@ inline void SetConstant(Variant& target, const TFusedOperand& operand) {
   const Variant* value = &stack[at];
   if (value->IsRef()) [[unlikely]]
     value = value->RefTargetUnchecked();
-  const TVarType kind = value->VType();
   index = value->AsInt64Unchecked();
-  return __builtin_expect(kind == varInt64, 1) || kind == varInteger;
+  return IsCountKind(*value);
 }
 
 // The array in the variable of an element access, in a slot below the stack top (which the
@@ -666,13 +672,6 @@ VX_STEP TvxVirtualMachine::StepPushPushCompareJump(const TSimplifiedCode& c, TSi
 }
 
 namespace {
-// An Integer or Int64, told Int64 first: the step leaves its counter an Int64, and a limit made
-// from a constant or by a store of one is an Int64 too.
-[[gnu::always_inline]] inline bool IsCountKind(const Variant& v) {
-  const TVarType kind = v.VType();
-  return __builtin_expect(kind == varInt64, 1) || kind == varInteger;
-}
-
 // The step of a for loop that counts in integers ("<=" up, ">=" down), on an Integer or Int64
 // counter and limit: the sum is an Int64 (the constant is one), compared as such. Both variables
 // lie below the stack top, which keeps them inside the stack and clear of the slots that the
@@ -744,25 +743,11 @@ namespace {
 // whose overflow is the instructions' own error.
 [[gnu::always_inline]] inline const Variant* IntegerLocal(const TFusedStep& f, const Variant* stack,
                                                           int frame, int top) {
-  const auto at = static_cast<unsigned>(frame + f.A.Index);
-  if (static_cast<unsigned>(top) > static_cast<unsigned>(kStackSlots - 2) ||
-      at >= static_cast<unsigned>(top) || !IsCountKind(stack[at]))
+  const int at = frame + f.A.Index;
+  if (static_cast<unsigned>(top) > static_cast<unsigned>(kStackSlots - 2) || !BelowTop(at, top) ||
+      !IsCountKind(stack[at]))
     return nullptr;
   return &stack[at];
-}
-
-// x op k for the arithmetic of a step on a local and an Int64 constant: an Int64 whatever kind
-// x is, as the constant is one. False on an overflow, which the general path promotes.
-[[gnu::always_inline]] inline bool IntegerByConstant(TInstruction op, std::int64_t x,
-                                                     std::int64_t k, std::int64_t& r) {
-  switch (op) {
-    case inOperAdd:
-      return !__builtin_add_overflow(x, k, &r);
-    case inOperSub:
-      return !__builtin_sub_overflow(x, k, &r);
-    default:
-      return !__builtin_mul_overflow(x, k, &r);
-  }
 }
 }  // namespace
 
@@ -773,8 +758,7 @@ VX_STEP TvxVirtualMachine::StepLocalPushPushOp(const TSimplifiedCode& c, TSimpli
   const int top = FStackTop;
   const Variant* local = IntegerLocal(f, FProcStack, FStackBase, top);
   std::int64_t r;
-  if (!local || !IntegerByConstant(op, local->AsInt64Unchecked(), f.B.ConstantBits, r))
-    return false;
+  if (!local || !Int64ByConstant(op, local->AsInt64Unchecked(), f.B.ConstantBits, r)) return false;
   FProcStack[top].SetInt64(r);
   if (top >= FHighWater) FHighWater = top + 1;
   FStackTop = top + 1;
@@ -788,8 +772,7 @@ VX_STEP TvxVirtualMachine::StepLocalPushPushOpStore(const TSimplifiedCode& c,
   const TFusedStep& f = *c.Fused;
   const Variant* local = IntegerLocal(f, FProcStack, FStackBase, FStackTop);
   std::int64_t r;
-  if (!local || !IntegerByConstant(op, local->AsInt64Unchecked(), f.B.ConstantBits, r))
-    return false;
+  if (!local || !Int64ByConstant(op, local->AsInt64Unchecked(), f.B.ConstantBits, r)) return false;
   Variant* const target = StoreTarget(f.Store, FProcStack, FStackBase);
   if (!target) return false;
   target->SetInt64(r);

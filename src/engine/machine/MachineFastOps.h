@@ -254,8 +254,9 @@ inline bool IsShortcutConstant(TInstruction op, std::uint8_t constant, std::int6
   return true;
 }
 
-// FastArithmeticByConstant's Add, Sub and Mul of two Int64 values (`a` and a constant), whose
-// result is an Int64; false for any other operator and on an overflow.
+// Add, Sub and Mul of an integer `a` (an Integer's or an Int64's payload) and an Int64 constant,
+// whose result is an Int64 as FastArithmeticByConstant's is; false for any other operator and on
+// an overflow, which the general path promotes.
 [[gnu::always_inline]] inline bool Int64ByConstant(TInstruction op, std::int64_t a,
                                                    std::int64_t bits, std::int64_t& out) {
   switch (op) {
