@@ -1088,10 +1088,12 @@ inline void TvxVirtualMachine::RestoreRegisters(const TSavedRegisters& saved) {
 }
 
 // The registers a script call saves are written one by one just before; gathering them into
-// vector registers first costs more than it saves and stalls on those narrow stores.
+// vector registers first costs more than it saves and stalls on those narrow stores. Global
+// common-subexpression elimination would keep the handler table's address in a stack slot that
+// every dispatch writes and reads back; without it each dispatch forms the address itself.
 template <TvxVirtualMachine::TLoopKind kKind>
 #if defined(__GNUC__) && !defined(__clang__)
-[[gnu::optimize("no-tree-slp-vectorize")]]
+[[gnu::optimize("no-tree-slp-vectorize", "no-gcse")]]
 #endif
 [[gnu::flatten]] void
 TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode* stopB,
