@@ -1034,9 +1034,13 @@ inline void TvxVirtualMachine::RestoreRegisters(const TSavedRegisters& saved) {
 
 [[gnu::always_inline]] inline void TvxVirtualMachine::PopInlineCall(TSimplifiedCode*& next) {
   // Read in place: a copy of the record first would cost a store and a load per register.
-  const TInlineCall& call = FInlineCalls[--FInlineCount];
-  // Read before the registers are written, which could otherwise be the record's own words.
-  next = FHalted ? nullptr : call.NextInstruction;
+  const int level = FInlineCount - 1;
+  const TInlineCall& call = FInlineCalls[level];
+  FInlineCount = level;
+  // Read before the registers are written, which could otherwise be the record's own words;
+  // read whether or not the machine halted, so that the halt selects rather than branches.
+  TSimplifiedCode* const resume = call.NextInstruction;
+  next = FHalted ? nullptr : resume;
   FStackBase = call.StackBase;
   FInputBase = call.InputBase;
   FInputOffset = call.InputOffset;
