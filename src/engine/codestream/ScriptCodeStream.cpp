@@ -4,10 +4,19 @@
 
 namespace zt {
 
-// Every normal compile leaves the unit's stream ready: saving, "PCode" and the copies that run
-// instances of script classes read it from here.
-void TvxScript::WriteCompiledCode() {
-  ::zt::WriteCompiledCode(*this, CodeStream());
+// Saving, "PCode" and the copies that run instances of script classes read the unit's stream
+// from here; the stream of a compile is written on the first of these reads.
+TMemoryStream& TvxScript::CodeStream() {
+  if (!FCodeStream) FCodeStream = std::make_unique<TMemoryStream>();
+  WritePendingCodeStream();
+  return *FCodeStream;
+}
+
+void TvxScript::WritePendingCodeStream() {
+  if (!FCodeStreamPending) return;
+  FCodeStreamPending = false;
+  if (!FCodeStream) FCodeStream = std::make_unique<TMemoryStream>();
+  ::zt::WriteCompiledCode(*this, *FCodeStream);
 }
 
 }  // namespace zt

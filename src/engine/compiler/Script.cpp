@@ -49,9 +49,10 @@ int TvxScript::DeclareRoutineInSource(const QString& name) {
 void TvxScript::SetCode(TCodeList code, bool debugInfoExpanded) {
   if (FVirtualMachine && FVirtualMachine->Running())
     RaiseScripterFatal(QStringLiteral("Cannot change code while script is running."));
+  // The stream of an earlier compile no longer describes this code (the code loader writes the
+  // new one): one still to be written is dropped rather than written and emptied.
+  FCodeStreamPending = false;
   Clear();
-  // The stream of an earlier compile no longer describes this code; the code loader writes the
-  // new one.
   CodeStream().SetSize(0);
   FCode = std::move(code);
   FCompiled = true;

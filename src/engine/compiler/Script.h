@@ -221,7 +221,8 @@ class TvxScript : public TObject, public IvxMachineUnit {
   TvxScripterLibrary* LoadLibrary(const QString& name, bool isDefault);
   // The file a library unit was loaded from; empty otherwise.
   QString FileName;
-  // The compiled-code stream of the last normal compile or load.
+  // The compiled-code stream of the last normal compile or load. A compile's stream is written
+  // when it is first asked for.
   TMemoryStream& CodeStream();
   // Classes and forms declared in scripts (ScriptObjectDeclarations.cpp, ScriptObjectUnits.cpp).
   void DeclareScriptClass(const QString& className);
@@ -296,8 +297,8 @@ class TvxScript : public TObject, public IvxMachineUnit {
   void CheckMachine() const;
   // The top of a compile-time stack; an empty one is a compile fault.
   const Variant& TopOfCompileStack(TStackType type);
-  // Writes the compiled-code stream of a normal compile; expands the debug information first.
-  void WriteCompiledCode();
+  // Writes the stream of the last normal compile if it is still to be written.
+  void WritePendingCodeStream();
   std::unique_ptr<TStringList> FSourceCode;
   std::unique_ptr<TvxSyntaxParser> FParser;
   std::unique_ptr<TvxScriptInfo> FScriptInfo;
@@ -327,6 +328,9 @@ class TvxScript : public TObject, public IvxMachineUnit {
   };
   std::vector<std::unique_ptr<TvxScriptBasedLibrary, TLibraryRegistrationDeleter>> FLibraries;
   std::unique_ptr<TMemoryStream> FCodeStream;
+  // A normal compile leaves its stream to be written when it is asked for: most units are run,
+  // not saved or copied, and writing a large unit's stream costs a few percent of its compile.
+  bool FCodeStreamPending = false;
 };
 
 }  // namespace zt

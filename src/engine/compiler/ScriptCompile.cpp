@@ -67,6 +67,9 @@ void TvxScript::Clear() {
   TFlagScope clearing(FClearingScript);
   if (FVirtualMachine->Running())
     RaiseScripterFatal(QStringLiteral("Cannot clear script while script is running."));
+  // The stream outlives the code it describes (a library unit without source is read again from
+  // it): it is written while the code, its symbols and its libraries are still there.
+  WritePendingCodeStream();
   // A recompile keeps the unit's event bindings: they name routines, which come back; so does an
   // edit of the source through the refactor object.
   if (!FCompiling && FRefactoring == 0) UnbindEvents();
@@ -160,7 +163,10 @@ void TvxScript::DoCompile(bool silent) {
   FSilentCompiled = true;
   FScriptInfo->CodeSize = FCode.Count();
   FScriptInfo->UnitName = UnitName;
-  if (FCompiled) WriteCompiledCode();
+  if (!FCompiled) return;
+  // What runs the unit reads rows and columns from the code; its stream waits to be asked for.
+  ExpandDebugInfo(false);
+  FCodeStreamPending = true;
 }
 
 void TvxScript::ResolveLabelReferences() {

@@ -43,11 +43,6 @@ TRegistrationKind RegistrationKindOf(const TvxScriptInfo& info, TvxScripterServi
 
 }  // namespace
 
-TMemoryStream& TvxScript::CodeStream() {
-  if (!FCodeStream) FCodeStream = std::make_unique<TMemoryStream>();
-  return *FCodeStream;
-}
-
 // A unit made from a compiled library file has no source: once cleared (because a library it
 // was compiled against went), compiling would leave it empty, so its code is read again from the
 // stream it kept.

@@ -276,5 +276,22 @@ TEST_F(CodeStreamTest, UnitAndHostKeepCopiesOfTheCompiledCode) {
   EXPECT_EQ(Bytes(unit->CodeStream()), saved);
 }
 
+// A compile's stream is written when it is first asked for: binding and running the unit change
+// nothing it stores, and a source change or a compile that fails leaves the stream of the last
+// compile that succeeded.
+TEST_F(CodeStreamTest, TheStreamAskedForLateIsTheLastSuccessfulCompiles) {
+  const QByteArray saved = SavedProgram();
+  SetSource(kProgram);
+  Unit->Compile();
+  EXPECT_EQ(Scripter->Execute().AsInteger(), 18);
+  EXPECT_EQ(Bytes(Unit->CodeStream()), saved);
+
+  SetSource(kProgram);
+  Unit->Compile();
+  SetSource("main begin return ( end");
+  EXPECT_THROW(Unit->Compile(), EvxCompileError);
+  EXPECT_EQ(Bytes(Unit->CodeStream()), saved);
+}
+
 }  // namespace
 }  // namespace zt::test
