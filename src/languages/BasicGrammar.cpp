@@ -102,20 +102,11 @@ constexpr std::array<const char16_t*, 81> kBasicRules = {
 namespace table = grammar_table;
 
 constexpr auto kBasicLines = table::Lines(kBasicRules);
-constexpr auto kBasicSyntaxes =
-    table::RewriteSyntaxes<table::RewrittenLength(kBasicLines)>(kBasicLines);
-constexpr auto kBasicGrammar = table::Rules(kBasicLines, kBasicSyntaxes);
-constexpr auto kBasicSizes = table::TableSizes(kBasicGrammar);
-constexpr auto kBasicTables =
-    table::StaticTables<kBasicSizes.Elements, kBasicSizes.Sequences, kBasicSizes.Alternatives>(
-        kBasicGrammar);
 
 }  // namespace
 
 const TBuiltGrammar& BasicGrammar() {
-  static const TGrammarProgram program = table::ProgramOf(kBasicTables);
-  static const TBuiltGrammar grammar{kBasicGrammar, &program};
-  return grammar;
+  return table::BuiltGrammar<kBasicLines>();
 }
 
 const QStringList& BasicKeywords() {

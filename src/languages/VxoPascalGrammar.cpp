@@ -123,38 +123,21 @@ constexpr std::array<TRuleChange, 14> kVxoChanges = {{
 namespace table = grammar_table;
 
 constexpr auto kPascalLines = table::Lines(kPascalRules);
-constexpr auto kPascalSyntaxes =
-    table::RewriteSyntaxes<table::RewrittenLength(kPascalLines)>(kPascalLines);
-constexpr auto kPascalGrammar = table::Rules(kPascalLines, kPascalSyntaxes);
-constexpr auto kPascalSizes = table::TableSizes(kPascalGrammar);
-constexpr auto kPascalTables =
-    table::StaticTables<kPascalSizes.Elements, kPascalSizes.Sequences, kPascalSizes.Alternatives>(
-        kPascalGrammar);
 
 constexpr auto kVxoLines = [] {
   auto lines = kPascalLines;
   for (const TRuleChange& change : kVxoChanges) lines[change.Index] = change.Line;
   return lines;
 }();
-constexpr auto kVxoSyntaxes = table::RewriteSyntaxes<table::RewrittenLength(kVxoLines)>(kVxoLines);
-constexpr auto kVxoGrammar = table::Rules(kVxoLines, kVxoSyntaxes);
-constexpr auto kVxoSizes = table::TableSizes(kVxoGrammar);
-constexpr auto kVxoTables =
-    table::StaticTables<kVxoSizes.Elements, kVxoSizes.Sequences, kVxoSizes.Alternatives>(
-        kVxoGrammar);
 
 }  // namespace
 
 const TBuiltGrammar& VxoPascalGrammar() {
-  static const TGrammarProgram program = table::ProgramOf(kPascalTables);
-  static const TBuiltGrammar grammar{kPascalGrammar, &program};
-  return grammar;
+  return table::BuiltGrammar<kPascalLines>();
 }
 
 const TBuiltGrammar& VxoGrammar() {
-  static const TGrammarProgram program = table::ProgramOf(kVxoTables);
-  static const TBuiltGrammar grammar{kVxoGrammar, &program};
-  return grammar;
+  return table::BuiltGrammar<kVxoLines>();
 }
 
 const QStringList& VxoPascalKeywords() {

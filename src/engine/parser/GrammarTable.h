@@ -165,10 +165,8 @@ constexpr std::array<std::u16string_view, N> Lines(const std::array<const char16
   return lines;
 }
 
-// A table of rules is made in two constant steps, since the length of the rewritten syntaxes
-// sizes the room they are kept in:
-//   constexpr auto kSyntaxes = RewriteSyntaxes<RewrittenLength(kLines)>(kLines);
-//   constexpr auto kRules = Rules(kLines, kSyntaxes);
+// The rules keep their rewritten syntaxes in the room of a TRewrittenSyntaxes made before them
+// (see BuiltGrammar).
 template <std::size_t N, std::size_t Size>
 constexpr std::array<TGrammarRule, N> Rules(const std::array<std::u16string_view, N>& lines,
                                             const TRewrittenSyntaxes<N, Size>& syntaxes) {
@@ -182,22 +180,29 @@ constexpr std::array<TGrammarRule, N> Rules(const std::array<std::u16string_view
   return rules;
 }
 
-template <std::size_t N>
-constexpr std::array<std::u16string_view, N> Syntaxes(const std::array<TGrammarRule, N>& rules) {
-  std::array<std::u16string_view, N> syntaxes;
-  for (std::size_t i = 0; i < N; ++i) syntaxes[i] = rules[i].Syntax;
-  return syntaxes;
-}
-
 struct TTableSizes {
   std::size_t Elements = 0;
   std::size_t Sequences = 0;
   std::size_t Alternatives = 0;
 };
 
-template <std::size_t N>
-constexpr TTableSizes TableSizes(const std::array<TGrammarRule, N>& rules) {
-  const TGrammarTables tables = CompileGrammar(Syntaxes(rules));
+// Compiles the syntaxes of the lines as RewriteSyntaxes<Size> rewrites them. They are rewritten
+// again into a local table rather than read from the rules: GCC 12 does not take in a constant
+// a null test of a pointer into a variable template's value, which reading the rules' syntaxes
+// does when the sanitizers are on.
+template <std::size_t Size, std::size_t N>
+constexpr TGrammarTables CompileLines(const std::array<std::u16string_view, N>& lines) {
+  const TRewrittenSyntaxes<N, Size> rewritten = RewriteSyntaxes<Size>(lines);
+  std::array<std::u16string_view, N> syntaxes;
+  for (std::size_t i = 0; i < N; ++i)
+    syntaxes[i] = std::u16string_view(rewritten.Text.data() + rewritten.Starts[i],
+                                      rewritten.Starts[i + 1] - rewritten.Starts[i]);
+  return CompileGrammar(syntaxes);
+}
+
+template <std::size_t Size, std::size_t N>
+constexpr TTableSizes TableSizes(const std::array<std::u16string_view, N>& lines) {
+  const TGrammarTables tables = CompileLines<Size>(lines);
   return {tables.Elements.size(), tables.Sequences.size(), tables.Alternatives.size()};
 }
 
@@ -210,16 +215,12 @@ struct TStaticTables {
   int32_t StartSequence = 0;
 };
 
-// The program of a table of rules is compiled in two constant steps too, the first for the
-// sizes of its tables:
-//   constexpr auto kSizes = TableSizes(kRules);
-//   constexpr auto kTables =
-//       StaticTables<kSizes.Elements, kSizes.Sequences, kSizes.Alternatives>(kRules);
-// and read at run time by a TGrammarProgram made with ProgramOf(kTables).
-template <std::size_t Elements, std::size_t Sequences, std::size_t Alternatives, std::size_t N>
+// The program of a grammar's lines, in tables sized by TableSizes (see BuiltGrammar).
+template <std::size_t Elements, std::size_t Sequences, std::size_t Alternatives, std::size_t Size,
+          std::size_t N>
 constexpr TStaticTables<Elements, Sequences, Alternatives, N> StaticTables(
-    const std::array<TGrammarRule, N>& rules) {
-  const TGrammarTables tables = CompileGrammar(Syntaxes(rules));
+    const std::array<std::u16string_view, N>& lines) {
+  const TGrammarTables tables = CompileLines<Size>(lines);
   TStaticTables<Elements, Sequences, Alternatives, N> out;
   std::copy(tables.Elements.begin(), tables.Elements.end(), out.ElementTable.begin());
   std::copy(tables.Sequences.begin(), tables.Sequences.end(), out.SequenceTable.begin());
@@ -233,6 +234,33 @@ template <class TTables>
 TGrammarProgram ProgramOf(const TTables& tables) {
   return TGrammarProgram(tables.ElementTable, tables.SequenceTable, tables.AlternativeTable,
                          tables.RuleSequences, tables.StartSequence);
+}
+
+// The steps from a grammar's lines (a constant array made by Lines) to its rules and tables.
+// Each is a constant of its own, since what one step gives sizes the room of the next: the
+// length of the rewritten syntaxes the room they are kept in, the compiled program's sizes its
+// tables. Variable templates rather than members of one class template, whose members GCC 12
+// does not let point into one another in a constant.
+template <const auto& kLines>
+inline constexpr std::size_t kRewrittenLengthOf = RewrittenLength(kLines);
+template <const auto& kLines>
+inline constexpr auto kSyntaxesOf = RewriteSyntaxes<kRewrittenLengthOf<kLines>>(kLines);
+template <const auto& kLines>
+inline constexpr auto kRulesOf = Rules(kLines, kSyntaxesOf<kLines>);
+template <const auto& kLines>
+inline constexpr TTableSizes kSizesOf = TableSizes<kRewrittenLengthOf<kLines>>(kLines);
+template <const auto& kLines>
+inline constexpr auto kTablesOf =
+    StaticTables<kSizesOf<kLines>.Elements, kSizesOf<kLines>.Sequences,
+                 kSizesOf<kLines>.Alternatives, kRewrittenLengthOf<kLines>>(kLines);
+
+// The grammar of those lines, cut, rewritten and compiled when the program is built; its
+// program is made at the first call.
+template <const auto& kLines>
+const TBuiltGrammar& BuiltGrammar() {
+  static const TGrammarProgram program = ProgramOf(kTablesOf<kLines>);
+  static const TBuiltGrammar grammar{kRulesOf<kLines>, &program};
+  return grammar;
 }
 
 }  // namespace grammar_table

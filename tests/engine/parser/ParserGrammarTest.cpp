@@ -25,13 +25,6 @@ constexpr std::array<const char16_t*, 8> kCornerTexts = {
     u"<e>:<r><uses><ID><e><r>\"\"<e>",
 };
 constexpr auto kCornerLines = grammar_table::Lines(kCornerTexts);
-constexpr auto kCornerSyntaxes =
-    grammar_table::RewriteSyntaxes<grammar_table::RewrittenLength(kCornerLines)>(kCornerLines);
-constexpr auto kCornerRules = grammar_table::Rules(kCornerLines, kCornerSyntaxes);
-constexpr auto kCornerSizes = grammar_table::TableSizes(kCornerRules);
-constexpr auto kCornerTables =
-    grammar_table::StaticTables<kCornerSizes.Elements, kCornerSizes.Sequences,
-                                kCornerSizes.Alternatives>(kCornerRules);
 
 // Notation of every kind, faults among it, nested groups and choices, quotes inside them.
 constexpr std::array<const char16_t*, 4> kNotationTexts = {
@@ -41,19 +34,10 @@ constexpr std::array<const char16_t*, 4> kNotationTexts = {
     u"<c>:\"open",
 };
 constexpr auto kNotationLines = grammar_table::Lines(kNotationTexts);
-constexpr auto kNotationSyntaxes =
-    grammar_table::RewriteSyntaxes<grammar_table::RewrittenLength(kNotationLines)>(kNotationLines);
-constexpr auto kNotationRules = grammar_table::Rules(kNotationLines, kNotationSyntaxes);
-constexpr auto kNotationSizes = grammar_table::TableSizes(kNotationRules);
-constexpr auto kNotationTables =
-    grammar_table::StaticTables<kNotationSizes.Elements, kNotationSizes.Sequences,
-                                kNotationSizes.Alternatives>(kNotationRules);
 
 TEST(ParserGrammarTest, GrammarsBuiltWithTheProgramLoadAsTheirLinesDo) {
-  const TGrammarProgram cornerProgram = grammar_table::ProgramOf(kCornerTables);
-  const TBuiltGrammar corners{kCornerRules, &cornerProgram};
-  const TGrammarProgram notationProgram = grammar_table::ProgramOf(kNotationTables);
-  const TBuiltGrammar notation{kNotationRules, &notationProgram};
+  const TBuiltGrammar& corners = grammar_table::BuiltGrammar<kCornerLines>();
+  const TBuiltGrammar& notation = grammar_table::BuiltGrammar<kNotationLines>();
   for (const TBuiltGrammar* grammar : {&corners, &notation}) test::ExpectBuiltAsFromLines(*grammar);
 
   TvxSyntaxParser parser;
@@ -69,9 +53,8 @@ TEST(ParserGrammarTest, GrammarsBuiltWithTheProgramLoadAsTheirLinesDo) {
 }
 
 TEST(ParserGrammarTest, GrammarsBuiltWithTheProgramParse) {
-  const TGrammarProgram program = grammar_table::ProgramOf(kCornerTables);
   TvxSyntaxParser parser;
-  parser.SetBuiltGrammar({kCornerRules, &program});
+  parser.SetBuiltGrammar(grammar_table::BuiltGrammar<kCornerLines>());
   parser.SetInput("uses a , b ;");
   EXPECT_EQ(parser.CheckLanguage().Result, srCorrect);
   parser.SetInput("uses ;");
