@@ -18,9 +18,14 @@ TvxScript::TvxScript(TvxScripterServices* scripter)
     : FScripter(scripter),
       FCustomScripter(scripter ? scripter->AsScripter() : nullptr),
       FDefaultInstances(scripter ? &scripter->Classes() : nullptr) {
-  TvxMachineClass machineClass = scripter ? scripter->MachineClass() : DefaultVirtualMachineClass;
-  if (machineClass) FVirtualMachine = machineClass(this);
+  FMachineClass = scripter ? scripter->MachineClass() : DefaultVirtualMachineClass;
   CreateCompileParts();
+}
+
+TvxVirtualMachine* TvxScript::VirtualMachine() const {
+  if (!FVirtualMachine && FMachineClass)
+    FVirtualMachine = FMachineClass(const_cast<TvxScript*>(this));
+  return FVirtualMachine.get();
 }
 
 TvxScript::~TvxScript() {

@@ -60,7 +60,12 @@ class TvxScript : public TObject, public IvxMachineUnit {
   TvxCustomScripter* Scripter() const override { return FCustomScripter; }
   TvxScripterServices* ScripterServices() const override { return FScripter; }
   TvxScript* AsScript() override { return this; }
-  TvxVirtualMachine* VirtualMachine() const { return FVirtualMachine.get(); }
+  // The machine is made at its first use: a unit that is never run (a host component's own unit,
+  // most often) never fills a stack of slots. Nullptr when the host names no machine class.
+  TvxVirtualMachine* VirtualMachine() const;
+  // The machine when it has been made. Questions about running, pausing or globals ask this one:
+  // a machine not made yet runs nothing and holds nothing, and asking must not make it.
+  TvxVirtualMachine* MachineIfMade() const { return FVirtualMachine.get(); }
   // The unit's default instances, searched before those of the host component.
   TvxObjects& DefaultInstances() override { return FDefaultInstances; }
 
@@ -275,7 +280,9 @@ class TvxScript : public TObject, public IvxMachineUnit {
   TCodeList FCode;
   bool FCompiled = false;
   bool FExpandedDebugInfo = true;
-  std::unique_ptr<TvxVirtualMachine> FVirtualMachine;
+  // The host's machine class when the unit was made, and the machine once made from it.
+  TvxMachineClass FMachineClass = nullptr;
+  mutable std::unique_ptr<TvxVirtualMachine> FVirtualMachine;
   // After the machine, so that the breaks go first and remove their breakpoints from it.
   struct TBreaksDeleter {
     void operator()(TvxScriptBreaks* breaks) const;

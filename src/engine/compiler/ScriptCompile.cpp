@@ -56,7 +56,7 @@ void TvxScript::CreateCompileParts() {
 }
 
 void TvxScript::CheckMachine() const {
-  if (!FVirtualMachine) RaiseNoMachineClass();
+  if (!FMachineClass) RaiseNoMachineClass();
 }
 
 // ---- clearing ---------------------------------------------------------------------------------
@@ -65,7 +65,7 @@ void TvxScript::Clear() {
   CheckMachine();
   if (FClearingScript) return;
   TFlagScope clearing(FClearingScript);
-  if (FVirtualMachine->Running())
+  if (FVirtualMachine && FVirtualMachine->Running())
     RaiseScripterFatal(QStringLiteral("Cannot clear script while script is running."));
   // The stream outlives the code it describes (a library unit without source is read again from
   // it): it is written while the code, its symbols and its libraries are still there.
@@ -78,7 +78,8 @@ void TvxScript::Clear() {
   UndefineScriptForm();
   UndefineScriptClass();
   if (!FIsDebugScript) FScriptInfo->Clear();
-  FVirtualMachine->Clear();
+  // A machine not made yet has nothing to clear.
+  if (FVirtualMachine) FVirtualMachine->Clear();
   ClearCompileState();
 }
 
@@ -130,7 +131,7 @@ void TvxScript::DoCompile(bool silent) {
     ~TResetSilent() { Flag = false; }
   } resetSilent{silentFlag};
 
-  if (FVirtualMachine->Running())
+  if (FVirtualMachine && FVirtualMachine->Running())
     RaiseScripterFatal(QStringLiteral("Cannot compile script while script is running."));
   if (FScripter) FScripter->BeforeCompileScript();
   Clear();
@@ -371,7 +372,7 @@ void TvxScript::ExpandDebugInfo(bool requiresCompilation) {
   CheckMachine();
   if (requiresCompilation) {
     if (!FCompiled) Compile();
-    if (!FSolvedAddressing) FVirtualMachine->SolveAbsoluteAddressing();
+    if (!FSolvedAddressing) VirtualMachine()->SolveAbsoluteAddressing();
     if (FExpandedDebugInfo) return ApplyBreaks();
   }
   const QStringView text = FParser->Input();

@@ -156,7 +156,7 @@ bool TvxHostLibraries::IsUserOf(const TvxScript* unit, const TvxScript* libraryU
 void TvxHostLibraries::RefuseWhileUsersRun(const TvxScript* libraryUnit) const {
   for (int i = 0; i < FScripter->ScriptCount(); ++i) {
     const TvxScript* unit = FScripter->Scripts(i);
-    if (IsUserOf(unit, libraryUnit) && unit->VirtualMachine() && unit->VirtualMachine()->Running())
+    if (IsUserOf(unit, libraryUnit) && unit->MachineIfMade() && unit->MachineIfMade()->Running())
       RaiseScripterFatal(QStringLiteral("Cannot clear script while script is running."));
   }
 }
@@ -169,7 +169,7 @@ void TvxHostLibraries::ClearUnitsCompiledAgainst(const TvxScript* libraryUnit, b
   for (int i = 0; i < FScripter->ScriptCount(); ++i) {
     TvxScript* unit = FScripter->Scripts(i);
     if (!IsUserOf(unit, libraryUnit)) continue;
-    if (unitGoing && unit->VirtualMachine() && unit->VirtualMachine()->Running()) continue;
+    if (unitGoing && unit->MachineIfMade() && unit->MachineIfMade()->Running()) continue;
     unit->Clear();
   }
 }

@@ -146,7 +146,7 @@ void TvxCustomScripter::CollectRecordWrappers(const Variant* extraRoot) {
   std::unordered_set<const TObject*> reachable;
   if (extraRoot) MarkWrappers(*extraRoot, FRecordWrappers, reachable, 0);
   for (const auto& script : FScripts)
-    if (TvxVirtualMachine* machine = script->VirtualMachine())
+    if (TvxVirtualMachine* machine = script->MachineIfMade())
       for (const Variant& slot : machine->GlobalSlots())
         MarkWrappers(slot, FRecordWrappers, reachable, 0);
   FRecordWrappers.KeepOnly(reachable);
@@ -232,19 +232,19 @@ void TvxCustomScripter::Halt() {
   TvxVirtualMachine* current = CheckCurrentScript();
   current->Halt();
   for (const auto& script : FScripts)
-    if (TvxVirtualMachine* machine = script->VirtualMachine(); machine && machine != current)
+    if (TvxVirtualMachine* machine = script->MachineIfMade(); machine && machine != current)
       machine->Halt();
 }
 
 bool TvxCustomScripter::AnyMachineRunning() const {
   for (const auto& script : FScripts)
-    if (script->VirtualMachine() && script->VirtualMachine()->Running()) return true;
+    if (script->MachineIfMade() && script->MachineIfMade()->Running()) return true;
   return false;
 }
 
 bool TvxCustomScripter::Paused() const {
-  return FCurrentScript && FCurrentScript->VirtualMachine() &&
-         FCurrentScript->VirtualMachine()->Paused();
+  return FCurrentScript && FCurrentScript->MachineIfMade() &&
+         FCurrentScript->MachineIfMade()->Paused();
 }
 
 void TvxCustomScripter::SetPaused(bool value) {
@@ -254,8 +254,8 @@ void TvxCustomScripter::SetPaused(bool value) {
 }
 
 bool TvxCustomScripter::Halted() const {
-  return FCurrentScript && FCurrentScript->VirtualMachine() &&
-         FCurrentScript->VirtualMachine()->Halted();
+  return FCurrentScript && FCurrentScript->MachineIfMade() &&
+         FCurrentScript->MachineIfMade()->Halted();
 }
 
 // ---- argument protocol ------------------------------------------------------------------------

@@ -29,14 +29,14 @@ bool TvxCustomScripter::SilentCompiled() const {
 
 void TvxCustomScripter::SetCompiled(bool value) {
   if (!FCurrentScript) RaiseInternalError(QStringLiteral("Default script is not available"));
-  if (FCurrentScript->VirtualMachine() && FCurrentScript->VirtualMachine()->Running())
+  if (FCurrentScript->MachineIfMade() && FCurrentScript->MachineIfMade()->Running())
     RaiseScripterFatal(QStringLiteral("Cannot change compiled property while script is running."));
   FCurrentScript->SetCompiled(value);
 }
 
 void TvxCustomScripter::SetSilentCompiled(bool value) {
   if (!FCurrentScript) RaiseInternalError(QStringLiteral("Default script is not available"));
-  if (FCurrentScript->VirtualMachine() && FCurrentScript->VirtualMachine()->Running())
+  if (FCurrentScript->MachineIfMade() && FCurrentScript->MachineIfMade()->Running())
     RaiseScripterFatal(QStringLiteral("Cannot change compiled property while script is running."));
   if (value == FCurrentScript->SilentCompiled()) return;
   if (value)
