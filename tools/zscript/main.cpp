@@ -15,7 +15,6 @@
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/TMemoryStream.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QStringList>
 #include <QTextStream>
@@ -100,6 +99,16 @@ int Finish(int status) {
   return status;
 }
 
+// The command line as texts, decoded as Qt decodes it. No application object is made: nothing
+// the engine runs here needs an event loop, and making one costs the locale set-up and the
+// event dispatcher at every start.
+QStringList ArgumentsOf(int argc, char** argv) {
+  QStringList args;
+  args.reserve(argc);
+  for (int i = 0; i < argc; ++i) args.append(QString::fromLocal8Bit(argv[i]));
+  return args;
+}
+
 bool ParseOptions(const QStringList& args, TOptions& options, QString& error) {
   for (int i = 1; i < args.size(); ++i) {
     const QString& arg = args[i];
@@ -133,10 +142,9 @@ int main(int argc, char** argv) {
   // Printed lines reach a file or pipe at once, so they are kept when the script dies or the
   // process is killed; a terminal is line-buffered anyway.
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
-  QCoreApplication app(argc, argv);
   TOptions options;
   QString error;
-  if (!ParseOptions(app.arguments(), options, error)) return Fail(error);
+  if (!ParseOptions(ArgumentsOf(argc, argv), options, error)) return Fail(error);
   if (options.Language.isEmpty()) options.Language = zt::LanguageOfFileName(options.FileName);
 
   QFile file(options.FileName);
