@@ -23,7 +23,7 @@ TFrontEndRules BasicRules() {
 }
 
 TVxoLanguageScheme BasicScheme() {
-  TVxoLanguageScheme scheme{&BasicGrammar(),       &BasicKeywords(),      {},   QStringLiteral("="),
+  TVxoLanguageScheme scheme{&BasicGrammar(),      &BasicKeywords(),      {},   QStringLiteral("="),
                             QStringLiteral("OR"), QStringLiteral("AND"), false};
   scheme.Rules = BasicRules();
   scheme.ConcatText = QStringLiteral("&");

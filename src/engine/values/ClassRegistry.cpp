@@ -8,6 +8,7 @@
 #include "engine/values/ScripterLibrary.h"
 #include "engine/values/ScripterServices.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/PermanentText.h"
 #include "platform/rtl/Rtti.h"
 
 #include <algorithm>
@@ -218,11 +219,20 @@ qsizetype IndexOfChar(QStringView text, char16_t c) {
   return found == end ? -1 : found - begin;
 }
 
+// A part of a hint text. A hint of the program's own constant characters (a library's table, a
+// literal) stays in place for the whole run, and its parts read it where it stands.
+QString HintPart(QStringView part, bool inPlace) {
+  if (!inPlace || part.isEmpty()) return part.toString();
+  return QString::fromRawData(part.data(), part.size());
+}
+
 }  // namespace
 
-// Read through views of the hint text: only the parts kept are copied. Libraries give a hint for
-// each of their routines while a scripter is made, so this runs many times at every start.
+// Read through views of the hint text: only the parts kept are copied, and none of a constant
+// text. Libraries give a hint for each of their routines while a scripter is made, so this runs
+// many times at every start.
 void TvxMethod::UpdateParameterHints(const QString& hints) {
+  const bool inPlace = IsUncountedText(hints);
   QStringView rest = QStringView(hints).trimmed();
   for (std::size_t i = 0; !rest.isEmpty() && i < ArgDefs.size(); ++i) {
     QStringView hint;
@@ -236,12 +246,13 @@ void TvxMethod::UpdateParameterHints(const QString& hints) {
     }
     TvxDataDef& def = ArgDefs[i];
     const qsizetype equals = IndexOfChar(hint, u'=');
-    def.DefaultValueText = equals >= 0 ? hint.mid(equals + 1).trimmed().toString() : QString();
+    def.DefaultValueText =
+        equals >= 0 ? HintPart(hint.mid(equals + 1).trimmed(), inPlace) : QString();
     if (equals >= 0) hint = hint.left(equals);
     const qsizetype colon = IndexOfChar(hint, u':');
-    def.DataTypeName = colon >= 0 ? hint.mid(colon + 1).trimmed().toString() : QString();
+    def.DataTypeName = colon >= 0 ? HintPart(hint.mid(colon + 1).trimmed(), inPlace) : QString();
     if (colon >= 0) hint = hint.left(colon);
-    def.Name = hint.trimmed().toString();
+    def.Name = HintPart(hint.trimmed(), inPlace);
   }
 }
 
