@@ -90,8 +90,8 @@ void TvxBasicScript::AfterInputArgs(TNoTerminalNode* node) {
     TNoTerminalNode* id = argument->Nodes().Items(0);
     const auto modifier = argument->NoTerminalIndex() == brByRef ? TvxArgumentModifier::moVar
                                                                  : TvxArgumentModifier::moNone;
-    TvxVariableInfo* variable =
-        routine->DeclareVariable(id->InputToken(), id->InputInitialPos(), i, modifier);
+    TvxVariableInfo* variable = routine->DeclareVariable(IdentifierText(id->InputTokenView()),
+                                                         id->InputInitialPos(), i, modifier);
     TNoTerminalNode* type = LastChild(argument);
     if (variable && type->NoTerminalIndex() == brArgType) {
       variable->TypeDecl = type->InputToken();
@@ -143,9 +143,9 @@ void TvxBasicScript::AfterVarList(TNoTerminalNode* node) {
     for (int j = 0; j < list->Nodes().Count(); ++j) {
       TNoTerminalNode* id = list->Nodes().Items(j);
       if (id->NoTerminalIndex() != brId) continue;
-      TvxVariableInfo* variable =
-          DeclareScriptVariable(id->InputToken(), -1, TvxArgumentModifier::moNone,
-                                FCurrentRoutine == nullptr, id->InputInitialPos());
+      TvxVariableInfo* variable = DeclareScriptVariable(
+          IdentifierText(id->InputTokenView()), -1, TvxArgumentModifier::moNone,
+          FCurrentRoutine == nullptr, id->InputInitialPos());
       PopCompileStack(stIdentifierList);
       if (!variable) continue;
       variable->Visibility = visibility;

@@ -155,8 +155,8 @@ void TvxVXOPascalScript::AfterInputArgs(TNoTerminalNode* node) {
       TNoTerminalNode* varName = group->Nodes().Items(j);
       if (varName->NoTerminalIndex() != prVarName || varName->Nodes().Count() == 0) continue;
       TNoTerminalNode* id = varName->Nodes().Items(0);
-      TvxVariableInfo* variable =
-          routine->DeclareVariable(id->InputToken(), id->InputInitialPos(), argIndex, modifier);
+      TvxVariableInfo* variable = routine->DeclareVariable(
+          IdentifierText(id->InputTokenView()), id->InputInitialPos(), argIndex, modifier);
       if (typeNode) {
         variable->TypeDecl = typeNode->InputToken();
         variable->SetTypeFromString(variable->TypeDecl);
@@ -219,7 +219,7 @@ void TvxVXOPascalScript::AfterVarList(TNoTerminalNode* node) {
     TNoTerminalNode* id = node->Nodes().Items(i);
     if (id->NoTerminalIndex() != prId) continue;
     TvxVariableInfo* variable =
-        DeclareScriptVariable(id->InputToken(), -1, TvxArgumentModifier::moNone,
+        DeclareScriptVariable(IdentifierText(id->InputTokenView()), -1, TvxArgumentModifier::moNone,
                               FCurrentRoutine == nullptr, id->InputInitialPos());
     if (!variable) continue;
     if (typeNode) {

@@ -286,8 +286,7 @@ void TvxVXOPascalScript::AfterVector(TNoTerminalNode* node) {
   Emit(inArrayOf).vInteger = node->Nodes().Count();
 }
 
-void TvxVXOPascalScript::AfterId(TNoTerminalNode* node) {
-  const QStringView token = node->InputTokenView();
+const QString& TvxVXOPascalScript::IdentifierText(QStringView token) {
   std::uint64_t hash = 0xcbf29ce484222325ull;
   for (const QChar c : token) hash = (hash ^ c.unicode()) * 0x100000001b3ull;
   constexpr std::size_t kBuckets = std::tuple_size_v<decltype(FRecentNames)> / 2;
@@ -300,7 +299,11 @@ void TvxVXOPascalScript::AfterId(TNoTerminalNode* node) {
       bucket[0] = token.toString();
     }
   }
-  PushCompileStack(stIdentifierList, Variant(bucket[0]));
+  return bucket[0];
+}
+
+void TvxVXOPascalScript::AfterId(TNoTerminalNode* node) {
+  PushCompileStack(stIdentifierList, Variant(IdentifierText(node->InputTokenView())));
 }
 
 }  // namespace zt

@@ -115,6 +115,8 @@ class TvxVXOPascalScript : public TvxScript {
   void AfterString(TNoTerminalNode* node);
   void AfterVector(TNoTerminalNode* node);
   void AfterId(TNoTerminalNode* node);
+  // The text of an identifier token, shared with the other places the same name was met lately.
+  const QString& IdentifierText(QStringView token);
   TInstruction OperatorOfText(const QString& text) const;
   TInstruction OperatorOfNode(TNoTerminalNode* node) const;
   void EmitPendingOperator(std::int32_t entry);
