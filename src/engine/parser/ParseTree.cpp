@@ -4,6 +4,7 @@
 #include "platform/rtl/LargeBlocks.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstdlib>
 #include <new>
@@ -239,6 +240,24 @@ void UnmapAlignedBlock(void* ABlock) {
 #endif
 }
 
+// One block of small pages kept from the last tree that let one go. Trees are made again and
+// again (each unit's parser makes one when it is made, and again at each clear and parse), and a
+// block taken back is mapped already, with its first pages cleared by the system, where a new one
+// costs a mapping and a fault for each page the tree touches. Any leftover bytes are overwritten
+// as they are taken, as the arena does with the room it reuses within a tree.
+std::atomic<void*> GSpareBlock{nullptr};
+
+void* TakeSmallBlock() {
+  if (void* spare = GSpareBlock.exchange(nullptr, std::memory_order_acquire)) return spare;
+  return MapAlignedBlock(false);
+}
+
+void GiveBackSmallBlock(void* ABlock) {
+  void* none = nullptr;
+  if (!GSpareBlock.compare_exchange_strong(none, ABlock, std::memory_order_release))
+    UnmapAlignedBlock(ABlock);
+}
+
 // Bytes of tree a source character makes, about: nodes and child lists together, in the
 // languages' grammars.
 constexpr std::size_t kTreeBytesPerChar = 32;
@@ -268,7 +287,13 @@ TParseTreeArena::TParseTreeArena(TvxSyntaxParser* AParser, int32_t ASourceLength
 TParseTreeArena::~TParseTreeArena() {
   // Nodes and child lists own nothing outside the arena: the blocks go as they are.
   std::free(FReserved);
-  for (void* block : FBlocks) UnmapAlignedBlock(block);
+  // Only the first block of a tree expected to be small has small pages (see NewBlock).
+  for (std::size_t i = 0; i < FBlocks.size(); ++i) {
+    if (i == 0 && !FLargePages)
+      GiveBackSmallBlock(FBlocks[i]);
+    else
+      UnmapAlignedBlock(FBlocks[i]);
+  }
   for (void* room : FOwnSlots) FreeBlock(room);
 }
 
@@ -280,7 +305,7 @@ void TParseTreeArena::NewBlock() {
     // A tree that outgrows one block is large whatever its source said.
     const bool large = FLargePages || FReservedTaken > 0 || !FBlocks.empty();
     FBlocks.reserve(FBlocks.size() + 1);
-    block = MapAlignedBlock(large);
+    block = large ? MapAlignedBlock(true) : TakeSmallBlock();
     FBlocks.push_back(block);
   }
   new (block) TBlockHeader{FParser};
