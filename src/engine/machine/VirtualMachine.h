@@ -188,20 +188,22 @@ class TvxVirtualMachine : public TObject {
   bool TakeInputArgText(int index, QString& text);
   QString GetInputArgAsWideString(int index) const;
   // The integer getters and the results are inline for the kinds that need no conversion: a
-  // host routine's own work is often smaller than a call would be.
+  // host routine's own work is often smaller than a call would be. An argument pushed as a
+  // number is read from its slot as it lies; only the others (a variable passed by reference
+  // among them) look through a reference first.
   std::int32_t GetInputArgAsInteger(int index) const {
-    const Variant& value = InputArg(index);
+    const Variant& value = InputSlot(index);
     if (value.VType() == varInteger ||
         (value.VType() == varInt64 &&
          value.AsInt64Unchecked() == std::int32_t(value.AsInt64Unchecked())))
       return static_cast<std::int32_t>(value.AsInt64Unchecked());
-    return ConvertedInteger(value);
+    return ConvertedInteger(value.Deref());
   }
   bool GetInputArgAsBoolean(int index) const;
   std::int64_t GetInputArgAsInt64(int index) const {
-    const Variant& value = InputArg(index);
+    const Variant& value = InputSlot(index);
     if (value.VType() == varInt64 || value.VType() == varInteger) return value.AsInt64Unchecked();
-    return ConvertedInt64(value);
+    return ConvertedInt64(value.Deref());
   }
   std::uint64_t GetInputArgAsUInt64(int index) const;
   double GetInputArgAsFloat(int index) const;
@@ -317,10 +319,12 @@ class TvxVirtualMachine : public TObject {
   // instructions (the bounds of a try block's parts).
   void RunLoop(const TSimplifiedCode* stopA, const TSimplifiedCode* stopB);
   // Argument `index` of the current host call, read in place (the typed getters convert it).
-  const Variant& InputArg(int index) const {
+  const Variant& InputArg(int index) const { return InputSlot(index).Deref(); }
+  // The slot of argument `index`: the argument itself, or a reference to the variable passed.
+  const Variant& InputSlot(int index) const {
     const int slot = FCurrentInputArgBase + index;
     if (static_cast<unsigned>(slot) >= static_cast<unsigned>(kStackSize)) RaiseBadSlot(slot);
-    return FProcStack[slot].Deref();
+    return FProcStack[slot];
   }
   // The slot a host call's result goes to, counted as used. Below the high-water mark (which
   // never passes the end of the stack) a slot is inside the stack and counted already, as the
