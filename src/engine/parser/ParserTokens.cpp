@@ -2,15 +2,24 @@
 #include "engine/parser/ParserTokenMemo.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 
 namespace zt {
 
 namespace {
 
+// Read for every character of every key: one load rather than four range tests.
+constexpr std::array<bool, 128> kTokenCharacters = [] {
+  std::array<bool, 128> table{};
+  for (char16_t c = 0; c < 128; ++c)
+    table[c] = c == u'_' || (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') ||
+               (c >= u'a' && c <= u'z');
+  return table;
+}();
+
 bool IsTokenCharacter(char16_t c) {
-  return c == u'_' || (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') ||
-         (c >= u'a' && c <= u'z');
+  return c < 128 && kTokenCharacters[c];
 }
 
 }  // namespace
