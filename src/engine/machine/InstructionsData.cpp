@@ -168,12 +168,12 @@ void TvxVirtualMachine::DoStoreIndexed(int slot, int indexCount) {
   const int valueSlot = FStackTop;
   if (indexCount == 1) {
     // One integer index into an array of one dimension that no other value shares: the element
-    // is overwritten in place. An array value takes the general path, which unshares the target
-    // first, so that an array never ends up inside itself.
+    // is overwritten in place. An array value takes the general path (the in-place store refuses
+    // it), which unshares the target first, so that an array never ends up inside itself.
     // The operands are read in the order the general path reads them.
     const Variant& value = FProcStack[valueSlot].Deref();
     Variant& target = SlotAt(slot).Deref();
-    if (!value.IsArray() && target.IsArray()) {
+    if (target.IsArray()) {
       const Variant& index = FProcStack[valueSlot + 1].Deref();
       if (index.HasSignedIntPayload() &&
           VarArrayStoreElement(target, index.AsInt64Unchecked(), value))

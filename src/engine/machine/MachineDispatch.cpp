@@ -229,7 +229,7 @@ inline void SetConstant(Variant& target, const TFusedOperand& operand) {
 [[gnu::always_inline]] inline bool StoreElementValue(const TFusedStep& f, const Variant& value,
                                                      Variant* stack, int frame, int output,
                                                      int top) {
-  if (top > kStackSlots - 2 || value.IsRef() || value.IsArray()) return false;
+  if (top > kStackSlots - 2) return false;
   Variant* array = ArrayOfVariable(f.Store.Index + (frame & f.Store.FrameMask), stack, top);
   std::int64_t index;
   return array && IntegerIndex(f.B, stack, frame, output, top, index) &&

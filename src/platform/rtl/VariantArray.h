@@ -109,10 +109,13 @@ class TVarArrayData {
     if (offset >= FOneIndexCount || (FElementType != varVariant && FElementType != value.VType()) ||
         IsShared())
       return false;
-    if (FCells && detail::VariantAccess::FitsCell(value))
+    if (FCells && detail::VariantAccess::FitsCell(value)) {
       FCells[offset] = detail::VariantAccess::CellOf(value);
-    else
-      StoreWhole(offset, value);
+      return true;
+    }
+    // A cell holds neither a reference nor an array, so only a whole Variant needs telling them.
+    if (value.IsRef() || value.IsArray()) return false;
+    StoreWhole(offset, value);
     return true;
   }
 
@@ -193,10 +196,9 @@ inline bool VarArrayReadElement(const Variant& array, std::int64_t index, Varian
 inline bool VarArrayReadBooleanElement(const Variant& array, std::int64_t index, bool& value) {
   return detail::VariantAccess::Data(array).ReadOneBoolean(index, value);
 }
-// Overwrites that element with `value` (neither a reference nor an array, which could end up
-// inside itself) and gives true when that needs neither
-// a copy of a shared descriptor nor a conversion to the element kind; false otherwise, changing
-// nothing.
+// Overwrites that element with `value` and gives true when that needs neither a copy of a shared
+// descriptor nor a conversion to the element kind; false otherwise, changing nothing, and also
+// for a reference or an array (which could end up inside itself), which the general store takes.
 inline bool VarArrayStoreElement(Variant& array, std::int64_t index, const Variant& value) {
   return detail::VariantAccess::SharedData(array).StoreOne(index, value);
 }

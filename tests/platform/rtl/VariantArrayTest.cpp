@@ -219,6 +219,17 @@ TEST(VariantArrayTest, FastElementAccessDeclinesWhatTheGeneralPathHandles) {
   Variant grid = VarArrayCreate({0, 1, 0, 1}, varVariant);
   EXPECT_FALSE(VarArrayReadElement(grid, 0, out));
   EXPECT_FALSE(VarArrayStoreElement(grid, 0, Variant(1)));
+  // An array (which could end up inside itself) or a reference, into cells or whole Variants.
+  Variant target = Variant(7);
+  const Variant refused[] = {VarArrayOf({1}), Variant::Reference(&target)};
+  for (const bool widened : {false, true}) {
+    Variant store = VarArrayCreate({0, 1}, varVariant);
+    if (widened) VarArrayElementRef(store, std::vector<std::int32_t>{1}) = Variant();
+    for (const Variant& value : refused) {
+      EXPECT_FALSE(VarArrayStoreElement(store, 0, value));
+      EXPECT_TRUE(VarArrayGet(store, {0}).IsEmpty());
+    }
+  }
 }
 
 TEST(VariantArrayTest, IdentityComparesElements) {
