@@ -126,10 +126,8 @@ class TTokenMemo {
   // whole when it is made, and a short script learns a few dozen outcomes: starting small spares
   // it pages it would never use, while doubling reaches a large script's size in a few steps.
   static constexpr std::size_t kFirstRoom = 128;
-  // Tables are filled to three quarters before they grow.
-  static bool Crowded(std::size_t ACount, std::size_t ASize) {
-    return (ACount + 1) * 4 > ASize * 3;
-  }
+  // Tables are filled to half before they grow.
+  static bool Crowded(std::size_t ACount, std::size_t ASize) { return (ACount + 1) * 2 > ASize; }
   struct TStats {
     uint32_t Tries = 0;
     uint32_t Kept = 0;
