@@ -6,6 +6,7 @@
 #include "languages/GeneralFile.h"
 #include "languages/GeneralRoutines.h"
 #include "languages/LibraryRoutines.h"
+#include "platform/rtl/PermanentText.h"
 
 #include <vector>
 

@@ -1,11 +1,8 @@
 #include "languages/LibraryRoutines.h"
 
-namespace zt {
+#include "platform/rtl/PermanentText.h"
 
-QString StaticText(std::u16string_view text) {
-  return QString::fromRawData(reinterpret_cast<const QChar*>(text.data()),
-                              static_cast<qsizetype>(text.size()));
-}
+namespace zt {
 
 void DefineLibraryRoutines(TvxClass* library, const std::vector<TLibraryRoutine>& routines) {
   for (const TLibraryRoutine& def : routines) {

@@ -21,9 +21,6 @@ struct TLibraryRoutine {
   TClass ResultClass = nullptr;
 };
 
-// The program's own constant characters as a text that reads them where they stand.
-QString StaticText(std::u16string_view text);
-
 void DefineLibraryRoutines(TvxClass* library, const std::vector<TLibraryRoutine>& routines);
 
 }  // namespace zt

@@ -749,6 +749,14 @@ namespace {
     return nullptr;
   return &stack[at];
 }
+
+// The integer local worked with the step's constant, as above, when the result fits an Int64.
+[[gnu::always_inline]] inline bool LocalByConstant(const TFusedStep& f, TInstruction op,
+                                                   const Variant* stack, int frame, int top,
+                                                   std::int64_t& r) {
+  const Variant* local = IntegerLocal(f, stack, frame, top);
+  return local && Int64ByConstant(op, local->AsInt64Unchecked(), f.B.ConstantBits, r);
+}
 }  // namespace
 
 // "push local; push k; op" with k an Int64 constant, on an integer local: the result pushed.
@@ -756,9 +764,8 @@ VX_STEP TvxVirtualMachine::StepLocalPushPushOp(const TSimplifiedCode& c, TSimpli
                                                TInstruction op) {
   const TFusedStep& f = *c.Fused;
   const int top = FStackTop;
-  const Variant* local = IntegerLocal(f, FProcStack, FStackBase, top);
   std::int64_t r;
-  if (!local || !Int64ByConstant(op, local->AsInt64Unchecked(), f.B.ConstantBits, r)) return false;
+  if (!LocalByConstant(f, op, FProcStack, FStackBase, top, r)) return false;
   FProcStack[top].SetInt64(r);
   if (top >= FHighWater) FHighWater = top + 1;
   FStackTop = top + 1;
@@ -770,9 +777,8 @@ VX_STEP TvxVirtualMachine::StepLocalPushPushOp(const TSimplifiedCode& c, TSimpli
 VX_STEP TvxVirtualMachine::StepLocalPushPushOpStore(const TSimplifiedCode& c,
                                                     TSimplifiedCode*& next, TInstruction op) {
   const TFusedStep& f = *c.Fused;
-  const Variant* local = IntegerLocal(f, FProcStack, FStackBase, FStackTop);
   std::int64_t r;
-  if (!local || !Int64ByConstant(op, local->AsInt64Unchecked(), f.B.ConstantBits, r)) return false;
+  if (!LocalByConstant(f, op, FProcStack, FStackBase, FStackTop, r)) return false;
   Variant* const target = StoreTarget(f.Store, FProcStack, FStackBase);
   if (!target) return false;
   target->SetInt64(r);

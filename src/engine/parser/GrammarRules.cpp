@@ -2,6 +2,7 @@
 
 #include "engine/parser/GrammarProgram.h"
 #include "engine/parser/GrammarTable.h"
+#include "platform/rtl/PermanentText.h"
 
 #include <QHash>
 
@@ -162,9 +163,9 @@ void TNoTerminals::LoadRules(std::span<const TGrammarRule> ARules,
   ++FChanges;
   FItems.reserve(ARules.size());
   for (const TGrammarRule& source : ARules) {
-    TNoTerminal* rule = Add(StaticGrammarText(source.Name), StaticGrammarText(source.SyntaxText));
+    TNoTerminal* rule = Add(StaticText(source.Name), StaticText(source.SyntaxText));
     rule->ReverseScanning = source.ReverseScanning;
-    rule->SetSyntax(StaticGrammarText(source.Syntax));
+    rule->SetSyntax(StaticText(source.Syntax));
   }
   // Owned by no one: the program of a built-in grammar lives as long as the process.
   FProgram =

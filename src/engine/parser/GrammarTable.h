@@ -3,8 +3,6 @@
 #include "engine/parser/GrammarCompiler.h"
 #include "engine/parser/GrammarProgram.h"
 
-#include <QString>
-
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -30,12 +28,6 @@ struct TBuiltGrammar {
   std::span<const TGrammarRule> Rules;
   const TGrammarProgram* Program = nullptr;
 };
-
-// A text of the program's own data as a QString that reads it where it stands.
-inline QString StaticGrammarText(std::u16string_view text) {
-  return QString::fromRawData(reinterpret_cast<const QChar*>(text.data()),
-                              static_cast<qsizetype>(text.size()));
-}
 
 namespace grammar_table {
 

@@ -6,6 +6,7 @@
 #include "engine/parser/ParserMessages.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/NativeStack.h"
+#include "platform/rtl/PermanentText.h"
 
 #include <QScopedValueRollback>
 
@@ -275,7 +276,7 @@ void TvxSyntaxParser::SetGrammar(const QStringList& Value) {
 void TvxSyntaxParser::SetBuiltGrammar(const TBuiltGrammar& AGrammar) {
   QStringList lines;
   lines.reserve(static_cast<qsizetype>(AGrammar.Rules.size()));
-  for (const TGrammarRule& rule : AGrammar.Rules) lines.append(StaticGrammarText(rule.Line));
+  for (const TGrammarRule& rule : AGrammar.Rules) lines.append(StaticText(rule.Line));
   FNoTerminals.LoadRules(AGrammar.Rules, AGrammar.Program);
   const QScopedValueRollback<bool> loaded(FGrammarRulesLoaded, true);
   SetGrammar(lines);

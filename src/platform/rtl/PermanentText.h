@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <string_view>
+
 namespace zt {
 
 // A text whose characters stay in place until the process ends, for the text constants of
@@ -19,5 +21,12 @@ QString PermanentText(const QString& text);
 // Whether `text` refers to characters it holds no count of (a permanent text, or one made by
 // QString::fromRawData or QStringLiteral).
 bool IsUncountedText(const QString& text);
+
+// The program's own constant characters (a built-in table, a literal) as a text that reads them
+// where they stand, uncounted: they stay in place for the whole run.
+inline QString StaticText(std::u16string_view text) {
+  return QString::fromRawData(reinterpret_cast<const QChar*>(text.data()),
+                              static_cast<qsizetype>(text.size()));
+}
 
 }  // namespace zt
