@@ -5,6 +5,7 @@
 #include "engine/parser/Parser.h"
 #include "engine/support/ParserSampleGrammars.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/PermanentText.h"
 
 #include <gtest/gtest.h>
 #include <QString>
@@ -68,7 +69,7 @@ inline void ExpectSamePrograms(const TGrammarProgram& AActual, const TGrammarPro
 // lines loaded as a grammar text, and leaves those lines in the parser's grammar list.
 inline void ExpectBuiltAsFromLines(const TBuiltGrammar& AGrammar) {
   QStringList lines;
-  for (const TGrammarRule& rule : AGrammar.Rules) lines << StaticGrammarText(rule.Line);
+  for (const TGrammarRule& rule : AGrammar.Rules) lines << StaticText(rule.Line);
   TvxSyntaxParser fromLines;
   fromLines.SetGrammar(lines);
   TvxSyntaxParser built;
