@@ -17,7 +17,7 @@ class TvxVirtualMachine;
 
 // A breakpoint on a source line of a unit. It survives recompilation: each time the unit's debug
 // information is expanded it installs an instruction breakpoint at the line's first instruction.
-class TvxScriptBreak : public IvxBreakPointOwner {
+class TvxScriptBreak final : public IvxBreakPointOwner {
  public:
   explicit TvxScriptBreak(TvxScriptBreaks* collection) : FCollection(collection) {}
   // Deletes its instruction breakpoints first.
