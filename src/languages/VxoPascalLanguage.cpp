@@ -129,23 +129,16 @@ std::unique_ptr<TvxScript> TvxVXOPascalScript::NewUnitOfSameLanguage() {
 
 void TvxVXOPascalScript::BindHandlers() {
   TNoTerminals* rules = Parser()->NoTerminals();
-  using THandler = void (TvxVXOPascalScript::*)(TNoTerminalNode*);
-  auto bind = [&](int rule, THandler before, THandler after) {
-    TNodeScanProc b, a;
-    if (before) b = [this, before](TNoTerminalNode* n) { (this->*before)(n); };
-    if (after) a = [this, after](TNoTerminalNode* n) { (this->*after)(n); };
-    rules->Items(rule)->AssignNodeScanningEvents(b, a);
-  };
   using S = TvxVXOPascalScript;
-  bind(prGlobalDecl, &S::BeforeGlobalDecl, nullptr);
-  bind(prMain, &S::BeforeMain, &S::AfterMain);
-  bind(prUses, nullptr, &S::AfterUses);
-  bind(prImports, nullptr, &S::AfterImports);
-  bind(prSubroutine, &S::BeforeSubroutine, &S::AfterSubroutine);
-  bind(prExternal, nullptr, &S::AfterExternal);
-  bind(prInputArgs, nullptr, &S::AfterInputArgs);
-  bind(prConstExpr, nullptr, &S::AfterConstExpr);
-  bind(prVarList, nullptr, &S::AfterVarList);
+  BindScanHandlers<&S::BeforeGlobalDecl, nullptr>(rules->Items(prGlobalDecl), this);
+  BindScanHandlers<&S::BeforeMain, &S::AfterMain>(rules->Items(prMain), this);
+  BindScanHandlers<nullptr, &S::AfterUses>(rules->Items(prUses), this);
+  BindScanHandlers<nullptr, &S::AfterImports>(rules->Items(prImports), this);
+  BindScanHandlers<&S::BeforeSubroutine, &S::AfterSubroutine>(rules->Items(prSubroutine), this);
+  BindScanHandlers<nullptr, &S::AfterExternal>(rules->Items(prExternal), this);
+  BindScanHandlers<nullptr, &S::AfterInputArgs>(rules->Items(prInputArgs), this);
+  BindScanHandlers<nullptr, &S::AfterConstExpr>(rules->Items(prConstExpr), this);
+  BindScanHandlers<nullptr, &S::AfterVarList>(rules->Items(prVarList), this);
   rules->Items(prCallCode)
       ->AssignNodeScanningEvents([this](TNoTerminalNode* n) { SolveMemberAccess(n, doExec); },
                                  nullptr);
@@ -158,43 +151,44 @@ void TvxVXOPascalScript::BindHandlers() {
   rules->Items(prDataRefCode)
       ->AssignNodeScanningEvents([this](TNoTerminalNode* n) { SolveMemberAccess(n, doWrite); },
                                  nullptr);
-  bind(prArgList, &S::BeforeArgList, &S::AfterArgList);
-  bind(prIndexing, &S::BeforeIndexing, &S::AfterIndexing);
-  bind(prFor, &S::BeforeFor, &S::AfterFor);
-  bind(prForControl, nullptr, &S::AfterForControl);
-  bind(prForDowntoControl, nullptr, &S::AfterForControl);
-  bind(prStep, nullptr, &S::AfterStep);
-  bind(prWhile, &S::BeforeWhile, &S::AfterWhile);
-  bind(prWhileControl, &S::BeforeWhileControl, &S::AfterWhileControl);
-  bind(prRepeat, &S::BeforeRepeat, nullptr);
-  bind(prUntil, &S::BeforeUntil, &S::AfterUntil);
-  bind(prIf, &S::BeforeIf, &S::AfterIf);
-  bind(prThen, &S::BeforeThen, &S::AfterThen);
-  bind(prElse, &S::BeforeElse, nullptr);
-  bind(prExpression, &S::BeforeExpression, &S::AfterExpression);
-  bind(prOperator, nullptr, &S::AfterOperator);
-  bind(prUnary, nullptr, &S::AfterUnary);
-  bind(prLabel, nullptr, &S::AfterLabel);
-  bind(prId, nullptr, &S::AfterId);
+  BindScanHandlers<&S::BeforeArgList, &S::AfterArgList>(rules->Items(prArgList), this);
+  BindScanHandlers<&S::BeforeIndexing, &S::AfterIndexing>(rules->Items(prIndexing), this);
+  BindScanHandlers<&S::BeforeFor, &S::AfterFor>(rules->Items(prFor), this);
+  BindScanHandlers<nullptr, &S::AfterForControl>(rules->Items(prForControl), this);
+  BindScanHandlers<nullptr, &S::AfterForControl>(rules->Items(prForDowntoControl), this);
+  BindScanHandlers<nullptr, &S::AfterStep>(rules->Items(prStep), this);
+  BindScanHandlers<&S::BeforeWhile, &S::AfterWhile>(rules->Items(prWhile), this);
+  BindScanHandlers<&S::BeforeWhileControl, &S::AfterWhileControl>(rules->Items(prWhileControl),
+                                                                  this);
+  BindScanHandlers<&S::BeforeRepeat, nullptr>(rules->Items(prRepeat), this);
+  BindScanHandlers<&S::BeforeUntil, &S::AfterUntil>(rules->Items(prUntil), this);
+  BindScanHandlers<&S::BeforeIf, &S::AfterIf>(rules->Items(prIf), this);
+  BindScanHandlers<&S::BeforeThen, &S::AfterThen>(rules->Items(prThen), this);
+  BindScanHandlers<&S::BeforeElse, nullptr>(rules->Items(prElse), this);
+  BindScanHandlers<&S::BeforeExpression, &S::AfterExpression>(rules->Items(prExpression), this);
+  BindScanHandlers<nullptr, &S::AfterOperator>(rules->Items(prOperator), this);
+  BindScanHandlers<nullptr, &S::AfterUnary>(rules->Items(prUnary), this);
+  BindScanHandlers<nullptr, &S::AfterLabel>(rules->Items(prLabel), this);
+  BindScanHandlers<nullptr, &S::AfterId>(rules->Items(prId), this);
   rules->Items(prId)->OnAcceptNode = [this](TNoTerminalNode* n) { return AcceptIdentifierNode(n); };
   // The keyword test reads the node's text and the rules of its parent and grandparent.
   rules->Items(prId)->AcceptNodeReach = 2;
   rules->Items(prId)->AcceptNodeScope = FScheme.Keywords;
-  bind(prReal, nullptr, &S::AfterReal);
-  bind(prHex, nullptr, &S::AfterHex);
-  bind(prString, nullptr, &S::AfterString);
-  bind(prVector, nullptr, &S::AfterVector);
-  bind(prTry, &S::BeforeTry, nullptr);
-  bind(prTryStatements, nullptr, &S::AfterTryStatements);
-  bind(prTryUpshot, nullptr, &S::AfterTryUpshot);
-  bind(prCase, &S::BeforeCase, &S::AfterCase);
-  bind(prCaseExpr, nullptr, &S::AfterCaseExpr);
-  bind(prCaseBranch, &S::BeforeCaseBranch, &S::AfterCaseBranch);
-  bind(prCaseTest, nullptr, &S::AfterCaseTest);
-  bind(prCaseMatch, &S::BeforeCaseMatch, &S::AfterCaseMatch);
-  bind(prWith, nullptr, &S::AfterWith);
-  bind(prWithObj, nullptr, &S::AfterWithObj);
-  bind(prAsClass, nullptr, &S::AfterAsClass);
+  BindScanHandlers<nullptr, &S::AfterReal>(rules->Items(prReal), this);
+  BindScanHandlers<nullptr, &S::AfterHex>(rules->Items(prHex), this);
+  BindScanHandlers<nullptr, &S::AfterString>(rules->Items(prString), this);
+  BindScanHandlers<nullptr, &S::AfterVector>(rules->Items(prVector), this);
+  BindScanHandlers<&S::BeforeTry, nullptr>(rules->Items(prTry), this);
+  BindScanHandlers<nullptr, &S::AfterTryStatements>(rules->Items(prTryStatements), this);
+  BindScanHandlers<nullptr, &S::AfterTryUpshot>(rules->Items(prTryUpshot), this);
+  BindScanHandlers<&S::BeforeCase, &S::AfterCase>(rules->Items(prCase), this);
+  BindScanHandlers<nullptr, &S::AfterCaseExpr>(rules->Items(prCaseExpr), this);
+  BindScanHandlers<&S::BeforeCaseBranch, &S::AfterCaseBranch>(rules->Items(prCaseBranch), this);
+  BindScanHandlers<nullptr, &S::AfterCaseTest>(rules->Items(prCaseTest), this);
+  BindScanHandlers<&S::BeforeCaseMatch, &S::AfterCaseMatch>(rules->Items(prCaseMatch), this);
+  BindScanHandlers<nullptr, &S::AfterWith>(rules->Items(prWith), this);
+  BindScanHandlers<nullptr, &S::AfterWithObj>(rules->Items(prWithObj), this);
+  BindScanHandlers<nullptr, &S::AfterAsClass>(rules->Items(prAsClass), this);
 }
 
 void TvxVXOPascalScript::Clear() {

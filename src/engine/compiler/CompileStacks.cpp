@@ -25,13 +25,11 @@ void TCompileStacks::Push(TStackType type, Variant&& value) {
 }
 
 TStackElement* TCompileStacks::NewTop(TStackType type, bool isNull) {
-  TStackElement* element;
-  if (FFree.empty()) {
+  TStackElement* element = FFree;
+  if (element)
+    FFree = element->Previous;
+  else
     element = &FStorage.emplace_back();
-  } else {
-    element = FFree.back();
-    FFree.pop_back();
-  }
   TStackElement* below = FTop[type];
   element->Previous = below;
   element->Index = isNull ? -1 : (below ? below->Index + 1 : 0);
@@ -42,11 +40,15 @@ TStackElement* TCompileStacks::NewTop(TStackType type, bool isNull) {
 Variant TCompileStacks::Pop(TStackType type) {
   TStackElement* element = FTop[type];
   FTop[type] = element->Previous;
+  // Moving leaves the element's value Empty.
   Variant value = std::move(element->Element);
-  element->Element = Variant();
-  element->Previous = nullptr;
-  FFree.push_back(element);
+  Free(element);
   return value;
+}
+
+void TCompileStacks::Free(TStackElement* element) {
+  element->Previous = FFree;
+  FFree = element;
 }
 
 void TCompileStacks::Clear() {
@@ -55,8 +57,7 @@ void TCompileStacks::Clear() {
       TStackElement* element = top;
       top = element->Previous;
       element->Element = Variant();
-      element->Previous = nullptr;
-      FFree.push_back(element);
+      Free(element);
     }
   }
 }

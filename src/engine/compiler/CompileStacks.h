@@ -6,7 +6,6 @@
 #include <array>
 #include <cstdint>
 #include <deque>
-#include <vector>
 
 namespace zt {
 
@@ -25,7 +24,9 @@ struct TStackElement {
   int Index = 0;
 };
 
-// The stacks' elements come from a pool of the unit, so compiling does not allocate per push.
+// The stacks' elements come from a pool of the unit, so compiling does not allocate per push;
+// an element given back waits on a free list linked through Previous, as every handler pushes
+// and pops a few.
 class TCompileStacks {
  public:
   TCompileStacks() = default;
@@ -45,8 +46,9 @@ class TCompileStacks {
  private:
   TStackElement* NewTop(TStackType type, bool isNull);
   std::array<TStackElement*, 4> FTop{};
+  void Free(TStackElement* element);
   std::deque<TStackElement> FStorage;
-  std::vector<TStackElement*> FFree;
+  TStackElement* FFree = nullptr;
 };
 
 }  // namespace zt

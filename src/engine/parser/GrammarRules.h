@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <type_traits>
 #include <vector>
 
 namespace zt {
@@ -79,6 +80,11 @@ class TNoTerminals {
 
   int Count() const { return static_cast<int>(FItems.size()); }
   TNoTerminal* Items(int i) const { return FItems.at(static_cast<size_t>(i)).get(); }
+  // nullptr where i lies outside the list.
+  TNoTerminal* ItemOrNull(int i) const {
+    const auto at = static_cast<size_t>(i);
+    return at < FItems.size() ? FItems[at].get() : nullptr;
+  }
   // Counts the rules added and removed: a rule looked up by index stays the rule of that index
   // while the count is the same.
   uint32_t Changes() const { return FChanges; }
@@ -94,6 +100,23 @@ class TNoTerminals {
   std::shared_ptr<const TGrammarProgram> FProgram;
   uint32_t FChanges = 0;
 };
+
+// Binds a front-end's members (or nullptr for none) as a rule's scan handlers. The member is
+// part of the handler's type, so that each call goes straight to it and the handler holds only
+// the object, in place rather than allocated.
+template <auto Member, class TScript>
+TNodeScanProc MemberScanHandler(TScript* AScript) {
+  if constexpr (std::is_null_pointer_v<decltype(Member)>)
+    return {};
+  else
+    return [AScript](TNoTerminalNode* ANode) { (AScript->*Member)(ANode); };
+}
+
+template <auto Before, auto After, class TScript>
+void BindScanHandlers(TNoTerminal* ARule, TScript* AScript) {
+  ARule->AssignNodeScanningEvents(MemberScanHandler<Before>(AScript),
+                                  MemberScanHandler<After>(AScript));
+}
 
 // Cuts one grammar line into rule name, flags and syntax: the name lies between the first '<'
 // and the first '>', the flags between that '>' and the first colon, the syntax after it.

@@ -144,7 +144,6 @@ void TvxSyntaxParser::ScanNode(TNoTerminalNode* ANode) {
     TNoTerminalNode* Node;
     TNoTerminal* Rule;
     uint32_t Taken;  // children scanned so far
-    bool Branch;     // the Before handler left the children to be scanned
   };
   std::vector<TVisit> pending;
   const uint32_t rules = FNoTerminals.Changes();
@@ -160,7 +159,7 @@ void TvxSyntaxParser::ScanNode(TNoTerminalNode* ANode) {
       rule->OnBeforeNodeScan(node);
     }
     if (!FDisableBranching && !node->Nodes().FItems.empty()) {
-      pending.push_back({node, rule, 0, true});
+      pending.push_back({node, rule, 0});
       return;
     }
     if (FNoTerminals.Changes() != rules) rule = RuleOf(node);
@@ -174,7 +173,7 @@ void TvxSyntaxParser::ScanNode(TNoTerminalNode* ANode) {
     TVisit& visit = pending.back();
     TNoTerminalNode* node = visit.Node;
     const auto& children = node->Nodes().FItems;
-    if (visit.Branch && visit.Taken < children.size()) {
+    if (visit.Taken < children.size()) {
       const std::size_t taken = visit.Taken++;
       const TNoTerminal* rule = ruleOf(visit);
       enter(rule && rule->ReverseScanning ? children[children.size() - 1 - taken]

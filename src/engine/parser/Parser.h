@@ -273,8 +273,7 @@ class TvxSyntaxParser : public TComponent {
   // Tree.
   // The rule of a node, asked twice for every node of a scan.
   TNoTerminal* RuleOf(const TNoTerminalNode* ANode) const {
-    const int32_t i = ANode->FNoTerminalIndex;
-    return i >= 0 && i < FNoTerminals.Count() ? FNoTerminals.Items(i) : nullptr;
+    return FNoTerminals.ItemOrNull(ANode->FNoTerminalIndex);
   }
   // AExpectedLength: the length of the source the new tree will be read from.
   void ResetTree(int32_t AExpectedLength);
