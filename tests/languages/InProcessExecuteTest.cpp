@@ -68,5 +68,18 @@ TEST(LanguageInProcessExecuteTest, VxObjectTextUsesVxObjectSyntax) {
   EXPECT_EQ(printed, QStringList{"110"});
 }
 
+TEST(LanguageInProcessExecuteTest, TextCallsTheRoutinesOfTheRunningUnit) {
+  // The text's calls reach the running unit's routines only once its code is bound; they run as
+  // any call of that unit does.
+  QString error;
+  const QStringList printed = RunEvaluating(
+      QStringLiteral("pascal"),
+      {"function Twice(v);", "begin", "  Result := v * 2;", "end;", "procedure Work(a);", "var x;",
+       "begin", "  x := a;", "  Evaluate;", "  Print(x);", "end;", "begin", "  Work(5);", "end."},
+      QStringLiteral("x := Twice(x) + Twice(1);"), &error);
+  EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+  EXPECT_EQ(printed, QStringList{"12"});
+}
+
 }  // namespace
 }  // namespace zt

@@ -3,6 +3,7 @@
 #include "engine/compiler/Script.h"
 #include "engine/compiler/SymbolInfo.h"
 #include "engine/debugger/DebugWatches.h"
+#include "engine/machine/MachineHandlers.h"
 #include "engine/machine/VirtualMachine.h"
 #include "engine/values/EngineErrors.h"
 #include "engine/values/MachineProc.h"
@@ -124,6 +125,8 @@ void TvxVirtualMachine::BindRoutinesOfEvaluatedUnit(TvxScript& debugUnit) {
       if (TSimplifiedCode* call = code.At(line); call && call->OpCode == inCall)
         call->vPointer = prepare;
   }
+  // The calls' handlers were chosen for the targets they had before.
+  SelectHandlers(code);
 }
 
 bool TvxVirtualMachine::RunDebugScript(TvxScript& debugUnit, Variant* watchResult) {

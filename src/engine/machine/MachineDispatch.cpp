@@ -1132,6 +1132,7 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
       ZT_VX_OWN_DOUBLE_CONSTANT_PAIRS(VX_OWN_DOUBLE_CONSTANT_PAIR_ADDRESS)
       &&L_dAppendInPlaceTest,
       &&L_dAppendInPlaceTestInt64,
+      &&L_dCallScript,
       ZT_VX_LOCAL_CONSTANT_STEPS(VX_LOCAL_CONSTANT_STEP_ADDRESSES)};
   // clang-format on
 #endif
@@ -1474,34 +1475,8 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
           VX_SYNCED(DoCall(*c));
           VX_BREAK;
         }
-        if (kRoutine && VX_QUIET) {
-          // The callee runs in this loop: its frame is set up as RunInstructions sets it up,
-          // and the end of the routine gives the registers back. Whatever waits between
-          // instructions sees calls run by nested loops, as it always has.
-          // Read once, before the stores below, which the compiler cannot tell from them.
-          const int first = FStackTop;
-          const int count = prepare->vInteger;
-          const int argCount = c->vByte;
-          FOutputBase = first + count;
-          FInlineCalls[FInlineCount++] = {next,       FPrepareInstruction, FStackBase,
-                                          FInputBase, FInputOffset,        FOutputBase};
-          FInputBase = first - argCount;
-          FInputOffset = 0;
-          FStackBase = first;
-          // The callee's prepare runs here at once, as the top of the loop would run it, and so
-          // does the routine's first instruction after it; a frame the stack cannot hold is
-          // refused by the prepare's own handler.
-          c = prepare;
-          next = c->Next;
-          if (static_cast<unsigned>(count) > static_cast<unsigned>(kStackSize - first))
-              [[unlikely]] {
-            FCurrentInstruction = c;
-            goto prepare_frame;
-          }
-          OpenFrame(c, first, count);
-          VX_THEN_NEXT;
-          VX_BREAK;
-        }
+        // Whatever waits between instructions sees calls run by nested loops, as it always has.
+        if (kRoutine && VX_QUIET) goto call_inline;
         FNextInstruction = next;
         FCurrentInstruction = prepare;
         FOutputBase = FStackTop + prepare->vInteger;
@@ -1509,6 +1484,36 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
         next = FNextInstruction;
         Pop(c->vByte);
         VX_BREAK;
+      }
+      VX_CASE(dCallScript) {
+        if (!kRoutine || NestingDepth() >= kMaxRunDepth) VX_OWN_HANDLER;
+      call_inline : {
+        // The callee runs in this loop: its frame is set up as RunInstructions sets it up, and
+        // the end of the routine gives the registers back.
+        TSimplifiedCode* const prepare = c->Target();
+        // Read once, before the stores below, which the compiler cannot tell from them.
+        const int first = FStackTop;
+        const int count = prepare->vInteger;
+        const int argCount = c->vByte;
+        FOutputBase = first + count;
+        FInlineCalls[FInlineCount++] = {next,       FPrepareInstruction, FStackBase,
+                                        FInputBase, FInputOffset,        FOutputBase};
+        FInputBase = first - argCount;
+        FInputOffset = 0;
+        FStackBase = first;
+        // The callee's prepare runs here at once, as the top of the loop would run it, and so
+        // does the routine's first instruction after it; a frame the stack cannot hold is
+        // refused by the prepare's own handler.
+        c = prepare;
+        next = c->Next;
+        if (static_cast<unsigned>(count) > static_cast<unsigned>(kStackSize - first)) [[unlikely]] {
+          FCurrentInstruction = c;
+          goto prepare_frame;
+        }
+        OpenFrame(c, first, count);
+        VX_THEN_NEXT;
+        VX_BREAK;
+      }
       }
       VX_CASE(inRet) {
         next = nullptr;

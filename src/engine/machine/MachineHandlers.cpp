@@ -425,7 +425,7 @@ bool IsLocalByInt64Constant(const TFusedStep& step) {
 
 // The step compiled for the operator (of a three-operand step, both operators) of a decoded step,
 // or its family's handler when there is none for that step or operator.
-std::uint8_t DispatchFor(TMachineHandler handler, const TFusedStep& step) {
+std::uint16_t DispatchFor(TMachineHandler handler, const TFusedStep& step) {
   const TInstruction op = step.Op, inner = step.InnerOp;
   if (handler == hPushPushPushOpOpStore && step.C.IsConstant && step.C.ConstantType == varInt64 &&
       IsSafeConstantDivisor(step.C.ConstantBits) && step.StoresIntoA) {
@@ -592,6 +592,8 @@ void SelectHandlers(TCodeList& code) {
       c.Dispatch = DispatchFor(static_cast<TMachineHandler>(c.Handler), step);
     } else if (c.Handler == hCallStoredMember) {
       c.Dispatch = c.Next->Next->vByte == 255 ? dCallStoredSetter : dCallStoredMember;
+    } else if (c.Handler == inCall && c.Target() && c.Target()->OpCode == inPrepare) {
+      c.Dispatch = dCallScript;
     }
     if (c.Handler == hPushPushOp && i >= 3) UpgradeStoredRead(code[i - 3], c);
     if (c.Handler == hCallStoredMember && i >= 6) UpgradeStoredUpdate(code[i - 6], code[i - 3], c);

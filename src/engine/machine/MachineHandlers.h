@@ -126,7 +126,7 @@ enum TMachineHandler : std::uint8_t {
 #define ZT_VX_OWN_DOUBLE_CONSTANT_PAIRS(X) \
   ZT_VX_DOUBLE_INNER(X, OperAdd) ZT_VX_DOUBLE_INNER(X, OperSub)
 
-enum TMachineDispatch : std::uint8_t {
+enum TMachineDispatch : std::uint16_t {
   kLastMachineHandler = kMachineHandlerCount - 1,
 #define ZT_VX_OPERATOR_STEP_ENUM(step, op) d##step##_##op,
 #define ZT_VX_OPERATOR_STEP_ENUMS(step, ops) ops(ZT_VX_OPERATOR_STEP_ENUM, step)
@@ -175,6 +175,9 @@ enum TMachineDispatch : std::uint8_t {
   // The same where b and the test's other operand are variables or Int64 constants, as in a
   // loop that counts in integers: that form tells Int64s first and decodes nothing as it runs.
   dAppendInPlaceTestInt64,
+  // A script call whose target binding found to be a routine's prepare: a routine's loop runs
+  // it inline without looking at the target again or asking whether anything waits.
+  dCallScript,
 #define ZT_VX_LOCAL_CONSTANT_ENUM(step, op) d##step##_LocalInt_##op,
 #define ZT_VX_LOCAL_CONSTANT_ENUMS(step, ops) ops(ZT_VX_LOCAL_CONSTANT_ENUM, step)
   ZT_VX_LOCAL_CONSTANT_STEPS(ZT_VX_LOCAL_CONSTANT_ENUMS)
@@ -182,7 +185,6 @@ enum TMachineDispatch : std::uint8_t {
 #undef ZT_VX_LOCAL_CONSTANT_ENUM
       kMachineDispatchCount
 };
-static_assert(kMachineDispatchCount <= 256, "an instruction keeps its dispatch in one byte");
 
 // An operand of a fused step, decoded when the handlers are chosen: a constant number, or a slot
 // counted from the globals (both masks 0), from the running frame (FrameMask -1) or from the

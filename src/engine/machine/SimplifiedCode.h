@@ -24,8 +24,8 @@ struct TSimplifiedCode {
   // code; until binding it names no handler, so unbound code cannot run.
   std::uint8_t Handler = hInvalid;
   // What the dispatch loop runs: the Handler, or that step compiled for the step's operator (a
-  // TMachineDispatch).
-  std::uint8_t Dispatch = hInvalid;
+  // TMachineDispatch). It fills the two bytes the alignment of vInteger leaves after Handler.
+  std::uint16_t Dispatch = hInvalid;
   std::int32_t vInteger = 0;
   std::int32_t vInteger1 = 0;
   // Source position: a character position as emitted; once the unit's debug information is

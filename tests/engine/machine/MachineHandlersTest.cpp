@@ -965,6 +965,36 @@ TEST_F(MachineHandlersTest, AResultReadBackAfterAScriptCallMatches) {
   }
 }
 
+TEST_F(MachineHandlersTest, AScriptCallBoundToARoutineRunsItsOwnFormAndMatches) {
+  // A call whose target binding found to be a prepare runs inline without looking at its target
+  // again; any other target keeps the call's own handler, which reports it. Both must do what
+  // the call does one by one: the result, a frame the stack cannot hold, an error inside the
+  // callee. (The depth limit is the recursion tests' own.)
+  const QString routines = QStringLiteral(
+      "\nRet\n"
+      "f: Prepare 'f' 1\nPushVar -1\nPushInteger 3\nOperMul\nStoreVar 0\nPushVar 0\nRet\n"
+      "d: Prepare 'd' 1\nPushVar -1\nPushInteger 0\nOperDiv\nStoreVar 0\nPushVar 0\nRet\n"
+      "big: Prepare 'big' 2999\nRet\n"
+      "notroutine: PushInteger 1\nRet");
+  struct TCase {
+    const char* Caller;
+    unsigned Dispatch;  // of the call (after the two prepares and the push)
+  };
+  const TCase cases[] = {
+      {"PushInteger 14\nCall @f 1\nPushOutput 0", dCallScript},
+      {"PushString 'ab'\nCall @f 1\nPushOutput 0", dCallScript},
+      {"PushInteger 14\nCall @d 1\nPushOutput 0", dCallScript},
+      {"PushInteger 14\nCall @big 0\nPushOutput 0", dCallScript},
+      {"PushInteger 14\nCall @notroutine 0\nPushOutput 0", inCall},
+  };
+  for (const TCase& c : cases) {
+    const QString body = QString::fromLatin1(c.Caller) + routines;
+    ExpectSameAsOneByOne(body);
+    Machine()->SolveAbsoluteAddressing();
+    EXPECT_EQ(Unit()->Code()[3].Dispatch, c.Dispatch) << c.Caller;
+  }
+}
+
 TEST(MachineFastOpsTest, IntegerDivisionKeepsTheLow32BitsOfThe64BitQuotient) {
   // Operands that fit 32 bits take the 32-bit division: the result is the same for all signs
   // and at the edges of both widths.
