@@ -80,6 +80,7 @@ inline void PutIntegerResult(Variant& destination, const Variant& a, const Varia
   &&L_dPushPushPushOpOpStore_##outer##_##inner##_DoubleOwn,
 #define VX_LOCAL_CONSTANT_STEP_ADDRESS(step, op) &&L_d##step##_LocalInt_##op,
 #define VX_LOCAL_CONSTANT_STEP_ADDRESSES(step, ops) ops(VX_LOCAL_CONSTANT_STEP_ADDRESS, step)
+#define VX_RESULT_INT64_ADDRESS(op) &&L_dPushOpStore_ResultInt64_##op,
 #define VX_DISPATCH(handler) goto* kHandlerTable[(handler)];
 #define VX_CASE(name) L_##name:
 #define VX_BREAK goto next_instruction
@@ -786,6 +787,30 @@ VX_STEP TvxVirtualMachine::StepLocalPushPushOpStore(const TSimplifiedCode& c,
   return true;
 }
 
+// "push output; op; store v" on the Int64 below the stack top and the Int64 in the result slot
+// of the last call: their result stored, when it fits an Int64. The push needs room on the stack,
+// as its own error says otherwise.
+VX_STEP TvxVirtualMachine::StepResultInt64OpStore(const TSimplifiedCode& c, TSimplifiedCode*& next,
+                                                  TInstruction op) {
+  const int top = FStackTop;
+  const int output = FOutputBase;
+  if (top < 1 || top > kStackSize - 1 ||
+      static_cast<unsigned>(output) >= static_cast<unsigned>(kStackSize))
+    return false;
+  const Variant& a = FProcStack[top - 1];
+  const Variant& b = FProcStack[output];
+  std::int64_t r;
+  if (!a.IsInt64() || !b.IsInt64() ||
+      !Int64ByConstant(op, a.AsInt64Unchecked(), b.AsInt64Unchecked(), r))
+    return false;
+  Variant* const target = StoreTarget(c.Fused->Store, FProcStack, FStackBase);
+  if (!target) return false;
+  target->SetInt64(r);
+  FStackTop = top - 1;
+  next = c.Fused->Continue;
+  return true;
+}
+
 // "push local; push k; compare; jump-if", as above: the branch taken.
 VX_STEP TvxVirtualMachine::StepLocalPushPushCompareJump(const TSimplifiedCode& c,
                                                         TSimplifiedCode*& next, TInstruction op) {
@@ -1133,6 +1158,7 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
       &&L_dAppendInPlaceTest,
       &&L_dAppendInPlaceTestInt64,
       &&L_dCallScript,
+      ZT_VX_RESULT_INT64_OPERATORS(VX_RESULT_INT64_ADDRESS)
       ZT_VX_LOCAL_CONSTANT_STEPS(VX_LOCAL_CONSTANT_STEP_ADDRESSES)};
   // clang-format on
 #endif
@@ -1904,6 +1930,18 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
 #undef VX_OPERATOR_STEP_CASE
       ZT_VX_OPERATOR_PAIRS(VX_OPERATOR_PAIR_CASE)
 #undef VX_OPERATOR_PAIR_CASE
+      // The read-back of a call's result as the second operand of a step that stores: the
+      // form on two Int64s, else the form of the same operator, which takes any operands.
+#define VX_RESULT_INT64_CASE(op)                     \
+  VX_CASE(dPushOpStore_ResultInt64_##op) {           \
+    if (!StepResultInt64OpStore(*c, next, in##op)) { \
+      handler = dPushOpStore_##op;                   \
+      goto dispatch;                                 \
+    }                                                \
+    VX_BREAK;                                        \
+  }
+      ZT_VX_RESULT_INT64_OPERATORS(VX_RESULT_INT64_CASE)
+#undef VX_RESULT_INT64_CASE
 #define VX_LOCAL_CONSTANT_CASES(step, ops) ops(VX_LOCAL_CONSTANT_CASE, step)
       ZT_VX_LOCAL_CONSTANT_STEPS(VX_LOCAL_CONSTANT_CASES)
 #undef VX_LOCAL_CONSTANT_CASES

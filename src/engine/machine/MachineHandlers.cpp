@@ -423,6 +423,11 @@ bool IsLocalByInt64Constant(const TFusedStep& step) {
          step.B.IsConstant && step.B.ConstantType == varInt64;
 }
 
+// The push of the result slot of the last call, as the push right after the call reads it.
+bool IsResultOperand(const TFusedOperand& operand) {
+  return !operand.IsConstant && operand.OutputMask == -1 && operand.Index == 0;
+}
+
 // The step compiled for the operator (of a three-operand step, both operators) of a decoded step,
 // or its family's handler when there is none for that step or operator.
 std::uint16_t DispatchFor(TMachineHandler handler, const TFusedStep& step) {
@@ -467,6 +472,12 @@ std::uint16_t DispatchFor(TMachineHandler handler, const TFusedStep& step) {
   }
   if (handler == hForStep && step.IntegerCount != 0)
     return step.IntegerCount > 0 ? dForStepUp : dForStepDown;
+  if (handler == hPushOpStore && IsResultOperand(step.B)) {
+#define ZT_VX_MATCH_RESULT_INT64(name) \
+  if (op == in##name) return dPushOpStore_ResultInt64_##name;
+    ZT_VX_RESULT_INT64_OPERATORS(ZT_VX_MATCH_RESULT_INT64)
+#undef ZT_VX_MATCH_RESULT_INT64
+  }
   TMachineHandler family = handler;
   if (handler == hPushPushOpGoto) family = hPushPushOp;  // the same step, continuing elsewhere
   if (handler == hPushPushOpGotoStore) family = hPushPushOpStore;

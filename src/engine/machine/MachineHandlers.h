@@ -86,6 +86,11 @@ enum TMachineHandler : std::uint8_t {
   X(PushPushOpStore, ZT_VX_LOCAL_CONSTANT_ARITHMETIC) \
   X(PushPushCompareJump, ZT_VX_COMPARISON_OPERATORS)
 
+// "push output; op; store v" with op one of these, the read-back of a call's result that a sum
+// of calls ends with ("Result := F(n - 1) + F(n - 2)"): compiled once more for each operator,
+// a form that reads the value below and the result in place while both hold Int64s. X(op).
+#define ZT_VX_RESULT_INT64_OPERATORS(X) X(OperAdd) X(OperSub) X(OperMul)
+
 // The three-operand step "v := a op1 (b op2 c)" also compiled for both of its operators, for the
 // arithmetic pairs that loops and expressions use most: X(op1, op2).
 #define ZT_VX_INNER_ARITHMETIC(Y, outer) \
@@ -178,12 +183,15 @@ enum TMachineDispatch : std::uint16_t {
   // A script call whose target binding found to be a routine's prepare: a routine's loop runs
   // it inline without looking at the target again or asking whether anything waits.
   dCallScript,
+#define ZT_VX_RESULT_INT64_ENUM(op) dPushOpStore_ResultInt64_##op,
+  ZT_VX_RESULT_INT64_OPERATORS(ZT_VX_RESULT_INT64_ENUM)
+#undef ZT_VX_RESULT_INT64_ENUM
 #define ZT_VX_LOCAL_CONSTANT_ENUM(step, op) d##step##_LocalInt_##op,
 #define ZT_VX_LOCAL_CONSTANT_ENUMS(step, ops) ops(ZT_VX_LOCAL_CONSTANT_ENUM, step)
-  ZT_VX_LOCAL_CONSTANT_STEPS(ZT_VX_LOCAL_CONSTANT_ENUMS)
+      ZT_VX_LOCAL_CONSTANT_STEPS(ZT_VX_LOCAL_CONSTANT_ENUMS)
 #undef ZT_VX_LOCAL_CONSTANT_ENUMS
 #undef ZT_VX_LOCAL_CONSTANT_ENUM
-      kMachineDispatchCount
+          kMachineDispatchCount
 };
 
 // An operand of a fused step, decoded when the handlers are chosen: a constant number, or a slot

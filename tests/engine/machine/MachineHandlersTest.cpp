@@ -995,6 +995,52 @@ TEST_F(MachineHandlersTest, AScriptCallBoundToARoutineRunsItsOwnFormAndMatches) 
   }
 }
 
+TEST_F(MachineHandlersTest, AResultTakenByAStoredOperatorMatches) {
+  // "Result := F(n - 1) + F(n - 2)": the read-back of the second call's result, the operator on
+  // the value below it and the store run as one step on two Int64s. Values of every kind on
+  // either side (Integers, Int64s whose result overflows, no numbers), each operator of the
+  // form, and each kind of store.
+  const char* const values[] = {
+      "PushInteger 5",
+      "PushInteger -3",
+      "PushInteger 9223372036854775807",
+      "PushInteger -9223372036854775807",
+      "PushInteger 2147483647\nPushInteger 1\nOperDiv",  // Integer
+      "PushDouble 2.5",
+      "PushString '12'",
+      "PushConst 0",  // True
+      "PushConst 2",  // Null
+  };
+  const char* const stores[] = {
+      "%1\nStoreVar 1\nPushVar 1",
+      "%1\nStoreGlobalVar 0\nPushGlobalVar 0",
+      "PushVarByRef 2\nStoreVar 1\n%1\nStoreVarRef 1\nPushVar 2",
+  };
+  // f returns its argument; g as well, by its own epilogue rather than the push of its local.
+  const QString routines = QStringLiteral(
+      "\nRet\n"
+      "f: Prepare 'f' 1\nCopyVar -1 0\nPushVar 0\nRet\n"
+      "g: Prepare 'g' 1\nCopyVar -1 0\nRet");
+  for (const char* op : {"OperAdd", "OperSub", "OperMul"}) {
+    for (const char* routine : {"f", "g"}) {
+      for (const char* below : values) {
+        for (const char* result : values) {
+          const QString step = QStringLiteral("%1\n%2\nCall @%3 1\nPushOutput 0\n%4")
+                                   .arg(QString::fromLatin1(below), QString::fromLatin1(result),
+                                        QString::fromLatin1(routine), QString::fromLatin1(op));
+          for (const char* store : stores)
+            ExpectSameAsOneByOne(QString::fromLatin1(store).arg(step) + routines);
+        }
+      }
+    }
+  }
+  Load(
+      QStringLiteral("Prepare '___MAIN___' 2\nPushInteger 1\nPushInteger 2\nCall @f 1\n"
+                     "PushOutput 0\nOperSub\nStoreVar 0\nRet\nf: Prepare 'f' 1\nPushVar 0\nRet"));
+  Machine()->SolveAbsoluteAddressing();
+  EXPECT_EQ(Unit()->Code()[4].Dispatch, dPushOpStore_ResultInt64_OperSub);
+}
+
 TEST(MachineFastOpsTest, IntegerDivisionKeepsTheLow32BitsOfThe64BitQuotient) {
   // Operands that fit 32 bits take the 32-bit division: the result is the same for all signs
   // and at the edges of both widths.
