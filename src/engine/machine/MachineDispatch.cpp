@@ -647,7 +647,7 @@ VX_STEP TvxVirtualMachine::StepPushPushOp(const TSimplifiedCode& c, TSimplifiedC
                                           TInstruction op) {
   TFastNumber a, b;
   if (!PushedPair(c, a, b) || !FastBinary(op, a, b, FProcStack[FStackTop])) return false;
-  if (FStackTop >= FHighWater) FHighWater = FStackTop + 1;
+  if (FStackTop >= FHighWater) RaiseHighWaterPast(FStackTop);
   ++FStackTop;
   next = c.Fused->Continue;
   return true;
@@ -768,7 +768,7 @@ VX_STEP TvxVirtualMachine::StepLocalPushPushOp(const TSimplifiedCode& c, TSimpli
   std::int64_t r;
   if (!LocalByConstant(f, op, FProcStack, FStackBase, top, r)) return false;
   FProcStack[top].SetInt64(r);
-  if (top >= FHighWater) FHighWater = top + 1;
+  if (top >= FHighWater) RaiseHighWaterPast(top);
   FStackTop = top + 1;
   next = f.Continue;
   return true;
@@ -961,7 +961,7 @@ VX_STEP TvxVirtualMachine::PushOperand(const TFusedOperand& operand) {
                                       (FOutputBase & operand.OutputMask)];
     slot = operand.OutputMask == 0 ? value.Deref() : value;
   }
-  if (FStackTop >= FHighWater) FHighWater = FStackTop + 1;
+  if (FStackTop >= FHighWater) RaiseHighWaterPast(FStackTop);
   ++FStackTop;
   return true;
 }
@@ -1110,7 +1110,7 @@ inline void TvxVirtualMachine::RestoreRegisters(const TSavedRegisters& saved) {
                                                                 int count) {
   const int end = first + count;
   FStackTop = end;
-  if (end > FHighWater) FHighWater = end;
+  if (end > FHighWater) RaiseHighWater(end);
   // Walked by address: an index turned into an address for each slot costs more. A function
   // without variables of its own has one slot, its Result, cleared without the walk's set-up.
   Variant* slot = &FProcStack[first];

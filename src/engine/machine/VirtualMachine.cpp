@@ -10,6 +10,7 @@
 #include "engine/values/ScriptValues.h"
 #include "engine/values/ScripterServices.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/LargeBlocks.h"
 #include "platform/rtl/PermanentText.h"
 #include "platform/rtl/VariantArray.h"
 
@@ -17,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -30,6 +32,10 @@ std::unique_ptr<TvxVirtualMachine> CreatePlainMachine(IvxMachineUnit* unit) {
   return std::make_unique<TvxVirtualMachine>(unit);
 }
 
+// The machine whose zeroed memory operator new has just handed out, until its constructor runs.
+// A machine made anywhere else (a local, a member) finds garbage in its slots and fills them all.
+thread_local const void* GZeroedMachine = nullptr;
+
 }  // namespace
 
 TvxMachineClass DefaultVirtualMachineClass = &CreatePlainMachine;
@@ -42,12 +48,28 @@ TvxVirtualMachine::TvxVirtualMachine(IvxMachineUnit* unit)
       FScripter(unit ? unit->ScripterServices() : nullptr),
       FCustomScripter(unit ? unit->Scripter() : nullptr),
       FBreakPoints(std::make_unique<TvxScriptBreakPoints>(this)) {
-  for (Variant& slot : FProcStack) slot.SetNull();
+  if (GZeroedMachine == this) {
+    GZeroedMachine = nullptr;
+    return;
+  }
+  for (Variant& slot : FProcStack) new (&slot) Variant(Variant::Null());
+  FFilled = kStackSize;
 }
 
 TvxVirtualMachine::~TvxVirtualMachine() {
   FDebugWatches.reset();
   FBreakPoints.reset();
+  for (Variant& slot : FProcStack) slot.~Variant();
+}
+
+void* TvxVirtualMachine::operator new(std::size_t size) {
+  void* memory = AllocateZeroedBlock(size);
+  GZeroedMachine = memory;
+  return memory;
+}
+
+void TvxVirtualMachine::operator delete(void* memory, std::size_t size) noexcept {
+  FreeZeroedBlock(memory, size);
 }
 
 // A machine without a user interface answers headlessly: the message goes to standard error.
@@ -81,8 +103,10 @@ void TvxVirtualMachine::Clear() {
   // Nearly every slot is Null already (all of them when the machine has not run since it was
   // made or last cleared, as at each compile): reading the kinds is a fraction of storing every
   // slot again. The whole stack is looked at, not only what the high-water mark counts, since
-  // malformed code can leave a value above it.
-  for (int i = kStackSize - 1; i >= 0; --i)
+  // malformed code can leave a value above it; above FFilled a slot goes back to Empty.
+  for (int i = kStackSize - 1; i >= FFilled; --i)
+    if (!FProcStack[i].IsEmpty()) FProcStack[i] = Variant();
+  for (int i = FFilled - 1; i >= 0; --i)
     if (!FProcStack[i].IsNull()) FProcStack[i] = Variant::Null();
   for (Variant& slot : FTempStack) slot = Variant::Null();
   FHighWater = 0;
@@ -195,7 +219,26 @@ void TvxVirtualMachine::RaiseBadSlot(int index) {
 void TvxVirtualMachine::Reserve(int n) {
   if (n < 0 || n > kStackSize - FStackTop) RaiseStackOverflow();
   FStackTop += n;
-  if (FStackTop > FHighWater) FHighWater = FStackTop;
+  if (FStackTop > FHighWater) RaiseHighWater(FStackTop);
+}
+
+const Variant& TvxVirtualMachine::Slot(int index) const {
+  static const Variant kNull = Variant::Null();
+  const Variant& slot = FProcStack[index];
+  return index >= FFilled && slot.IsEmpty() ? kNull : slot;
+}
+
+Variant& TvxVirtualMachine::FilledSlot(int index) {
+  if (static_cast<unsigned>(index) >= static_cast<unsigned>(kStackSize)) RaiseBadSlot(index);
+  FillSlots(index + 1, -1);
+  return FProcStack[index];
+}
+
+void TvxVirtualMachine::FillSlots(int end, int written) {
+  const int filled = std::min(kStackSize, (end + kFillChunk - 1) / kFillChunk * kFillChunk);
+  for (int i = FFilled; i < filled; ++i)
+    if (i != written) FProcStack[i].SetNull();
+  FFilled = std::max(FFilled, filled);
 }
 
 Variant& TvxVirtualMachine::TouchedOutputSlot() {
@@ -209,7 +252,7 @@ void TvxVirtualMachine::MoveIntoOwningSlot(Variant& slot, Variant& value) {
 
 void TvxVirtualMachine::GrowHighWater() {
   if (FStackTop >= kStackSize) RaiseStackOverflow();
-  FHighWater = FStackTop + 1;
+  RaiseHighWater(FStackTop + 1);
 }
 
 const Variant& TvxVirtualMachine::Constant(int code) const {
@@ -280,7 +323,8 @@ void TvxVirtualMachine::PrepareTopLevelStack() {
   if (FScripter && FScripter->PreventStackInitialization()) return;
   const int from = std::clamp(FGlobalCount, 0, kStackSize);
   for (int i = FHighWater - 1; i >= from; --i) FProcStack[i] = Variant::Null();
-  FHighWater = std::max(from, std::min(FHighWater, from));
+  if (from > FFilled) FillSlots(from, -1);
+  FHighWater = from;
 }
 
 void TvxVirtualMachine::RunInitialization(bool fireBeforeExecute) {

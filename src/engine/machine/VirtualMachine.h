@@ -60,6 +60,10 @@ class TvxVirtualMachine : public TObject {
 
   explicit TvxVirtualMachine(IvxMachineUnit* unit);
   ~TvxVirtualMachine() override;
+  // A machine's memory is mapped fresh and zeroed, so that its stack slots are Empty before
+  // anything writes them and a machine touches only the pages of the slots it uses (FFilled).
+  static void* operator new(std::size_t size);
+  static void operator delete(void* memory, std::size_t size) noexcept;
 
   // Framework hooks (the framework machine shows message boxes, asks the user, pumps messages).
   virtual void ShowMessage(const QString& message);
@@ -155,7 +159,8 @@ class TvxVirtualMachine : public TObject {
   void SetNextInstruction(TSimplifiedCode* value) { FNextInstruction = value; }
   TSimplifiedCode* PrepareInstruction() const { return FPrepareInstruction; }
   int StackTop() const { return FStackTop; }
-  const Variant& Slot(int index) const { return FProcStack[index]; }
+  // A slot no step has reached yet reads as the Null it stands for.
+  const Variant& Slot(int index) const;
   // A slot to read or write from outside the run loop (symbol information, debugger); checked.
   Variant& WritableSlot(int index) { return SlotAt(index); }
   int StackBase() const { return FStackBase; }
@@ -380,9 +385,10 @@ class TvxVirtualMachine : public TObject {
   // Stack access. Slot indexes come from code, which may be loaded from outside: every access is
   // checked so that bad code raises an error instead of touching memory outside the stack.
   Variant& SlotAt(int index) {
-    if (static_cast<unsigned>(index) >= static_cast<unsigned>(kStackSize)) RaiseBadSlot(index);
+    if (static_cast<unsigned>(index) >= static_cast<unsigned>(FFilled)) return FilledSlot(index);
     return FProcStack[index];
   }
+  Variant& FilledSlot(int index);
   Variant& Local(int v) { return SlotAt(FStackBase + v); }
   Variant& Top() { return SlotAt(FStackTop - 1); }
   // Slots at and above FHighWater are all Null, so that a run clears only what was used.
@@ -398,8 +404,20 @@ class TvxVirtualMachine : public TObject {
   void Reserve(int n);
   void GrowHighWater();
   void TouchSlot(int index) {
-    if (index >= FHighWater && index < kStackSize) FHighWater = index + 1;
+    if (index >= FHighWater && index < kStackSize) RaiseHighWater(index + 1);
   }
+  // Moves the high-water mark up to `end`, which is above it, with the slots it passes Null.
+  void RaiseHighWater(int end) {
+    if (end > FFilled) FillSlots(end, -1);
+    FHighWater = end;
+  }
+  // The same past slot `written`, at or above the mark, which a step has just written.
+  void RaiseHighWaterPast(int written) {
+    if (written >= FFilled) FillSlots(written + 1, written);
+    FHighWater = written + 1;
+  }
+  // Sets Null the slots from FFilled up to a whole chunk at or past `end`, all but `written`.
+  void FillSlots(int end, int written);
   [[noreturn]] static void RaiseStackOverflow();
   [[noreturn]] static void RaiseStackUnderflow();
   [[noreturn]] static void RaiseBadSlot(int index);
@@ -564,6 +582,12 @@ class TvxVirtualMachine : public TObject {
   // that earlier runs used.
   int FGlobalCount = 0;
   int FHighWater = 0;
+  // Slots below FFilled hold values or Null; those above are still the zeroed memory the machine
+  // was made in, Empty, and become Null a chunk at a time as the high-water mark or a slot access
+  // reaches them. A run that uses a few slots writes no more than a page or two of the stack
+  // rather than all of it. FFilled never falls below FHighWater.
+  static constexpr int kFillChunk = 128;
+  int FFilled = 0;
   QString FTempCurrentPropertyName;
 
   // The object the last host call found from an instance on the stack. Scripts call members of
@@ -590,7 +614,10 @@ class TvxVirtualMachine : public TObject {
 
   Variant FTempStack[kTempStackSize];
   int FTempStackTop = 0;
-  Variant FProcStack[kStackSize];
+  // No constructor runs over the slots: the zeroed memory they start in is Empty (see FFilled).
+  union {
+    Variant FProcStack[kStackSize];
+  };
 };
 
 // Creates the machine of a new unit; the framework installs its own.

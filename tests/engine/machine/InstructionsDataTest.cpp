@@ -274,6 +274,41 @@ TEST_F(InstructionsDataTest, GlobalsKeepTheirValuesBetweenRuns) {
   EXPECT_EQ(Machine()->Slot(1), Variant::Null());
 }
 
+// A new machine sets its slots Null only as a run first reaches them, a chunk at a time: each
+// case runs on a new machine and reaches a slot past what a run has set up before.
+TEST_F(InstructionsDataTest, SlotsAreNullWhereverARunFirstReachesThem) {
+  struct TReach {
+    const char* Name;
+    const char* Code;
+    Variant Expected;
+  };
+  const TReach cases[] = {
+      {"a local past the first chunk", "Prepare '___MAIN___' 300\nPushVar 299", Variant::Null()},
+      {"a local near the top of the stack", "Prepare '___MAIN___' 2900\nPushVar 2899",
+       Variant::Null()},
+      {"a slot above the frame", "Prepare '___MAIN___' 0\nPushVar 1500", Variant::Null()},
+      {"two slots above the frame", "Prepare '___MAIN___' 0\nPushVar 1500\nPushVar 2500\nOperAdd",
+       Variant::Null()},
+      {"a value stored above the frame",
+       "Prepare '___MAIN___' 0\nStoreVarInteger 1500 7\nPushVar 1500", Variant::FromInt64(7)},
+      {"a global past the first chunk",
+       "GlobalPrepare 300\nPrepare '___MAIN___' 0\nPushGlobalVar 299", Variant::Null()},
+  };
+  for (const TReach& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Scripter = std::make_unique<TvxCustomScripter>();
+    Load(QString::fromLatin1(c.Code));
+    EXPECT_EQ(Scripter->Execute(), c.Expected);
+  }
+  Scripter = std::make_unique<TvxCustomScripter>();
+  for (int i = 0; i < TvxVirtualMachine::kStackSize; ++i)
+    ASSERT_TRUE(Machine()->Slot(i).IsNull()) << "slot " << i << " of a new machine";
+  // A machine made outside the heap has no zeroed memory to stand for its slots.
+  const TvxVirtualMachine local(nullptr);
+  for (int i = 0; i < TvxVirtualMachine::kStackSize; ++i)
+    ASSERT_TRUE(local.Slot(i).IsNull()) << "slot " << i << " of a machine made as a local";
+}
+
 TEST_F(InstructionsDataTest, MainBodyLeavingTwoValuesGivesAnArray) {
   const Variant result = RunMain("PushInteger 1\nPushString 'x'");
   ASSERT_TRUE(VarIsArray(result));
