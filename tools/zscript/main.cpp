@@ -18,10 +18,15 @@
 #include <QFile>
 #include <QStringList>
 #include <QTextStream>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
 #include <string>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -109,6 +114,37 @@ QStringList ArgumentsOf(int argc, char** argv) {
   return args;
 }
 
+// The file's bytes, read with the system's calls: a start that reads one small file has no use
+// for the file device's buffers and the code behind them, whose first use costs a page fault
+// each. The room for the compile is made before the bytes are read (PrepareMemoryForSource), so
+// that the source's lines come from it.
+bool ReadWholeFile(const QString& fileName, QByteArray& bytes) {
+  const int file = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_CLOEXEC);
+  if (file < 0) return false;
+  struct stat status {};
+  if (::fstat(file, &status) != 0 || S_ISDIR(status.st_mode)) {
+    ::close(file);
+    return false;
+  }
+  const bool regular = S_ISREG(status.st_mode);
+  zt::PrepareMemoryForSource(regular ? static_cast<qsizetype>(status.st_size) : 0);
+  // A pipe or device says no size: it is read to its end in steps.
+  qsizetype used = 0;
+  bytes.resize(regular ? static_cast<qsizetype>(status.st_size) + 1 : 4096);
+  for (;;) {
+    if (used == bytes.size()) bytes.resize(bytes.size() * 2);
+    const ssize_t got =
+        ::read(file, bytes.data() + used, static_cast<std::size_t>(bytes.size() - used));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      ::close(file);
+      bytes.truncate(used);
+      return got == 0;
+    }
+    used += got;
+  }
+}
+
 bool ParseOptions(const QStringList& args, TOptions& options, QString& error) {
   for (int i = 1; i < args.size(); ++i) {
     const QString& arg = args[i];
@@ -147,12 +183,11 @@ int main(int argc, char** argv) {
   if (!ParseOptions(ArgumentsOf(argc, argv), options, error)) return Fail(error);
   if (options.Language.isEmpty()) options.Language = zt::LanguageOfFileName(options.FileName);
 
-  QFile file(options.FileName);
-  if (!file.open(QIODevice::ReadOnly))
+  QByteArray bytes;
+  if (!ReadWholeFile(options.FileName, bytes))
     return Fail(QStringLiteral("Cannot open file %1").arg(options.FileName));
-  // Before the source is read, so that its lines come from the room made for the compile.
-  zt::PrepareMemoryForSource(static_cast<qsizetype>(file.size()));
-  QString source = QString::fromUtf8(file.readAll());
+  QString source = QString::fromUtf8(bytes);
+  bytes = QByteArray();
 
   zt::TvxCustomScripter scripter;
   std::unique_ptr<zt::TvxScript> unit = zt::CreateLanguageUnit(options.Language, &scripter);

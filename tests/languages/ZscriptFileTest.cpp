@@ -1,0 +1,65 @@
+// zscript reads the script file it is given whole, as UTF-8, and refuses a path that names no
+// file it can read.
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QFile>
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+
+namespace zt::test {
+namespace {
+
+struct TFileCase {
+  const char* Name;
+  const char* FileName;  // in a new folder; empty: the folder itself
+  bool Written;
+  QByteArray Content;
+  int Status;
+  QByteArray Out;
+  const char* ErrorPrefix;
+};
+
+QByteArray LongScript() {
+  // Larger than any first read: the whole file must still reach the compiler.
+  QByteArray text;
+  for (int i = 0; i < 5000; ++i) text += "// a line of remarks to make the file long\n";
+  return text + "begin Print('end of a long file'); end.";
+}
+
+TEST(ZscriptFileTest, ReadsTheWholeFileOrRefusesThePath) {
+  const TFileCase cases[] = {
+      {"UTF-8 text", "script.pas", true, "begin Print('Gr\303\274\303\237e'); end.", 0,
+       "Gr\303\274\303\237e\n", ""},
+      {"a file longer than one read", "long.pas", true, LongScript(), 0, "end of a long file\n",
+       ""},
+      {"a missing file", "missing.pas", false, {}, 1, {}, "Cannot open file "},
+      {"a folder", "", false, {}, 1, {}, "Cannot open file "},
+  };
+  for (const TFileCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    QTemporaryDir dir;
+    const QString name = QString::fromLatin1(c.FileName);
+    const QString path = name.isEmpty() ? dir.path() : dir.filePath(name);
+    if (c.Written) {
+      QFile file(path);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write(c.Content);
+    }
+    QProcess process;
+    process.start(QStringLiteral(ZT_ZSCRIPT_PATH), {path});
+    ASSERT_TRUE(process.waitForFinished(-1));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), c.Status);
+    EXPECT_EQ(process.readAllStandardOutput(), c.Out);
+    const QByteArray err = process.readAllStandardError();
+    EXPECT_TRUE(err.startsWith(c.ErrorPrefix)) << err.toStdString();
+    if (c.Status != 0) {
+      EXPECT_TRUE(err.contains(path.toUtf8())) << err.toStdString();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zt::test
