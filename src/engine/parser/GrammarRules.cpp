@@ -157,19 +157,19 @@ void TNoTerminals::LoadFromStrings(const QStringList& List) {
   SyntaxChanged();
 }
 
-void TNoTerminals::LoadRules(std::span<const TGrammarRule> ARules,
-                             const TGrammarProgram* AProgram) {
+void TNoTerminals::LoadRules(const TBuiltGrammar& AGrammar) {
   FItems.clear();
   ++FChanges;
-  FItems.reserve(ARules.size());
-  for (const TGrammarRule& source : ARules) {
+  FItems.reserve(AGrammar.RuleCount());
+  for (std::size_t i = 0; i < AGrammar.RuleCount(); ++i) {
+    const TGrammarRule source = AGrammar.Rule(i);
     TNoTerminal* rule = Add(StaticText(source.Name), StaticText(source.SyntaxText));
     rule->ReverseScanning = source.ReverseScanning;
     rule->SetSyntax(StaticText(source.Syntax));
   }
   // Owned by no one: the program of a built-in grammar lives as long as the process.
-  FProgram =
-      std::shared_ptr<const TGrammarProgram>(std::shared_ptr<const TGrammarProgram>(), AProgram);
+  FProgram = std::shared_ptr<const TGrammarProgram>(std::shared_ptr<const TGrammarProgram>(),
+                                                    AGrammar.Program);
 }
 
 std::shared_ptr<const TGrammarProgram> TNoTerminals::Program() {

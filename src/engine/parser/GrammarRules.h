@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <span>
 #include <type_traits>
 #include <vector>
 
@@ -15,7 +14,7 @@ namespace zt {
 
 class TGrammarProgram;
 class TNoTerminals;
-struct TGrammarRule;
+struct TBuiltGrammar;
 
 // One grammar rule. Its index in the rule list is its line number in the grammar; front-ends
 // bind their handlers by that index.
@@ -74,9 +73,9 @@ class TNoTerminals {
   int IndexOf(const QString& IdS) const;
   // Replaces all rules by those of the grammar lines.
   void LoadFromStrings(const QStringList& List);
-  // Replaces all rules by rules cut and rewritten when the program was built, whose syntaxes
-  // compile to AProgram; their texts and the program are read where they stand.
-  void LoadRules(std::span<const TGrammarRule> ARules, const TGrammarProgram* AProgram);
+  // Replaces all rules by the grammar's, cut and rewritten when the program was built; their
+  // texts and the program are read where they stand.
+  void LoadRules(const TBuiltGrammar& AGrammar);
 
   int Count() const { return static_cast<int>(FItems.size()); }
   TNoTerminal* Items(int i) const { return FItems.at(static_cast<size_t>(i)).get(); }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string_view>
 
@@ -23,10 +24,35 @@ struct TGrammarRule {
   std::u16string_view Syntax;
 };
 
+// Where a rule's texts lie in its grammar's two texts (the lines one after the other, and the
+// rewritten syntaxes): offsets rather than addresses, so that the tables need no relocation when
+// the program is loaded and their pages stay clean and shared between processes.
+struct TGrammarRuleSpan {
+  std::uint32_t LineStart = 0;
+  std::uint32_t LineLength = 0;
+  std::uint32_t NameOffset = 0;  // the name and the syntax as written lie within the line
+  std::uint32_t NameLength = 0;
+  std::uint32_t SyntaxTextOffset = 0;
+  std::uint32_t SyntaxStart = 0;
+  std::uint32_t SyntaxLength = 0;
+  bool ReverseScanning = false;
+};
+
 // A built-in grammar: its rules and the program their syntaxes compile to.
 struct TBuiltGrammar {
-  std::span<const TGrammarRule> Rules;
+  std::span<const TGrammarRuleSpan> Spans;
+  const char16_t* LineText = nullptr;
+  const char16_t* SyntaxText = nullptr;
   const TGrammarProgram* Program = nullptr;
+
+  std::size_t RuleCount() const { return Spans.size(); }
+  TGrammarRule Rule(std::size_t AIndex) const {
+    const TGrammarRuleSpan& span = Spans[AIndex];
+    const std::u16string_view line(LineText + span.LineStart, span.LineLength);
+    return {line, line.substr(span.NameOffset, span.NameLength), span.ReverseScanning,
+            line.substr(span.SyntaxTextOffset),
+            std::u16string_view(SyntaxText + span.SyntaxStart, span.SyntaxLength)};
+  }
 };
 
 namespace grammar_table {
@@ -157,19 +183,44 @@ constexpr std::array<std::u16string_view, N> Lines(const std::array<const char16
   return lines;
 }
 
-// The rules keep their rewritten syntaxes in the room of a TRewrittenSyntaxes made before them
-// (see BuiltGrammar).
+// The lines one after the other, in a table of their characters' own (see BuiltGrammar).
+template <std::size_t N>
+constexpr std::size_t JoinedLength(const std::array<std::u16string_view, N>& lines) {
+  std::size_t length = 0;
+  for (std::u16string_view line : lines) length += line.size();
+  return length;
+}
+
+template <std::size_t Size, std::size_t N>
+constexpr std::array<char16_t, Size> JoinLines(const std::array<std::u16string_view, N>& lines) {
+  std::array<char16_t, Size> text{};
+  std::size_t at = 0;
+  for (std::u16string_view line : lines)
+    for (char16_t c : line) text[at++] = c;
+  return text;
+}
+
+// Where each rule's texts lie in the joined lines and in the rewritten syntaxes.
 template <std::size_t N, std::size_t Size>
-constexpr std::array<TGrammarRule, N> Rules(const std::array<std::u16string_view, N>& lines,
-                                            const TRewrittenSyntaxes<N, Size>& syntaxes) {
-  std::array<TGrammarRule, N> rules;
+constexpr std::array<TGrammarRuleSpan, N> RuleSpans(const std::array<std::u16string_view, N>& lines,
+                                                    const TRewrittenSyntaxes<N, Size>& syntaxes) {
+  std::array<TGrammarRuleSpan, N> spans;
+  std::size_t start = 0;
   for (std::size_t i = 0; i < N; ++i) {
-    const TLineParts parts = SplitLine(lines[i]);
-    rules[i] = {lines[i], parts.Name, parts.ReverseScanning, parts.Syntax,
-                std::u16string_view(syntaxes.Text.data() + syntaxes.Starts[i],
-                                    syntaxes.Starts[i + 1] - syntaxes.Starts[i])};
+    const std::u16string_view line = lines[i];
+    const TLineParts parts = SplitLine(line);
+    TGrammarRuleSpan& span = spans[i];
+    span.LineStart = static_cast<std::uint32_t>(start);
+    span.LineLength = static_cast<std::uint32_t>(line.size());
+    span.NameOffset = parts.Name.empty() ? 0 : static_cast<std::uint32_t>(line.find(u'<') + 1);
+    span.NameLength = static_cast<std::uint32_t>(parts.Name.size());
+    span.SyntaxTextOffset = static_cast<std::uint32_t>(line.size() - parts.Syntax.size());
+    span.SyntaxStart = static_cast<std::uint32_t>(syntaxes.Starts[i]);
+    span.SyntaxLength = static_cast<std::uint32_t>(syntaxes.Starts[i + 1] - syntaxes.Starts[i]);
+    span.ReverseScanning = parts.ReverseScanning;
+    start += line.size();
   }
-  return rules;
+  return spans;
 }
 
 struct TTableSizes {
@@ -238,7 +289,9 @@ inline constexpr std::size_t kRewrittenLengthOf = RewrittenLength(kLines);
 template <const auto& kLines>
 inline constexpr auto kSyntaxesOf = RewriteSyntaxes<kRewrittenLengthOf<kLines>>(kLines);
 template <const auto& kLines>
-inline constexpr auto kRulesOf = Rules(kLines, kSyntaxesOf<kLines>);
+inline constexpr auto kLineTextOf = JoinLines<JoinedLength(kLines)>(kLines);
+template <const auto& kLines>
+inline constexpr auto kRulesOf = RuleSpans(kLines, kSyntaxesOf<kLines>);
 template <const auto& kLines>
 inline constexpr TTableSizes kSizesOf = TableSizes<kRewrittenLengthOf<kLines>>(kLines);
 template <const auto& kLines>
@@ -251,7 +304,8 @@ inline constexpr auto kTablesOf =
 template <const auto& kLines>
 const TBuiltGrammar& BuiltGrammar() {
   static const TGrammarProgram program = ProgramOf(kTablesOf<kLines>);
-  static const TBuiltGrammar grammar{kRulesOf<kLines>, &program};
+  static const TBuiltGrammar grammar{kRulesOf<kLines>, kLineTextOf<kLines>.data(),
+                                     kSyntaxesOf<kLines>.Text.data(), &program};
   return grammar;
 }
 

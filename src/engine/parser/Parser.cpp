@@ -274,9 +274,10 @@ void TvxSyntaxParser::SetGrammar(const QStringList& Value) {
 
 void TvxSyntaxParser::SetBuiltGrammar(const TBuiltGrammar& AGrammar) {
   QStringList lines;
-  lines.reserve(static_cast<qsizetype>(AGrammar.Rules.size()));
-  for (const TGrammarRule& rule : AGrammar.Rules) lines.append(StaticText(rule.Line));
-  FNoTerminals.LoadRules(AGrammar.Rules, AGrammar.Program);
+  lines.reserve(static_cast<qsizetype>(AGrammar.RuleCount()));
+  for (std::size_t i = 0; i < AGrammar.RuleCount(); ++i)
+    lines.append(StaticText(AGrammar.Rule(i).Line));
+  FNoTerminals.LoadRules(AGrammar);
   const QScopedValueRollback<bool> loaded(FGrammarRulesLoaded, true);
   SetGrammar(lines);
 }

@@ -69,7 +69,7 @@ inline void ExpectSamePrograms(const TGrammarProgram& AActual, const TGrammarPro
 // lines loaded as a grammar text, and leaves those lines in the parser's grammar list.
 inline void ExpectBuiltAsFromLines(const TBuiltGrammar& AGrammar) {
   QStringList lines;
-  for (const TGrammarRule& rule : AGrammar.Rules) lines << StaticText(rule.Line);
+  for (std::size_t i = 0; i < AGrammar.RuleCount(); ++i) lines << StaticText(AGrammar.Rule(i).Line);
   TvxSyntaxParser fromLines;
   fromLines.SetGrammar(lines);
   TvxSyntaxParser built;
