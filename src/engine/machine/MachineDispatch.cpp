@@ -269,8 +269,9 @@ inline void SetConstant(Variant& target, const TFusedOperand& operand) {
 // holds no Int64. v, b and w lie below the stack top, clear of the slots the pushes of the step
 // and of the test write; as the test does, w is read after the store. False, with nothing
 // changed, when v or b is no Int64 or the sum overflows.
-[[gnu::always_inline]] inline bool AddInt64AndTest(const TFusedStep& f, Variant* stack, int frame,
-                                                   int top, TSimplifiedCode*& next) {
+[[gnu::always_inline]] inline bool AddInt64AndTest(const TFusedStep& f, const TStepExits& exits,
+                                                   Variant* stack, int frame, int top,
+                                                   TSimplifiedCode*& next) {
   if (top > kStackSlots - 2) return false;
   const int at = f.A.Index + (frame & f.A.FrameMask);
   std::int64_t added, sum;
@@ -280,11 +281,11 @@ inline void SetConstant(Variant& target, const TFusedOperand& operand) {
   v.ReplaceScalar(varInt64, sum);
   std::int64_t limit;
   if (!Int64Operand(f.C, stack, frame, top, limit)) {
-    next = f.Continue->Target();
+    next = exits.Continue->Target();
     return true;
   }
   const unsigned order = unsigned{sum > limit} + unsigned{sum >= limit};
-  next = (f.TestOutcomes >> order) & 1u ? f.IfTrue : f.IfFalse;
+  next = (f.TestOutcomes >> order) & 1u ? exits.IfTrue : exits.IfFalse;
   return true;
 }
 
@@ -500,7 +501,7 @@ bool TvxVirtualMachine::Test(const Variant& value) const {
   VX_CASE(dPushPushPushOpOpStore_##outer##_##inner##_##suffix) {                              \
     if (AccumulateInPlace<TInnerConstant::kind>(*c->Fused, in##outer, in##inner, FProcStack,  \
                                                 FStackBase, FOutputBase, FStackTop))          \
-      next = c->Fused->Continue;                                                              \
+      next = c->Exits.Continue;                                                               \
     else if (!StepPushPushPushOpOpStore(*c, next, in##outer, in##inner, TThirdOperand::form)) \
       VX_OWN_HANDLER;                                                                         \
     VX_THEN_FOR_STEP;                                                                         \
@@ -630,7 +631,7 @@ VX_STEP TvxVirtualMachine::StepPushPushPushOpOpStore(const TSimplifiedCode& c,
     return false;
   }
   if (!StoreBinary(f, op, a, result)) return false;
-  next = f.Continue;
+  next = c.Exits.Continue;
   return true;
 }
 
@@ -649,7 +650,7 @@ VX_STEP TvxVirtualMachine::StepPushPushOp(const TSimplifiedCode& c, TSimplifiedC
   if (!PushedPair(c, a, b) || !FastBinary(op, a, b, FProcStack[FStackTop])) return false;
   if (FStackTop >= FHighWater) RaiseHighWaterPast(FStackTop);
   ++FStackTop;
-  next = c.Fused->Continue;
+  next = c.Exits.Continue;
   return true;
 }
 
@@ -658,7 +659,7 @@ VX_STEP TvxVirtualMachine::StepPushPushOpStore(const TSimplifiedCode& c, TSimpli
   TFastNumber a, b;
   if (!PushedPair(c, a, b)) return false;
   if (!StoreBinary(*c.Fused, op, a, b)) return false;
-  next = c.Fused->Continue;
+  next = c.Exits.Continue;
   return true;
 }
 
@@ -668,7 +669,7 @@ VX_STEP TvxVirtualMachine::StepPushPushCompareJump(const TSimplifiedCode& c, TSi
   if (!PushedPair(c, a, b)) return false;
   const int relation = FastCompare(op, a, b);
   if (relation < 0) return false;
-  next = relation ? c.Fused->IfTrue : c.Fused->IfFalse;
+  next = relation ? c.Exits.IfTrue : c.Exits.IfFalse;
   return true;
 }
 
@@ -678,8 +679,9 @@ namespace {
 // lie below the stack top, which keeps them inside the stack and clear of the slots that the
 // pushes of the step and of its test write; as the test does, the limit is read after the
 // store. False, with nothing changed, for anything else.
-[[gnu::always_inline]] inline bool CountInIntegers(const TFusedStep& f, Variant* stack, int frame,
-                                                   int top, int direction, TSimplifiedCode*& next) {
+[[gnu::always_inline]] inline bool CountInIntegers(const TFusedStep& f, const TStepExits& exits,
+                                                   Variant* stack, int frame, int top,
+                                                   int direction, TSimplifiedCode*& next) {
   const auto below = static_cast<unsigned>(top);
   const auto at = static_cast<unsigned>(f.Store.Index + (frame & f.Store.FrameMask));
   const auto limitAt = static_cast<unsigned>(f.C.Index + (frame & f.C.FrameMask));
@@ -693,7 +695,7 @@ namespace {
     return false;
   counter.ReplaceScalar(varInt64, count);
   const std::int64_t last = limit.AsInt64Unchecked();
-  next = (direction > 0 ? count <= last : count >= last) ? f.IfTrue : f.IfFalse;
+  next = (direction > 0 ? count <= last : count >= last) ? exits.IfTrue : exits.IfFalse;
   return true;
 }
 }  // namespace
@@ -708,7 +710,7 @@ VX_STEP TvxVirtualMachine::StepForStep(const TSimplifiedCode& c, TSimplifiedCode
                                        int direction) {
   const TFusedStep& f = *c.Fused;
   const int top = FStackTop;
-  if (direction != 0 && CountInIntegers(f, FProcStack, FStackBase, top, direction, next))
+  if (direction != 0 && CountInIntegers(f, c.Exits, FProcStack, FStackBase, top, direction, next))
     return true;
   if (top > kStackSize - 2) return false;
   // The variable's slot; the push of k would overwrite it if it were the top slot.
@@ -731,9 +733,9 @@ VX_STEP TvxVirtualMachine::StepForStep(const TSimplifiedCode& c, TSimplifiedCode
                            ? FastCompare(f.TestOp, sum, limit)
                            : -1;
   if (relation < 0)
-    next = f.Continue;
+    next = c.Exits.Continue;
   else
-    next = relation ? f.IfTrue : f.IfFalse;
+    next = relation ? c.Exits.IfTrue : c.Exits.IfFalse;
   return true;
 }
 
@@ -770,7 +772,7 @@ VX_STEP TvxVirtualMachine::StepLocalPushPushOp(const TSimplifiedCode& c, TSimpli
   FProcStack[top].SetInt64(r);
   if (top >= FHighWater) RaiseHighWaterPast(top);
   FStackTop = top + 1;
-  next = f.Continue;
+  next = c.Exits.Continue;
   return true;
 }
 
@@ -783,7 +785,7 @@ VX_STEP TvxVirtualMachine::StepLocalPushPushOpStore(const TSimplifiedCode& c,
   Variant* const target = StoreTarget(f.Store, FProcStack, FStackBase);
   if (!target) return false;
   target->SetInt64(r);
-  next = f.Continue;
+  next = c.Exits.Continue;
   return true;
 }
 
@@ -807,7 +809,7 @@ VX_STEP TvxVirtualMachine::StepResultInt64OpStore(const TSimplifiedCode& c, TSim
   if (!target) return false;
   target->SetInt64(r);
   FStackTop = top - 1;
-  next = c.Fused->Continue;
+  next = c.Exits.Continue;
   return true;
 }
 
@@ -817,7 +819,8 @@ VX_STEP TvxVirtualMachine::StepLocalPushPushCompareJump(const TSimplifiedCode& c
   const TFusedStep& f = *c.Fused;
   const Variant* local = IntegerLocal(f, FProcStack, FStackBase, FStackTop);
   if (!local) return false;
-  next = Relation(op, local->AsInt64Unchecked(), f.B.ConstantBits) ? f.IfTrue : f.IfFalse;
+  next =
+      Relation(op, local->AsInt64Unchecked(), f.B.ConstantBits) ? c.Exits.IfTrue : c.Exits.IfFalse;
   return true;
 }
 
@@ -838,7 +841,7 @@ VX_STEP TvxVirtualMachine::StepPushStore(const TSimplifiedCode& c, TSimplifiedCo
     if (!value) return false;
     if (target != value) *target = *value;
   }
-  next = f.Continue;
+  next = c.Exits.Continue;
   return true;
 }
 
@@ -858,7 +861,7 @@ VX_STEP TvxVirtualMachine::StoreResult(const TSimplifiedCode& c, TSimplifiedCode
   Variant& result = FProcStack[FOutputBase];
   if (!target || target == &result) return false;
   *target = std::move(result);
-  next = f.Continue;
+  next = c.Exits.Continue;
   return true;
 }
 
@@ -877,7 +880,7 @@ VX_STEP TvxVirtualMachine::StepResultOperator(const TSimplifiedCode& c, TSimplif
       !FastBinary<true>(op, a, b, result))
     return false;
   FStackTop = top + 1;
-  next = c.Fused->Continue;
+  next = c.Exits.Continue;
   return true;
 }
 
@@ -939,7 +942,7 @@ VX_STEP_OF(TSimplifiedCode*) TvxVirtualMachine::TestOfSum(TSimplifiedCode& test,
                            ? FastCompare(t.Op, v, w)
                            : -1;
   if (relation < 0) return &test;
-  return relation ? t.IfTrue : t.IfFalse;
+  return relation ? test.Exits.IfTrue : test.Exits.IfFalse;
 }
 
 // Whether an operand push reads a constant or a slot inside the stack.
@@ -973,7 +976,7 @@ VX_STEP TvxVirtualMachine::StepPushPush(const TSimplifiedCode& c, TSimplifiedCod
   if (FStackTop > kStackSize - 2 || !OperandInStack(f.A) || !OperandInStack(f.B)) return false;
   PushOperand(f.A);
   PushOperand(f.B);
-  next = f.Continue;
+  next = c.Exits.Continue;
   return true;
 }
 
@@ -989,7 +992,7 @@ VX_STEP TvxVirtualMachine::StepPushOp(const TSimplifiedCode& c, TSimplifiedCode*
   TFastNumber a, b;
   if (!TopAndPushed(c, a, b) || !FastBinary<true>(op, a, b, FProcStack[FStackTop - 1]))
     return false;
-  next = c.Fused->Continue;
+  next = c.Exits.Continue;
   return true;
 }
 
@@ -999,7 +1002,7 @@ VX_STEP TvxVirtualMachine::StepPushOpStore(const TSimplifiedCode& c, TSimplified
   if (!TopAndPushed(c, a, b)) return false;
   if (!StoreBinary(*c.Fused, op, a, b)) return false;
   --FStackTop;
-  next = c.Fused->Continue;
+  next = c.Exits.Continue;
   return true;
 }
 
@@ -1010,7 +1013,7 @@ VX_STEP TvxVirtualMachine::StepPushCompareJump(const TSimplifiedCode& c, TSimpli
   const int relation = FastCompare(op, a, b);
   if (relation < 0) return false;
   --FStackTop;
-  next = relation ? c.Fused->IfTrue : c.Fused->IfFalse;
+  next = relation ? c.Exits.IfTrue : c.Exits.IfFalse;
   return true;
 }
 
@@ -1026,7 +1029,7 @@ VX_STEP TvxVirtualMachine::StepOpStore(const TSimplifiedCode& c, TSimplifiedCode
   if (!TopPair(a, b)) return false;
   if (!StoreBinary(*c.Fused, op, a, b)) return false;
   FStackTop -= 2;
-  next = c.Fused->Continue;
+  next = c.Exits.Continue;
   return true;
 }
 
@@ -1037,7 +1040,7 @@ VX_STEP TvxVirtualMachine::StepCompareJump(const TSimplifiedCode& c, TSimplified
   const int relation = FastCompare(op, a, b);
   if (relation < 0) return false;
   FStackTop -= 2;
-  next = relation ? c.Fused->IfTrue : c.Fused->IfFalse;
+  next = relation ? c.Exits.IfTrue : c.Exits.IfFalse;
   return true;
 }
 
@@ -1617,7 +1620,7 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
     if (!UpdateResultOperator(*c, in##op, top)) {                  \
       VX_DISPATCH_CURRENT;                                         \
     }                                                              \
-    next = c->Fused->Continue;                                     \
+    next = c->Exits.Continue;                                      \
     if (!EnterStoredUpdateWrite(*next, *next->Next->Next, top)) {  \
       /* The setter's step takes over with the result pushed. */   \
       FStackTop = top + 1;                                         \
@@ -1808,13 +1811,13 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
       VX_CASE(hPushPushStoreElement) {
         if (!StoreElement(*c->Fused, FProcStack, FStackBase, FOutputBase, FStackTop))
           VX_OWN_HANDLER;
-        next = c->Fused->Continue;
+        next = c->Exits.Continue;
         VX_THEN_ELEMENT_STORE_FOLLOWER;
         VX_BREAK;
       }
       VX_CASE(hStoredValueStoreElement) {
         if (!c->vPointer || !StoreStoredValueElement(*c)) VX_OWN_HANDLER;
-        next = c->Fused->Continue;
+        next = c->Exits.Continue;
         VX_THEN_ELEMENT_STORE_FOLLOWER;
         VX_BREAK;
       }
@@ -1822,7 +1825,7 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
         bool truth;
         if (!ElementTruth(*c->Fused, FProcStack, FStackBase, FOutputBase, FStackTop, truth))
           VX_OWN_HANDLER;
-        next = truth ? c->Fused->IfTrue : c->Fused->IfFalse;
+        next = truth ? c->Exits.IfTrue : c->Exits.IfFalse;
         VX_BREAK;
       }
       VX_CASE(hPushStore) {
@@ -1866,12 +1869,13 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
           handler = hAppendInPlace;
           goto dispatch;
         }
-        next = TestOfSum(*c->Fused->Continue->Target(), sum);
+        next = TestOfSum(*c->Exits.Continue->Target(), sum);
         VX_BREAK;
       }
       VX_CASE(dAppendInPlaceTestInt64) {
         // As for the step of numbers: in a block's loop the step runs as the append alone.
-        if (kStops || !AddInt64AndTest(*c->Fused, FProcStack, FStackBase, FStackTop, next)) {
+        if (kStops ||
+            !AddInt64AndTest(*c->Fused, c->Exits, FProcStack, FStackBase, FStackTop, next)) {
           handler = dAppendInPlaceTest;
           goto dispatch;
         }
@@ -1882,7 +1886,7 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
         TFastNumber sum;
         if (c->Fused->Op == inOperAdd &&
             AddInPlace(*c->Fused, FProcStack, FStackBase, FOutputBase, FStackTop, sum)) {
-          next = c->Fused->Continue;
+          next = c->Exits.Continue;
           VX_THEN_JUMP_BACK;
           VX_BREAK;
         }

@@ -242,10 +242,10 @@ TFusedStore DecodeStore(const TSimplifiedCode& store) {
 }
 
 // The two ways out of a comparison followed by a conditional jump.
-void DecodeBranch(const TSimplifiedCode& jump, TFusedStep& step) {
+void DecodeBranch(const TSimplifiedCode& jump, TStepExits& exits) {
   const bool onTrue = jump.OpCode == inJumpIfTrue;
-  step.IfTrue = onTrue ? jump.Target() : jump.Next;
-  step.IfFalse = onTrue ? jump.Next : jump.Target();
+  exits.IfTrue = onTrue ? jump.Target() : jump.Next;
+  exits.IfFalse = onTrue ? jump.Next : jump.Target();
 }
 
 // The orders (bit 0 less, 1 equal, 2 greater) for which a comparison holds.
@@ -269,8 +269,8 @@ std::uint8_t OutcomesOf(TInstruction compare) {
 // Of an append of numbers whose jump goes back to "push v; push w; compare; jump-if", the test
 // of a while loop that compares the variable v the append writes: w (C), the comparison and the
 // ways out, for the step that goes straight on with that test.
-void DecodeLoopTest(TFusedStep& step) {
-  const TSimplifiedCode* jump = step.Continue;
+void DecodeLoopTest(TFusedStep& step, TStepExits& exits) {
+  const TSimplifiedCode* jump = exits.Continue;
   const TSimplifiedCode* v = jump && jump->OpCode == inJump ? jump->Target() : nullptr;
   const TSimplifiedCode* w = v ? v->Next : nullptr;
   const TSimplifiedCode* compare = w ? w->Next : nullptr;
@@ -285,7 +285,7 @@ void DecodeLoopTest(TFusedStep& step) {
   step.C = DecodeOperand(*w);
   step.TestOp = compare->OpCode;
   step.TestOutcomes = OutcomesOf(step.TestOp);
-  DecodeBranch(*branch, step);
+  DecodeBranch(*branch, exits);
 }
 
 // Everything the chosen step reads of the instructions it covers (the handler Choose gave).
@@ -293,6 +293,7 @@ void Decode(TSimplifiedCode& c, TFusedStep& step) {
   TSimplifiedCode* n1 = c.Next;
   TSimplifiedCode* n2 = n1 ? n1->Next : nullptr;
   TSimplifiedCode* n3 = n2 ? n2->Next : nullptr;
+  TStepExits& exits = c.Exits;
   switch (c.Handler) {
     case hPushPushPushOpOpStore:
       step.A = DecodeOperand(c);
@@ -301,7 +302,7 @@ void Decode(TSimplifiedCode& c, TFusedStep& step) {
       step.InnerOp = n3->OpCode;
       step.Op = n3->Next->OpCode;
       step.Store = DecodeStore(*n3->Next->Next);
-      step.Continue = n3->Next->Next->Next;
+      exits.Continue = n3->Next->Next->Next;
       step.StoresIntoA = !step.A.IsConstant && step.A.OutputMask == 0 &&
                          step.A.Index == step.Store.Index &&
                          step.A.FrameMask == step.Store.FrameMask && IsArithmetic(step.Op);
@@ -316,29 +317,29 @@ void Decode(TSimplifiedCode& c, TFusedStep& step) {
       step.B = DecodeOperand(*n1);
       step.Op = n2->OpCode;
       if (c.Handler == hPushPushOp) {
-        step.Continue = n3;
+        exits.Continue = n3;
         if (step.B.IsConstant &&
             IsShortcutConstant(step.Op, step.B.ConstantClass, step.B.ConstantBits))
           step.ShortcutConstant = step.B.ConstantClass;
       } else if (c.Handler == hPushPushOpGoto) {
-        step.Continue = n3->Target();
+        exits.Continue = n3->Target();
       } else if (c.Handler == hPushPushOpGotoStore || c.Handler == hForStep) {
         step.Store = DecodeStore(*n3->Target());
-        step.Continue = n3->Target()->Next;
+        exits.Continue = n3->Target()->Next;
         if (c.Handler == hForStep) {
           // The test after the store, which Continue (its first push) starts.
-          const TSimplifiedCode* limit = step.Continue->Next;
+          const TSimplifiedCode* limit = exits.Continue->Next;
           step.C = DecodeOperand(*limit);
           step.TestOp = limit->Next->OpCode;
-          DecodeBranch(*limit->Next->Next, step);
+          DecodeBranch(*limit->Next->Next, exits);
           if (step.A.ConstantClass == kFastInt64 && !step.C.IsConstant && step.C.OutputMask == 0)
             step.IntegerCount = step.TestOp == inOperLE ? 1 : step.TestOp == inOperGE ? -1 : 0;
         }
       } else if (c.Handler == hPushPushOpStore) {
         step.Store = DecodeStore(*n3);
-        step.Continue = n3->Next;
+        exits.Continue = n3->Next;
       } else {
-        DecodeBranch(*n3, step);
+        DecodeBranch(*n3, exits);
       }
       break;
     case hPushOp:
@@ -347,18 +348,18 @@ void Decode(TSimplifiedCode& c, TFusedStep& step) {
       step.B = DecodeOperand(c);
       step.Op = n1->OpCode;
       if (c.Handler == hPushOp) {
-        step.Continue = n2;
+        exits.Continue = n2;
       } else if (c.Handler == hPushOpStore) {
         step.Store = DecodeStore(*n2);
-        step.Continue = n2->Next;
+        exits.Continue = n2->Next;
       } else {
-        DecodeBranch(*n2, step);
+        DecodeBranch(*n2, exits);
       }
       break;
     case hPushPush:
       step.A = DecodeOperand(c);
       step.B = DecodeOperand(*n1);
-      step.Continue = n2;
+      exits.Continue = n2;
       break;
     case hPushPushStoreElement:
       // The value (A), the index (B) and the array's variable (the store's slot; a store into a
@@ -367,7 +368,7 @@ void Decode(TSimplifiedCode& c, TFusedStep& step) {
       step.B = DecodeOperand(*n1);
       step.Store = DecodeStore(*n2);
       step.Store.FrameMask = n2->OpCode == inStoreGlobalIdxVar ? 0 : -1;
-      step.Continue = n2->Next;
+      exits.Continue = n2->Next;
       break;
     case hStoredValueStoreElement:
       // The index (B) and the array's variable, as for the store above; the value is the one
@@ -375,28 +376,28 @@ void Decode(TSimplifiedCode& c, TFusedStep& step) {
       step.B = DecodeOperand(*n2);
       step.Store = DecodeStore(*n3);
       step.Store.FrameMask = n3->OpCode == inStoreGlobalIdxVar ? 0 : -1;
-      step.Continue = n3->Next;
+      exits.Continue = n3->Next;
       break;
     case hPushElementJump:
       // The index (B) and the array's variable (A, a global or a frame slot).
       step.B = DecodeOperand(c);
       step.A.Index = n1->vInteger;
       step.A.FrameMask = n1->OpCode == inPushGlobalIdxVar ? 0 : -1;
-      DecodeBranch(*n2, step);
+      DecodeBranch(*n2, exits);
       break;
     case hPushStore:
       step.A = DecodeOperand(c);
       step.Store = DecodeStore(*n1);
-      step.Continue = n1->Next;
+      exits.Continue = n1->Next;
       break;
     case hOpStore:
       step.Op = c.OpCode;
       step.Store = DecodeStore(*n1);
-      step.Continue = n1->Next;
+      exits.Continue = n1->Next;
       break;
     case hCompareJump:
       step.Op = c.OpCode;
-      DecodeBranch(*n1, step);
+      DecodeBranch(*n1, exits);
       break;
     case hAppendInPlace:
       // The variable (A: its slot, as the push of its reference reads it), the value added (B,
@@ -405,11 +406,11 @@ void Decode(TSimplifiedCode& c, TFusedStep& step) {
       step.A.Index = c.vInteger;
       step.A.FrameMask = c.OpCode == inPushGlobalVarByRef ? 0 : -1;
       step.Store = DecodeStore(*n3);
-      step.Continue = n3->Next;
+      exits.Continue = n3->Next;
       if (IsOperandPush(n1->OpCode) && n2->OpCode == inOperAdd) {
         step.B = DecodeOperand(*n1);
         step.Op = inOperAdd;
-        DecodeLoopTest(step);
+        DecodeLoopTest(step, exits);
       }
       break;
     default:
@@ -547,7 +548,7 @@ void UpgradeStoredUpdate(TSimplifiedCode& read, const TSimplifiedCode& operation
                          const TSimplifiedCode& write) {
   const TSimplifiedCode* after = write.Next->Next->Next;
   if (write.Dispatch != dCallStoredSetter || operation.Handler != hPushPushOp ||
-      read.Next->Next->Next != &operation || operation.Fused->Continue != &write ||
+      read.Next->Next->Next != &operation || operation.Exits.Continue != &write ||
       (after && after->OpCode == inPushOutput))
     return;
   switch (read.Dispatch) {
@@ -572,7 +573,7 @@ bool IsInt64Operand(const TFusedOperand& operand) {
 // of v reads.
 void UpgradeAppendBeforeTest(TSimplifiedCode& append) {
   const TFusedStep& step = *append.Fused;
-  const TSimplifiedCode* jump = step.Continue;
+  const TSimplifiedCode* jump = append.Exits.Continue;
   const TSimplifiedCode* test = jump && jump->OpCode == inJump ? jump->Target() : nullptr;
   if (step.Op != inOperAdd || step.TestOutcomes == 0 || !test ||
       test->Handler != hPushPushCompareJump || !test->Fused)
@@ -596,6 +597,7 @@ void SelectHandlers(TCodeList& code) {
     c.Handler = Choose(c);
     c.Dispatch = c.Handler;
     c.Fused = nullptr;
+    c.Exits = {};
     if (NeedsDecoding(static_cast<TMachineHandler>(c.Handler))) {
       TFusedStep& step = code.AddFusedStep();
       Decode(c, step);

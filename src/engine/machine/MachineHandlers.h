@@ -244,10 +244,6 @@ struct TFusedStep {
   // "Obj.P := Obj.P op b" reads it.
   std::uint8_t ShortcutConstant = 0;
   TFusedStore Store;
-  // Where the step continues; after a comparison that decides a jump, by its outcome.
-  TSimplifiedCode* Continue = nullptr;
-  TSimplifiedCode* IfTrue = nullptr;
-  TSimplifiedCode* IfFalse = nullptr;
 };
 
 // Declares a host routine that only reads its arguments while it runs: it writes none of them,

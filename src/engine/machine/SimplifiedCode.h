@@ -15,6 +15,14 @@ namespace zt {
 // One instruction. The code generators fill the operands; binding (the machine's
 // SolveAbsoluteAddressing) fills the resolved references vPointer, vPointer2 and vProc and the
 // successor Next. What each operand means for each opcode is documented with the handlers.
+// Where a fused step goes on: straight on, or by the outcome of the comparison that decides its
+// jump. Chosen when the code is bound, with the step.
+struct TStepExits {
+  TSimplifiedCode* Continue = nullptr;
+  TSimplifiedCode* IfTrue = nullptr;
+  TSimplifiedCode* IfFalse = nullptr;
+};
+
 struct TSimplifiedCode {
   TInstruction OpCode = inPrepare;
   std::uint8_t vByte = 0;
@@ -56,6 +64,10 @@ struct TSimplifiedCode {
   // The decoded operands of the fused step this instruction begins (see SelectHandlers); owned
   // by the code list, not part of the stored code.
   const TFusedStep* Fused = nullptr;
+  // Where that step goes on. They lie in the instruction rather than in the step's record: the
+  // machine finds every next instruction through them, and each load on that path is one the
+  // next step waits for.
+  TStepExits Exits;
 
   TSimplifiedCode() : vSave1(0) {}
 
