@@ -915,8 +915,9 @@ VX_STEP TvxVirtualMachine::UpdateResultOperator(const TSimplifiedCode& c, TInstr
 
 // "call s; push output; push i; store-indexed a" with one index, s a stored value bound to its
 // instance: the value s stores goes straight into the element, and the call leaves the
-// registers and its result slot as it would have. False, with nothing changed, when the
-// instructions must run one by one.
+// registers as it would have, and its result slot too unless the push that follows overwrites
+// it unread (PushOverResult). False, with nothing changed, when the instructions must run one by
+// one.
 VX_STEP TvxVirtualMachine::StoreStoredValueElement(const TSimplifiedCode& c) {
   const int top = FStackTop;
   const Variant& value = static_cast<const TvxProperty*>(c.vProc.Data)->Value;
@@ -928,7 +929,7 @@ VX_STEP TvxVirtualMachine::StoreStoredValueElement(const TSimplifiedCode& c) {
   FCurrentInputArgBase = top;
   FCurrentObject = static_cast<TObject*>(c.vPointer);
   FCurrentClass = nullptr;
-  OutputSlot() = value;
+  if (!c.Fused->PushOverResult) OutputSlot() = value;
   return true;
 }
 

@@ -288,6 +288,31 @@ void DecodeLoopTest(TFusedStep& step, TStepExits& exits) {
   DecodeBranch(*branch, exits);
 }
 
+// Of the store of a stored value into an element: whether the instruction after it pushes over
+// the call's result slot, the stack top, without reading what lies there, so that nothing reads
+// what the call left in it. A constant does not read it, nor does a reference to the index's or
+// the array's variable, which the step finds below the stack top before it stores.
+bool PushesOverResult(const TFusedStep& step, const TSimplifiedCode* push) {
+  if (!push) return false;
+  switch (push->OpCode) {
+    case inPushInteger:
+    case inPushDouble:
+    case inPushString:
+    case inPushConst:
+      return true;
+    case inPushVarByRef:
+    case inPushGlobalVarByRef: {
+      const std::int32_t frameMask = push->OpCode == inPushVarByRef ? -1 : 0;
+      const bool ofIndex = !step.B.IsConstant && step.B.OutputMask == 0 &&
+                           step.B.Index == push->vInteger && step.B.FrameMask == frameMask;
+      const bool ofArray = step.Store.Index == push->vInteger && step.Store.FrameMask == frameMask;
+      return ofIndex || ofArray;
+    }
+    default:
+      return false;
+  }
+}
+
 // Everything the chosen step reads of the instructions it covers (the handler Choose gave).
 void Decode(TSimplifiedCode& c, TFusedStep& step) {
   TSimplifiedCode* n1 = c.Next;
@@ -377,6 +402,7 @@ void Decode(TSimplifiedCode& c, TFusedStep& step) {
       step.Store = DecodeStore(*n3);
       step.Store.FrameMask = n3->OpCode == inStoreGlobalIdxVar ? 0 : -1;
       exits.Continue = n3->Next;
+      step.PushOverResult = PushesOverResult(step, exits.Continue);
       break;
     case hPushElementJump:
       // The index (B) and the array's variable (A, a global or a frame slot).

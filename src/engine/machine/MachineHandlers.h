@@ -244,6 +244,9 @@ struct TFusedStep {
   // "Obj.P := Obj.P op b" reads it.
   std::uint8_t ShortcutConstant = 0;
   TFusedStore Store;
+  // Of the store of a stored value into an element: the instruction after it pushes over the
+  // call's result slot without reading what lies there, so the step leaves the slot to it.
+  bool PushOverResult = false;
 };
 
 // Declares a host routine that only reads its arguments while it runs: it writes none of them,

@@ -400,6 +400,87 @@ TEST_F(InstructionsCallsTest, AStoredValueStoredIntoAnElementMatchesTheInstructi
   }
 }
 
+// The same store followed by a push over the call's result slot. The step leaves the slot to the
+// push only when the push reads nothing there: a constant, or a reference to the index's or the
+// array's variable (local 2 holds the index 1, local 1 a text; local 4 is the result slot
+// itself). Whatever the push, the result slot read back after it, the element and the error
+// must be what the instructions one by one give.
+TEST_F(InstructionsCallsTest,
+       AStoredValueStoredIntoAnElementBeforeAPushMatchesTheInstructionsOneByOne) {
+  TWidget widget;
+  const std::vector<Variant> values = OneValueOfEachKind(widget);
+  TvxProperty* constant = Scripter->GlobalScope()->AddConstant("Stored", Variant(0));
+  struct TFollower {
+    const char* Index;
+    const char* Store;
+    const char* Push;
+    bool OverResult;
+  };
+  const TFollower followers[] = {
+      {"PushVar 2", "StoreIdxVar 0 1", "PushInteger 7", true},
+      {"PushVar 2", "StoreIdxVar 0 1", "PushDouble 0.5", true},
+      {"PushVar 2", "StoreIdxVar 0 1", "PushString 'x'", true},
+      {"PushVar 2", "StoreIdxVar 0 1", "PushConst 1", true},
+      {"PushVar 2", "StoreIdxVar 0 1", "PushVarByRef 2", true},
+      {"PushVar 2", "StoreIdxVar 0 1", "PushVarByRef 0", true},
+      {"PushVar 2", "StoreIdxVarRef 0 1", "PushVarByRef 0", true},
+      {"PushVar 2", "StoreGlobalIdxVar 0 1", "PushGlobalVarByRef 0", true},
+      {"PushVar 4", "StoreIdxVar 0 1", "PushVarByRef 4", true},
+      {"PushVar 1", "StoreIdxVar 0 1", "PushVarByRef 1", true},
+      {"PushVar 2", "StoreIdxVar 0 1", "PushVarByRef 1", false},
+      {"PushVar 2", "StoreIdxVar 0 1", "PushVarByRef 4", false},
+      {"PushVar 2", "StoreIdxVar 0 1", "PushGlobalVarByRef 2", false},
+      {"PushVar 2", "StoreGlobalIdxVar 0 1", "PushVarByRef 0", false},
+      {"PushInteger 1", "StoreIdxVar 0 1", "PushVarByRef 1", false},
+      {"PushOutput 1", "StoreIdxVar 0 1", "PushVarByRef 1", false},
+      {"PushVar 2", "StoreIdxVar 0 1", "PushVar 4", false},
+      {"PushVar 2", "StoreIdxVar 0 1", "PushOutput 0", false},
+  };
+  const char* const targets[] = {
+      "PushInteger 2\nInitArray\nStoreVar 0\nDrop 1\n",
+      "PushInteger 2\nInitArray\nStoreVar 0\nDrop 1\nPushVar 0\nStoreVar 3\n",  // shared
+      "PushInteger 4\nStoreVar 0\n",
+  };
+  auto outcome = [&](bool oneByOne) {
+    Machine()->SetCallExecHookEvent(oneByOne);
+    Machine()->OnExecHook = [](TvxVirtualMachine*) {};
+    try {
+      return Scripter->Execute();
+    } catch (const Exception& e) {
+      return Variant(e.Message());
+    }
+  };
+  for (const TFollower& follower : followers) {
+    for (const char* target : targets) {
+      const QString toGlobal = QString::fromLatin1(follower.Store).startsWith("StoreGlobal")
+                                   ? "PushVar 0\nStoreGlobalVar 0\nStoreVarConst 0 2\n"
+                                   : "";
+      // The push, then the result slot read back, kept in local 3 beside the array.
+      const QString body = QString::fromLatin1(target) + toGlobal +
+                           "StoreVarInteger 2 1\nStoreVarString 1 '1' vInteger3=1\n" +
+                           GlobalCall("Stored", 1, 0) + "\nPushOutput 0\n" + follower.Index + '\n' +
+                           follower.Store + '\n' + follower.Push +
+                           "\nPushOutput 0\nStoreVar 3\nDrop 1\nPushVar 0\nPushGlobalVar "
+                           "0\nPushVar 3\nArrayOf 3";
+      Load("GlobalPrepare 3\nPrepare '___MAIN___' 4\n" + body);
+      for (const Variant& value : values) {
+        SCOPED_TRACE(DescribeVariant(value).toStdString() + "\n" + body.toStdString());
+        constant->Value = value;
+        const Variant fused = outcome(false);
+        EXPECT_EQ(fused, outcome(true));
+      }
+      // The handlers are chosen when the code first runs.
+      const TCodeList& code = Unit()->Code();
+      for (int i = 0; i < code.Count(); ++i) {
+        if (code[i].OpCode == inCallProc) {
+          ASSERT_EQ(code[i].Handler, hStoredValueStoreElement) << body.toStdString();
+          EXPECT_EQ(code[i].Fused->PushOverResult, follower.OverResult) << body.toStdString();
+        }
+      }
+    }
+  }
+}
+
 // A result made for the call moves into the result slot, and is built over it in place while the
 // slot holds the Null the call left there. A routine may answer more than once: every pair of
 // kinds, the later answer over the earlier one, must leave just the later one (the address
