@@ -14,15 +14,25 @@ namespace zt {
 inline const TMachineProc::TCode kStoredValueCode =
     TMachineProc::Of<&TvxProperty::GetStoredValue>(static_cast<TvxProperty*>(nullptr)).Code;
 
+// Whether the instance cache names the object `instance` holds: the same reference, and no object
+// has left the live-object table since it was found. A reference the host made (how scripts get
+// their objects) is told by one test of its kind and tag and two of its words; a plain number
+// compares as a number.
+[[gnu::always_inline]] inline bool TvxVirtualMachine::CachedInstance(
+    const Variant& instance) const {
+  return (instance.IsObjectReference(FInstanceCache.Address, FInstanceCache.Serial) ||
+          (instance.IsInt64() && instance.AsInt64Unchecked() == FInstanceCache.Address &&
+           instance.ObjectSerial() == FInstanceCache.Serial)) &&
+         LiveObjectRemovalsInline() == FInstanceCache.Removals;
+}
+
 // The instance of a member call held in `value` (the slot the call pops, or the value a stored
 // object hands out).
 [[gnu::always_inline]] inline void TvxVirtualMachine::TakeInstanceFrom(const Variant& value) {
   const Variant& instance = value.Deref();
   // Scripts call members of one object again and again ("Obj.Value := Obj.Value + 1"): while no
   // object has left the live-object table since, the same reference names the same live object.
-  if (instance.IsInt64() && instance.AsInt64Unchecked() == FInstanceCache.Address &&
-      instance.ObjectSerial() == FInstanceCache.Serial &&
-      LiveObjectRemovalsInline() == FInstanceCache.Removals) {
+  if (CachedInstance(instance)) {
     // The same reference, held as itself, is what the last call found: the value that named
     // the instance is then the one kept for the routine already.
     const bool plain = &instance == &value;
@@ -98,19 +108,9 @@ inline const TMachineProc::TCode kStoredValueCode =
   return true;
 }
 
-// Whether the instance cache names the object `value` (a stored object's value) holds, held as
-// itself: the same reference, and no object has left the live-object table since it was found.
-[[gnu::always_inline]] inline bool TvxVirtualMachine::CachedStoredInstance(
-    const Variant& value) const {
-  return value.VType() == varInt64 && value.AsInt64Unchecked() == FInstanceCache.Address &&
-         value.ObjectSerial() == FInstanceCache.Serial &&
-         LiveObjectRemovalsInline() == FInstanceCache.Removals;
-}
-
-// The instance of a member call that CachedStoredInstance found in `value`, as TakeInstanceFrom
-// takes it on a hit.
-[[gnu::always_inline]] inline void TvxVirtualMachine::TakeCachedStoredInstance(
-    const Variant& value) {
+// The instance of a member call that CachedInstance found in `value` (a stored object's value,
+// held as itself), as TakeInstanceFrom takes it on a hit.
+[[gnu::always_inline]] inline void TvxVirtualMachine::TakeCachedInstance(const Variant& value) {
   if (!FInstanceCache.HeldAsCurrent) {
     FCurrentOleObject = value;
     FInstanceCache.HeldAsCurrent = true;
@@ -126,15 +126,16 @@ inline const TMachineProc::TCode kStoredValueCode =
   const int top = FStackTop;
   const Variant& value = static_cast<const TvxProperty*>(s.vProc.Data)->Value;
   if (!s.vPointer || static_cast<unsigned>(top) >= static_cast<unsigned>(kStackSize - 2) ||
-      !CachedStoredInstance(value))
+      !CachedInstance(value))
     return false;
   FCurrentInstruction = &m;
   FCurrentClass = nullptr;
   FOutputBase = top;
   FCurrentArrayIndexBase = top + 1;
   FCurrentInputArgBase = top + 1;
-  TakeCachedStoredInstance(value);
-  TouchSlot(top);
+  TakeCachedInstance(value);
+  // The test above keeps `top` inside the stack.
+  if (top >= FHighWater) FHighWater = top + 1;
   FProcStack[top].SetNull();
   return true;
 }
@@ -148,13 +149,13 @@ inline const TMachineProc::TCode kStoredValueCode =
 [[gnu::always_inline]] inline bool TvxVirtualMachine::EnterStoredUpdateWrite(
     const TSimplifiedCode& s, TSimplifiedCode& m, int top) {
   const Variant& value = static_cast<const TvxProperty*>(s.vProc.Data)->Value;
-  if (!CachedStoredInstance(value)) return false;
+  if (!CachedInstance(value)) return false;
   FCurrentInstruction = &m;
   FCurrentClass = nullptr;
   FOutputBase = top + 1;
   FCurrentArrayIndexBase = top + 2;
   FCurrentInputArgBase = top;
-  TakeCachedStoredInstance(value);
+  TakeCachedInstance(value);
   return true;
 }
 

@@ -229,15 +229,17 @@ class TvxVirtualMachine : public TObject {
   // and nothing left for the temporary to release, a routine that returns a number needs no
   // stack frame of its own. A number goes in as its kind and payload, read from the temporary
   // before the slot is found, rather than as a copy of the temporary's whole store; the
-  // temporary is left Empty, as a move leaves it.
+  // temporary is left Empty, as a move leaves it. It is emptied before the slot is found: were
+  // it the slot itself, the result then lands over it, and with no comparison of the two
+  // addresses the temporary of a routine's result need not lie in memory.
   void ReturnOutputArg(Variant&& value) {
     if (IsWholeInPayload(value)) {
       const TVarType type = value.VType();
       const std::int64_t payload = value.AsInt64Unchecked();
+      value.ReplaceScalar(varEmpty, 0);
       Variant& slot = OutputSlot();
       if (!slot.IsNull()) slot.Clear();
       slot.ReplaceScalar(type, payload);
-      if (&slot != &value) value.ReplaceScalar(varEmpty, 0);
       return;
     }
     Variant& slot = OutputSlot();
@@ -493,12 +495,12 @@ class TvxVirtualMachine : public TObject {
   void DoCallClassProc(TSimplifiedCode& c);
   void TakeCallInstance(TSimplifiedCode& c);
   void TakeInstanceFrom(const Variant& value);
+  bool CachedInstance(const Variant& instance) const;
   bool EnterStoredMemberCall(const TSimplifiedCode& s, TSimplifiedCode& m, bool setter);
   // The two halves of "Obj.P := Obj.P op b" run as one step (dCallStoredUpdate_<op>): each
   // enters its member only when the instance cache still names the object the stored value
   // holds, and answers false, with nothing changed, otherwise.
-  bool CachedStoredInstance(const Variant& value) const;
-  void TakeCachedStoredInstance(const Variant& value);
+  void TakeCachedInstance(const Variant& value);
   bool EnterStoredUpdateRead(const TSimplifiedCode& s, TSimplifiedCode& m);
   bool EnterStoredUpdateWrite(const TSimplifiedCode& s, TSimplifiedCode& m, int top);
   // The instance of a host call taken from the stack when the last one found is not known to be

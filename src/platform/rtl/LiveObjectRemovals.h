@@ -9,7 +9,9 @@
 namespace zt {
 
 namespace detail {
-extern constinit std::atomic<std::uint64_t> LiveObjectRemovalCount;
+// Hidden: the program's own code reads it where it lies, not through the table of exported
+// symbols.
+[[gnu::visibility("hidden")]] extern constinit std::atomic<std::uint64_t> LiveObjectRemovalCount;
 }  // namespace detail
 
 inline std::uint64_t LiveObjectRemovalsInline() {

@@ -5,6 +5,8 @@
 
 #include <QByteArray>
 #include <QString>
+#include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -258,6 +260,16 @@ class Variant {
   std::uint64_t ObjectSerial() const noexcept {
     return FTagged && FType == varInt64 ? FObjectRef.Serial : 0;
   }
+  // Whether this is the reference FromObjectReference(address, serial) made, for a serial that is
+  // not 0. The kind, the ownership flag and the tag lie in one word and are tested as one: the
+  // machine asks this of a host call's instance on every call to a member.
+  bool IsObjectReference(std::int64_t address, std::uint64_t serial) const noexcept {
+    static_assert(offsetof(Variant, FOwns) == sizeof(TVarType) &&
+                  offsetof(Variant, FTagged) == sizeof(TVarType) + 1);
+    std::uint32_t head;
+    std::memcpy(&head, &FType, sizeof head);
+    return head == kTaggedInt64Head && FObjectRef.Address == address && FObjectRef.Serial == serial;
+  }
   Variant* RefTargetUnchecked() const noexcept { return FRef; }
 
   // The value this Variant stands for: the final target of a reference, else itself. A chain
@@ -376,6 +388,8 @@ class Variant {
   TVarType FType;
   bool FOwns;            // the payload needs copying and releasing (strings, interfaces, arrays)
   bool FTagged = false;  // an Int64 that carries an object serial number (FObjectRef.Serial)
+  // FType, FOwns and FTagged of an object reference, read as one little-endian word.
+  static constexpr std::uint32_t kTaggedInt64Head = varInt64 | 1u << 24;
   union {
     std::int64_t FInt;
     TObjectRefPayload FObjectRef;
@@ -389,6 +403,8 @@ class Variant {
 };
 
 static_assert(sizeof(Variant) <= 32, "Variant is the machine's hot value: keep it small");
+static_assert(std::endian::native == std::endian::little,
+              "IsObjectReference reads the kind, ownership and tag as one little-endian word");
 
 inline void swap(Variant& a, Variant& b) noexcept {
   a.Swap(b);

@@ -927,13 +927,15 @@ TEST_F(InstructionsCallsTest, AMemberOfAStoredObjectRunsAsTheInstructionsOneByOn
 
 // "W.Size := W.Size op b" in a loop runs the read, the operator and the write as one step while
 // the instance cache names the stored object at both calls. Whatever the getter or the setter
-// does at its third call (frees the object, stores another object by that name, raises), and
-// whatever the name stores, the loop must give what the instructions one by one give.
+// does at its third call (frees the object, stores another object by that name, stores the same
+// object's address as a plain number, raises), and whatever the name stores, the loop must give
+// what the instructions one by one give.
 TEST_F(InstructionsCallsTest, AStoredObjectsUpdateInALoopRunsAsTheInstructionsOneByOne) {
   enum class TMishap {
     None,
     GetterFrees,
     GetterReplaces,
+    GetterUntags,
     GetterRaises,
     SetterFrees,
     SetterReplaces,
@@ -948,11 +950,13 @@ TEST_F(InstructionsCallsTest, AStoredObjectsUpdateInALoopRunsAsTheInstructionsOn
     if (++(getter ? getterCalls : setterCalls) != 3) return;
     const bool mine =
         getter == (mishap == TMishap::GetterFrees || mishap == TMishap::GetterReplaces ||
-                   mishap == TMishap::GetterRaises);
+                   mishap == TMishap::GetterUntags || mishap == TMishap::GetterRaises);
     if (!mine) return;
     if (mishap == TMishap::GetterFrees || mishap == TMishap::SetterFrees) widget.reset();
     if (mishap == TMishap::GetterReplaces || mishap == TMishap::SetterReplaces)
       stored->Value = ObjectToVariant(other.get());
+    if (mishap == TMishap::GetterUntags && widget)
+      stored->Value = Variant::FromInt64(reinterpret_cast<std::intptr_t>(widget.get()));
     if (mishap == TMishap::GetterRaises || mishap == TMishap::SetterRaises)
       throw Exception(getter ? "getter failed" : "setter failed");
   };
@@ -999,12 +1003,16 @@ TEST_F(InstructionsCallsTest, AStoredObjectsUpdateInALoopRunsAsTheInstructionsOn
     auto freed = std::make_unique<TWidget>();
     return ObjectToVariant(freed.get());
   };
-  const std::function<Variant()> values[] = {[&] { return ObjectToVariant(widget.get()); },
-                                             freedReference,
-                                             [] { return Variant::FromInt64(123456); },
-                                             [] { return Variant::FromInt64(0); },
-                                             [] { return Variant("x"); },
-                                             [&] { return ObjectToVariant(Scripter.get()); }};
+  // The live object's address as a plain number names it too, but untagged: the instance
+  // cache must not take it for the tagged reference to the same object, nor the reverse.
+  const std::function<Variant()> values[] = {
+      [&] { return ObjectToVariant(widget.get()); },
+      freedReference,
+      [&] { return Variant::FromInt64(reinterpret_cast<std::intptr_t>(widget.get())); },
+      [] { return Variant::FromInt64(123456); },
+      [] { return Variant::FromInt64(0); },
+      [] { return Variant("x"); },
+      [&] { return ObjectToVariant(Scripter.get()); }};
   auto outcome = [&](const QString& body, const std::function<Variant()>& value, bool oneByOne) {
     widget = std::make_unique<TWidget>();
     other = std::make_unique<TWidget>();
@@ -1031,9 +1039,9 @@ TEST_F(InstructionsCallsTest, AStoredObjectsUpdateInALoopRunsAsTheInstructionsOn
     EXPECT_EQ(updateChosen, update);
     EXPECT_EQ(fused, outcome(body, value, true));
   };
-  const TMishap mishaps[] = {TMishap::None,         TMishap::GetterFrees, TMishap::GetterReplaces,
-                             TMishap::GetterRaises, TMishap::SetterFrees, TMishap::SetterReplaces,
-                             TMishap::SetterRaises};
+  const TMishap mishaps[] = {
+      TMishap::None,         TMishap::GetterFrees, TMishap::GetterReplaces, TMishap::GetterUntags,
+      TMishap::GetterRaises, TMishap::SetterFrees, TMishap::SetterReplaces, TMishap::SetterRaises};
   // The operands: constants the step decodes at binding (fitting, overflowing, dividing by 0 or
   // -1, wider than 32 bits, fractions, Double zero) and a variable; the read answers an Integer
   // (Size) or an Int64 (Wide).

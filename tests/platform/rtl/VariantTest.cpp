@@ -71,6 +71,42 @@ TEST(VariantTest, CopiesAndMovesKeepValuesAndLeaveTheSourceEmpty) {
   EXPECT_EQ(number.AsDouble(), 2.5);
 }
 
+// IsObjectReference names only the reference the host made for that address and serial, however
+// the Variant came by it (a copy, an assignment over a text) and whatever its words held before
+// (an arithmetic result or a text over a reference keeps the old serial in its store).
+TEST(VariantTest, AnObjectReferenceIsToldByItsKindTagAddressAndSerial) {
+  const Variant reference = Variant::FromObjectReference(0x1000, 77);
+  Variant overText("text");
+  overText = reference;
+  Variant number = reference;
+  number.SetInt64(0x1000);
+  Variant textOverReference = reference;
+  textOverReference = Variant("x");
+  Variant pointing = reference;
+  const Variant byRef = Variant::Reference(&pointing);
+  struct TCase {
+    const char* Name;
+    Variant Value;
+    bool Expected;
+  };
+  const TCase cases[] = {
+      {"the reference", reference, true},
+      {"a copy over a text", overText, true},
+      {"another address", Variant::FromObjectReference(0x2000, 77), false},
+      {"another serial", Variant::FromObjectReference(0x1000, 78), false},
+      {"the address as a number", Variant::FromInt64(0x1000), false},
+      {"the address set in place", number, false},
+      {"no serial", Variant::FromObjectReference(0x1000, 0), false},
+      {"a text over the reference", textOverReference, false},
+      {"a reference to it", byRef, false},
+      {"the address as an Integer", Variant::FromInteger(0x1000), false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(c.Value.IsObjectReference(0x1000, 77), c.Expected);
+  }
+}
+
 TEST(VariantTest, ScalarMovesAndSettersReplaceAnyPayload) {
   // Moving a scalar into a Variant that owns text releases the text; the source ends Empty.
   Variant target("owned text");
