@@ -10,7 +10,33 @@
 #include <cstdint>
 #include <utility>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define ZT_RANDOM_CODE_SEES_ALLOCATIONS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZT_RANDOM_CODE_SEES_ALLOCATIONS 1
+#endif
+#endif
+#ifdef ZT_RANDOM_CODE_SEES_ALLOCATIONS
+// The address sanitizer's runtime count of heap bytes in use (GCC installs no header for it).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
 namespace zt::test {
+
+// The bytes the process holds on the heap, where the address sanitizer counts them; else 0.
+inline std::size_t HeapBytesInUse() {
+#ifdef ZT_RANDOM_CODE_SEES_ALLOCATIONS
+  return __sanitizer_get_current_allocated_bytes();
+#else
+  return 0;
+#endif
+}
+
+// What a random run may add to the heap before it is halted. A loop that doubles a text
+// (s := s + s) reaches gigabytes within the instruction budget; how much a script may allocate
+// is not what these runs check, only that no code makes the machine touch memory it does not own.
+constexpr std::size_t kRandomRunHeapAllowance = std::size_t{256} << 20;
 
 inline bool BranchesTo(TInstruction op) {
   switch (op) {
@@ -93,10 +119,11 @@ inline void RunRandomCode(const std::uint8_t* data, std::size_t size) {
     TvxVirtualMachine* machine = unit->VirtualMachine();
     machine->SetFastSolving(false);
     int budget = 20000;
+    const std::size_t heapCeiling = HeapBytesInUse() + kRandomRunHeapAllowance;
     if (hooked) {
       machine->SetCallExecHookEvent(true);
       machine->OnExecHook = [&](TvxVirtualMachine* m) {
-        if (--budget <= 0) m->RequestHalt();
+        if (--budget <= 0 || HeapBytesInUse() > heapCeiling) m->RequestHalt();
       };
     }
     for (int pass = 0; pass < 2; ++pass) {
