@@ -402,7 +402,18 @@ bool TvxVirtualMachine::Test(const Variant& value) const {
 // code patched with a breakpoint): the loop then dispatches every instruction to its own
 // handler, so whatever waits sees each one, and a step never reads instructions that changed
 // after its record was decoded.
-#define VX_QUIET (!FAttention.load(std::memory_order_relaxed))
+#define VX_QUIET Quiet()
+
+// The flag is read through a copy of `this` that the compiler cannot see through. Were the flag's
+// address formed once for the whole loop, it would be kept in a stack slot, and every test would
+// read it back before reading the flag: two loads where one does.
+[[gnu::always_inline]] inline bool TvxVirtualMachine::Quiet() const {
+  const TvxVirtualMachine* self = this;
+#if defined(__GNUC__)
+  asm("" : "+r"(self));
+#endif
+  return !self->FAttention.load(std::memory_order_relaxed);
+}
 
 // Runs the instruction in `c` in this dispatch, by its own handler or step, as the top of the
 // loop would.
@@ -1604,37 +1615,49 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
       // "Obj.P := Obj.P op b" on a stored object: the read, the operator on its result and the
       // setter in one dispatch, while the instance cache names the stored object at both calls.
       // Whatever else happens (a miss, no number, an overflow, a call that changed the flow)
-      // runs the rest as the read's step and the instructions after it would.
-#define VX_STORED_UPDATE_CASE(op)                                  \
-  VX_CASE(dCallStoredUpdate_##op) {                                \
-    if (kStops || !EnterStoredUpdateRead(*c, *next->Next)) {       \
-      handler = kStops ? dCallStoredMember : dCallStoredRead_##op; \
-      goto dispatch;                                               \
-    }                                                              \
-    c = next->Next;                                                \
-    next = c->Next;                                                \
-    VX_SYNCED(c->vProc(this));                                     \
-    if (!next || next != c->Next || !VX_QUIET) VX_BREAK;           \
-    c = next;                                                      \
-    FCurrentInstruction = c;                                       \
-    int top;                                                       \
-    if (!UpdateResultOperator(*c, in##op, top)) {                  \
-      VX_DISPATCH_CURRENT;                                         \
-    }                                                              \
-    next = c->Exits.Continue;                                      \
-    if (!EnterStoredUpdateWrite(*next, *next->Next->Next, top)) {  \
-      /* The setter's step takes over with the result pushed. */   \
-      FStackTop = top + 1;                                         \
-      VX_THEN_NEXT;                                                \
-      VX_BREAK;                                                    \
-    }                                                              \
-    c = next->Next->Next;                                          \
-    next = c->Next;                                                \
-    VX_SYNCED(c->vProc(this));                                     \
-    if (next && next == c->Next && VX_QUIET) {                     \
-      VX_GO_ON_WITH_NEXT;                                          \
-    }                                                              \
-    VX_BREAK;                                                      \
+      // runs the rest as the read's step and the instructions after it would. The parts come
+      // from the step's record, and after each call the next instruction the call leaves is
+      // only compared with the one expected: the step goes on from the record's, which the
+      // processor has at hand, rather than waiting for the value read back from the machine.
+#define VX_STORED_UPDATE_CASE(op)                                          \
+  VX_CASE(dCallStoredUpdate_##op) {                                        \
+    const TStoredUpdateParts& parts = *c->UpdateParts;                     \
+    if (kStops || !EnterStoredUpdateRead(*c, *parts.Read)) {               \
+      handler = kStops ? dCallStoredMember : dCallStoredRead_##op;         \
+      goto dispatch;                                                       \
+    }                                                                      \
+    c = parts.Read;                                                        \
+    FNextInstruction = parts.Operation;                                    \
+    c->vProc(this);                                                        \
+    if (parts.Operation != FNextInstruction || !VX_QUIET) {                \
+      next = FNextInstruction;                                             \
+      VX_BREAK;                                                            \
+    }                                                                      \
+    c = parts.Operation;                                                   \
+    int top;                                                               \
+    /* The operator step raises nothing: it is the current instruction */  \
+    /* only where its own handler takes over. */                           \
+    if (!UpdateResultOperator(*c, in##op, top)) {                          \
+      FCurrentInstruction = c;                                             \
+      VX_DISPATCH_CURRENT;                                                 \
+    }                                                                      \
+    next = parts.Write;                                                    \
+    if (!EnterStoredUpdateWrite(*parts.Write, *parts.Setter, top)) {       \
+      /* The setter's step takes over with the result pushed. */           \
+      FStackTop = top + 1;                                                 \
+      VX_THEN_NEXT;                                                        \
+      VX_BREAK;                                                            \
+    }                                                                      \
+    c = parts.Setter;                                                      \
+    FNextInstruction = parts.After;                                        \
+    c->vProc(this);                                                        \
+    if (!parts.After || parts.After != FNextInstruction || !VX_QUIET) {    \
+      next = FNextInstruction;                                             \
+      VX_BREAK;                                                            \
+    }                                                                      \
+    c = parts.After;                                                       \
+    FCurrentInstruction = c;                                               \
+    VX_DISPATCH_CURRENT;                                                   \
   }
       ZT_VX_STORED_READ_OPERATORS(VX_STORED_UPDATE_CASE)
 #undef VX_STORED_UPDATE_CASE

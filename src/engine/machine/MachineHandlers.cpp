@@ -570,9 +570,9 @@ void UpgradeStoredRead(TSimplifiedCode& read, const TSimplifiedCode& op) {
 // operator step `operation`, which goes on with a member read (`read`, three instructions
 // before it): "Obj.P := Obj.P op b" runs as one step. Not where a push of the setter's result
 // slot follows, which that step leaves uncleared.
-void UpgradeStoredUpdate(TSimplifiedCode& read, const TSimplifiedCode& operation,
-                         const TSimplifiedCode& write) {
-  const TSimplifiedCode* after = write.Next->Next->Next;
+void UpgradeStoredUpdate(TCodeList& code, TSimplifiedCode& read, TSimplifiedCode& operation,
+                         TSimplifiedCode& write) {
+  TSimplifiedCode* const after = write.Next->Next->Next;
   if (write.Dispatch != dCallStoredSetter || operation.Handler != hPushPushOp ||
       read.Next->Next->Next != &operation || operation.Exits.Continue != &write ||
       (after && after->OpCode == inPushOutput))
@@ -585,8 +585,15 @@ void UpgradeStoredUpdate(TSimplifiedCode& read, const TSimplifiedCode& operation
     ZT_VX_STORED_READ_OPERATORS(ZT_VX_MATCH_STORED_UPDATE)
 #undef ZT_VX_MATCH_STORED_UPDATE
     default:
-      break;
+      return;
   }
+  TStoredUpdateParts& parts = code.AddStoredUpdateParts();
+  parts.Read = read.Next->Next;
+  parts.Operation = &operation;
+  parts.Write = &write;
+  parts.Setter = write.Next->Next;
+  parts.After = after;
+  read.UpdateParts = &parts;
 }
 
 // An operand that an Int64 shortcut reads without decoding: a variable, or an Int64 constant.
@@ -635,7 +642,8 @@ void SelectHandlers(TCodeList& code) {
       c.Dispatch = dCallScript;
     }
     if (c.Handler == hPushPushOp && i >= 3) UpgradeStoredRead(code[i - 3], c);
-    if (c.Handler == hCallStoredMember && i >= 6) UpgradeStoredUpdate(code[i - 6], code[i - 3], c);
+    if (c.Handler == hCallStoredMember && i >= 6) 
+      UpgradeStoredUpdate(code, code[i - 6], code[i - 3], c);
   }
   // A loop's test may come after its body: every step has its handler by now.
   for (int i = 0; i < code.Count(); ++i)

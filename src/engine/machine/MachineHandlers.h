@@ -249,6 +249,22 @@ struct TFusedStep {
   bool PushOverResult = false;
 };
 
+// The instructions that the step of "Obj.P := Obj.P op b" (dCallStoredUpdate_<op>) runs after
+// the read's "call s; push output", found when the code is bound. Walking to them one successor
+// after another would be a chain of loads, each waiting for the one before; the step is a loop's
+// whole body as often as not, and that chain was most of its time.
+struct TStoredUpdateParts {
+  // The read's member call (the getter).
+  TSimplifiedCode* Read = nullptr;
+  // "push output; push b; op" on the getter's result.
+  TSimplifiedCode* Operation = nullptr;
+  // The write's "call s" and member call (the setter).
+  TSimplifiedCode* Write = nullptr;
+  TSimplifiedCode* Setter = nullptr;
+  // What follows the setter; nullptr at the end of the code.
+  TSimplifiedCode* After = nullptr;
+};
+
 // Declares a host routine that only reads its arguments while it runs: it writes none of them,
 // keeps no reference into one (a copy of a value is fine) and runs no script code. A text in a
 // variable that is passed to such a routine goes as a reference to the variable, read where it

@@ -37,11 +37,17 @@ int TCodeList::IndexOf(const TSimplifiedCode* code) const {
 void TCodeList::Clear() {
   FItems.clear();
   FFusedSteps.reset();
+  FStoredUpdates.reset();
 }
 
 TFusedStep& TCodeList::AddFusedStep() {
   if (!FFusedSteps) FFusedSteps = std::make_shared<TLargeBlockStore<TFusedStep>>();
   return FFusedSteps->Emplace();
+}
+
+TStoredUpdateParts& TCodeList::AddStoredUpdateParts() {
+  if (!FStoredUpdates) FStoredUpdates = std::make_shared<TLargeBlockStore<TStoredUpdateParts>>();
+  return FStoredUpdates->Emplace();
 }
 
 void TCodeList::Link() {

@@ -61,9 +61,13 @@ struct TSimplifiedCode {
   // The packed member reference of a host call before binding: (class index shl 17) +
   // (member index shl 2) + kind (1 read, 2 write, 3 call); 1, 2 or 3 alone mark late binding.
   std::uint64_t vSave2 = 0;
-  // The decoded operands of the fused step this instruction begins (see SelectHandlers); owned
+  // What binding decoded of the step this instruction begins (see SelectHandlers): a fused
+  // step's operands, or the parts of a stored object's update (the dispatch tells which); owned
   // by the code list, not part of the stored code.
-  const TFusedStep* Fused = nullptr;
+  union {
+    const TFusedStep* Fused = nullptr;
+    const TStoredUpdateParts* UpdateParts;
+  };
   // Where that step goes on. They lie in the instruction rather than in the step's record: the
   // machine finds every next instruction through them, and each load on that path is one the
   // next step waits for.
@@ -112,12 +116,15 @@ class TCodeList {
   // when the handlers are chosen again: a saved copy of an instruction (a breakpoint's) may
   // still point at one. Copies of the list share them.
   TFusedStep& AddFusedStep();
+  // A record of a stored object's update step, kept as AddFusedStep keeps its records.
+  TStoredUpdateParts& AddStoredUpdateParts();
 
  private:
   // Large pages under a large list: a compile touches every instruction it emits once.
   std::vector<TSimplifiedCode, TLargeBlockAllocator<TSimplifiedCode>> FItems;
   // In large blocks: a large unit has tens of thousands of them.
   std::shared_ptr<TLargeBlockStore<TFusedStep>> FFusedSteps;
+  std::shared_ptr<TLargeBlockStore<TStoredUpdateParts>> FStoredUpdates;
 };
 
 // One line per instruction: index, opcode name and the operands that opcode uses.

@@ -502,6 +502,8 @@ class TvxVirtualMachine : public TObject {
   // holds, and answers false, with nothing changed, otherwise.
   void TakeCachedInstance(const Variant& value);
   bool EnterStoredUpdateRead(const TSimplifiedCode& s, TSimplifiedCode& m);
+  // Whether nothing waits between instructions (FAttention clear); for the dispatch loop.
+  bool Quiet() const;
   bool EnterStoredUpdateWrite(const TSimplifiedCode& s, TSimplifiedCode& m, int top);
   // The instance of a host call taken from the stack when the last one found is not known to be
   // it: the live-object table decides.
