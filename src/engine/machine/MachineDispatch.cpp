@@ -1619,45 +1619,45 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
       // from the step's record, and after each call the next instruction the call leaves is
       // only compared with the one expected: the step goes on from the record's, which the
       // processor has at hand, rather than waiting for the value read back from the machine.
-#define VX_STORED_UPDATE_CASE(op)                                          \
-  VX_CASE(dCallStoredUpdate_##op) {                                        \
-    const TStoredUpdateParts& parts = *c->UpdateParts;                     \
-    if (kStops || !EnterStoredUpdateRead(*c, *parts.Read)) {               \
-      handler = kStops ? dCallStoredMember : dCallStoredRead_##op;         \
-      goto dispatch;                                                       \
-    }                                                                      \
-    c = parts.Read;                                                        \
-    FNextInstruction = parts.Operation;                                    \
-    c->vProc(this);                                                        \
-    if (parts.Operation != FNextInstruction || !VX_QUIET) {                \
-      next = FNextInstruction;                                             \
-      VX_BREAK;                                                            \
-    }                                                                      \
-    c = parts.Operation;                                                   \
-    int top;                                                               \
-    /* The operator step raises nothing: it is the current instruction */  \
-    /* only where its own handler takes over. */                           \
-    if (!UpdateResultOperator(*c, in##op, top)) {                          \
-      FCurrentInstruction = c;                                             \
-      VX_DISPATCH_CURRENT;                                                 \
-    }                                                                      \
-    next = parts.Write;                                                    \
-    if (!EnterStoredUpdateWrite(*parts.Write, *parts.Setter, top)) {       \
-      /* The setter's step takes over with the result pushed. */           \
-      FStackTop = top + 1;                                                 \
-      VX_THEN_NEXT;                                                        \
-      VX_BREAK;                                                            \
-    }                                                                      \
-    c = parts.Setter;                                                      \
-    FNextInstruction = parts.After;                                        \
-    c->vProc(this);                                                        \
-    if (!parts.After || parts.After != FNextInstruction || !VX_QUIET) {    \
-      next = FNextInstruction;                                             \
-      VX_BREAK;                                                            \
-    }                                                                      \
-    c = parts.After;                                                       \
-    FCurrentInstruction = c;                                               \
-    VX_DISPATCH_CURRENT;                                                   \
+#define VX_STORED_UPDATE_CASE(op)                                         \
+  VX_CASE(dCallStoredUpdate_##op) {                                       \
+    const TStoredUpdateParts& parts = *c->UpdateParts;                    \
+    if (kStops || !EnterStoredUpdateRead(*c, *parts.Read)) {              \
+      handler = kStops ? dCallStoredMember : dCallStoredRead_##op;        \
+      goto dispatch;                                                      \
+    }                                                                     \
+    c = parts.Read;                                                       \
+    FNextInstruction = parts.Operation;                                   \
+    c->vProc(this);                                                       \
+    if (parts.Operation != FNextInstruction || !VX_QUIET) {               \
+      next = FNextInstruction;                                            \
+      VX_BREAK;                                                           \
+    }                                                                     \
+    c = parts.Operation;                                                  \
+    int top;                                                              \
+    /* The operator step raises nothing: it is the current instruction */ \
+    /* only where its own handler takes over. */                          \
+    if (!UpdateResultOperator(*c, in##op, top)) {                         \
+      FCurrentInstruction = c;                                            \
+      VX_DISPATCH_CURRENT;                                                \
+    }                                                                     \
+    next = parts.Write;                                                   \
+    if (!EnterStoredUpdateWrite(*parts.Write, *parts.Setter, top)) {      \
+      /* The setter's step takes over with the result pushed. */          \
+      FStackTop = top + 1;                                                \
+      VX_THEN_NEXT;                                                       \
+      VX_BREAK;                                                           \
+    }                                                                     \
+    c = parts.Setter;                                                     \
+    FNextInstruction = parts.After;                                       \
+    c->vProc(this);                                                       \
+    if (!parts.After || parts.After != FNextInstruction || !VX_QUIET) {   \
+      next = FNextInstruction;                                            \
+      VX_BREAK;                                                           \
+    }                                                                     \
+    c = parts.After;                                                      \
+    FCurrentInstruction = c;                                              \
+    VX_DISPATCH_CURRENT;                                                  \
   }
       ZT_VX_STORED_READ_OPERATORS(VX_STORED_UPDATE_CASE)
 #undef VX_STORED_UPDATE_CASE

@@ -642,7 +642,7 @@ void SelectHandlers(TCodeList& code) {
       c.Dispatch = dCallScript;
     }
     if (c.Handler == hPushPushOp && i >= 3) UpgradeStoredRead(code[i - 3], c);
-    if (c.Handler == hCallStoredMember && i >= 6) 
+    if (c.Handler == hCallStoredMember && i >= 6)
       UpgradeStoredUpdate(code, code[i - 6], code[i - 3], c);
   }
   // A loop's test may come after its body: every step has its handler by now.

@@ -251,8 +251,8 @@ struct TFusedStep {
 
 // The instructions that the step of "Obj.P := Obj.P op b" (dCallStoredUpdate_<op>) runs after
 // the read's "call s; push output", found when the code is bound. Walking to them one successor
-// after another would be a chain of loads, each waiting for the one before; the step is a loop's
-// whole body as often as not, and that chain was most of its time.
+// after another would be a chain of loads, each waiting for the one before; the step is often a
+// loop's whole body, and in such a loop that chain took most of the time.
 struct TStoredUpdateParts {
   // The read's member call (the getter).
   TSimplifiedCode* Read = nullptr;

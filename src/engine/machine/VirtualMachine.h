@@ -345,6 +345,8 @@ class TvxVirtualMachine : public TObject {
   static void MoveIntoOwningSlot(Variant& slot, Variant& value);
   static std::int32_t ConvertedInteger(const Variant& value);
   static std::int64_t ConvertedInt64(const Variant& value);
+  // Whether nothing waits between instructions (FAttention clear), as the loop tests it.
+  bool Quiet() const;
   // The loop itself. A routine's loop ends its inline calls above `inlineBase` as they return.
   template <TLoopKind kKind>
   void RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode* stopB, int inlineBase);
@@ -502,8 +504,6 @@ class TvxVirtualMachine : public TObject {
   // holds, and answers false, with nothing changed, otherwise.
   void TakeCachedInstance(const Variant& value);
   bool EnterStoredUpdateRead(const TSimplifiedCode& s, TSimplifiedCode& m);
-  // Whether nothing waits between instructions (FAttention clear); for the dispatch loop.
-  bool Quiet() const;
   bool EnterStoredUpdateWrite(const TSimplifiedCode& s, TSimplifiedCode& m, int top);
   // The instance of a host call taken from the stack when the last one found is not known to be
   // it: the live-object table decides.
