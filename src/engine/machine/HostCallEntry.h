@@ -134,8 +134,9 @@ inline const TMachineProc::TCode kStoredValueCode =
   FCurrentArrayIndexBase = top + 1;
   FCurrentInputArgBase = top + 1;
   TakeCachedInstance(value);
-  // The test above keeps `top` inside the stack.
-  if (top >= FHighWater) FHighWater = top + 1;
+  // The test above keeps `top` inside the stack. The mark must not pass the slots set up so far:
+  // those it passes are set Null now, not later over what a push has put there.
+  if (top >= FHighWater) RaiseHighWater(top + 1);
   FProcStack[top].SetNull();
   return true;
 }

@@ -1067,6 +1067,40 @@ TEST_F(InstructionsCallsTest, AStoredObjectsUpdateInALoopRunsAsTheInstructionsOn
   check(program("OperAdd", "PushInteger 1", fixedIndex), values[0], false);
 }
 
+// The update step may be the first to reach the slot at the stack top: the read before it, lower
+// in the stack, found the object, and the top has just risen to where the machine's slots are set
+// up to. The pushes after the step must find what they put there, as one by one.
+TEST_F(InstructionsCallsTest, AStoredObjectsUpdateFirstToReachItsSlotLeavesTheSlotsAboveItSound) {
+  TWidget widget;
+  widget.Size = 10;
+  TvxClass* entry = Scripter->DefineClass(TWidget::StaticClass());
+  THostRoutine resize([](TvxVirtualMachine* m) {
+    static_cast<TWidget*>(m->CurrentObject())->Size = m->GetInputArgAsInteger(0);
+  });
+  const int index = entry->DefineIntegerProp("Size", WidgetSize.Proc(), resize.Proc())->Index();
+  Scripter->GlobalScope()->AddConstant("W", ObjectToVariant(&widget));
+  auto member = [&](int kind) {
+    const quint64 packed = (quint64(entry->Index()) << 17) + (quint64(index) << 2) + kind;
+    return QStringLiteral("CallProc 'TWidget' 'Size' %1 vSmallInt=0 vSave2=%2\n")
+        .arg(kind == 2 ? 255 : 0)
+        .arg(packed);
+  };
+  const QString w = GlobalCall("W", 1, 0) + "\nPushOutput 0\n";
+  // 127 locals: the read finds W at slot 127, a push lifts the top to 128, where the slots set up
+  // so far end; then "W.Size := W.Size + 1" there, and two pushes above it.
+  Load("Prepare '___MAIN___' 127\n" + w + member(1) + "PushOutput 0\nStoreVar 0\nPushInteger 0\n" +
+       w + member(1) + "PushOutput 0\nPushInteger 1\nOperAdd\n" + w + member(2) +
+       "PushInteger 5\nPushInteger 1\nDrop 1\nStoreVar 0\nDrop 1\nPushVar 0\nRet");
+  const QString fused = RunDescribed(false);
+  bool updateChosen = false;
+  for (int i = 0; i < Unit()->Code().Count(); ++i)
+    updateChosen |= Unit()->Code()[i].Dispatch == dCallStoredUpdate_OperAdd;
+  EXPECT_TRUE(updateChosen) << Disassemble(Unit()->Code()).toStdString();
+  EXPECT_EQ(fused, DescribeVariant(Variant::FromInt64(5)));
+  EXPECT_EQ(fused, RunDescribed(true));
+  EXPECT_EQ(widget.Size, 12);
+}
+
 // A member sees the value that named its instance also when the call before it found the same
 // object: a class member's call in between, which has no instance, leaves nothing behind.
 TEST_F(InstructionsCallsTest, AMemberSeesItsInstanceValueAfterAClassMemberCall) {
