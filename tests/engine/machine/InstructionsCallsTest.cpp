@@ -70,6 +70,18 @@ class InstructionsCallsTest : public MachineFixture {
     return QStringLiteral("CallProc 'TWidget' 'Size' 0 vSmallInt=0 vSave2=%1").arg(packed);
   }
 
+  // Stores what the constant Stored hands out into an element with `index`, by `store`, of the
+  // array that `target` leaves in local 0, with the index 1 in local 2 and a text in local 1. A
+  // global store finds the array in the global, which alone holds it.
+  QString StoredValueIntoElement(const char* target, const char* index, const char* store) {
+    const QString toGlobal = QString::fromLatin1(store).startsWith("StoreGlobal")
+                                 ? "PushVar 0\nStoreGlobalVar 0\nStoreVarConst 0 2\n"
+                                 : "";
+    return QString::fromLatin1(target) + toGlobal +
+           "StoreVarInteger 2 1\nStoreVarString 1 '1' vInteger3=1\n" + GlobalCall("Stored", 1, 0) +
+           "\nPushOutput 0\n" + index + '\n' + store;
+  }
+
   THostRoutine WidgetSize{[](TvxVirtualMachine* m) {
     m->ReturnOutputArg(Variant(static_cast<TWidget*>(m->CurrentObject())->Size));
   }};
@@ -368,15 +380,8 @@ TEST_F(InstructionsCallsTest, AStoredValueStoredIntoAnElementMatchesTheInstructi
   for (const char* target : targets) {
     for (const char* index : indexes) {
       for (const char* store : stores) {
-        // The global store finds the array in the global, which alone holds it.
-        const QString toGlobal = QString::fromLatin1(store).startsWith("StoreGlobal")
-                                     ? "PushVar 0\nStoreGlobalVar 0\nStoreVarConst 0 2\n"
-                                     : "";
         // The array (local 0, the global), then what the result slot holds after the store.
-        const QString body = QString::fromLatin1(target) + toGlobal +
-                             "StoreVarInteger 2 1\nStoreVarString 1 '1' vInteger3=1\n" +
-                             GlobalCall("Stored", 1, 0) + "\nPushOutput 0\n" + index + '\n' +
-                             store +
+        const QString body = StoredValueIntoElement(target, index, store) +
                              "\nPushOutput 0\nStoreVar 1\nPushVar 0\nPushGlobalVar 0\nPushVar "
                              "1\nArrayOf 3";
         // Loaded once: the values below are the host's changes between runs.
@@ -452,14 +457,9 @@ TEST_F(InstructionsCallsTest,
   };
   for (const TFollower& follower : followers) {
     for (const char* target : targets) {
-      const QString toGlobal = QString::fromLatin1(follower.Store).startsWith("StoreGlobal")
-                                   ? "PushVar 0\nStoreGlobalVar 0\nStoreVarConst 0 2\n"
-                                   : "";
       // The push, then the result slot read back, kept in local 3 beside the array.
-      const QString body = QString::fromLatin1(target) + toGlobal +
-                           "StoreVarInteger 2 1\nStoreVarString 1 '1' vInteger3=1\n" +
-                           GlobalCall("Stored", 1, 0) + "\nPushOutput 0\n" + follower.Index + '\n' +
-                           follower.Store + '\n' + follower.Push +
+      const QString body = StoredValueIntoElement(target, follower.Index, follower.Store) + '\n' +
+                           follower.Push +
                            "\nPushOutput 0\nStoreVar 3\nDrop 1\nPushVar 0\nPushGlobalVar "
                            "0\nPushVar 3\nArrayOf 3";
       Load("GlobalPrepare 3\nPrepare '___MAIN___' 4\n" + body);
