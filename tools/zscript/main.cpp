@@ -3,7 +3,9 @@
 // break to standard output. A compile or runtime error goes to standard error with status 1; a
 // silent abort (Abort) ends the run with status 0 and no report.
 // --bench-host adds what bench/compare measures host calls with: the routine HostAdd(a, b) and
-// the object Bench whose integer property Value is read and written through getter and setter.
+// the object Bench whose integer property Value is read and written through getter and setter
+// and whose method Mix(a, b, c) gives (a + b * c) mod 1000, and the object Point with the number
+// properties X, Y, VX and VY.
 // --save-code OUT compiles only and writes the unit's compiled-code stream to OUT (seeds for the
 // code-stream loader's fuzz target, and a way to look at what the compiler stores).
 #include "engine/codestream/CodeStream.h"
@@ -50,6 +52,13 @@ class TBenchObject : public zt::TObject {
   std::int64_t Value = 0;
 };
 
+// A record-like host object for the field-access benchmark: four numbers, each a property.
+class TBenchPoint : public zt::TObject {
+  ZT_CLASS(TBenchPoint, zt::TObject)
+ public:
+  double X = 0, Y = 0, VX = 0, VY = 0;
+};
+
 void HostAdd(zt::TvxVirtualMachine* machine) {
   machine->ReturnOutputArg(
       zt::Variant::FromInt64(machine->GetInputArgAsInt64(0) + machine->GetInputArgAsInt64(1)));
@@ -64,13 +73,52 @@ void SetBenchValue(zt::TvxVirtualMachine* machine) {
   static_cast<TBenchObject*>(machine->CurrentObject())->Value = machine->GetInputArgAsInt64(0);
 }
 
-void AddBenchHost(zt::TvxCustomScripter& scripter, TBenchObject& object) {
+// Bench.Mix(a, b, c): a host method with arguments called on an object, for the method-call
+// benchmark.
+void BenchMix(zt::TvxVirtualMachine* machine) {
+  const std::int64_t a = machine->GetInputArgAsInt64(0), b = machine->GetInputArgAsInt64(1),
+                     c = machine->GetInputArgAsInt64(2);
+  machine->ReturnOutputArg(zt::Variant::FromInt64((a + b * c) % 1000));
+}
+
+template <double TBenchPoint::*kField>
+void GetPointField(zt::TvxVirtualMachine* machine) {
+  machine->ReturnOutputArg(
+      zt::Variant::FromDouble(static_cast<TBenchPoint*>(machine->CurrentObject())->*kField));
+}
+
+template <double TBenchPoint::*kField>
+void SetPointField(zt::TvxVirtualMachine* machine) {
+  static_cast<TBenchPoint*>(machine->CurrentObject())->*kField = machine->GetInputArgAsFloat(0);
+}
+
+void AddBenchPoint(zt::TvxCustomScripter& scripter, TBenchPoint& point) {
+  zt::TvxClass* entry = scripter.DefineClass(TBenchPoint::StaticClass());
+  entry->DefineFloatProp(QStringLiteral("X"),
+                         zt::TMachineProc::Function<&GetPointField<&TBenchPoint::X>>(),
+                         zt::TMachineProc::Function<&SetPointField<&TBenchPoint::X>>());
+  entry->DefineFloatProp(QStringLiteral("Y"),
+                         zt::TMachineProc::Function<&GetPointField<&TBenchPoint::Y>>(),
+                         zt::TMachineProc::Function<&SetPointField<&TBenchPoint::Y>>());
+  entry->DefineFloatProp(QStringLiteral("VX"),
+                         zt::TMachineProc::Function<&GetPointField<&TBenchPoint::VX>>(),
+                         zt::TMachineProc::Function<&SetPointField<&TBenchPoint::VX>>());
+  entry->DefineFloatProp(QStringLiteral("VY"),
+                         zt::TMachineProc::Function<&GetPointField<&TBenchPoint::VY>>(),
+                         zt::TMachineProc::Function<&SetPointField<&TBenchPoint::VY>>());
+  scripter.AddObject(QStringLiteral("Point"), &point);
+}
+
+void AddBenchHost(zt::TvxCustomScripter& scripter, TBenchObject& object, TBenchPoint& point) {
   scripter.DefineMethod(QStringLiteral("HostAdd"), 2, zt::TvxTypeKind::tkInteger, nullptr,
                         zt::TMachineProc::Function<&HostAdd>());
   zt::TvxClass* entry = scripter.DefineClass(TBenchObject::StaticClass());
   entry->DefineIntegerProp(QStringLiteral("Value"), zt::TMachineProc::Function<&GetBenchValue>(),
                            zt::TMachineProc::Function<&SetBenchValue>());
+  entry->DefineMethod(QStringLiteral("Mix"), 3, zt::TvxTypeKind::tkInteger, nullptr,
+                      zt::TMachineProc::Function<&BenchMix>());
   scripter.AddObject(QStringLiteral("Bench"), &object);
+  AddBenchPoint(scripter, point);
 }
 
 int Fail(const QString& message) {
@@ -173,6 +221,7 @@ bool ParseOptions(const QStringList& args, TOptions& options, QString& error) {
 }  // namespace
 
 ZT_DEFINE_CLASS(TBenchObject, zt::TObject)
+ZT_DEFINE_CLASS(TBenchPoint, zt::TObject)
 
 int main(int argc, char** argv) {
   // Printed lines reach a file or pipe at once, so they are kept when the script dies or the
@@ -196,7 +245,8 @@ int main(int argc, char** argv) {
   scripter.DefineMethod(QStringLiteral("Print"), 1, zt::TvxTypeKind::tkNone, nullptr,
                         zt::TMachineProc::Function<&PrintValue>());
   TBenchObject benchObject;
-  if (options.BenchHost) AddBenchHost(scripter, benchObject);
+  TBenchPoint benchPoint;
+  if (options.BenchHost) AddBenchHost(scripter, benchObject, benchPoint);
   zt::TvxScript* script = scripter.AddScript(std::move(unit));
   scripter.SetCurrentScript(script);
   try {
