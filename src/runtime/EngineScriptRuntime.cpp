@@ -220,8 +220,10 @@ void TZtEngineScriptRuntime::Compile() {
         EmitLog(PickUiText(QStringLiteral("[Compile] Success: %1|[Derleme] Başarılı: %1"))
                     .arg(unit->UnitName));
       } catch (const Exception& e) {
-        const QString translated = TranslateCompileError(
-            unit->UnitName, RedactStackContent(e.Message()), SourceText(unit));
+        const QString message = RedactStackContent(e.Message());
+        const TvxScript* atFault = UnitAtFault(message, unit);
+        const QString translated =
+            TranslateCompileError(atFault->UnitName, message, SourceText(atFault));
         failures << translated;
         EmitPicked(QStringLiteral("[Compile] Error: |[Derleme] HATA: "), translated);
       }
@@ -238,6 +240,27 @@ void TZtEngineScriptRuntime::Compile() {
                                     "Proje hazır: %1 unit başarıyla derlendi."))
               .arg(taken));
   PrepareDebugInfo();
+}
+
+// A unit that the one being compiled uses is compiled on its behalf, and its error names it
+// ("Unit TaskList: ..."). The error's line and source line are that unit's, so the report names
+// it rather than the unit whose compile reached it.
+const TvxScript* TZtEngineScriptRuntime::UnitAtFault(const QString& message,
+                                                     const TvxScript* compiled) const {
+  static const QString kPrefix = QStringLiteral("Unit ");
+  const TvxScript* found = compiled;
+  qsizetype foundLength = -1;
+  if (!message.startsWith(kPrefix)) return found;
+  for (int i = 0; i < FScripter->ScriptCount(); ++i) {
+    const TvxScript* unit = FScripter->Scripts(i);
+    const QString& name = unit->UnitName;
+    if (unit->FIsDebugScript || name.isEmpty() || name.size() <= foundLength) continue;
+    if (QStringView(message).mid(kPrefix.size()).startsWith(name + QStringLiteral(": "))) {
+      found = unit;
+      foundLength = name.size();
+    }
+  }
+  return found;
 }
 
 void TZtEngineScriptRuntime::PrepareDebugInfo() {

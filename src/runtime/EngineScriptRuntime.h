@@ -63,6 +63,7 @@ class TZtEngineScriptRuntime : public IZtScriptRuntime, public IZtScriptDebugger
   TvxScript* FindUnit(const QString& unitName) const;
   void LoadUnit(TvxScript* unit, const QString& unitName, const QString& source,
                 const QString& design);
+  const TvxScript* UnitAtFault(const QString& message, const TvxScript* compiled) const;
   void PrepareDebugInfo();
   void InstallHooks();
   void ClearHooks();

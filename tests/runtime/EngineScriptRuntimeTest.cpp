@@ -198,6 +198,24 @@ TEST_F(EngineScriptRuntimeTest, EveryFailingUnitIsReportedInOneException) {
   EXPECT_FALSE(LogHas("Project ready"));
 }
 
+TEST_F(EngineScriptRuntimeTest, ACompileErrorInAUsedUnitNamesThatUnitItsLineAndItsSource) {
+  Runtime->Prepare();
+  Runtime->AddUnit(QStringLiteral("TaskList"),
+                   QStringLiteral("procedure Add;\nbegin\n  Print(1);\n  Print(2 +);\nend;\n"
+                                  "begin\nend."),
+                   {});
+  Runtime->AddUnit(
+      QStringLiteral("Main"),
+      QStringLiteral("uses TaskList;\nvar x;\nbegin\n  x := 1;\n  TaskList.Add;\nend."), {});
+  const QString error = ErrorOf([&] { Runtime->Compile(); });
+  const QStringList lines = error.split(QStringLiteral("\r\n"));
+  ASSERT_GE(lines.size(), 3) << error.toStdString();
+  EXPECT_TRUE(lines[1].startsWith("Unit \"TaskList\": Syntax error.")) << error.toStdString();
+  EXPECT_TRUE(lines[1].endsWith("(Line 4, column 12)")) << error.toStdString();
+  EXPECT_EQ(lines[2], "  Source line 4: Print(2 +);");
+  EXPECT_FALSE(error.contains("x := 1")) << "Main's own line 4 is not the error's";
+}
+
 TEST_F(EngineScriptRuntimeTest, ARuntimeErrorIsLoggedRedactedAndRaisedWithItsPosition) {
   Load({{"Main", "var a, b;\nbegin\n  a := 0;\n  b := 10 div a;\nend."}});
   const QString error = ErrorOf([&] { Runtime->RunUnit(QStringLiteral("Main")); });
