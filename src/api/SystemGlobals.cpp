@@ -199,6 +199,10 @@ void InstallSystemGlobals() {
         TZtSystemGlobals::SetUserIdentity(user, display, profile);
       },
       [] { TZtSystemGlobals::ResetProjectState(); }});
+  // The form procedures, the Pro factories and the legacy forms read the folder where the global
+  // object keeps the open project's files; without this they fell back to one folder shared by
+  // every project.
+  OnCurrentAppFilesPath = [] { return TZtSystemGlobals::CurrentAppFilesPath(); };
 }
 
 }  // namespace zt

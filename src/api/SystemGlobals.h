@@ -54,8 +54,9 @@ class TZtSystemGlobals {
   static void FreeGlobalObject();
 };
 
-// Connects the runtime's identity calls to TZtSystemGlobals and fixes the process's default date
-// and time formats. Calling it again installs the same calls.
+// Connects the runtime's identity calls and the project files folder of the form procedures to
+// TZtSystemGlobals and fixes the process's default date and time formats. Calling it again
+// installs the same calls.
 void InstallSystemGlobals();
 
 }  // namespace zt

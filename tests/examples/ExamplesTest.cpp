@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QColor>
 #include <QDir>
 #include <QFile>
@@ -70,7 +71,20 @@ class TExamplesTest : public ::testing::Test {
   }
 
   TRun Run(const QString& name, const QStringList& options = {}) {
-    const QString folder = Prepare(name);
+    return RunFolder(Prepare(name), options);
+  }
+
+  // A project of one unit "Main" written here.
+  QString WriteProject(const QString& name, const QString& mainSource) {
+    const QString folder = Work.filePath(name);
+    QDir().mkpath(folder);
+    QFile unit(QDir(folder).filePath(QStringLiteral("Main.pas")));
+    EXPECT_TRUE(unit.open(QIODevice::WriteOnly));
+    unit.write(mainSource.toUtf8());
+    return folder;
+  }
+
+  TRun RunFolder(const QString& folder, const QStringList& options = {}) {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -162,6 +176,45 @@ TEST_F(TExamplesTest, AFailingProjectEndsWithStatusOneAndTheTranslatedError) {
   EXPECT_EQ(process.exitCode(), 1);
   const QString errors = QString::fromUtf8(process.readAllStandardError());
   EXPECT_TRUE(errors.contains(QLatin1String("NoSuchMember"))) << errors.toStdString();
+}
+
+// The form procedures find files in the project's files folder, the folder where the global
+// object stores assets: an asset added by the global object paints the form, and one the form
+// downloads is listed with the others.
+TEST_F(TExamplesTest, FormProceduresUseTheProjectFilesFolder) {
+  QImage picture(8, 8, QImage::Format_ARGB32);
+  picture.fill(Qt::red);
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  picture.save(&buffer, "PNG");
+  Rest.Server().Get(R"(/pics/(\w+\.png))",
+                    [png](const httplib::Request&, httplib::Response& response) {
+                      response.set_content(png.toStdString(), "image/png");
+                    });
+  const QString folder = WriteProject(
+      QStringLiteral("files"),
+      QStringLiteral("var f, l;\nbegin\n"
+                     "  f := TForm.Create(nil);\n"
+                     "  Zentavo.Log(Zentavo.AppFilesPath);\n"
+                     "  Zentavo.Log(Zentavo.AddAsset('%1', 'logo.png'));\n"
+                     "  f.SetFormBGImage('logo.png');\n"
+                     "  Zentavo.Log(IntToStr(f.Fill.Kind));\n"
+                     "  f.AddAssetFromUrl('%2');\n"
+                     "  l := Zentavo.GetAssets;\n"
+                     "  Zentavo.Log(IntToStr(l.IndexOf(Zentavo.AppFilesPath + 'badge.png')));\n"
+                     "end.\n")
+          .arg(Rest.Url(QStringLiteral("/pics/logo.png")),
+               Rest.Url(QStringLiteral("/pics/badge.png"))));
+  const TRun run = RunFolder(folder);
+  ASSERT_EQ(run.ScriptLines.size(), 4) << run.Output.toStdString() << run.Errors.toStdString();
+  const QString filesFolder = run.ScriptLines.at(0);
+  EXPECT_TRUE(filesFolder.endsWith(QLatin1String("/local/files/"))) << filesFolder.toStdString();
+  EXPECT_EQ(run.ScriptLines.mid(1).join(u'|').toStdString(),
+            (filesFolder + QStringLiteral("logo.png|3|0")).toStdString())
+      << run.Output.toStdString() << run.Errors.toStdString();
+  EXPECT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
+  if (filesFolder.endsWith(QLatin1String("/files/"))) QDir(filesFolder).removeRecursively();
 }
 
 // Numbers, names and the long date follow the user's locale; the short date and the long time
