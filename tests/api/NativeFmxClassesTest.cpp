@@ -57,7 +57,7 @@ const TScriptCase kFamilies[] = {
      "  link.BindingsList := bl;\n"
      "  link.DataSource := bs;\n"
      "  link.GridControl := g;\n"
-     "  Print(IntToStr(g.RowCount) + ' ' + g.Cells[0, 1] + ' ' + g.Columns(1).Header);\n"
+     "  Print(IntToStr(g.RowCount) + ' ' + g.Cells[0, 1] + ' ' + g.Columns[1].Header);\n"
      "  Print(bl.BindCompCount);\n"
      "end.",
      {"2 0", "2 Izmir plate", "1"}},

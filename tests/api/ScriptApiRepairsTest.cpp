@@ -41,9 +41,10 @@ TEST_F(ScriptApiRepairsTest, AGridBindingFillsTheStringGridOnceFromTheDataset) {
   EXPECT_EQ(RunMain(prologue +
                     "  f.AddNewGridBinding(g, q, '');\n"
                     "  Print(IntToStr(g.ColumnCount) + 'x' + IntToStr(g.RowCount));\n"
-                    "  Print(g.Columns(1).Header + ': ' + g.Cells[1, 0] + ', ' + g.Cells[1, 2]);\n"
-                    "  Print(g.Cells[0, 1]);\nend."),
-            QStringList({"2x3", "name: Ada, Grace", "2"}))
+                    "  Print(g.Columns[1].Header + ': ' + g.Cells[1, 0] + ', ' + g.Cells[1, 2]);\n"
+                    "  g.Columns[0].Header := 'No';\n"
+                    "  Print(g.Columns[0].Header + ' ' + g.Cells[0, 1]);\nend."),
+            QStringList({"2x3", "name: Ada, Grace", "No 2"}))
       << Log.join('\n').toStdString();
   // A binding named after its own grid frees the components of that name, but never the grid
   // it fills; a first argument that is no string grid is ignored.

@@ -237,7 +237,6 @@ ZT_RTTI_CLASS(TGrid) {
   using C = TGrid;
   b.Constructor<TComponent*>("Create", {"AOwner"});
   b.Method("SelectCell", &C::SelectCell, {"ACol", "ARow"});
-  b.Method("Columns", &C::Columns, {"AIndex"});
   b.Method("AddColumn", &C::AddColumn, {"AHeader"});
   b.Method("ClearColumns", &C::ClearColumns);
   b.Public();
@@ -245,6 +244,9 @@ ZT_RTTI_CLASS(TGrid) {
   b.Property("Row", &C::Row);
   b.Property("Selected", &C::Selected);
   b.IndexedProperty("Cells", &C::Cells, &C::SetCells, false, {"ACol", "ARow"});
+  // An indexed property, as scripts write it: "Columns[0].Header". As a method, "Columns[0]"
+  // called it without its index and gave no column.
+  b.IndexedProperty("Columns", &C::Columns, nullptr, false, {"AIndex"});
   b.Published();
   b.Property("ColumnCount", &C::ColumnCount, &C::SetColumnCount);
   b.Property("RowCount", &C::RowCount, &C::SetRowCount);
