@@ -235,5 +235,29 @@ TEST_F(GlobalObjectMembersTest, SqliteDatabaseOfTheScripts) {
   EXPECT_EQ(Global().GetDBSQLiteConnection(), nullptr);
 }
 
+// Date columns read as dates, and a dataset written as JSON carries them in the process's date
+// and time format, as every other dataset's dates.
+TEST_F(GlobalObjectMembersTest, SqliteDateColumnsReachScriptsAsDates) {
+  QTemporaryDir folder;
+  const QStringList printed =
+      RunMain(QStringLiteral(
+                  "var q;\nbegin\n"
+                  "  Zentavo.DBSQLiteConnect('%1', '');\n"
+                  "  Zentavo.DBSQLiteExec('create table t(d datetime, day date)');\n"
+                  "  Zentavo.DBSQLiteExec('insert into t values (''2024-03-05 14:07:00'', "
+                  "''2024-03-06'')');\n"
+                  "  q := Zentavo.DBSQLiteQueryWith('select d, day from t');\n"
+                  "  q.Open;\n"
+                  "  Print(FormatDateTime('yyyy-mm-dd hh:nn', q.FieldByName('d').AsDateTime));\n"
+                  "  Print(q.FieldByName('day').AsDateTime - q.FieldByName('d').AsDateTime > 0);\n"
+                  "  Print(Zentavo.DBDatasetGetAsJSON(q));\n"
+                  "end.")
+                  .arg(folder.filePath(QStringLiteral("dates.db"))));
+  EXPECT_EQ(printed,
+            (QStringList{QStringLiteral("2024-03-05 14:07"), QStringLiteral("True"),
+                         QStringLiteral(R"([{"d":"05.03.2024 14:07:00","day":"06.03.2024"}])")}))
+      << Log.join(u'\n').toStdString();
+}
+
 }  // namespace
 }  // namespace zt::test

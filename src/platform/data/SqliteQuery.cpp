@@ -1,6 +1,7 @@
 #include "platform/data/SqliteQuery.h"
 
 #include "platform/data/SqliteConnection.h"
+#include "platform/data/SqliteDateTime.h"
 #include "platform/rtl/RttiBuilder.h"
 #include "platform/rtl/TStringList.h"
 
@@ -18,21 +19,27 @@ struct TStatementGuard {
   ~TStatementGuard() { sqlite3_finalize(Statement); }
 };
 
-// A column's field type from its declared type, SQLite's type-affinity rules, or, for
-// expressions, from the kind of its first non-null value.
-TFieldType ColumnFieldType(sqlite3_stmt* statement, int column, int firstValueKind) {
-  if (const char* declared = sqlite3_column_decltype(statement, column)) {
-    const QString type = QString::fromUtf8(declared).toUpper();
-    if (type.contains(u"BOOL")) return TFieldType::ftBoolean;
-    if (type.contains(u"INT")) return TFieldType::ftLargeint;
-    if (type.contains(u"CHAR") || type.contains(u"CLOB") || type.contains(u"TEXT"))
-      return TFieldType::ftWideString;
-    if (type.contains(u"BLOB")) return TFieldType::ftBlob;
-    if (type.contains(u"REAL") || type.contains(u"FLOA") || type.contains(u"DOUB") ||
-        type.contains(u"NUM") || type.contains(u"DEC"))
-      return TFieldType::ftFloat;
+// A declared column's field type: a date or time type by name, else SQLite's type-affinity
+// rules; ftUnknown for an expression, which has no declared type.
+TFieldType DeclaredFieldType(sqlite3_stmt* statement, int column) {
+  const char* declared = sqlite3_column_decltype(statement, column);
+  if (!declared) return TFieldType::ftUnknown;
+  const QString type = QString::fromUtf8(declared).toUpper();
+  if (const TFieldType dateTime = SqliteDateTimeFieldType(type); dateTime != TFieldType::ftUnknown)
+    return dateTime;
+  if (type.contains(u"BOOL")) return TFieldType::ftBoolean;
+  if (type.contains(u"INT")) return TFieldType::ftLargeint;
+  if (type.contains(u"CHAR") || type.contains(u"CLOB") || type.contains(u"TEXT"))
     return TFieldType::ftWideString;
-  }
+  if (type.contains(u"BLOB")) return TFieldType::ftBlob;
+  if (type.contains(u"REAL") || type.contains(u"FLOA") || type.contains(u"DOUB") ||
+      type.contains(u"NUM") || type.contains(u"DEC"))
+    return TFieldType::ftFloat;
+  return TFieldType::ftWideString;
+}
+
+// An expression column's field type from the kind of its first non-null value.
+TFieldType ValueFieldType(int firstValueKind) {
   switch (firstValueKind) {
     case SQLITE_INTEGER:
       return TFieldType::ftLargeint;
@@ -45,23 +52,51 @@ TFieldType ColumnFieldType(sqlite3_stmt* statement, int column, int firstValueKi
   }
 }
 
+QString ColumnText(sqlite3_stmt* statement, int column) {
+  const auto* text = static_cast<const char16_t*>(sqlite3_column_text16(statement, column));
+  return QString::fromUtf16(text, sqlite3_column_bytes16(statement, column) / 2);
+}
+
 Variant ColumnValue(sqlite3_stmt* statement, int column) {
   switch (sqlite3_column_type(statement, column)) {
     case SQLITE_INTEGER:
       return Variant::FromInt64(sqlite3_column_int64(statement, column));
     case SQLITE_FLOAT:
       return Variant(sqlite3_column_double(statement, column));
-    case SQLITE_TEXT: {
-      const auto* text = static_cast<const char16_t*>(sqlite3_column_text16(statement, column));
-      const int bytes = sqlite3_column_bytes16(statement, column);
-      return Variant(QString::fromUtf16(text, bytes / 2));
-    }
+    case SQLITE_TEXT:
+      return Variant(ColumnText(statement, column));
     case SQLITE_BLOB: {
       const auto* data = static_cast<const char*>(sqlite3_column_blob(statement, column));
       return Variant::FromAnsiString(QByteArray(data, sqlite3_column_bytes(statement, column)));
     }
     default:
       return Variant::Null();
+  }
+}
+
+QString ColumnName(sqlite3_stmt* statement, int column) {
+  return QString::fromUtf16(static_cast<const char16_t*>(sqlite3_column_name16(statement, column)));
+}
+
+// A date or time column's value in any of the forms SQLite keeps them in; an empty text is no
+// value. A text that is no date is refused: read as text it would only fail later, in the script.
+Variant DateTimeColumnValue(sqlite3_stmt* statement, int column) {
+  TDateTime value = 0;
+  switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_NULL:
+      return Variant::Null();
+    case SQLITE_INTEGER:
+      return Variant::FromDate(UnixToDateTime(sqlite3_column_int64(statement, column)));
+    case SQLITE_FLOAT:
+      return Variant::FromDate(JulianDayToDateTime(sqlite3_column_double(statement, column)));
+    default: {
+      const QString text = ColumnText(statement, column);
+      if (text.trimmed().isEmpty()) return Variant::Null();
+      if (!TrySqliteTextToDateTime(text, value))
+        throw EDatabaseError(QStringLiteral("Field '%1': '%2' is not a valid date and time")
+                                 .arg(ColumnName(statement, column), text));
+      return Variant::FromDate(value);
+    }
   }
 }
 
@@ -115,6 +150,9 @@ sqlite3_stmt* TFDQuery::Prepare(const QString& text, int& consumed) const {
 void TFDQuery::ReadResult(sqlite3_stmt* statement) {
   sqlite3* db = sqlite3_db_handle(statement);
   const int columns = sqlite3_column_count(statement);
+  std::vector<TFieldType> declared(static_cast<std::size_t>(columns));
+  for (int c = 0; c < columns; ++c)
+    declared[static_cast<std::size_t>(c)] = DeclaredFieldType(statement, c);
   std::vector<std::vector<Variant>> rows;
   std::vector<int> firstKinds(static_cast<std::size_t>(columns), SQLITE_NULL);
   for (;;) {
@@ -124,17 +162,19 @@ void TFDQuery::ReadResult(sqlite3_stmt* statement) {
     std::vector<Variant> row;
     row.reserve(static_cast<std::size_t>(columns));
     for (int c = 0; c < columns; ++c) {
-      row.push_back(ColumnValue(statement, c));
-      auto& kind = firstKinds[static_cast<std::size_t>(c)];
-      if (kind == SQLITE_NULL) kind = sqlite3_column_type(statement, c);
+      const auto index = static_cast<std::size_t>(c);
+      row.push_back(IsDateTimeFieldType(declared[index]) ? DateTimeColumnValue(statement, c)
+                                                         : ColumnValue(statement, c));
+      if (firstKinds[index] == SQLITE_NULL) firstKinds[index] = sqlite3_column_type(statement, c);
     }
     rows.push_back(std::move(row));
   }
   FieldDefs().Clear();
   for (int c = 0; c < columns; ++c) {
-    const auto* name = static_cast<const char16_t*>(sqlite3_column_name16(statement, c));
-    FieldDefs().Add(QString::fromUtf16(name),
-                    ColumnFieldType(statement, c, firstKinds[static_cast<std::size_t>(c)]));
+    const auto index = static_cast<std::size_t>(c);
+    FieldDefs().Add(ColumnName(statement, c), declared[index] != TFieldType::ftUnknown
+                                                  ? declared[index]
+                                                  : ValueFieldType(firstKinds[index]));
   }
   SetRecords(std::move(rows));
 }

@@ -1,5 +1,6 @@
 #include "platform/data/SqliteConnection.h"
 #include "platform/data/SqliteQuery.h"
+#include "platform/rtl/DateTime.h"
 #include "platform/rtl/TStringList.h"
 
 #include "platform/rtl/QtTestPrinters.h"
@@ -73,6 +74,60 @@ TEST_F(SqliteQueryTest, ErrorsCarrySqlitesReason) {
   EXPECT_FALSE(Query.Active());
   Query.SQL()->SetText("CREATE TABLE t (a INTEGER)");
   EXPECT_THROW(Query.Open(), EDatabaseError);  // no result set
+}
+
+// SQLite keeps dates as ISO texts, Julian day numbers or Unix seconds; a column declared with a
+// date or time type reads all three as date-time values.
+TEST_F(SqliteQueryTest, DateAndTimeColumnsReadEveryFormSqliteKeepsThemIn) {
+  Run("CREATE TABLE t (n INTEGER, dt DATETIME, d DATE, ts TIMESTAMP, tm TIME)");
+  struct TCase {
+    const char* Column;
+    const char* Stored;
+    TDateTime Expected;
+  };
+  const TDateTime moment = EncodeDateTime(2024, 3, 5, 14, 7, 0, 0);
+  const TCase cases[] = {
+      {"dt", "'2024-03-05 14:07:00'", moment},
+      {"dt", "'2024-03-05T14:07:00.250'", EncodeDateTime(2024, 3, 5, 14, 7, 0, 250)},
+      {"dt", "'2024-03-05 16:07:00+02:00'", moment},
+      {"dt", "'2024-03-05 14:07'", moment},
+      {"dt", "julianday('2024-03-05 14:07:00')", moment},
+      {"ts", "CAST(strftime('%s', '2024-03-05 14:07:00') AS INTEGER)", moment},
+      {"d", "'2024-03-05'", EncodeDate(2024, 3, 5)},
+      {"tm", "'14:07:09.5'", EncodeTime(14, 7, 9, 500)},
+      {"dt", "NULL", -1},
+      {"dt", "''", -1},
+  };
+  for (std::size_t i = 0; i < std::size(cases); ++i)
+    Run(QStringLiteral("INSERT INTO t (n, %1) VALUES (%2, %3)")
+            .arg(QString::fromLatin1(cases[i].Column))
+            .arg(i)
+            .arg(QString::fromLatin1(cases[i].Stored)));
+  Query.SQL()->SetText("SELECT * FROM t ORDER BY n");
+  Query.Open();
+  EXPECT_EQ(Query.FieldByName("dt")->DataType(), TFieldType::ftDateTime);
+  EXPECT_EQ(Query.FieldByName("d")->DataType(), TFieldType::ftDate);
+  EXPECT_EQ(Query.FieldByName("ts")->DataType(), TFieldType::ftTimeStamp);
+  EXPECT_EQ(Query.FieldByName("tm")->DataType(), TFieldType::ftTime);
+  for (const TCase& c : cases) {
+    TField* field = Query.FieldByName(QString::fromLatin1(c.Column));
+    if (c.Expected < 0)
+      EXPECT_TRUE(field->IsNull()) << c.Stored;
+    else
+      EXPECT_EQ(DateTimeToMilliseconds(field->AsDateTime()), DateTimeToMilliseconds(c.Expected))
+          << c.Stored;
+    Query.Next();
+  }
+  EXPECT_TRUE(Query.Eof());
+
+  Run("INSERT INTO t (n, dt) VALUES (99, 'soon')");
+  Query.SQL()->SetText("SELECT dt FROM t");
+  try {
+    Query.Open();
+    FAIL();
+  } catch (const EDatabaseError& e) {
+    EXPECT_EQ(e.Message(), "Field 'dt': 'soon' is not a valid date and time");
+  }
 }
 
 TEST_F(SqliteQueryTest, ClosingTheConnectionClosesItsQueries) {
