@@ -6,6 +6,7 @@
 #include "engine/values/ScriptValues.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
+#include "platform/data/Params.h"
 #include "platform/ui/FmxObject.h"
 #include "services/FieldPanel.h"
 #include "services/JsonQuery.h"
@@ -118,6 +119,10 @@ void TZtLegacyDataAccessRegistry::RegisterTo(TvxCustomScripter* AScripter) {
   TvxClass* sqlite = DefineByReflection(AScripter, TztSQLiteQuery::StaticClass(), "TztSQLiteQuery");
   sqlite->DefineMethod(QStringLiteral("OpenOrExecute"), 0, tkVariant, nullptr,
                        Host<&R::SQLiteOpenOrExecuteProc>());
+  // The query's Params and ParamByName hand out these, so that a script binds values instead of
+  // pasting them into its SQL text.
+  DefineByReflection(AScripter, TParams::StaticClass(), "TParams");
+  DefineByReflection(AScripter, TParam::StaticClass(), "TParam");
   TvxClass* json = DefineByReflection(AScripter, TZtJsonQuery::StaticClass(), "TZtJSonQuery");
   json->DefineMethod(QStringLiteral("Post"), 1, tkNone, nullptr, Host<&R::JsonQueryPostProc>(),
                      false, 1, QStringLiteral("DoDateSQL:Boolean"));

@@ -14,6 +14,7 @@
 #include <QColor>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -133,6 +134,15 @@ TEST_F(TExamplesTest, VXObjectNetwork) {
 TEST_F(TExamplesTest, BasicTimers) {
   ExpectExpectedOutput(QStringLiteral("basic-timers"),
                        {QStringLiteral("--seconds"), QStringLiteral("30")});
+}
+
+// The SQLite example keeps its database in the project's files folder beside zrun.
+TEST_F(TExamplesTest, PascalSqlite) {
+  ExpectExpectedOutput(QStringLiteral("pascal-sqlite"));
+  QDir(QFileInfo(QStringLiteral(ZRUN_PATH))
+           .dir()
+           .filePath(QStringLiteral("Assets/Projects/local/pascal-sqlite")))
+      .removeRecursively();
 }
 
 // The showcase's screenshot shows its controls: a picture of the form's size in which a good

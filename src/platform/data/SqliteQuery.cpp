@@ -1,5 +1,7 @@
 #include "platform/data/SqliteQuery.h"
 
+#include "platform/data/Params.h"
+#include "platform/data/SqlParamScanner.h"
 #include "platform/data/SqliteConnection.h"
 #include "platform/data/SqliteDateTime.h"
 #include "platform/rtl/RttiBuilder.h"
@@ -100,11 +102,44 @@ Variant DateTimeColumnValue(sqlite3_stmt* statement, int column) {
   }
 }
 
+// SQLite's own binding of a parameter's value: numbers as numbers, dates as the texts its date
+// functions read, everything else as text.
+int BindValue(sqlite3_stmt* statement, int index, const Variant& value) {
+  switch (value.VType()) {
+    case varNull:
+      return sqlite3_bind_null(statement, index);
+    case varBoolean:
+      return sqlite3_bind_int(statement, index, value.AsBoolean() ? 1 : 0);
+    case varSingle:
+    case varDouble:
+    case varCurrency:
+      return sqlite3_bind_double(statement, index, value.AsDouble());
+    case varDate: {
+      const QString text = DateTimeToSqliteText(value.AsDate());
+      return sqlite3_bind_text16(statement, index, text.utf16(), static_cast<int>(text.size() * 2),
+                                 SQLITE_TRANSIENT);
+    }
+    default:
+      break;
+  }
+  if (value.HasSignedIntPayload() || value.VType() == varUInt64)
+    return sqlite3_bind_int64(statement, index, value.AsInt64());
+  const QString text = VarToStr(value);
+  return sqlite3_bind_text16(statement, index, text.utf16(), static_cast<int>(text.size() * 2),
+                             SQLITE_TRANSIENT);
+}
+
 }  // namespace
 
-TFDQuery::TFDQuery(TComponent* AOwner) : TDataSet(AOwner), FSQL(std::make_unique<TStringList>()) {
-  // A new statement makes the old result meaningless.
-  FSQL->OnChange = [this](TObject*) { Close(); };
+TFDQuery::TFDQuery(TComponent* AOwner)
+    : TDataSet(AOwner),
+      FSQL(std::make_unique<TStringList>()),
+      FParams(std::make_unique<TParams>()) {
+  // A new statement makes the old result meaningless and brings its own parameters.
+  FSQL->OnChange = [this](TObject*) {
+    Close();
+    FParams->Update(SqlParamNames(FSQL->Text()));
+  };
 }
 
 TFDQuery::~TFDQuery() {
@@ -126,6 +161,10 @@ void TFDQuery::SetSQL(TStringList* value) {
   if (value) FSQL->AddStrings(value);
 }
 
+TParam* TFDQuery::ParamByName(const QString& name) const {
+  return FParams->ParamByName(name);
+}
+
 QString TFDQuery::CommandText() const {
   return FSQL->Text();
 }
@@ -145,6 +184,21 @@ sqlite3_stmt* TFDQuery::Prepare(const QString& text, int& consumed) const {
                                      reinterpret_cast<const char16_t*>(text.utf16()))
                   : static_cast<int>(text.size());
   return statement;
+}
+
+void TFDQuery::BindParams(sqlite3_stmt* statement) const {
+  for (int i = 1; i <= sqlite3_bind_parameter_count(statement); ++i) {
+    const char* placeholder = sqlite3_bind_parameter_name(statement, i);
+    const QString name =
+        placeholder ? QString::fromUtf8(placeholder) : QStringLiteral("?%1").arg(i);
+    const TParam* param = name.startsWith(u':') ? FParams->FindParam(name.mid(1)) : nullptr;
+    // An unbound parameter would run as NULL and store nothing without a word.
+    if (!param || !param->IsBound())
+      DatabaseError(QStringLiteral("Parameter '%1' has no value")
+                        .arg(name.startsWith(u':') ? name.mid(1) : name));
+    const int rc = BindValue(statement, i, param->Value());
+    if (rc != SQLITE_OK) DatabaseError(SqliteErrorText(sqlite3_db_handle(statement), rc));
+  }
 }
 
 void TFDQuery::ReadResult(sqlite3_stmt* statement) {
@@ -185,6 +239,7 @@ void TFDQuery::InternalOpen() {
   TStatementGuard guard{Prepare(text, consumed)};
   if (!guard.Statement || sqlite3_column_count(guard.Statement) == 0)
     DatabaseError(QStringLiteral("The SQL text returns no result set"));
+  BindParams(guard.Statement);
   ReadResult(guard.Statement);
 }
 
@@ -197,6 +252,7 @@ int TFDQuery::ExecSQL() {
     TStatementGuard guard{Prepare(rest, consumed)};
     rest = rest.mid(consumed);
     if (!guard.Statement) continue;  // a comment or a lone semicolon
+    BindParams(guard.Statement);
     sqlite3* db = sqlite3_db_handle(guard.Statement);
     int rc;
     while ((rc = sqlite3_step(guard.Statement)) == SQLITE_ROW) {
@@ -226,9 +282,11 @@ ZT_RTTI_CLASS(TFDQuery) {
   using C = TFDQuery;
   b.Constructor<TComponent*>("Create", {"AOwner"});
   b.Method("ExecSQL", &C::ExecSQL);
+  b.Method("ParamByName", &C::ParamByName, {"Value"});
   b.Published();
   b.Property("Connection", &C::Connection, &C::SetConnection);
   b.Property("SQL", &C::SQL, &C::SetSQL);
+  b.Property("Params", &C::Params);
 }
 
 }  // namespace zt

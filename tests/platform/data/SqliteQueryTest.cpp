@@ -1,3 +1,4 @@
+#include "platform/data/Params.h"
 #include "platform/data/SqliteConnection.h"
 #include "platform/data/SqliteQuery.h"
 #include "platform/rtl/DateTime.h"
@@ -128,6 +129,67 @@ TEST_F(SqliteQueryTest, DateAndTimeColumnsReadEveryFormSqliteKeepsThemIn) {
   } catch (const EDatabaseError& e) {
     EXPECT_EQ(e.Message(), "Field 'dt': 'soon' is not a valid date and time");
   }
+}
+
+// Values reach SQLite through its binding, never through the SQL text: a value that looks like
+// SQL is stored as it is.
+TEST_F(SqliteQueryTest, ParametersBindEachKindOfValue) {
+  Run("CREATE TABLE people (name TEXT, age INTEGER, height REAL, born DATETIME, note TEXT)");
+  Query.SQL()->SetText(
+      "INSERT INTO people VALUES (:name, :age, :height, :born, :note); -- :ignored\n"
+      "INSERT INTO people (name, note) VALUES (:NAME || ' 2', 'x:y')");
+  ASSERT_EQ(Query.Params()->Count(), 5);
+  EXPECT_EQ(Query.Params()->Items(4)->Name(), "note");
+  const QString hostile = QStringLiteral("x'); DROP TABLE people; --");
+  Query.ParamByName("name")->SetAsString(hostile);
+  Query.ParamByName("AGE")->SetAsInteger(42);
+  Query.ParamByName("height")->SetAsFloat(1.75);
+  Query.ParamByName("born")->SetAsDateTime(EncodeDateTime(2024, 3, 5, 14, 7, 0, 0));
+  Query.ParamByName("note")->Clear();
+  EXPECT_EQ(Query.ExecSQL(), 1);
+
+  Query.SQL()->SetText(
+      "SELECT name, age, height, born, note, typeof(age) AS kind, "
+      "datetime(born) AS text FROM people WHERE name LIKE :start || '%' "
+      "ORDER BY rowid");
+  Query.ParamByName("start")->SetValue(Variant(QStringLiteral("x')")));
+  Query.Open();
+  ASSERT_EQ(Query.RecordCount(), 2);
+  EXPECT_EQ(Query.FieldByName("name")->AsString(), hostile);
+  EXPECT_EQ(Query.FieldByName("age")->AsInteger(), 42);
+  EXPECT_EQ(Query.FieldByName("kind")->AsString(), "integer");
+  EXPECT_DOUBLE_EQ(Query.FieldByName("height")->AsFloat(), 1.75);
+  EXPECT_EQ(Query.FieldByName("born")->AsDateTime(), EncodeDateTime(2024, 3, 5, 14, 7, 0, 0));
+  EXPECT_EQ(Query.FieldByName("text")->AsString(), "2024-03-05 14:07:00");
+  EXPECT_TRUE(Query.FieldByName("note")->IsNull());
+  Query.Next();
+  EXPECT_EQ(Query.FieldByName("name")->AsString(), hostile + " 2");
+  EXPECT_EQ(Query.FieldByName("note")->AsString(), "x:y");
+}
+
+TEST_F(SqliteQueryTest, AParameterWithoutAValueIsAnErrorNamingIt) {
+  Run("CREATE TABLE t (a TEXT, b TEXT)");
+  Query.SQL()->SetText("INSERT INTO t VALUES (:a, :b)");
+  TParam* a = Query.ParamByName("a");
+  a->SetAsString("kept");
+  EXPECT_THROW(Query.ParamByName("c"), EDatabaseError);
+  try {
+    Query.ExecSQL();
+    FAIL();
+  } catch (const EDatabaseError& e) {
+    EXPECT_EQ(e.Message(), "Parameter 'b' has no value");
+  }
+  // A parameter the new text keeps is the same object with its value.
+  Query.SQL()->SetText("INSERT INTO t (a) VALUES (:a)");
+  EXPECT_EQ(Query.ParamByName("a"), a);
+  EXPECT_EQ(Query.ExecSQL(), 1);
+  // Placeholders of other forms have no parameter to bind them.
+  Query.SQL()->SetText("INSERT INTO t (a) VALUES (?)");
+  EXPECT_EQ(Query.Params()->Count(), 0);
+  EXPECT_THROW(Query.ExecSQL(), EDatabaseError);
+  Query.SQL()->SetText("SELECT count(*) AS n FROM t WHERE b IS NULL");
+  Query.Open();
+  EXPECT_EQ(Query.FieldByName("n")->AsInteger(), 1);
 }
 
 TEST_F(SqliteQueryTest, ClosingTheConnectionClosesItsQueries) {
