@@ -262,6 +262,21 @@ TEST_F(EngineScriptRuntimeTest, RunProcRunsARoutineByPathAndOnlyLogsFailures) {
   EXPECT_EQ(Printed, QStringList{"go"});
 }
 
+// RunProc gives a routine no arguments: the parameters it declares read Null rather than the
+// unit's globals, which lie below its frame, and writing them leaves the globals alone.
+TEST_F(EngineScriptRuntimeTest, RunProcGivesTheParametersOfARoutineNull) {
+  Load({{"Lib",
+         "var G1, G2;\nprocedure Keep;\nbegin\n  G1 := 'one'; G2 := 'two';\nend;\n"
+         "procedure Two(A, B);\nbegin\n"
+         "  if VarIsNull(A) and VarIsNull(B) then Print('null') else Print(VarToStr(A) + B);\n"
+         "  A := 'x'; B := 'x';\nend;\n"
+         "procedure Show;\nbegin\n  Print(G1 + G2);\nend;\nbegin\nend."},
+        {"Main", "uses Lib;\nbegin\nend."}});
+  for (const char* path : {"Lib.Keep", "Lib.Two", "Lib.Show"})
+    Runtime->RunProc(QString::fromUtf8(path));
+  EXPECT_EQ(Printed, (QStringList{"null", "onetwo"})) << Log.join('\n').toStdString();
+}
+
 TEST_F(EngineScriptRuntimeTest, CallRoutineFindsTheFirstUnitThatDeclaresTheRoutine) {
   Load({{"First", "procedure DoIt;\nbegin\n  Print('first');\nend;\nbegin\nend."},
         {"Second",

@@ -1,6 +1,7 @@
 #include "engine/compiler/Script.h"
 
 #include "engine/compiler/Refactor.h"
+#include "engine/compiler/SymbolInfo.h"
 #include "engine/compiler/UsedUnits.h"
 #include "engine/machine/VirtualMachine.h"
 #include "engine/parser/Parser.h"
@@ -62,6 +63,11 @@ void TvxScript::SetCode(TCodeList code, bool debugInfoExpanded) {
   FCode = std::move(code);
   FCompiled = true;
   FExpandedDebugInfo = debugInfoExpanded;
+}
+
+int TvxScript::DeclaredArgumentCount(const QString& routine) const {
+  const TvxRoutineInfo* info = FScriptInfo->RoutineByName(routine);
+  return info ? info->ArgCount : 0;
 }
 
 void TvxScript::GetInstructionRowCol(const TSimplifiedCode* code, int& row, int& col) const {

@@ -7,6 +7,8 @@
 #include "runtime/FormEventState.h"
 #include "runtime/bridge/BridgeFixture.h"
 
+#include <functional>
+
 namespace zt::test {
 namespace {
 
@@ -112,6 +114,49 @@ TEST_F(EventBridgeTest, ThreeParameterRoutinesGetColumnAndRowOnlyFromGridRows) {
   Output.clear();
   Button.Click();
   EXPECT_EQ(Output, QStringList{"cell"}) << "outside a grid it runs without arguments";
+}
+
+// An event gives a routine fewer arguments than it may declare: a click, key or mouse slot none
+// to a routine of three parameters, a bound OnClick only the sender. The ones not given read
+// Null, and writing them changes nothing of the script's: its globals lie below the routine's
+// frame after the script ended, and its running main when it clicks itself.
+TEST_F(EventBridgeTest, ParametersAnEventDoesNotGiveReadNull) {
+  RegisterBridgeEventAdapters();
+  Scripter.SetEventSupport(true);
+  const QString script = QStringLiteral(
+      "var G1, G2, G3;\n"
+      "function Shown(V): String;\nbegin\n"
+      "  if VarIsNull(V) then Result := 'null' else Result := 'set';\nend;\n"
+      "procedure Three(Sender, Col, Row);\nbegin\n"
+      "  Print(Shown(Sender) + ' ' + Shown(Col) + ' ' + Shown(Row));\n"
+      "  Sender := 'x'; Col := 'x'; Row := 'x';\n  Print(G1 + G2 + G3);\nend;\n"
+      "begin\n  G1 := 'one'; G2 := 'two'; G3 := 'three';\n  %1;\n%2end.");
+  struct TCase {
+    const char* Binding;
+    std::function<void(TButton&)> Fire;
+    const char* Seen;
+  } cases[] = {
+      {"Frm.AddNewEvent(Btn1, 0, 'Three')", [](TButton& b) { b.Click(); }, "null null null"},
+      {"Frm.AddNewEvent(Btn1, 27, 'Three')",
+       [](TButton& b) { b.OnMouseDown(&b, TMouseButton::mbLeft, {}, 1, 2); }, "null null null"},
+      {"Frm.AddNewEvent(Btn1, 39, 'Three')",
+       [](TButton& b) {
+         std::uint16_t key = 65;
+         QChar keyChar(u'a');
+         b.OnKeyDown(&b, key, keyChar, {});
+       },
+       "null null null"},
+      {"Btn1.OnClick := 'Three'", [](TButton& b) { b.OnClick(&b); }, "set null null"},
+  };
+  for (const TCase& c : cases) {
+    Button.OnClick = nullptr;
+    Run(script.arg(QString::fromUtf8(c.Binding), QString()));
+    Output.clear();
+    c.Fire(Button);
+    EXPECT_EQ(Output, (QStringList{c.Seen, "onetwothree"})) << c.Binding;
+  }
+  EXPECT_EQ(Run(script.arg("Frm.AddNewEvent(Btn1, 0, 'Three')", "  Btn1.Click;\n")),
+            (QStringList{"null null null", "onetwothree"}));
 }
 
 TEST_F(EventBridgeTest, CodeAndRoutinesRunInsideTheRunningScript) {
