@@ -39,6 +39,7 @@ void TvxEventDispatcher::SetInstance(TObject* instance) {
   if (auto* old = FIsComponent ? static_cast<TComponent*>(FInstance) : nullptr)
     old->RemoveFreeNotification(FNotificator.get());
   FInstance = instance;
+  FInstanceSerial = instance ? instance->ObjectSerial() : 0;
   auto* component = ObjectAs<TComponent>(instance);
   FIsComponent = component != nullptr;
   if (component) component->FreeNotification(FNotificator.get());
@@ -63,7 +64,19 @@ TvxScripterEventBroker* TvxEventDispatcher::EventBroker() const {
 
 bool TvxEventDispatcher::Unset() {
   TvxScripterEventBroker* broker = EventBroker();
-  return broker && broker->RemoveDispatcher(FInstance, PropInfo, RoutineName, Scripter);
+  return broker && broker->RemoveDispatcher(LiveInstance(), PropInfo, RoutineName, Scripter);
+}
+
+TObject* TvxEventDispatcher::LiveInstance() {
+  // The address alone would take a new object built where the freed one was for it, and the
+  // removal would read and write that object as if it were of the bound class.
+  if (FInstance &&
+      FindLiveObject(reinterpret_cast<std::uintptr_t>(FInstance), FInstanceSerial) != FInstance) {
+    FInstance = nullptr;
+    FInstanceSerial = 0;
+    FIsComponent = false;
+  }
+  return FInstance;
 }
 
 bool TvxEventDispatcher::DoExecuteEvent() {

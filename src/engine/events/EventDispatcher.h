@@ -6,6 +6,7 @@
 #include "platform/rtl/Variant.h"
 
 #include <QString>
+#include <cstdint>
 #include <memory>
 #include <span>
 
@@ -83,7 +84,12 @@ class TvxEventDispatcher : public TCollectionItem {
   // The broker's removal: frees the dispatcher now, or when its event is done.
   void Release();
 
+  // The bound object when it is still alive: one that is no component tells nobody of its end,
+  // and another object may live at its address since.
+  TObject* LiveInstance();
+
   TObject* FInstance = nullptr;
+  std::uint64_t FInstanceSerial = 0;
   bool FIsComponent = false;
   int FFiring = 0;
   bool FReleased = false;

@@ -13,6 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <new>
+
 namespace zt::test {
 namespace {
 
@@ -294,11 +298,19 @@ TEST_F(EventBindingTest, AFreedComponentIsForgottenNotTouched) {
 }
 
 TEST_F(EventBindingTest, AFreedPlainObjectIsNotTouched) {
-  auto plain = std::make_unique<TPlainPad>();
-  Broker().SetEvent(plain.get(), "OnClick", "first", Scripter.get(), P::epReplaceCall);
-  plain.reset();
+  // An allocator soon gives a freed object's memory to a new object, which the sanitizers'
+  // quarantine puts off: the new object is built where the freed one was on purpose here.
+  alignas(TPlainPad) alignas(TPad) std::byte room[std::max(sizeof(TPlainPad), sizeof(TPad))];
+  auto* plain = new (room) TPlainPad;
+  Broker().SetEvent(plain, "OnClick", "first", Scripter.get(), P::epReplaceCall);
+  plain->~TPlainPad();
+  auto* successor = new (room) TPad;
+  successor->FOnClick = Own;
   Unit->Clear();
   Broker().UnsetAllEvents();
+  EXPECT_EQ(successor->FOnClick, Own);
+  EXPECT_EQ(Broker().Dispatchers().Count(), 1) << "the binding only forgets its object";
+  successor->~TPad();
   Scripter.reset();
 }
 
