@@ -4,6 +4,7 @@
 #include "engine/compiler/Script.h"
 #include "engine/compiler/SymbolInfo.h"
 #include "engine/machine/VirtualMachine.h"
+#include "engine/parser/Parser.h"
 #include "engine/scripter/Scripter.h"
 #include "engine/values/ScriptValues.h"
 #include "languages/BasicLanguage.h"
@@ -222,15 +223,18 @@ TEST_F(BasicUnit, AssignmentScriptForWatchesIsBasic) {
   EXPECT_EQ(Compile(script), "");
 }
 
+// Every level of the source's nesting takes at least one of the matcher's, so this nesting goes
+// beyond its depth in every build, whatever room the build's frames leave it.
 TEST(BasicLanguageTest, NestingBeyondTheParserDepthEndsInACompileError) {
-  const QString deep = QStringLiteral("x = ") + QString(3000, QLatin1Char('(')) +
-                       QStringLiteral("1") + QString(3000, QLatin1Char(')'));
+  constexpr int beyond = TvxSyntaxParser::kMaxMatchDepth;
+  const QString deep = QStringLiteral("x = ") + QString(beyond, QLatin1Char('(')) +
+                       QStringLiteral("1") + QString(beyond, QLatin1Char(')'));
   QString error;
   RunBasic(deep, &error);
   EXPECT_FALSE(error.isEmpty());
   QString nested;
-  for (int i = 0; i < 1500; ++i) nested += QStringLiteral("if 1 = 1 then\n");
-  for (int i = 0; i < 1500; ++i) nested += QStringLiteral("end if\n");
+  for (int i = 0; i < beyond; ++i) nested += QStringLiteral("if 1 = 1 then\n");
+  for (int i = 0; i < beyond; ++i) nested += QStringLiteral("end if\n");
   RunBasic(nested, &error);
   EXPECT_FALSE(error.isEmpty());
 }

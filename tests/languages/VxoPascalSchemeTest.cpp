@@ -2,6 +2,7 @@
 #include "languages/ScriptRunner.h"
 #include "languages/VxoPascalLanguage.h"
 
+#include "engine/parser/Parser.h"
 #include "engine/scripter/Scripter.h"
 #include "platform/rtl/Exception.h"
 #include "support/LargeStack.h"
@@ -159,13 +160,18 @@ TEST(VxoPascalSchemeTest, AssignmentScriptsForWatches) {
                 "procedure ____Dummy; begin end;\r\nvar v;\r\nbegin\r\n  v := 1 + 2;\r\nend;"));
 }
 
+// Every level of the source's nesting takes at least one of the matcher's, so this nesting goes
+// beyond its depth in every build, whatever room the build's frames leave it.
+constexpr int kBeyondTheParsersDepth = TvxSyntaxParser::kMaxMatchDepth;
+
 TEST(VxoPascalSchemeTest, NestingBeyondTheParserDepthEndsInACompileError) {
-  const QString deep = QStringLiteral("begin\n x := ") + QString(3000, QLatin1Char('(')) +
-                       QStringLiteral("1") + QString(3000, QLatin1Char(')')) +
+  const QString deep = QStringLiteral("begin\n x := ") +
+                       QString(kBeyondTheParsersDepth, QLatin1Char('(')) + QStringLiteral("1") +
+                       QString(kBeyondTheParsersDepth, QLatin1Char(')')) +
                        QStringLiteral(";\nend.");
   EXPECT_FALSE(RunScript(QStringLiteral("pascal"), deep).Error.isEmpty());
   QString nested = QStringLiteral("begin\n");
-  for (int i = 0; i < 3000; ++i) nested += QStringLiteral("if 1 = 1 then ");
+  for (int i = 0; i < kBeyondTheParsersDepth; ++i) nested += QStringLiteral("if 1 = 1 then ");
   nested += QStringLiteral("x := 1;\nend.");
   EXPECT_FALSE(RunScript(QStringLiteral("pascal"), nested).Error.isEmpty());
 }
