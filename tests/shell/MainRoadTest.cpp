@@ -30,6 +30,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFontMetricsF>
+#include <QGraphicsView>
+#include <QTimer>
+#include <QWindow>
 
 namespace zt {
 namespace {
@@ -244,6 +247,41 @@ TEST_F(MainRoadTest, SignInListOpenConsoleProfileSignOutAndRestart) {
   ASSERT_TRUE(WaitFor([this] { return FWindow->Apps()->Entries().size() == 3; }));
   EXPECT_EQ(FWindow->UserEmail(), QString::fromLatin1(stub::kDemoEmail));
   Shot(QStringLiteral("restart-on-list"));
+}
+
+// The window manager's close reaches the program as the platform's close event on its window
+// (what Qt makes of WM_DELETE_WINDOW); it ends the message loop with 0, closing a running
+// project (its forms and its session) first.
+TEST_F(MainRoadTest, TheWindowManagersCloseEndsTheMessageLoopAndClosesTheProjectFirst) {
+  for (const bool projectOpen : {false, true}) {
+    SCOPED_TRACE(projectOpen ? "a project open" : "no project open");
+    StartWindow();
+    Application().SetMainForm(FWindow.get());  // as the program's entry does
+    SignInDemo();
+    TCustomForm* form = nullptr;
+    if (projectOpen) {
+      FHarness->Click(TileOf(QStringLiteral("Hello Zentavo")).Card);
+      ASSERT_TRUE(WaitFor([this] { return FWindow->Overlays()->IsProjectRunning(); }));
+      form = ScriptForm(FWindow.get());
+      ASSERT_NE(form, nullptr);
+    }
+    QWindow* window = FWindow->View()->windowHandle();
+    ASSERT_NE(window, nullptr);
+    QTimer::singleShot(0, window, [window] { window->close(); });
+    // A loop the close does not end is stopped with another code rather than hanging the test.
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    deadline.start(10000);
+    const int exitCode = QCoreApplication::exec();
+    EXPECT_EQ(exitCode, 0) << "the close left the message loop running";
+    EXPECT_FALSE(ProjectRunner().IsRunning());
+    if (projectOpen) {
+      EXPECT_TRUE(WaitFor([form] { return !IsLiveObject(form); })) << "the project's form stays";
+    }
+    Application().SetMainForm(nullptr);
+    FWindow.reset();
+  }
 }
 
 TEST_F(MainRoadTest, TheStandInGoingAwayMidSessionLeavesAUsableWindow) {

@@ -181,6 +181,13 @@ void TCustomForm::Close() {
   if (!CloseQuery()) return;
   TCloseAction action = TCloseAction::caHide;
   DoClose(action);
+  if (action == TCloseAction::caNone) return;
+  // Closing the main form ends the program: the message loop returns and the process exits. It
+  // used to be hidden like any other form, leaving the process running without a window.
+  if (Application().MainForm() == this) {
+    Application().Terminate();
+    return;
+  }
   switch (action) {
     case TCloseAction::caNone:
       return;
