@@ -39,6 +39,32 @@ namespace {
 using test::TStubTest;
 using test::WaitFor;
 
+// A project that logs three lines and ends by itself: no form is shown.
+constexpr const char* kLoggingProjectGuid = "E5B1C2D3-6A47-4B8E-A5F2-0C6A3B4E8F55";
+
+std::vector<stub::TStubUnit> LoggingProjectUnits() {
+  const std::string main =
+      "uses MathUtils;\r\n"
+      "var\r\n  I, Total: Integer;\r\n"
+      "begin\r\n"
+      "  Total := 0;\r\n"
+      "  for I := 1 to 10 do\r\n    Total := Total + Square(I);\r\n"
+      "  Zentavo.Log('Sum of squares 1..10 = ' + IntToStr(Total));\r\n"
+      "  Zentavo.Log('5! = ' + IntToStr(Factorial(5)));\r\n"
+      "  if IsEven(Total) then\r\n    Zentavo.Log('The sum is even')\r\n"
+      "  else\r\n    Zentavo.Log('The sum is odd');\r\n"
+      "end.\r\n";
+  const std::string mathUtils =
+      "function Square(X: Integer): Integer;\r\nbegin\r\n  Result := X * X;\r\nend;\r\n"
+      "function Factorial(N: Integer): Integer;\r\nbegin\r\n"
+      "  if N <= 1 then\r\n    Result := 1\r\n  else\r\n    Result := N * Factorial(N - 1);\r\n"
+      "end;\r\n"
+      "function IsEven(N: Integer): Boolean;\r\nbegin\r\n  Result := N mod 2 = 0;\r\nend;\r\n"
+      "begin\r\nend.\r\n";
+  return {{"PROJECT.SCRIPT", "MAIN", "VXOPascal", main},
+          {"PROJECT.SCRIPT.UNIT", "MathUtils", "VXLibrary", mathUtils}};
+}
+
 class ProjectRunnerEndToEndTest : public TStubTest {
  protected:
   void SetUp() override {
@@ -61,12 +87,12 @@ class ProjectRunnerEndToEndTest : public TStubTest {
     TStubTest::TearDown();
   }
 
-  // Opens the demo project the way the shell does; true once the project has ended by itself.
+  // Opens the logging project the way the shell does; true once the project has ended by itself.
   bool OpenHello(TProjectRunner& runner) {
     bool closed = false;
     runner.OnClosed = [&] { closed = true; };
     runner.OpenProject(
-        stub::kDemoFirmGuid, stub::kHelloProjectGuid, "Hello Zentavo", 1,
+        stub::kDemoFirmGuid, kLoggingProjectGuid, "Logging Sums", 1,
         [this](const QString& line) { FConsole << line; }, [this] { ++FOpened; },
         [this](const QString& e) { FErrors << e; }, {});
     const bool ended = WaitFor([&] { return closed || !FErrors.isEmpty(); });
@@ -80,7 +106,8 @@ class ProjectRunnerEndToEndTest : public TStubTest {
   int FOpened = 0;
 };
 
-TEST_F(ProjectRunnerEndToEndTest, DemoProjectOpensRunsLogsAndClosesClean) {
+TEST_F(ProjectRunnerEndToEndTest, AProjectOpensRunsLogsAndClosesClean) {
+  FStub->AddProject(kLoggingProjectGuid, "Logging Sums", "LOGSM", LoggingProjectUnits(), true);
   SignIn();
   TProjectRunner runner;
   // A first run settles what the engine keeps for the whole process.
@@ -101,7 +128,7 @@ TEST_F(ProjectRunnerEndToEndTest, DemoProjectOpensRunsLogsAndClosesClean) {
   EXPECT_TRUE(sessionKeptDuringScript);
   EXPECT_EQ(FLogger.Lines,
             QStringList({"Sum of squares 1..10 = 385", "5! = 120", "The sum is odd"}));
-  EXPECT_TRUE(FConsole.contains("[Compile] Compiling 3 unit(s); entry: Main"))
+  EXPECT_TRUE(FConsole.contains("[Compile] Compiling 2 unit(s); entry: Main"))
       << FConsole.join('\n').toStdString();
   // The runtime's "Self" object is one of them: the session frees it with the others.
   EXPECT_TRUE(FConsole.contains("[Session] Closed — objects: 4 -> 0"))

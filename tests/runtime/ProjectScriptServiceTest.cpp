@@ -173,11 +173,11 @@ TEST_F(TStubTest, BuildProjectFetchesTheDemoUnits) {
   ASSERT_TRUE(error.isEmpty()) << error.toStdString();
   EXPECT_EQ(EntryUnitName(project), "Main");
   ASSERT_EQ(project.Units.size(), 3u);
-  EXPECT_TRUE(project.Units[0].SourceCode.contains("Square(I)"));
+  EXPECT_TRUE(project.Units[0].SourceCode.contains("SumOfSquares(10)"));
   EXPECT_EQ(project.Units[1].UnitName, "MathUtils");
-  EXPECT_EQ(project.Units[2].UnitName, "GreetingForm");
-  EXPECT_TRUE(project.Units[2].DesignResource.startsWith("object GreetingForm: TGreetingForm"));
-  EXPECT_TRUE(project.Units[2].SourceCode.contains("CountButtonClick"));
+  EXPECT_EQ(project.Units[2].UnitName, "SumsForm");
+  EXPECT_TRUE(project.Units[2].DesignResource.startsWith("object SumsForm: TSumsForm"));
+  EXPECT_TRUE(project.Units[2].SourceCode.contains("NextButtonClick"));
   EXPECT_EQ(FStub->RequestCount("Params/MemberListOfFirmProjectParams"), 2);
 
   done = false;

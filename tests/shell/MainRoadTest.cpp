@@ -1,5 +1,6 @@
 // The program's main road, driven through the real main window against the platform stand-in by
 // clicks and typing, with a picture of every step; and the faults met on that road.
+#include "components/ProLabel.h"
 #include "platform-stub/DemoData.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
@@ -31,6 +32,8 @@
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QGraphicsView>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWindow>
 
@@ -52,6 +55,21 @@ QString ShotFolder(const QString& road) {
   const QString folder = QDir(root).filePath(road);
   QDir().mkpath(folder);
   return folder;
+}
+
+// What a form shows in its labels, the framework's and the Pro controls', depth first.
+void CollectShownTexts(const TFmxObject* root, QStringList& texts) {
+  for (const TFmxObject* child : root->Children()) {
+    if (auto* label = dynamic_cast<const TLabel*>(child)) texts << label->Text();
+    if (auto* proLabel = dynamic_cast<const TZtProLabel*>(child)) texts << proLabel->Text();
+    CollectShownTexts(child, texts);
+  }
+}
+
+QStringList ShownTexts(const TFmxObject* root) {
+  QStringList texts;
+  if (root) CollectShownTexts(root, texts);
+  return texts;
 }
 
 TCustomForm* ScriptForm(const TFrmMain* main) {
@@ -148,6 +166,36 @@ class MainRoadTest : public test::TShellServiceTest {
         QStringLiteral("%1-%2.png").arg(FStep, 2, 10, QChar(u'0')).arg(name)));
   }
 
+  // Opens a project from its tile and waits for its form.
+  TCustomForm* OpenProject(const QString& title) {
+    const TAppTile tile = TileOf(title);
+    if (!tile.Card) return nullptr;
+    FHarness->Click(tile.Card);
+    if (!WaitFor([this] {
+          return FWindow->Overlays()->IsProjectRunning() && ScriptForm(FWindow.get());
+        }))
+      return nullptr;
+    Settle();
+    return ScriptForm(FWindow.get());
+  }
+
+  void ClickOn(TCustomForm& form, const QString& name) {
+    auto* control = dynamic_cast<TControl*>(form.FindComponent(name));
+    ASSERT_NE(control, nullptr) << name.toStdString();
+    TFormHarness(form).Click(control);
+  }
+
+  // The script form's own back button (or, without one, its window's close button) ends the
+  // project and the list comes back.
+  void LeaveProject(TCustomForm& form) {
+    if (auto* back = dynamic_cast<TControl*>(form.FindComponent(QStringLiteral("BtnGoBack"))))
+      TFormHarness(form).Click(back);
+    else
+      form.WindowCloseRequested();
+    ASSERT_TRUE(WaitFor([this] { return !ProjectRunner().IsRunning() && Console() == nullptr; }));
+    EXPECT_TRUE(HomeShown());
+  }
+
   QStringList Titles() const {
     QStringList titles;
     for (const TAppEntry& entry : FWindow->Apps()->Entries()) titles << entry.Title;
@@ -202,21 +250,17 @@ TEST_F(MainRoadTest, SignInListOpenConsoleProfileSignOutAndRestart) {
                   .filter(QStringLiteral("Hello from Zentavo: sum of squares 1..10 = 385"))
                   .size() == 1)
       << console->Lines().join('\n').toStdString();
+  EXPECT_TRUE(ShownTexts(form).contains(QStringLiteral("Sum of squares 1..10 = 385")));
+  for (int click = 0; click < 3; ++click) ClickOn(*form, QStringLiteral("CountButton"));
+  EXPECT_EQ(greeting->Text(), QStringLiteral("Clicked 3 times"));
   Shot(QStringLiteral("project-running"));
   ShotOf(*form, QStringLiteral("project-form"));
   FHarness->Click(console->Handle());
   EXPECT_TRUE(console->Expanded());
   Shot(QStringLiteral("console-open"));
 
-  // The script form's own back button (or, without one, its window's close button) ends the
-  // project and the list comes back.
-  if (auto* back = dynamic_cast<TControl*>(form->FindComponent(QStringLiteral("BtnGoBack"))))
-    TFormHarness(*form).Click(back);
-  else
-    form->WindowCloseRequested();
-  ASSERT_TRUE(WaitFor([this] { return !ProjectRunner().IsRunning() && Console() == nullptr; }));
+  LeaveProject(*form);
   EXPECT_TRUE(FStatuses.contains(QStringLiteral("Projeden çıkıldı.")));
-  EXPECT_TRUE(HomeShown());
   EXPECT_TRUE(FWindow->Apps()->Visible());
   Shot(QStringLiteral("back-to-list"));
 
@@ -282,6 +326,97 @@ TEST_F(MainRoadTest, TheWindowManagersCloseEndsTheMessageLoopAndClosesTheProject
     Application().SetMainForm(nullptr);
     FWindow.reset();
   }
+}
+
+// Every demo project of the stand-in shows its result on its form and answers its button; the
+// one the account has not joined yet is joined with its code first.
+TEST_F(MainRoadTest, EveryDemoProjectShowsItsResultAndAnswersItsButton) {
+  struct TDemoCase {
+    const char* Title;
+    QStringList Shown;   // texts the form shows once it is up
+    const char* Button;  // the control to press
+    QStringList Answer;  // texts it shows after the press
+  };
+  const TDemoCase cases[] = {
+      {"Hello Zentavo",
+       {QStringLiteral("Hello from the demo project"),
+        QStringLiteral("Sum of squares 1..10 = 385")},
+       "CountButton",
+       {QStringLiteral("Clicked 1 times")}},
+      {"Math Sums",
+       {QStringLiteral("Sum of squares 1..10 = 385"), QStringLiteral("5! = 120"),
+        QStringLiteral("The sum is odd")},
+       "NextButton",
+       {QStringLiteral("Sum of squares 1..11 = 506"), QStringLiteral("The sum is even")}},
+      {"Task Board",
+       {QStringLiteral("3 tasks on the board"), QStringLiteral("1. Write the report"),
+        QStringLiteral("3. Call the supplier")},
+       "BtnAddTask",
+       {QStringLiteral("4 tasks on the board"), QStringLiteral("4. New task 4")}},
+      {"Showcase",
+       {QStringLiteral("Welcome to the showcase, Demo User")},
+       "BtnHello",
+       {QStringLiteral("Hello, Demo User!")}},
+  };
+  FShots = ShotFolder(QStringLiteral("demo-projects"));
+  StartWindow();
+  SignInDemo();
+  FHarness->Click(FWindow->Nav()->AddButton());
+  Settle();
+  TypeInto(FWindow->JoinDialog()->FirmEdit(), QString::fromLatin1(stub::kShowcaseJoinCode));
+  Settle();
+  FHarness->Click(FWindow->JoinDialog()->SubmitButton());
+  ASSERT_TRUE(WaitFor([this] { return Titles().contains(QStringLiteral("Showcase")); }));
+  Settle();
+  for (const TDemoCase& demo : cases) {
+    const QString title = QString::fromLatin1(demo.Title);
+    SCOPED_TRACE(demo.Title);
+    TCustomForm* form = OpenProject(title);
+    ASSERT_NE(form, nullptr) << FWindow->Overlays()->ProjectErrorText().toStdString();
+    EXPECT_EQ(FWindow->Overlays()->ProjectErrorCard(), nullptr);
+    for (const QString& text : demo.Shown)
+      EXPECT_TRUE(ShownTexts(form).contains(text))
+          << text.toStdString() << " not in " << ShownTexts(form).join('|').toStdString();
+    ShotOf(*form, title + QStringLiteral("-shown"));
+    ClickOn(*form, QString::fromLatin1(demo.Button));
+    Settle();
+    for (const QString& text : demo.Answer)
+      EXPECT_TRUE(ShownTexts(form).contains(text))
+          << text.toStdString() << " not in " << ShownTexts(form).join('|').toStdString();
+    ShotOf(*form, title + QStringLiteral("-answered"));
+    LeaveProject(*form);
+    EXPECT_TRUE(FErrors.isEmpty()) << FErrors.join('|').toStdString();
+  }
+}
+
+// The program itself, from its main() to its exit code: the demo autopilot walks the road through
+// every demo project and ends by closing the window as the window manager does; the process must
+// then end by itself with 0.
+TEST_F(MainRoadTest, TheProgramWalksItsRoadAndEndsWhenItsWindowCloses) {
+  QTemporaryDir home;
+  ASSERT_TRUE(home.isValid());
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("HOME"), home.path());
+  environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+  environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  environment.insert(QStringLiteral("ZENTAVO_API_BASE_URL"),
+                     QString::fromStdString(FStub->BaseUrl()));
+  environment.insert(QStringLiteral("ZENTAVO_DEMO_AUTOPILOT"), QStringLiteral("1"));
+  environment.insert(QStringLiteral("ZENTAVO_DEMO_SHOTS"), ShotFolder(QStringLiteral("autopilot")));
+  QProcess program;
+  program.setProcessEnvironment(environment);
+  program.setProcessChannelMode(QProcess::MergedChannels);
+  program.start(QStringLiteral(ZT_ZENTAVO_PATH), {});
+  ASSERT_TRUE(program.waitForStarted());
+  const bool ended = program.waitForFinished(240000);
+  const QString output = QString::fromLocal8Bit(program.readAll());
+  if (!ended) program.kill();
+  ASSERT_TRUE(ended) << output.toStdString();
+  EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(program.exitCode(), 0) << output.toStdString();
+  EXPECT_TRUE(output.contains(QStringLiteral("autopilot: showcase-hello"))) << output.toStdString();
+  EXPECT_TRUE(output.contains(QStringLiteral("closing the window"))) << output.toStdString();
 }
 
 TEST_F(MainRoadTest, TheStandInGoingAwayMidSessionLeavesAUsableWindow) {

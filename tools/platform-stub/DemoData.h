@@ -12,11 +12,16 @@ inline constexpr const char* kDemoPassword = "Demo.12345";
 inline constexpr const char* kDemoFirmGuid = "6F1C2A10-0D5E-4B8A-9C31-2E7A5B0C9D01";
 // Join codes are five characters a side, as the join dialog takes them.
 inline constexpr const char* kDemoFirmCode = "ZDEMO";
-// "Math Sums": logs three lines and ends by itself (the runtime's own end-to-end project).
+// The demo projects each show a form with their result and react to its button.
+// "Math Sums": sums of squares on a form unit; "Next number" moves the range on.
 inline constexpr const char* kHelloProjectGuid = "A3D95E42-71B8-4C0F-8E26-5B1F0C7A3E11";
-// "Hello Zentavo": writes to the console and shows its greeting form until it is closed.
+// "Hello Zentavo": writes to the console and shows its greeting form, whose "Count" button counts
+// its clicks.
 inline constexpr const char* kHelloZentavoProjectGuid = "F6C9DAEB-7B48-4CAF-B6A3-1D7B4C5F9A66";
+// "Task Board" (VXObject): lists its tasks; "Add a task" adds one.
 inline constexpr const char* kTasksProjectGuid = "B7E0C4F1-2A93-4D5B-A1C8-6E2F9D0B4C22";
+// "Showcase": greets the user; the demo account joins it with kShowcaseJoinCode.
+inline constexpr const char* kShowcaseJoinCode = "ZDEMO-SHOWC";
 inline constexpr const char* kShowcaseProjectGuid = "C9F2A6B3-4E15-4F7C-B3D0-8A4E1F2C6D33";
 // A project whose main unit does not compile; the demo account is not a member until it joins
 // with kBrokenJoinCode.

@@ -1,15 +1,18 @@
 #include "DemoAutopilot.h"
 
+#include "components/ProLabel.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/FormHarness.h"
 #include "platform/ui/Shapes.h"
+#include "platform/ui/StdCtrls.h"
 #include "runtime/ProjectRunner.h"
 #include "shell/AppsView.h"
 #include "shell/AuthShell.h"
 #include "shell/BottomNav.h"
 #include "shell/DevConsolePanel.h"
+#include "shell/JoinProjectDialog.h"
 #include "shell/LoginView.h"
 #include "shell/MainForm.h"
 #include "shell/ProfileView.h"
@@ -18,7 +21,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QGraphicsView>
 #include <QTimer>
+#include <QWindow>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -31,9 +36,10 @@ constexpr int kPollMs = 10;  // fine enough for the start benchmark, which times
 constexpr int kStepTimeoutMs = 30000;
 constexpr int kSettleMs = 350;  // fades and queued layout end before a picture is taken
 
+// The stand-in's demo account and the join code of the project it has not joined yet.
 const char* const kDemoEmail = "demo@zentavo.test";
 const char* const kDemoPassword = "Demo.12345";
-const char* const kDemoProject = "Hello Zentavo";
+const char* const kShowcaseJoinCode = "ZDEMO-SHOWC";
 
 TCustomForm* ScriptForm(const TFrmMain& main) {
   for (TCustomForm* form : Application().Forms())
@@ -54,6 +60,58 @@ bool SignInShown(const TFrmMain& w) {
 bool ListShown(const TFrmMain& w) {
   return w.AppRoot()->Visible() && !w.Auth()->Canvas()->Visible() && w.Apps()->Visible() &&
          !w.Apps()->Entries().empty() && !ProjectRunner().IsRunning();
+}
+
+void CollectShownTexts(const TFmxObject* root, QStringList& texts) {
+  for (const TFmxObject* child : root->Children()) {
+    if (auto* label = dynamic_cast<const TLabel*>(child)) texts << label->Text();
+    if (auto* proLabel = dynamic_cast<const TZtProLabel*>(child)) texts << proLabel->Text();
+    CollectShownTexts(child, texts);
+  }
+}
+
+// The running project's form shows `text` in one of its labels.
+bool ProjectShows(const TFrmMain& w, const char* text) {
+  QStringList texts;
+  if (TCustomForm* form = ScriptForm(w)) CollectShownTexts(form, texts);
+  return w.Overlays()->IsProjectRunning() && texts.contains(QString::fromUtf8(text));
+}
+
+bool ListHas(const TFrmMain& w, const char* title) {
+  if (!ListShown(w)) return false;
+  for (const TAppEntry& entry : w.Apps()->Entries())
+    if (entry.Title == QLatin1String(title)) return true;
+  return false;
+}
+
+void OpenProject(TFrmMain& w, const char* title) {
+  const auto& entries = w.Apps()->Entries();
+  for (std::size_t i = 0; i < entries.size(); ++i)
+    if (entries[i].Title == QLatin1String(title)) TFormHarness(w).Click(w.Apps()->Tiles()[i].Card);
+}
+
+void PressOnProjectForm(TFrmMain& w, const char* name, int times = 1) {
+  TCustomForm* form = ScriptForm(w);
+  auto* control =
+      form ? dynamic_cast<TControl*>(form->FindComponent(QString::fromLatin1(name))) : nullptr;
+  for (int i = 0; control && i < times; ++i) TFormHarness(*form).Click(control);
+}
+
+// The script form's own back button (else its window's close button) ends the project.
+void LeaveProject(TFrmMain& w) {
+  if (TCustomForm* form = ScriptForm(w)) {
+    if (auto* back = dynamic_cast<TControl*>(form->FindComponent("BtnGoBack")))
+      TFormHarness(*form).Click(back);
+    else
+      form->WindowCloseRequested();
+  }
+}
+
+void TypeInto(TFrmMain& w, TEdit* edit, const char* text) {
+  TFormHarness h(w);
+  h.Click(edit);
+  edit->SetFocus();
+  h.Type(QString::fromLatin1(text));
 }
 
 // One step: wait until `ready` holds, take the step's picture, then act.
@@ -78,46 +136,56 @@ class TAutopilot {
     auto harness = [this] { return TFormHarness(FWindow); };
     return {
         {QStringLiteral("sign-in"), SignInShown,
-         [harness](TFrmMain& w) {
+         [](TFrmMain& w) {
            TLoginView* login = w.Auth()->LoginView();
-           TFormHarness h = harness();
-           for (auto [edit, text] : {std::pair{login->EmailEdit(), kDemoEmail},
-                                     std::pair{login->PasswordEdit(), kDemoPassword}}) {
-             h.Click(edit);
-             edit->SetFocus();
-             h.Type(QString::fromLatin1(text));
-           }
+           TypeInto(w, login->EmailEdit(), kDemoEmail);
+           TypeInto(w, login->PasswordEdit(), kDemoPassword);
          }},
         // The typed credentials are pictured before the sign-in button is pressed.
         {QStringLiteral("credentials"),
          [](TFrmMain& w) { return !w.Auth()->LoginView()->PasswordEdit()->Text().isEmpty(); },
          [harness](TFrmMain& w) { harness().Click(w.Auth()->LoginView()->LoginButton()); }},
         {QStringLiteral("project-list"), ListShown,
-         [harness](TFrmMain& w) {
-           const auto& entries = w.Apps()->Entries();
-           for (std::size_t i = 0; i < entries.size(); ++i)
-             if (entries[i].Title == QLatin1String(kDemoProject))
-               harness().Click(w.Apps()->Tiles()[i].Card);
-         }},
-        {QStringLiteral("project-form"),
-         [](TFrmMain& w) { return w.Overlays()->IsProjectRunning() && ScriptForm(w); },
-         {}},
-        {QStringLiteral("console"), [](TFrmMain& w) { return Console(w) != nullptr; },
+         [](TFrmMain& w) { OpenProject(w, "Hello Zentavo"); }},
+        {QStringLiteral("hello-zentavo"),
+         [](TFrmMain& w) { return ProjectShows(w, "Hello from the demo project"); },
+         [](TFrmMain& w) { PressOnProjectForm(w, "CountButton", 3); }},
+        {QStringLiteral("hello-counted"),
+         [](TFrmMain& w) { return ProjectShows(w, "Clicked 3 times") && Console(w); },
          [](TFrmMain& w) {
            if (TDevConsolePanel* console = Console(w)) console->SetExpanded(true);
          }},
-        {QStringLiteral("console-open"), [](TFrmMain&) { return true; },
-         [](TFrmMain& w) {
-           // The script form's own back button (else its window's close button) ends the
-           // project.
-           if (TCustomForm* form = ScriptForm(w)) {
-             if (auto* back = dynamic_cast<TControl*>(form->FindComponent("BtnGoBack")))
-               TFormHarness(*form).Click(back);
-             else
-               form->WindowCloseRequested();
-           }
-         }},
+        {QStringLiteral("console-open"), [](TFrmMain&) { return true; }, LeaveProject},
         {QStringLiteral("back-to-list"), ListShown,
+         [](TFrmMain& w) { OpenProject(w, "Math Sums"); }},
+        {QStringLiteral("math-sums"),
+         [](TFrmMain& w) { return ProjectShows(w, "Sum of squares 1..10 = 385"); },
+         [](TFrmMain& w) { PressOnProjectForm(w, "NextButton"); }},
+        {QStringLiteral("math-sums-next"),
+         [](TFrmMain& w) { return ProjectShows(w, "Sum of squares 1..11 = 506"); }, LeaveProject},
+        {QStringLiteral("list-after-sums"), ListShown,
+         [](TFrmMain& w) { OpenProject(w, "Task Board"); }},
+        {QStringLiteral("task-board"),
+         [](TFrmMain& w) { return ProjectShows(w, "3 tasks on the board"); },
+         [](TFrmMain& w) { PressOnProjectForm(w, "BtnAddTask"); }},
+        {QStringLiteral("task-board-added"),
+         [](TFrmMain& w) { return ProjectShows(w, "4 tasks on the board"); }, LeaveProject},
+        // The showcase is joined with its code first, through the add button's dialog.
+        {QStringLiteral("list-after-tasks"), ListShown,
+         [harness](TFrmMain& w) { harness().Click(w.Nav()->AddButton()); }},
+        {QStringLiteral("join-dialog"), [](TFrmMain& w) { return w.JoinDialog()->IsOpen(); },
+         [](TFrmMain& w) { TypeInto(w, w.JoinDialog()->FirmEdit(), kShowcaseJoinCode); }},
+        {QStringLiteral("join-code"), [](TFrmMain&) { return true; },
+         [harness](TFrmMain& w) { harness().Click(w.JoinDialog()->SubmitButton()); }},
+        {QStringLiteral("joined"),
+         [](TFrmMain& w) { return !w.JoinDialog()->IsOpen() && ListHas(w, "Showcase"); },
+         [](TFrmMain& w) { OpenProject(w, "Showcase"); }},
+        {QStringLiteral("showcase"),
+         [](TFrmMain& w) { return ProjectShows(w, "Welcome to the showcase, Demo User"); },
+         [](TFrmMain& w) { PressOnProjectForm(w, "BtnHello"); }},
+        {QStringLiteral("showcase-hello"),
+         [](TFrmMain& w) { return ProjectShows(w, "Hello, Demo User!"); }, LeaveProject},
+        {QStringLiteral("list-after-showcase"), ListShown,
          [harness](TFrmMain& w) { harness().Click(w.Nav()->Item(3)); }},
         {QStringLiteral("profile"), [](TFrmMain& w) { return w.Profile()->Visible(); },
          [harness](TFrmMain& w) { harness().Click(w.Profile()->LogoutButton()); }},
@@ -127,7 +195,7 @@ class TAutopilot {
 
   void Poll() {
     if (FBusy) return;
-    if (FIndex >= FSteps.size()) return Finish(0);
+    if (FIndex >= FSteps.size()) return CloseWindow();
     TStep& step = FSteps[FIndex];
     if (!FStepClock.isValid()) FStepClock.start();
     if (!step.Ready(FWindow)) {
@@ -159,15 +227,31 @@ class TAutopilot {
     ++FShot;
     const QString prefix = QStringLiteral("%1-%2").arg(FShot, 2, 10, QChar(u'0')).arg(name);
     TFormHarness(FWindow).SavePng(QDir(FFolder).filePath(prefix + QStringLiteral(".png")));
-    if (name == QLatin1String("project-form"))
-      if (TCustomForm* form = ScriptForm(FWindow))
-        TFormHarness(*form).SavePng(QDir(FFolder).filePath(prefix + QStringLiteral("-script.png")));
+    if (TCustomForm* form = ScriptForm(FWindow))
+      TFormHarness(*form).SavePng(QDir(FFolder).filePath(prefix + QStringLiteral("-script.png")));
+  }
+
+  // The road ends as a person ends it: the window manager's close on the window (the platform's
+  // close event, what Qt makes of WM_DELETE_WINDOW). The program's message loop returns and its
+  // exit code, 0, is the verdict; a program still running after the close has failed.
+  void CloseWindow() {
+    if (FClosing) {
+      if (FStepClock.elapsed() > kStepTimeoutMs) {
+        std::fprintf(stderr, "autopilot: the window was closed but the program goes on\n");
+        Finish(1);
+      }
+      return;
+    }
+    FClosing = true;
+    FStepClock.start();
+    std::printf("autopilot: road done; closing the window; pictures in %s\n", qPrintable(FFolder));
+    std::fflush(stdout);
+    if (QWindow* window = FWindow.View()->windowHandle()) window->close();
   }
 
   void Finish(int code) {
     FTimer.stop();
-    std::printf("autopilot: %s; pictures in %s\n", code == 0 ? "road done" : "stopped",
-                qPrintable(FFolder));
+    std::printf("autopilot: stopped; pictures in %s\n", qPrintable(FFolder));
     std::fflush(stdout);
     QCoreApplication::exit(code);
   }
@@ -178,6 +262,7 @@ class TAutopilot {
   std::size_t FIndex = 0;
   int FShot = 0;
   bool FBusy = false;
+  bool FClosing = false;
   QTimer FTimer;
   QElapsedTimer FClock;
   QElapsedTimer FStepClock;
