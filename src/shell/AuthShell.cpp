@@ -44,6 +44,8 @@ constexpr float kDesktopWidth = 760;
 constexpr float kDesktopMinHeight = 820;
 constexpr float kMobileWidth = 390;
 constexpr float kDecorationShift = 220;
+constexpr float kDesktopBrandWidth = 350;
+constexpr float kDecorationInset = kMobileWidth - kDesktopBrandWidth;
 constexpr int kStatusShowMs = 4000;
 constexpr int kStatusFadeMs = 220;
 
@@ -138,10 +140,12 @@ void TAuthShell::BuildBrand() {
                       TRectF::FromBounds(0, 0, 188, 26), 10, kBadgeText, true, TTextAlign::Center);
   trust->SetAlign(TAlignLayout::Client);
 
-  CreateRect(this, FBrand, TRectF::FromBounds(328, 22, 32, 32), kDecorationBlue, 8)
-      ->SetRotationAngle(8);
-  CreateRect(this, FBrand, TRectF::FromBounds(341, 62, 18, 18), kCoral, 5)->SetRotationAngle(-8);
-  CreateRect(this, FBrand, TRectF::FromBounds(312, 91, 43, 8), kDecorationLightBlue, 4);
+  FDecorations = {
+      CreateRect(this, FBrand, TRectF::FromBounds(328, 22, 32, 32), kDecorationBlue, 8),
+      CreateRect(this, FBrand, TRectF::FromBounds(341, 62, 18, 18), kCoral, 5),
+      CreateRect(this, FBrand, TRectF::FromBounds(312, 91, 43, 8), kDecorationLightBlue, 4)};
+  FDecorations[0]->SetRotationAngle(8);
+  FDecorations[1]->SetRotationAngle(-8);
 
   FDesktopDetails = new TLayout(this);
   FDesktopDetails->SetParent(FBrand);
@@ -267,7 +271,7 @@ void TAuthShell::LayoutDesktop(float availableWidth, float availableHeight, floa
   FCanvas->SetSize(kDesktopWidth, designHeight);
   FDesktopShell->SetVisible(true);
   Place(FDesktopShell, 0, 0, kDesktopWidth, designHeight);
-  Place(FBrand, 12, 12, 350, designHeight - 24);
+  Place(FBrand, 12, 12, kDesktopBrandWidth, designHeight - 24);
   Place(FAuthLogoBadge, 38, off + 52, 210, 104);
   Place(FAuthHeroTitle, 38, off + 184, 274, 38);
   Place(FAuthTrustBadge, 38, off + 236, 188, 28);
@@ -305,6 +309,9 @@ void TAuthShell::LayoutSingleColumn(float& designHeight, float& scale) {
   FCardShadow->SetEnabled(true);
   FTabs->Position()->SetPoint({43, 20});
   FHostScroll->Position()->SetX(43);
+  // The scroll area's top of the one-column layout; kept from the two-column layout, it sat 50
+  // lower after the window was narrowed than in a narrow start.
+  FHostScroll->Position()->SetY(FTabs->Visible() ? 84 : 24);
   FStatus->Position()->SetX(43);
 }
 
@@ -319,6 +326,11 @@ void TAuthShell::Layout() {
   const bool desktop = width >= 650 && height >= 560;
   if (desktop != FDesktopMode) {
     ShiftBrandDecorations(desktop ? kDecorationShift : -kDecorationShift);
+    // The two-column brand panel is narrower than the one-column one: placed for the wide
+    // panel, the decorations straddled its right edge. They keep their distance from it instead.
+    for (TRectangle* decoration : FDecorations)
+      decoration->Position()->SetX(decoration->Position()->X() +
+                                   (desktop ? -kDecorationInset : kDecorationInset));
     FDesktopMode = desktop;
   }
   float designHeight = 0;

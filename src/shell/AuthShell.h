@@ -5,6 +5,7 @@
 #include "platform/ui/Geometry.h"
 
 #include <QString>
+#include <array>
 
 namespace zt {
 
@@ -62,6 +63,7 @@ class TAuthShell : public TComponent {
   TLayout* DesktopDetails() const { return FDesktopDetails; }
   TRectangle* HeaderBand() const { return FHeaderBand; }
   TRectangle* AccentBar() const { return FAccentBar; }
+  const std::array<TRectangle*, 3>& Decorations() const { return FDecorations; }
   TRectangle* LogoBadge() const { return FAuthLogoBadge; }
   TLabel* HeroTitle() const { return FAuthHeroTitle; }
   TRectangle* TrustBadge() const { return FAuthTrustBadge; }
@@ -120,6 +122,7 @@ class TAuthShell : public TComponent {
   TLayout* FDesktopDetails = nullptr;
   TRectangle* FHeaderBand = nullptr;
   TRectangle* FAccentBar = nullptr;
+  std::array<TRectangle*, 3> FDecorations{};
   TRectangle* FAuthLogoBadge = nullptr;
   TImage* FAuthLogoImage = nullptr;
   TLabel* FAuthHeroTitle = nullptr;

@@ -110,6 +110,39 @@ TEST_F(AuthShellTest, DecorationsMoveOncePerLayoutChange) {
   EXPECT_FLOAT_EQ(FShell->AccentBar()->Position()->Y(), restY);
 }
 
+// Narrowed from two columns, the one-column layout puts the views where a narrow start does: the
+// scroll area's top was kept from the two-column layout, 50 lower.
+TEST_F(AuthShellTest, NarrowingFromTwoColumnsLaysOutAsANarrowStart) {
+  for (bool login : {true, false}) {
+    SCOPED_TRACE(login ? "login" : "recovery");
+    Resize(390, 844);
+    if (login)
+      FShell->ShowLogin(nullptr);
+    else
+      FShell->LoginView()->OnRecover(FShell->LoginView());
+    const float narrowTop = FShell->HostScroll()->Position()->Y();
+    Resize(1200, 900);
+    EXPECT_NE(FShell->HostScroll()->Position()->Y(), narrowTop);
+    Resize(390, 844);
+    EXPECT_FLOAT_EQ(FShell->HostScroll()->Position()->Y(), narrowTop);
+    EXPECT_FLOAT_EQ(FShell->HostScroll()->Height(), FShell->Card()->Height() - narrowTop - 20);
+  }
+}
+
+// The decorations stay inside the brand panel in both layouts, however often the layout changes.
+TEST_F(AuthShellTest, DecorationsStayInsideTheBrandPanel) {
+  for (auto [width, height] : {std::pair{390, 844}, std::pair{1200, 900}, std::pair{649, 900},
+                               std::pair{650, 560}, std::pair{390, 600}, std::pair{1920, 1200}}) {
+    Resize(width, height);
+    for (TRectangle* decoration : FShell->Decorations()) {
+      const float left = decoration->Position()->X();
+      EXPECT_GE(left, 0) << width << "x" << height;
+      EXPECT_LE(left + decoration->Width(), FShell->Brand()->Width() - 16)
+          << width << "x" << height;
+    }
+  }
+}
+
 TEST_F(AuthShellTest, ResultTextsAreRoutedAndOtherTextsToasted) {
   FShell->ShowLogin(nullptr);
   EXPECT_EQ(FShell->CurrentView(), FShell->LoginView());
