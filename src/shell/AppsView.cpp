@@ -8,12 +8,14 @@
 #include "platform/ui/Root.h"
 #include "platform/ui/ScrollBox.h"
 #include "platform/ui/StdCtrls.h"
+#include "platform/ui/TextLayout.h"
 #include "services/LegacyCore.h"
 #include "shell/AppIcons.h"
 #include "shell/ProjectService.h"
 
 #include <QLocale>
 #include <algorithm>
+#include <cmath>
 
 namespace zt {
 
@@ -91,6 +93,13 @@ QString Utf8(const char* text) {
 void StopAnimations(TFmxObject* object) {
   for (TFmxObject* child : std::vector<TFmxObject*>(object->Children())) StopAnimations(child);
   if (auto* animation = dynamic_cast<TAnimation*>(object)) animation->StopAtCurrent();
+}
+
+// The height a label's text takes wrapped at `width`, at least `minimum`.
+float WrappedTextHeight(TLabel* label, float width, float minimum) {
+  const TTextBlock block = LayoutText(label->Text(), label->TextSettings()->Font()->ToQFont(),
+                                      width, true, TTextTrimming::None);
+  return std::max(minimum, std::ceil(block.Height()));
 }
 
 }  // namespace
@@ -400,11 +409,18 @@ void TAppsView::LayoutPass() {
   FHeadline->SetBounds(0, 44, c, 38);
   float y = 94;
   if (FBanner->Visible()) {
-    FBanner->SetBounds(0, 94, c, 122);
+    // The title and the text wrap on a narrow column: each takes the lines it needs and the
+    // button and the banner's edge move down with them (a fixed line height cut the title).
     const float textWidth = std::max(160.f, c - 48);
-    FBannerTitle->SetBounds(22, 14, textWidth, 28);
-    FBannerText->SetBounds(22, 42, textWidth, 28);
-    y = 234;
+    const float titleHeight = WrappedTextHeight(FBannerTitle, textWidth, 28);
+    const float textHeight = WrappedTextHeight(FBannerText, textWidth, 28);
+    FBannerTitle->SetBounds(22, 14, textWidth, titleHeight);
+    FBannerText->SetBounds(22, 14 + titleHeight, textWidth, textHeight);
+    const float buttonTop = 14 + titleHeight + textHeight + 10;
+    FBannerButton->SetBounds(22, buttonTop, 148, 30);
+    const float bannerHeight = buttonTop + 30 + 12;
+    FBanner->SetBounds(0, 94, c, bannerHeight);
+    y = 94 + bannerHeight + 18;
   }
   FSearchBox->SetBounds(0, y, c, 50);
   FSearchEdit->SetBounds(50, 2, std::max(80.f, c - 64), 46);

@@ -81,6 +81,9 @@ class TAppsView : public TLayout {
   TLabel* SectionTitle() const { return FSectionTitle; }
   TLabel* CountLabel() const { return FCount; }
   TLayout* Banner() const { return FBanner; }
+  TLabel* BannerTitle() const { return FBannerTitle; }
+  TLabel* BannerText() const { return FBannerText; }
+  TRectangle* BannerButton() const { return FBannerButton; }
   TLayout* EmptyState() const { return FEmpty; }
   TLabel* EmptyText() const { return FEmptyText; }
   TEdit* SearchEdit() const { return FSearchEdit; }

@@ -63,6 +63,32 @@ class AppsViewTest : public ::testing::Test {
   QStringList FOpened;
 };
 
+// The banner's title and text wrap on a narrow column and keep every line: the button and the
+// banner's edge move down with them, and the search box below the banner.
+TEST_F(AppsViewTest, TheBannerGrowsWithItsWrappedTexts) {
+  FView->SetProjects({Project(QStringLiteral("Alpha"))});
+  for (int width : {250, 400, 700, 1300}) {
+    SCOPED_TRACE(width);
+    Resize(width);
+    ASSERT_TRUE(FView->Banner()->Visible());
+    float bottom = 0;
+    for (TLabel* label : {FView->BannerTitle(), FView->BannerText()}) {
+      const TTextBlock block = LayoutText(label->Text(), label->TextSettings()->Font()->ToQFont(),
+                                          label->Width(), true, TTextTrimming::None);
+      EXPECT_LE(block.Height(), label->Height()) << label->Text().toStdString();
+      EXPECT_GE(label->Position()->Y(), bottom);
+      bottom = label->Position()->Y() + label->Height();
+    }
+    EXPECT_GE(FView->BannerButton()->Position()->Y(), bottom);
+    EXPECT_LE(FView->BannerButton()->Position()->Y() + FView->BannerButton()->Height(),
+              FView->Banner()->Height());
+    EXPECT_GE(FView->SearchEdit()->ParentControl()->Position()->Y(),
+              FView->Banner()->Position()->Y() + FView->Banner()->Height());
+  }
+  Resize(1300);
+  EXPECT_FLOAT_EQ(FView->Banner()->Height(), 122) << "one line each on a wide column";
+}
+
 TEST_F(AppsViewTest, EmptyListsShowTheEmptyStateWithoutBanner) {
   EXPECT_FALSE(FView->Banner()->Visible());
   EXPECT_TRUE(FView->EmptyState()->Visible());
