@@ -268,9 +268,11 @@ void TShellOverlays::ShowProjectError(const QString& AProjectName, const QString
                                        "kopyalayabilirsiniz.")
                       : QStringLiteral("Proje hazırlanırken beklenmeyen bir sorun oluştu. "
                                        "Ayrıntıyı kopyalayıp destek ekibiyle paylaşabilirsiniz."),
-          {24, 88, 316, 142}, 12.5f, AppColors::Muted, false, TTextAlign::Leading, true);
+          {24, 88, 366, 142}, 12.5f, AppColors::Muted, false, TTextAlign::Leading, true);
 
-  TRectangle* messageBox = CreateCard(layer, card, {24, 154, 316, 304}, 14);
+  // The explanation, the detail box and the row of buttons share the card's inner width (the box
+  // was narrower than the buttons below it).
+  TRectangle* messageBox = CreateCard(layer, card, {24, 154, 366, 304}, 14);
   messageBox->Fill()->SetColor(0xFFF1F4F9);
   messageBox->Stroke()->SetColor(AppColors::FieldBorder);
   TVertScrollBox* scroll = CreateVertScrollBox(layer, messageBox);
@@ -278,21 +280,21 @@ void TShellOverlays::ShowProjectError(const QString& AProjectName, const QString
   scroll->Padding()->SetTop(10);
   scroll->Padding()->SetRight(12);
   scroll->Padding()->SetBottom(10);
-  TLabel* message = AddText(layer, scroll, shown, {0, 0, 268, 20}, 11.5f, AppColors::Ink, false,
+  TLabel* message = AddText(layer, scroll, shown, {0, 0, 318, 20}, 11.5f, AppColors::Ink, false,
                             TTextAlign::Leading, true);
   message->SetAlign(TAlignLayout::Top);
   message->SetAutoSize(true);
 
-  TRectangle* copyButton = CreateCard(layer, card, {24, 320, 198, 368}, 14);
+  TRectangle* copyButton = CreateCard(layer, card, {24, 320, 190, 368}, 14);
   copyButton->Fill()->SetColor(0xFFEFF6FF);
   copyButton->Stroke()->SetColor(0xFFCFE0FF);
   copyButton->SetCursor(crHandPoint);
   AttachPressFeedback(copyButton);
   copyButton->OnClick = TNotifyEvent::Bind<&TShellOverlays::CopyProjectError>(this);
   FProjectErrorCopyLabel =
-      AddText(layer, copyButton, QStringLiteral("Hatayı Kopyala"), {0, 0, 174, 48}, 12.5f,
+      AddText(layer, copyButton, QStringLiteral("Hatayı Kopyala"), {0, 0, 166, 48}, 12.5f,
               AppColors::Primary, true, TTextAlign::Center, false);
-  CreatePrimaryButton(layer, card, QStringLiteral("Tamam"), {210, 320, 368, 368},
+  CreatePrimaryButton(layer, card, QStringLiteral("Tamam"), {202, 320, 366, 368},
                       [this](TObject*) { CloseProjectError(); });
 
   FProjectError = layer;

@@ -128,6 +128,7 @@ TEST_F(ShellOverlaysTest, ErrorCardHoldsAllItsControlsInside) {
         control && control->Align() == TAlignLayout::Center)
       card = control;
   ASSERT_NE(card, nullptr);
+  TRectF detailBox, buttonRow{1e9f, 1e9f, -1e9f, -1e9f};
   for (TFmxObject* child : card->Children()) {
     auto* control = dynamic_cast<TControl*>(child);
     if (!control) continue;
@@ -136,7 +137,18 @@ TEST_F(ShellOverlaysTest, ErrorCardHoldsAllItsControlsInside) {
     EXPECT_GE(r.Top, 0);
     EXPECT_LE(r.Right, card->Width()) << LabelTexts(control).join('|').toStdString();
     EXPECT_LE(r.Bottom, card->Height()) << LabelTexts(control).join('|').toStdString();
+    const QStringList texts = LabelTexts(control);
+    if (texts.contains(QStringLiteral("Bozuk"))) detailBox = r;
+    if (texts.contains(QStringLiteral("Hatayı Kopyala")) ||
+        texts.contains(QStringLiteral("Tamam"))) {
+      buttonRow.Left = std::min(buttonRow.Left, r.Left);
+      buttonRow.Right = std::max(buttonRow.Right, r.Right);
+    }
   }
+  // The detail box is as wide as the row of buttons below it, with even margins.
+  EXPECT_FLOAT_EQ(detailBox.Left, buttonRow.Left);
+  EXPECT_FLOAT_EQ(detailBox.Right, buttonRow.Right);
+  EXPECT_FLOAT_EQ(detailBox.Left, card->Width() - detailBox.Right);
 }
 
 TEST_F(ShellOverlaysTest, CopyThenOkLeavesTheClipboardAndAFreshCardNext) {
