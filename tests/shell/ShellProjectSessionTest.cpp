@@ -1,5 +1,6 @@
 #include "shell/ShellProjectSession.h"
 
+#include "platform/ui/Application.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Shapes.h"
 #include "runtime/ProjectRunner.h"
@@ -154,7 +155,9 @@ TEST_F(ShellProjectSessionTest, ADemoProjectGoesThroughTheRuntimeToItsEnd) {
     EXPECT_EQ(FRefreshes, 0);
     return;
   }
-  if (FOverlays->IsProjectRunning()) ProjectRunner().CloseProject();
+  // The project shows its form; closing it, as its user does, ends the project.
+  for (TCustomForm* form : std::vector<TCustomForm*>(Application().Forms()))
+    if (form != FHost.get() && form->Visible()) form->Close();
   ASSERT_TRUE(WaitFor([this] { return !FStatuses.isEmpty(); }));
   EXPECT_EQ(FStatuses, QStringList{QStringLiteral("Projeden çıkıldı.")});
   EXPECT_EQ(FErrorStatuses, 0);
