@@ -44,6 +44,11 @@ QString PickUiText(const QString& text, const QString& separator) {
   return IsTurkishUi() ? text.mid(at + separator.size()) : text.left(at);
 }
 
+void FixUiLanguage(const QString& code) {
+  std::lock_guard lock(gLanguageLock);
+  gLanguage = code;
+}
+
 void SetUiLanguageForTesting(const QString& code) {
   std::lock_guard lock(gLanguageLock);
   gLanguage = code;

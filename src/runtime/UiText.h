@@ -20,6 +20,10 @@ QString PickUiText(const QString& text, const QString& separator = QStringLitera
 // The same for the UTF-8 text tables of the runtime's messages.
 QString PickUiText(const char* text);
 
+// A host whose own screens speak one language fixes it before the first text is picked ("tr" or
+// "en"), so that the bilingual texts it shows beside its own speak the same one.
+void FixUiLanguage(const QString& code);
+
 // Tests fix the language instead of the locale ("tr" or "en"); an empty code detects again.
 void SetUiLanguageForTesting(const QString& code);
 

@@ -5,11 +5,15 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/WebBrowser.h"
 #include "runtime/AppConfig.h"
+#include "runtime/UiText.h"
 #include "services/RunnerServiceLinks.h"
 #include "shell/GlobalExceptionHandler.h"
 #include "shell/MainForm.h"
 #include "shell/UpdateService.h"
 
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <memory>
 
 namespace zt {
@@ -17,6 +21,19 @@ namespace zt {
 void InstallProgramServices() {
   InstallRunnerServiceLinks();
   InstallScriptApi();  // also the system globals' per-project identity calls
+}
+
+void InstallInterfaceLanguage() {
+  static const QString kShellLanguage = QStringLiteral("tr");
+  FixUiLanguage(kShellLanguage);
+  static QTranslator* installed = nullptr;
+  if (installed || !QCoreApplication::instance()) return;
+  auto translator = std::make_unique<QTranslator>();
+  if (!translator->load(QStringLiteral("qtbase_") + kShellLanguage,
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    return;
+  installed = translator.release();  // lives as long as the process
+  QCoreApplication::installTranslator(installed);
 }
 
 namespace {
@@ -36,6 +53,7 @@ int RunProgram(int argc, char** argv, const std::function<void(TFrmMain&)>& onSt
   // application object exists.
   PrepareWebEngineBeforeApplication();
   TQtApplication app(argc, argv);
+  InstallInterfaceLanguage();
   InstallExceptionHandler();
   InstallProgramServices();
   auto mainForm = std::make_unique<TFrmMain>();

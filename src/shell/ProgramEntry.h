@@ -12,6 +12,13 @@ class TFrmMain;
 // again installs the same hooks.
 void InstallProgramServices();
 
+// The program's interface language. Its screens exist only in Turkish, so the runtime's bilingual
+// texts (error explanations, script service errors) take their Turkish half and the framework's
+// standard dialog buttons speak Turkish too: on a desktop whose locale is not Turkish they were
+// English beside the Turkish screens. Needs the application object; the program calls it once at
+// start, tests that look at texts call it too.
+void InstallInterfaceLanguage();
+
 // The whole program: start-up in the fixed order (version, application object, exception
 // handler, main window), then the message loop until the main window closes. Returns the exit code.
 // `onStarted`, when given, runs once the main window exists and is shown (the demo's autopilot).

@@ -12,6 +12,7 @@
 #include "platform/ui/StdCtrls.h"
 #include "runtime/AppSession.h"
 #include "runtime/ProjectRunner.h"
+#include "runtime/UiText.h"
 #include "shell/AppsView.h"
 #include "shell/AuthShell.h"
 #include "shell/BottomNav.h"
@@ -28,10 +29,13 @@
 #include "shell/ShellUiProbe.h"
 
 #include <gtest/gtest.h>
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QGraphicsView>
+#include <QMessageBox>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -417,6 +421,38 @@ TEST_F(MainRoadTest, TheProgramWalksItsRoadAndEndsWhenItsWindowCloses) {
   EXPECT_EQ(program.exitCode(), 0) << output.toStdString();
   EXPECT_TRUE(output.contains(QStringLiteral("autopilot: showcase-hello"))) << output.toStdString();
   EXPECT_TRUE(output.contains(QStringLiteral("closing the window"))) << output.toStdString();
+}
+
+// One language on the screen: the shell speaks Turkish, so the delete question's buttons do too
+// (they were the framework's English Yes and No), and so do the runtime's bilingual texts,
+// whatever the desktop's locale.
+TEST_F(MainRoadTest, TheDeleteQuestionAndTheRuntimeTextsSpeakTheShellsLanguage) {
+  SetUiLanguageForTesting(QStringLiteral("en"));  // a desktop whose locale is not Turkish
+  InstallInterfaceLanguage();
+  EXPECT_EQ(PickUiText(QStringLiteral("Technical detail: |Teknik ayrıntı: ")),
+            QStringLiteral("Teknik ayrıntı: "));
+  StartWindow();
+  SignInDemo();
+  FHarness->Click(FWindow->Nav()->Item(3));
+  QString question;
+  QStringList buttons;
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    answer.stop();
+    question = box->text();
+    for (QAbstractButton* button : box->buttons()) buttons << button->text().remove(u'&');
+    box->button(QMessageBox::No)->click();
+  });
+  answer.start(20);
+  FHarness->Click(FWindow->Profile()->DeleteButton());
+  EXPECT_TRUE(question.startsWith(QStringLiteral("Hesabınız, profil bilgileriniz")));
+  buttons.sort();
+  EXPECT_EQ(buttons, (QStringList{QStringLiteral("Evet"), QStringLiteral("Hayır")}));
+  Settle();
+  EXPECT_EQ(FStub->RequestCount("Profile"), 0) << "No sends nothing";
+  SetUiLanguageForTesting({});
 }
 
 TEST_F(MainRoadTest, TheStandInGoingAwayMidSessionLeavesAUsableWindow) {
