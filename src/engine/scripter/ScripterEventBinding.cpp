@@ -14,21 +14,13 @@ QString Hex4(std::uintptr_t value) {
   return QString::number(static_cast<qulonglong>(value), 16).toUpper().rightJustified(4, u'0');
 }
 
-// nil (a byte 0), 0 of the narrower integer kinds, Null, Empty and '' ask for removal; a 64-bit
-// zero does not, it names the routine "0".
+// nil (a byte 0), a zero of any integer kind, Null, Empty and '' ask for removal. A 64-bit zero
+// once named the routine "0" instead; but a script's integer literals are 64-bit, so "OnClick :=
+// 0" bound a routine no script can declare, and failed only when the event fired.
 bool AsksForRemoval(const Variant& value) {
   const Variant& v = value.Deref();
   if (v.IsEmpty() || v.IsNull()) return true;
-  switch (v.VType()) {
-    case varByte:
-    case varSmallint:
-    case varWord:
-    case varInteger:
-      if (VariantToInt64(v) == 0) return true;
-      break;
-    default:
-      break;
-  }
+  if ((v.HasSignedIntPayload() || v.VType() == varUInt64) && VariantToInt64(v) == 0) return true;
   return VariantToString(v).isEmpty();
 }
 

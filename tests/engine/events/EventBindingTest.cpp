@@ -231,8 +231,10 @@ TEST_F(EventBindingTest, WhichWrittenValuesAskForRemoval) {
       {Variant(QString()), true},
       {Variant::FromSmallint(0), true},
       {Variant::FromInteger(0), true},
-      {Variant(std::int64_t{0}), false},
+      {Variant(std::int64_t{0}), true},
+      {Variant::FromUInt64(0), true},
       {Variant::FromInteger(7), false},
+      {Variant(std::int64_t{7}), false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(VariantToString(c.Value).toStdString());
@@ -241,7 +243,7 @@ TEST_F(EventBindingTest, WhichWrittenValuesAskForRemoval) {
     if (c.Removes) {
       EXPECT_EQ(Pad->FOnClick, Own);
     } else {
-      // A 64-bit zero or a number names a routine of that text.
+      // Any other number names a routine of that text.
       EXPECT_EQ(ScriptReads(), Prefixed(VariantToString(c.Value)));
     }
     Broker().UnsetEvents(Pad.get(), "OnClick");

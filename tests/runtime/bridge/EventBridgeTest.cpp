@@ -317,5 +317,20 @@ TEST_F(EventBridgeTest, DispatchersCallTheAssignedRoutine) {
   EXPECT_EQ(Output, (QStringList{"notify", "2", "4.5"}));
 }
 
+// A script's 0 is a 64-bit integer: assigning it undoes a binding as nil and '' do, rather than
+// naming a routine "0" that the click then fails to find.
+TEST_F(EventBridgeTest, AssigningZeroNilOrNothingToAnEventUnbindsIt) {
+  RegisterBridgeEventAdapters();
+  Scripter.SetEventSupport(true);
+  for (const char* none : {"0", "nil", "''"}) {
+    Run(QStringLiteral("procedure Clicked(Sender: TObject);\nbegin\n  Print('clicked');\nend;\n"
+                       "begin\n  Btn1.OnClick := 'Clicked';\n  Btn1.OnClick := %1;\nend.")
+            .arg(QString::fromUtf8(none)));
+    Output.clear();
+    EXPECT_NO_THROW(Button.OnClick(&Button)) << none;
+    EXPECT_EQ(Output, QStringList{}) << none;
+  }
+}
+
 }  // namespace
 }  // namespace zt::test
