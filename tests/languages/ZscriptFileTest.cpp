@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QByteArrayList>
 #include <QFile>
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
+
+#include <iterator>
 
 namespace zt::test {
 namespace {
@@ -57,6 +60,31 @@ TEST(ZscriptFileTest, ReadsTheWholeFileOrRefusesThePath) {
     EXPECT_TRUE(err.startsWith(c.ErrorPrefix)) << err.toStdString();
     if (c.Status != 0) {
       EXPECT_TRUE(err.contains(path.toUtf8())) << err.toStdString();
+    }
+  }
+}
+
+// A script that ends too soon fails on the line after its last one, whatever its line breaks
+// and whether a break ends its last line: where zrun and the program report it too.
+TEST(ZscriptFileTest, AnErrorAtTheEndStandsOnTheLineAfterTheLastOne) {
+  const QByteArray lines[] = {"var a;",          "begin",       "  a := 1;",
+                              "  if a = 1 then", "    a := 2;", "  a := (3"};
+  for (const QByteArray lineBreak : {"\n", "\r\n", "\r"}) {
+    for (const bool breakAtEnd : {true, false}) {
+      SCOPED_TRACE(lineBreak.toHex().toStdString() + (breakAtEnd ? " at the end" : ""));
+      QByteArray text = QByteArrayList(std::begin(lines), std::end(lines)).join(lineBreak);
+      if (breakAtEnd) text += lineBreak;
+      QTemporaryDir dir;
+      QFile file(dir.filePath(QStringLiteral("short.pas")));
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write(text);
+      file.close();
+      QProcess process;
+      process.start(QStringLiteral(ZT_ZSCRIPT_PATH), {file.fileName()});
+      ASSERT_TRUE(process.waitForFinished(-1));
+      EXPECT_EQ(process.exitCode(), 1);
+      EXPECT_EQ(process.readAllStandardError().toStdString(),
+                "Syntax error.\r\nSource position: 7,1\n");
     }
   }
 }

@@ -126,10 +126,10 @@ class TvxScript : public TObject, public IvxMachineUnit {
   TStringList* SourceCode() const;
   void SetSourceCode(const QStringList& lines);
   void SetSourceCode(TStrings* lines);
-  // The same as SetSourceCode with the lines of `text`: each line feed ends a line (a carriage
-  // return just before it belongs to the break), and what follows the last one is the last
-  // line, empty when the text ends with a line break. The parser's text is made in one pass,
-  // without a string for every line.
+  // The same as SetSourceCode with the lines of `text` as a string list reads a text (the
+  // runtime reads a unit's source so): a line feed, a carriage return or the two together end a
+  // line, and a break at the end ends the last line rather than beginning an empty one. The
+  // parser's text is made in one pass, without a string for every line.
   void SetSourceText(const QString& text);
   TvxSyntaxParser* Parser() const { return FParser.get(); }
   TvxScriptInfo* ScriptInfo() const { return FScriptInfo.get(); }

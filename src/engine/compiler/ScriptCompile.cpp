@@ -196,26 +196,35 @@ qsizetype NextLineFeed(QStringView text, qsizetype from) {
   return found == begin + text.size() ? -1 : found - begin;
 }
 
+// Where the line of `text` that begins at `from` ends: at its line feed or carriage return, or at
+// the end of the text. The library's search for one character reads many at a time.
+qsizetype LineEnd(QStringView text, qsizetype from) {
+  const qsizetype feed = NextLineFeed(text, from);
+  const QStringView line = text.sliced(from, (feed < 0 ? text.size() : feed) - from);
+  const char16_t* carriageReturn = QtPrivate::qustrchr(line, u'\r');
+  return from + (carriageReturn - line.utf16());
+}
+
 // The text the parser reads for the lines of `text` (see SetSourceText): every line followed by
-// `lineBreak`, as a list of those lines gives it. Made in one pass over the source with one
+// `lineBreak`, as a string list's text gives it. Made in one pass over the source with one
 // allocation.
 QString ParserTextOfLines(QStringView text, QStringView lineBreak) {
-  const qsizetype lines = std::count(text.begin(), text.end(), u'\n') + 1;
-  QString result(text.size() + lines * lineBreak.size(), Qt::Uninitialized);
+  const qsizetype breaks =
+      std::count_if(text.begin(), text.end(), [](QChar c) { return c == u'\n' || c == u'\r'; });
+  QString result(text.size() + (breaks + 1) * lineBreak.size(), Qt::Uninitialized);
   QChar* at = result.data();
   auto put = [&at](QStringView part) {
     std::copy(part.begin(), part.end(), at);
     at += part.size();
   };
   qsizetype start = 0;
-  for (;;) {
-    const qsizetype end = NextLineFeed(text, start);
-    QStringView line = text.sliced(start, (end < 0 ? text.size() : end) - start);
-    if (end >= 0 && line.endsWith(u'\r')) line.chop(1);
-    put(line);
+  while (start < text.size()) {
+    qsizetype end = LineEnd(text, start);
+    put(text.sliced(start, end - start));
     put(lineBreak);
-    if (end < 0) break;
-    start = end + 1;
+    if (end < text.size() && text[end] == u'\r') ++end;
+    if (end < text.size() && text[end] == u'\n') ++end;
+    start = end;
   }
   result.truncate(at - result.constData());
   return result;

@@ -192,33 +192,44 @@ TEST_F(CompileDriverTest, CompilingClearingAndSourceChangesAreRefusedWhileRunnin
   Unit->Compile();
   EXPECT_EQ(Scripter->Execute().AsInteger(), 5);
   EXPECT_EQ(TRunningUnitProbe::Refusals.size(), 5);
-  EXPECT_EQ(Unit->SourceCode()->ToStringList(), (QStringList{source, ""}));
+  EXPECT_EQ(Unit->SourceCode()->ToStringList(), QStringList{source});
   EXPECT_TRUE(Unit->Compiled());
 }
 
-TEST_F(CompileDriverTest, SourceTextGivesWhatItsLinesGiveAsAList) {
-  // Each line feed ends a line, with a carriage return just before it; a lone one stays.
-  const QString texts[] = {"",       "main begin end", "main begin end\n",
-                           "a\r\nb", "a\r\r\nb\n\n",   "x\ry\n",
-                           "\n",     "\r\n\r\n",       "main begin\r\n  x := (1 + 2\r\nend"};
+// A source given as text has the lines that the runtime's string list makes of it: a line feed,
+// a carriage return or both end a line, and a break at the end begins no empty line, so that an
+// error at the end of the text stands on the line after the last one, as where the runtime
+// compiles the same text.
+TEST_F(CompileDriverTest, SourceTextGivesWhatAStringListMakesOfIt) {
+  const QString texts[] = {"",
+                           "main begin end",
+                           "main begin end\n",
+                           "a\r\nb",
+                           "a\r\r\nb\n\n",
+                           "x\ry\n",
+                           "\n",
+                           "\r\n\r\n",
+                           "main begin\r\n  x := (1 + 2\r\nend",
+                           "main begin\n  x := (1 + 2\n",
+                           "main\rbegin\r  x := (1\r"};
+  auto compileError = [this] {
+    try {
+      Unit->Compile();
+    } catch (const Exception& e) {
+      return e.Message();
+    }
+    return QString();
+  };
   for (const QString& text : texts) {
-    QString joined = text;
-    joined.replace("\r\n", "\n");
-    SetSource(joined);
+    Unit->SourceCode()->SetText(text);
     const QString listInput = Unit->Parser()->Input();
     const QStringList lines = Unit->SourceCode()->ToStringList();
-    const QString listError = CompileErrorOf(joined);
+    const QString listError = compileError();
 
     Unit->SetSourceText(text);
     EXPECT_EQ(Unit->Parser()->Input(), listInput) << text.toStdString();
     EXPECT_FALSE(Unit->Compiled());
-    QString textError;
-    try {
-      Unit->Compile();
-    } catch (const Exception& e) {
-      textError = e.Message();
-    }
-    EXPECT_EQ(textError, listError) << text.toStdString();
+    EXPECT_EQ(compileError(), listError) << text.toStdString();
     EXPECT_EQ(Unit->SourceCode()->ToStringList(), lines) << text.toStdString();
     EXPECT_EQ(Unit->SourceCode()->Text(), listInput);
   }
