@@ -543,8 +543,235 @@ std::uint16_t DispatchFor(TMachineHandler handler, const TFusedStep& step) {
 
 bool NeedsDecoding(TMachineHandler handler) {
   return handler > hLastOpcode && handler != hPushRet && handler != hCallStoredMember &&
-         handler != hPushReaderArgument && handler != hInvalid;
+         handler != hPushReaderArgument && handler != hInvalid && handler != hExpression;
 }
+
+// ---- expression steps ----
+
+// A push whose value an expression step reads where it lies: a variable (which lies below the
+// stack top) or a number constant the shortcuts take (no unsigned one).
+bool IsExpressionOperand(const TSimplifiedCode& push) {
+  switch (push.OpCode) {
+    case inPushVar:
+    case inPushGlobalVar:
+    case inPushDouble:
+      return true;
+    case inPushInteger:
+      return push.vByte == 0;
+    default:
+      return false;
+  }
+}
+
+bool IsExpressionOperator(TInstruction op) {
+  return IsBinary(op) || op == inOperAnd || op == inOperOr || op == inOperXor;
+}
+
+// The steps an expression step replaces where it covers more: the general pushes and the short
+// steps of one operator. The others are shaped for their loops and keep their own.
+bool GivesWayToExpression(TMachineHandler handler) {
+  switch (handler) {
+    case hPushPush:
+    case hPushPushOp:
+    case hPushPushOpStore:
+    case hPushPushCompareJump:
+    case hPushOp:
+    case hPushOpStore:
+    case hPushCompareJump:
+      return true;
+    default:
+      return handler <= hLastOpcode;
+  }
+}
+
+// Whether two operators (or short-circuit tests) follow before anything an expression step does
+// not take: a quick look before the scan, which most pushes fail.
+bool MayBeginExpression(const TSimplifiedCode& first) {
+  int operators = 0;
+  for (const TSimplifiedCode* c = first.Next; c; c = c->Next) {
+    if (IsExpressionOperator(c->OpCode) || c->OpCode == inTestIfFalse ||
+        c->OpCode == inTestIfTrue) {
+      if (++operators == 2) return true;
+    } else if (!IsExpressionOperand(*c)) {
+      return false;
+    }
+  }
+  return false;
+}
+
+// One value of an expression as the scan follows the stack: a register, or an operand push whose
+// value is read only when it is taken.
+struct TExpressionEntry {
+  bool InRegister = false;
+  TFusedOperand Operand;
+};
+
+class TExpressionScan {
+ public:
+  // Follows the instructions from `first` as far as an expression step can take them; false when
+  // the step would not cover two operators or more (the short steps do as well there).
+  bool Scan(const TSimplifiedCode& first) {
+    const TSimplifiedCode* at = &first;
+    for (int taken = 0;; ++taken) {
+      if (!CloseSkipsAt(at)) break;
+      if (FOpenSkips == 0 && at != &first) Remember(at);
+      if (!at || taken == kMostInstructions || !Take(*at)) break;
+      at = at->Next;
+    }
+    return FBest.Operators >= 2;
+  }
+
+  // Fills the step and the ways on from the longest run found; `last` is the last instruction
+  // the step covers.
+  void Fill(TExpressionStep& step, TStepExits& exits, const TSimplifiedCode*& last) const {
+    const TSnapshot& s = FBest;
+    std::copy(FOperations, FOperations + s.Count, step.Operations);
+    step.Count = static_cast<std::uint8_t>(s.Count);
+    step.Depth = static_cast<std::uint8_t>(s.Depth);
+    step.MostDepth = static_cast<std::uint8_t>(s.MostDepth);
+    const TSimplifiedCode* end = s.At;
+    last = s.Last;
+    if (s.Depth == 1 && end && IsStore(end->OpCode)) {
+      step.End = TExpressionEnd::Store;
+      step.Store = DecodeStore(*end);
+      exits.Continue = end->Next;
+      last = end;
+    } else if (s.Depth == 1 && end && IsConditionalJump(end->OpCode)) {
+      step.End = TExpressionEnd::Branch;
+      DecodeBranch(*end, exits);
+      last = end;
+    } else {
+      step.End = TExpressionEnd::Push;
+      for (int i = 0; i < s.Depth; ++i) {
+        step.PushedInRegister[i] = s.Entries[i].InRegister;
+        step.Pushed[i] = s.Entries[i].Operand;
+      }
+      exits.Continue = const_cast<TSimplifiedCode*>(end);
+    }
+  }
+
+ private:
+  static constexpr int kMostInstructions = 48;
+  static constexpr int kMostOpenSkips = 4;
+  struct TSnapshot {
+    const TSimplifiedCode* At = nullptr;
+    const TSimplifiedCode* Last = nullptr;
+    int Count = 0;
+    int Operators = 0;
+    int Depth = 0;
+    int MostDepth = 0;
+    TExpressionEntry Entries[TExpressionStep::kMostDepth];
+  };
+  struct TOpenSkip {
+    const TSimplifiedCode* Target;
+    int Operation;
+    int Depth;
+  };
+
+  // The operation that reads a value not yet read into its register, when there is room.
+  bool Load(int depth) {
+    TExpressionEntry& entry = FEntries[depth];
+    if (entry.InRegister) return true;
+    if (FCount == TExpressionStep::kMostOperations) return false;
+    TExpressionOperation& o = FOperations[FCount++];
+    o = {};
+    o.Register = static_cast<std::uint8_t>(depth);
+    if (entry.Operand.IsConstant) {
+      o.Code = kExpressionLoadConstant;
+      o.ConstantClass = entry.Operand.ConstantClass;
+      o.Bits = entry.Operand.ConstantBits;
+    } else {
+      o.Code = kExpressionLoadVariable;
+      o.Index = entry.Operand.Index;
+      o.FrameMask = entry.Operand.FrameMask;
+    }
+    entry = {true, {}};
+    return true;
+  }
+
+  bool Take(const TSimplifiedCode& c) {
+    constexpr int kMostDepth = TExpressionStep::kMostDepth;
+    constexpr int kMostOperations = TExpressionStep::kMostOperations;
+    if (IsExpressionOperand(c)) {
+      if (FDepth == kMostDepth) return false;
+      FEntries[FDepth++] = {false, DecodeOperand(c)};
+      FMostDepth = std::max(FMostDepth, FDepth);
+    } else if (IsExpressionOperator(c.OpCode)) {
+      if (FDepth < 2 || FCount + 3 > kMostOperations) return false;
+      Load(FDepth - 2);
+      const TExpressionEntry right = FEntries[FDepth - 1];
+      const bool constant = !right.InRegister && right.Operand.IsConstant;
+      if (!constant) Load(FDepth - 1);
+      TExpressionOperation& o = FOperations[FCount++];
+      o = {};
+      o.Register = static_cast<std::uint8_t>(FDepth - 2);
+      if (constant) {
+        o.Code = static_cast<std::uint8_t>(kExpressionOperatorConstant + c.OpCode);
+        o.ConstantClass = right.Operand.ConstantClass;
+        o.Bits = right.Operand.ConstantBits;
+      } else {
+        o.Code = static_cast<std::uint8_t>(kExpressionOperator + c.OpCode);
+      }
+      FEntries[--FDepth - 1] = {true, {}};
+      ++FOperators;
+    } else if (c.OpCode == inTestIfFalse || c.OpCode == inTestIfTrue) {
+      // Only a test that skips forward to an instruction the step will reach.
+      if (FDepth < 1 || FCount + 2 > kMostOperations || FOpenSkips == kMostOpenSkips ||
+          c.Target() <= &c)
+        return false;
+      Load(FDepth - 1);
+      TExpressionOperation& skip = FOperations[FCount];
+      skip = {};
+      skip.Code = kExpressionSkip;
+      skip.Register = static_cast<std::uint8_t>(FDepth - 1);
+      skip.SkipWhen = c.OpCode == inTestIfTrue;
+      FSkips[FOpenSkips++] = {c.Target(), FCount++, FDepth};
+      ++FOperators;
+    } else {
+      return false;
+    }
+    FLast = &c;
+    return true;
+  }
+
+  // Where a short-circuit test goes, the value it tested must be where the operator it skipped
+  // would have left its own, with nothing below changed; false when it is not.
+  bool CloseSkipsAt(const TSimplifiedCode* at) {
+    for (int i = 0; i < FOpenSkips;) {
+      const TOpenSkip& skip = FSkips[i];
+      if (skip.Depth > FDepth && skip.Target != at) return false;
+      if (skip.Target != at) {
+        ++i;
+        continue;
+      }
+      if (skip.Depth != FDepth || !FEntries[FDepth - 1].InRegister) return false;
+      FOperations[skip.Operation].SkipTo = static_cast<std::uint8_t>(FCount);
+      FSkips[i] = FSkips[--FOpenSkips];
+    }
+    return true;
+  }
+
+  void Remember(const TSimplifiedCode* at) {
+    FBest.At = at;
+    FBest.Last = FLast;
+    FBest.Count = FCount;
+    FBest.Operators = FOperators;
+    FBest.Depth = FDepth;
+    FBest.MostDepth = FMostDepth;
+    std::copy(FEntries, FEntries + FDepth, FBest.Entries);
+  }
+
+  TExpressionOperation FOperations[TExpressionStep::kMostOperations];
+  TExpressionEntry FEntries[TExpressionStep::kMostDepth];
+  TOpenSkip FSkips[kMostOpenSkips];
+  const TSimplifiedCode* FLast = nullptr;
+  int FCount = 0;
+  int FOperators = 0;
+  int FDepth = 0;
+  int FMostDepth = 0;
+  int FOpenSkips = 0;
+  TSnapshot FBest;
+};
 
 // "push output; push b; op" right after the member read of a stored object (`read`, whose
 // step covers the three instructions before `op`): the read's step goes on with the operator
@@ -615,6 +842,19 @@ void UpgradeAppendBeforeTest(TSimplifiedCode& append) {
                                                                      : dAppendInPlaceTest;
 }
 
+// Makes c the first instruction of an expression step when the scan finds one; `covered` becomes
+// its last instruction.
+bool BeginExpression(TCodeList& code, TSimplifiedCode& c, const TSimplifiedCode*& covered) {
+  TExpressionScan scan;
+  if (!scan.Scan(c)) return false;
+  TExpressionStep& step = code.AddExpressionStep();
+  scan.Fill(step, c.Exits, covered);
+  c.Handler = hExpression;
+  c.Dispatch = hExpression;
+  c.Expression = &step;
+  return true;
+}
+
 }  // namespace
 
 void DeclareArgumentReader(TMachineProc::TCode code) {
@@ -625,13 +865,19 @@ void DeclareArgumentReader(TMachineProc::TCode code) {
 }
 
 void SelectHandlers(TCodeList& code) {
+  // The instructions up to this one belong to an expression step begun before.
+  const TSimplifiedCode* covered = nullptr;
   for (int i = 0; i < code.Count(); ++i) {
     TSimplifiedCode& c = code[i];
     c.Handler = Choose(c);
     c.Dispatch = c.Handler;
     c.Fused = nullptr;
     c.Exits = {};
-    if (NeedsDecoding(static_cast<TMachineHandler>(c.Handler))) {
+    if ((!covered || &c > covered) && IsExpressionOperand(c) &&
+        GivesWayToExpression(static_cast<TMachineHandler>(c.Handler)) && MayBeginExpression(c) &&
+        BeginExpression(code, c, covered)) {
+      // c begins an expression step.
+    } else if (NeedsDecoding(static_cast<TMachineHandler>(c.Handler))) {
       TFusedStep& step = code.AddFusedStep();
       Decode(c, step);
       c.Fused = &step;

@@ -49,6 +49,8 @@ struct TSimplifiedCode;
     "call s; push output; push i; store-indexed a -> a[i] := the value s stores (True)")        \
   X(PushElementJump,                                                                            \
     "push i; push-indexed a; jump-if  -> branch on the Boolean a[i], one index, one dimension") \
+  X(Expression,                                                                                 \
+    "pushes and operators, then a store, a jump-if or neither -> computed in registers")        \
   X(Invalid, "an opcode outside the instruction set, or code that was never bound")
 
 enum TMachineHandler : std::uint8_t {
@@ -263,6 +265,58 @@ struct TStoredUpdateParts {
   TSimplifiedCode* Setter = nullptr;
   // What follows the setter; nullptr at the end of the code.
   TSimplifiedCode* After = nullptr;
+};
+
+// What an expression step does, one operation after another, over registers that stand for the
+// slots the instructions would push (a register is counted by its depth above the stack top).
+// An operator takes the registers Register and Register + 1 (or Register and its constant) and
+// leaves its result in Register.
+// Register := the variable Index (a frame slot when FrameMask is -1, else a global).
+inline constexpr int kExpressionLoadVariable = 0;
+// Register := the constant of class ConstantClass whose payload is Bits.
+inline constexpr int kExpressionLoadConstant = 1;
+// A short-circuit test ("a and b"): when the Boolean in Register is SkipWhen, the operations go
+// on at SkipTo, with that Boolean as the value the skipped operator would have left.
+inline constexpr int kExpressionSkip = 2;
+// kExpressionOperator + op: the operator op on two registers; kExpressionOperatorConstant + op:
+// on a register and the constant.
+inline constexpr int kExpressionOperator = 3;
+inline constexpr int kExpressionOperatorConstant = kExpressionOperator + kInstructionCount;
+
+struct TExpressionOperation {
+  std::uint8_t Code = kExpressionLoadVariable;
+  std::uint8_t Register = 0;
+  std::uint8_t ConstantClass = 0;
+  bool SkipWhen = false;
+  std::int32_t Index = 0;
+  std::int32_t FrameMask = 0;
+  std::uint8_t SkipTo = 0;
+  std::int64_t Bits = 0;
+};
+
+// How an expression step ends: its values pushed (the instruction after it takes them), its
+// one value stored into a variable, or its one Boolean deciding a conditional jump.
+enum class TExpressionEnd : std::uint8_t { Push, Store, Branch };
+
+// An expression step, decoded when the code is bound: a run of operand pushes (variables below the
+// stack top and number constants) and operators (arithmetic, comparisons, and/or/xor of
+// Booleans, short-circuit tests) of any shape. Its operations work on plain numbers and
+// Booleans in registers; anything else makes the step give way to the instructions one by one
+// before it has changed anything.
+struct TExpressionStep {
+  static constexpr int kMostOperations = 20;
+  static constexpr int kMostDepth = 8;
+  std::uint8_t Count = 0;
+  // The values left at the end (one for a store or a branch).
+  std::uint8_t Depth = 0;
+  // The most slots the pushes would fill above the stack top.
+  std::uint8_t MostDepth = 0;
+  TExpressionEnd End = TExpressionEnd::Push;
+  TFusedStore Store;
+  // Of a push end: each value left, a register or an operand push not yet read.
+  bool PushedInRegister[kMostDepth] = {};
+  TFusedOperand Pushed[kMostDepth];
+  TExpressionOperation Operations[kMostOperations];
 };
 
 // Declares a host routine that only reads its arguments while it runs: it writes none of them,

@@ -38,6 +38,7 @@ void TCodeList::Clear() {
   FItems.clear();
   FFusedSteps.reset();
   FStoredUpdates.reset();
+  FExpressionSteps.reset();
 }
 
 TFusedStep& TCodeList::AddFusedStep() {
@@ -48,6 +49,11 @@ TFusedStep& TCodeList::AddFusedStep() {
 TStoredUpdateParts& TCodeList::AddStoredUpdateParts() {
   if (!FStoredUpdates) FStoredUpdates = std::make_shared<TLargeBlockStore<TStoredUpdateParts>>();
   return FStoredUpdates->Emplace();
+}
+
+TExpressionStep& TCodeList::AddExpressionStep() {
+  if (!FExpressionSteps) FExpressionSteps = std::make_shared<TLargeBlockStore<TExpressionStep>>();
+  return FExpressionSteps->Emplace();
 }
 
 void TCodeList::Link() {

@@ -67,6 +67,7 @@ struct TSimplifiedCode {
   union {
     const TFusedStep* Fused = nullptr;
     const TStoredUpdateParts* UpdateParts;
+    const TExpressionStep* Expression;
   };
   // Where that step goes on. They lie in the instruction rather than in the step's record: the
   // machine finds every next instruction through them, and each load on that path is one the
@@ -118,6 +119,8 @@ class TCodeList {
   TFusedStep& AddFusedStep();
   // A record of a stored object's update step, kept as AddFusedStep keeps its records.
   TStoredUpdateParts& AddStoredUpdateParts();
+  // A record of an expression step, kept as AddFusedStep keeps its records.
+  TExpressionStep& AddExpressionStep();
 
  private:
   // Large pages under a large list: a compile touches every instruction it emits once.
@@ -125,6 +128,7 @@ class TCodeList {
   // In large blocks: a large unit has tens of thousands of them.
   std::shared_ptr<TLargeBlockStore<TFusedStep>> FFusedSteps;
   std::shared_ptr<TLargeBlockStore<TStoredUpdateParts>> FStoredUpdates;
+  std::shared_ptr<TLargeBlockStore<TExpressionStep>> FExpressionSteps;
 };
 
 // One line per instruction: index, opcode name and the operands that opcode uses.

@@ -128,6 +128,18 @@ TEST_F(MachineHandlersTest, BindingChoosesAStepForEachShape) {
       {"PushVarByRef 0\nPushString 'x'\nOperAdd\nStoreVar 1",
        static_cast<TMachineHandler>(inPushVarByRef)},
       {"PushString 'x'\nStoreVar 0", static_cast<TMachineHandler>(inPushString)},
+      // Two operators or more of any shape, ending in a store, a branch or neither.
+      {"PushVar 0\nPushVar 1\nOperMul\nPushInteger 2\nOperAdd\nStoreVar 0", hExpression},
+      {"PushVar 0\nPushVar 1\nPushVar 0\nOperMul\nOperLess\nJumpIfFalse @e\ne: Ret", hExpression},
+      {"PushVar 0\nPushInteger 1\nOperLess\nTestIfFalse @l\nPushVar 1\nPushInteger 2\nOperGE\n"
+       "OperAnd\nl: JumpIfFalse @e\ne: Ret",
+       hExpression},
+      {"PushString 'a'\nPushVar 0\nPushVar 1\nOperAdd\nPushInteger 3\nOperMul\nDrop 2",
+       static_cast<TMachineHandler>(inPushString)},
+      // The three-operand step keeps its own forms.
+      {"PushVar 0\nPushVar 1\nPushInteger 7\nOperMod\nOperAdd\nStoreVar 0\nPushVar 0\nPushVar "
+       "1\nOperAdd\nPushVar 0\nOperMul\nStoreVar 1",
+       hPushPushPushOpOpStore},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Body);
@@ -542,6 +554,91 @@ TEST_F(MachineHandlersTest, StoresThroughReferencesAndJumpsIntoAStepMatch) {
       "Drop 1",
   };
   for (const char* program : programs) ExpectSameAsOneByOne(QString::fromLatin1(program));
+}
+
+TEST_F(MachineHandlersTest, ExpressionStepsMatchTheInstructionsOneByOne) {
+  // Shapes of two operators and more (%A and %B the two operands, %1..%3 operators), ending in a
+  // store, a branch, a store through a reference and pushed values of any kind.
+  const char* const shapes[] = {
+      "%A\n%B\n%1\n%A\n%2\n%B\n%3\nStoreVar 1\nPushVar 1",
+      "%A\n%A\n%B\n%1\n%B\n%2\n%3\nJumpIfFalse @no\nPushInteger 1\nRet\nno: PushInteger 0",
+      "%A\n%B\n%1\n%B\n%A\n%2\n%3\nStoreGlobalVar 0\nPushGlobalVar 0",
+      "PushVarByRef 4\nStoreVar 3\n%A\n%B\nPushDouble 0.25\n%1\n%2\nStoreVarRef 3\nPushVar 4",
+      "PushString 'k'\n%A\n%B\n%1\nPushInteger 3\n%2\n%B\nSwap2\nDrop 1\nSwap2\nDrop 1",
+      "%A\n%B\n%1\n%B\nPushInteger 5\n%2\nSwap2\nDrop 1",
+  };
+  const char* const outer[] = {"OperAdd",   "OperSub",  "OperMul",
+                               "OperSlash", "OperLess", "OperEqual"};
+  for (const TOperand& left : kLeft) {
+    for (const TOperand& right : kRight) {
+      for (const char* shape : shapes) {
+        for (const char* o1 : kOperators) {
+          for (const char* o2 : outer) {
+            QString program = QString::fromLatin1(shape);
+            program.replace(QLatin1String("%A"), QString::fromLatin1(left.Push))
+                .replace(QLatin1String("%B"), QString::fromLatin1(right.Push))
+                .replace(QLatin1String("%1"), QString::fromLatin1(o1))
+                .replace(QLatin1String("%2"), QString::fromLatin1(o2))
+                .replace(QLatin1String("%3"), QString::fromLatin1(o1));
+            ExpectSameAsOneByOne(QString::fromLatin1(left.Setup) + right.Setup + program, 5);
+          }
+        }
+      }
+    }
+  }
+}
+
+TEST_F(MachineHandlersTest, ExpressionStepsWithBooleansAndShortCircuitsMatch) {
+  // Local 0 and 2 take each of these values; the programs combine comparisons of them with
+  // and, or and xor, short-circuited (a test that skips to the end) or not.
+  const char* const values[] = {"PushInteger 3",  "PushDouble -1.5", "PushConst 0",   "PushConst 1",
+                                "PushString 'x'", "PushInteger 0",   "PushDouble nan"};
+  const char* const programs[] = {
+      "PushVar 0\nPushInteger 1\nOperLess\nTestIfFalse @l\nPushVar 2\nPushInteger 2\nOperGE\n"
+      "OperAnd\nl: JumpIfFalse @no\nPushInteger 1\nRet\nno: PushInteger 0",
+      "PushVar 0\nPushInteger 1\nOperLess\nTestIfTrue @l\nPushVar 2\nPushVar 0\nOperGE\n"
+      "OperOr\nl: StoreVar 1\nPushVar 1",
+      "PushVar 0\nTestIfFalse @l\nPushVar 2\nPushVar 0\nOperNE\nOperAnd\nl: StoreVar 1\nPushVar 1",
+      "PushVar 0\nPushVar 2\nOperXor\nPushVar 2\nOperOr\nJumpIfTrue @yes\nPushInteger 0\nRet\n"
+      "yes: PushInteger 1",
+      "PushVar 0\nPushVar 2\nOperAnd\nPushVar 0\nPushVar 2\nOperEqual\nOperOr\nStoreVar 1\n"
+      "PushVar 1",
+      // Two tests that skip to the same place, and one whose place is inside the step.
+      "PushVar 0\nPushInteger 1\nOperGreater\nTestIfFalse @l\nPushVar 2\nPushInteger 1\n"
+      "OperGreater\nTestIfFalse @m\nPushVar 0\nPushVar 2\nOperLess\nOperAnd\nm: OperAnd\nl: "
+      "StoreVar 1\nPushVar 1",
+      "PushVar 0\nPushInteger 1\nOperLess\nTestIfTrue @l\nPushVar 2\nPushInteger 0\nOperLE\n"
+      "OperOr\nl: PushVar 2\nPushVar 0\nOperEqual\nOperAnd\nStoreVar 1\nPushVar 1",
+      // A test that skips past the instructions the step can take.
+      "PushVar 0\nPushInteger 1\nOperLess\nTestIfFalse @l\nPushVar 2\nPushVar 0\nOperAdd\n"
+      "PushInteger 2\nOperMul\nPushInteger 3\nOperLess\nOperAnd\nl: StoreVar 1\nPushVar 1",
+  };
+  for (const char* a : values) {
+    for (const char* b : values) {
+      const QString setup = QString::fromLatin1(a) + "\nStoreVar 0\n" + b + "\nStoreVar 2\n";
+      for (const char* program : programs)
+        ExpectSameAsOneByOne(setup + QString::fromLatin1(program));
+    }
+  }
+}
+
+TEST_F(MachineHandlersTest, AnExpressionStepInALoopMatches) {
+  // Mandelbrot's inner loop: a condition of two comparisons joined by "and", and a body of
+  // stores of several operators each; and a loop whose variable changes kind on the way.
+  const char* const programs[] = {
+      "PushDouble 0.0\nStoreVar 0\nPushDouble 0.0\nStoreVar 1\nStoreVarInteger 2 0\nloop: "
+      "PushVar 2\nPushInteger 50\nOperLess\nTestIfFalse @l\nPushVar 0\nPushVar 0\nOperMul\n"
+      "PushVar 1\nPushVar 1\nOperMul\nOperAdd\nPushDouble 4.0\nOperLess\nOperAnd\nl: "
+      "JumpIfFalse @done\nPushVar 0\nPushVar 0\nOperMul\nPushVar 1\nPushVar 1\nOperMul\n"
+      "OperSub\nPushDouble 0.3\nOperAdd\nStoreVar 3\nPushDouble 2.0\nPushVar 0\nOperMul\n"
+      "PushVar 1\nOperMul\nPushDouble 0.5\nOperAdd\nStoreVar 1\nPushVar 3\nStoreVar 0\nPushVar "
+      "2\nPushInteger 1\nOperAdd\nStoreVar 2\nJump @loop\ndone: PushVar 2\nPushVar 0\nOperAdd",
+      "StoreVarInteger 0 2147483600\nloop: PushVar 0\nPushVar 0\nPushInteger 2\nOperDiv\n"
+      "OperSub\nPushInteger 3\nOperMul\nPushVar 0\nOperAdd\nStoreVar 1\nPushVar 0\nPushInteger "
+      "1\nOperAdd\nStoreVar 0\nPushVar 0\nPushInteger 2147483700\nOperLess\nJumpIfTrue "
+      "@loop\nPushVar 1",
+  };
+  for (const char* program : programs) ExpectSameAsOneByOne(QString::fromLatin1(program), 4);
 }
 
 TEST_F(MachineHandlersTest, ALoopsTestRunAfterItsStepOrJumpBackMatches) {
