@@ -39,12 +39,13 @@ void BM_ValidateUnit(benchmark::State& state) {
   TvxCustomScripter scripter;
   scripter.DefineClassByRTTI(TStringList::StaticClass());
   TZtScriptValidator::BuildKnownIdentifiers(&scripter);
+  constexpr auto kPascal = TZtScriptLanguage::slVXOPascal;
   TZtScriptValidator::RegisterUserDeclaredNames(QStringLiteral("Unit2"),
-                                                QStringLiteral("procedure Greet;"));
+                                                QStringLiteral("procedure Greet;"), kPascal);
   for (auto _ : state) {
     TStringList findings;
-    TZtScriptValidator::RegisterUserDeclaredNames(QStringLiteral("Main"), source);
-    TZtScriptValidator::FindUnknownMembers(QStringLiteral("Main"), source, &findings);
+    TZtScriptValidator::RegisterUserDeclaredNames(QStringLiteral("Main"), source, kPascal);
+    TZtScriptValidator::FindUnknownMembers(QStringLiteral("Main"), source, kPascal, &findings);
     benchmark::DoNotOptimize(findings.Count());
   }
   state.SetItemsProcessed(state.iterations() * lines);

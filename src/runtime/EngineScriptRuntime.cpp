@@ -155,17 +155,10 @@ void TZtEngineScriptRuntime::AddUnit(const QString& unitName, const QString& sou
                                      const QString& designResource) {
   try {
     const QString source = NormalizeScriptSource(sourceCode);
-    const bool hasDesign = !TrimControls(designResource).isEmpty();
     TvxScript* unit = FindUnit(unitName);
     if (!unit) {
-      static const QRegularExpression classDirective(QStringLiteral("\\{\\$CLASS\\s"),
-                                                     QRegularExpression::CaseInsensitiveOption);
-      if (hasDesign || classDirective.match(source).hasMatch()) {
-        unit = AddLanguageUnit(FScripter.get(), TZtScriptLanguage::slVXOPascal);
-        unit->SourceCode()->SetText(source);
-      } else {
-        unit = FScripter->AddScript(source);
-      }
+      unit = AddLanguageUnit(FScripter.get(), TZtScripter::UnitLanguage(source, designResource));
+      unit->SourceCode()->SetText(source);
       unit->UnitName = unitName;
     }
     LoadUnit(unit, unitName, source, designResource);

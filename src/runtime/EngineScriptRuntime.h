@@ -80,7 +80,6 @@ class TZtEngineScriptRuntime : public IZtScriptRuntime, public IZtScriptDebugger
   void ClearExceptionPause();
   int NearestCodeLine(TvxScript* unit, int line) const;
   int CurrentDebugLine(TvxScript* unit) const;
-  bool IsFormUnit(const TvxScript* unit) const;
   void EvaluateWatchExpression(const QString& expression, QString& value, QString& error);
   static QString FormatWatchValue(const Variant& value);
 

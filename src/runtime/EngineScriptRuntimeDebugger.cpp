@@ -191,20 +191,12 @@ int TZtEngineScriptRuntime::NearestCodeLine(TvxScript* unit, int line) const {
 
 // ---- state --------------------------------------------------------------------------------------
 
-bool TZtEngineScriptRuntime::IsFormUnit(const TvxScript* unit) const {
-  if (!unit) return false;
-  if (!Blank(unit->DesignFormResource()).isEmpty()) return true;
-  const TvxScriptInfo* info = unit->ScriptInfo();
-  return info && (!Blank(info->FormResource).isEmpty() || info->Behavior == sbForm);
-}
-
 int TZtEngineScriptRuntime::CurrentDebugLine(TvxScript* unit) const {
   TvxVirtualMachine* machine = unit ? unit->VirtualMachine() : nullptr;
   if (!machine) return 0;
-  int line = std::max(machine->DebugExecutionLine(), 0);
-  // Form units run with the form directive put in front of their first line.
-  if (line > 1 && (IsFormUnit(unit) || IsFormUnit(FScripter->CurrentDebugScript()))) --line;
-  return line;
+  // The runtime adds no line to a unit (its form directive goes below the last line), so the
+  // engine's line is the user's, for form units too.
+  return std::max(machine->DebugExecutionLine(), 0);
 }
 
 TZtDebugState TZtEngineScriptRuntime::GetDebugState() {

@@ -139,9 +139,14 @@ QString DesignFormClassName(const QString& design, const QString& unitName) {
 QString RewriteFormDirective(const QString& source, const QString& formClassName,
                              const QString& unitName) {
   static const QRegularExpression present(QStringLiteral("\\{\\$FORM\\s"));
-  if (!present.match(source).hasMatch())
-    return QStringLiteral("//{$FORM %1, %2").arg(formClassName, unitName) + QStringLiteral("\r\n") +
-           source;
+  // The directive goes below the last line rather than in front of the first: put in front, it
+  // moved every line down by one, and each error and debugger line named the line below the
+  // user's. The compiler reads it wherever it stands.
+  if (!present.match(source).hasMatch()) {
+    const bool lineEnded = source.isEmpty() || source.endsWith(u'\n') || source.endsWith(u'\r');
+    return source + (lineEnded ? QString() : QStringLiteral("\r\n")) +
+           QStringLiteral("//{$FORM %1, %2").arg(formClassName, unitName) + QStringLiteral("\r\n");
+  }
   static const QRegularExpression directive(
       QStringLiteral("(?://[ \\t]*)?\\{\\$FORM\\s*([^,\\}]+?)\\s*,\\s*([^\\}]+?)\\s*\\}"), kCi);
   return ReplaceMatches(source, directive, [&](const QRegularExpressionMatch& m) {

@@ -16,7 +16,8 @@ QString NormalizeScriptSource(const QString& source);
 QString FixupDesignResource(const QString& design, const QString& unitName);
 // Group 1 of the design's first "object Name: Class" line, else "T" + the unit name.
 QString DesignFormClassName(const QString& design, const QString& unitName);
-// Comments out the unit's form directive with the design's class name, or puts one in front.
+// Comments out the unit's form directive with the design's class name, or adds one below the
+// last line. Either way every line stays where the user wrote it.
 QString RewriteFormDirective(const QString& source, const QString& formClassName,
                              const QString& unitName);
 // Comments out class directives ("{$CLASS T{Name}}" becomes "//{$CLASS TName}").

@@ -6,6 +6,7 @@
 #include "languages/VxoLanguage.h"
 #include "languages/VxoPascalLanguage.h"
 #include "platform/rtl/TStringList.h"
+#include "runtime/ScriptSourceRewrite.h"
 
 #include <QRegularExpression>
 #include <array>
@@ -94,6 +95,15 @@ TZtScriptLanguage TZtScripter::DetectLanguage(const QString& ASourceCode) {
   if (b > x && b > p) return TZtScriptLanguage::slBasic;
   if (p > x) return TZtScriptLanguage::slVXOPascal;
   return TZtScriptLanguage::slVXObject;
+}
+
+TZtScriptLanguage TZtScripter::UnitLanguage(const QString& ASourceCode,
+                                            const QString& ADesignResource) {
+  static const QRegularExpression classDirective(QStringLiteral("\\{\\$CLASS\\s"),
+                                                 QRegularExpression::CaseInsensitiveOption);
+  if (!TrimControls(ADesignResource).isEmpty() || classDirective.match(ASourceCode).hasMatch())
+    return TZtScriptLanguage::slVXOPascal;
+  return DetectLanguage(ASourceCode);
 }
 
 TvxScript* TZtScripter::AddScript(const QString& ASourceCode) {

@@ -1,15 +1,13 @@
 #pragma once
 
 #include "engine/scripter/Scripter.h"
+#include "runtime/ScriptLanguage.h"
 
 #include <QString>
-#include <cstdint>
 
 namespace zt {
 
 class TvxScript;
-
-enum class TZtScriptLanguage : std::uint8_t { slVXObject, slVXOPascal, slBasic };
 
 // The program's script host. Every project compiles with declared variables and short-circuit
 // Boolean evaluation, and a unit added from source text gets the language its marker words point
@@ -23,6 +21,11 @@ class TZtScripter : public TvxCustomScripter {
   // and strings included). Basic needs a strict lead over both others; VXO-Pascal needs a lead
   // over VXObject; everything else, an empty text included, is VXObject.
   static TZtScriptLanguage DetectLanguage(const QString& ASourceCode);
+  // The language a project unit is compiled in: VXO-Pascal for a unit with a form design or a
+  // class directive ("{$CLASS"), whatever its words; the detected language for every other unit.
+  // Whatever reads a unit before the compiler (the validator, the uses completion) reads it by
+  // this decision, so that it sees the unit's strings and comments as the compiler will.
+  static TZtScriptLanguage UnitLanguage(const QString& ASourceCode, const QString& ADesignResource);
   // A new unit of the detected language holding the source unchanged; the caller names it.
   TvxScript* AddScript(const QString& ASourceCode);
   using TvxCustomScripter::AddScript;

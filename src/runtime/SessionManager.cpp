@@ -6,9 +6,11 @@
 #include "platform/rtl/TStringList.h"
 #include "runtime/EngineScriptRuntime.h"
 #include "runtime/ErrorTranslator.h"
+#include "runtime/ImplicitUses.h"
 #include "runtime/ProjectSession.h"
 #include "runtime/ProjectSessionBridge.h"
 #include "runtime/ScriptValidator.h"
+#include "runtime/Scripter.h"
 #include "runtime/SystemGlobalsHooks.h"
 #include "runtime/UiText.h"
 
@@ -17,6 +19,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -32,13 +35,6 @@ QString WithPlainSpaces(const QString& text) {
   return result;
 }
 
-const QRegularExpression& UsesPattern() {
-  static const QRegularExpression pattern(
-      QStringLiteral(R"(^\s*uses\s+([^;]+);)"),
-      QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
-  return pattern;
-}
-
 // Unit names are compared trimmed and without regard to case.
 QString UnitKey(const QString& name) {
   return name.trimmed().toLower();
@@ -48,20 +44,36 @@ bool IsMainUnitName(const QString& name) {
   return name.trimmed().compare(QStringLiteral("Main"), Qt::CaseInsensitive) == 0;
 }
 
-// The order in which units are visited: each after the units it depends on.
+// The language the runtime will compile the unit in; the manager reads it by the same decision.
+TZtScriptLanguage LanguageOf(const TZtScriptUnit& unit) {
+  return TZtScripter::UnitLanguage(WithPlainSpaces(unit.SourceCode), unit.DesignResource);
+}
+
+// A character of a form class name, as the pattern this replaces took it for a word character.
+bool IsClassNameChar(QChar c) {
+  const char16_t u = c.unicode();
+  return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') ||
+         u == u'_';
+}
+
+using TStripper = std::function<QString(const QString&, TZtScriptLanguage)>;
+
+// The order in which units are visited: each after the units it depends on. Every unit's text is
+// read once and its words looked up in tables of the project's names.
 class TUnitOrder {
  public:
-  TUnitOrder(const TZtSessionManager& manager, const TZtProject& project)
-      : FManager(manager), FProject(project), FState(project.Units.size(), 0) {
+  TUnitOrder(const TZtProject& project, const TZtImplicitUses& uses, TStripper strip)
+      : FProject(project), FUses(uses), FStrip(std::move(strip)), FState(project.Units.size(), 0) {
     for (std::size_t i = 0; i < project.Units.size(); ++i) {
+      const int index = static_cast<int>(i);
       const QString key = UnitKey(project.Units[i].UnitName);
-      if (!key.isEmpty()) FIndexByName.insert(key, static_cast<int>(i));
-      FFormClasses.append(TZtSessionManager::FormClassOfUnit(project.Units[i]));
+      if (!key.isEmpty()) FIndexByName.insert(key, index);
+      const QString formClass = TZtSessionManager::FormClassOfUnit(project.Units[i]);
+      if (!formClass.isEmpty()) FUnitsByFormClass[formClass.toLower()].push_back(index);
     }
   }
 
-  std::vector<int> Visit(const std::function<QString(const QString&)>& strip) {
-    FStrip = strip;
+  std::vector<int> Visit() {
     for (std::size_t i = 0; i < FProject.Units.size(); ++i) VisitUnit(static_cast<int>(i));
     return FOrder;
   }
@@ -74,71 +86,49 @@ class TUnitOrder {
     if (FState[index] != kUnvisited) return;
     FState[index] = kVisiting;
     const TZtScriptUnit& unit = FProject.Units[index];
-    const QString source =
-        FManager.InjectImplicitUses(WithPlainSpaces(unit.SourceCode), unit.UnitName, FProject);
-    const QRegularExpressionMatch uses = UsesPattern().match(source);
-    if (uses.hasMatch()) {
-      for (const QString& entry : uses.captured(1).split(u',')) {
-        QString name = entry.trimmed();
-        const int space = name.indexOf(u' ');
-        if (space >= 0) name = name.left(space);
-        const auto found = FIndexByName.constFind(name.toLower());
-        if (found != FIndexByName.constEnd() && *found != index) VisitUnit(*found);
-      }
+    const TZtScriptLanguage language = LanguageOf(unit);
+    const QString source = WithPlainSpaces(unit.SourceCode);
+    const QString stripped = FStrip(source, language);
+    for (const QString& used :
+         FUses.Complete(source, stripped, unit.UnitName, language).UsedUnits) {
+      const auto found = FIndexByName.constFind(used.toLower());
+      if (found != FIndexByName.constEnd() && *found != index) VisitUnit(*found);
     }
-    const QString stripped = FStrip(source);
-    for (int other = 0; other < static_cast<int>(FProject.Units.size()); ++other) {
-      if (other == index || FFormClasses[other].isEmpty()) continue;
-      const QRegularExpression word(QStringLiteral("\\b") +
-                                        QRegularExpression::escape(FFormClasses[other]) +
-                                        QStringLiteral("\\b"),
-                                    QRegularExpression::CaseInsensitiveOption);
-      if (word.match(stripped).hasMatch()) VisitUnit(other);
-    }
+    for (int other : FormUnitsNamedIn(stripped))
+      if (other != index) VisitUnit(other);
     FState[index] = kVisited;
     FOrder.push_back(index);
   }
 
-  const TZtSessionManager& FManager;
+  // The units whose form class the text names as a whole word, in project order.
+  std::vector<int> FormUnitsNamedIn(const QString& stripped) const {
+    std::vector<int> found;
+    if (FUnitsByFormClass.isEmpty()) return found;
+    for (qsizetype i = 0; i < stripped.size();) {
+      if (!IsClassNameChar(stripped.at(i))) {
+        ++i;
+        continue;
+      }
+      qsizetype end = i;
+      while (end < stripped.size() && IsClassNameChar(stripped.at(end))) ++end;
+      const auto units = FUnitsByFormClass.constFind(stripped.mid(i, end - i).toLower());
+      if (units != FUnitsByFormClass.constEnd())
+        found.insert(found.end(), units->begin(), units->end());
+      i = end;
+    }
+    std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    return found;
+  }
+
   const TZtProject& FProject;
+  const TZtImplicitUses& FUses;
+  TStripper FStrip;
   std::vector<char> FState;
   QHash<QString, int> FIndexByName;
-  QStringList FFormClasses;
-  std::function<QString(const QString&)> FStrip;
+  QHash<QString, std::vector<int>> FUnitsByFormClass;
   std::vector<int> FOrder;
 };
-
-QStringList DeclaredUnitVariables(const QString& stripped) {
-  QStringList names;
-  if (!stripped.toLower().contains(QStringLiteral("tztunit"))) return names;
-  static const QRegularExpression declaration(
-      QStringLiteral(
-          R"(^[ \t]*([A-Za-z_]\w*(?:[ \t]*,[ \t]*[A-Za-z_]\w*)*)[ \t]*:[ \t]*TztUnit[ \t]*;)"),
-      QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
-  auto matches = declaration.globalMatch(stripped);
-  while (matches.hasNext()) {
-    for (const QString& entry : matches.next().captured(1).split(u',')) {
-      const QString name = entry.trimmed();
-      if (!name.isEmpty()) names.append(name);
-    }
-  }
-  return names;
-}
-
-// Replaces every match of the uses pattern by `clause`, taken literally.
-QString ReplaceUsesClauses(const QString& source, const QString& clause) {
-  QString result;
-  qsizetype copied = 0;
-  auto matches = UsesPattern().globalMatch(source);
-  while (matches.hasNext()) {
-    const QRegularExpressionMatch match = matches.next();
-    result += source.mid(copied, match.capturedStart() - copied);
-    result += clause;
-    copied = match.capturedEnd();
-  }
-  result += source.mid(copied);
-  return result;
-}
 
 const char* const kLegacyFormBaseNames[] = {
     "",         "Item",     "Product",      "Customer",   "Task",
@@ -153,9 +143,9 @@ TZtSessionManagerServices DefaultSessionManagerServices() {
   services.CreateRuntime = [] { return std::make_shared<TZtEngineScriptRuntime>(); };
   services.RegisterUserDeclaredNames = &TZtScriptValidator::RegisterUserDeclaredNames;
   services.FindUnknownMembers = [](const QString& unitName, const QString& source,
-                                   QStringList& messages) {
+                                   TZtScriptLanguage language, QStringList& messages) {
     TStringList found;
-    TZtScriptValidator::FindUnknownMembers(unitName, source, &found);
+    TZtScriptValidator::FindUnknownMembers(unitName, source, language, &found);
     for (int i = 0; i < found.Count(); ++i) messages.append(found.Strings(i));
   };
   services.StripStringsAndComments = &TZtScriptValidator::StripStringsAndComments;
@@ -178,8 +168,10 @@ void TZtSessionManager::Log(const TZtRuntimeLogEvent& handler, const QString& me
   if (handler) handler(message);
 }
 
-QString TZtSessionManager::StripStringsAndComments(const QString& source) const {
-  return FServices.StripStringsAndComments ? FServices.StripStringsAndComments(source) : source;
+QString TZtSessionManager::StripStringsAndComments(const QString& source,
+                                                   TZtScriptLanguage language) const {
+  return FServices.StripStringsAndComments ? FServices.StripStringsAndComments(source, language)
+                                           : source;
 }
 
 void TZtSessionManager::LoadAndCompile(const TZtProject& project, TZtRuntimeLogEvent logHandler,
@@ -213,7 +205,8 @@ void TZtSessionManager::LoadAndCompile(const TZtProject& project, TZtRuntimeLogE
     }
     SystemGlobalsSetProjectIdentity(project.FirmGuid, project.Guid, project.Name);
     SystemGlobalsSetUserIdentity(userGuid, userDisplayName, userProfile);
-    LoadUnitsInto(*FSession, OrderUnitsForLoad(project));
+    const TZtImplicitUses uses(project);
+    LoadUnitsInto(*FSession, OrderUnitsForLoad(project, uses), uses);
     const QString entry = EntryUnitName(project);
     Log(logHandler, Format(PickUiText("[Compile] Compiling %d unit(s); entry: %s|[Derleme] %d unit "
                                       "derleniyor; giriş: %s"),
@@ -233,22 +226,29 @@ void TZtSessionManager::LoadAndCompile(const TZtProject& project, TZtRuntimeLogE
 }
 
 void TZtSessionManager::LoadUnitsInto(TZtProjectSession& session,
-                                      const std::vector<TZtScriptUnit>& ordered) {
+                                      const std::vector<TZtScriptUnit>& ordered,
+                                      const TZtImplicitUses& uses) {
   if (FServices.RegisterUserDeclaredNames)
     for (const TZtScriptUnit& unit : ordered)
-      FServices.RegisterUserDeclaredNames(unit.UnitName, unit.SourceCode);
+      FServices.RegisterUserDeclaredNames(unit.UnitName, unit.SourceCode, LanguageOf(unit));
   for (const TZtScriptUnit& unit : ordered) {
     session.LogMessage(Format(PickUiText("[Validate] Checking unit: %s|[Doğrulama] Unit kontrol "
                                          "ediliyor: %s"),
                               {unit.UnitName}));
+    const TZtScriptLanguage language = LanguageOf(unit);
+    const QString written = WithPlainSpaces(unit.SourceCode);
     const QString source =
-        InjectImplicitUses(WithPlainSpaces(unit.SourceCode), unit.UnitName, FProject);
+        uses.Complete(written, StripStringsAndComments(written, language), unit.UnitName, language)
+            .Source;
     QStringList messages;
-    if (FServices.FindUnknownMembers) FServices.FindUnknownMembers(unit.UnitName, source, messages);
+    if (FServices.FindUnknownMembers)
+      FServices.FindUnknownMembers(unit.UnitName, source, language, messages);
     if (!messages.isEmpty()) {
       QString report;
       for (QString& message : messages) {
-        const QString line = SourceLineAt(source, LineFromValidatorMessage(message));
+        // The uses completion adds no line, so the line is the user's; its text is quoted as the
+        // user wrote it, without the clause the completion may have put in front of it.
+        const QString line = SourceLineAt(written, LineFromValidatorMessage(message));
         if (!line.isEmpty())
           message += kLineBreak + PickUiText("  Source line: |  Kaynak satır: ") + line;
         session.LogMessage(PickUiText("[Validate] |[Doğrulama] ") + message);
@@ -450,12 +450,17 @@ void TZtSessionManager::RunBusyGuardTest() {
 }
 
 std::vector<TZtScriptUnit> TZtSessionManager::OrderUnitsForLoad(const TZtProject& project) const {
-  TUnitOrder order(*this, project);
-  const std::vector<int> visited =
-      order.Visit([this](const QString& source) { return StripStringsAndComments(source); });
+  return OrderUnitsForLoad(project, TZtImplicitUses(project));
+}
+
+std::vector<TZtScriptUnit> TZtSessionManager::OrderUnitsForLoad(const TZtProject& project,
+                                                                const TZtImplicitUses& uses) const {
+  TUnitOrder order(project, uses, [this](const QString& source, TZtScriptLanguage language) {
+    return StripStringsAndComments(source, language);
+  });
   std::vector<TZtScriptUnit> result;
   std::vector<TZtScriptUnit> mains;
-  for (int index : visited) {
+  for (int index : order.Visit()) {
     const TZtScriptUnit& unit = project.Units[index];
     (IsMainUnitName(unit.UnitName) ? mains : result).push_back(unit);
   }
@@ -476,32 +481,11 @@ QString TZtSessionManager::FormClassOfUnit(const TZtScriptUnit& unit) {
 }
 
 QString TZtSessionManager::InjectImplicitUses(const QString& source, const QString& unitName,
-                                              const TZtProject& project) const {
-  const QRegularExpressionMatch uses = UsesPattern().match(source);
-  const QString existing = uses.hasMatch() ? uses.captured(1) : QString();
-  const QString stripped = StripStringsAndComments(source);
-  const QStringList declared = DeclaredUnitVariables(stripped);
-  QString added;
-  for (const TZtScriptUnit& unit : project.Units) {
-    const QString name = unit.UnitName.trimmed();
-    if (name.isEmpty() || name.compare(unitName, Qt::CaseInsensitive) == 0 ||
-        declared.contains(name, Qt::CaseInsensitive))
-      continue;
-    const QString escaped = QRegularExpression::escape(name);
-    const QRegularExpression reference(QStringLiteral("\\b") + escaped + QStringLiteral("\\s*\\."),
-                                       QRegularExpression::CaseInsensitiveOption);
-    if (!reference.match(stripped).hasMatch()) continue;
-    const QRegularExpression listed(
-        QStringLiteral("(^|,)\\s*") + escaped + QStringLiteral("\\s*(,|$)"),
-        QRegularExpression::CaseInsensitiveOption);
-    if (listed.match(existing).hasMatch()) continue;
-    if (!added.isEmpty()) added += u',';
-    added += name;
-  }
-  if (added.isEmpty()) return source;
-  if (uses.hasMatch())
-    return ReplaceUsesClauses(source, QStringLiteral("uses ") + existing + u',' + added + u';');
-  return QStringLiteral("uses ") + added + u';' + kLineBreak + source;
+                                              const TZtProject& project,
+                                              TZtScriptLanguage language) const {
+  return TZtImplicitUses(project)
+      .Complete(source, StripStringsAndComments(source, language), unitName, language)
+      .Source;
 }
 
 std::int32_t TZtSessionManager::LineFromValidatorMessage(const QString& message) {

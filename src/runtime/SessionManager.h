@@ -1,6 +1,7 @@
 #pragma once
 
 #include "runtime/ProjectModel.h"
+#include "runtime/ScriptLanguage.h"
 #include "runtime/ScriptRuntimeContract.h"
 
 #include <QString>
@@ -13,15 +14,18 @@
 
 namespace zt {
 
+class TZtImplicitUses;
 class TZtProjectSession;
 
 // The services the manager draws on, open so that tests can stand in for the engine.
 struct TZtSessionManagerServices {
   std::function<std::shared_ptr<IZtScriptRuntime>()> CreateRuntime;
-  std::function<void(const QString& unitName, const QString& source)> RegisterUserDeclaredNames;
-  std::function<void(const QString& unitName, const QString& source, QStringList& messages)>
+  std::function<void(const QString& unitName, const QString& source, TZtScriptLanguage language)>
+      RegisterUserDeclaredNames;
+  std::function<void(const QString& unitName, const QString& source, TZtScriptLanguage language,
+                     QStringList& messages)>
       FindUnknownMembers;
-  std::function<QString(const QString& source)> StripStringsAndComments;
+  std::function<QString(const QString& source, TZtScriptLanguage language)> StripStringsAndComments;
   // The user's documents folder, where relative project file names go.
   std::function<QString()> DocumentsFolder;
 };
@@ -34,6 +38,7 @@ TZtSessionManagerServices DefaultSessionManagerServices();
 // entry unit. Holds at most one session. Main thread only.
 class TZtSessionManager {
  public:
+
   explicit TZtSessionManager(TZtSessionManagerServices services = DefaultSessionManagerServices());
   ~TZtSessionManager();
   TZtSessionManager(const TZtSessionManager&) = delete;
@@ -66,7 +71,7 @@ class TZtSessionManager {
   // The load order and the source rewriting, open for tests.
   std::vector<TZtScriptUnit> OrderUnitsForLoad(const TZtProject& project) const;
   QString InjectImplicitUses(const QString& source, const QString& unitName,
-                             const TZtProject& project) const;
+                             const TZtProject& project, TZtScriptLanguage language) const;
   static QString FormClassOfUnit(const TZtScriptUnit& unit);
   static std::int32_t LineFromValidatorMessage(const QString& message);
   static QString LegacyFormBaseName(std::int32_t formTemplate);
@@ -75,10 +80,13 @@ class TZtSessionManager {
   void SetBusyGuardProbeDelay(std::chrono::milliseconds delay) { FBusyGuardProbeDelay = delay; }
 
  private:
-  void LoadUnitsInto(TZtProjectSession& session, const std::vector<TZtScriptUnit>& ordered);
+  std::vector<TZtScriptUnit> OrderUnitsForLoad(const TZtProject& project,
+                                               const TZtImplicitUses& uses) const;
+  void LoadUnitsInto(TZtProjectSession& session, const std::vector<TZtScriptUnit>& ordered,
+                     const TZtImplicitUses& uses);
   void LetGoOfFailedSession();
   bool ProjectHasUnit(const QString& unitName) const;
-  QString StripStringsAndComments(const QString& source) const;
+  QString StripStringsAndComments(const QString& source, TZtScriptLanguage language) const;
   void Log(const TZtRuntimeLogEvent& handler, const QString& message) const;
 
   TZtSessionManagerServices FServices;

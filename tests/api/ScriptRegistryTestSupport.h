@@ -87,7 +87,8 @@ class TApiRuntimeFixture : public ::testing::Test {
   // What the validator finds unknown in the source of unit "Main" (the scripter must be prepared).
   static QStringList UnknownMembers(const QString& source) {
     TStringList found;
-    TZtScriptValidator::FindUnknownMembers(QStringLiteral("Main"), source, &found);
+    TZtScriptValidator::FindUnknownMembers(QStringLiteral("Main"), source,
+                                           TZtScripter::UnitLanguage(source, {}), &found);
     QStringList lines;
     for (int i = 0; i < found.Count(); ++i) lines << found.Strings(i);
     return lines;

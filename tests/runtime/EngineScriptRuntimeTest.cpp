@@ -79,7 +79,10 @@ TEST_F(EngineScriptRuntimeTest, AFormUnitGetsItsDirectiveAndDesignAndIsUsable) {
   EXPECT_EQ(shown, QStringList{"TMainForm"});
   TvxScript* unit = Runtime->Scripter()->Scripts(1);
   ASSERT_EQ(unit->UnitName, "Unit1");
-  EXPECT_EQ(unit->SourceCode()->Strings(0), "//{$FORM TMainForm, Unit1");
+  EXPECT_EQ(unit->SourceCode()->Strings(0), "procedure FormShow(Sender);");
+  EXPECT_EQ(unit->SourceCode()->Strings(unit->SourceCode()->Count() - 1),
+            "//{$FORM TMainForm, Unit1");
+  EXPECT_EQ(unit->ScriptInfo()->Behavior, sbForm);
   EXPECT_TRUE(unit->DesignFormResource().contains("'MainForm.OnShow=FormShow'"));
   EXPECT_EQ(unit->ScriptInfo()->FormResource, unit->DesignFormResource());
   Runtime->RunUnit(QStringLiteral("Main"));

@@ -212,21 +212,37 @@ TEST_F(ScriptDebuggerTest, APauseRequestStopsAtTheNextLine) {
 namespace zt::test {
 namespace {
 
-TEST_F(ScriptDebuggerTest, FormUnitLinesAreReportedWithoutTheDirectiveLineInFront) {
+// A form unit's breakpoints and pauses are in the lines the user wrote, whether the runtime
+// adds its form directive or rewrites the one the unit has.
+TEST_F(ScriptDebuggerTest, FormUnitBreakpointsAndPausesAreInTheUsersLines) {
+  struct TCase {
+    const char* Unit;
+    const char* Source;
+    int Line;  // of Print('x')
+  };
+  const TCase cases[] = {
+      {"Unit1", "procedure Go;\nbegin\n  Print('x');\nend;\nbegin\nend.", 3},
+      {"Unit2",
+       "{$FORM TUnit2Form, Unit2}\nprocedure Go;\nbegin\n\n  Print('x');\nend;\nbegin\nend.", 5},
+  };
   Runtime->Prepare();
-  Runtime->AddUnit(QStringLiteral("Unit1"),
-                   QStringLiteral("procedure Go;\nbegin\n  Print('x');\nend;\nbegin\nend."),
-                   QStringLiteral("object Unit1Form: TUnit1Form\nend\n"));
+  for (const TCase& c : cases)
+    Runtime->AddUnit(QString::fromUtf8(c.Unit), QString::fromUtf8(c.Source),
+                     QStringLiteral("object F: T%1Form\nend\n").arg(QString::fromUtf8(c.Unit)));
   Runtime->Compile();
   Runtime->SetDebugEnabled(true);
-  // Line 4 of the unit as loaded is line 3 of its source.
-  Runtime->SetBreakpoints({{"Unit1", 4}});
-  Runtime->RunProc(QStringLiteral("Unit1.Go"));
-  EXPECT_EQ(Printed, QStringList{"x"});
-  ASSERT_EQ(States.size(), 1u);
-  EXPECT_EQ(States[0].UnitName, "Unit1");
-  EXPECT_EQ(States[0].Line, 3);
-  EXPECT_TRUE(LogHas("[Debug] Paused at Unit1:3"));
+  for (const TCase& c : cases) {
+    const QString unit = QString::fromUtf8(c.Unit);
+    States.clear();
+    Runtime->SetBreakpoints({{unit, c.Line}});
+    Runtime->RunProc(unit + QStringLiteral(".Go"));
+    ASSERT_EQ(States.size(), 1u) << c.Unit;
+    EXPECT_EQ(States[0].UnitName, unit);
+    EXPECT_EQ(States[0].Line, c.Line) << c.Unit;
+    EXPECT_TRUE(LogHas(QStringLiteral("[Debug] Paused at %1:%2").arg(unit).arg(c.Line)));
+    EXPECT_FALSE(LogHas(QStringLiteral("Breakpoint moved %1").arg(unit))) << c.Unit;
+  }
+  EXPECT_EQ(Printed, QStringList({"x", "x"}));
 }
 
 }  // namespace

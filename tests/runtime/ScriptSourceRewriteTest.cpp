@@ -62,8 +62,11 @@ TEST(ScriptSourceRewriteTest, EventsOfTheFormItselfAreBoundToSelf) {
 TEST(ScriptSourceRewriteTest, FormDirectiveNamesTheDesignsClass) {
   EXPECT_EQ(DesignFormClassName("object Main: TMainForm\r\nend", "Unit1"), "TMainForm");
   EXPECT_EQ(DesignFormClassName("inherited Main: TMainForm\r\nend", "Unit1"), "TUnit1");
+  // Added below the last line, so that no line of the unit moves.
   EXPECT_EQ(RewriteFormDirective("begin end.", "TMainForm", "Unit1"),
-            "//{$FORM TMainForm, Unit1\r\nbegin end.");
+            "begin end.\r\n//{$FORM TMainForm, Unit1\r\n");
+  EXPECT_EQ(RewriteFormDirective("begin\r\nend.\r\n", "TMainForm", "Unit1"),
+            "begin\r\nend.\r\n//{$FORM TMainForm, Unit1\r\n");
   EXPECT_EQ(RewriteFormDirective("{$FORM TOld, old.xfm}\r\nbegin end.", "TMainForm", "Unit1"),
             "//{$FORM TMainForm, old.xfm\r\nbegin end.");
   EXPECT_EQ(RewriteFormDirective("// {$FORM TOld , x}", "TNew", "U"), "//{$FORM TNew, x");

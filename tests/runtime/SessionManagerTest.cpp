@@ -3,6 +3,7 @@
 #include "FakeScriptRuntime.h"
 #include "platform/rtl/TComponent.h"
 #include "runtime/ProjectSession.h"
+#include "runtime/ScriptValidator.h"
 #include "runtime/SystemGlobalsHooks.h"
 #include "runtime/UiText.h"
 #include "support/PumpEvents.h"
@@ -36,15 +37,6 @@ QStringList NamesOf(const std::vector<TZtScriptUnit>& units) {
   return names;
 }
 
-// A stand-in for the validator's blanking: "//" comments become blanks.
-QString BlankLineComments(const QString& source) {
-  QString result = source;
-  for (qsizetype at = result.indexOf("//"); at >= 0; at = result.indexOf("//", at)) {
-    while (at < result.size() && result[at] != u'\n') result[at++] = u' ';
-  }
-  return result;
-}
-
 class SessionManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -56,11 +48,13 @@ class SessionManagerTest : public ::testing::Test {
       if (FPrepareRuntime) FPrepareRuntime(*FRuntime);
       return FRuntime;
     };
-    services.StripStringsAndComments = &BlankLineComments;
-    services.RegisterUserDeclaredNames = [this](const QString& unit, const QString&) {
+    services.StripStringsAndComments = &TZtScriptValidator::StripStringsAndComments;
+    services.RegisterUserDeclaredNames = [this](const QString& unit, const QString&,
+                                                TZtScriptLanguage language) {
       FEvents << "declare " + unit;
+      FLanguages[unit] = language;
     };
-    services.FindUnknownMembers = [this](const QString& unit, const QString&,
+    services.FindUnknownMembers = [this](const QString& unit, const QString&, TZtScriptLanguage,
                                          QStringList& messages) {
       const auto found = FUnknownMembers.find(unit);
       if (found != FUnknownMembers.end()) messages = found->second;
@@ -100,6 +94,7 @@ class SessionManagerTest : public ::testing::Test {
   std::shared_ptr<TFakeScriptRuntime> FRuntime;
   std::function<void(TFakeScriptRuntime&)> FPrepareRuntime;
   std::map<QString, QStringList> FUnknownMembers;
+  std::map<QString, TZtScriptLanguage> FLanguages;
   QStringList FEvents;
   QStringList FLog;
 };
@@ -113,7 +108,7 @@ TEST_F(SessionManagerTest, LoadOrderFollowsUsesClausesAndFormClasses) {
   Open(project);
   EXPECT_EQ(FRuntime->Calls.filter("AddUnit"),
             QStringList({"AddUnit FormA", "AddUnit Tools", "AddUnit Main"}));
-  EXPECT_TRUE(FRuntime->Sources["Main"].startsWith("uses Tools;\r\nbegin"));
+  EXPECT_TRUE(FRuntime->Sources["Main"].startsWith("uses Tools; begin"));
   EXPECT_EQ(FRuntime->Designs["FormA"], "object FormA: TFormA\nend");
   EXPECT_EQ(FRuntime->Calls.mid(FRuntime->Calls.size() - 2),
             QStringList({"Compile", "RunUnit Main"}));
@@ -137,27 +132,52 @@ TEST_F(SessionManagerTest, LoadOrderCornerCases) {
             QStringList({"Second", "First", "C"}));
 }
 
+// The clause is found and completed by the unit's language, where it stands, and no line is
+// added: a clause is put in front of the first line, names go at the end of an existing list.
 TEST_F(SessionManagerTest, ImplicitUses) {
   const TZtProject project = Project(
       {Unit("Main", ""), Unit("Tools", ""), Unit("Lib", ""), Unit("Data", ""), Unit("  ", "")});
+  constexpr auto kPascal = TZtScriptLanguage::slVXOPascal;
+  constexpr auto kVxo = TZtScriptLanguage::slVXObject;
+  constexpr auto kBasic = TZtScriptLanguage::slBasic;
   struct Case {
+    TZtScriptLanguage language;
     const char* source;
-    const char* expected;
+    const char* expected;  // null: unchanged
   };
   const Case cases[] = {
-      {"begin Tools.Run; end.", "uses Tools;\r\nbegin Tools.Run; end."},
-      {"begin tools . Run; Lib.X; end.", "uses Tools,Lib;\r\nbegin tools . Run; Lib.X; end."},
-      {"uses  lib ,TOOLS;\nbegin Tools.Run; Lib.X; end.", nullptr},
-      {"uses Lib;\nbegin Tools.Run; end.", "uses Lib,Tools;\nbegin Tools.Run; end."},
-      {"var\n  Tools, Other: TztUnit;\nbegin Tools.Run; end.", nullptr},
-      {"begin Main.Run; end.", nullptr},
-      {"begin ToolsX.Run; // Tools.Run\nend.", nullptr},
-      {"begin Data := 1; end.", nullptr},
+      {kPascal, "begin Tools.Run; end.", "uses Tools; begin Tools.Run; end."},
+      {kPascal, "begin tools . Run; Lib.X; end.", "uses Tools,Lib; begin tools . Run; Lib.X; end."},
+      {kPascal, "uses  lib ,TOOLS;\nbegin Tools.Run; Lib.X; end.", nullptr},
+      {kPascal, "uses Lib;\nbegin Tools.Run; end.", "uses Lib,Tools;\nbegin Tools.Run; end."},
+      {kPascal, "\n\n  uses Lib;\nbegin Tools.Run; end.",
+       "\n\n  uses Lib,Tools;\nbegin Tools.Run; end."},
+      {kPascal, "uses Lib in 'a;b.pas';\nbegin Tools.Run; end.",
+       "uses Lib in 'a;b.pas',Tools;\nbegin Tools.Run; end."},
+      {kPascal, "uses A;\nuses Lib;\nbegin Lib.X; Tools.Run; end.",
+       "uses A,Tools;\nuses Lib;\nbegin Lib.X; Tools.Run; end."},
+      {kPascal, "// uses nothing;\nbegin Tools.Run; end.",
+       "uses Tools; // uses nothing;\nbegin Tools.Run; end."},
+      {kPascal, "var\n  Tools, Other: TztUnit;\nbegin Tools.Run; end.", nullptr},
+      {kPascal, "begin Main.Run; end.", nullptr},
+      {kPascal, "begin ToolsX.Run; // Tools.Run\nend.", nullptr},
+      {kPascal, "begin s := 'Tools.Run'; (* Lib.X *) { Data.Y } end.", nullptr},
+      {kPascal, "begin Data := 1; end.", nullptr},
+      {kVxo, "void Go\n{\n  Tools.Run; (* Lib.X *)\n}",
+       "uses Tools; void Go\n{\n  Tools.Run; (* Lib.X *)\n}"},
+      {kBasic, "Tools.Run", "uses Tools; Tools.Run"},
+      {kBasic, "uses Lib\ndim s = \"a;b\"\nTools.Run",
+       "uses Lib,Tools\ndim s = \"a;b\"\nTools.Run"},
+      {kBasic, "uses Lib, \n  Data ' and more\nTools.Run",
+       "uses Lib, \n  Data,Tools ' and more\nTools.Run"},
+      {kBasic, "dim s = \"Tools.Run it's\" ' Lib.X\nREM Data.Y\nx = 1 : REM Data.Z", nullptr},
   };
   for (const Case& c : cases) {
     const QString source = QString::fromUtf8(c.source);
     const QString expected = c.expected ? QString::fromUtf8(c.expected) : source;
-    EXPECT_EQ(FManager->InjectImplicitUses(source, "Main", project), expected) << c.source;
+    const QString completed = FManager->InjectImplicitUses(source, "Main", project, c.language);
+    EXPECT_EQ(completed, expected) << c.source;
+    EXPECT_EQ(completed.count(u'\n'), source.count(u'\n')) << c.source;
   }
 }
 
@@ -204,6 +224,29 @@ TEST_F(SessionManagerTest, UnknownMembersStopTheOpenWithTheirSourceLines) {
   EXPECT_EQ(FManager->Session(), nullptr);
   EXPECT_TRUE(FManager->Project().Units.empty());
   EXPECT_FALSE(FEvents.contains("reset")) << "a failed open does not reset the globals";
+}
+
+// The validator reads each unit in the language the engine compiles it in: a form or class unit
+// is VXO-Pascal whatever its words, any other unit the language its words point to.
+TEST_F(SessionManagerTest, TheValidatorReadsEachUnitInItsCompileLanguage) {
+  Open(Project(
+      {Unit("Main", "dim a\nsub Go\nend sub\n"), Unit("Shape", "{$CLASS TShape}\ndim x\nsub y\n"),
+       Unit("Form", "dim x\nsub y\n", "object F: TF\nend"), Unit("Lib", "void Go\n{\n}\n")}));
+  EXPECT_EQ(FLanguages,
+            (std::map<QString, TZtScriptLanguage>{{"Main", TZtScriptLanguage::slBasic},
+                                                  {"Shape", TZtScriptLanguage::slVXOPascal},
+                                                  {"Form", TZtScriptLanguage::slVXOPascal},
+                                                  {"Lib", TZtScriptLanguage::slVXObject}}));
+}
+
+// The line of a finding is the user's, and so is the text quoted for it, also on a first line
+// that the uses completion put a clause in front of.
+TEST_F(SessionManagerTest, AFindingQuotesTheLineAsTheUserWroteIt) {
+  FUnknownMembers["Main"] = {"Main, satır 1: Foo.Bar bilinmiyor"};
+  const QString error =
+      OpenError(Project({Unit("Main", "begin Tools.Run; Foo.Bar; end."), Unit("Tools", "x")}));
+  EXPECT_TRUE(error.endsWith("  Source line: begin Tools.Run; Foo.Bar; end.\r\n"))
+      << error.toStdString();
 }
 
 TEST_F(SessionManagerTest, EachFailedStepHasItsOwnText) {
