@@ -174,6 +174,20 @@ QString TZtSessionManager::StripStringsAndComments(const QString& source,
                                            : source;
 }
 
+// A unit far beyond any real one is refused before anything reads it: compiling one of 60 MB took
+// over 2 GB.
+void TZtSessionManager::CheckUnitSizes(const TZtProject& project) {
+  for (const TZtScriptUnit& unit : project.Units) {
+    if (unit.SourceCode.size() <= kMaxUnitSourceLength) continue;
+    throw Exception(
+        Format(PickUiText("[Validate] Unit '%s' is too large to compile: %.0n characters; a unit "
+                          "may have at most %.0n characters.|[Doğrulama] Unit '%s' derlenemeyecek "
+                          "kadar büyük: %.0n karakter; bir unit en fazla %.0n karakter olabilir."),
+               {unit.UnitName, static_cast<double>(unit.SourceCode.size()),
+                static_cast<double>(kMaxUnitSourceLength)}));
+  }
+}
+
 void TZtSessionManager::LoadAndCompile(const TZtProject& project, TZtRuntimeLogEvent logHandler,
                                        const QString& userGuid, const QString& userDisplayName,
                                        std::int32_t userProfile) {
@@ -192,6 +206,7 @@ void TZtSessionManager::LoadAndCompile(const TZtProject& project, TZtRuntimeLogE
   }
   FSession->SetLogHandler(logHandler);
   try {
+    CheckUnitSizes(project);
     Log(logHandler, PickUiText("[Setup] Preparing the script engine…|[Hazırlık] Script motoru "
                                "hazırlanıyor…"));
     try {

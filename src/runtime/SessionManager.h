@@ -38,6 +38,10 @@ TZtSessionManagerServices DefaultSessionManagerServices();
 // entry unit. Holds at most one session. Main thread only.
 class TZtSessionManager {
  public:
+  // The longest unit source, in characters, that an open compiles. The engine holds some 36 bytes
+  // per source character while it compiles, so a unit of tens of megabytes took gigabytes; real
+  // units are far below this.
+  static constexpr qsizetype kMaxUnitSourceLength = 8'000'000;
 
   explicit TZtSessionManager(TZtSessionManagerServices services = DefaultSessionManagerServices());
   ~TZtSessionManager();
@@ -80,6 +84,7 @@ class TZtSessionManager {
   void SetBusyGuardProbeDelay(std::chrono::milliseconds delay) { FBusyGuardProbeDelay = delay; }
 
  private:
+  static void CheckUnitSizes(const TZtProject& project);
   std::vector<TZtScriptUnit> OrderUnitsForLoad(const TZtProject& project,
                                                const TZtImplicitUses& uses) const;
   void LoadUnitsInto(TZtProjectSession& session, const std::vector<TZtScriptUnit>& ordered,

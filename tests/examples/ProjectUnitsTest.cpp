@@ -136,5 +136,17 @@ TEST_F(ProjectUnitsTest, ProjectsAreReadInTheirOwnLanguage) {
   }
 }
 
+TEST_F(ProjectUnitsTest, AUnitFarTooLargeToCompileIsRefusedWithTheLimit) {
+  QByteArray huge = "var s;\nbegin\n  s := '";
+  huge += QByteArray(8'000'000, 'x');
+  huge += "';\nend.\n";
+  const TProjectRun run = RunProject("huge-unit", {{"Main.pas", huge}});
+  EXPECT_EQ(run.ExitCode, 1);
+  EXPECT_TRUE(
+      run.Errors.contains("[Validate] Unit 'Main' is too large to compile: 8,000,029 "
+                          "characters; a unit may have at most 8,000,000 characters."))
+      << run.Errors.toStdString();
+}
+
 }  // namespace
 }  // namespace zt::test::project_units

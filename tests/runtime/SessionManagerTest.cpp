@@ -249,6 +249,21 @@ TEST_F(SessionManagerTest, AFindingQuotesTheLineAsTheUserWroteIt) {
       << error.toStdString();
 }
 
+TEST_F(SessionManagerTest, AUnitFarLargerThanAnyRealOneIsRefusedBeforeAnythingReadsIt) {
+  const QString limit(TZtSessionManager::kMaxUnitSourceLength, u'x');
+  Open(Project({Unit("Main", "begin end."), Unit("Big", limit)}));
+  EXPECT_NE(FManager->Session(), nullptr) << "a unit of the limit's size opens";
+
+  FEvents.clear();
+  const QString error = OpenError(Project({Unit("Main", "begin end."), Unit("Big", limit + u'x')}));
+  EXPECT_EQ(error,
+            "[Validate] Unit 'Big' is too large to compile: 8,000,001 characters; a unit may have "
+            "at most 8,000,000 characters.");
+  EXPECT_FALSE(FEvents.contains("declare Main")) << "nothing was read";
+  EXPECT_EQ(FManager->Session(), nullptr);
+  EXPECT_TRUE(FManager->Project().Units.empty());
+}
+
 TEST_F(SessionManagerTest, EachFailedStepHasItsOwnText) {
   const TZtProject project = Project({Unit("Main", "begin end."), Unit("Lib", "x")});
   struct Case {
