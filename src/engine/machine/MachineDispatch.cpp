@@ -721,6 +721,26 @@ constexpr std::uint8_t kExpressionBoolean = 8;
   return FastArithmeticNumber(op, a, b, out);
 }
 
+// The element of a one-index read as a register holds it: the array in the variable at `at` (below
+// the stack top, also through one reference), the index an integer in `value`, the element a
+// plain number or a Boolean. False for anything else, which the general read takes.
+[[gnu::always_inline]] inline bool ExpressionElement(int at, const Variant* stack, int top,
+                                                     TFastNumber& value) {
+  if (!BelowTop(at, top) || (value.Class & (kFastInteger | kFastInt64)) == 0) return false;
+  const Variant* array = &stack[at];
+  if (array->IsRef()) [[unlikely]]
+    array = array->RefTargetUnchecked();
+  TVarType type;
+  std::int64_t payload;
+  if (!array->IsArray() || !VarArrayPeekElement(*array, value.Bits, type, payload)) return false;
+  if (type == varBoolean) {
+    value = {kExpressionBoolean, payload != 0 ? 1 : 0};
+    return true;
+  }
+  value = {FastClassOf(type), payload};
+  return value.Class != kFastNone;
+}
+
 // The same with the operator known, two Doubles told first: the steps that take the most operators
 // are those of floating-point loops.
 template <TInstruction kOp>
@@ -767,6 +787,9 @@ template <TInstruction kOp>
       case kExpressionLoadConstant:
         target = {o->ConstantClass, o->Bits};
         break;
+      case kExpressionLoadElement:
+        if (!ExpressionElement(o->Index + (frame & o->FrameMask), stack, top, target)) return false;
+        break;
       case kExpressionSkip: {
         bool known;
         if (Truth(target, known) == o->SkipWhen) o = e.Operations + o->SkipTo - 1;
@@ -798,6 +821,26 @@ inline void PutExpressionValue(Variant& out, TFastNumber value) {
 }
 }  // namespace
 
+namespace {
+// A value an expression step leaves, as a register holds it: its register, or the operand push
+// not yet read.
+[[gnu::always_inline]] inline bool ExpressionEndValue(const TExpressionStep& e, int k,
+                                                      const Variant* stack, int frame, int top,
+                                                      const TFastNumber* r, TFastNumber& value) {
+  if (e.PushedInRegister[k]) {
+    value = r[k];
+    return true;
+  }
+  const TFusedOperand& operand = e.Pushed[k];
+  if (operand.IsConstant) {
+    value = {operand.ConstantClass, operand.ConstantBits};
+    return operand.ConstantClass != kFastNone;
+  }
+  const int at = operand.Index + (frame & operand.FrameMask);
+  return BelowTop(at, top) && ExpressionVariable(stack[at], value);
+}
+}  // namespace
+
 // An expression step: its operations over registers, then its end. Nothing is written before
 // every operation has succeeded, so a step that gives way leaves the instructions to run one by
 // one from its first.
@@ -821,6 +864,20 @@ VX_STEP TvxVirtualMachine::StepExpression(const TSimplifiedCode& c, TSimplifiedC
       TSimplifiedCode* const way = Truth(r[0], known) ? c.Exits.IfTrue : c.Exits.IfFalse;
       if (!known) return false;
       next = way;
+      return true;
+    }
+    case TExpressionEnd::StoreElement: {
+      TFastNumber value, index;
+      if (!ExpressionEndValue(e, 0, stack, frame, top, r, value) ||
+          !ExpressionEndValue(e, 1, stack, frame, top, r, index) ||
+          (index.Class & (kFastInteger | kFastInt64)) == 0)
+        return false;
+      Variant* const array =
+          ArrayOfVariable(e.Store.Index + (frame & e.Store.FrameMask), FProcStack, top);
+      Variant element;
+      PutExpressionValue(element, value);
+      if (!array || !VarArrayStoreElement(*array, index.Bits, element)) return false;
+      next = c.Exits.Continue;
       return true;
     }
     case TExpressionEnd::Push:
@@ -2044,7 +2101,13 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
         VX_BREAK;
       }
       VX_CASE(hExpression) {
-        if (!StepExpression(*c, next)) VX_OWN_HANDLER;
+        const TExpressionStep& expression = *c->Expression;
+        if (!StepExpression(*c, next)) {
+          if (++expression.Failures == TExpressionStep::kMostFailures) c->Dispatch = c->OpCode;
+          VX_OWN_HANDLER;
+        }
+        if (expression.Failures != 0) [[unlikely]]
+          expression.Failures = 0;
         VX_BREAK;
       }
       VX_CASE(hPushPush) {

@@ -563,6 +563,11 @@ bool IsExpressionOperand(const TSimplifiedCode& push) {
   }
 }
 
+// A read of an element with one index, which takes the index from the top.
+bool IsOneIndexRead(const TSimplifiedCode& c) {
+  return (c.OpCode == inPushIdxVar || c.OpCode == inPushGlobalIdxVar) && c.vByte == 1;
+}
+
 bool IsExpressionOperator(TInstruction op) {
   return IsBinary(op) || op == inOperAnd || op == inOperOr || op == inOperXor;
 }
@@ -584,17 +589,25 @@ bool GivesWayToExpression(TMachineHandler handler) {
   }
 }
 
-// Whether two operators (or short-circuit tests) follow before anything an expression step does
-// not take: a quick look before the scan, which most pushes fail.
+// An expression step takes the place of the short steps where it covers at least two operators
+// (or short-circuit tests), or an element read (which the short steps leave to its own handler).
+constexpr int kLeastExpressionWork = 2;
+constexpr int kElementReadWork = 2;
+
+// Whether that much follows before anything an expression step does not take: a quick look
+// before the scan, which most pushes fail.
 bool MayBeginExpression(const TSimplifiedCode& first) {
-  int operators = 0;
+  int work = 0;
   for (const TSimplifiedCode* c = first.Next; c; c = c->Next) {
     if (IsExpressionOperator(c->OpCode) || c->OpCode == inTestIfFalse ||
         c->OpCode == inTestIfTrue) {
-      if (++operators == 2) return true;
+      ++work;
+    } else if (IsOneIndexRead(*c)) {
+      work += kElementReadWork;
     } else if (!IsExpressionOperand(*c)) {
       return false;
     }
+    if (work >= kLeastExpressionWork) return true;
   }
   return false;
 }
@@ -609,7 +622,7 @@ struct TExpressionEntry {
 class TExpressionScan {
  public:
   // Follows the instructions from `first` as far as an expression step can take them; false when
-  // the step would not cover two operators or more (the short steps do as well there).
+  // the step would not do the least work that makes it worth taking (kLeastExpressionWork).
   bool Scan(const TSimplifiedCode& first) {
     const TSimplifiedCode* at = &first;
     for (int taken = 0;; ++taken) {
@@ -618,7 +631,7 @@ class TExpressionScan {
       if (!at || taken == kMostInstructions || !Take(*at)) break;
       at = at->Next;
     }
-    return FBest.Operators >= 2;
+    return FBest.Operators >= kLeastExpressionWork;
   }
 
   // Fills the step and the ways on from the longest run found; `last` is the last instruction
@@ -640,13 +653,23 @@ class TExpressionScan {
       step.End = TExpressionEnd::Branch;
       DecodeBranch(*end, exits);
       last = end;
+    } else if (s.Depth == 2 && IsOneIndexStore(end)) {
+      // The store follows a reference in a local as the general store does: the array's
+      // variable is the slot either way.
+      step.End = TExpressionEnd::StoreElement;
+      step.Store.Index = end->vInteger;
+      step.Store.FrameMask = end->OpCode == inStoreGlobalIdxVar ? 0 : -1;
+      exits.Continue = end->Next;
+      last = end;
     } else {
       step.End = TExpressionEnd::Push;
+    }
+    if (step.End == TExpressionEnd::Push || step.End == TExpressionEnd::StoreElement) {
       for (int i = 0; i < s.Depth; ++i) {
         step.PushedInRegister[i] = s.Entries[i].InRegister;
         step.Pushed[i] = s.Entries[i].Operand;
       }
-      exits.Continue = const_cast<TSimplifiedCode*>(end);
+      if (step.End == TExpressionEnd::Push) exits.Continue = const_cast<TSimplifiedCode*>(end);
     }
   }
 
@@ -714,6 +737,16 @@ class TExpressionScan {
       }
       FEntries[--FDepth - 1] = {true, {}};
       ++FOperators;
+    } else if (IsOneIndexRead(c)) {
+      if (FDepth < 1 || FCount + 2 > kMostOperations) return false;
+      Load(FDepth - 1);
+      TExpressionOperation& o = FOperations[FCount++];
+      o = {};
+      o.Code = kExpressionLoadElement;
+      o.Register = static_cast<std::uint8_t>(FDepth - 1);
+      o.Index = c.vInteger;
+      o.FrameMask = c.OpCode == inPushGlobalIdxVar ? 0 : -1;
+      FOperators += kElementReadWork;
     } else if (c.OpCode == inTestIfFalse || c.OpCode == inTestIfTrue) {
       // Only a test that skips forward to an instruction the step will reach.
       if (FDepth < 1 || FCount + 2 > kMostOperations || FOpenSkips == kMostOpenSkips ||
@@ -766,7 +799,7 @@ class TExpressionScan {
   TOpenSkip FSkips[kMostOpenSkips];
   const TSimplifiedCode* FLast = nullptr;
   int FCount = 0;
-  int FOperators = 0;
+  int FOperators = 0;  // the work, as kLeastExpressionWork counts it
   int FDepth = 0;
   int FMostDepth = 0;
   int FOpenSkips = 0;

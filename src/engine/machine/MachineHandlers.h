@@ -278,9 +278,12 @@ inline constexpr int kExpressionLoadConstant = 1;
 // A short-circuit test ("a and b"): when the Boolean in Register is SkipWhen, the operations go
 // on at SkipTo, with that Boolean as the value the skipped operator would have left.
 inline constexpr int kExpressionSkip = 2;
+// Register := the element, at the index Register holds, of the array in the variable Index (a
+// frame slot when FrameMask is -1, else a global): a one-index read.
+inline constexpr int kExpressionLoadElement = 3;
 // kExpressionOperator + op: the operator op on two registers; kExpressionOperatorConstant + op:
 // on a register and the constant.
-inline constexpr int kExpressionOperator = 3;
+inline constexpr int kExpressionOperator = 4;
 inline constexpr int kExpressionOperatorConstant = kExpressionOperator + kInstructionCount;
 
 struct TExpressionOperation {
@@ -295,8 +298,9 @@ struct TExpressionOperation {
 };
 
 // How an expression step ends: its values pushed (the instruction after it takes them), its
-// one value stored into a variable, or its one Boolean deciding a conditional jump.
-enum class TExpressionEnd : std::uint8_t { Push, Store, Branch };
+// one value stored into a variable, its one Boolean deciding a conditional jump, or its two values
+// stored as an element and its index (a one-index store into the array in Store's variable).
+enum class TExpressionEnd : std::uint8_t { Push, Store, Branch, StoreElement };
 
 // An expression step, decoded when the code is bound: a run of operand pushes (variables below the
 // stack top and number constants) and operators (arithmetic, comparisons, and/or/xor of
@@ -312,8 +316,14 @@ struct TExpressionStep {
   // The most slots the pushes would fill above the stack top.
   std::uint8_t MostDepth = 0;
   TExpressionEnd End = TExpressionEnd::Push;
+  // The times in a row the step has given way as it ran. A step whose values are seldom plain
+  // numbers (a comparison of texts) leaves its instructions to their own handlers after
+  // kMostFailures, rather than trying again at every pass.
+  static constexpr std::uint8_t kMostFailures = 64;
+  mutable std::uint8_t Failures = 0;
   TFusedStore Store;
-  // Of a push end: each value left, a register or an operand push not yet read.
+  // Of a push end or an element store: each value left, a register or an operand push not yet
+  // read.
   bool PushedInRegister[kMostDepth] = {};
   TFusedOperand Pushed[kMostDepth];
   TExpressionOperation Operations[kMostOperations];

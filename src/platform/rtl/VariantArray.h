@@ -92,6 +92,18 @@ class TVarArrayData {
       out = FElements[offset];
     return true;
   }
+  bool PeekOne(std::int64_t index, TVarType& type, std::int64_t& payload) const {
+    const std::uint64_t offset = OneIndexOffset(index);
+    if (offset >= FOneIndexCount) return false;
+    if (FCells) {
+      type = FCells[offset].Type;
+      payload = FCells[offset].Payload;
+    } else {
+      type = FElements[offset].VType();
+      payload = FElements[offset].AsInt64Unchecked();
+    }
+    return true;
+  }
   bool ReadOneBoolean(std::int64_t index, bool& out) const {
     const std::uint64_t offset = OneIndexOffset(index);
     if (offset >= FOneIndexCount) return false;
@@ -195,6 +207,13 @@ inline bool VarArrayReadElement(const Variant& array, std::int64_t index, Varian
 // or the element is of another kind, which the general read and test take.
 inline bool VarArrayReadBooleanElement(const Variant& array, std::int64_t index, bool& value) {
   return detail::VariantAccess::Data(array).ReadOneBoolean(index, value);
+}
+// The kind and the raw payload (the integer slot, which a Double's bits share) of that element,
+// read where it lies, for a caller that takes plain numbers and Booleans; false when the array
+// has more dimensions or the index lies outside the bounds.
+inline bool VarArrayPeekElement(const Variant& array, std::int64_t index, TVarType& type,
+                                std::int64_t& payload) {
+  return detail::VariantAccess::Data(array).PeekOne(index, type, payload);
 }
 // Overwrites that element with `value` and gives true when that needs neither a copy of a shared
 // descriptor nor a conversion to the element kind; false otherwise, changing nothing, and also

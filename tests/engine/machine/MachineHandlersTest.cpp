@@ -136,6 +136,7 @@ TEST_F(MachineHandlersTest, BindingChoosesAStepForEachShape) {
        hExpression},
       {"PushString 'a'\nPushVar 0\nPushVar 1\nOperAdd\nPushInteger 3\nOperMul\nDrop 2",
        static_cast<TMachineHandler>(inPushString)},
+      {"PushVar 1\nPushIdxVar 0 1\nStoreVar 1", hExpression},
       // The three-operand step keeps its own forms.
       {"PushVar 0\nPushVar 1\nPushInteger 7\nOperMod\nOperAdd\nStoreVar 0\nPushVar 0\nPushVar "
        "1\nOperAdd\nPushVar 0\nOperMul\nStoreVar 1",
@@ -622,6 +623,50 @@ TEST_F(MachineHandlersTest, ExpressionStepsWithBooleansAndShortCircuitsMatch) {
   }
 }
 
+TEST_F(MachineHandlersTest, ExpressionStepsWithElementsMatch) {
+  // An array of three (bounds 0..2) in local 0 (shared with local 1, or not), in a global
+  // through a reference, or something that is no array, its elements set to values of several
+  // kinds; element reads with computed indexes inside, outside and of other kinds, ending in a
+  // branch, a store, an element store and pushed values.
+  const char* const arrays[] = {
+      "PushInteger 2\nInitArray\nStoreVar 0\nDrop 1\n",
+      "PushInteger 2\nInitArray\nStoreVar 0\nDrop 1\nPushVar 0\nStoreVar 1\n",
+      "PushInteger 2\nInitArray\nStoreGlobalVar 0\nDrop 1\nPushGlobalVarByRef 0\nStoreVar 0\n",
+      "PushInteger 4\nStoreVar 0\n",
+      "StoreVarString 0 'abc'\n",
+  };
+  const char* const elements[] = {"PushInteger 7", "PushDouble 2.5", "PushString '3'",
+                                  "PushConst 0", "PushVar 3"};
+  const char* const indexes[] = {"PushInteger 0", "PushInteger 1",  "PushInteger 2",
+                                 "PushDouble 1",  "PushString '1'", "PushVar 3"};
+  const char* const programs[] = {
+      "%I\nPushIdxVar 0 1\n%I\nPushInteger 1\nOperAdd\nPushIdxVar 0 1\nOperGreater\nJumpIfFalse "
+      "@no\nPushInteger 1\nRet\nno: PushInteger 0",
+      "%I\nPushIdxVar 0 1\nStoreVar 2\nPushVar 2",
+      "%I\nPushIdxVar 0 1\nPushInteger 2\nOperMul\n%I\nStoreIdxVar 0 1\n%I\nPushIdxVar 0 1",
+      "%I\nPushInteger 1\nOperSub\nPushIdxVar 0 1\nPushVar 2\nStoreIdxVarRef 0 1\nPushVar 2\n"
+      "PushIdxVar 0 1",
+      "PushString 's'\n%I\nPushIdxVar 0 1\nPushDouble 0.5\nOperMul\nSwap2\nDrop 1",
+  };
+  for (const char* array : arrays) {
+    for (const char* element : elements) {
+      // Elements 0 and 2 of the kind given, element 1 an Integer 2.
+      const QString setup = QString::fromLatin1(array) +
+                            "StoreVarInteger 3 1\nStoreVarInteger 2 0\n" + element +
+                            "\nPushInteger 0\nStoreIdxVar 0 1\n" + element +
+                            "\nPushInteger 2\nStoreIdxVar 0 1\nPushInteger 2\nPushInteger 1\n"
+                            "StoreIdxVar 0 1\n";
+      for (const char* index : indexes) {
+        for (const char* program : programs) {
+          QString body = QString::fromLatin1(program);
+          body.replace(QLatin1String("%I"), QString::fromLatin1(index));
+          ExpectSameAsOneByOne(setup + body, 4);
+        }
+      }
+    }
+  }
+}
+
 TEST_F(MachineHandlersTest, AnExpressionStepInALoopMatches) {
   // Mandelbrot's inner loop: a condition of two comparisons joined by "and", and a body of
   // stores of several operators each; and a loop whose variable changes kind on the way.
@@ -637,6 +682,14 @@ TEST_F(MachineHandlersTest, AnExpressionStepInALoopMatches) {
       "OperSub\nPushInteger 3\nOperMul\nPushVar 0\nOperAdd\nStoreVar 1\nPushVar 0\nPushInteger "
       "1\nOperAdd\nStoreVar 0\nPushVar 0\nPushInteger 2147483700\nOperLess\nJumpIfTrue "
       "@loop\nPushVar 1",
+      // A step that gives way over and over (its element a text for the first 70 rounds, then a
+      // number) leaves its instructions to their own handlers, and the loop goes on alike.
+      "PushInteger 1\nInitArray\nStoreVar 0\nDrop 1\nPushString '3'\nPushInteger 0\nStoreIdxVar 0 "
+      "1\nStoreVarInteger 1 0\nStoreVarInteger 2 0\nloop: PushVar 1\nPushInteger 70\nOperEqual\n"
+      "JumpIfFalse @same\nPushInteger 5\nPushInteger 0\nStoreIdxVar 0 1\nsame: PushInteger 0\n"
+      "PushIdxVar 0 1\nPushInteger 2\nOperMul\nPushVar 2\nOperAdd\nStoreVar 2\nPushVar 1\n"
+      "PushInteger 1\nOperAdd\nStoreVar 1\nPushVar 1\nPushInteger 100\nOperLess\nJumpIfTrue "
+      "@loop\nPushVar 2",
   };
   for (const char* program : programs) ExpectSameAsOneByOne(QString::fromLatin1(program), 4);
 }
