@@ -181,12 +181,6 @@ void TvxBasicScript::AfterUntil(TNoTerminalNode* node) {
   CloseRepeat(FirstChildIsRule(node, brWhile) ? inJumpIfTrue : inJumpIfFalse);
 }
 
-// An elseif is an if statement nested in the else part of the one before.
-void TvxBasicScript::BeforeElseIf(TNoTerminalNode* node) {
-  PlaceLabel(StatementLabel(kElseLabel, FCurrentIf));
-  BeforeIf(node);
-}
-
 // ---- exit and return --------------------------------------------------------------------------
 
 void TvxBasicScript::AfterExitRoutine(TNoTerminalNode* node) {

@@ -6,7 +6,12 @@ namespace zt {
 
 namespace {
 
-constexpr std::array<const char16_t*, 81> kBasicRules = {
+// Line i is rule i. A select's case branches and an if's elseifs are repetitions in the case and
+// if rules, where the original grammar let a branch name the next one (and an elseif the next
+// elseif): a list is then read in a loop rather than one level deeper for each element, and
+// generated code makes such lists thousands long. The case else part has a rule of its own at
+// the end.
+constexpr std::array<const char16_t*, 82> kBasicRules = {
     u"<program>: [({<uses>|<imports>} )] [( {<globaldecl>|<constdecl>})] [( "
     u"{<subroutine>|<function>})] <main> ",
     u"<main>:[( <statement>[ :])]",
@@ -57,11 +62,11 @@ constexpr std::array<const char16_t*, 81> kBasicRules = {
     u"<until>:until",
     u"<whileend>:while <whileend_expr>[( <statement>[ :])] end while",
     u"<whileend_expr>:<expression>",
-    u"<if>:{if <expression> <then> [{<elseif>|<else>}] end if|if ^<expression> "
+    u"<if>:{if <expression> <then>[( <elseif>)] [<else>] end if|if ^<expression> "
     u"^<then_single>[ ^<else_single>][ ^\"end if\"]}",
     u"<then>:then \\( <statement>[ :])",
     u"<then_single>:then( ^<statement>[ ^\":\"])",
-    u"<elseif>:elseif <expression> <then> [{<elseif>|<else>}]",
+    u"<elseif>:elseif <expression> <then>",
     u"<else>:else( <statement>[ :])",
     u"<else_single>:else( ^<statement>[ ^\":\"])",
     u"<expression>:{[<unary>]{<new_call>|<data_val>|\"(\" <expression> "
@@ -83,10 +88,9 @@ constexpr std::array<const char16_t*, 81> kBasicRules = {
     u"<except>:{catch|except}",
     u"<try_statements>:[( <statement>[ :])]",
     u"<try_upshot>:[( <statement>[ :])]",
-    u"<case>:select case <case_expr> <case_branch> end select",
+    u"<case>:select case <case_expr> [(<case_branch> )][<case_else> ]end select",
     u"<case_expr>:<expression>",
-    u"<case_branch>:[{case else( <statement>[ :])|case <case_test>[( , <case_test>)] "
-    u"<case_match>[ <case_branch>]}]",
+    u"<case_branch>:case <case_test>[( , <case_test>)] <case_match>",
     u"<case_test>:<expression>",
     u"<case_match>:[( <statement>[ :])]",
     u"<exit>:exit {<exit_sub>|<exit_function>|<exit_do>|<exit_for>}",
@@ -97,6 +101,7 @@ constexpr std::array<const char16_t*, 81> kBasicRules = {
     u"<return>:return[ ^<expression>]",
     u"<with>:with <with_obj>[( <statement>[ :])] end with",
     u"<with_obj>:{<new_call>|<data_val>}",
+    u"<case_else>:case else( <statement>[ :])",
 };
 
 namespace table = grammar_table;

@@ -91,6 +91,7 @@ enum TBasicRule : int {
   brReturn = 78,
   brWith = 79,
   brWithObj = 80,
+  brCaseElse = 81,
 };
 
 // The grammar, rule i at index i, cut, rewritten and compiled when the program is built.

@@ -16,6 +16,8 @@ TFrontEndRules BasicRules() {
   TFrontEndRules rules = {
       brExpression,  brOperator, brReal, brHex,  brArgList,  brIndexing,   brAssign, brDataValCode,
       brDataRefCode, brCall,     -1,     brStep, brCaseTest, brCaseBranch, brExcept, brWithObj};
+  rules.ElseIf = brElseIf;
+  rules.CaseElse = brCaseElse;
   rules.Exit = brExit;
   rules.Return = brReturn;
   rules.NewCall = brNewCall;
@@ -97,7 +99,7 @@ void TvxBasicScript::BindBasicHandlers() {
   BindScanHandlers<&B::BeforeIf, &B::AfterIf>(rules->Items(brIf), this);
   BindScanHandlers<&B::BeforeThen, &B::AfterThen>(rules->Items(brThen), this);
   BindScanHandlers<&B::BeforeThen, &B::AfterThen>(rules->Items(brThenSingle), this);
-  BindScanHandlers<&B::BeforeElseIf, &B::AfterIf>(rules->Items(brElseIf), this);
+  BindScanHandlers<&B::BeforeElseIf, nullptr>(rules->Items(brElseIf), this);
   BindScanHandlers<&B::BeforeElse, nullptr>(rules->Items(brElse), this);
   BindScanHandlers<&B::BeforeElse, nullptr>(rules->Items(brElseSingle), this);
   BindScanHandlers<&B::BeforeExpression, &B::AfterExpression>(rules->Items(brExpression), this);
@@ -118,7 +120,8 @@ void TvxBasicScript::BindBasicHandlers() {
   BindScanHandlers<nullptr, &B::AfterTryUpshot>(rules->Items(brTryUpshot), this);
   BindScanHandlers<&B::BeforeCase, &B::AfterCase>(rules->Items(brCase), this);
   BindScanHandlers<nullptr, &B::AfterCaseExpr>(rules->Items(brCaseExpr), this);
-  BindScanHandlers<&B::BeforeCaseBranch, &B::AfterCaseBranch>(rules->Items(brCaseBranch), this);
+  BindScanHandlers<&B::BeforeCaseBranch, nullptr>(rules->Items(brCaseBranch), this);
+  BindScanHandlers<&B::BeforeCaseBranch, nullptr>(rules->Items(brCaseElse), this);
   BindScanHandlers<nullptr, &B::AfterCaseTest>(rules->Items(brCaseTest), this);
   BindScanHandlers<&B::BeforeCaseMatch, &B::AfterCaseMatch>(rules->Items(brCaseMatch), this);
   BindScanHandlers<nullptr, &B::AfterExitRoutine>(rules->Items(brExitSub), this);

@@ -35,7 +35,6 @@ class TvxBasicScript : public TvxVXOPascalScript {
   void AfterExternal(TNoTerminalNode* node) override;
   void AfterTestLoopExpr(TNoTerminalNode* node);
   void AfterUntil(TNoTerminalNode* node) override;
-  void BeforeElseIf(TNoTerminalNode* node);
   void AfterReal(TNoTerminalNode* node) override;
   void AfterHex(TNoTerminalNode* node) override;
   void AfterExitRoutine(TNoTerminalNode* node);

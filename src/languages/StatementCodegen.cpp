@@ -14,10 +14,16 @@ namespace zt {
 
 namespace {
 
-// An if statement's node holds the condition, the then part and, when there is one, the else
-// part (Basic: an elseif or else part).
-bool HasElsePart(TNoTerminalNode* ifNode) {
-  return ifNode->Nodes().Count() > 2;
+// An if statement's node holds the condition, the then part and the parts after it: else-ifs
+// (one after another, not nested, so that a long chain is read in a loop) and an else part. A
+// then part is followed by another part when a node follows it, or, in an else-if, when a node
+// follows that else-if.
+bool AnotherPartFollows(TNoTerminalNode* thenNode, int elseIfRule) {
+  TNoTerminalNode* parent = thenNode->ParentNode();
+  if (parent->Nodes().Items(parent->Nodes().Count() - 1) != thenNode) return true;
+  if (parent->NoTerminalIndex() != elseIfRule) return false;
+  TNoTerminalNode* ifNode = parent->ParentNode();
+  return ifNode->Nodes().Items(ifNode->Nodes().Count() - 1) != parent;
 }
 
 }  // namespace
@@ -52,26 +58,40 @@ void TvxVXOPascalScript::EmitPushVariable(const TvxVariableInfo* variable) {
 
 // ---- if ---------------------------------------------------------------------------------------
 
+// if C1 then S1 else if C2 then S2 else S3: C1, JumpIfFalse @Else n, S1, Jump @EndIf n, @Else n:
+// C2, JumpIfFalse @Else m, S2, Jump @EndIf n, @Else m: S3, @EndIf n. Each else-if's test takes a
+// number m of its own for the part after it; every part ends at the statement's end.
 void TvxVXOPascalScript::BeforeIf(TNoTerminalNode*) {
   PushCompileStack(stContext, FCurrentIf);
+  PushCompileStack(stContext, FNextElse);
   FCurrentIf = ++FIfCount;
+  FNextElse = FCurrentIf;
 }
 
 void TvxVXOPascalScript::BeforeThen(TNoTerminalNode* node) {
-  EmitJump(inJumpIfFalse,
-           StatementLabel(HasElsePart(node->ParentNode()) ? kElseLabel : kEndIfLabel, FCurrentIf));
+  if (AnotherPartFollows(node, Rules().ElseIf))
+    EmitJump(inJumpIfFalse, StatementLabel(kElseLabel, FNextElse));
+  else
+    EmitJump(inJumpIfFalse, StatementLabel(kEndIfLabel, FCurrentIf));
 }
 
 void TvxVXOPascalScript::AfterThen(TNoTerminalNode* node) {
-  if (HasElsePart(node->ParentNode())) EmitJump(inJump, StatementLabel(kEndIfLabel, FCurrentIf));
+  if (AnotherPartFollows(node, Rules().ElseIf))
+    EmitJump(inJump, StatementLabel(kEndIfLabel, FCurrentIf));
+}
+
+void TvxVXOPascalScript::BeforeElseIf(TNoTerminalNode*) {
+  PlaceLabel(StatementLabel(kElseLabel, FNextElse));
+  FNextElse = ++FIfCount;
 }
 
 void TvxVXOPascalScript::BeforeElse(TNoTerminalNode*) {
-  PlaceLabel(StatementLabel(kElseLabel, FCurrentIf));
+  PlaceLabel(StatementLabel(kElseLabel, FNextElse));
 }
 
 void TvxVXOPascalScript::AfterIf(TNoTerminalNode*) {
   PlaceLabel(StatementLabel(kEndIfLabel, FCurrentIf));
+  FNextElse = PopCompileStackAsInteger(stContext);
   FCurrentIf = PopCompileStackAsInteger(stContext);
 }
 
@@ -211,10 +231,15 @@ void TvxVXOPascalScript::AfterFor(TNoTerminalNode*) {
 
 // ---- case -------------------------------------------------------------------------------------
 
+// The branches follow one another in the case node, not nested, so that a long list is read in
+// a loop; the else part, when there is one, is the last of them. Branch k's last test jumps on a
+// mismatch to branch k + 1, which is the else part, or the end when there is none.
 void TvxVXOPascalScript::BeforeCase(TNoTerminalNode*) {
   PushCompileStack(stContext, FCurrentCase);
   FCurrentCase = ++FCaseCount;
   PushCompileStack(stContext, FCaseVarIndex);
+  PushCompileStack(stContext, FCaseBranchLevel);
+  FCaseBranchLevel = 0;
 }
 
 void TvxVXOPascalScript::AfterCaseExpr(TNoTerminalNode*) {
@@ -225,6 +250,7 @@ void TvxVXOPascalScript::AfterCaseExpr(TNoTerminalNode*) {
   EmitStoreVariable(selector, false);
 }
 
+// Also the else part's.
 void TvxVXOPascalScript::BeforeCaseBranch(TNoTerminalNode*) {
   ++FCaseBranchLevel;
   PlaceLabel(StatementLabel(kCaseBranchLabel, FCurrentCase, FCaseBranchLevel));
@@ -249,18 +275,17 @@ void TvxVXOPascalScript::BeforeCaseMatch(TNoTerminalNode*) {
   PlaceLabel(StatementLabel(kCaseMatchLabel, FCurrentCase, FCaseBranchLevel));
 }
 
-void TvxVXOPascalScript::AfterCaseMatch(TNoTerminalNode* node) {
-  const TNoTerminalNodes& siblings = node->ParentNode()->Nodes();
-  if (siblings.Items(siblings.Count() - 1)->NoTerminalIndex() == Rules().CaseBranch)
-    EmitJump(inJump, StatementLabel(kEndCaseLabel, FCurrentCase));
+void TvxVXOPascalScript::AfterCaseMatch(TNoTerminalNode*) {
+  EmitJump(inJump, StatementLabel(kEndCaseLabel, FCurrentCase));
 }
 
-void TvxVXOPascalScript::AfterCaseBranch(TNoTerminalNode*) {
-  --FCaseBranchLevel;
-}
-
-void TvxVXOPascalScript::AfterCase(TNoTerminalNode*) {
+void TvxVXOPascalScript::AfterCase(TNoTerminalNode* node) {
+  // Without an else part, the last branch's mismatch goes to the end.
+  const TNoTerminalNodes& parts = node->Nodes();
+  if (parts.Items(parts.Count() - 1)->NoTerminalIndex() != Rules().CaseElse)
+    PlaceLabel(StatementLabel(kCaseBranchLabel, FCurrentCase, FCaseBranchLevel + 1));
   PlaceLabel(StatementLabel(kEndCaseLabel, FCurrentCase));
+  FCaseBranchLevel = PopCompileStackAsInteger(stContext);
   FCaseVarIndex = PopCompileStackAsInteger(stContext);
   FCurrentCase = PopCompileStackAsInteger(stContext);
 }

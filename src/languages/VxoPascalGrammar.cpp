@@ -7,7 +7,12 @@ namespace zt {
 namespace {
 
 // Line i is rule i; the bindings of both front-ends name rules by these indexes.
-constexpr std::array<const char16_t*, 73> kPascalRules = {
+// A case statement's branches and an if statement's else-ifs are repetitions in the case and if
+// rules, where the original grammar let a branch name the next one (and an else part hold the
+// next if): the matcher and the tree walk go once more round a loop for each element of a list,
+// but one level deeper for each rule that names itself, and generated code makes such lists
+// thousands long. The else-ifs and the case's else part have rules of their own at the end.
+constexpr std::array<const char16_t*, 75> kPascalRules = {
     u"<program>:[program {@|_}[({@|#|_})][ ;]] [<libraries>] [<globaldecl>] [( <subroutine>)] "
     u"<main>",
     u"<globaldecl>:({<constdecl>|<vardecl>})",
@@ -55,7 +60,7 @@ constexpr std::array<const char16_t*, 73> kPascalRules = {
     u"<while_control>:<expression>",
     u"<repeat>:repeat [({<block>|<statement>} )] <until>",
     u"<until>:until <expression>",
-    u"<if>:if~ <expression> <then> [<else>]",
+    u"<if>:if~ <expression> <then>[( <else_if>)] [<else>]",
     u"<then>:then {<block>|<statement>}",
     u"<else>:else {<block>|<statement>}",
     u"<expression>:{[<unary>]{<data_val>|\"(\" <expression> "
@@ -77,16 +82,17 @@ constexpr std::array<const char16_t*, 73> kPascalRules = {
     u"<except>:except",
     u"<try_statements>:[({<block>|<statement>} )]",
     u"<try_upshot>:[({<block>|<statement>} )]",
-    u"<case>:case <case_expr> of <case_branch> end",
+    u"<case>:case <case_expr> of [(<case_branch> )][<case_else> ]end",
     u"<case_expr>:<expression>",
-    u"<case_branch>:{<case_test> [(, <case_test> )]: <case_match>[ <case_branch>]|[else "
-    u"{<block>|<statement>}]}",
+    u"<case_branch>:<case_test> [(, <case_test> )]: <case_match>",
     u"<case_test>:<expression>",
     u"<case_match>:{<block>|<statement>}",
     u"<with>:with <with_obj> [(, <with_obj> )]do {<block>|<statement>}",
     u"<with_obj>:<data_val>",
     u"<as_class>:{@|_}[({@|#|_})]",
     u"<arraydecl>:array \"[\" [ \"0\" \"..\" ] <real> \"]\"[ of <id>]",
+    u"<else_if>:else if~ <expression> <then>",
+    u"<case_else>:else {<block>|<statement>}",
 };
 
 struct TRuleChange {
@@ -95,7 +101,7 @@ struct TRuleChange {
 };
 
 // VXObject: braces for blocks, "=" assigns, "==" compares, && and ||, void, parenthesised heads.
-constexpr std::array<TRuleChange, 14> kVxoChanges = {{
+constexpr std::array<TRuleChange, 15> kVxoChanges = {{
     {prMain, u"<main>:[[({<constdecl>|<vardecl>})] {<block> |(<statement> )}]"},
     {prProcedure, u"<procedure>:void <label>"},
     {prBlock, u"<block>: \"{\"~ [({<block>|<statement>} )]\"}\""},
@@ -107,7 +113,8 @@ constexpr std::array<TRuleChange, 14> kVxoChanges = {{
      u"<for_downto_control>:for [ ] \"(\" [ ] <id> = <expression> downto <expression> [ ] "
      u"\")\""},
     {prWhile, u"<while>:while \"(\" <while_control> \")\" {<block>|<statement>}"},
-    {prIf, u"<if>:if~ [\"(\"] <expression> [\")\"] <then> [<else>]"},
+    {prIf, u"<if>:if~ [\"(\"] <expression> [\")\"] <then>[( <else_if>)] [<else>]"},
+    {prElseIf, u"<else_if>:else if~ [\"(\"] <expression> [\")\"] <then>"},
     {prThen, u"<then>:{<block>|<statement>}"},
     {prExpression,
      u"<expression>:{[<unary>]{<data_val>| \"(\" <expression> "
@@ -117,7 +124,7 @@ constexpr std::array<TRuleChange, 14> kVxoChanges = {{
      u"<operator>:{\"^\"|*|/"
      u"|\"&&\"~|+|-|\"||\"~|\"<>\"|\">=\"|\"<=\"|\"==\"|\">\"|\"<\"|div~|mod~|xor~|shl~|shr~|is~}"},
     {prTry, u"<try>:try~ <try_statements>{<finally>|<except>} <try_upshot>\"}\""},
-    {prCase, u"<case>:case <case_expr> of \"{\" <case_branch> \"}\""},
+    {prCase, u"<case>:case <case_expr> of \"{\" [(<case_branch> )][<case_else> ]\"}\""},
 }};
 
 namespace table = grammar_table;

@@ -83,6 +83,8 @@ enum TVxoPascalRule : int {
   prWithObj = 70,
   prAsClass = 71,
   prArrayDecl = 72,
+  prElseIf = 73,
+  prCaseElse = 74,
 };
 
 // The grammars, rule i at index i, cut, rewritten and compiled when the program is built.

@@ -73,10 +73,15 @@ QString DefaultOperatorText(TInstruction op) {
 }  // namespace
 
 const TFrontEndRules& PascalFrontEndRules() {
-  static const TFrontEndRules rules = {
-      prExpression, prOperator,    prReal,        prHex,    prArgList,          prIndexing,
-      prAssign,     prDataValCode, prDataRefCode, prCall,   prForDowntoControl, prStep,
-      prCaseTest,   prCaseBranch,  prExcept,      prWithObj};
+  static const TFrontEndRules rules = [] {
+    TFrontEndRules r = {prExpression,       prOperator, prReal,        prHex,         prArgList,
+                        prIndexing,         prAssign,   prDataValCode, prDataRefCode, prCall,
+                        prForDowntoControl, prStep,     prCaseTest,    prCaseBranch,  prExcept,
+                        prWithObj};
+    r.ElseIf = prElseIf;
+    r.CaseElse = prCaseElse;
+    return r;
+  }();
   return rules;
 }
 
@@ -164,6 +169,7 @@ void TvxVXOPascalScript::BindHandlers() {
   BindScanHandlers<&S::BeforeUntil, &S::AfterUntil>(rules->Items(prUntil), this);
   BindScanHandlers<&S::BeforeIf, &S::AfterIf>(rules->Items(prIf), this);
   BindScanHandlers<&S::BeforeThen, &S::AfterThen>(rules->Items(prThen), this);
+  BindScanHandlers<&S::BeforeElseIf, nullptr>(rules->Items(prElseIf), this);
   BindScanHandlers<&S::BeforeElse, nullptr>(rules->Items(prElse), this);
   BindScanHandlers<&S::BeforeExpression, &S::AfterExpression>(rules->Items(prExpression), this);
   BindScanHandlers<nullptr, &S::AfterOperator>(rules->Items(prOperator), this);
@@ -183,7 +189,8 @@ void TvxVXOPascalScript::BindHandlers() {
   BindScanHandlers<nullptr, &S::AfterTryUpshot>(rules->Items(prTryUpshot), this);
   BindScanHandlers<&S::BeforeCase, &S::AfterCase>(rules->Items(prCase), this);
   BindScanHandlers<nullptr, &S::AfterCaseExpr>(rules->Items(prCaseExpr), this);
-  BindScanHandlers<&S::BeforeCaseBranch, &S::AfterCaseBranch>(rules->Items(prCaseBranch), this);
+  BindScanHandlers<&S::BeforeCaseBranch, nullptr>(rules->Items(prCaseBranch), this);
+  BindScanHandlers<&S::BeforeCaseBranch, nullptr>(rules->Items(prCaseElse), this);
   BindScanHandlers<nullptr, &S::AfterCaseTest>(rules->Items(prCaseTest), this);
   BindScanHandlers<&S::BeforeCaseMatch, &S::AfterCaseMatch>(rules->Items(prCaseMatch), this);
   BindScanHandlers<nullptr, &S::AfterWith>(rules->Items(prWith), this);
@@ -195,7 +202,7 @@ void TvxVXOPascalScript::Clear() {
   TvxScript::Clear();
   for (std::int32_t* counter :
        {&FForCount, &FCurrentFor, &FWhileCount, &FCurrentWhile, &FRepeatCount, &FCurrentRepeat,
-        &FIfCount, &FCurrentIf, &FCaseCount, &FCurrentCase, &FWithCount, &FCurrentWith,
+        &FIfCount, &FCurrentIf, &FNextElse, &FCaseCount, &FCurrentCase, &FWithCount, &FCurrentWith,
         &FOperatorCount, &FCurrentOperator, &FCaseVarIndex, &FCaseBranchLevel})
     *counter = FCounterInit;
   FCurrentLoop = lsNone;

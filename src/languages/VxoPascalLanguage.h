@@ -32,6 +32,8 @@ struct TFrontEndRules {
   // A call statement that names exit, break or continue may leave an enclosing try statement.
   int Call;
   int ForDowntoControl, Step, CaseTest, CaseBranch, Except, WithObj;
+  // The parts of an if statement after its then part, and a case statement's else part.
+  int ElseIf = -1, CaseElse = -1;
   // Statements of their own that leave a routine or a loop (Basic's exit and return).
   int Exit = -1, Return = -1;
   // The element of a "new" clause, which creates an object of the named class.
@@ -187,6 +189,7 @@ class TvxVXOPascalScript : public TvxScript {
   void AfterIf(TNoTerminalNode* node);
   void BeforeThen(TNoTerminalNode* node);
   void AfterThen(TNoTerminalNode* node);
+  void BeforeElseIf(TNoTerminalNode* node);
   void BeforeElse(TNoTerminalNode* node);
   void BeforeTry(TNoTerminalNode* node);
   void AfterTryStatements(TNoTerminalNode* node);
@@ -195,7 +198,6 @@ class TvxVXOPascalScript : public TvxScript {
   void AfterCase(TNoTerminalNode* node);
   void AfterCaseExpr(TNoTerminalNode* node);
   void BeforeCaseBranch(TNoTerminalNode* node);
-  void AfterCaseBranch(TNoTerminalNode* node);
   void AfterCaseTest(TNoTerminalNode* node);
   void BeforeCaseMatch(TNoTerminalNode* node);
   void AfterCaseMatch(TNoTerminalNode* node);
@@ -214,10 +216,14 @@ class TvxVXOPascalScript : public TvxScript {
   std::int32_t FWhileCount = 0, FCurrentWhile = 0;
   std::int32_t FRepeatCount = 0, FCurrentRepeat = 0;
   std::int32_t FIfCount = 0, FCurrentIf = 0;
+  // The number whose "@Else" label the current if statement's next part places: the statement's
+  // own, or that of its last else-if.
+  std::int32_t FNextElse = 0;
   std::int32_t FCaseCount = 0, FCurrentCase = 0;
   std::int32_t FWithCount = 0, FCurrentWith = 0;
   std::int32_t FOperatorCount = 0, FCurrentOperator = 0;
   std::int32_t FCaseVarIndex = 0;
+  // The branch of the current case statement being compiled, from 1.
   std::int32_t FCaseBranchLevel = 0;
   TLoopStatement FCurrentLoop = lsNone;
   TvxClass* FCurrentClass = nullptr;
