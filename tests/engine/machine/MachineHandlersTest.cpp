@@ -667,6 +667,39 @@ TEST_F(MachineHandlersTest, ExpressionStepsWithElementsMatch) {
   }
 }
 
+TEST_F(MachineHandlersTest, ExpressionStepsOfSeveralStatementsMatch) {
+  // Statements one after another, each reading what the ones before stored; locals 0 and 2 take
+  // values of several kinds, so that a step gives way at the first statement, at a later one
+  // (after the earlier ones have stored) or nowhere. Local 4 holds an array of three.
+  const char* const values[] = {"PushInteger 3",  "PushDouble 0.5",
+                                "PushString '7'", "PushConst 0",
+                                "PushInteger 0",  "PushInteger 9223372036854775807"};
+  const char* const programs[] = {
+      "PushVar 0\nPushInteger 2\nOperMul\nPushInteger 1\nOperAdd\nStoreVar 1\nPushVar 1\nPushVar "
+      "2\nOperSub\nStoreVar 3\nPushVar 3\nPushVar 1\nOperSlash\nStoreVar 1\nPushVar 1\nPushVar 3\n"
+      "OperAdd",
+      "PushVar 0\nPushVar 0\nOperMul\nStoreVar 1\nPushVar 1\nPushInteger 1\nPushVar 2\nOperAdd\n"
+      "StoreIdxVar 4 1\nPushInteger 1\nPushIdxVar 4 1\nPushVar 1\nOperLess\nJumpIfFalse "
+      "@no\nPushVar 1\nRet\nno: PushInteger 1\nPushIdxVar 4 1",
+      // A jump to the second statement runs it and what follows as the step from there does.
+      "Jump @mid\nPushVar 0\nPushInteger 2\nOperMul\nStoreVar 1\nmid: PushVar 2\nPushVar 0\n"
+      "OperMul\nPushInteger 3\nOperDiv\nStoreVar 3\nPushVar 3\nPushVar 2\nOperAdd\nStoreVar "
+      "1\nPushVar 1",
+      // Stores through a reference and into a global between the statements.
+      "PushVarByRef 3\nStoreVar 1\nPushVar 0\nPushVar 2\nOperAdd\nStoreVarRef 1\nPushVar 3\n"
+      "PushVar 2\nOperMul\nStoreGlobalVar 0\nPushGlobalVar 0\nPushVar 0\nOperGE\nStoreVar 1\n"
+      "PushVar 1",
+  };
+  for (const char* a : values) {
+    for (const char* b : values) {
+      const QString setup = QString::fromLatin1(a) + "\nStoreVar 0\n" + b +
+                            "\nStoreVar 2\nPushInteger 2\nInitArray\nStoreVar 4\nDrop 1\n";
+      for (const char* program : programs)
+        ExpectSameAsOneByOne(setup + QString::fromLatin1(program), 5);
+    }
+  }
+}
+
 TEST_F(MachineHandlersTest, AnExpressionStepInALoopMatches) {
   // Mandelbrot's inner loop: a condition of two comparisons joined by "and", and a body of
   // stores of several operators each; and a loop whose variable changes kind on the way.
