@@ -209,8 +209,7 @@ void TvxVirtualMachine::StoreIndexed(Variant& target, const Variant& value, int 
     TvxClass* entry = object && FScripter ? FScripter->ClassByName(object->ClassName()) : nullptr;
     if (!entry || !entry->DefaultProperty || !entry->DefaultProperty->Setter.Assigned())
       RuntimeError(QStringLiteral("Variable is not an array"));
-    // The value is argument 0 of the setter; it sits right below the first index.
-    CallDefaultProperty(object, firstIndexSlot + p - 2, firstIndexSlot + p - 1, true);
+    CallDefaultPropertySetter(object, value, firstIndexSlot + p - 1, k - p + 1, firstIndexSlot + k);
   } else {
     RuntimeError(QStringLiteral("Variable is not an array"));
   }
@@ -260,33 +259,50 @@ Variant TvxVirtualMachine::ReadIndexed(const Variant& source, int firstIndexSlot
     if (entry && entry->DefaultProperty && entry->DefaultProperty->Getter.Assigned()) {
       // The getter reads the indexes in place and returns its value above them.
       const int resultSlot = firstIndexSlot + k;
-      CallDefaultProperty(object, resultSlot, firstIndexSlot + p - 1, false);
+      TouchSlot(resultSlot);
+      SlotAt(resultSlot) = Variant::Null();
+      CallDefaultProperty(object, false, firstIndexSlot + p - 1, k - p + 1, resultSlot);
       return FProcStack[resultSlot];
     }
   }
   RuntimeError(QStringLiteral("Variable is not an array"));
 }
 
-void TvxVirtualMachine::CallDefaultProperty(TObject* object, int argumentSlot, int indexSlot,
-                                            bool write) {
+// The setter gets its arguments as a compiled property write lays them out: the value as argument
+// 0 and the indexes from argument 2 on. Below the first index lies the value only when the
+// object is the outermost target, and no slot is left for argument 1, so they are laid out anew
+// in the free slots from `freeSlot` on.
+void TvxVirtualMachine::CallDefaultPropertySetter(TObject* object, const Variant& value,
+                                                  int indexSlot, int indexCount, int freeSlot) {
+  const int outputSlot = freeSlot + 2 + indexCount;
+  TouchSlot(outputSlot);
+  SlotAt(outputSlot) = Variant::Null();
+  SlotAt(freeSlot) = value;
+  SlotAt(freeSlot + 1) = Variant::Null();
+  for (int i = 0; i < indexCount; ++i) SlotAt(freeSlot + 2 + i) = FProcStack[indexSlot + i].Deref();
+  CallDefaultProperty(object, true, freeSlot, indexCount, outputSlot);
+}
+
+// `argumentSlot` is where argument 0 lies: the first index of a getter, the value of a setter.
+void TvxVirtualMachine::CallDefaultProperty(TObject* object, bool write, int argumentSlot,
+                                            int indexCount, int outputSlot) {
   TvxClass* entry = FScripter->ClassByName(object->ClassName());
   TvxProperty* property = entry->DefaultProperty;
   const int savedInput = FCurrentInputArgBase, savedIndex = FCurrentArrayIndexBase;
   const int savedOutput = FOutputBase;
   TObject* const savedObject = FCurrentObject;
   TvxClass* const savedClass = FCurrentClass;
+  const TDefaultPropertyCall savedCall = FDefaultPropertyCall;
   FCurrentInputArgBase = argumentSlot;
-  FCurrentArrayIndexBase = indexSlot;
+  FCurrentArrayIndexBase = write ? argumentSlot + 2 : argumentSlot;
+  FOutputBase = outputSlot;
   FCurrentObject = object;
   FCurrentClass = nullptr;
-  if (!write) {
-    FOutputBase = argumentSlot;
-    TouchSlot(argumentSlot);
-    SlotAt(argumentSlot) = Variant::Null();
-  }
+  FDefaultPropertyCall = {FCurrentInstruction, write ? indexCount + 2 : indexCount};
   FTempCurrentPropertyName = property->Name;
   auto restore = [&] {
     FTempCurrentPropertyName.clear();
+    FDefaultPropertyCall = savedCall;
     FCurrentInputArgBase = savedInput;
     FCurrentArrayIndexBase = savedIndex;
     FOutputBase = savedOutput;

@@ -683,8 +683,20 @@ void TvxVirtualMachine::BindCallClassProc(TSimplifiedCode& c) {
 
 // ---- argument protocol ------------------------------------------------------------------------
 
+// A property's routine counts the arguments it reads: a getter its indexes; a setter the value
+// and, when it has indexes, the slot after the value and the indexes that follow it (class
+// properties have no such slot). The instruction's own count of arguments is 0 for a getter and
+// a mark (255) for a setter.
 int TvxVirtualMachine::InputArgCount() const {
-  return FCurrentInstruction ? FCurrentInstruction->vByte : 0;
+  const TSimplifiedCode* c = FCurrentInstruction;
+  if (!c) return 0;
+  if (c == FDefaultPropertyCall.Instruction) return FDefaultPropertyCall.ArgCount;
+  if ((c->OpCode == inCallProc || c->OpCode == inCallClassProc) && c->vSmallInt != 1) {
+    const int indexes = c->vInteger1;
+    if (c->vByte == 255) return indexes > 0 ? indexes + 2 : 1;
+    return c->vByte + indexes;
+  }
+  return c->vByte;
 }
 
 Variant TvxVirtualMachine::GetInputArg(int index) const {

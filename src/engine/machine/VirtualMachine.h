@@ -482,7 +482,10 @@ class TvxVirtualMachine : public TObject {
   void DoPushIndexed(int slot, int indexCount);
   void StoreIndexed(Variant& target, const Variant& value, int firstIndexSlot, int p, int k);
   Variant ReadIndexed(const Variant& source, int firstIndexSlot, int p, int k);
-  void CallDefaultProperty(TObject* object, int valueSlot, int indexSlot, bool write);
+  void CallDefaultProperty(TObject* object, bool write, int argumentSlot, int indexCount,
+                           int outputSlot);
+  void CallDefaultPropertySetter(TObject* object, const Variant& value, int indexSlot,
+                                 int indexCount, int freeSlot);
   void PushReferenceTo(Variant& slot);
   // The push of a variable's text as the argument of a routine that only reads its arguments
   // (hPushReaderArgument): a reference to the variable; false, with nothing pushed, when the
@@ -594,6 +597,13 @@ class TvxVirtualMachine : public TObject {
   static constexpr int kFillChunk = 128;
   int FFilled = 0;
   QString FTempCurrentPropertyName;
+  // The default property an indexing instruction calls on an object: that instruction, and the
+  // count of the arguments the property's routine gets, which are not the instruction's own.
+  struct TDefaultPropertyCall {
+    const TSimplifiedCode* Instruction = nullptr;
+    int ArgCount = 0;
+  };
+  TDefaultPropertyCall FDefaultPropertyCall;
 
   // The object the last host call found from an instance on the stack. Scripts call members of
   // one object again and again ("Obj.Value := Obj.Value + 1"): while no object has left the
