@@ -9,6 +9,7 @@
 #include "platform/data/Field.h"
 #include "platform/net/IdHttpRequest.h"
 #include "platform/rtl/JsonValue.h"
+#include "platform/rtl/RttiTraits.h"
 #include "platform/rtl/TBytesStream.h"
 #include "platform/rtl/TComponent.h"
 #include "platform/rtl/TFileStream.h"
@@ -182,6 +183,8 @@ void TZtNativeFmxRegistry::RegisterTo(TvxCustomScripter* AScripter) {
   DefineStringsFileMembers(Entry(AScripter, "TStrings"));
   DefineStringListMembers(Entry(AScripter, "TStringList"));
   DefineClassRows(AScripter, kDataAndServiceClasses);
+  // The origins a stream's Seek takes.
+  AScripter->AddEnumeration(TypeOf<TSeekOrigin>());
   DefineClassRows(AScripter, kMemberResultClasses);
 }
 

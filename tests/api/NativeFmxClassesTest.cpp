@@ -2,6 +2,8 @@
 
 #include "runtime/ScriptSourceRewrite.h"
 
+#include <QTemporaryDir>
+
 namespace zt::test {
 namespace {
 
@@ -122,6 +124,76 @@ TEST_F(NativeFmxClassesTest, ScriptsCreateEachFamilyAndSeeTheResults) {
     Runtime->Prepare();
     EXPECT_EQ(UnknownMembers(source), QStringList()) << c.Family;
     EXPECT_EQ(RunMain(source), c.Printed) << c.Family << "\n" << Log.join('\n').toStdString();
+  }
+}
+
+// The streams the global routines hand out and those scripts create carry the members scripts
+// written for the framework use: size and position, seeking, bytes in and out, copies, files.
+TEST_F(NativeFmxClassesTest, ScriptsUseTheMembersOfStreams) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString file = dir.filePath(QStringLiteral("data.bin"));
+  const QString source =
+      QStringLiteral(
+          "var s, m, b, f, buf, n;\n"
+          "begin\n"
+          "  s := ZentavoBase64ToStream('YWJj');\n"
+          "  Print(IntToStr(s.Size) + ' ' + IntToStr(s.Position) + ' ' +\n"
+          "        IntToStr(ztRTGetProperty(s, 'Size')));\n"
+          "  m := TMemoryStream.Create;\n"
+          "  Print(m.CopyFrom(s, 0));\n"
+          "  m.Position := 1;\n"
+          "  n := m.Read(buf, 5);\n"
+          "  Print(IntToStr(n) + ' ' + IntToStr(buf[0]) + ' ' + IntToStr(buf[1]));\n"
+          "  buf := [100, 101, 102];\n"
+          "  Print(IntToStr(m.Seek(-1, soEnd)) + ' ' + IntToStr(m.Write(buf, 9)));\n"
+          "  m.SaveToFile('%1');\n"
+          "  m.Clear;\n"
+          "  Print(m.Size);\n"
+          "  m.LoadFromFile('%1');\n"
+          "  Print(ZentavoStreamToBase64(m));\n"
+          "  f := TFileStream.Create('%1', fmOpenRead);\n"
+          "  Print(IntToStr(f.Size) + ' ' + IntToStr(Length(f.FileName)));\n"
+          "  b := TBytesStream.Create(buf);\n"
+          "  b.Position := b.Size;\n"
+          "  b.CopyFrom(f, 2);\n"
+          "  buf := b.Bytes;\n"
+          "  Print(IntToStr(Length(buf)) + ' ' + IntToStr(buf[4]));\n"
+          "  m.Size := 2;\n"
+          "  m.SaveToStream(b);\n"
+          "  b.LoadFromStream(m);\n"
+          "  Print(IntToStr(b.Size) + ' ' + IntToStr(b.Position));\n"
+          "  f.Free;\n  b.Free;\n  m.Free;\n"
+          "end.")
+          .arg(file);
+  Runtime->Prepare();
+  EXPECT_EQ(UnknownMembers(source), QStringList());
+  EXPECT_EQ(
+      RunMain(source).join(u'|').toStdString(),
+      QStringLiteral("3 0 3|3|2 98 99|2 3|0|YWJkZWY=|5 %1|5 98|2 0").arg(file.size()).toStdString())
+      << Log.join('\n').toStdString();
+}
+
+// Where the original read through a nil stream, or a script asks for more memory than a text or
+// an array may take, the script fails with the error instead.
+TEST_F(NativeFmxClassesTest, AStreamRefusesANilStreamAndASizeBeyondMemory) {
+  struct TCase {
+    const char* Statement;
+    const char* Error;
+  };
+  const TCase cases[] = {
+      {"m.CopyFrom(nil, 0)", "Invalid pointer operation"},
+      {"m.SaveToStream(nil)", "Invalid pointer operation"},
+      {"m.LoadFromStream(nil)", "Invalid pointer operation"},
+      {"m.Size := 5000000000", "Out of memory"},
+      {"m.Position := 5000000000; m.Write([1], 1)", "Out of memory"},
+  };
+  for (const TCase& c : cases) {
+    const QString error =
+        RunMainError(QStringLiteral("var m;\nbegin\n  m := TMemoryStream.Create;\n  %1;\nend.")
+                         .arg(c.Statement));
+    EXPECT_TRUE(error.contains(QLatin1String(c.Error)))
+        << c.Statement << ": " << error.toStdString();
   }
 }
 

@@ -3,6 +3,8 @@
 #include "platform/rtl/TMemoryStream.h"
 
 #include <QByteArray>
+#include <cstdint>
+#include <vector>
 
 namespace zt {
 
@@ -12,6 +14,8 @@ class TBytesStream : public TMemoryStream {
  public:
   TBytesStream() = default;
   explicit TBytesStream(const QByteArray& ABytes);
+  // The bytes as scripts pass them (the original's TBytes).
+  explicit TBytesStream(const std::vector<std::uint8_t>& ABytes);
 
   // Exactly the stream's bytes (Size of them).
   QByteArray Bytes() const;

@@ -1,6 +1,7 @@
 #include "platform/rtl/TFileStream.h"
 
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/RttiBuilder.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -106,6 +107,12 @@ std::int64_t TFileStream::Size() {
 void TFileStream::SetSize(std::int64_t NewSize) {
   if (NewSize < 0 || !FFile->resize(NewSize)) throw EStreamError(FFile->errorString());
   if (FPosition > NewSize) FPosition = NewSize;
+}
+
+ZT_RTTI_CLASS(TFileStream) {
+  using C = TFileStream;
+  b.Constructor<QString, std::uint16_t>("Create", {"AFileName", "Mode"});
+  b.Property("FileName", &C::FileName);
 }
 
 }  // namespace zt

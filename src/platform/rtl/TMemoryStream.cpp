@@ -1,6 +1,7 @@
 #include "platform/rtl/TMemoryStream.h"
 
 #include "platform/rtl/LargeBlocks.h"
+#include "platform/rtl/RttiBuilder.h"
 #include "platform/rtl/TFileStream.h"
 
 #include <QByteArray>
@@ -121,6 +122,27 @@ void TMemoryStream::LoadFromFile(const QString& FileName) {
 void TMemoryStream::SaveToFile(const QString& FileName) {
   TFileStream file(FileName, fmCreate);
   SaveToStream(&file);
+}
+
+ZT_RTTI_CLASS(TMemoryStream) {
+  using C = TMemoryStream;
+  b.Constructor<>("Create");
+  b.Method("Clear", &C::Clear);
+  // A stream loaded from itself already holds what it would load: the copy would run over its
+  // own bytes.
+  b.SelfMethod("LoadFromStream",
+               [](C& self, TStream* Stream) {
+                 if (RequireStreamArgument(Stream) == &self)
+                   self.SetPosition(0);
+                 else
+                   self.LoadFromStream(Stream);
+               },
+               {"Stream"});
+  b.SelfMethod("SaveToStream",
+               [](C& self, TStream* Stream) { self.SaveToStream(RequireStreamArgument(Stream)); },
+               {"Stream"});
+  b.Method("LoadFromFile", &C::LoadFromFile, {"FileName"});
+  b.Method("SaveToFile", &C::SaveToFile, {"FileName"});
 }
 
 }  // namespace zt

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/rtl/RttiDeclare.h"
 #include "platform/rtl/TObject.h"
 
 #include <cstdint>
@@ -7,6 +8,7 @@
 namespace zt {
 
 enum TSeekOrigin { soBeginning, soCurrent, soEnd };
+ZT_RTTI_ENUM(TSeekOrigin, soBeginning, soCurrent, soEnd)
 
 // A sequence of bytes with a position. `Read` and `Write` move what they can and report how many
 // bytes that was; `ReadBuffer` and `WriteBuffer` insist on all of them and raise EReadError
@@ -36,5 +38,9 @@ class TStream : public TObject {
   // from its start. Returns the number of bytes copied.
   std::int64_t CopyFrom(TStream* Source, std::int64_t Count);
 };
+
+// The stream a script passed: nil is EInvalidPointer "Invalid pointer operation", where the
+// original would have read through a nil reference.
+TStream* RequireStreamArgument(TStream* AStream);
 
 }  // namespace zt
