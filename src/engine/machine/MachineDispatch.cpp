@@ -802,7 +802,15 @@ template <TInstruction kOp>
     break;                                                                                      \
   case kExpressionOperatorConstant + in##op:                                                    \
     if (!ExpressionOperator<in##op>(target, {o->ConstantClass, o->Bits}, target)) return false; \
-    break;
+    break;                                                                                      \
+  case kExpressionOperatorVariable + in##op: {                                                  \
+    const int at = o->Index + (frame & o->FrameMask);                                           \
+    TFastNumber right;                                                                          \
+    if (!BelowTop(at, top) || !ExpressionVariable(stack[at], right) ||                          \
+        !ExpressionOperator<in##op>(target, right, target))                                     \
+      return false;                                                                             \
+    break;                                                                                      \
+  }
         ZT_VX_EXPRESSION_OPERATORS(ZT_VX_EXPRESSION_OPERATOR_CASE)
 #undef ZT_VX_EXPRESSION_OPERATOR_CASE
       default:

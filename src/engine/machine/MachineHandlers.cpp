@@ -723,8 +723,9 @@ class TExpressionScan {
       if (FDepth < 2 || FCount + 3 > kMostOperations) return false;
       Load(FDepth - 2);
       const TExpressionEntry right = FEntries[FDepth - 1];
+      // A right operand not read yet is read by the operator itself.
       const bool constant = !right.InRegister && right.Operand.IsConstant;
-      if (!constant) Load(FDepth - 1);
+      const bool variable = !right.InRegister && !right.Operand.IsConstant;
       TExpressionOperation& o = FOperations[FCount++];
       o = {};
       o.Register = static_cast<std::uint8_t>(FDepth - 2);
@@ -732,6 +733,10 @@ class TExpressionScan {
         o.Code = static_cast<std::uint8_t>(kExpressionOperatorConstant + c.OpCode);
         o.ConstantClass = right.Operand.ConstantClass;
         o.Bits = right.Operand.ConstantBits;
+      } else if (variable) {
+        o.Code = static_cast<std::uint8_t>(kExpressionOperatorVariable + c.OpCode);
+        o.Index = right.Operand.Index;
+        o.FrameMask = right.Operand.FrameMask;
       } else {
         o.Code = static_cast<std::uint8_t>(kExpressionOperator + c.OpCode);
       }

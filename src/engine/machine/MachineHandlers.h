@@ -285,6 +285,10 @@ inline constexpr int kExpressionLoadElement = 3;
 // on a register and the constant.
 inline constexpr int kExpressionOperator = 4;
 inline constexpr int kExpressionOperatorConstant = kExpressionOperator + kInstructionCount;
+// kExpressionOperatorVariable + op: on a register and the variable Index (FrameMask as for a load).
+inline constexpr int kExpressionOperatorVariable = kExpressionOperatorConstant + kInstructionCount;
+static_assert(kExpressionOperatorVariable + kInstructionCount <= 256,
+              "an expression operation's code fits a byte");
 
 struct TExpressionOperation {
   std::uint8_t Code = kExpressionLoadVariable;
