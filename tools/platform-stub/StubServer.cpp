@@ -152,6 +152,7 @@ void TPlatformStub::Start(int port) {
 
 void TPlatformStub::Stop() {
   if (!FThread.joinable()) return;
+  ReleaseReplies();
   FServer->stop();
   FThread.join();
 }
@@ -240,6 +241,26 @@ void TPlatformStub::Count(const httplib::Request& req, const std::string& path,
   FLastBody[path] = req.body;
   const auto query = req.target.find('?');
   FLastQuery[path] = query == std::string::npos ? std::string() : req.target.substr(query + 1);
+}
+
+void TPlatformStub::HoldReplies(const std::string& path) {
+  std::lock_guard lock(FHoldLock);
+  FHeldPaths.push_back(Lower(path));
+}
+
+void TPlatformStub::ReleaseReplies() {
+  {
+    std::lock_guard lock(FHoldLock);
+    FHeldPaths.clear();
+  }
+  FHoldReleased.notify_all();
+}
+
+void TPlatformStub::WaitWhileHeld(const std::string& path) {
+  std::unique_lock lock(FHoldLock);
+  FHoldReleased.wait(lock, [&] {
+    return std::find(FHeldPaths.begin(), FHeldPaths.end(), path) == FHeldPaths.end();
+  });
 }
 
 bool TPlatformStub::SendCannedReply(const httplib::Request& req, const std::string& path,
@@ -679,6 +700,7 @@ void TPlatformStub::RegisterRoutes() {
     const std::string lowerPath = Lower(path);
     const std::string bearer = BearerOf(req);
     Count(req, lowerPath, bearer);
+    WaitWhileHeld(lowerPath);
     if (SendCannedReply(req, lowerPath, res)) return;
     TCall call{req, res, json(nullptr), {}, bearer};
     if (!req.body.empty()) {

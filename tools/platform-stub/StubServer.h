@@ -3,6 +3,7 @@
 #include "platform-stub/DemoData.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -57,12 +58,17 @@ class TPlatformStub {
   void SetReply(const std::string& method, const std::string& path, int status, std::string body,
                 std::string contentType = "application/json");
   void ClearReplies();
+  // From now on requests to `path` wait unanswered until ReleaseReplies (or Stop), so that a test
+  // can look at what the program shows while it waits.
+  void HoldReplies(const std::string& path);
+  void ReleaseReplies();
 
  private:
   void RegisterRoutes();
   void Count(const httplib::Request& req, const std::string& path, const std::string& bearer);
   bool SendCannedReply(const httplib::Request& req, const std::string& path,
                        httplib::Response& res) const;
+  void WaitWhileHeld(const std::string& path);
 
   std::string FDataDir;
   bool FOwnsDataDir = false;
@@ -83,6 +89,9 @@ class TPlatformStub {
   };
   std::map<std::string, TCannedReply> FReplies;
   std::string FMinimumVersion;  // under FCountLock
+  std::mutex FHoldLock;
+  std::condition_variable FHoldReleased;
+  std::vector<std::string> FHeldPaths;  // under FHoldLock
 };
 
 // True when the dotted version `current` is below `minimum` (missing parts count as 0).
