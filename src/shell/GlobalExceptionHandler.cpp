@@ -4,6 +4,7 @@
 #include "platform/ui/Dialogs.h"
 #include "runtime/CrashReporter.h"
 #include "runtime/ErrorTranslator.h"
+#include "runtime/StackRedaction.h"
 #include "shell/MainForm.h"
 
 #include <QDebug>
@@ -23,9 +24,13 @@ void TGlobalExceptionHandler::Handle(TObject*, Exception* E) {
   // Nothing may leave this handler: it runs inside the Qt event dispatcher.
   try {
     TCrashReporter::CaptureUnhandled(E);
-    const QString detail = E->ClassName() + QStringLiteral(": ") + E->Message();
+    // The engine's stack dump never reaches the screen: the translator shows the message without
+    // it, so the generic sentence is chosen by the message as shown, and the card's technical
+    // detail leaves the dump out too (it showed the script's values in the clear).
+    const QString message = RedactStackContent(E->Message());
+    const QString detail = E->ClassName() + QStringLiteral(": ") + message;
     const TZtTranslatedLog translated = TranslateRuntimeError(QStringLiteral("[HATA] ") + detail);
-    const QString friendly = FriendlyExceptionText(translated.Summary, E->Message());
+    const QString friendly = FriendlyExceptionText(translated.Summary, message);
     if (FrmMain)
       FrmMain->ShowRuntimeError(friendly, detail, translated.Position);
     else

@@ -36,16 +36,12 @@ void InstallInterfaceLanguage() {
   QCoreApplication::installTranslator(installed);
 }
 
-namespace {
-
 void InstallExceptionHandler() {
   Application().OnException = &TGlobalExceptionHandler::Handle;
   // Work queued to the main thread runs outside any event handler; its exceptions take the same
   // road as the handlers' so that none is lost in the log.
   SetQueuedWorkErrorHandler([](std::exception_ptr error) { Application().HandleException(error); });
 }
-
-}  // namespace
 
 int RunProgram(int argc, char** argv, const std::function<void(TFrmMain&)>& onStarted) {
   SetAppVersion(QString::fromLatin1(AppVersionText));

@@ -19,6 +19,11 @@ void InstallProgramServices();
 // start, tests that look at texts call it too.
 void InstallInterfaceLanguage();
 
+// Sends every exception that escapes an event handler or queued work to the global exception
+// handler (its crash report and its error card). The program calls it once at start; tests that
+// look at what an escaping error shows call it too.
+void InstallExceptionHandler();
+
 // The whole program: start-up in the fixed order (version, application object, exception
 // handler, main window), then the message loop until the main window closes. Returns the exit code.
 // `onStarted`, when given, runs once the main window exists and is shown (the demo's autopilot).

@@ -2,6 +2,7 @@
 // clicks and typing, with a picture of every step; and the faults met on that road.
 #include "components/ProLabel.h"
 #include "platform-stub/DemoData.h"
+#include "platform/rtl/MainThreadQueue.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Edit.h"
@@ -10,7 +11,9 @@
 #include "platform/ui/FormHarness.h"
 #include "platform/ui/Shapes.h"
 #include "platform/ui/StdCtrls.h"
+#include "platform/ui/UiExceptions.h"
 #include "runtime/AppSession.h"
+#include "runtime/CrashReporter.h"
 #include "runtime/ProjectRunner.h"
 #include "runtime/UiText.h"
 #include "shell/AppsView.h"
@@ -404,6 +407,63 @@ TEST_F(MainRoadTest, AProjectThatDoesNotCompileShowsTheTranslatedError) {
   EXPECT_FALSE(ProjectRunner().IsRunning());
   FShots = ShotFolder(QStringLiteral("faults"));
   Shot(QStringLiteral("compile-error"));
+}
+
+// A script service that fails while a project runs: the runtime error card tells it in Turkish,
+// the service's own text included, whatever the desktop's locale; nothing of it is English.
+TEST_F(MainRoadTest, AFailingScriptServiceIsToldInTurkish) {
+  const std::string main =
+      "var\r\n  Form, Button;\r\n"
+      "procedure LoadClick(Sender);\r\nvar\r\n  Data;\r\nbegin\r\n"
+      "  Data := Zentavo.GetProjectUserData('');\r\nend;\r\n"
+      "begin\r\n"
+      "  Form := TForm.Create(nil);\r\n"
+      "  Button := Form.AddNewProButton(Form, 'BtnLoad', 'Load');\r\n"
+      "  Button.Align := alTop;\r\n"
+      "  Form.AddNewEvent(Button, tbeOnClick, 'LoadClick');\r\n"
+      "  Form.Show;\r\n"
+      "end.\r\n";
+  FStub->AddProject("A1B2C3D4-1111-4222-8333-944455556666", "User Data", "USRDT",
+                    {{"PROJECT.SCRIPT", "MAIN", "VXOPascal", main}}, true);
+  StartWindow();
+  SignInDemo();
+  TCustomForm* form = OpenProject(QStringLiteral("User Data"));
+  ASSERT_NE(form, nullptr) << FWindow->Overlays()->ProjectErrorText().toStdString();
+  Reply("GET", "Params/ProjectUserData", 500, "");  // the opening read it; the script's call fails
+  QTemporaryDir crashes;
+  TCrashReporterOptions reports;
+  reports.QueueFolder = crashes.path();
+  SetCrashReporterOptionsForTesting(reports);
+  InstallExceptionHandler();  // as the program's start does
+  // The window's event dispatch guards each event so; the harness calls the form directly.
+  RunGuarded([&] { ClickOn(*form, QStringLiteral("BtnLoad")); });
+  Application().OnException = nullptr;
+  SetQueuedWorkErrorHandler({});
+  SetCrashReporterOptionsForTesting({});
+  ASSERT_TRUE(WaitFor([this] { return FWindow->Overlays()->ProjectErrorCard() != nullptr; }));
+  const QString shown = LabelTexts(FWindow->Overlays()->ProjectErrorCard()).join('\n');
+  for (const QString& turkish :
+       {QStringLiteral("Kod çalışırken hata oluştu"), QStringLiteral("Kodun çalışması durduruldu."),
+        QStringLiteral("Kod çalıştırılırken beklenmeyen bir hata oluştu."),
+        QStringLiteral("Konum: Satır 7, Sütun 41"), QStringLiteral("Teknik ayrıntı:"),
+        QStringLiteral("GetProjectUserData: Proje kullanıcı bilgisi alınamadı.")})
+    EXPECT_TRUE(shown.contains(turkish)) << turkish.toStdString() << " not in\n"
+                                         << shown.toStdString();
+  // Only the technical detail holds the engine's own words; what comes before it is Turkish.
+  const QString told = shown.left(shown.indexOf(QStringLiteral("Teknik ayrıntı:")));
+  for (const QString& english :
+       {QStringLiteral("Could not"), QStringLiteral("Technical detail"),
+        QStringLiteral("unexpected error"), QStringLiteral("Position"),
+        QStringLiteral("RUNTIME ERROR"), QStringLiteral("when evaluating")})
+    EXPECT_FALSE(told.contains(english)) << told.toStdString();
+  // The engine's stack dump, which may hold the script's values, is not shown either.
+  EXPECT_FALSE(shown.contains(QStringLiteral("TZtProButton"))) << shown.toStdString();
+  FShots = ShotFolder(QStringLiteral("faults"));
+  Settle();
+  if (FWindow->Overlays()->ProjectErrorCard()->Parent() == form)
+    ShotOf(*form, QStringLiteral("script-service-error"));
+  else
+    Shot(QStringLiteral("script-service-error"));
 }
 
 TEST_F(MainRoadTest, LeavingAProjectThroughItsTileMenuRefreshesTheList) {
