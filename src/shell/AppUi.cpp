@@ -355,6 +355,30 @@ TVertScrollBox* CreateVertScrollBox(TComponent* owner, TFmxObject* parent) {
   return box;
 }
 
+namespace {
+
+void PlaceCardOnLayer(TControl* card, const TSizeF& design, const TControl* layer, float margin) {
+  const float width = layer->Width(), height = layer->Height();
+  const float scale = std::clamp(
+      std::min((width - 2 * margin) / design.Width, (height - 2 * margin) / design.Height), 0.1f,
+      1.0f);
+  card->Scale()->SetPoint({scale, scale});
+  card->Position()->SetPoint(
+      {(width - design.Width * scale) / 2, (height - design.Height * scale) / 2});
+}
+
+}  // namespace
+
+void CentreCardOnLayer(TControl* card, TControl* layer, float margin) {
+  const TSizeF design{card->Width(), card->Height()};
+  card->SetAlign(TAlignLayout::None);
+  card->RotationCenter()->SetPoint({0, 0});  // scaled from its top-left corner
+  PlaceCardOnLayer(card, design, layer, margin);
+  layer->OnResize = [card, design, layer, margin](TObject*) {
+    PlaceCardOnLayer(card, design, layer, margin);
+  };
+}
+
 void ApplyGradientFill(TShape* shape, TAlphaColor color0, TAlphaColor color1, bool vertical) {
   TGradient gradient;
   gradient.SetPoints({{color0, 0}, {color1, 1}});

@@ -131,6 +131,10 @@ TRectangle* CreateTickBox(TComponent* owner, TFmxObject* parent, const TRectF& b
 TRectangle* CreateCard(TComponent* owner, TFmxObject* parent, const TRectF& bounds,
                        float cornerRadius);
 TVertScrollBox* CreateVertScrollBox(TComponent* owner, TFmxObject* parent);
+// Keeps a card of fixed design size centred on the layer that covers the window, `margin` clear
+// of the layer's edges; on a window too small for that the card is scaled down whole, rather than
+// cut at both edges with its buttons. It follows the layer's later changes of size.
+void CentreCardOnLayer(TControl* card, TControl* layer, float margin);
 // A two-stop gradient from the top-left corner down (vertical) or to the opposite corner.
 void ApplyGradientFill(TShape* shape, TAlphaColor color0, TAlphaColor color1, bool vertical);
 TShadowEffect* AddShadow(TControl* control, TAlphaColor color, float opacity, float distance,

@@ -76,8 +76,7 @@ void TJoinProjectDialog::BuildOverlay() {
   scrim->SetHitTest(true);  // taps on the scrim go nowhere
 
   FCard = CreateCard(this, FOverlay, TRectF::FromBounds(0, 0, 328, 318), 24);
-  FCard->SetAlign(TAlignLayout::Center);
-  FCard->Margins()->SetRect({20, 0, 20, 0});
+  CentreCardOnLayer(FCard, FOverlay, 20);
   AddShadow(FCard, kShadow, 0.3f, 10, 90, 0.55f);
   BuildHeader();
   BuildFields();

@@ -62,8 +62,7 @@ TDialogFrame BuildFrame(TComponent* owner, TForm* host, float cardHeight, float 
   frame.Scrim->SetHitTest(true);
 
   frame.Card = CreateCard(owner, frame.Overlay, Corners(0, 0, kCardWidth, cardHeight), 24);
-  frame.Card->SetAlign(TAlignLayout::Center);
-  frame.Card->Margins()->SetRect({20, 0, 20, 0});
+  CentreCardOnLayer(frame.Card, frame.Overlay, 20);
   AddShadow(frame.Card, kShadow, 0.3f, 12, 90, 0.6f);
 
   auto* band = new TRectangle(owner);

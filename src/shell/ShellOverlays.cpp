@@ -52,9 +52,7 @@ TRectangle* AddBackdrop(TLayout* layer, TAlphaColor fill) {
 // A centred card of the given size whose side margins keep it off narrow windows' edges.
 TRectangle* AddCentredCard(TLayout* layer, float width, float height, float radius) {
   TRectangle* card = CreateCard(layer, layer, {0, 0, width, height}, radius);
-  card->SetAlign(TAlignLayout::Center);
-  card->Margins()->SetLeft(20);
-  card->Margins()->SetRight(20);
+  CentreCardOnLayer(card, layer, 20);
   return card;
 }
 

@@ -125,7 +125,7 @@ TEST_F(ShellOverlaysTest, ErrorCardHoldsAllItsControlsInside) {
   TControl* card = nullptr;
   for (TFmxObject* child : layer->Children())
     if (auto* control = dynamic_cast<TControl*>(child);
-        control && control->Align() == TAlignLayout::Center)
+        control && control->Align() != TAlignLayout::Client)  // not the backdrop
       card = control;
   ASSERT_NE(card, nullptr);
   TRectF detailBox, buttonRow{1e9f, 1e9f, -1e9f, -1e9f};
