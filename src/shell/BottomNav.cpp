@@ -5,6 +5,7 @@
 #include "shell/AppIcons.h"
 #include "shell/AppUi.h"
 
+#include <QFontMetricsF>
 #include <algorithm>
 
 namespace zt {
@@ -19,6 +20,8 @@ constexpr TAlphaColor kIdle = 0xFF95A1B0;
 constexpr TAlphaColor kActive = 0xFF1D4ED8;
 constexpr TAlphaColor kAddTop = 0xFF3B82F6;
 constexpr float kAddSize = 58;
+constexpr float kCaptionSize = 10;
+constexpr float kLongestCaptionSize = 9;
 
 struct TTabInfo {
   const char* Caption;
@@ -33,6 +36,27 @@ constexpr TTabInfo kTabs[TBottomNav::kTabCount] = {
     {"Geçmiş", 11, TNavItem::niRecent, 3},
     {"Profil", 4, TNavItem::niProfile, 4},
 };
+
+// The longest caption gets a smaller size so that it fits a phone's column.
+float CaptionSize(int tab) {
+  return tab == 0 ? kLongestCaptionSize : kCaptionSize;
+}
+
+// A column narrower than a phone's (a narrowed window) takes its caption in a size that fits,
+// rather than cutting it at both ends and over its neighbours.
+void FitCaption(TLabel* caption, float designSize, float column) {
+  constexpr float kSmallest = 6;
+  const float room = column - 2;
+  float size = designSize;
+  const auto fits = [caption, room](float at) {
+    TFont font;
+    font.Assign(*caption->Font());
+    font.SetSize(at);
+    return QFontMetricsF(font.ToQFont()).horizontalAdvance(caption->Text()) <= room;
+  };
+  while (size > kSmallest && !fits(size)) size -= 0.25f;
+  caption->Font()->SetSize(size);
+}
 
 }  // namespace
 
@@ -84,10 +108,9 @@ void TBottomNav::Build() {
         CreateIconPath(this, item, kTabs[i].Icon, TRectF::FromBounds(0, 13, 21, 21), kIdle, 1.8f);
     FIcons[index]->SetHitTest(false);
 
-    // The longest caption gets a smaller size so that it fits a phone's column.
     TLabel* caption = CreateTextLabel(this, item, QString::fromUtf8(kTabs[i].Caption),
-                                      TRectF::FromBounds(0, 42, 0, 20), i == 0 ? 9 : 10, kIdle,
-                                      true, TTextAlign::Center);
+                                      TRectF::FromBounds(0, 42, 0, 20), CaptionSize(i), kIdle, true,
+                                      TTextAlign::Center);
     caption->SetWordWrap(false);
     caption->SetAutoSize(false);
     FLabels[index] = caption;
@@ -122,6 +145,7 @@ void TBottomNav::LayoutItems() {
     FPills[index]->Position()->SetX((column - 46) / 2);
     FIcons[index]->Position()->SetX((column - 21) / 2);
     FLabels[index]->SetBounds(0, 42, column, 20);
+    FitCaption(FLabels[index], CaptionSize(i), column);
   }
   FAddButton->Position()->SetX((Width() - kAddSize) / 2);
 }
