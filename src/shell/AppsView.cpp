@@ -13,6 +13,7 @@
 #include "shell/AppIcons.h"
 #include "shell/ProjectService.h"
 
+#include <QFontMetricsF>
 #include <QLocale>
 #include <algorithm>
 #include <cmath>
@@ -100,6 +101,11 @@ float WrappedTextHeight(TLabel* label, float width, float minimum) {
   const TTextBlock block = LayoutText(label->Text(), label->TextSettings()->Font()->ToQFont(),
                                       width, true, TTextTrimming::None);
   return std::max(minimum, std::ceil(block.Height()));
+}
+
+float TextWidth(TLabel* label) {
+  return std::ceil(float(
+      QFontMetricsF(label->TextSettings()->Font()->ToQFont()).horizontalAdvance(label->Text())));
 }
 
 }  // namespace
@@ -423,9 +429,14 @@ void TAppsView::LayoutPass() {
     y = 94 + bannerHeight + 18;
   }
   FSearchBox->SetBounds(0, y, c, 50);
-  FSearchEdit->SetBounds(50, 2, std::max(80.f, c - 64), 46);
-  FSectionTitle->SetBounds(0, y + 72, std::max(100.f, c - 130), 24);
-  FCount->SetBounds(c - 130, y + 72, 130, 24);
+  // The edit starts nearer the magnifier and ends nearer the box's edge than it was made to, so
+  // that its prompt shows whole in the narrowest column instead of ending in an ellipsis.
+  FSearchEdit->SetBounds(44, 2, std::max(80.f, c - 54), 46);
+  // The count takes the width of its text and the title the rest: with a fixed 130 for the count,
+  // a narrow column cut the title to its first word.
+  const float countWidth = std::min(130.f, TextWidth(FCount) + 4);
+  FSectionTitle->SetBounds(0, y + 72, std::max(100.f, c - countWidth - 12), 24);
+  FCount->SetBounds(c - countWidth, y + 72, countWidth, 24);
   const float tileTop = y + 106;
 
   const int columns = GridColumnsForWidth(c);
