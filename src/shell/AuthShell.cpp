@@ -268,6 +268,10 @@ void TAuthShell::LayoutDesktop(float availableWidth, float availableHeight, floa
   designHeight = std::max(kDesktopMinHeight, availableHeight);
   const float off = (designHeight - kDesktopMinHeight) / 2;
   FDesktopOffsetY = off;
+  // The decorations and the accent bar go down with the logo, the headline and the badge on a
+  // tall window; left at their places they ended up beside the logo and over the headline.
+  ShiftBrandDecorations(off - FDecorationsOffsetY);
+  FDecorationsOffsetY = off;
   FCanvas->SetSize(kDesktopWidth, designHeight);
   FDesktopShell->SetVisible(true);
   Place(FDesktopShell, 0, 0, kDesktopWidth, designHeight);
@@ -275,6 +279,7 @@ void TAuthShell::LayoutDesktop(float availableWidth, float availableHeight, floa
   Place(FAuthLogoBadge, 38, off + 52, 210, 104);
   Place(FAuthHeroTitle, 38, off + 184, 274, 38);
   Place(FAuthTrustBadge, 38, off + 236, 188, 28);
+  FAuthTrustBadge->SetVisible(true);
   FDesktopDetails->SetVisible(true);
   Place(FDesktopDetails, 38, off + 334, 274, 230);
   SetCornerRadius(FHeaderBand, 24);
@@ -293,6 +298,8 @@ void TAuthShell::LayoutSingleColumn(float& designHeight, float& scale) {
   const float width = static_cast<float>(FHost->ClientWidth());
   const float height = static_cast<float>(FHost->ClientHeight());
   FDesktopOffsetY = 0;
+  ShiftBrandDecorations(-FDecorationsOffsetY);
+  FDecorationsOffsetY = 0;
   scale = width / kMobileWidth;
   designHeight = (height - FInsets.Top - FInsets.Bottom) / std::max(scale, 0.01f);
   const float brandHeight = designHeight < 840 ? 130 : 162;
@@ -302,6 +309,9 @@ void TAuthShell::LayoutSingleColumn(float& designHeight, float& scale) {
   Place(FAuthLogoBadge, 20, 16, 108, 54);
   Place(FAuthHeroTitle, 24, 82, 300, 32);
   Place(FAuthTrustBadge, 24, 121, 188, 26);
+  // The short brand band ends where the card begins, at 130: the badge (121 to 147) would show
+  // as a sliver above the card's edge with its text hidden under it.
+  FAuthTrustBadge->SetVisible(brandHeight >= 121 + 26);
   FDesktopDetails->SetVisible(false);
   SetCornerRadius(FHeaderBand, 0);
   Place(FCard, 0, brandHeight, kMobileWidth, std::max(360.0f, designHeight - brandHeight - 12));

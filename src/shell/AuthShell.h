@@ -146,6 +146,8 @@ class TAuthShell : public TComponent {
   bool FDesktopMode = false;
   float FCardHeight = 0;
   float FDesktopOffsetY = 0;
+  // The offset the decorations were last moved down by along with the brand items.
+  float FDecorationsOffsetY = 0;
   TRectF FInsets;
   QString FPendingLoginEmail;
   QString FPendingLoginPassword;

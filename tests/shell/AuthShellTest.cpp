@@ -100,13 +100,22 @@ TEST_F(AuthShellTest, OneColumnScalesByWidth) {
   EXPECT_FLOAT_EQ(FShell->Canvas()->Height(), 235);
 }
 
-TEST_F(AuthShellTest, DecorationsMoveOncePerLayoutChange) {
+// The decorations move down by 220 into the two-column layout and back once, and on a tall window
+// they go down with the logo, the headline and the badge by the layout's offset (they stayed put
+// and ended up beside the logo and over the headline).
+TEST_F(AuthShellTest, DecorationsMoveOncePerLayoutChangeAndWithTheBrandItems) {
   const float restY = FShell->AccentBar()->Position()->Y();
-  Resize(650, 900);
-  EXPECT_FLOAT_EQ(FShell->AccentBar()->Position()->Y(), restY + 220);
-  Resize(700, 900);  // still two columns: no second move
-  EXPECT_FLOAT_EQ(FShell->AccentBar()->Position()->Y(), restY + 220);
-  Resize(649, 900);
+  const float headlineToAccent = restY + 220 - 184;  // in the two-column design
+  for (const int height : {900, 1044, 900}) {
+    Resize(650, height);
+    EXPECT_FLOAT_EQ(FShell->AccentBar()->Position()->Y(), restY + 220 + FShell->DesktopOffsetY());
+    EXPECT_FLOAT_EQ(FShell->AccentBar()->Position()->Y() - FShell->HeroTitle()->Position()->Y(),
+                    headlineToAccent);
+    Resize(700, height);  // still two columns: no second move
+    EXPECT_FLOAT_EQ(FShell->AccentBar()->Position()->Y(), restY + 220 + FShell->DesktopOffsetY());
+  }
+  EXPECT_GT(FShell->DesktopOffsetY(), 0);
+  Resize(649, 1044);
   EXPECT_FLOAT_EQ(FShell->AccentBar()->Position()->Y(), restY);
 }
 
