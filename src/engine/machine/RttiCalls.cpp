@@ -62,8 +62,7 @@ void TvxProperty::SetPublishedValue(TvxVirtualMachine* machine) {
     return;
   }
   const Variant value = machine->GetInputArg(0);
-  if (DataType == TvxTypeKind::tkInteger || DataType == TvxTypeKind::tkChar ||
-      DataType == TvxTypeKind::tkWChar)
+  if (DataType == TvxTypeKind::tkInteger)
     info->SetValue(machine->CurrentObject(),
                    TValue(VariantToIntegerLenient(value)).Cast(info->PropertyType()));
   else

@@ -104,6 +104,9 @@ TValue ScrPrepareValue(const TRttiType* type, const Variant& value) {
     case TTypeKind::tkLString:
     case TTypeKind::tkString:
       return TValue::FromString(type, VariantToString(v));
+    case TTypeKind::tkChar:
+    case TTypeKind::tkWChar:
+      return TValue::FromOrdinal(type, VariantToWideChar(v));
     case TTypeKind::tkVariant:
       return TValue::FromVariantValue(v);
     case TTypeKind::tkDynArray: {
@@ -164,8 +167,19 @@ Variant OwnKind(const TValue& value) {
 
 }  // namespace
 
+namespace {
+
+// Scripts read and write characters as one-character texts, as the languages write them ('*');
+// as ordinals they would read as numbers that compare with no text.
+bool IsCharacter(const TValue& value) {
+  return value.Kind() == TTypeKind::tkChar || value.Kind() == TTypeKind::tkWChar;
+}
+
+}  // namespace
+
 Variant ScriptResultOf(const TValue& value, TvxScripterServices* scripter) {
   if (value.IsEmpty()) return ObjectToVariant(nullptr);
+  if (IsCharacter(value)) return OwnKind(value);
   if (value.IsRecord()) {
     auto wrapper = std::make_unique<TGenericRecordWrapper>(value);
     TGenericRecordWrapper* kept =
@@ -185,6 +199,7 @@ Variant ScriptResultOf(const TValue& value, TvxScripterServices* scripter) {
 
 Variant ScriptArgumentOf(const TValue& value) {
   if (value.IsEmpty() || value.IsObject()) return ObjectToVariant(value.AsObject());
+  if (IsCharacter(value)) return OwnKind(value);
   if (value.Kind() == TTypeKind::tkInteger && value.TypeInfo()->TypeSize() == 4)
     return Variant::FromInteger(static_cast<std::int32_t>(value.AsOrdinal()));
   if (value.IsOrdinal()) return OrdinalResult(value);
