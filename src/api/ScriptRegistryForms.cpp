@@ -54,6 +54,12 @@ TvxClass* FormClassOf(TvxCustomScripter* AScripter) {
   return AScripter->DefineClass(TForm::StaticClass(), QStringLiteral("TForm"));
 }
 
+// The constructor of every form class scripts name: a form of the class it is called on.
+void DefineFormCreate(TvxClass* AEntry, TClass AResultClass) {
+  AEntry->DefineMethod(QStringLiteral("Create"), 1, tkClass, AResultClass,
+                       Host<&B::FormCreateProc>(), true, 1, QStringLiteral("AOwner:TComponent"));
+}
+
 // Event values that event routines read and write by the property's own name. ztSenderKeyChar
 // follows ztSenderKey and FormOrientationSensorType follows NewObject, so they sit in the list.
 const char* const kEventValueNames[] = {
@@ -244,9 +250,14 @@ void TZtScriptRegistry::RegisterFormApi(TvxCustomScripter* AScripter) {
       ->DefineMethod(QStringLiteral("Click"), 0, tkNone, nullptr,
                      Host<&TZtNativeFactory::ControlClickProc>());
   RegisterFormClassMembers(AScripter);
+  // Mended: the engine's own script form class is named TScriptForm, and its entry kept the
+  // constructor of forms declared in script units, which fails without a declaring unit; as a
+  // further name of the form class it creates a form as TForm.Create does.
   for (const char* alias : {"TScriptForm", "TBaseForm"})
-    AScripter->DefineClassByRTTI(TForm::StaticClass(), QString::fromLatin1(alias),
-                                 kPublicAndPublished, false, TRedefineOption::roInclude);
+    DefineFormCreate(
+        AScripter->DefineClassByRTTI(TForm::StaticClass(), QString::fromLatin1(alias),
+                                     kPublicAndPublished, false, TRedefineOption::roInclude),
+        TForm::StaticClass());
   RegisterScriptFormBasics(AScripter);
   RegisterFormMenuStubs(AScripter);
   TvxClass* form = FormClassOf(AScripter);
@@ -376,8 +387,7 @@ void TZtScriptRegistry::RegisterScriptFormBasics(TvxCustomScripter* AScripter) {
                                  publishedOnly ? kVisibilityPublished : kPublicAndPublished, false,
                                  TRedefineOption::roInclude);
     TvxClass* entry = AScripter->DefineClass(row.HostClass, name);
-    entry->DefineMethod(QStringLiteral("Create"), 1, tkClass, row.HostClass,
-                        Host<&B::FormCreateProc>(), true, 1, QStringLiteral("AOwner:TComponent"));
+    DefineFormCreate(entry, row.HostClass);
     entry->DefineProp(QStringLiteral("Caption"), tkString, Host<&B::FormCaptionGetProc>(),
                       Host<&B::FormCaptionSetProc>());
     entry->DefineProp(QStringLiteral("Width"), tkInteger, Host<&B::FormWidthGetProc>(),

@@ -51,6 +51,16 @@ TEST_F(FormsApiTest, TheFormClassHasTwoFurtherNames) {
   }
 }
 
+// Each further name creates a form with its chrome, as TForm.Create does.
+TEST_F(FormsApiTest, TheFurtherNamesOfTheFormClassCreateForms) {
+  EXPECT_EQ(RunMain("var f, g;\nbegin\n  f := TScriptForm.Create(nil);\n"
+                    "  f.Caption := 'One';\n  g := TBaseForm.Create(f);\n"
+                    "  Print(f.ClassName + ' ' + f.LblFormTitle.Text);\n"
+                    "  Print(g.ClassName + ' ' + g.Owner.Caption);\nend."),
+            QStringList({"TForm One", "TForm One"}))
+      << Log.join('\n').toStdString();
+}
+
 TEST_F(FormsApiTest, FormMembersAreDeclaredWithOptionalArguments) {
   Runtime->Prepare();
   TvxClass* form = Scripter()->ClassByName(QStringLiteral("TForm"));
