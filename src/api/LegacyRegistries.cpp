@@ -118,14 +118,18 @@ struct TClassMethodRow {
 
 void TZtLegacyCryptoRegistry::RegisterTo(TvxCustomScripter* AScripter) {
   using R = TZtLegacyCryptoRegistry;
-  DefineByReflection(AScripter, {"TZTCrypto", TZTCrypto::StaticClass()});
+  TvxClass* crypto = DefineByReflection(AScripter, {"TZTCrypto", TZTCrypto::StaticClass()});
   TvxClass* aes = DefineByReflection(AScripter, {"TZTAES", TZTAES::StaticClass()});
-  aes->DefineProp(QStringLiteral("AType"), tkInteger, Host<&R::AESTypeGetProc>(),
-                  Host<&R::AESTypeSetProc>());
-  aes->DefineProp(QStringLiteral("IVMode"), tkInteger, Host<&R::AESIVModeGetProc>(),
-                  Host<&R::AESIVModeSetProc>());
-  aes->DefineProp(QStringLiteral("paddingMode"), tkInteger, Host<&R::AESPaddingModeGetProc>(),
-                  Host<&R::AESPaddingModeSetProc>());
+  // Mended: a variable that holds the bundle rather than its cipher read the cipher's settings
+  // as unknown members; they read 0 there (and writes do nothing), as on any other object.
+  for (TvxClass* entry : {aes, crypto}) {
+    entry->DefineProp(QStringLiteral("AType"), tkInteger, Host<&R::AESTypeGetProc>(),
+                      Host<&R::AESTypeSetProc>());
+    entry->DefineProp(QStringLiteral("IVMode"), tkInteger, Host<&R::AESIVModeGetProc>(),
+                      Host<&R::AESIVModeSetProc>());
+    entry->DefineProp(QStringLiteral("paddingMode"), tkInteger, Host<&R::AESPaddingModeGetProc>(),
+                      Host<&R::AESPaddingModeSetProc>());
+  }
   aes->DefineMethod(QStringLiteral("Encrypt"), 1, tkString, nullptr, Host<&R::AESEncryptProc>());
   aes->DefineMethod(QStringLiteral("Decrypt"), 1, tkString, nullptr, Host<&R::AESDecryptProc>());
   aes->DefineMethod(QStringLiteral("DecryptStr"), 1, tkString, nullptr,

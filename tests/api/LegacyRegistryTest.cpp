@@ -16,6 +16,17 @@ TEST_F(LegacyRegistryTest, ScriptsReachTheCryptoAndJsonClasses) {
       << Log.join('\n').toStdString();
 }
 
+// The cipher's settings through a variable that holds the bundle read 0 and take no writes; on
+// the bundle's cipher they are its own.
+TEST_F(LegacyRegistryTest, TheCipherSettingsReadZeroOnTheCryptoBundle) {
+  const QString source = QStringLiteral(
+      "var c, a;\nbegin\n  c := TZTCrypto.Create(nil);\n"
+      "  c.AType := 2;\n  c.IVMode := 1;\n"
+      "  Print(IntToStr(c.AType) + ' ' + IntToStr(c.IVMode) + ' ' + IntToStr(c.paddingMode));\n"
+      "  a := c.AES;\n  a.AType := 2;\n  Print(IntToStr(a.AType));\n  c.Free;\nend.");
+  EXPECT_EQ(RunMain(source), (QStringList{"0 0 0", "2"})) << Log.join('\n').toStdString();
+}
+
 TEST_F(LegacyRegistryTest, ScriptsReachTheTypedArraysAndTheApplication) {
   const QString source = QStringLiteral(
       "var a: TZtArrayInteger;\nbegin\n  a := TZtArrayInteger.Create;\n  a.Add(5);\n"
