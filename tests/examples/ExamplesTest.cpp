@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <QBuffer>
 #include <QColor>
 #include <QDir>
@@ -225,6 +226,47 @@ TEST_F(TExamplesTest, FormProceduresUseTheProjectFilesFolder) {
       << run.Output.toStdString() << run.Errors.toStdString();
   EXPECT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
   if (filesFolder.endsWith(QLatin1String("/files/"))) QDir(filesFolder).removeRecursively();
+}
+
+// Run as root (as CI and a machine set up by hand are), the program shows web pages: the page
+// engine starts without Chromium's sandbox, which refuses root and would end the process, and
+// says so once. The run gets no sandbox setting of its own, as a person's would not.
+TEST_F(TExamplesTest, AWebPageShowsWhenTheProgramRunsAsRoot) {
+  if (geteuid() != 0) GTEST_SKIP() << "the program keeps the sandbox for other users";
+  const QString folder = WriteProject(
+      QStringLiteral("web-page"),
+      QStringLiteral(
+          "var f, w;\n"
+          "procedure Loaded(Sender);\nbegin\n  Zentavo.Log('page loaded');\n  f.Close;\nend;\n"
+          "begin\n  f := TForm.Create(nil);\n  w := f.AddNewProWebBrowser(f, 'Web1');\n"
+          "  w.Align := alClient;\n"
+          "  f.AddNewEvent(w, tbeOnWebBrowserDidFinishLoad, 'Loaded');\n  f.Show;\n"
+          "  w.LoadHTML('<html><body><h1>Hello</h1></body></html>');\nend.\n"));
+  // Chromium frees some of its objects through a base of another size and keeps some until the
+  // process ends, which the checked build's sanitizers would stop or report (the tests' own main
+  // allows both the same way, tests/support/TestMainGui.cpp).
+  QFile suppressions(Work.filePath(QStringLiteral("leaks.supp")));
+  ASSERT_TRUE(suppressions.open(QIODevice::WriteOnly));
+  suppressions.write("leak:libQt6WebEngineCore.so\nleak:libfontconfig.so\n");
+  suppressions.close();
+  QProcess process;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.remove(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"));
+  environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("new_delete_type_mismatch=0"));
+  environment.insert(QStringLiteral("LSAN_OPTIONS"),
+                     QStringLiteral("suppressions=") + suppressions.fileName());
+  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  environment.insert(QStringLiteral("LANGUAGE"), QStringLiteral("en"));
+  process.setProcessEnvironment(environment);
+  process.start(QStringLiteral(ZRUN_PATH),
+                {QStringLiteral("--seconds"), QStringLiteral("60"), folder});
+  ASSERT_TRUE(process.waitForFinished(120000));
+  const QString output = QString::fromUtf8(process.readAllStandardOutput());
+  const QString errors = QString::fromUtf8(process.readAllStandardError());
+  EXPECT_EQ(process.exitCode(), 0) << errors.toStdString();
+  EXPECT_TRUE(output.contains(QLatin1String("[Script] page loaded")))
+      << output.toStdString() << errors.toStdString();
+  EXPECT_EQ(errors.count(QLatin1String("without its sandbox")), 1) << errors.toStdString();
 }
 
 // Numbers, names and the long date follow the user's locale; the short date and the long time

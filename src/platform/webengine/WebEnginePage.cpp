@@ -1,6 +1,8 @@
 // The page engine module (see WebEnginePage.h): QtWebEngine behind the web browser control.
 #include "platform/webengine/WebEnginePage.h"
 
+#include "platform/webengine/WebEngineSandbox.h"
+
 #include <QGraphicsProxyWidget>
 #include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
@@ -93,5 +95,6 @@ class TWebEnginePage final : public IWebEnginePage {
 
 extern "C" Q_DECL_EXPORT zt::IWebEnginePage* ZtCreateWebEnginePage(
     QGraphicsItem* parent, zt::TWebEnginePageEvents events) {
+  zt::DisableWebEngineSandboxForRoot();
   return new zt::TWebEnginePage(parent, std::move(events));
 }
