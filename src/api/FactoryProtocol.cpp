@@ -17,6 +17,7 @@ Variant FactoryArg(TvxVirtualMachine* AMachine, int AIndex) {
 
 QString FactoryArgString(TvxVirtualMachine* AMachine, int AIndex) {
   const Variant value = FactoryArg(AMachine, AIndex);
+  RejectObjectReference(value, "UnicodeString");
   return value.IsEmpty() ? QString() : VariantToString(value);
 }
 

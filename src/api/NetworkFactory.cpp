@@ -30,6 +30,16 @@ QString Arg(M* AMachine, int AIndex) {
   return FactoryArgString(AMachine, AIndex);
 }
 
+// A parameter list: a string list of name=value lines, or the text of one. Any other object is
+// a conversion error, as for every text argument.
+TStrings* ParameterListArg(M* AMachine, int AIndex, TStringList& AFromText) {
+  const Variant value = FactoryArg(AMachine, AIndex);
+  if (value.ObjectSerial() != 0)
+    if (auto* list = ObjectAs<TStrings>(VariantToObject(value))) return list;
+  AFromText.SetText(Arg(AMachine, AIndex));
+  return &AFromText;
+}
+
 void NameFromArg0(M* AMachine, TComponent* AComponent) {
   TZentavoRttiBridge::SetComponentName(AComponent, Arg(AMachine, 0));
 }
@@ -149,9 +159,9 @@ void TZtNetworkFactory::HttpGetRequestProc(M* AMachine) {
 void TZtNetworkFactory::HttpPostRequestProc(M* AMachine) {
   auto* http = CurrentObjectAs<TZtHttp>(AMachine);
   if (!http) return;
-  TStringList form;
-  form.SetText(Arg(AMachine, 1));
-  AMachine->ReturnOutputArg(http->PostRequest(Arg(AMachine, 0), &form));
+  TStringList fromText;
+  AMachine->ReturnOutputArg(
+      http->PostRequest(Arg(AMachine, 0), ParameterListArg(AMachine, 1, fromText)));
 }
 
 void TZtNetworkFactory::RestAddHeaderProc(M* AMachine) {

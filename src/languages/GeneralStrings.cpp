@@ -18,6 +18,7 @@ QString Arg(TvxVirtualMachine* m, int index) {
 const QString& TextArg(TvxVirtualMachine* m, int index, QString& scratch) {
   const Variant& value = m->GetInputArgRef(index);
   if (value.IsWideString()) return value.AsWideStringUnchecked();
+  RejectObjectReference(value, "UnicodeString");
   scratch = VariantToString(value);
   return scratch;
 }

@@ -12,7 +12,9 @@ namespace zt::math {
 // Float arguments go through the value system's strict float cast (Null and non-numeric text
 // fail); integers through the lenient conversion; Booleans through the value system's cast.
 inline double FloatArg(TvxVirtualMachine* m, int index) {
-  return m->GetInputArg(index).Deref().AsDouble();
+  const Variant& value = m->GetInputArgRef(index);
+  RejectObjectReference(value, "Double");
+  return value.AsDouble();
 }
 
 inline float SingleArg(TvxVirtualMachine* m, int index) {
@@ -24,7 +26,9 @@ inline std::int32_t IntArg(TvxVirtualMachine* m, int index) {
 }
 
 inline bool BoolArg(TvxVirtualMachine* m, int index) {
-  return m->GetInputArg(index).Deref().AsBoolean();
+  const Variant& value = m->GetInputArgRef(index);
+  RejectObjectReference(value, "Boolean");
+  return value.AsBoolean();
 }
 
 inline void ReturnInteger(TvxVirtualMachine* m, std::int32_t value) {

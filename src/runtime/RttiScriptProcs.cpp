@@ -1,6 +1,7 @@
 // ztRTMethod, ztRTGetProperty and ztRTSetProperty: any object's methods and properties by name,
 // through run-time type information.
 #include "engine/machine/VirtualMachine.h"
+#include "engine/values/RttiValues.h"
 #include "engine/values/ScriptValues.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Rtti.h"
@@ -47,6 +48,7 @@ bool BooleanValue(const Variant& AValue) {
 // Colour properties are unsigned 32-bit integers here, so that type stands for the colour type.
 TValue VariantToPropertyValue(const Variant& V, const TRttiType* AType) {
   if (!AType) return TValue::FromVariant(V);
+  RejectObjectReferenceFor(AType, V);
   switch (AType->TypeKind()) {
     case TTypeKind::tkInteger:
       if (AType == detail::CardinalType()) return TValue::FromOrdinal(AType, ColorValue(V));

@@ -708,7 +708,9 @@ const Variant& TvxVirtualMachine::GetInputArgRef(int index) const {
 }
 
 QString TvxVirtualMachine::GetInputArgAsString(int index) const {
-  return VariantToString(InputArg(index));
+  const Variant& value = InputArg(index);
+  RejectObjectReference(value, "UnicodeString");
+  return VariantToString(value);
 }
 
 bool TvxVirtualMachine::TakeInputArgText(int index, QString& text) {
@@ -720,7 +722,9 @@ bool TvxVirtualMachine::TakeInputArgText(int index, QString& text) {
 }
 
 QString TvxVirtualMachine::GetInputArgAsWideString(int index) const {
-  return VariantToString(InputArg(index));
+  const Variant& value = InputArg(index);
+  RejectObjectReference(value, "WideString");
+  return VariantToString(value);
 }
 
 std::int32_t TvxVirtualMachine::ConvertedInteger(const Variant& value) {
@@ -728,10 +732,13 @@ std::int32_t TvxVirtualMachine::ConvertedInteger(const Variant& value) {
 }
 
 bool TvxVirtualMachine::GetInputArgAsBoolean(int index) const {
-  return VariantToIntegerLenient(InputArg(index)) != 0;
+  const Variant& value = InputArg(index);
+  RejectObjectReference(value, "Boolean");
+  return VariantToIntegerLenient(value) != 0;
 }
 
 std::int64_t TvxVirtualMachine::ConvertedInt64(const Variant& value) {
+  RejectObjectReference(value, "Int64");
   if (value.IsNull()) return 0;
   if (value.HasSignedIntPayload()) return value.AsInt64Unchecked();
   return static_cast<std::int64_t>(VariantToUInt64(value));
@@ -746,7 +753,9 @@ double TvxVirtualMachine::GetInputArgAsFloat(int index) const {
 }
 
 double TvxVirtualMachine::GetInputArgAsDateTime(int index) const {
-  return InputArg(index).AsDate();
+  const Variant& value = InputArg(index);
+  RejectObjectReference(value, "Date");
+  return value.AsDate();
 }
 
 char16_t TvxVirtualMachine::GetInputArgAsChar(int index) const {
@@ -776,11 +785,15 @@ Variant TvxVirtualMachine::GetArrayIndex(int dim) const {
 }
 
 std::int32_t TvxVirtualMachine::GetArrayIndexAsInteger(int dim) const {
-  return GetArrayIndex(dim).AsInteger();
+  const Variant index = GetArrayIndex(dim);
+  RejectObjectReference(index, "Integer");
+  return index.AsInteger();
 }
 
 QString TvxVirtualMachine::GetArrayIndexAsString(int dim) const {
-  return VariantToString(GetArrayIndex(dim));
+  const Variant index = GetArrayIndex(dim);
+  RejectObjectReference(index, "UnicodeString");
+  return VariantToString(index);
 }
 
 void TvxVirtualMachine::SetInputArg(int index, const Variant& value) {

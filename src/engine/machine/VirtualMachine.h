@@ -196,10 +196,11 @@ class TvxVirtualMachine : public TObject {
   // host routine's own work is often smaller than a call would be. An argument pushed as a
   // number is read from its slot as it lies; only the others (a variable passed by reference
   // among them) look through a reference first.
+  // An object reference is no number (RejectObjectReference): it takes the converted way.
   std::int32_t GetInputArgAsInteger(int index) const {
     const Variant& value = InputSlot(index);
     if (value.VType() == varInteger ||
-        (value.VType() == varInt64 &&
+        (value.VType() == varInt64 && value.ObjectSerial() == 0 &&
          value.AsInt64Unchecked() == std::int32_t(value.AsInt64Unchecked())))
       return static_cast<std::int32_t>(value.AsInt64Unchecked());
     return ConvertedInteger(value.Deref());
@@ -207,7 +208,8 @@ class TvxVirtualMachine : public TObject {
   bool GetInputArgAsBoolean(int index) const;
   std::int64_t GetInputArgAsInt64(int index) const {
     const Variant& value = InputSlot(index);
-    if (value.VType() == varInt64 || value.VType() == varInteger) return value.AsInt64Unchecked();
+    if ((value.VType() == varInt64 && value.ObjectSerial() == 0) || value.VType() == varInteger)
+      return value.AsInt64Unchecked();
     return ConvertedInt64(value.Deref());
   }
   std::uint64_t GetInputArgAsUInt64(int index) const;

@@ -62,9 +62,31 @@ TValue ByVariantKind(const Variant& v) {
 
 }  // namespace
 
+void RejectObjectReferenceFor(const TRttiType* type, const Variant& value) {
+  const Variant& v = value.Deref();
+  if (v.ObjectSerial() == 0 || !type) return;
+  switch (type->TypeKind()) {
+    case TTypeKind::tkInteger:
+    case TTypeKind::tkInt64:
+    case TTypeKind::tkChar:
+    case TTypeKind::tkWChar:
+    case TTypeKind::tkEnumeration:
+    case TTypeKind::tkFloat:
+    case TTypeKind::tkSet:
+    case TTypeKind::tkString:
+    case TTypeKind::tkLString:
+    case TTypeKind::tkWString:
+    case TTypeKind::tkUString:
+      RaiseObjectConversion(v, type->Name());
+    default:
+      return;
+  }
+}
+
 TValue ScrPrepareValue(const TRttiType* type, const Variant& value) {
   const Variant& v = value.Deref();
   if (!type) return ByVariantKind(v);
+  RejectObjectReferenceFor(type, v);
   switch (type->TypeKind()) {
     case TTypeKind::tkClass:
       return TValue::FromObject(VariantToObject(v)).Cast(type);

@@ -22,8 +22,11 @@ TClass ClassOfRttiType(const TRttiType* type);
 // The record's name for a record type, else empty.
 QString RecordNameOfRttiType(const TRttiType* type);
 
+// Raises the conversion error of RejectObjectReference when `value` is an object reference and
+// `type` one whose values scripts give as texts, numbers, characters, Booleans or sets.
+void RejectObjectReferenceFor(const TRttiType* type, const Variant& value);
 // A script value as a host value of `type`. Raises the value system's or the typed value's cast
-// errors when it cannot be converted.
+// errors when it cannot be converted, and RejectObjectReferenceFor's.
 TValue ScrPrepareValue(const TRttiType* type, const Variant& value);
 // A host value as scripts receive it as a result: records in a new wrapper that `scripter`
 // owns, objects (and Empty) as references, Booleans as Booleans, other ordinals as Int64, sets

@@ -137,15 +137,30 @@ bool IsDigit(QChar c) {
   return c >= u'0' && c <= u'9';
 }
 
+// An object reference names its class: the address helps nobody reading a message and tells
+// whoever sees it where the process keeps its memory.
+QString ObjectReferenceName(const Variant& reference) {
+  const TObject* object = FindLiveObject(static_cast<std::uintptr_t>(reference.AsInt64Unchecked()),
+                                         reference.ObjectSerial());
+  return object ? object->ClassName() : QStringLiteral("(freed object)");
+}
+
 }  // namespace
+
+void RaiseObjectConversion(const Variant& reference, const QString& typeName) {
+  throw EVariantTypeCastError(
+      QStringLiteral("Could not convert variant of type (%1) into type (%2)")
+          .arg(ObjectReferenceName(reference), typeName));
+}
 
 std::int32_t VariantToIntegerLenient(const Variant& value) {
   // Integer arguments of host routines mostly are plain integers in range: taken as they are,
   // without the checked cast. Values outside the Integer range still raise through it.
-  if (value.HasSignedIntPayload()) {
+  if (value.HasSignedIntPayload() && value.ObjectSerial() == 0) {
     const std::int64_t payload = value.AsInt64Unchecked();
     if (payload == static_cast<std::int32_t>(payload)) return static_cast<std::int32_t>(payload);
   }
+  RejectObjectReference(value, "Integer");
   const TVarType type = value.VType();
   if (IsNarrowIntegerKind(type)) return value.AsInteger();
   if (IsFloatKind(type)) return Low32(RoundLenient(FloatPayload(value)));
@@ -186,6 +201,7 @@ std::int64_t VariantToInt64(const Variant& value) {
 }
 
 std::uint64_t VariantToUInt64(const Variant& value) {
+  RejectObjectReference(value, "UInt64");
   const TVarType type = value.VType();
   if (IsFloatKind(type)) return static_cast<std::uint64_t>(RoundLenient(FloatPayload(value)));
   switch (type) {
@@ -205,6 +221,7 @@ std::uint64_t VariantToUInt64(const Variant& value) {
 }
 
 double VariantToFloat(const Variant& value) {
+  RejectObjectReference(value, "Double");
   const TVarType type = value.VType();
   if (IsFloatKind(type)) return FloatPayload(value);
   switch (type) {
@@ -224,10 +241,12 @@ double VariantToFloat(const Variant& value) {
 }
 
 char16_t VariantToChar(const Variant& value) {
+  RejectObjectReference(value, "AnsiChar");
   return CharOf(value, 0xFFu);
 }
 
 char16_t VariantToWideChar(const Variant& value) {
+  RejectObjectReference(value, "Char");
   return CharOf(value, 0xFFFFu);
 }
 
@@ -265,13 +284,7 @@ QString DescribeVariant(const Variant& value) {
   const TVarType type = value.VType();
   if (type == varEmpty) return QStringLiteral("Empty");
   if (type == varNull) return QStringLiteral("Null");
-  // An object reference shows its class: the address helps nobody reading the message and
-  // tells whoever sees it where the process keeps its memory.
-  if (const std::uint64_t serial = value.ObjectSerial()) {
-    const TObject* object =
-        FindLiveObject(static_cast<std::uintptr_t>(value.AsInt64Unchecked()), serial);
-    return object ? object->ClassName() : QStringLiteral("(freed object)");
-  }
+  if (value.ObjectSerial() != 0) return ObjectReferenceName(value);
   if (type == varInt64 && value.AsInt64Unchecked() != 0) {
     if (const TObject* object =
             FindLiveObject(static_cast<std::uintptr_t>(value.AsInt64Unchecked())))

@@ -23,9 +23,20 @@ enum class TvxTypeKind : std::uint8_t;
 // text for a number (read by StrToFloatLenient), a Boolean for 1 or 0. Only the casts they hand
 // to the value system can fail, with its conversion errors.
 
+// Where a host reads a value as a text, a number, a character or a Boolean, an object
+// reference (as ObjectToVariant makes it) is a conversion error, never its address: it raises
+// EVariantTypeCastError "Could not convert variant of type (<the object's class>) into type
+// (<typeName>)". Nil and plain numbers are no object references. A reference is followed.
+[[noreturn]] void RaiseObjectConversion(const Variant& reference, const QString& typeName);
+inline void RejectObjectReference(const Variant& value, const char* typeName) {
+  const Variant& v = value.Deref();
+  if (v.ObjectSerial() != 0) RaiseObjectConversion(v, QString::fromLatin1(typeName));
+}
+
 // Signed 32 bits: floats (and text read as a number) are rounded in the current rounding mode
 // and only the low 32 bits kept; Boolean true is 1; Null, Dispatch and Unknown are 0; other
-// kinds go through the value system's Integer cast.
+// kinds go through the value system's Integer cast. This conversion and the unsigned, float and
+// character ones below refuse an object reference (RejectObjectReference).
 std::int32_t VariantToIntegerLenient(const Variant& value);
 // The object an integer designates. 0 gives nil; an address in the live-object table gives the
 // object (checked to be of `cls` or a descendant when `cls` is given); any other number raises
