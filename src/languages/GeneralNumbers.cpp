@@ -67,7 +67,7 @@ void IntToHex(TvxVirtualMachine* m) {
   const std::int32_t digits = m->GetInputArgAsInteger(1);
   // The padding is one allocation of Digits characters: refused before it is made.
   if (digits > kMaxFormatWidth) RaiseStringTooLong();
-  m->ReturnOutputArg(zt::IntToHex(m->GetInputArgAsInteger(0), digits));
+  m->ReturnOutputArg(IntToHexOfScriptInteger(m->GetInputArgAsInt64(0), digits));
 }
 
 void StrToInt(TvxVirtualMachine* m) {

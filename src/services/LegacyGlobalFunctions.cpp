@@ -4,6 +4,7 @@
 #include "engine/scripter/Scripter.h"
 #include "engine/values/ClassRegistry.h"
 #include "engine/values/MachineProc.h"
+#include "engine/values/ScriptValues.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/DateTimeFormat.h"
 #include "platform/rtl/DateTimeIso.h"
@@ -352,7 +353,7 @@ void IntToStrProc(M* m) {
   m->ReturnOutputArg(IntToStr(m->GetInputArgAsInteger(0)));
 }
 void IntToHexProc(M* m) {
-  m->ReturnOutputArg(IntToHex(m->GetInputArgAsInteger(0), m->GetInputArgAsInteger(1)));
+  m->ReturnOutputArg(IntToHexOfScriptInteger(m->GetInputArgAsInt64(0), m->GetInputArgAsInteger(1)));
 }
 void StrToIntProc(M* m) {
   ReturnInt(m, StrToInt(Str(m, 0)));

@@ -1,5 +1,5 @@
 // Values as scripts hand them to host classes and get them back, run through a prepared
-// runtime: characters and object references where a text or number is expected.
+// runtime: characters, colours and object references where a text or number is expected.
 #include "ScriptRegistryTestSupport.h"
 
 #include "platform/net/LoopbackServer.h"
@@ -96,6 +96,25 @@ TEST_F(HostValueConversionsTest, APostTakesAStringListOfFieldsOrItsText) {
                                    "  l.Free;\n  h.Free;\nend.")
                         .arg(server.Url("/form"))),
             QStringList({"name=Ada%20L&year=1815", "name=Ada%20L&year=1815"}))
+      << Log.join('\n').toStdString();
+}
+
+// Colours read back as the signed 32-bit Integers the colour constants and hex literals are, and
+// IntToHex gives the eight digits of any colour, whichever way it is held.
+TEST_F(HostValueConversionsTest, AColourReadsBackEqualToTheConstantItWasWrittenFrom) {
+  EXPECT_EQ(
+      RunMain("var f, r;\nbegin\n  f := TForm.Create(nil);\n"
+              "  r := f.AddNewRectangle(f, 'R1');\n  r.Fill.Color := clRed;\n"
+              "  Print(VarToStr(r.Fill.Color = clRed) + ' ' + IntToStr(r.Fill.Color));\n"
+              "  Print(IntToHex(r.Fill.Color, 8) + ' ' + IntToHex(clWhite, 8) + ' ' +"
+              " IntToHex(clNull, 8));\n"
+              "  r.Fill.Color := $FF1E90FF;\n"
+              "  Print(VarToStr(r.Fill.Color = $FF1E90FF) + ' ' + IntToHex(r.Fill.Color, 8));\n"
+              "  Print(IntToHex(4294901760, 8) + ' ' + IntToHex(255, 2) + ' ' +"
+              " IntToHex(-1, 4));\n"
+              "  Print(VarToStr(ztAlphaColor.clRed = clRed));\nend."),
+      QStringList({"True -65536", "FFFF0000 FFFFFFFF 00000000", "True FF1E90FF",
+                   "FFFF0000 FF FFFFFFFF", "True"}))
       << Log.join('\n').toStdString();
 }
 

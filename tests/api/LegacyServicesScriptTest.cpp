@@ -191,7 +191,10 @@ TEST_F(LegacyServicesScriptTest, ColoursAndComponentSetup) {
                                "  Print(ztAlphaColor.clCream);\n"
                                "  Print(ztAlphaColor.ztHexToColor('#1E90FF'));\n"
                                "end;")),
-            QStringLiteral("%1|%2|0|%3").arg(0xFFFF0000u).arg(0xFF000000u).arg(0xFF1E90FFu));
+            QStringLiteral("%1|%2|0|%3")
+                .arg(std::int32_t(0xFFFF0000u))
+                .arg(std::int32_t(0xFF000000u))
+                .arg(std::int32_t(0xFF1E90FFu)));
   Runtime->Prepare();
   Scripter()->GlobalScope()->AddObject(QStringLiteral("Box"), panel);
   Runtime->AddUnit(QStringLiteral("Main"),

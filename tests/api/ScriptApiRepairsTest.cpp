@@ -103,7 +103,8 @@ TEST_F(ScriptApiRepairsTest, EveryComponentReadsItsName) {
 }
 
 // Hex literals above $7FFFFFFF are negative Integers in the script languages; colour properties
-// are unsigned and take them by their bits instead of failing the cast.
+// are unsigned and take them by their bits instead of failing the cast, and read back as the
+// same Integers.
 TEST_F(ScriptApiRepairsTest, StyleObjectsTakeColoursWrittenAsHexLiterals) {
   EXPECT_EQ(RunMain("var s, f, l;\nbegin\n  s := TZtProSettings.Create;\n"
                     "  s.BackgroundColor := $FF00FF00;\n  s.BorderColor := 255;\n"
@@ -113,7 +114,7 @@ TEST_F(ScriptApiRepairsTest, StyleObjectsTakeColoursWrittenAsHexLiterals) {
                     "  f := TForm.Create(nil);\n  l := f.AddNewProLabel(f, 'Lbl1', 'Hi');\n"
                     "  l.Properties.FontColor := $FFFF0000;\n"
                     "  Print(IntToStr(l.Properties.FontColor));\n  s.Free;\nend."),
-            QStringList({"4278255360 255 18", "4294901760"}))
+            QStringList({"-16711936 255 18", "-65536"}))
       << Log.join('\n').toStdString();
   // An Integer that is no colour still fails on a signed target of another range.
   EXPECT_NE(RunMainError("var s;\nbegin\n  s := TZtProSettings.Create;\n"
@@ -164,7 +165,7 @@ TEST_F(ScriptApiRepairsTest, PackOptionObjectsAndCollectionsWorkUnderTheirClassN
               "  c := f.AddNewChart(f, 'Chart1', '');\n  c.InitSample;\n"
               "  Print(IntToStr(c.Series.Count) + ' ' + IntToStr(c.Series.Items[0].PointCount));\n"
               "end."),
-      QStringList({"False 4279312947", "2 3", "2 15 12 6 4", "Pick", "1 5"}))
+      QStringList({"False -15654349", "2 3", "2 15 12 6 4", "Pick", "1 5"}))
       << Log.join('\n').toStdString();
   for (const char* name : {"TUIPackGridOptions", "TUIPackGridAppearance", "TUIPackGridCellRecRange",
                            "TUIPackTabSetTabSize", "TUIPackTabSetLayout", "TUIPackPageControl",

@@ -155,6 +155,12 @@ Variant OrdinalResult(const TValue& value) {
       value.TypeInfo() ? value.TypeInfo()->AsEnumeration() : nullptr;
   if (enumeration && enumeration->IsBoolean()) return Variant(value.AsOrdinal() != 0);
   if (enumeration) return Variant::FromInt64(enumeration->ScriptValueOf(value.AsOrdinal()));
+  // Mended: colours are Cardinals with the alpha in the top byte, and read back as 4294901760
+  // what the constant clRed and the literal $FFFF0000 give as -65536, so the two never compared
+  // equal. Scripts get a Cardinal as the Integer of the same bits, as ScriptArgumentOf gives it
+  // and as ScrPrepareValue takes it back.
+  if (value.TypeInfo() && IsCardinal(value.TypeInfo()))
+    return Variant::FromInteger(static_cast<std::int32_t>(value.AsOrdinal()));
   return Variant::FromInt64(value.AsOrdinal());
 }
 

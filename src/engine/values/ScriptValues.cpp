@@ -2,6 +2,7 @@
 
 #include "engine/values/EngineErrors.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/StrConvert.h"
 #include "platform/rtl/TObject.h"
 #include "platform/rtl/VariantArray.h"
 
@@ -295,6 +296,12 @@ QString DescribeVariant(const Variant& value) {
   } catch (const std::exception&) {
     return QStringLiteral("(unknown)");
   }
+}
+
+QString IntToHexOfScriptInteger(std::int64_t value, int digits) {
+  if (value < 0 && value >= std::numeric_limits<std::int32_t>::min())
+    return IntToHex(static_cast<std::int32_t>(value), digits);
+  return IntToHex(value, digits);
 }
 
 double StrToFloatLenient(const QString& text) {

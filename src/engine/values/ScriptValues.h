@@ -83,6 +83,10 @@ std::int32_t VarLength(const Variant& value);
 // Debugging text of a value with its kind ("Integer:5", "Null"); never fails: a value without a
 // text form gives "(unknown)".
 QString DescribeVariant(const Variant& value);
+// Hexadecimal digits (at least `digits`) of a script's integer. Scripts hold 32-bit values
+// signed, a colour with an alpha above $7F as a negative Integer, so a negative value of the
+// Integer range gives its 32 bits; any other value gives all its bits.
+QString IntToHexOfScriptInteger(std::int64_t value, int digits);
 // Reads a number from the start of a text, stopping at the first character that does not fit;
 // the first comma counts as a decimal point. Never fails: a text without digits gives 0.
 double StrToFloatLenient(const QString& text);

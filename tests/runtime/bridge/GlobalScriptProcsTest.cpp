@@ -104,7 +104,8 @@ TEST_F(GlobalScriptProcsTest, RttiRoutinesReadAndWriteConvertedValues) {
       "end.");
   EXPECT_EQ(Label.Color(), 255u);
   ASSERT_EQ(Output.size(), 7);
-  EXPECT_EQ(Output[0], QString::number(0xFF00FF00u));
+  // A colour reads as the Integer of its bits, as ZtHexToColor and the colour constants give it.
+  EXPECT_EQ(Output[0], QString::number(static_cast<std::int32_t>(0xFF00FF00u)));
   EXPECT_EQ(Output[1], "255");
   // Alignments travel as the script constants' values: alClient is 21, alLeft 5.
   EXPECT_EQ(Output[2], "21");
