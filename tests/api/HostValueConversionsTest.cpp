@@ -1,5 +1,6 @@
 // Values as scripts hand them to host classes and get them back, run through a prepared
-// runtime: characters, colours and object references where a text or number is expected.
+// runtime: characters, colours, object references where a text or number is expected, and
+// numbers outside the range of a typed array's elements.
 #include "ScriptRegistryTestSupport.h"
 
 #include "platform/net/LoopbackServer.h"
@@ -116,6 +117,39 @@ TEST_F(HostValueConversionsTest, AColourReadsBackEqualToTheConstantItWasWrittenF
       QStringList({"True -65536", "FFFF0000 FFFFFFFF 00000000", "True FF1E90FF",
                    "FFFF0000 FF FFFFFFFF", "True"}))
       << Log.join('\n').toStdString();
+}
+
+// A typed array refuses a number its element type cannot hold with a range error naming both,
+// on Add and on SetItem; numbers in range are stored.
+TEST_F(HostValueConversionsTest, TypedArraysRefuseNumbersOutsideTheirElementType) {
+  struct TCase {
+    const char* Array;
+    const char* InRange;
+    const char* Outside;
+    const char* Message;
+  };
+  const TCase cases[] = {
+      {"TZtArrayWord", "65535", "70000", "70000 is outside the range of Word (0..65535)"},
+      {"TZtArrayWord", "0", "-1", "-1 is outside the range of Word (0..65535)"},
+      {"TZtArrayInteger", "-2147483648", "3000000000",
+       "3000000000 is outside the range of Integer (-2147483648..2147483647)"},
+      {"TZtArraySingle", "1.5", "1E40", "1E40 is outside the range of Single"},
+  };
+  for (const TCase& c : cases) {
+    for (const char* call : {"a.Add(%1)", "a.SetItem(0, %1)"}) {
+      const QString source =
+          QStringLiteral(
+              "var a;\nbegin\n  a := %1.Create;\n  a.Add(%2);\n  Print(a.GetItem(0));\n"
+              "  %3;\nend.")
+              .arg(QString::fromLatin1(c.Array), QString::fromLatin1(c.InRange),
+                   QString::fromLatin1(call).arg(QString::fromLatin1(c.Outside)));
+      const QString error = RunMainError(source);
+      EXPECT_EQ(Printed, QStringList{QString::fromLatin1(c.InRange)}) << c.Array;
+      EXPECT_TRUE(
+          error.contains(QStringLiteral("Range check error: ") + QString::fromLatin1(c.Message)))
+          << c.Array << " " << call << ": " << error.toStdString();
+    }
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "platform/rtl/Rtti.h"
 #include "platform/rtl/VariantArray.h"
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -48,6 +49,38 @@ bool IsNegativeInteger32(const Variant& v) {
   if (!v.HasSignedIntPayload()) return false;
   const std::int64_t n = v.AsInt64Unchecked();
   return n < 0 && n >= std::numeric_limits<std::int32_t>::min();
+}
+
+// Mended: a number outside the range of an integer or single-precision target failed as an
+// "Invalid class typecast", which named neither; it is a range error that names both.
+[[noreturn]] void RaiseOutOfRange(const Variant& v, const TRttiType* type, const QString& range) {
+  throw ERangeError(QStringLiteral("Range check error: %1 is outside the range of %2 (%3)")
+                        .arg(v.ToString(), type->Name(), range));
+}
+
+void RequireIntegerInRange(const TRttiType* type, const Variant& v) {
+  if (!v.HasSignedIntPayload()) return;
+  const std::int64_t n = v.AsInt64Unchecked();
+  if (const TRttiOrdinalType* ordinal = type->AsOrdinal()) {
+    if (!ordinal->Contains(n))
+      RaiseOutOfRange(v, type,
+                      QStringLiteral("%1..%2").arg(ordinal->MinValue()).arg(ordinal->MaxValue()));
+  } else if (const TRttiInt64Type* wide = type->AsInt64(); wide && wide->IsUnsigned() && n < 0) {
+    RaiseOutOfRange(v, type,
+                    QStringLiteral("0..%1").arg(std::numeric_limits<std::uint64_t>::max()));
+  }
+}
+
+// A finite number beyond the largest single-precision value would become an infinity.
+void RequireSingleInRange(const TRttiType* type, const Variant& v) {
+  const TRttiFloatType* single = type->AsFloat();
+  if (!single || single->FloatType() != TFloatType::ftSingle) return;
+  if (!v.IsDouble() && !v.HasSignedIntPayload()) return;
+  const double d = v.IsDouble() ? v.AsDoubleUnchecked() : double(v.AsInt64Unchecked());
+  constexpr double largest = std::numeric_limits<float>::max();
+  if (std::isfinite(d) && std::fabs(d) > largest)
+    RaiseOutOfRange(v, type, Variant(-largest).ToString() + QStringLiteral("..") +
+                                 Variant(largest).ToString());
 }
 
 TValue ByVariantKind(const Variant& v) {
@@ -120,6 +153,13 @@ TValue ScrPrepareValue(const TRttiType* type, const Variant& value) {
     case TTypeKind::tkInteger:
       if (IsCardinal(type) && IsNegativeInteger32(v))
         return TValue::FromOrdinal(type, v.AsInt64Unchecked() & 0xFFFFFFFFll);
+      RequireIntegerInRange(type, v);
+      break;
+    case TTypeKind::tkInt64:
+      RequireIntegerInRange(type, v);
+      break;
+    case TTypeKind::tkFloat:
+      RequireSingleInRange(type, v);
       break;
     case TTypeKind::tkWString:
     case TTypeKind::tkUString:
