@@ -25,15 +25,19 @@ QString RecordNameOfRttiType(const TRttiType* type);
 // Raises the conversion error of RejectObjectReference when `value` is an object reference and
 // `type` one whose values scripts give as texts, numbers, characters, Booleans or sets.
 void RejectObjectReferenceFor(const TRttiType* type, const Variant& value);
-// A script value as a host value of `type`. Raises the value system's or the typed value's cast
-// errors when it cannot be converted, and RejectObjectReferenceFor's.
+// A script value as a host value of `type`. A character is a text's first code unit (or a
+// number's low 16 bits). Raises the value system's or the typed value's cast errors when it
+// cannot be converted, RejectObjectReferenceFor's, and ERangeError "Range check error: <value>
+// is outside the range of <type> (<range>)" for a number an integer or Single type cannot hold.
 TValue ScrPrepareValue(const TRttiType* type, const Variant& value);
 // A host value as scripts receive it as a result: records in a new wrapper that `scripter`
-// owns, objects (and Empty) as references, Booleans as Booleans, other ordinals as Int64, sets
-// as their 32-bit mask, everything else by its own kind.
+// owns, objects (and Empty) as references, Booleans as Booleans, characters as one-character
+// texts, Cardinals (colours) as the Integer of their bits, other ordinals as Int64, sets as
+// their 32-bit mask, everything else by its own kind.
 Variant ScriptResultOf(const TValue& value, TvxScripterServices* scripter);
-// A host value written back into a var argument: objects (and Empty) as references, a 32-bit
-// Integer as Integer, other ordinals as Int64, everything else by its own kind.
+// A host value written back into a var argument: objects (and Empty) as references, characters
+// as one-character texts, a 32-bit integer as Integer, other ordinals as Int64, everything else
+// by its own kind.
 Variant ScriptArgumentOf(const TValue& value);
 
 }  // namespace zt
