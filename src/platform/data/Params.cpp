@@ -46,6 +46,14 @@ TParam* TParams::ParamByName(const QString& name) const {
   throw EDatabaseError(QStringLiteral("Parameter '%1' not found").arg(name));
 }
 
+const Variant& TParams::BoundValue(const QString& name) const {
+  const TParam* param = FindParam(name);
+  // An unbound parameter would run as NULL and store nothing without a word.
+  if (!param || !param->IsBound())
+    throw EDatabaseError(QStringLiteral("Parameter '%1' has no value").arg(name));
+  return param->Value();
+}
+
 void TParams::Update(const QStringList& names) {
   std::vector<std::unique_ptr<TParam>> items;
   for (const QString& name : names) {

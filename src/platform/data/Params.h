@@ -59,6 +59,9 @@ class TParams : public TPersistent {
   TParam* FindParam(const QString& name) const;
   // Raises EDatabaseError "Parameter 'X' not found".
   TParam* ParamByName(const QString& name) const;
+  // The value to hand to the database for the placeholder of that name. Raises EDatabaseError
+  // "Parameter 'X' has no value" when there is no such parameter or it was never given a value.
+  const Variant& BoundValue(const QString& name) const;
 
   // Makes the list the given names; a parameter whose name stays keeps its object and value.
   void Update(const QStringList& names);

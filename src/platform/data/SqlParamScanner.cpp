@@ -72,4 +72,17 @@ QStringList SqlParamNames(const QString& sql) {
   return names;
 }
 
+QString SqlWithPositionalMarkers(const QString& sql, const std::vector<TSqlParamPlace>& places) {
+  QString text;
+  text.reserve(sql.size());
+  qsizetype copied = 0;
+  for (const TSqlParamPlace& place : places) {
+    text += QStringView(sql).mid(copied, place.Position - copied);
+    text += u'?';
+    copied = place.Position + place.Length;
+  }
+  text += QStringView(sql).mid(copied);
+  return text;
+}
+
 }  // namespace zt

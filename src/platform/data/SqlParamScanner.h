@@ -20,5 +20,8 @@ struct TSqlParamPlace {
 std::vector<TSqlParamPlace> FindSqlParams(const QString& sql);
 // The names alone, in the same order.
 QStringList SqlParamNames(const QString& sql);
+// The text with a "?" in the place of each parameter found in it, for databases that bind values
+// by position; the n-th "?" stands for places[n - 1].
+QString SqlWithPositionalMarkers(const QString& sql, const std::vector<TSqlParamPlace>& places);
 
 }  // namespace zt

@@ -191,12 +191,8 @@ void TFDQuery::BindParams(sqlite3_stmt* statement) const {
     const char* placeholder = sqlite3_bind_parameter_name(statement, i);
     const QString name =
         placeholder ? QString::fromUtf8(placeholder) : QStringLiteral("?%1").arg(i);
-    const TParam* param = name.startsWith(u':') ? FParams->FindParam(name.mid(1)) : nullptr;
-    // An unbound parameter would run as NULL and store nothing without a word.
-    if (!param || !param->IsBound())
-      DatabaseError(QStringLiteral("Parameter '%1' has no value")
-                        .arg(name.startsWith(u':') ? name.mid(1) : name));
-    const int rc = BindValue(statement, i, param->Value());
+    const int rc =
+        BindValue(statement, i, FParams->BoundValue(name.startsWith(u':') ? name.mid(1) : name));
     if (rc != SQLITE_OK) DatabaseError(SqliteErrorText(sqlite3_db_handle(statement), rc));
   }
 }

@@ -34,5 +34,23 @@ TEST(SqlParamScannerTest, TellsWhereEachParameterStands) {
   EXPECT_EQ(places[1].Length, 3);
 }
 
+TEST(SqlParamScannerTest, PutsAPositionalMarkerWhereEachParameterStands) {
+  const struct {
+    const char* Sql;
+    const char* Marked;
+  } cases[] = {
+      {"INSERT INTO t VALUES (:name, :Age)", "INSERT INTO t VALUES (?, ?)"},
+      {":a=:a", "?=?"},
+      {"SELECT ':no', [a:no] -- :no\n, x::int, :çay/*:no*/",
+       "SELECT ':no', [a:no] -- :no\n, x::int, ?/*:no*/"},
+      {"SELECT 1", "SELECT 1"},
+  };
+  for (const auto& c : cases) {
+    const QString sql = QString::fromUtf8(c.Sql);
+    EXPECT_EQ(SqlWithPositionalMarkers(sql, FindSqlParams(sql)), QString::fromUtf8(c.Marked))
+        << c.Sql;
+  }
+}
+
 }  // namespace
 }  // namespace zt
