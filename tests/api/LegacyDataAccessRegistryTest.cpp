@@ -1,6 +1,11 @@
 #include "ScriptRegistryTestSupport.h"
 
+#include "api/GlobalObject.h"
 #include "api/LegacyDataAccessRegistry.h"
+#include "api/SystemGlobals.h"
+#include "services/LegacyDataAccess.h"
+
+#include <QTemporaryDir>
 
 namespace zt::test {
 namespace {
@@ -66,6 +71,55 @@ TEST_F(LegacyDataAccessRegistryTest, QueryClassesKeepTheirScriptNames) {
   }
   TvxClass* sqlite = Scripter()->ClassByName(QStringLiteral("TztSQLiteQuery"));
   EXPECT_NE(sqlite->MethodByName(QStringLiteral("OpenOrExecute")), nullptr);
+}
+
+// No SQL Server runs here, so the global object's SQL Server connection reaches the SQLite ODBC
+// driver instead: the same ODBC calls, another database behind them.
+class SqlServerParamsScriptTest : public TApiRuntimeFixture {
+ protected:
+  void SetUp() override {
+    Runtime->Prepare();
+    TZentavoGlobalObj* global = TZtSystemGlobals::GlobalObject();
+    ASSERT_NE(global, nullptr);
+    global->GetDBSQLServerConnection()->SetOdbcDriver(QStringLiteral("SQLite3"));
+  }
+  ~SqlServerParamsScriptTest() override { TZtSystemGlobals::ResetProjectState(); }
+
+  QTemporaryDir Dir;
+};
+
+TEST_F(SqlServerParamsScriptTest, ScriptsBindValuesToTheSqlServerQueryByName) {
+  const QString source =
+      QStringLiteral(
+          "var q, r;\nbegin\n"
+          "  Print(Zentavo.DBSQLServerConnect('', 'local', '', '', '%1', 0, '', ''));\n"
+          "  q := TztSQLQuery.Create(nil);\n"
+          "  q.Connection := Zentavo.DBSQLServerConnection;\n"
+          "  q.SQL.Text := 'CREATE TABLE people (name VARCHAR(100), age INTEGER)';\n"
+          "  q.ExecSQL;\n"
+          "  q.SQL.Text := 'INSERT INTO people VALUES (:name, :age)';\n"
+          "  Print(IntToStr(q.Params.Count) + ' ' + q.Params.Items[1].Name);\n"
+          "  q.ParamByName('name').AsString := 'x''); DROP TABLE people; --';\n"
+          "  q.ParamByName('age').AsInteger := 42;\n"
+          "  q.ExecSQL;\n"
+          "  r := Zentavo.DBSQLServerQuery;\n"
+          "  r.SQL.Text := 'SELECT name, age FROM people WHERE age = :age';\n"
+          "  r.ParamByName('age').Value := 42;\n"
+          "  r.Open;\n"
+          "  Print(r.FieldByName('name').AsString + ' ' + r.FieldByName('age').AsString);\n"
+          "  q.SQL.Text := 'DELETE FROM people WHERE name = :who';\n"
+          "  try\n"
+          "    q.ExecSQL;\n"
+          "  except\n"
+          "    Print(LastExceptionMessage);\n"
+          "  end;\n"
+          "  q.Free;\n"
+          "end.")
+          .arg(Dir.filePath(QStringLiteral("server.db")));
+  EXPECT_EQ(UnknownMembers(source), QStringList());
+  EXPECT_EQ(RunMain(source), QStringList({"True", "2 age", "x'); DROP TABLE people; -- 42",
+                                          "Parameter 'who' has no value"}))
+      << Log.join('\n').toStdString();
 }
 
 }  // namespace

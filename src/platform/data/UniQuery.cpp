@@ -1,6 +1,9 @@
 #include "platform/data/UniQuery.h"
 
 #include "platform/data/OdbcDiagnostics.h"
+#include "platform/data/OdbcParams.h"
+#include "platform/data/Params.h"
+#include "platform/data/SqlParamScanner.h"
 #include "platform/data/UniConnection.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/RttiBuilder.h"
@@ -37,7 +40,13 @@ class TOdbcStatement {
                                             : reason);
     }
   }
-  void Execute(const QString& text) {
+  // Each ":name" of the text runs as a "?" bound to the parameter's value.
+  void Execute(const QString& sql, const TParams& params) {
+    const std::vector<TSqlParamPlace> places = FindSqlParams(sql);
+    for (std::size_t i = 0; i < places.size(); ++i)
+      Check(FParams.Bind(FHandle, static_cast<SQLUSMALLINT>(i + 1),
+                         params.BoundValue(places[i].Name)));
+    const QString text = SqlWithPositionalMarkers(sql, places);
     Check(SQLExecDirectW(FHandle,
                          reinterpret_cast<SQLWCHAR*>(const_cast<char16_t*>(
                              reinterpret_cast<const char16_t*>(text.utf16()))),
@@ -46,6 +55,8 @@ class TOdbcStatement {
 
  private:
   SQLHSTMT FHandle = SQL_NULL_HSTMT;
+  // Freed after the statement, which may read them until then.
+  TOdbcParams FParams;
 };
 
 TFieldType FieldTypeOfSqlType(SQLSMALLINT type) {
@@ -151,9 +162,15 @@ Variant ReadColumn(const TOdbcStatement& statement, SQLUSMALLINT column, TFieldT
 
 }  // namespace
 
-TUniQuery::TUniQuery(TComponent* AOwner) : TDataSet(AOwner), FSQL(std::make_unique<TStringList>()) {
-  // A new statement makes the old result meaningless.
-  FSQL->OnChange = [this](TObject*) { Close(); };
+TUniQuery::TUniQuery(TComponent* AOwner)
+    : TDataSet(AOwner),
+      FSQL(std::make_unique<TStringList>()),
+      FParams(std::make_unique<TParams>()) {
+  // A new statement makes the old result meaningless and brings its own parameters.
+  FSQL->OnChange = [this](TObject*) {
+    Close();
+    FParams->Update(SqlParamNames(FSQL->Text()));
+  };
 }
 
 TUniQuery::~TUniQuery() {
@@ -175,10 +192,14 @@ void TUniQuery::SetSQL(TStringList* value) {
   if (value) FSQL->AddStrings(value);
 }
 
+TParam* TUniQuery::ParamByName(const QString& name) const {
+  return FParams->ParamByName(name);
+}
+
 void TUniQuery::InternalOpen() {
   if (!FConnection) DatabaseError(QStringLiteral("The query has no connection"));
   TOdbcStatement statement(*FConnection);
-  statement.Execute(FSQL->Text());
+  statement.Execute(FSQL->Text(), *FParams);
   SQLSMALLINT columns = 0;
   statement.Check(SQLNumResultCols(statement.Handle(), &columns));
   if (columns == 0) DatabaseError(QStringLiteral("The SQL text returns no result set"));
@@ -215,7 +236,7 @@ int TUniQuery::ExecSQL() {
   Close();
   if (!FConnection) DatabaseError(QStringLiteral("The query has no connection"));
   TOdbcStatement statement(*FConnection);
-  statement.Execute(FSQL->Text());
+  statement.Execute(FSQL->Text(), *FParams);
   SQLLEN changed = -1;
   SQLRowCount(statement.Handle(), &changed);
   return static_cast<int>(changed);
@@ -225,9 +246,11 @@ ZT_RTTI_CLASS(TUniQuery) {
   using C = TUniQuery;
   b.Constructor<TComponent*>("Create", {"AOwner"});
   b.Method("ExecSQL", &C::ExecSQL);
+  b.Method("ParamByName", &C::ParamByName, {"Value"});
   b.Published();
   b.Property("Connection", &C::Connection, &C::SetConnection);
   b.Property("SQL", &C::SQL, &C::SetSQL);
+  b.Property("Params", &C::Params);
 }
 
 }  // namespace zt

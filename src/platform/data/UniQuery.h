@@ -6,11 +6,15 @@
 
 namespace zt {
 
+class TParam;
+class TParams;
 class TStringList;
 class TUniConnection;
 
 // A query on a SQL Server connection. The SQL text runs as the script wrote it; opening reads
-// the first result set into memory.
+// the first result set into memory. Each ":name" of the text is a parameter: it goes to the
+// driver as a "?" marker bound to the parameter's value, never pasted into the text; running the
+// text with a parameter that has no value fails naming it.
 class TUniQuery : public TDataSet {
   ZT_CLASS(TUniQuery, TDataSet)
  public:
@@ -21,6 +25,9 @@ class TUniQuery : public TDataSet {
   void SetConnection(TUniConnection* value);
   TStringList* SQL() const { return FSQL.get(); }
   void SetSQL(TStringList* value);
+  TParams* Params() const { return FParams.get(); }
+  // Raises EDatabaseError "Parameter 'X' not found".
+  TParam* ParamByName(const QString& name) const;
 
   // Runs the SQL text without a result; returns the rows it changed (-1 when unknown).
   int ExecSQL();
@@ -33,6 +40,7 @@ class TUniQuery : public TDataSet {
  private:
   TUniConnection* FConnection = nullptr;
   std::unique_ptr<TStringList> FSQL;
+  std::unique_ptr<TParams> FParams;
 };
 
 }  // namespace zt

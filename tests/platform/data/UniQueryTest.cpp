@@ -1,5 +1,7 @@
+#include "platform/data/Params.h"
 #include "platform/data/UniConnection.h"
 #include "platform/data/UniQuery.h"
+#include "platform/rtl/DateTime.h"
 #include "platform/rtl/TStringList.h"
 
 #include "platform/rtl/QtTestPrinters.h"
@@ -72,6 +74,92 @@ TEST_F(UniQueryTest, ReportsTheDriversErrorAndCountsChangedRows) {
   Query.Open();
   Connection.Disconnect();
   EXPECT_FALSE(Query.Active());
+}
+
+// Values reach the driver bound to "?" markers, never through the SQL text, each in a type that
+// fits its kind: a column without a declared type keeps what the driver was handed, so typeof
+// tells the bound type apart from text.
+TEST_F(UniQueryTest, ParametersBindEachKindOfValueAndComeBackAsIt) {
+  const QString hostile = QStringLiteral("x'); DROP TABLE t; --");
+  const QString longText(5000, u'ş');
+  const TDateTime stamp = EncodeDateTime(2024, 3, 5, 14, 7, 9, 250);
+  struct TCase {
+    const char* Declared;
+    Variant Value;
+    const char* StoredAs;
+  };
+  const TCase cases[] = {
+      {"VARCHAR(100)", Variant(hostile), "text"},
+      {"VARCHAR(100)", Variant(QStringLiteral("çay İı ğüş")), "text"},
+      {"TEXT", Variant(longText), "text"},
+      {"VARCHAR(100)", Variant(QString()), "text"},
+      {"INTEGER", Variant::FromInteger(-42), "integer"},
+      {"BIGINT", Variant::FromInt64(9007199254740993), "integer"},
+      {"DOUBLE", Variant(1.75), "real"},
+      {"BIT", Variant::FromBoolean(true), "integer"},
+      {"DATETIME", Variant::FromDate(stamp), "text"},
+      {"DATETIME", Variant::FromDate(EncodeDate(1815, 12, 10)), "text"},
+      {"INTEGER", Variant::Null(), "null"},
+  };
+  for (const TCase& c : cases) {
+    const QString declared = QString::fromLatin1(c.Declared);
+    Run("DROP TABLE IF EXISTS t");
+    Run("CREATE TABLE t (typed " + declared + ", raw)");
+    Query.SQL()->SetText("INSERT INTO t VALUES (:v, :V)");
+    ASSERT_EQ(Query.Params()->Count(), 1);
+    Query.ParamByName("v")->SetValue(c.Value);
+    EXPECT_EQ(Query.ExecSQL(), 1) << c.Declared;
+    Query.SQL()->SetText("SELECT typed, typeof(raw) AS kind FROM t");
+    Query.Open();
+    ASSERT_EQ(Query.RecordCount(), 1);
+    const TField* typed = Query.FieldByName("typed");
+    EXPECT_EQ(Query.FieldByName("kind")->AsString(), QString::fromLatin1(c.StoredAs)) << c.Declared;
+    EXPECT_EQ(typed->IsNull(), c.Value.IsNull()) << c.Declared;
+    if (c.Value.VType() == varDate)
+      EXPECT_EQ(typed->AsDateTime(), c.Value.AsDate()) << c.Declared;
+    else
+      EXPECT_EQ(VarToStr(typed->Value()), VarToStr(c.Value)) << c.Declared;
+  }
+}
+
+// Markers stand where the scanner found each ":name", so colons in literals, quoted names and
+// comments stay as written; one parameter serves every place its name stands.
+TEST_F(UniQueryTest, ParametersStandOnlyOutsideLiteralsAndCommentsAndCanRepeat) {
+  Run("CREATE TABLE t (a VARCHAR(20), b VARCHAR(20), \"c:d\" VARCHAR(20))");
+  Query.SQL()->SetText("INSERT INTO t VALUES (:a, '10:30' /* :no */, :A || ':b') -- :none\n");
+  ASSERT_EQ(Query.Params()->Count(), 1);
+  Query.ParamByName("a")->SetAsString("x");
+  EXPECT_EQ(Query.ExecSQL(), 1);
+  Query.SQL()->SetText("SELECT a, b, \"c:d\" AS c FROM t WHERE a = :a");
+  Query.ParamByName("a")->SetAsString("x");
+  Query.Open();
+  ASSERT_EQ(Query.RecordCount(), 1);
+  EXPECT_EQ(Query.FieldByName("b")->AsString(), "10:30");
+  EXPECT_EQ(Query.FieldByName("c")->AsString(), "x:b");
+}
+
+TEST_F(UniQueryTest, AParameterWithoutAValueIsAnErrorNamingIt) {
+  Run("CREATE TABLE t (a VARCHAR(20), b VARCHAR(20))");
+  Query.SQL()->SetText("INSERT INTO t VALUES (:a, :b)");
+  Query.ParamByName("a")->SetAsString("kept");
+  EXPECT_THROW(Query.ParamByName("c"), EDatabaseError);
+  for (const bool open : {false, true}) {
+    if (open) Query.SQL()->SetText("SELECT a FROM t WHERE b = :b OR a = :a");
+    try {
+      open ? Query.Open() : void(Query.ExecSQL());
+      FAIL() << open;
+    } catch (const EDatabaseError& e) {
+      EXPECT_EQ(e.Message(), "Parameter 'b' has no value");
+    }
+    EXPECT_FALSE(Query.Active());
+  }
+  // Clear gives the parameter a value: NULL.
+  Query.SQL()->SetText("INSERT INTO t VALUES (:a, :b)");
+  Query.ParamByName("b")->Clear();
+  EXPECT_EQ(Query.ExecSQL(), 1);
+  Query.SQL()->SetText("SELECT a FROM t WHERE b IS NULL");
+  Query.Open();
+  EXPECT_EQ(Query.FieldByName("a")->AsString(), "kept");
 }
 
 }  // namespace
