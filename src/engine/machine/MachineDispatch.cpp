@@ -776,6 +776,11 @@ template <TInstruction kOp>
                                           int top, TFastNumber* r) {
   const TExpressionOperation* o = e.Operations;
   const TExpressionOperation* const end = o + e.Count;
+  // A variable an operation reads: below the stack top, a plain number or a Boolean.
+  auto readVariable = [&](std::int32_t index, std::int32_t frameMask, TFastNumber& value) {
+    const int at = index + (frame & frameMask);
+    return BelowTop(at, top) && ExpressionVariable(stack[at], value);
+  };
   for (; o != end; ++o) {
     TFastNumber& target = r[o->Register];
     switch (o->Code) {
@@ -797,17 +802,32 @@ template <TInstruction kOp>
         break;
       }
 #define ZT_VX_EXPRESSION_OPERATOR_CASE(op)                                                      \
-  case kExpressionOperator + in##op:                                                            \
+  case ExpressionOperatorCode(TExpressionForm::Registers, in##op):                              \
     if (!ExpressionOperator<in##op>(target, r[o->Register + 1], target)) return false;          \
     break;                                                                                      \
-  case kExpressionOperatorConstant + in##op:                                                    \
+  case ExpressionOperatorCode(TExpressionForm::RegisterConstant, in##op):                       \
     if (!ExpressionOperator<in##op>(target, {o->ConstantClass, o->Bits}, target)) return false; \
     break;                                                                                      \
-  case kExpressionOperatorVariable + in##op: {                                                  \
-    const int at = o->Index + (frame & o->FrameMask);                                           \
+  case ExpressionOperatorCode(TExpressionForm::RegisterVariable, in##op): {                     \
     TFastNumber right;                                                                          \
-    if (!BelowTop(at, top) || !ExpressionVariable(stack[at], right) ||                          \
+    if (!readVariable(o->Index, o->FrameMask, right) ||                                         \
         !ExpressionOperator<in##op>(target, right, target))                                     \
+      return false;                                                                             \
+    break;                                                                                      \
+  }                                                                                             \
+  case ExpressionOperatorCode(TExpressionForm::VariableConstant, in##op): {                     \
+    TFastNumber left;                                                                           \
+    if (!readVariable(o->Index, o->FrameMask, left) ||                                          \
+        !ExpressionOperator<in##op>(left, {o->ConstantClass, o->Bits}, target))                 \
+      return false;                                                                             \
+    break;                                                                                      \
+  }                                                                                             \
+  case ExpressionOperatorCode(TExpressionForm::Variables, in##op): {                            \
+    TFastNumber left, right;                                                                    \
+    if (!readVariable(o->Index, o->FrameMask, left) ||                                          \
+        !readVariable(static_cast<std::int32_t>(o->Bits >> 32),                                 \
+                      static_cast<std::int32_t>(o->Bits), right) ||                             \
+        !ExpressionOperator<in##op>(left, right, target))                                       \
       return false;                                                                             \
     break;                                                                                      \
   }

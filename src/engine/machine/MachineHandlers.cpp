@@ -721,24 +721,39 @@ class TExpressionScan {
       FMostDepth = std::max(FMostDepth, FDepth);
     } else if (IsExpressionOperator(c.OpCode)) {
       if (FDepth < 2 || FCount + 3 > kMostOperations) return false;
-      Load(FDepth - 2);
-      const TExpressionEntry right = FEntries[FDepth - 1];
-      // A right operand not read yet is read by the operator itself.
-      const bool constant = !right.InRegister && right.Operand.IsConstant;
-      const bool variable = !right.InRegister && !right.Operand.IsConstant;
+      // Operands not read yet are read by the operator itself, but for a constant on the left.
+      const TExpressionEntry left = FEntries[FDepth - 2], right = FEntries[FDepth - 1];
+      const bool leftVariable = !left.InRegister && !left.Operand.IsConstant;
+      const bool rightConstant = !right.InRegister && right.Operand.IsConstant;
+      const bool rightVariable = !right.InRegister && !right.Operand.IsConstant;
+      if (!leftVariable) Load(FDepth - 2);
+      TExpressionForm form = TExpressionForm::Registers;
+      if (leftVariable && rightConstant)
+        form = TExpressionForm::VariableConstant;
+      else if (leftVariable && rightVariable)
+        form = TExpressionForm::Variables;
+      else if (leftVariable)
+        Load(FDepth - 2);
+      if (!leftVariable || form == TExpressionForm::Registers)
+        form = rightConstant   ? TExpressionForm::RegisterConstant
+               : rightVariable ? TExpressionForm::RegisterVariable
+                               : TExpressionForm::Registers;
       TExpressionOperation& o = FOperations[FCount++];
       o = {};
       o.Register = static_cast<std::uint8_t>(FDepth - 2);
-      if (constant) {
-        o.Code = static_cast<std::uint8_t>(kExpressionOperatorConstant + c.OpCode);
-        o.ConstantClass = right.Operand.ConstantClass;
-        o.Bits = right.Operand.ConstantBits;
-      } else if (variable) {
-        o.Code = static_cast<std::uint8_t>(kExpressionOperatorVariable + c.OpCode);
+      o.Code = static_cast<std::uint8_t>(ExpressionOperatorCode(form, c.OpCode));
+      if (form == TExpressionForm::VariableConstant || form == TExpressionForm::Variables) {
+        o.Index = left.Operand.Index;
+        o.FrameMask = left.Operand.FrameMask;
+      } else if (form == TExpressionForm::RegisterVariable) {
         o.Index = right.Operand.Index;
         o.FrameMask = right.Operand.FrameMask;
-      } else {
-        o.Code = static_cast<std::uint8_t>(kExpressionOperator + c.OpCode);
+      }
+      if (rightConstant) {
+        o.ConstantClass = right.Operand.ConstantClass;
+        o.Bits = right.Operand.ConstantBits;
+      } else if (form == TExpressionForm::Variables) {
+        o.Bits = PackExpressionVariable(right.Operand.Index, right.Operand.FrameMask);
       }
       FEntries[--FDepth - 1] = {true, {}};
       ++FOperators;

@@ -281,14 +281,31 @@ inline constexpr int kExpressionSkip = 2;
 // Register := the element, at the index Register holds, of the array in the variable Index (a
 // frame slot when FrameMask is -1, else a global): a one-index read.
 inline constexpr int kExpressionLoadElement = 3;
-// kExpressionOperator + op: the operator op on two registers; kExpressionOperatorConstant + op:
-// on a register and the constant.
+// The operators from kExpressionOperator on, one code for each operator in each form
+// (ExpressionOperatorCode): on the registers Register and Register + 1, on Register and the
+// constant, on Register and the variable Index (FrameMask as for a load), on the variable Index and
+// the constant, or on the variable Index and the variable whose index and frame mask Bits packs
+// (PackExpressionVariable). The result goes to Register.
 inline constexpr int kExpressionOperator = 4;
-inline constexpr int kExpressionOperatorConstant = kExpressionOperator + kInstructionCount;
-// kExpressionOperatorVariable + op: on a register and the variable Index (FrameMask as for a load).
-inline constexpr int kExpressionOperatorVariable = kExpressionOperatorConstant + kInstructionCount;
-static_assert(kExpressionOperatorVariable + kInstructionCount <= 256,
+enum class TExpressionForm : int {
+  Registers,
+  RegisterConstant,
+  RegisterVariable,
+  VariableConstant,
+  Variables,
+};
+// The operators lie between OperNE and OperAnd.
+inline constexpr int kExpressionOperators = inOperAnd - inOperNE + 1;
+constexpr int ExpressionOperatorCode(TExpressionForm form, TInstruction op) {
+  return kExpressionOperator + static_cast<int>(form) * kExpressionOperators + (op - inOperNE);
+}
+static_assert(ExpressionOperatorCode(TExpressionForm::Variables, inOperAnd) < 256,
               "an expression operation's code fits a byte");
+constexpr std::int64_t PackExpressionVariable(std::int32_t index, std::int32_t frameMask) {
+  return static_cast<std::int64_t>(static_cast<std::uint64_t>(static_cast<std::uint32_t>(index))
+                                       << 32 |
+                                   static_cast<std::uint32_t>(frameMask));
+}
 
 struct TExpressionOperation {
   std::uint8_t Code = kExpressionLoadVariable;
