@@ -1,7 +1,8 @@
 // Indexed properties whose routines read their indexes by the argument protocol (a getter's
 // indexes from argument 0, a setter's value at 0 and its indexes from 2 on), reached as scripts
-// reach them: through a member ("C.Items[i]"), and through an object's default property on a
-// value whose class the compiler does not know ("L[i]", "A[1][i]").
+// reach them: through a member ("C.Items[i]"), through an object's default property on a value
+// whose class the compiler does not know ("L[i]", "A[1][i]"), and past a property that takes no
+// index, in the value it gives ("LV.Items[i]").
 #include "ScriptRegistryTestSupport.h"
 
 namespace zt::test {
@@ -39,6 +40,12 @@ const TIndexedCase kCases[] = {
     {"default property of a list held in an array element",
      "  a := [l, s];\n  Print(a[0][2] + a[1][1]);\n  a[1][0] := 'w';\n  Print(s.Strings[0]);\n",
      {"cq", "w"}},
+    {"indexes past a property's own select in what it gives",
+     "  a := TListView.Create(f);\n  a.Items.Add;\n  a.Items.Add;\n"
+     "  a.Items.Item[1].Text := 'second';\n  Print(a.Items[1].Text);\n"
+     "  Print(l.Text[4]);\n"
+     "  a := TBytesStream.Create([7, 8, 9]);\n  Print(a.Bytes[2]);\n  a.Free;\n",
+     {"second", "b", "9"}},
     {"an index outside the list reads empty and a write there changes nothing",
      "  l[3] := 'x';\n  Print(IntToStr(l.Count) + '[' + l[3] + ']');\n",
      {"3[]"}},

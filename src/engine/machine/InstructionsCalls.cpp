@@ -244,12 +244,24 @@ void TvxVirtualMachine::ReadMemberLateBound(TvxVirtualMachine*) {
     if (!property->Getter.Assigned())
       LateBoundError(QStringLiteral("Property '%1' cannot be readed"));
     property->Getter(this);
+    if (FCurrentInstruction->vInteger1 > property->IndexCount)
+      IndexLateBoundResult(property->IndexCount, FCurrentInstruction->vInteger1);
   } else if (TvxMethod* method = entry ? entry->MethodByName(name) : nullptr) {
     if (!method->Proc.Assigned()) LateBoundError(QStringLiteral("Method '%1' was not defined"));
     method->Proc(this);
   } else {
     LateBoundError(QStringLiteral("Unknown property or method: '%1'"));
   }
+}
+
+// The indexes a read gave beyond those its property takes select in the value the property gave,
+// as they do after a compiled read of a class known beforehand: an element of an array, a
+// character of a text, or what an object's default property gives ("LV.Items[0]"). The
+// indexes lie from the array index base on and the result slot right above them.
+void TvxVirtualMachine::IndexLateBoundResult(int usedIndexes, int givenIndexes) {
+  const Variant value = OutputSlot().Deref();
+  Variant element = ReadIndexed(value, FCurrentArrayIndexBase, usedIndexes + 1, givenIndexes);
+  OutputSlot() = std::move(element);
 }
 
 void TvxVirtualMachine::WriteMemberLateBound(TvxVirtualMachine*) {
