@@ -2,6 +2,7 @@
 
 #include "platform/rtl/RttiBuilder.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Edit.h"
 
 #include <algorithm>
 
@@ -11,14 +12,20 @@ ZT_DEFINE_CLASS(TTextObjectAppearance, TPersistent)
 ZT_DEFINE_CLASS(TAppearanceObjects, TPersistent)
 ZT_DEFINE_CLASS(TItemAppearanceObjects, TPersistent)
 ZT_DEFINE_CLASS(TItemAppearanceProperties, TPersistent)
-ZT_DEFINE_CLASS(TListItemText, TObject)
 ZT_DEFINE_CLASS(TListViewItemObjects, TPersistent)
 ZT_DEFINE_CLASS(TListViewItem, TObject)
 ZT_DEFINE_CLASS(TAppearanceListViewItems, TPersistent)
 ZT_DEFINE_CLASS(TListView, TControl)
 
 namespace {
+
 constexpr float kListTextInset = 10;
+constexpr float kSearchFieldHeight = 36;
+
+bool SameName(const QString& a, const QString& b) {
+  return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
 }  // namespace
 
 TTextObjectAppearance::TTextObjectAppearance(TListView* AView, float AFontSize, TAlphaColor AColor)
@@ -54,6 +61,11 @@ void TTextObjectAppearance::Changed() {
 TAppearanceObjects::TAppearanceObjects(TListView* AView)
     : FText(AView, 14, TAlphaColors::Black), FDetail(AView, 12, 0xFF6B7280) {}
 
+TListItemDrawable* TAppearanceObjects::AddObject(std::unique_ptr<TListItemDrawable> APart) {
+  FObjects.push_back(std::move(APart));
+  return FObjects.back().get();
+}
+
 void TItemAppearanceProperties::SetItemAppearance(const QString& AName) {
   FName = AName;
   if (FView) FView->ItemsChanged();
@@ -72,63 +84,47 @@ bool TItemAppearanceProperties::DetailBelow() const {
   return FName.contains(QLatin1String("BottomDetail"), Qt::CaseInsensitive);
 }
 
-TListItemText::TListItemText(TListViewItem* AItem, const QString& AName)
-    : FItem(AItem), FName(AName) {}
-
-TListItemText::~TListItemText() {
-  if (FOwner) FOwner->Release(this);
-}
-
-void TListItemText::SetText(const QString& AText) {
-  FText = AText;
-  Changed();
-}
-
-void TListItemText::SetVisible(bool AValue) {
-  FVisible = AValue;
-  Changed();
-}
-
-void TListItemText::SetTextColor(TAlphaColor AColor) {
-  FTextColor = AColor;
-  Changed();
-}
-
-void TListItemText::Changed() {
-  if (FItem) FItem->Changed();
-}
-
 TListViewItemObjects::TListViewItemObjects(TListViewItem* AItem)
     : FItem(AItem),
       FText(AItem, QStringLiteral("Text")),
       FDetail(AItem, QStringLiteral("Detail")) {}
 
 TListViewItemObjects::~TListViewItemObjects() {
-  for (auto& extra : FExtra) extra->FOwner = nullptr;
+  for (auto& part : FParts) part->FOwner = nullptr;
 }
 
-void TListViewItemObjects::Release(TListItemText* AText) {
-  for (auto it = FExtra.begin(); it != FExtra.end(); ++it) {
-    if (it->get() != AText) continue;
+void TListViewItemObjects::Release(TListItemDrawable* APart) {
+  for (auto it = FParts.begin(); it != FParts.end(); ++it) {
+    if (it->get() != APart) continue;
     (void)it->release();
-    FExtra.erase(it);
+    FParts.erase(it);
     return;
   }
 }
 
-TListItemText* TListViewItemObjects::FindDrawable(const QString& AName) {
-  if (AName.compare(FText.Name(), Qt::CaseInsensitive) == 0) return &FText;
-  if (AName.compare(FDetail.Name(), Qt::CaseInsensitive) == 0) return &FDetail;
-  for (auto& extra : FExtra)
-    if (AName.compare(extra->Name(), Qt::CaseInsensitive) == 0) return extra.get();
+TListItemDrawable* TListViewItemObjects::FindDrawable(const QString& AName) {
+  if (SameName(AName, FText.Name())) return &FText;
+  if (SameName(AName, FDetail.Name())) return &FDetail;
+  for (auto& part : FParts)
+    if (SameName(AName, part->Name())) return part.get();
   return nullptr;
 }
 
+TListItemText* TListViewItemObjects::FindText(const QString& AName) {
+  return ObjectAs<TListItemText>(FindDrawable(AName));
+}
+
 TListItemText* TListViewItemObjects::AddText(const QString& AName) {
-  if (TListItemText* found = FindDrawable(AName)) return found;
-  FExtra.push_back(std::make_unique<TListItemText>(FItem, AName));
-  FExtra.back()->FOwner = this;
-  return FExtra.back().get();
+  if (TListItemText* found = FindText(AName)) return found;
+  return static_cast<TListItemText*>(AddDrawable(std::make_unique<TListItemText>(FItem, AName)));
+}
+
+TListItemDrawable* TListViewItemObjects::AddDrawable(std::unique_ptr<TListItemDrawable> APart) {
+  APart->FItem = FItem;
+  APart->FOwner = this;
+  FParts.push_back(std::move(APart));
+  if (FItem) FItem->Changed();
+  return FParts.back().get();
 }
 
 TListViewItem::TListViewItem(TListView* AView) : FView(AView), FObjects(this) {}
@@ -139,6 +135,16 @@ TListViewItem::~TListViewItem() {
 
 int TListViewItem::Index() const {
   return FView ? FView->Items()->IndexOf(this) : -1;
+}
+
+Variant TListViewItem::Data(const QString& AName) const {
+  const auto it = FData.find(AName);
+  return it == FData.end() ? Variant() : it->second;
+}
+
+void TListViewItem::SetData(const QString& AName, const Variant& AValue) {
+  FData[AName] = AValue;
+  if (TListItemText* part = FObjects.FindText(AName)) part->SetText(AValue.ToString());
 }
 
 void TListViewItem::SetChecked(bool AValue) {
@@ -166,6 +172,11 @@ TListViewItem* TAppearanceListViewItems::Insert(int AIndex) {
   if (AIndex < 0 || AIndex > Count()) AIndex = Count();
   auto item = std::make_unique<TListViewItem>(FView);
   TListViewItem* result = item.get();
+  if (FView) {
+    TAppearanceObjects* looks = FView->ItemAppearanceObjects()->ItemObjects();
+    for (int i = 0; i < looks->ObjectCount(); ++i)
+      result->Objects()->AddDrawable(looks->Objects(i)->Clone());
+  }
   FItems.insert(FItems.begin() + AIndex, std::move(item));
   Changed();
   return result;
@@ -222,8 +233,65 @@ TListView::~TListView() {
 void TListView::ItemsChanged() {
   if (IsDestroying()) return;
   if (FItemIndex >= FItems.Count()) FItemIndex = -1;
+  ApplySearch();
   SetScrollViewPos(FScroll);
   Repaint();
+}
+
+void TListView::SetSearchVisible(bool AValue) {
+  if (FSearch && !IsLiveObject(FSearch)) FSearch = nullptr;  // freed with the other children
+  if (AValue == (FSearch != nullptr)) return;
+  if (AValue) {
+    FSearch = new TEdit(this);
+    FSearch->SetStored(false);
+    FSearch->SetParent(this);
+    FSearch->SetAlign(TAlignLayout::Top);
+    FSearch->SetHeight(kSearchFieldHeight);
+    FSearch->SetReturnKeyType(TReturnKeyType::Search);
+    FSearch->OnChangeTracking = TNotifyEvent::Bind<&TListView::SearchChanged>(this);
+  } else {
+    delete FSearch;
+    FSearch = nullptr;
+  }
+  ItemsChanged();
+}
+
+void TListView::SetEditMode(bool AValue) {
+  FEditMode = AValue;
+  Repaint();
+}
+
+void TListView::SearchChanged(TObject*) {
+  ItemsChanged();
+}
+
+// Without a search text every item shows and no list of them is kept, so that adding items one by
+// one costs nothing more for each.
+void TListView::ApplySearch() {
+  FSearchText = FSearch ? FSearch->Text().trimmed() : QString();
+  FShown.clear();
+  if (FSearchText.isEmpty()) return;
+  for (int i = 0; i < FItems.Count(); ++i)
+    if (FItems.Item(i)->Text().contains(FSearchText, Qt::CaseInsensitive)) FShown.push_back(i);
+}
+
+int TListView::ShownCount() const {
+  return FSearchText.isEmpty() ? FItems.Count() : int(FShown.size());
+}
+
+int TListView::ShownItem(int ARow) const {
+  return FSearchText.isEmpty() ? ARow : FShown[std::size_t(ARow)];
+}
+
+int TListView::RowOf(int AIndex) const {
+  if (AIndex < 0 || AIndex >= FItems.Count()) return -1;
+  if (FSearchText.isEmpty()) return AIndex;
+  const auto at = std::find(FShown.begin(), FShown.end(), AIndex);
+  return at == FShown.end() ? -1 : int(at - FShown.begin());
+}
+
+float TListView::ItemsTop() const {
+  return FSearch ? FSearch->Height() : 0;
 }
 
 void TListView::SetItemIndex(int AIndex) {
@@ -235,42 +303,48 @@ void TListView::SetItemIndex(int AIndex) {
 }
 
 float TListView::ContentHeight() const {
-  return float(FItems.Count()) * ItemHeight();
+  return float(ShownCount()) * ItemHeight();
 }
 
 void TListView::SetScrollViewPos(float AValue) {
-  FScroll = std::clamp(AValue, 0.0f, std::max(0.0f, ContentHeight() - Height()));
+  const float room = Height() - ItemsTop();
+  FScroll = std::clamp(AValue, 0.0f, std::max(0.0f, ContentHeight() - room));
   Repaint();
 }
 
 void TListView::ScrollTo(int AIndex) {
-  if (AIndex < 0 || AIndex >= FItems.Count()) return;
   const TRectF r = ItemRect(AIndex);
-  if (r.Top < 0)
-    SetScrollViewPos(FScroll + r.Top);
+  if (r.IsEmpty()) return;
+  if (r.Top < ItemsTop())
+    SetScrollViewPos(FScroll + r.Top - ItemsTop());
   else if (r.Bottom > Height())
     SetScrollViewPos(FScroll + r.Bottom - Height());
 }
 
 TRectF TListView::ItemRect(int AIndex) const {
-  const float top = float(AIndex) * ItemHeight() - FScroll;
+  const int row = RowOf(AIndex);
+  if (row < 0) return {};
+  const float top = ItemsTop() + float(row) * ItemHeight() - FScroll;
   return {0, top, Width(), top + ItemHeight()};
 }
 
 int TListView::ItemAt(TPointF ALocal) const {
-  if (ALocal.X < 0 || ALocal.X >= Width() || ALocal.Y < 0) return -1;
-  const int index = int((ALocal.Y + FScroll) / ItemHeight());
-  return index < FItems.Count() ? index : -1;
+  if (ALocal.X < 0 || ALocal.X >= Width() || ALocal.Y < ItemsTop()) return -1;
+  const int row = int((ALocal.Y - ItemsTop() + FScroll) / ItemHeight());
+  return row < ShownCount() ? ShownItem(row) : -1;
+}
+
+void TListView::ItemClick(TListViewItem* AItem) {
+  const int index = FItems.IndexOf(AItem);
+  if (index < 0) return;
+  SetItemIndex(index);
+  if (IsLiveObject(this) && IsLiveObject(AItem) && OnItemClick) OnItemClick(this, AItem);
 }
 
 void TListView::MouseDown(TMouseButton button, TShiftState shift, float x, float y) {
   TControl::MouseDown(button, shift, x, y);
   if (button != TMouseButton::mbLeft || !IsLiveObject(this)) return;
-  const int index = ItemAt({x, y});
-  if (index < 0) return;
-  SetItemIndex(index);
-  if (!IsLiveObject(this)) return;
-  if (TListViewItem* item = FItems.Item(index); item && OnItemClick) OnItemClick(this, item);
+  if (TListViewItem* item = FItems.Item(ItemAt({x, y}))) ItemClick(item);
 }
 
 void TListView::MouseWheel(TShiftState shift, int delta, bool& handled) {
@@ -280,20 +354,14 @@ void TListView::MouseWheel(TShiftState shift, int delta, bool& handled) {
   handled = true;
 }
 
-void TListView::PaintItem(TCanvas* c, int AIndex) {
-  TListViewItem* item = FItems.Item(AIndex);
-  const TRectF r = ItemRect(AIndex);
-  c->Fill()->SetKind(TBrushKind::Solid);
-  c->Fill()->SetColor(AIndex == FItemIndex ? 0xFFDBEAFE : TAlphaColors::White);
-  c->FillRect(r, 0, 0, kAllCorners, 1);
-  c->Stroke()->SetKind(TBrushKind::Solid);
-  c->Stroke()->SetThickness(1);
-  c->Stroke()->SetColor(0xFFE5E7EB);
-  c->DrawLine({0, r.Bottom - 0.5f}, {r.Right, r.Bottom - 0.5f}, 1);
+QString TListView::ShownText(TListViewItem&, TListItemText& APart) const {
+  return APart.Text();
+}
 
+void TListView::PaintTextAndDetail(TCanvas* c, TListViewItem& AItem, const TRectF& r) {
   TAppearanceObjects* looks = FAppearanceObjects.ItemObjects();
   const bool detail = FItemAppearance.ShowsDetail() && looks->Detail()->Visible() &&
-                      item->Objects()->DetailObject()->Visible();
+                      AItem.Objects()->DetailObject()->Visible();
   const bool below = detail && FItemAppearance.DetailBelow();
   const TRectF inner = r.Inset({kListTextInset, 2, kListTextInset, 2});
   const auto drawPart = [c](const TRectF& box, TListItemText* part, TTextObjectAppearance* look,
@@ -306,12 +374,65 @@ void TListView::PaintItem(TCanvas* c, int AIndex) {
   };
   TRectF textBox = inner;
   if (below) textBox.Bottom = inner.Top + inner.Height() * 0.55f;
-  drawPart(textBox, item->Objects()->TextObject(), looks->Text(), looks->Text()->TextAlign());
+  drawPart(textBox, AItem.Objects()->TextObject(), looks->Text(), looks->Text()->TextAlign());
   if (!detail) return;
   TRectF detailBox = inner;
   if (below) detailBox.Top = textBox.Bottom;
-  drawPart(detailBox, item->Objects()->DetailObject(), looks->Detail(),
+  drawPart(detailBox, AItem.Objects()->DetailObject(), looks->Detail(),
            below ? looks->Detail()->TextAlign() : TTextAlign::Trailing);
+}
+
+// The parts of a dynamic appearance, each where it is placed; a picture part shows nothing.
+void TListView::PaintParts(TCanvas* c, TListViewItem& AItem, const TRectF& r) {
+  TTextObjectAppearance* look = FAppearanceObjects.ItemObjects()->Text();
+  TListViewItemObjects* parts = AItem.Objects();
+  for (int i = 0; i < parts->DrawableCount(); ++i) {
+    TListItemDrawable* part = parts->Drawables(i);
+    if (!part->Visible()) continue;
+    const TRectF box = part->PlacedIn(r.Width(), r.Height()).Offset(r.Left, r.Top);
+    if (auto* text = ObjectAs<TListItemText>(part)) {
+      const QString shown = ShownText(AItem, *text);
+      if (shown.isEmpty()) continue;
+      c->Font()->Assign(*look->Font());
+      if (text->FontSize() > 0) c->Font()->SetSize(text->FontSize());
+      c->Font()->SetStyle(text->Bold() ? TFontStyles{TFontStyle::fsBold} : TFontStyles{});
+      c->Fill()->SetColor(text->TextColor() ? text->TextColor() : look->TextColor());
+      c->FillText(box, shown, text->WordWrap(), 1, text->TextAlign(), text->TextVertAlign(),
+                  TTextTrimming::Character);
+    } else if (auto* button = ObjectAs<TListItemTextButton>(part)) {
+      c->Font()->Assign(*look->Font());
+      c->Fill()->SetColor(button->TextColor() ? button->TextColor() : look->TextColor());
+      c->FillText(box, button->Text(), false, 1, TTextAlign::Center, TTextAlign::Center);
+    } else if (auto* accessory = ObjectAs<TListItemAccessory>(part)) {
+      const TPointF m{(box.Left + box.Right) / 2, (box.Top + box.Bottom) / 2};
+      c->Stroke()->SetKind(TBrushKind::Solid);
+      c->Stroke()->SetThickness(2);
+      c->Stroke()->SetColor(0xFF1E90FF);
+      if (accessory->AccessoryType() == TAccessoryType::Checkmark) {
+        c->DrawLine({m.X - 8, m.Y}, {m.X - 2, m.Y + 6}, 1);
+        c->DrawLine({m.X - 2, m.Y + 6}, {m.X + 8, m.Y - 6}, 1);
+      } else {
+        c->DrawLine({m.X - 3, m.Y - 6}, {m.X + 3, m.Y}, 1);
+        c->DrawLine({m.X + 3, m.Y}, {m.X - 3, m.Y + 6}, 1);
+      }
+    }
+  }
+}
+
+void TListView::PaintItem(TCanvas* c, int AIndex) {
+  TListViewItem* item = FItems.Item(AIndex);
+  const TRectF r = ItemRect(AIndex);
+  c->Fill()->SetKind(TBrushKind::Solid);
+  c->Fill()->SetColor(AIndex == FItemIndex ? 0xFFDBEAFE : TAlphaColors::White);
+  c->FillRect(r, 0, 0, kAllCorners, 1);
+  c->Stroke()->SetKind(TBrushKind::Solid);
+  c->Stroke()->SetThickness(1);
+  c->Stroke()->SetColor(0xFFE5E7EB);
+  c->DrawLine({0, r.Bottom - 0.5f}, {r.Right, r.Bottom - 0.5f}, 1);
+  if (item->Objects()->DrawableCount() > 0)
+    PaintParts(c, *item, r);
+  else
+    PaintTextAndDetail(c, *item, r);
 }
 
 void TListView::Paint() {
@@ -319,11 +440,10 @@ void TListView::Paint() {
   c->Fill()->SetKind(TBrushKind::Solid);
   c->Fill()->SetColor(TAlphaColors::White);
   c->FillRect(LocalRect(), 0, 0, kAllCorners, 1);
-  const float height = ItemHeight();
-  const int first = std::max(0, int(FScroll / height));
-  for (int i = first; i < FItems.Count(); ++i) {
-    if (ItemRect(i).Top >= Height()) break;
-    PaintItem(c, i);
+  for (int row = std::max(0, int(FScroll / ItemHeight())); row < ShownCount(); ++row) {
+    const int index = ShownItem(row);
+    if (ItemRect(index).Top >= Height()) break;
+    PaintItem(c, index);
   }
 }
 
@@ -353,22 +473,17 @@ ZT_RTTI_CLASS(TItemAppearanceProperties) {
   using C = TItemAppearanceProperties;
   b.Published();
   b.Property("ItemAppearance", &C::ItemAppearance, &C::SetItemAppearance);
+  b.Property("ItemEditAppearance", &C::ItemEditAppearance, &C::SetItemEditAppearance);
   b.Property("ItemHeight", &C::ItemHeight, &C::SetItemHeight).Default(44);
-}
-
-ZT_RTTI_CLASS(TListItemText) {
-  using C = TListItemText;
-  b.Public();
-  b.Property("Name", &C::Name, &C::SetName);
-  b.Property("Text", &C::Text, &C::SetText);
-  b.Property("Visible", &C::Visible, &C::SetVisible);
-  b.Property("TextColor", &C::TextColor, &C::SetTextColor);
 }
 
 ZT_RTTI_CLASS(TListViewItemObjects) {
   using C = TListViewItemObjects;
   b.Method("FindDrawable", &C::FindDrawable, {"AName"});
   b.Method("AddText", &C::AddText, {"AName"});
+  b.Public();
+  b.Property("DrawableCount", &C::DrawableCount);
+  b.IndexedProperty("Drawables", &C::Drawables, nullptr, false, {"Index"});
   b.Published();
   b.Property("TextObject", &C::TextObject);
   b.Property("DetailObject", &C::DetailObject);
@@ -385,6 +500,8 @@ ZT_RTTI_CLASS(TListViewItem) {
   b.Property("ImageIndex", &C::ImageIndex, &C::SetImageIndex);
   b.Property("Tag", &C::Tag, &C::SetTag);
   b.Property("TagString", &C::TagString, &C::SetTagString);
+  b.IndexedProperty("Data", &C::Data, &C::SetData, false, {"AName"});
+  b.Method("HasData", &C::HasData, {"AName"});
 }
 
 ZT_RTTI_CLASS(TAppearanceListViewItems) {
@@ -409,7 +526,10 @@ ZT_RTTI_CLASS(TListView) {
   b.Property("Selected", &C::Selected);
   b.Property("ItemCount", &C::ItemCount);
   b.Property("ScrollViewPos", &C::ScrollViewPos, &C::SetScrollViewPos);
+  b.Property("EditMode", &C::EditMode, &C::SetEditMode);
   b.Published();
+  b.Property("SearchVisible", &C::SearchVisible, &C::SetSearchVisible).Default(false);
+  b.Property("PullToRefresh", &C::PullToRefresh, &C::SetPullToRefresh).Default(false);
   b.Property("Items", &C::Items);
   b.Property("ItemAppearance", &C::ItemAppearance);
   b.Property("ItemAppearanceObjects", &C::ItemAppearanceObjects);

@@ -1,16 +1,20 @@
 #pragma once
 
 #include "platform/rtl/TPersistent.h"
+#include "platform/rtl/Variant.h"
 #include "platform/ui/AlphaColor.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/ControlEvents.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/ListItemDrawables.h"
 
+#include <map>
 #include <memory>
 #include <vector>
 
 namespace zt {
 
+class TEdit;
 class TListView;
 class TListViewItem;
 class TListViewItemObjects;
@@ -44,7 +48,8 @@ class TTextObjectAppearance : public TPersistent {
   bool FVisible = true;
 };
 
-// The appearances of the parts of an item.
+// The appearances of the parts of an item: how its text and detail look, and the named parts of
+// a dynamic appearance, which every item added afterwards gets a copy of.
 class TAppearanceObjects : public TPersistent {
   ZT_CLASS(TAppearanceObjects, TPersistent)
  public:
@@ -52,9 +57,15 @@ class TAppearanceObjects : public TPersistent {
   TTextObjectAppearance* Text() { return &FText; }
   TTextObjectAppearance* Detail() { return &FDetail; }
 
+  int ObjectCount() const { return int(FObjects.size()); }
+  TListItemDrawable* Objects(int AIndex) const { return FObjects[std::size_t(AIndex)].get(); }
+  TListItemDrawable* AddObject(std::unique_ptr<TListItemDrawable> APart);
+  void ClearObjects() { FObjects.clear(); }
+
  private:
   TTextObjectAppearance FText;
   TTextObjectAppearance FDetail;
+  std::vector<std::unique_ptr<TListItemDrawable>> FObjects;
 };
 
 // The appearance objects of a list view's items.
@@ -77,6 +88,9 @@ class TItemAppearanceProperties : public TPersistent {
   explicit TItemAppearanceProperties(TListView* AView = nullptr) : FView(AView) {}
   const QString& ItemAppearance() const { return FName; }
   void SetItemAppearance(const QString& AName);
+  // The appearance of items in edit mode.
+  const QString& ItemEditAppearance() const { return FEditName; }
+  void SetItemEditAppearance(const QString& AName) { FEditName = AName; }
   int ItemHeight() const { return FItemHeight; }
   void SetItemHeight(int AHeight);
   bool ShowsDetail() const;
@@ -85,41 +99,12 @@ class TItemAppearanceProperties : public TPersistent {
  private:
   TListView* FView;
   QString FName = QStringLiteral("ListItem");
+  QString FEditName = QStringLiteral("ListItemShowCheck");
   int FItemHeight = 44;
 };
 
-// One text part of an item (its text, its detail, or one a script names). An empty colour
-// (0) takes the colour of the list's appearance for that part.
-class TListItemText : public TObject {
-  ZT_CLASS(TListItemText, TObject)
- public:
-  explicit TListItemText(TListViewItem* AItem = nullptr, const QString& AName = {});
-  // A part a script added and frees itself leaves its item first.
-  ~TListItemText() override;
-
-  const QString& Name() const { return FName; }
-  void SetName(const QString& AName) { FName = AName; }
-  const QString& Text() const { return FText; }
-  void SetText(const QString& AText);
-  bool Visible() const { return FVisible; }
-  void SetVisible(bool AValue);
-  TAlphaColor TextColor() const { return FTextColor; }
-  void SetTextColor(TAlphaColor AColor);
-  TListViewItem* Item() const { return FItem; }
-
- private:
-  friend class TListViewItemObjects;
-  void Changed();
-
-  TListViewItem* FItem;
-  TListViewItemObjects* FOwner = nullptr;  // set for the parts added by name
-  QString FName;
-  QString FText;
-  bool FVisible = true;
-  TAlphaColor FTextColor = 0;
-};
-
-// The text parts of an item: its text and detail, and any a script looks up by name.
+// The parts of an item: its text and detail, and the named parts its list's dynamic appearance
+// gave it or a script added.
 class TListViewItemObjects : public TPersistent {
   ZT_CLASS(TListViewItemObjects, TPersistent)
  public:
@@ -127,19 +112,27 @@ class TListViewItemObjects : public TPersistent {
   ~TListViewItemObjects() override;
   TListItemText* TextObject() { return &FText; }
   TListItemText* DetailObject() { return &FDetail; }
-  // The part of that name (ignoring case): "Text", "Detail" or one added before; nil otherwise.
-  TListItemText* FindDrawable(const QString& AName);
-  // The part of that name, added when missing.
+  // The part of that name (ignoring case): "Text", "Detail" or one of the named parts; nil
+  // otherwise.
+  TListItemDrawable* FindDrawable(const QString& AName);
+  // The text part of that name; nil when there is none or the part of that name is no text.
+  TListItemText* FindText(const QString& AName);
+  // The text part of that name, added when missing.
   TListItemText* AddText(const QString& AName);
+  // Takes the part as one of the named parts.
+  TListItemDrawable* AddDrawable(std::unique_ptr<TListItemDrawable> APart);
+  // The named parts, in the order they were added.
+  int DrawableCount() const { return int(FParts.size()); }
+  TListItemDrawable* Drawables(int AIndex) const { return FParts[std::size_t(AIndex)].get(); }
 
  private:
-  friend class TListItemText;
-  void Release(TListItemText* AText);
+  friend class TListItemDrawable;
+  void Release(TListItemDrawable* APart);
 
   TListViewItem* FItem;
   TListItemText FText;
   TListItemText FDetail;
-  std::vector<std::unique_ptr<TListItemText>> FExtra;
+  std::vector<std::unique_ptr<TListItemDrawable>> FParts;
 };
 
 // One item of a list view. It belongs to the view's item list, which frees it.
@@ -162,6 +155,11 @@ class TListViewItem : public TObject {
   void SetChecked(bool AValue);
   int ImageIndex() const { return FImageIndex; }
   void SetImageIndex(int AIndex) { FImageIndex = AIndex; }
+  // Values kept with the item by name (names compare exactly). Setting one also sets the text
+  // of the text part of that name.
+  Variant Data(const QString& AName) const;
+  void SetData(const QString& AName, const Variant& AValue);
+  bool HasData(const QString& AName) const { return FData.count(AName) != 0; }
   std::int64_t Tag() const { return FTag; }
   void SetTag(std::int64_t ATag) { FTag = ATag; }
   const QString& TagString() const { return FTagString; }
@@ -172,6 +170,7 @@ class TListViewItem : public TObject {
   friend class TAppearanceListViewItems;
   TListView* FView;
   mutable TListViewItemObjects FObjects;
+  std::map<QString, Variant> FData;
   bool FChecked = false;
   int FImageIndex = -1;
   std::int64_t FTag = 0;
@@ -207,8 +206,9 @@ class TAppearanceListViewItems : public TPersistent {
   std::vector<std::unique_ptr<TListViewItem>> FItems;
 };
 
-// A scrolling list of items, each showing a text and (by the item appearance) a detail; a click
-// on an item selects it and raises OnItemClick with it.
+// A scrolling list of items, each showing a text and (by the item appearance) a detail, or the
+// named parts of a dynamic appearance; a click on an item selects it and raises OnItemClick with
+// it. Its own search field, when shown, keeps the items whose text holds what is typed in it.
 class TListView : public TControl {
   ZT_CLASS(TListView, TControl)
  public:
@@ -226,13 +226,25 @@ class TListView : public TControl {
   float ItemHeight() const { return float(FItemAppearance.ItemHeight()); }
   // The item under a local point, -1 for none.
   int ItemAt(TPointF ALocal) const;
+  // Where the item shows; an empty rectangle for an item the search leaves out.
   TRectF ItemRect(int AIndex) const;
   float ScrollViewPos() const { return FScroll; }
   void SetScrollViewPos(float AValue);
   void ScrollTo(int AIndex);
 
+  bool SearchVisible() const { return FSearch != nullptr; }
+  void SetSearchVisible(bool AValue);
+  // The list's own search field while it shows, else nil.
+  TEdit* SearchField() const { return FSearch; }
+  bool PullToRefresh() const { return FPullToRefresh; }
+  void SetPullToRefresh(bool AValue) { FPullToRefresh = AValue; }
+  bool EditMode() const { return FEditMode; }
+  void SetEditMode(bool AValue);
+
   // The items, their appearance or their texts changed: lay out and paint again.
   void ItemsChanged();
+  // A click on the item: it becomes the selected one and OnItemClick is told.
+  virtual void ItemClick(TListViewItem* AItem);
 
   void MouseDown(TMouseButton button, TShiftState shift, float x, float y) override;
   void MouseWheel(TShiftState shift, int delta, bool& handled) override;
@@ -242,9 +254,22 @@ class TListView : public TControl {
 
  protected:
   void Paint() override;
+  // The text a text part of a dynamic appearance shows for the item.
+  virtual QString ShownText(TListViewItem& AItem, TListItemText& APart) const;
 
  private:
   void PaintItem(TCanvas* ACanvas, int AIndex);
+  void PaintTextAndDetail(TCanvas* ACanvas, TListViewItem& AItem, const TRectF& ARect);
+  void PaintParts(TCanvas* ACanvas, TListViewItem& AItem, const TRectF& ARect);
+  void SearchChanged(TObject* Sender);
+  void ApplySearch();
+  // The items shown, in rows from the top: the row's item, and the row of an item (-1 when
+  // the search leaves it out).
+  int ShownCount() const;
+  int ShownItem(int ARow) const;
+  int RowOf(int AIndex) const;
+  // The top of the items' area, below the search field.
+  float ItemsTop() const;
   float ContentHeight() const;
 
   TAppearanceListViewItems FItems;
@@ -252,6 +277,12 @@ class TListView : public TControl {
   TItemAppearanceObjects FAppearanceObjects;
   int FItemIndex = -1;
   float FScroll = 0;
+  TEdit* FSearch = nullptr;  // a child the list owns
+  QString FSearchText;
+  // With a search text: the indexes of the items that hold it, in order.
+  std::vector<int> FShown;
+  bool FPullToRefresh = false;
+  bool FEditMode = false;
 };
 
 }  // namespace zt

@@ -1,5 +1,6 @@
 #include "platform/ui/ListView.h"
 
+#include "platform/ui/Edit.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/FormHarness.h"
 
@@ -74,12 +75,12 @@ TEST_F(ListViewTest, TextPartsAreFoundByNameAndAddedOnce) {
   TListViewItem* item = AddItem("title", "more");
   TListViewItemObjects* parts = item->Objects();
   EXPECT_EQ(parts->FindDrawable("TEXT"), parts->TextObject());
-  EXPECT_EQ(parts->FindDrawable("detail")->Text(), "more");
+  EXPECT_EQ(parts->FindText("detail")->Text(), "more");
   EXPECT_EQ(parts->FindDrawable("Price"), nullptr);
   TListItemText* price = parts->AddText("Price");
   price->SetText("9.90");
   EXPECT_EQ(parts->AddText("price"), price);
-  EXPECT_EQ(parts->FindDrawable("Price")->Text(), "9.90");
+  EXPECT_EQ(parts->FindText("Price")->Text(), "9.90");
   parts->TextObject()->SetText("changed");
   EXPECT_EQ(item->Text(), "changed");
   delete price;  // a script may free a part it added
@@ -138,6 +139,77 @@ TEST_F(ListViewTest, ItemsPaintTheirTextAndTheDetailWhereTheAppearanceSaysSo) {
   }
   View->ItemAppearanceObjects()->ItemObjects()->Text()->SetVisible(false);
   EXPECT_EQ(InkPixels(Form.RenderToImage(), textArea), 0);
+}
+
+// A dynamic appearance's named parts are copied into every item added after them; data set under
+// a part's name shows as its text.
+TEST_F(ListViewTest, ItemsGetTheDynamicAppearancesPartsAndShowTheirData) {
+  TAppearanceObjects* looks = View->ItemAppearanceObjects()->ItemObjects();
+  auto title = std::make_unique<TListItemText>(nullptr, "TITLE");
+  title->SetWidth(200);
+  title->SetHeight(20);
+  title->SetOffset(0, 10);
+  looks->AddObject(std::move(title));
+  auto mark = std::make_unique<TListItemAccessory>(nullptr, "Mark");
+  mark->SetAccessoryType(TAccessoryType::Checkmark);
+  mark->SetWidth(40);
+  mark->SetHeight(40);
+  mark->SetAlign(TTextAlign::Trailing);
+  mark->SetVertAlign(TTextAlign::Center);
+  looks->AddObject(std::move(mark));
+  View->ItemAppearance()->SetItemHeight(60);
+
+  TListViewItem* item = View->Items()->Add();
+  ASSERT_EQ(item->Objects()->DrawableCount(), 2);
+  TListItemText* part = item->Objects()->FindText("title");
+  ASSERT_NE(part, nullptr);
+  EXPECT_NE(part, looks->Objects(0)) << "each item has its own copy";
+  EXPECT_EQ(part->Item(), item);
+  EXPECT_EQ(item->Objects()->FindText("Mark"), nullptr) << "an accessory is no text";
+  EXPECT_EQ(item->Objects()->FindDrawable("mark")->PlacedIn(300, 60),
+            TRectF::FromBounds(260, 10, 40, 40));
+
+  item->SetData("TITLE", Variant(QStringLiteral("Ankara")));
+  item->SetData("CODE", Variant(6));
+  EXPECT_EQ(part->Text(), "Ankara");
+  EXPECT_EQ(item->Data("CODE"), Variant(6));
+  EXPECT_TRUE(item->HasData("TITLE"));
+  EXPECT_FALSE(item->HasData("title")) << "data names compare exactly";
+  Form.Show();
+  const QImage image = Form.RenderToImage();
+  EXPECT_GT(InkPixels(image, {0, 10, 200, 30}), 20) << "the title part";
+  EXPECT_GT(InkPixels(image, {260, 10, 300, 50}), 5) << "the check mark";
+  EXPECT_EQ(InkPixels(image, {0, 35, 200, 58}), 0);
+}
+
+// The list's own search field sits above the items and keeps those whose text holds what is
+// typed; clicks and scrolling count only the items it keeps.
+TEST_F(ListViewTest, TheSearchFieldKeepsTheItemsWhoseTextHoldsTheSearch) {
+  for (const char* city : {"Ankara", "Izmir", "Antalya"}) AddItem(QString::fromLatin1(city));
+  View->SetSearchVisible(true);
+  TEdit* search = View->SearchField();
+  ASSERT_NE(search, nullptr);
+  Form.Show();
+  EXPECT_EQ(search->Position()->Y(), 0);
+  EXPECT_EQ(search->Width(), 300);
+  const float top = search->Height();
+  EXPECT_EQ(View->ItemRect(0), TRectF::FromBounds(0, top, 300, 44));
+  EXPECT_EQ(View->ItemAt({10, top - 1}), -1) << "the search field is no item";
+
+  search->SetText(QStringLiteral("an"));
+  EXPECT_TRUE(View->ItemRect(1).IsEmpty()) << "Izmir is left out";
+  EXPECT_EQ(View->ItemAt({10, top + 44 + 10}), 2);
+  TObject* clicked = nullptr;
+  View->OnItemClick = [&](TObject*, TObject* item) { clicked = item; };
+  TFormHarness(Form).Click(20, top + 44 + 10);
+  EXPECT_EQ(clicked, View->Items()->Item(2));
+  EXPECT_EQ(View->ItemIndex(), 2);
+
+  search->SetText({});
+  EXPECT_EQ(View->ItemAt({10, top + 44 + 10}), 1);
+  View->SetSearchVisible(false);
+  EXPECT_EQ(View->SearchField(), nullptr);
+  EXPECT_EQ(View->ItemRect(0), TRectF::FromBounds(0, 0, 300, 44));
 }
 
 }  // namespace
