@@ -119,6 +119,10 @@ const TScriptClassRow kDataAndServiceClasses[] = {
 const TScriptClassRow kMemberResultClasses[] = {
     {"TListBoxItem", TListBoxItem::StaticClass()},
     {"TListViewItemObjects", TListViewItemObjects::StaticClass()},
+    {"TListItemDrawable", TListItemDrawable::StaticClass()},
+    {"TListItemImage", TListItemImage::StaticClass()},
+    {"TListItemTextButton", TListItemTextButton::StaticClass()},
+    {"TListItemAccessory", TListItemAccessory::StaticClass()},
     {"TItemAppearanceProperties", TItemAppearanceProperties::StaticClass()},
     {"TItemAppearanceObjects", TItemAppearanceObjects::StaticClass()},
     {"TAppearanceObjects", TAppearanceObjects::StaticClass()},

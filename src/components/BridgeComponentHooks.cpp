@@ -39,14 +39,11 @@ void InstallBridgeComponentHooks() {
   };
   OnCreateFormListView = [](TForm* AForm) -> TControl* { return new TztListView(AForm); };
   OnSelectListViewItem = [](TObject* AList, TObject* AItem) {
-    auto* list = ObjectAs<TztListView>(AList);
-    if (!list) return -1;
-    for (int i = 0; i < list->ItemCount(); ++i)
-      if (list->Items(i) == AItem) {
-        list->SetItemIndex(i);
-        return i;
-      }
-    return -1;
+    auto* list = ObjectAs<TListView>(AList);
+    auto* item = ObjectAs<TListViewItem>(AItem);
+    const int index = list && item ? list->Items()->IndexOf(item) : -1;
+    if (index >= 0) list->SetItemIndex(index);
+    return index;
   };
   OnKeyboardPanGetEnabled = [](TForm* AForm) { return TZtKeyboardPan::GetEnabled(AForm); };
   OnKeyboardPanSetEnabled = [](TForm* AForm, bool AValue) {

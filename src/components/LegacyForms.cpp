@@ -302,14 +302,14 @@ void TFrmZentavoBasisGuide::CallGuide(TDataSet* SourceDS) {
   FormZtListView->ClearList();
   if (SourceDS && SourceDS->Active()) {
     for (SourceDS->First(); !SourceDS->Eof(); SourceDS->Next()) {
-      TztListViewItem* item = FormZtListView->AddItem();
-      if (SourceDS->FieldCount() > 0) item->Text = SourceDS->Fields(0)->AsString();
+      TListViewItem* item = FormZtListView->Items()->Add();
+      if (SourceDS->FieldCount() > 0) item->SetText(SourceDS->Fields(0)->AsString());
     }
   }
   FormZtListView->SetAlign(TAlignLayout::Client);
   FormZtListView->SetVisible(true);
   FormZtListView->OnItemClick =
-      TztListItemClickEvent::Bind<&TFrmZentavoBasisGuide::GuideItemClick>(this);
+      TListViewItemClickEvent::Bind<&TFrmZentavoBasisGuide::GuideItemClick>(this);
   TZentavoRttiBridge::EndUpdateRecursive(this);
   if (IsUpdating()) EndUpdate();
   TZentavoRttiBridge::PinFormChromeToTop(this);

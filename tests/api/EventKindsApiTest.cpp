@@ -157,8 +157,8 @@ TEST_F(EventKindsApiTest, EachKindRunsItsRoutineWithTheEventsValues) {
          list->SetAlign(TAlignLayout::None);
          list->SetBounds(0, 60, 300, 400);
          list->BringToFront();
-         for (int i = 0; i < 3; ++i) list->AddItem()->Text = QString::number(i);
-         TFormHarness(*form).Click(10, 60 + list->ItemHeight() * 1.5f);
+         for (int i = 0; i < 3; ++i) list->Items()->Add()->SetText(QString::number(i));
+         TFormHarness(*form).Click(10, 60 + list->ItemRect(1).Top + list->ItemHeight() / 2);
          EXPECT_EQ(list->ItemIndex(), 1) << "the framework list view selects the item";
        },
        {"True", "1"}},

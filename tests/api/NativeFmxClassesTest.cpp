@@ -1,5 +1,6 @@
 #include "ScriptRegistryTestSupport.h"
 
+#include "components/ScriptListView.h"
 #include "runtime/ScriptSourceRewrite.h"
 
 #include <QTemporaryDir>
@@ -125,6 +126,45 @@ TEST_F(NativeFmxClassesTest, ScriptsCreateEachFamilyAndSeeTheResults) {
     EXPECT_EQ(UnknownMembers(source), QStringList()) << c.Family;
     EXPECT_EQ(RunMain(source), c.Printed) << c.Family << "\n" << Log.join('\n').toStdString();
   }
+}
+
+// The list view the factory makes is the framework's list view: its items, their parts and data,
+// selection and search field, besides the dataset loading and checks of its own.
+TEST_F(NativeFmxClassesTest, TheScriptListViewIsTheFrameworksListView) {
+  const QString source = NormalizeScriptSource(QStringLiteral(
+      "var f, lv, it, q, i;\n"
+      "begin\n"
+      "  f := TForm.Create(nil);\n"
+      "  lv := f.AddNewListView(f, 'Cities');\n"
+      "  q := ZentavoDataSetFromJSON('[{\"MAIN_TEXT\":\"Ankara\",\"RECORD_GUID\":\"{A}\"}]');\n"
+      "  lv.ztLoadListViewDataFromDataset(q);\n"
+      "  it := lv.Items.Add;\n"
+      "  it.Text := 'Izmir';\n"
+      "  it.Data['SUB_TEXT'] := 'coast';\n"
+      "  lv.Items.Add().Text := 'Bursa';\n"
+      "  lv.AddItem.Detail := '{B}';\n"
+      "  Print(IntToStr(lv.ItemCount) + ' ' + IntToStr(lv.Items.Count));\n"
+      "  for i := 0 to lv.ItemCount - 1 do\n"
+      "    Print(lv.Items[i].Text + ' ' + lv.Items[i].Detail);\n"
+      "  Print(it.Objects.FindDrawable('sub_text').Text + ' ' + it.Data['SUB_TEXT']);\n"
+      "  lv.ItemIndex := 0;\n"
+      "  Print(lv.Selected.Text + ' ' + lv.ztSelectedItemData('RECORD_GUID'));\n"
+      "  Print(VarToStr(lv.SearchVisible) + ' ' + VarToStr(lv.PullToRefresh));\n"
+      "  lv.Items.Delete(0);\n"
+      "  Print(lv.ItemCount);\n"
+      "end."));
+  Runtime->Prepare();
+  EXPECT_EQ(UnknownMembers(source), QStringList());
+  EXPECT_EQ(RunMain(source).join(u'|').toStdString(),
+            "4 4|Ankara {A}|Izmir |Bursa | {B}|coast coast|Ankara {A}|True True|3")
+      << Log.join('\n').toStdString();
+  TztListView* list = nullptr;
+  for (TObject* object : Created)
+    if (auto* found = ObjectAs<TztListView>(object)) list = found;
+  ASSERT_NE(list, nullptr);
+  ASSERT_NE(list->SearchField(), nullptr) << "the list's own search field";
+  EXPECT_TRUE(list->SearchField()->Visible());
+  EXPECT_EQ(list->SearchField()->Parent(), list);
 }
 
 // The streams the global routines hand out and those scripts create carry the members scripts

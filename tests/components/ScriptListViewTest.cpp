@@ -41,32 +41,39 @@ class ScriptListViewTest : public testing::Test {
     List->ztLoadListViewDataFromDataset(table.get());
   }
   QStringList Checked() const { return Lines(*List->CheckedItemGUIDs()); }
+  TListViewItem* Item(int AIndex) const { return List->Items()->Item(AIndex); }
 };
 
 TEST_F(ScriptListViewTest, EveryItemGetsTheCardParts) {
   EXPECT_FLOAT_EQ(List->ItemHeight(), 115);
+  EXPECT_EQ(List->ItemAppearance()->ItemAppearance(), "DynamicAppearance");
+  EXPECT_EQ(List->ItemAppearance()->ItemEditAppearance(), "DynamicAppearance");
   EXPECT_TRUE(List->SearchVisible());
+  EXPECT_NE(List->SearchField(), nullptr);
   EXPECT_TRUE(List->PullToRefresh());
+  TListViewItem* item = List->Items()->Add();
   QStringList names;
-  for (const auto& d : List->ItemAppearanceObjects()) names << d->Name;
+  for (int i = 0; i < item->Objects()->DrawableCount(); ++i)
+    names << item->Objects()->Drawables(i)->Name();
   EXPECT_EQ(names, (QStringList{"IMG_SYMBOL", "MAIN_TEXT", "SUB_TEXT", "SIDE_TEXT_TOP",
                                 "SIDE_TEXT_CENTER", "SIDE_TEXT_BOTTOM", "IMG_CONTENT",
                                 "FOOTER_TEXT", "BTN_EDIT", "CheckItem"}));
-  TztListViewItem* item = List->AddItem();
-  List->SetWidth(600);
-  const TztListItemDrawable* main = item->FindTextDrawable("MAIN_TEXT");
+  TListViewItemObjects* parts = item->Objects();
+  const TListItemText* main = parts->FindText("MAIN_TEXT");
   ASSERT_NE(main, nullptr);
-  EXPECT_TRUE(main->Bold);
-  EXPECT_FLOAT_EQ(main->FontSize, 19);
+  EXPECT_TRUE(main->Bold());
+  EXPECT_FLOAT_EQ(main->FontSize(), 19);
   EXPECT_EQ(main->PlacedIn(600, 115), TRectF::FromBounds(0, 22, 379, 30));
   // Trailing parts are placed from the right edge, then shifted by their offset.
-  EXPECT_EQ(item->FindDrawable("SIDE_TEXT_CENTER")->PlacedIn(600, 115),
+  EXPECT_EQ(parts->FindDrawable("SIDE_TEXT_CENTER")->PlacedIn(600, 115),
             TRectF::FromBounds(431, 22, 172, 25));
-  EXPECT_EQ(item->FindDrawable("CheckItem")->PlacedIn(600, 115),
+  EXPECT_EQ(parts->FindDrawable("CheckItem")->PlacedIn(600, 115),
             TRectF::FromBounds(560, 37.5f, 40, 40));
-  EXPECT_FALSE(item->FindDrawable("CheckItem")->Visible);
-  EXPECT_EQ(item->FindDrawable("BTN_EDIT")->Text, "Edit");
-  EXPECT_EQ(item->FindTextDrawable("IMG_SYMBOL"), nullptr);
+  EXPECT_FALSE(parts->FindDrawable("CheckItem")->Visible());
+  EXPECT_TRUE(parts->FindDrawable("CheckItem")->InheritsFrom(TListItemAccessory::StaticClass()));
+  EXPECT_EQ(ObjectAs<TListItemTextButton>(parts->FindDrawable("BTN_EDIT"))->Text(), "Edit");
+  EXPECT_TRUE(parts->FindDrawable("IMG_SYMBOL")->InheritsFrom(TListItemImage::StaticClass()));
+  EXPECT_EQ(parts->FindText("IMG_SYMBOL"), nullptr);
 }
 
 TEST_F(ScriptListViewTest, LoadingPicksTextAndDetailFields) {
@@ -86,10 +93,11 @@ TEST_F(ScriptListViewTest, LoadingPicksTextAndDetailFields) {
     SCOPED_TRACE(c.fields.join(",").toStdString());
     Load(c.fields, {c.row});
     ASSERT_EQ(List->ItemCount(), 1);
-    const TztListViewItem* item = List->Items(0);
-    EXPECT_EQ(item->Text, c.text);
-    EXPECT_EQ(item->Detail, c.detail);
-    for (int i = 0; i < c.fields.size(); ++i) EXPECT_EQ(item->Data(c.fields[i]), c.row[i]);
+    TListViewItem* item = List->Items()->Item(0);
+    EXPECT_EQ(item->Text(), c.text);
+    EXPECT_EQ(item->Detail(), c.detail);
+    for (int i = 0; i < c.fields.size(); ++i)
+      EXPECT_EQ(item->Data(c.fields[i]).ToString(), c.row[i]);
   }
   List->ztLoadListViewDataFromDataset(nullptr);
   EXPECT_EQ(List->ItemCount(), 0);
@@ -113,14 +121,17 @@ TEST(ScriptListViewPaintTest, CardsShowTheirDataAndTextOnlyItemsTheirText) {
   list->SetBounds(0, 0, 600, 400);
   auto table = Table({"MAIN_TEXT", "SUB_TEXT"}, {{"Ankara", "capital"}});
   list->ztLoadListViewDataFromDataset(table.get());
-  EXPECT_EQ(list->Items(0)->FindTextDrawable("MAIN_TEXT")->Text, "Ankara");
-  EXPECT_EQ(list->Items(0)->FindTextDrawable("SUB_TEXT")->Text, "capital");
-  list->AddItem()->Text = QStringLiteral("Izmir");
+  TListViewItemObjects* first = list->Items()->Item(0)->Objects();
+  EXPECT_EQ(first->FindText("MAIN_TEXT")->Text(), "Ankara");
+  EXPECT_EQ(first->FindText("SUB_TEXT")->Text(), "capital");
+  list->Items()->Add()->SetText(QStringLiteral("Izmir"));
   form.Show();
   const QImage picture = TFormHarness(form).Render();
-  const TztListViewItem& first = *list->Items(0);
-  const TRectF main = first.FindDrawable("MAIN_TEXT")->PlacedIn(600, 115);
-  const TRectF sub = first.FindDrawable("SUB_TEXT")->PlacedIn(600, 115);
+  // The items begin below the list's own search field.
+  const TRectF item = list->ItemRect(0);
+  EXPECT_GT(item.Top, 0);
+  const TRectF main = first->FindDrawable("MAIN_TEXT")->PlacedIn(600, 115).Offset(0, item.Top);
+  const TRectF sub = first->FindDrawable("SUB_TEXT")->PlacedIn(600, 115).Offset(0, item.Top);
   EXPECT_GT(InkIn(picture, main), 20) << "the MAIN_TEXT data";
   EXPECT_GT(InkIn(picture, sub), 20) << "the SUB_TEXT data";
   EXPECT_GT(InkIn(picture, main.Offset(0, 115)), 20) << "the second item's own text";
@@ -131,33 +142,33 @@ TEST_F(ScriptListViewTest, SelectedItemDataByName) {
   EXPECT_EQ(List->ztSelectedItemData("record_guid"), "");
   Load({"MAIN_TEXT", "PRICE", "RECORD_GUID"}, {{"Tea", "", "{1}"}, {"Cake", "4", "{2}"}});
   List->SetItemIndex(0);
-  EXPECT_EQ(List->ztSelectedItem(), List->Items(0));
+  EXPECT_EQ(List->ztSelectedItem(), List->Items()->Item(0));
   EXPECT_EQ(List->ztSelectedItemData("RECORD_GUID"), "{1}");
   EXPECT_EQ(List->ztSelectedItemData("record_guid"), "{1}") << "falls back to the detail";
   EXPECT_EQ(List->ztSelectedItemData("PRICE"), "");
   EXPECT_EQ(List->ztSelectedItemData("sub_text"), "{1}");
-  List->Items(0)->FindTextDrawable("MAIN_TEXT")->Text = "Shown";
+  List->Items()->Item(0)->Objects()->FindText("MAIN_TEXT")->SetText("Shown");
   EXPECT_EQ(List->ztSelectedItemData("main_text"), "Shown");
   EXPECT_EQ(List->ztSelectedItemData("UNKNOWN"), "");
 }
 
 TEST_F(ScriptListViewTest, ClicksKeepEachCheckedDetailOnce) {
   Load({"MAIN_TEXT", "RECORD_GUID"}, {{"A", "{1}"}, {"B", "{2}"}, {"C", "{1}"}});
-  List->ItemClick(List->Items(1));
+  List->ItemClick(Item(1));
   EXPECT_TRUE(Checked().isEmpty()) << "checking is off";
   EXPECT_EQ(List->ItemIndex(), 1);
 
   List->SetCheckedProperty(true);
-  List->ItemClick(List->Items(1));
-  List->ItemClick(List->Items(0));
-  List->ItemClick(List->Items(2));
+  List->ItemClick(Item(1));
+  List->ItemClick(Item(0));
+  List->ItemClick(Item(2));
   EXPECT_EQ(Checked(), (QStringList{"{2}", "{1}"}));
-  EXPECT_TRUE(List->Items(2)->Checked);
-  EXPECT_TRUE(List->Items(2)->FindDrawable("CheckItem")->Visible);
+  EXPECT_TRUE(Item(2)->Checked());
+  EXPECT_TRUE(Item(2)->Objects()->FindDrawable("CheckItem")->Visible());
 
-  List->ItemClick(List->Items(1));
+  List->ItemClick(Item(1));
   EXPECT_EQ(Checked(), QStringList{"{1}"});
-  EXPECT_FALSE(List->Items(1)->Checked);
+  EXPECT_FALSE(Item(1)->Checked());
   EXPECT_EQ(List->GetCheckedItemCount(), 1);
   EXPECT_EQ(List->GetCheckedItem(0), "{1}");
   EXPECT_EQ(List->GetCheckedItem(1), "");
@@ -173,10 +184,10 @@ TEST_F(ScriptListViewTest, ClicksKeepEachCheckedDetailOnce) {
 
 TEST_F(ScriptListViewTest, CheckedValuesComeFromDataTextOrDetail) {
   Load({"MAIN_TEXT", "PRICE", "RECORD_GUID"}, {{"Tea", "3", "{1}"}, {"Cake", "", "{2}"}});
-  List->AddItem()->Detail = "{3}";
-  List->Items(2)->Text = "Pie";
+  List->Items()->Add()->SetDetail("{3}");
+  Item(2)->SetText("Pie");
   List->SetCheckedProperty(true);
-  for (int i = 0; i < 3; ++i) List->ItemClick(List->Items(i));
+  for (int i = 0; i < 3; ++i) List->ItemClick(Item(i));
   struct Case {
     QString name;
     QStringList lines;
@@ -194,18 +205,19 @@ TEST_F(ScriptListViewTest, CheckedValuesComeFromDataTextOrDetail) {
 
 TEST_F(ScriptListViewTest, FindsTextPartsAndAppearances) {
   EXPECT_EQ(List->ztFindTextItemDataObject("MAIN_TEXT", nullptr), nullptr);
-  TztListViewItem* first = List->AddItem();
-  TztListViewItem* second = List->AddItem();
+  TListViewItem* first = List->Items()->Add();
+  TListViewItem* second = List->Items()->Add();
   EXPECT_EQ(List->ztFindTextItemDataObject("SUB_TEXT", nullptr),
-            first->FindTextDrawable("SUB_TEXT"));
+            first->Objects()->FindText("SUB_TEXT"));
   EXPECT_EQ(List->ztFindTextItemDataObject("SUB_TEXT", second),
-            second->FindTextDrawable("SUB_TEXT"));
+            second->Objects()->FindText("SUB_TEXT"));
   EXPECT_EQ(List->ztFindTextItemDataObject("IMG_CONTENT", second), nullptr);
-  EXPECT_NE(List->ztGetItem(0), nullptr);
-  EXPECT_NE(List->ztGetItem(1), List->ztGetItem(0));
+  EXPECT_EQ(List->ztGetItem(0), List->ItemAppearanceObjects()->ItemObjects()->Text());
+  EXPECT_EQ(List->ztGetItem(1), List->ItemAppearanceObjects()->ItemObjects()->Detail());
   EXPECT_EQ(List->ztGetItem(2), nullptr);
 }
 
+// The list's own search field is no search box of a script's.
 TEST_F(ScriptListViewTest, SearchBoxIsFoundAmongTheChildren) {
   EXPECT_EQ(List->SearchBox(), nullptr);
   auto* other = new TEdit(List.get());
@@ -219,15 +231,18 @@ TEST_F(ScriptListViewTest, SearchBoxIsFoundAmongTheChildren) {
 }
 
 TEST_F(ScriptListViewTest, MouseClickHitsTheItemUnderIt) {
-  Load({"MAIN_TEXT"}, {{"A"}, {"B"}});
+  Load({"MAIN_TEXT", "RECORD_GUID"}, {{"A", "{1}"}, {"B", "{2}"}});
   List->SetSize(300, 400);
-  TztListViewItem* clicked = nullptr;
-  List->OnItemClick = [&](TObject*, TObject* item) { clicked = ObjectAs<TztListViewItem>(item); };
-  List->MouseUp(TMouseButton::mbLeft, {}, 10, 120);
-  EXPECT_EQ(clicked, List->Items(1));
+  List->SetCheckedProperty(true);
+  TObject* clicked = nullptr;
+  List->OnItemClick = [&](TObject*, TObject* item) { clicked = item; };
+  const float top = List->ItemRect(0).Top;
+  List->MouseDown(TMouseButton::mbLeft, {}, 10, top + 120);
+  EXPECT_EQ(clicked, Item(1));
   EXPECT_EQ(List->ItemIndex(), 1);
+  EXPECT_EQ(Checked(), QStringList{"{2}"});
   clicked = nullptr;
-  List->MouseUp(TMouseButton::mbLeft, {}, 10, 300);
+  List->MouseDown(TMouseButton::mbLeft, {}, 10, top + 300);
   EXPECT_EQ(clicked, nullptr);
 }
 
