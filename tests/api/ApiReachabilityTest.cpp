@@ -15,6 +15,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <algorithm>
 #include <iostream>
 
 namespace zt::test {
@@ -135,6 +136,31 @@ TEST_F(TApiReachabilityTest, EveryPromisedNameIsRegisteredOrListedAsMissingWithI
       << "known-missing.txt entries must say why: " << withoutReason.join(u' ').toStdString();
   EXPECT_TRUE(strays.isEmpty()) << "known-missing.txt names nothing promised: "
                                 << strays.join(u' ').toStdString();
+}
+
+// A promised host class is more than a name: scripts reach members of it or of its ancestors
+// beyond those every object has (Create, Free, ClassName...). A class registered without its
+// members (the streams once were) shows here even when no member of it is promised by name.
+TEST_F(TApiReachabilityTest, EveryPromisedHostClassHasMembersBeyondThoseOfEveryObject) {
+  const TvxClass* root = Scripter()->ClassByName(QStringLiteral("TObject"));
+  ASSERT_NE(root, nullptr);
+  const auto ownMember = [root](const TvxClass* cls) {
+    for (const auto& method : cls->Methods)
+      if (!root->MethodByName(method->Name)) return true;
+    for (const auto& property : cls->Properties)
+      if (!root->PropertyByName(property->Name)) return true;
+    return false;
+  };
+  QStringList empty;
+  for (const QString& name : Promised) {
+    if (name.contains(u'.')) continue;
+    const TvxClass* cls = Scripter()->ClassByName(name);
+    if (!cls || !cls->ClassRef || cls == root) continue;
+    const std::vector<const TvxClass*> lineage = Lineage(cls);
+    if (std::none_of(lineage.begin(), lineage.end(), ownMember)) empty << name;
+  }
+  EXPECT_TRUE(empty.isEmpty()) << "Promised classes without members for scripts:\n  "
+                               << empty.join(QStringLiteral("\n  ")).toStdString();
 }
 
 // The catalog export lists every promised control class of the program (the designable classes
