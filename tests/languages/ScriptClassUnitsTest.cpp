@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
+
 namespace zt::test {
 namespace {
 
@@ -26,9 +28,10 @@ struct TScriptHost : TScriptInstanceHost {
   void Probe(TvxVirtualMachine*) {
     Probed.emplace_back(Scripter.CurrentScript(), Scripter.CurrentDebugScript());
   }
-  static Variant Call(TObject* object, const QString& routine) {
+  static Variant Call(TObject* object, const QString& routine,
+                      std::span<const Variant> arguments = {}) {
     TvxScript* unit = AsScriptBasedObject(object)->GetRunScript();
-    return unit->VirtualMachine()->ExecuteSubroutine(routine);
+    return unit->VirtualMachine()->ExecuteSubroutine(routine, arguments);
   }
 };
 
@@ -46,6 +49,10 @@ const QString kCounterUnit = QStringLiteral(
     "function Me;\n"
     "begin\n"
     "  Result := Self;\n"
+    "end;\n"
+    "function Plus(N);\n"
+    "begin\n"
+    "  Result := Count + N;\n"
     "end;\n"
     "begin\n"
     "  Count := 10;\n"
@@ -84,6 +91,11 @@ TEST_F(TScriptHost, EachObjectOfAScriptClassRunsInItsOwnCopyOfTheDeclaringUnit) 
   Call(second, QStringLiteral("Bump"));
   EXPECT_EQ(Call(first, QStringLiteral("Value")).AsInt64(), 12);
   EXPECT_EQ(Call(second, QStringLiteral("Value")).AsInt64(), 11);
+  // The instance is its unit's, not an argument: a host that gives a method more arguments than
+  // it declares leaves it its object and its leading argument.
+  const Variant extra[] = {Variant(5), Variant(7), Variant(9)};
+  EXPECT_EQ(Call(first, QStringLiteral("Plus"), extra).AsInt64(), 17);
+  EXPECT_EQ(VariantToObject(Call(first, QStringLiteral("Me"), extra)), first);
   // While an object's unit runs, a debugger shows the declaring unit.
   ASSERT_EQ(Probed.size(), 2u);
   EXPECT_EQ(Probed[0], std::make_pair(first->GetRunScript(), declaring));

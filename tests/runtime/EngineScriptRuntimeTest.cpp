@@ -1,5 +1,6 @@
 #include "engine/compiler/Script.h"
 #include "engine/compiler/SymbolInfo.h"
+#include "engine/machine/VirtualMachine.h"
 #include "engine/support/NotifyEventDispatcher.h"
 #include "languages/VxoPascalLanguage.h"
 #include "platform/rtl/TStringList.h"
@@ -10,6 +11,8 @@
 #include "runtime/RuntimeTestSupport.h"
 #include "runtime/Scripter.h"
 #include "runtime/ZentavoRttiBridge.h"
+
+#include <vector>
 
 namespace zt::test {
 namespace {
@@ -265,19 +268,43 @@ TEST_F(EngineScriptRuntimeTest, RunProcRunsARoutineByPathAndOnlyLogsFailures) {
   EXPECT_EQ(Printed, QStringList{"go"});
 }
 
-// RunProc gives a routine no arguments: the parameters it declares read Null rather than the
-// unit's globals, which lie below its frame, and writing them leaves the globals alone.
-TEST_F(EngineScriptRuntimeTest, RunProcGivesTheParametersOfARoutineNull) {
+// A host gives a routine the arguments it has, which need not be as many as the routine declares:
+// RunProc none, a host's call of a routine by name (as an event's dispatcher makes) fewer or more.
+// The parameters take the leading ones in order and read Null for those not given, rather than
+// the unit's globals, which lie below the routine's frame; writing them leaves the globals alone.
+// A var parameter given a reference changes the host's value; a reference left over is not
+// touched.
+TEST_F(EngineScriptRuntimeTest, ARoutineTakesTheLeadingArgumentsAHostGivesAndNullForTheRest) {
   Load({{"Lib",
          "var G1, G2;\nprocedure Keep;\nbegin\n  G1 := 'one'; G2 := 'two';\nend;\n"
-         "procedure Two(A, B);\nbegin\n"
-         "  if VarIsNull(A) and VarIsNull(B) then Print('null') else Print(VarToStr(A) + B);\n"
+         "function Shown(V): String;\nbegin\n"
+         "  if VarIsNull(V) then Result := 'null' else Result := VarToStr(V);\nend;\n"
+         "procedure Two(A, B);\nbegin\n  Print(Shown(A) + ' ' + Shown(B));\n"
          "  A := 'x'; B := 'x';\nend;\n"
+         "function Bump(var N);\nbegin\n  N := N + 1;\n  Result := N;\nend;\n"
          "procedure Show;\nbegin\n  Print(G1 + G2);\nend;\nbegin\nend."},
         {"Main", "uses Lib;\nbegin\nend."}});
-  for (const char* path : {"Lib.Keep", "Lib.Two", "Lib.Show"})
-    Runtime->RunProc(QString::fromUtf8(path));
-  EXPECT_EQ(Printed, (QStringList{"null", "onetwo"})) << Log.join('\n').toStdString();
+  TvxVirtualMachine* lib = nullptr;
+  for (int i = 0; i < Runtime->Scripter()->ScriptCount(); ++i)
+    if (Runtime->Scripter()->Scripts(i)->UnitName == "Lib")
+      lib = Runtime->Scripter()->Scripts(i)->VirtualMachine();
+  ASSERT_NE(lib, nullptr);
+  Runtime->RunProc(QStringLiteral("Lib.Keep"));
+  Runtime->RunProc(QStringLiteral("Lib.Two"));
+  for (const std::vector<Variant>& arguments :
+       {std::vector<Variant>{Variant(1)}, std::vector<Variant>{Variant(1), Variant(2)},
+        std::vector<Variant>{Variant(1), Variant(2), Variant(3), Variant(4), Variant(5)}})
+    lib->ExecuteSubroutine(QStringLiteral("Two"), arguments);
+  Variant counter(1);
+  Variant left(10);
+  Variant* byRef[] = {&counter, &left};
+  const Variant bumped[] = {counter, left};
+  EXPECT_EQ(lib->ExecuteSubroutine(QStringLiteral("Bump"), bumped, byRef), Variant::FromInt64(2));
+  EXPECT_EQ(counter, Variant::FromInt64(2));
+  EXPECT_EQ(left, Variant(10));
+  Runtime->RunProc(QStringLiteral("Lib.Show"));
+  EXPECT_EQ(Printed, (QStringList{"null null", "1 null", "1 2", "1 2", "onetwo"}))
+      << Log.join('\n').toStdString();
 }
 
 TEST_F(EngineScriptRuntimeTest, CallRoutineFindsTheFirstUnitThatDeclaresTheRoutine) {

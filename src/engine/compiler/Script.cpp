@@ -67,7 +67,7 @@ void TvxScript::SetCode(TCodeList code, bool debugInfoExpanded) {
 
 int TvxScript::DeclaredArgumentCount(const QString& routine) const {
   const TvxRoutineInfo* info = FScriptInfo->RoutineByName(routine);
-  return info ? info->ArgCount : 0;
+  return info ? info->ArgCount : -1;
 }
 
 void TvxScript::GetInstructionRowCol(const TSimplifiedCode* code, int& row, int& col) const {

@@ -33,7 +33,8 @@ class IvxMachineUnit {
   virtual bool IsDebugUnit() const = 0;
   // The unit's default instances, searched before those of the host component.
   virtual TvxObjects& DefaultInstances() = 0;
-  // How many arguments the routine of that name declares; 0 for a name the unit does not know.
+  // How many arguments the routine of that name declares; -1 for a name the unit does not know
+  // (code without its routines' symbols, whose arguments are taken as the host gives them).
   virtual int DeclaredArgumentCount(const QString& routine) const = 0;
 
   // The source row and column of an instruction (0, 0 when unknown).

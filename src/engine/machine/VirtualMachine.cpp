@@ -450,20 +450,24 @@ Variant TvxVirtualMachine::ExecuteSubroutine(const QString& label,
       if (FCurrentInstruction->OpCode != inPrepare)
         FUnit->RuntimeError(QStringLiteral(
             "Invalid subroutine call. Entry point should be a \"Prepare\" instruction"));
+      // A routine finds its arguments below its frame by the count it declares, so a host's
+      // arguments are made that many. One that gives fewer (an event that passes only its sender
+      // to a routine of three parameters) would leave it reading, and writing, the caller's slots
+      // there: the missing ones are Null. One that gives more (a mouse event's five values to a
+      // routine of the sender alone) would have it read the last ones: the extra ones are left
+      // out, so that its parameters take the leading ones in order.
       const int given = static_cast<int>(arguments.size());
-      for (int i = 0; i < given; ++i) {
+      const int declared = label.isEmpty() ? -1 : FUnit->DeclaredArgumentCount(label);
+      const int argCount = declared < 0 ? given : declared;
+      const int taken = std::min(given, argCount);
+      for (int i = 0; i < taken; ++i) {
         Variant* target = static_cast<std::size_t>(i) < byRef.size() ? byRef[i] : nullptr;
         if (target)
           Push(Variant::Reference(target));
         else
           Push(arguments[static_cast<std::size_t>(i)]);
       }
-      // A routine finds its arguments below its frame by the count it declares. A host that
-      // gives fewer (an event that passes only its sender to a routine of three parameters)
-      // would leave it reading, and writing, the caller's slots there: the missing ones are Null.
-      const int declared = label.isEmpty() ? 0 : FUnit->DeclaredArgumentCount(label);
-      for (int i = given; i < declared; ++i) Push(Variant::Null());
-      const int argCount = std::max(given, declared);
+      for (int i = taken; i < argCount; ++i) Push(Variant::Null());
       const int locals = FCurrentInstruction->vInteger;
       const int left = RunInstructions(argCount) - locals;
       const int base = FStackTop + locals;

@@ -116,40 +116,63 @@ TEST_F(EventBridgeTest, ThreeParameterRoutinesGetColumnAndRowOnlyFromGridRows) {
   EXPECT_EQ(Output, QStringList{"cell"}) << "outside a grid it runs without arguments";
 }
 
-// An event gives a routine fewer arguments than it may declare: a click, key or mouse slot none
-// to a routine of three parameters, a bound OnClick only the sender. The ones not given read
-// Null, and writing them changes nothing of the script's: its globals lie below the routine's
-// frame after the script ended, and its running main when it clicks itself.
-TEST_F(EventBridgeTest, ParametersAnEventDoesNotGiveReadNull) {
+// An event gives a routine other than as many arguments as it declares. Fewer: a click, key or
+// mouse slot none to a routine of three parameters, a bound OnClick only the sender; the ones not
+// given read Null. More: a bound mouse event its five or four values to a routine of one or three
+// parameters, or of none; the routine takes the leading ones in order, so that its Sender is the
+// control. Either way writing the parameters changes nothing of the script's: its globals lie
+// below the routine's frame after the script ended, and its running main when it clicks itself.
+// The slots give a routine only what it declares (mouse and key ones give no sender at all).
+TEST_F(EventBridgeTest, ARoutineTakesTheLeadingArgumentsOfAnEventAndNullForTheRest) {
   RegisterBridgeEventAdapters();
   Scripter.SetEventSupport(true);
   const QString script = QStringLiteral(
       "var G1, G2, G3;\n"
       "function Shown(V): String;\nbegin\n"
-      "  if VarIsNull(V) then Result := 'null' else Result := 'set';\nend;\n"
-      "procedure Three(Sender, Col, Row);\nbegin\n"
-      "  Print(Shown(Sender) + ' ' + Shown(Col) + ' ' + Shown(Row));\n"
-      "  Sender := 'x'; Col := 'x'; Row := 'x';\n  Print(G1 + G2 + G3);\nend;\n"
+      "  if VarIsNull(V) then Result := 'null'\n"
+      "  else if V = Btn1 then Result := 'Btn1'\n  else Result := VarToStr(V);\nend;\n"
+      "procedure Three(Sender, A, B);\nbegin\n"
+      "  Print(Shown(Sender) + ' ' + Shown(A) + ' ' + Shown(B));\n"
+      "  Sender := 'x'; A := 'x'; B := 'x';\n  Print(G1 + G2 + G3);\nend;\n"
+      "procedure One(Sender);\nbegin\n"
+      "  Print(Shown(Sender));\n  Sender := 'x';\n  Print(G1 + G2 + G3);\nend;\n"
+      "procedure None;\nbegin\n  Print('none');\n  Print(G1 + G2 + G3);\nend;\n"
       "begin\n  G1 := 'one'; G2 := 'two'; G3 := 'three';\n  %1;\n%2end.");
+  const auto click = [](TButton& b) { b.Click(); };
+  const auto mouseDown = [](TButton& b) {
+    b.OnMouseDown(&b, TMouseButton::mbRight, TShiftState{TShiftStateItem::ssAlt}, 7, 9);
+  };
+  const auto mouseMove = [](TButton& b) {
+    b.OnMouseMove(&b, TShiftState{TShiftStateItem::ssAlt}, 7, 9);
+  };
+  const auto keyDown = [](TButton& b) {
+    std::uint16_t key = 65;
+    QChar keyChar(u'a');
+    b.OnKeyDown(&b, key, keyChar, {});
+  };
   struct TCase {
     const char* Binding;
     std::function<void(TButton&)> Fire;
     const char* Seen;
   } cases[] = {
-      {"Frm.AddNewEvent(Btn1, 0, 'Three')", [](TButton& b) { b.Click(); }, "null null null"},
-      {"Frm.AddNewEvent(Btn1, 27, 'Three')",
-       [](TButton& b) { b.OnMouseDown(&b, TMouseButton::mbLeft, {}, 1, 2); }, "null null null"},
-      {"Frm.AddNewEvent(Btn1, 39, 'Three')",
-       [](TButton& b) {
-         std::uint16_t key = 65;
-         QChar keyChar(u'a');
-         b.OnKeyDown(&b, key, keyChar, {});
-       },
-       "null null null"},
-      {"Btn1.OnClick := 'Three'", [](TButton& b) { b.OnClick(&b); }, "set null null"},
+      {"Frm.AddNewEvent(Btn1, 0, 'Three')", click, "null null null"},
+      {"Frm.AddNewEvent(Btn1, 0, 'One')", click, "Btn1"},
+      {"Frm.AddNewEvent(Btn1, 27, 'Three')", mouseDown, "null null null"},
+      {"Frm.AddNewEvent(Btn1, 27, 'One')", mouseDown, "null"},
+      {"Frm.AddNewEvent(Btn1, 39, 'Three')", keyDown, "null null null"},
+      {"Frm.AddNewEvent(Btn1, 39, 'One')", keyDown, "null"},
+      {"Btn1.OnClick := 'Three'", click, "Btn1 null null"},
+      {"Btn1.OnMouseDown := 'One'", mouseDown, "Btn1"},
+      {"Btn1.OnMouseDown := 'Three'", mouseDown, "Btn1 1 2"},
+      {"Btn1.OnMouseDown := 'None'", mouseDown, "none"},
+      {"Btn1.OnMouseMove := 'One'", mouseMove, "Btn1"},
+      {"Btn1.OnMouseMove := 'Three'", mouseMove, "Btn1 2 7"},
   };
   for (const TCase& c : cases) {
     Button.OnClick = nullptr;
+    Button.OnMouseDown = nullptr;
+    Button.OnMouseMove = nullptr;
+    Button.OnKeyDown = nullptr;
     Run(script.arg(QString::fromUtf8(c.Binding), QString()));
     Output.clear();
     c.Fire(Button);
@@ -157,6 +180,8 @@ TEST_F(EventBridgeTest, ParametersAnEventDoesNotGiveReadNull) {
   }
   EXPECT_EQ(Run(script.arg("Frm.AddNewEvent(Btn1, 0, 'Three')", "  Btn1.Click;\n")),
             (QStringList{"null null null", "onetwothree"}));
+  EXPECT_EQ(Run(script.arg("Btn1.OnClick := 'None'", "  Btn1.Click;\n  Print(G1);\n")),
+            (QStringList{"none", "onetwothree", "one"}));
 }
 
 TEST_F(EventBridgeTest, CodeAndRoutinesRunInsideTheRunningScript) {
