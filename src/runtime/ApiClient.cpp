@@ -84,6 +84,7 @@ void ValidateSession(THttpClient& client, const THttpCancel& cancel) {
   THttpRequest request;
   request.Url = BuildApiUrl(kSessionCheckEndpoint);
   request.Headers = BearerHeaders();
+  request.Redirects = THttpRedirects::SameOrigin;
   const THttpResponse response = client.Execute(request, &cancel);
   if (response.Status < 200 || response.Status > 299)
     throw ESessionValidation(QStringLiteral("Oturum doğrulanamadı."));
@@ -144,6 +145,8 @@ THttpResponse Send(const TApiCall& call, THttpClient& client, const THttpCancel&
   THttpRequest request;
   request.Url = call.Url;
   request.Headers = NeedsSessionCheck(call) ? SessionHeadersChecked(client, cancel) : call.Headers;
+  // A redirect must not carry a password or a token to another host, nor down to plain http.
+  request.Redirects = THttpRedirects::SameOrigin;
   switch (call.Verb) {
     case TVerb::Get:
       request.Method = QStringLiteral("GET");

@@ -228,5 +228,71 @@ TEST(ApiClientTransportTest, SilentServerEndsInTheNoConnectionErrorAndFreesItsCl
   SetApiTimeoutsForTesting({10000, 60000}, 70000ms);
 }
 
+TEST(ApiClientTransportTest, RedirectsNeverTakeThePasswordOrTokenToAnotherOrigin) {
+  test::TLoopbackServer elsewhere;
+  std::mutex lock;
+  std::vector<std::string> stolen;
+  elsewhere.Server().set_pre_routing_handler(
+      [&](const httplib::Request& req, httplib::Response& res) {
+        std::lock_guard guard(lock);
+        stolen.push_back(req.method + " " + req.path + " " + req.body +
+                         req.get_header_value("Authorization"));
+        res.set_content("{\"status\":true}", "application/json");
+        return httplib::Server::HandlerResponse::Handled;
+      });
+  elsewhere.Start();
+  test::TLoopbackServer api;
+  std::string landed;
+  for (int status : {307, 308}) {
+    api.Server().Post("/services/Auth/Login" + std::to_string(status),
+                      [&, status](const httplib::Request&, httplib::Response& res) {
+                        res.status = status;
+                        res.set_header("Location", elsewhere.Url("/steal").toStdString());
+                      });
+  }
+  api.Server().Get("/services/Profile", [&](const httplib::Request&, httplib::Response& res) {
+    res.status = 302;
+    res.set_header("Location", elsewhere.Url("/profile", "localhost").toStdString());
+  });
+  api.Server().Post("/services/Moved", [](const httplib::Request&, httplib::Response& res) {
+    res.status = 308;
+    res.set_header("Location", "/services/Target");
+  });
+  api.Server().Post("/services/Target", [&](const httplib::Request& req, httplib::Response& res) {
+    landed = req.body;
+    res.set_content("{\"status\":true}", "application/json");
+  });
+  api.Start();
+  SetApiBaseUrlForTesting(api.Url("/services"));
+  SetSessionToken(QStringLiteral("secret-token"));
+  TApiClient::TrustCurrentToken();
+
+  for (const char* endpoint : {"Auth/Login307", "Auth/Login308"}) {
+    TApiOutcome login;
+    TApiClient::PostJsonText(QString::fromLatin1(endpoint),
+                             QStringLiteral(R"({"user":"u","password":"p4ss"})"), login.Success(),
+                             login.Error());
+    ASSERT_TRUE(login.Wait()) << endpoint;
+    EXPECT_FALSE(login.Ok) << endpoint;
+  }
+  TApiOutcome profile;
+  TApiClient::GetJson(QStringLiteral("Profile"), profile.Success(), profile.Error());
+  ASSERT_TRUE(profile.Wait());
+  EXPECT_EQ(profile.Status, 302);
+  {
+    std::lock_guard guard(lock);
+    EXPECT_TRUE(stolen.empty()) << stolen.front();
+  }
+
+  // Within its own origin the client still follows, body and all.
+  TApiOutcome moved;
+  TApiClient::PostJsonText(QStringLiteral("Moved"), QStringLiteral(R"({"a":1})"), moved.Success(),
+                           moved.Error());
+  ASSERT_TRUE(moved.Wait());
+  EXPECT_TRUE(moved.Ok);
+  EXPECT_EQ(landed, R"({"a":1})");
+  SetSessionToken({});
+}
+
 }  // namespace
 }  // namespace zt

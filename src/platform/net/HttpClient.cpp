@@ -1,5 +1,6 @@
 #include "platform/net/HttpClient.h"
 
+#include "platform/net/HttpRedirect.h"
 #include "platform/net/HttpSafety.h"
 
 #include <curl/curl.h>
@@ -26,6 +27,8 @@ struct TTransfer {
   THttpResponse* Response = nullptr;
   const THttpRequest* Request = nullptr;
   qint64 Received = 0;
+  // The status of the reply whose body is arriving; a redirect's body never reaches the sink.
+  int Status = 0;
   bool TooLarge = false;
   bool SinkRefused = false;
   TClock::time_point LastActivity;
@@ -43,7 +46,7 @@ std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) 
     transfer->TooLarge = true;
     return 0;
   }
-  if (transfer->Request->BodySink) {
+  if (transfer->Request->BodySink && !IsRedirectStatus(transfer->Status)) {
     bool taken = false;
     // Nothing may unwind through libcurl: a sink that throws counts as one that refused.
     try {
@@ -73,6 +76,7 @@ std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user
     const qsizetype reasonStart = codeStart < 0 ? -1 : line.indexOf(' ', codeStart + 1);
     transfer->Response->StatusText =
         reasonStart < 0 ? QString() : QString::fromLatin1(line.mid(reasonStart + 1));
+    transfer->Status = codeStart < 0 ? 0 : line.mid(codeStart + 1, 3).toInt();
   }
   const qsizetype colon = line.indexOf(':');
   if (colon > 0)
@@ -137,8 +141,9 @@ struct THttpClient::TImpl {
   void ConfigureProxy(const THttpProxy& proxy);
   void Configure(const THttpRequest& request, const THttpTimeouts& timeouts, TTransfer& transfer,
                  const QByteArray& url);
-  CURLcode Run(TTransfer& transfer, const THttpTimeouts& timeouts, const THttpCancel* cancel,
-               TStop& stop);
+  CURLcode Run(TTransfer& transfer, const THttpTimeouts& timeouts, TClock::time_point deadline,
+               const THttpCancel* cancel, TStop& stop);
+  QString RedirectUrl() const;
 };
 
 long CurlSslVersion(const THttpRequest& request) {
@@ -198,11 +203,9 @@ void THttpClient::TImpl::Configure(const THttpRequest& request, const THttpTimeo
   curl_easy_setopt(Easy, CURLOPT_URL, url.constData());
   curl_easy_setopt(Easy, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(Easy, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(Easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(Easy, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(Easy, CURLOPT_MAXREDIRS, 10L);
-  // Credentials set as headers stay with the host (name, port and scheme) the request named.
-  curl_easy_setopt(Easy, CURLOPT_UNRESTRICTED_AUTH, 0L);
+  // Redirects are followed one hop at a time by Execute, which decides where a request may go
+  // and what it may take along; libcurl alone would re-post a body to any host.
+  curl_easy_setopt(Easy, CURLOPT_FOLLOWLOCATION, 0L);
   curl_easy_setopt(Easy, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(Easy, CURLOPT_SSL_VERIFYHOST, 2L);
   curl_easy_setopt(Easy, CURLOPT_SSLVERSION, CurlSslVersion(request));
@@ -242,9 +245,9 @@ void THttpClient::TImpl::Configure(const THttpRequest& request, const THttpTimeo
 }
 
 CURLcode THttpClient::TImpl::Run(TTransfer& transfer, const THttpTimeouts& timeouts,
-                                 const THttpCancel* cancel, TStop& stop) {
+                                 TClock::time_point deadline, const THttpCancel* cancel,
+                                 TStop& stop) {
   curl_multi_add_handle(Multi, Easy);
-  const auto deadline = TClock::now() + std::chrono::milliseconds(timeouts.EffectiveTotalMs());
   CURLcode result = CURLE_OK;
   bool done = false;
   // The response time-out counts from the moment the request is ready to go out, so that a slow
@@ -294,6 +297,12 @@ CURLcode THttpClient::TImpl::Run(TTransfer& transfer, const THttpTimeouts& timeo
   return result;
 }
 
+QString THttpClient::TImpl::RedirectUrl() const {
+  char* location = nullptr;
+  curl_easy_getinfo(Easy, CURLINFO_REDIRECT_URL, &location);
+  return location ? QString::fromUtf8(location) : QString();
+}
+
 THttpClient::THttpClient(THttpTimeouts timeouts)
     : FImpl(std::make_unique<TImpl>()), FTimeouts(timeouts) {}
 
@@ -303,6 +312,24 @@ THttpResponse THttpClient::Execute(const THttpRequest& request, const THttpCance
   if (!FImpl->Multi || !FImpl->Easy) throw EHttpError(QStringLiteral("HTTP client not available"));
   // A line break in a header would let its text write further headers or a body of its own.
   CheckHeaders(request.Headers);
+  const auto deadline = TClock::now() + std::chrono::milliseconds(FTimeouts.EffectiveTotalMs());
+  THttpRequest hop = request;
+  for (int redirects = 0;; ++redirects) {
+    THttpResponse response = ExecuteHop(hop, deadline, cancel);
+    if (!IsRedirectStatus(response.Status)) return response;
+    const QString location = FImpl->RedirectUrl();
+    if (location.isEmpty()) return response;
+    if (redirects == kMaxHttpRedirects)
+      throw EHttpError(QStringLiteral("Too many redirects"), THttpFailure::Protocol);
+    std::optional<THttpRequest> next = FollowRedirect(request, hop, response.Status, location);
+    if (!next) return response;
+    hop = std::move(*next);
+  }
+}
+
+THttpResponse THttpClient::ExecuteHop(const THttpRequest& request,
+                                      std::chrono::steady_clock::time_point deadline,
+                                      const THttpCancel* cancel) {
   const QByteArray url = request.Url.toUtf8();
   THttpResponse response;
   TTransfer transfer;
@@ -311,7 +338,7 @@ THttpResponse THttpClient::Execute(const THttpRequest& request, const THttpCance
   transfer.LastActivity = TClock::now();
   FImpl->Configure(request, FTimeouts, transfer, url);
   TStop stop = TStop::None;
-  const CURLcode code = FImpl->Run(transfer, FTimeouts, cancel, stop);
+  const CURLcode code = FImpl->Run(transfer, FTimeouts, deadline, cancel, stop);
   if (stop == TStop::Cancelled)
     throw EHttpError(QStringLiteral("Request cancelled"), THttpFailure::Cancelled);
   if (stop == TStop::Silent)

@@ -2,6 +2,7 @@
 
 #include "platform/net/HttpTypes.h"
 
+#include <chrono>
 #include <memory>
 
 namespace zt {
@@ -9,8 +10,8 @@ namespace zt {
 // One HTTP client over libcurl, used by one thread at a time and reused across requests so that
 // connections and TLS sessions are kept. Its rules hold for every request: TLS certificates and
 // host names are verified, only http and https are spoken (also on redirects), compressed
-// replies are accepted, and headers that carry credentials are never sent to another host than
-// the one the request named.
+// replies are accepted, and redirects are followed as the request's `Redirects` rule allows
+// (headers that carry credentials never go to another origin than the one the request named).
 class THttpClient {
  public:
   explicit THttpClient(THttpTimeouts timeouts = {});
@@ -26,6 +27,11 @@ class THttpClient {
   THttpResponse Execute(const THttpRequest& request, const THttpCancel* cancel = nullptr);
 
  private:
+  // One exchange, with no redirect followed.
+  THttpResponse ExecuteHop(const THttpRequest& request,
+                           std::chrono::steady_clock::time_point deadline,
+                           const THttpCancel* cancel);
+
   struct TImpl;
   std::unique_ptr<TImpl> FImpl;
   THttpTimeouts FTimeouts;

@@ -34,6 +34,18 @@ inline constexpr qint64 kDefaultMaxReplyBytes = 64LL * 1024 * 1024;
 // (reported as an error).
 using THttpBodySink = std::function<bool(const char* data, qsizetype size)>;
 
+// Which redirects a request follows. Either way only http and https addresses are followed, at
+// most ten in a row, and headers that carry credentials (Authorization, Cookie) never go to
+// another origin than the one the request named.
+enum class THttpRedirects {
+  // Any http or https address, except from https to plain http while the request carries
+  // credentials or would send its body again: that redirect is not followed.
+  Follow,
+  // Only addresses of the request's own origin (scheme, host and port) and never from https to
+  // http; a redirect elsewhere is not followed.
+  SameOrigin,
+};
+
 struct THttpRequest {
   QString Method = QStringLiteral("GET");
   QString Url;
@@ -46,6 +58,8 @@ struct THttpRequest {
   // The most body bytes (after decompression) the reply may carry; a larger reply is an error.
   qint64 MaxReplyBytes = kDefaultMaxReplyBytes;
   THttpBodySink BodySink;
+  // A redirect that is not followed is the reply: its status, headers and body.
+  THttpRedirects Redirects = THttpRedirects::Follow;
 };
 
 struct THttpResponse {
@@ -60,14 +74,18 @@ struct THttpResponse {
 
 // All three limits are always in force: the connect time-out bounds the connection set-up, the
 // response time-out bounds every silence of the server once the request is under way, and the
-// overall deadline bounds the whole exchange, so that a server trickling bytes cannot hold a
-// caller for ever. The deadline is never shorter than connect plus response time-out.
+// overall deadline bounds the whole exchange (redirects included), so that a server trickling
+// bytes cannot hold a caller for ever. The deadline is never shorter than connect plus response
+// time-out, unless the caller makes it firm: then it holds as given.
 struct THttpTimeouts {
   int ConnectMs = 10000;
   int ResponseMs = 60000;
   int TotalMs = 120000;
+  bool TotalIsFirm = false;
 
-  int EffectiveTotalMs() const { return std::max(TotalMs, ConnectMs + ResponseMs); }
+  int EffectiveTotalMs() const {
+    return TotalIsFirm ? TotalMs : std::max(TotalMs, ConnectMs + ResponseMs);
+  }
 };
 
 enum class THttpFailure { Connect, Timeout, Cancelled, Tls, Protocol, TooLarge, Refused, Other };

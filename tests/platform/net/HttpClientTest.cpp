@@ -1,5 +1,6 @@
 #include "platform/net/HttpClient.h"
 #include "platform/net/HttpClientPool.h"
+#include "platform/net/HttpRedirect.h"
 #include "platform/net/LoopbackServer.h"
 
 #include <gtest/gtest.h>
@@ -309,6 +310,92 @@ TEST(HttpClientTest, RedirectsFollowOnlyHttpAndKeepTheTokenOnItsHost) {
     }
   }
   EXPECT_THROW(client.Execute(Get("file:///etc/passwd")), EHttpError);
+}
+
+TEST(HttpRedirectTest, WhereARequestMayGoAndWhatItTakesAlong) {
+  using R = THttpRedirects;
+  struct TCase {
+    const char* Note;
+    R Rule;
+    const char* Method;
+    const char* From;
+    bool Token;
+    bool Body;
+    int Status;
+    const char* To;
+    bool Follows;
+    const char* NextMethod = "";
+    bool KeepsToken = false;
+    bool KeepsBody = false;
+  };
+  const TCase cases[] = {
+      {"same origin keeps all", R::Follow, "POST", "https://a.test/x", true, true, 307,
+       "https://a.test/y", true, "POST", true, true},
+      {"another host gets no token", R::Follow, "GET", "https://a.test/x", true, false, 302,
+       "https://b.test/y", true, "GET", false, false},
+      {"another port is another origin", R::Follow, "GET", "http://a.test:8080/x", true, false, 302,
+       "http://a.test:8081/y", true, "GET", false, false},
+      {"302 turns a POST into a GET", R::Follow, "POST", "https://a.test/x", false, true, 302,
+       "https://a.test/y", true, "GET", false, false},
+      {"303 drops the body", R::Follow, "PUT", "https://a.test/x", false, true, 303,
+       "https://a.test/y", true, "GET", false, false},
+      {"down to http with a token", R::Follow, "GET", "https://a.test/x", true, false, 302,
+       "http://a.test/y", false},
+      {"down to http with a body", R::Follow, "POST", "https://a.test/x", false, true, 307,
+       "http://b.test/y", false},
+      {"down to http, nothing to lose", R::Follow, "GET", "https://a.test/x", false, false, 301,
+       "http://b.test/y", true, "GET", false, false},
+      {"own origin only: elsewhere", R::SameOrigin, "POST", "https://a.test/x", false, true, 307,
+       "https://evil.test/x", false},
+      {"own origin only: down", R::SameOrigin, "GET", "https://a.test/x", false, false, 302,
+       "http://a.test/x", false},
+      {"own origin only: home", R::SameOrigin, "POST", "https://a.test/x", true, true, 308,
+       "https://A.test:443/z", true, "POST", true, true},
+  };
+  for (const TCase& c : cases) {
+    THttpRequest request;
+    request.Method = QString::fromLatin1(c.Method);
+    request.Url = QString::fromLatin1(c.From);
+    request.Redirects = c.Rule;
+    if (c.Token) request.Headers.emplace_back("Authorization", "Bearer t");
+    if (c.Body) {
+      request.Body = "password=p";
+      request.Headers.emplace_back("Content-Type", "application/x-www-form-urlencoded");
+    }
+    const auto next = FollowRedirect(request, request, c.Status, QString::fromLatin1(c.To));
+    ASSERT_EQ(next.has_value(), c.Follows) << c.Note;
+    if (!next) continue;
+    EXPECT_EQ(next->Url, QString::fromLatin1(c.To)) << c.Note;
+    EXPECT_EQ(next->Method, QString::fromLatin1(c.NextMethod)) << c.Note;
+    const bool token = std::any_of(next->Headers.begin(), next->Headers.end(),
+                                   [](const auto& h) { return h.first == "Authorization"; });
+    EXPECT_EQ(token, c.KeepsToken) << c.Note;
+    EXPECT_EQ(!next->Body.isEmpty(), c.KeepsBody) << c.Note;
+  }
+}
+
+TEST(HttpClientTest, ARedirectsBodyNeverReachesTheSink) {
+  TLoopbackServer server;
+  server.Server().Get("/old", [](const httplib::Request&, httplib::Response& res) {
+    res.status = 302;
+    res.set_header("Location", "/new");
+    res.set_content("moved", "text/plain");
+  });
+  server.Server().Get("/new", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content("content", "text/plain");
+  });
+  server.Start();
+  THttpClient client({2000, 2000});
+  THttpRequest request = Get(server.Url("/old"));
+  std::string taken;
+  request.BodySink = [&](const char* data, qsizetype size) {
+    taken.append(data, static_cast<std::size_t>(size));
+    return true;
+  };
+  const THttpResponse reply = client.Execute(request);
+  EXPECT_EQ(reply.Status, 200);
+  EXPECT_EQ(taken, "content");
+  EXPECT_TRUE(reply.EffectiveUrl.endsWith("/new"));
 }
 
 TEST(HttpClientPoolTest, FiveParallelJobsShareFourClients) {
