@@ -10,6 +10,8 @@
 #include <QDebug>
 #include <QDesktopServices>
 #include <QUrl>
+#include <algorithm>
+#include <chrono>
 #include <mutex>
 #include <thread>
 
@@ -34,9 +36,11 @@ void Log(const QString& line) {
     qDebug().noquote() << line;
 }
 
+// The check as a whole ends within its response time-out (8 s): without a firm overall deadline
+// a reply trickling one byte a second would hold the start for the client's default two minutes.
 THttpTimeouts CheckTimeouts() {
   std::lock_guard lock(gLock);
-  return gTimeouts;
+  return {gTimeouts.ConnectMs, gTimeouts.ResponseMs, gTimeouts.ResponseMs, true};
 }
 
 bool IsHttpsAddress(const QString& trimmed) {
@@ -106,7 +110,9 @@ TReplyOutcome HandleResponse(const THttpResponse& response, const QString& platf
 TUpdateInfo RunCheck(const TCheckRequest& check) {
   TUpdateInfo info;
   try {
-    THttpClient client(CheckTimeouts());
+    const THttpTimeouts limits = CheckTimeouts();
+    const auto started = std::chrono::steady_clock::now();
+    THttpClient client(limits);
     THttpRequest post;
     post.Method = QStringLiteral("POST");
     post.Url = check.Url;
@@ -114,6 +120,11 @@ TUpdateInfo RunCheck(const TCheckRequest& check) {
     post.Body = check.JsonBody();
     if (HandleResponse(client.Execute(post), check.Platform, info) == TReplyOutcome::RetryWithGet) {
       info = TUpdateInfo{};
+      // The retry gets what is left of the check's deadline, not a deadline of its own.
+      const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(
+          std::chrono::steady_clock::now() - started);
+      client.SetTimeouts({limits.ConnectMs, limits.ResponseMs,
+                          std::max(1, limits.TotalMs - static_cast<int>(spent.count())), true});
       THttpRequest get;
       get.Url = check.QueryUrl();
       HandleResponse(client.Execute(get), check.Platform, info);

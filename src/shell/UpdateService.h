@@ -47,8 +47,9 @@ void RegisterPushNotifications();
 using TUpdateLogSink = std::function<void(const QString& line)>;
 void SetUpdateLogSink(TUpdateLogSink sink);
 
-// Tests: shorter time-outs than the 8 seconds of the check, and a browser stand-in (an empty
-// function restores the system browser).
+// Tests: shorter time-outs than the 8 seconds of the check (the response time-out is also the
+// check's overall deadline), and a browser stand-in (an empty function restores the system
+// browser).
 void SetUpdateCheckTimeoutsForTesting(THttpTimeouts timeouts);
 void SetUrlOpenerForTesting(std::function<void(const QString& url)> opener);
 

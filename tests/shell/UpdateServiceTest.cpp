@@ -1,5 +1,6 @@
 #include "shell/UpdateService.h"
 
+#include "platform/net/LoopbackServer.h"
 #include "platform/rtl/MainThreadQueue.h"
 #include "shell/ShellServiceFixture.h"
 
@@ -208,6 +209,34 @@ TEST_F(UpdateCheckTest, EveryFailureMeansNoUpdateWithOneLogLine) {
   EXPECT_FALSE(Check().UpdateRequired);
   ASSERT_EQ(log.Lines().size(), 1);
   EXPECT_TRUE(log.Lines()[0].startsWith("uUpdateService: guncelleme kontrolu basarisiz: "));
+}
+
+TEST_F(UpdateCheckTest, AReplyTricklingInEndsAtTheChecksDeadline) {
+  test::TLoopbackServer server;
+  std::atomic<bool> stop{false};
+  server.Server().Post("/services/Projects/VersControl",
+                       [&](const httplib::Request&, httplib::Response& res) {
+                         // A byte every 50 ms keeps each silence short of the response time-out.
+                         res.set_chunked_content_provider(
+                             "application/octet-stream", [&](std::size_t, httplib::DataSink& sink) {
+                               for (int i = 0; i < 60 && !stop; ++i) {
+                                 if (!sink.write(" ", 1)) return false;
+                                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                               }
+                               sink.done();
+                               return true;
+                             });
+                       });
+  server.Start();
+  SetApiBaseUrlForTesting(server.Url("/services"));
+  SetUpdateCheckTimeoutsForTesting({300, 300});
+  TLogCapture log;
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_FALSE(Check().UpdateRequired);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1500));
+  ASSERT_EQ(log.Lines().size(), 1);
+  EXPECT_TRUE(log.Lines()[0].startsWith("uUpdateService: guncelleme kontrolu basarisiz: "));
+  stop = true;
 }
 
 TEST_F(UpdateCheckTest, NothingHappensWithoutAResultProcedure) {
