@@ -118,6 +118,8 @@ class TFrmMain : public TForm {
   void RecheckUpdateClick(TObject* Sender);
   void UpdateButtonClick(TObject* Sender);
   void ShowSignIn();
+  // LoadSession, with a session file that cannot be read taken as no saved session.
+  bool RestoreSavedSession();
   void ShowHomeToast(const QString& AText, bool AIsError);
   TDateTime Now() const;
 

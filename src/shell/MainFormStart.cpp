@@ -11,6 +11,8 @@
 #include "shell/MainForm.h"
 #include "shell/UpdateService.h"
 
+#include <QDebug>
+
 namespace zt {
 
 namespace {
@@ -143,10 +145,22 @@ void TFrmMain::RecheckUpdateClick(TObject*) {
   });
 }
 
+bool TFrmMain::RestoreSavedSession() {
+  try {
+    return LoadSession();
+  } catch (const std::exception& failure) {
+    // A session file that cannot be opened (a folder in its place, a file left by another user)
+    // used to stop the start here and leave a blank window at every start; it counts as none.
+    qWarning().noquote() << "The saved sign-in cannot be read; the sign-in screen is shown:"
+                         << failure.what();
+    return false;
+  }
+}
+
 void TFrmMain::StartSession() {
   if (FSessionStarted) return;
   FSessionStarted = true;
-  if (LoadSession()) {
+  if (RestoreSavedSession()) {
     FUserEmail = SessionEmail();
     ShowApps(nullptr);
     TFrmMain* self = this;

@@ -4,11 +4,13 @@
 #include "platform/ui/Shapes.h"
 #include "runtime/ApiClient.h"
 #include "runtime/AppSession.h"
+#include "shell/AuthShell.h"
 #include "shell/ShellOverlays.h"
 #include "shell/ShellProjectSession.h"
 #include "shell/ShellServiceFixture.h"
 
 #include <gtest/gtest.h>
+#include <QDir>
 
 namespace zt {
 namespace {
@@ -48,6 +50,19 @@ TEST_F(MainFormTest, CreationSizesTheWindowAndInstallsTheHooks) {
   FWindow.reset();
   EXPECT_EQ(FrmMain, nullptr);
   EXPECT_FALSE(ApiBusyHook());
+}
+
+TEST_F(MainFormTest, AnUnreadableSessionFileCountsAsNoneAndShowsTheSignInScreen) {
+  FWindow.reset();
+  // A folder where the session file should be cannot be opened, as a file left by another user.
+  ASSERT_TRUE(QDir().mkpath(SessionFilePath()));
+  FWindow = std::make_unique<TFrmMain>();
+  ASSERT_TRUE(test::WaitFor([this] { return FWindow->SessionStarted(); }));
+  test::WaitFor([] { return false; }, std::chrono::milliseconds(30));
+  EXPECT_TRUE(FWindow->Auth()->Canvas()->Visible());
+  EXPECT_EQ(FWindow->Overlays()->ProjectErrorCard(), nullptr);
+  EXPECT_FALSE(HasSession());
+  QDir(SessionFilePath()).removeRecursively();
 }
 
 TEST_F(MainFormTest, TheLoadingCardFollowsTheRequestCount) {
