@@ -86,6 +86,10 @@ void ValidateSession(THttpClient& client, const THttpCancel& cancel) {
   request.Headers = BearerHeaders();
   request.Redirects = THttpRedirects::SameOrigin;
   const THttpResponse response = client.Execute(request, &cancel);
+  // A server error says nothing about the session: taken as a refusal, one bad gateway during a
+  // network blip signed the user out. It counts as no connection instead.
+  if (response.Status >= 500)
+    throw EHttpError(QStringLiteral("The session check got HTTP %1").arg(response.Status));
   if (response.Status < 200 || response.Status > 299)
     throw ESessionValidation(QStringLiteral("Oturum doğrulanamadı."));
   std::unique_ptr<TJSONValue> reply = ParseJsonUtf8(response.Body.toStdString());

@@ -8,6 +8,8 @@
 #include "runtime/JsonEnvelope.h"
 #include "shell/ServiceReplies.h"
 
+#include <QDebug>
+
 namespace zt {
 
 namespace {
@@ -30,6 +32,34 @@ TApiError TransportError(TAuthError onError, QString unauthorizedMessage) {
 void ClearSessionAndFail(const TAuthError& onError, const QString& text) {
   ClearSession();
   Fail(onError, text);
+}
+
+// Only the server's own word forgets a saved sign-in: a refused session (401, 403). A dropped
+// connection or a server error at start used to delete it, so one network blip meant signing in
+// again; now the session stays for the next attempt.
+bool RefusesTheSession(int status) {
+  return status == 401 || status == 403;
+}
+
+// A documents folder that cannot be written must not stop a sign-in halfway: it goes on without
+// being remembered, as the token refresh already does, and the user is told once.
+void StoreSignIn(const QString& token, const QString& email) {
+  try {
+    SetSessionToken(token);
+    if (!email.isEmpty()) SetSessionEmail(email);
+  } catch (const std::exception& failure) {
+    qWarning().noquote() << "The sign-in cannot be remembered on this computer:" << failure.what();
+    try {
+      SetRememberSession(false);
+    } catch (const std::exception&) {
+      // Remembering is off already; a file that cannot be deleted stays as it was.
+    }
+    if (!email.isEmpty()) SetSessionEmail(email);
+    ShowInfoMessage(
+        QStringLiteral("Oturumunuz bu bilgisayarda hatırlanamadı: belgeler klasörüne "
+                       "yazılamıyor. Bir sonraki açılışta yeniden giriş yapmanız "
+                       "gerekecek."));
+  }
 }
 
 // The first pair, in order, whose key is "accountTypeName" in any letter case and whose value is
@@ -149,8 +179,7 @@ void TAuthService::Login(const QString& user, const QString& password, TAuthSucc
         // Only an array of data carries the token; a data object is not a sign-in.
         const QString token = ReadJsonText(FirstDataArrayObject(reply), QStringLiteral("jwtToken"));
         if (ReplyStatus(reply) && !token.isEmpty()) {
-          SetSessionToken(token);
-          SetSessionEmail(email);
+          StoreSignIn(token, email);
           return ConfirmSignIn(token, onSuccess, onError);
         }
         const QString message = ReplyMessage(reply);
@@ -207,8 +236,7 @@ void TAuthService::CompleteSocialLogin(const TJSONValue* reply, bool acceptSucce
     return Fail(onError, ReplyMessageText(reply, data, defaultErrorMessage));
   QString account = TrimControl(email);
   if (account.isEmpty()) account = EmailFromJwt(idToken);
-  SetSessionToken(token);
-  if (!account.isEmpty()) SetSessionEmail(account);
+  StoreSignIn(token, account);
   ConfirmSignIn(token, onSuccess, onError);
 }
 
@@ -293,7 +321,9 @@ void TAuthService::EnsureAppUser(TAuthReady onSuccess, TAuthError onError) {
         ClearSessionAndFail(onError, QString());
       },
       [onError](const QString& text, int status) {
-        ClearSessionAndFail(onError, ApiErrorText(text, status, kInvalidSession));
+        const QString message = ApiErrorText(text, status, kInvalidSession);
+        if (RefusesTheSession(status)) return ClearSessionAndFail(onError, message);
+        Fail(onError, message);
       });
 }
 

@@ -142,7 +142,6 @@ TEST_F(AuthServiceTest, EnsureAppUserReadsTheAccountType) {
       {200, R"({"status":false,"message":"   "})", false, "Oturum geçersiz."},
       {200, R"({"status":false,"message":" Süre doldu. "})", false, "Süre doldu."},
       {401, "", false, "Oturum geçersiz."},
-      {503, R"({"message":"Bakımda."})", false, "Bakımda."},
   };
   for (const auto& c : cases) {
     SignIn();
@@ -155,6 +154,68 @@ TEST_F(AuthServiceTest, EnsureAppUserReadsTheAccountType) {
     EXPECT_EQ(outcome.Text, QString::fromUtf8(c.Text)) << c.Body;
     EXPECT_EQ(HasSession(), c.Ready) << c.Body;
   }
+}
+
+// The account check of a restored sign-in at start: only the server's refusal forgets it.
+TEST_F(AuthServiceTest, OnlyARefusalForgetsASavedSignIn) {
+  struct {
+    const char* Note;
+    const char* Path;  // the reply is set on this path; empty = no server at all
+    int Status;
+    const char* Body;
+    bool Kept;
+    QString Text;
+  } cases[] = {
+      {"refused", "Auth/GetAccountType", 401, "", false, "Oturum geçersiz."},
+      {"forbidden", "Auth/GetAccountType", 403, R"({"message":"Engellendi."})", false,
+       "Engellendi."},
+      {"no connection", "", 0, "", true, kNoConnection},
+      {"server error", "Auth/GetAccountType", 503, R"({"message":"Bakımda."})", true, "Bakımda."},
+      {"bad gateway on the session check", "Auth/SessionKontrol", 502, "<html>", true,
+       kNoConnection},
+  };
+  const QString base = ApiBaseUrl();
+  for (const auto& c : cases) {
+    SetApiBaseUrlForTesting(base);
+    FStub->ClearReplies();
+    SignIn();
+    ClearSessionVarsKeepFile();
+    ASSERT_TRUE(LoadSession()) << c.Note;
+    ResetSessionValidation();  // a restored token is checked first, as after a restart
+    if (*c.Path)
+      Reply("GET", c.Path, c.Status, c.Body);
+    else
+      Disconnect();
+    TServiceOutcome outcome;
+    TAuthService::EnsureAppUser(outcome.OnDone(), outcome.OnError());
+    ASSERT_TRUE(outcome.Wait()) << c.Note;
+    EXPECT_TRUE(outcome.Failed()) << c.Note;
+    EXPECT_EQ(outcome.Text, c.Text) << c.Note;
+    EXPECT_EQ(HasSession(), c.Kept) << c.Note;
+    EXPECT_EQ(QFile::exists(SessionFilePath()), c.Kept) << c.Note;
+  }
+}
+
+TEST_F(AuthServiceTest, AnUnwritableDocumentsFolderSignsInWithoutRemembering) {
+  // A file where the documents folder should be: no session file can be written below it (a
+  // read-only folder does the same to any user but root, who runs the tests).
+  QFile blocker(FFolder.filePath("Blocked"));
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  SetSessionStorePaths(FFolder.filePath("Blocked/zentavo.session"),
+                       FFolder.filePath("AppData/session.key"));
+  SetRememberSession(true);
+  const TServiceOutcome outcome = Login(kDemoEmail, kDemoPassword);
+  ASSERT_TRUE(outcome.Succeeded()) << outcome.Text.toStdString();
+  EXPECT_EQ(SessionToken(), outcome.Text);
+  EXPECT_EQ(SessionEmail(), kDemoEmail);
+  EXPECT_FALSE(SessionRemember());
+  // Later writes (the profile's identifier) stay in memory and are quiet.
+  SetSessionGuid(QStringLiteral("G-1"));
+  EXPECT_TRUE(WaitFor([this] { return !FDialogs.isEmpty(); }));
+  WaitFor([] { return false; }, std::chrono::milliseconds(30));
+  ASSERT_EQ(FDialogs.size(), 1);
+  EXPECT_TRUE(FDialogs[0].startsWith(QStringLiteral("Oturumunuz bu bilgisayarda hatırlanamadı")));
 }
 
 TEST_F(AuthServiceTest, CheckSessionTakesOverARefreshedToken) {
