@@ -6,6 +6,7 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/Shapes.h"
 #include "platform/ui/StdCtrls.h"
+#include "platform/ui/TextLayout.h"
 #include "runtime/ProjectScriptService.h"
 #include "runtime/UiText.h"
 #include "shell/ShellUiProbe.h"
@@ -171,6 +172,20 @@ TEST_F(ShellOverlaysTest, CopyThenOkLeavesTheClipboardAndAFreshCardNext) {
                               QStringLiteral("ayrıntı"), false);
   EXPECT_EQ(FOverlays->ProjectErrorCopyLabel()->Text(), QStringLiteral("Hatayı Kopyala"));
   EXPECT_EQ(FOverlays->ProjectErrorText(), QStringLiteral("ayrıntı"));
+}
+
+// A hostile server message of one unbroken run: the card lays out a readable start of it, and
+// the copy button still copies the whole text.
+TEST_F(ShellOverlaysTest, AHugeMessageIsShownCutAndCopiedWhole) {
+  const QString message = QStringLiteral("E") + QString(5 * kMaxLaidOutChars, u'x');
+  FOverlays->ShowProjectError(QString(5 * kMaxLaidOutChars, u'N'), message, QString(), false);
+  TLabel* shown = FindLabel(FOverlays->ProjectErrorCard(), message);
+  ASSERT_NE(shown, nullptr);
+  qsizetype laidOut = 0;
+  for (const QString& line : shown->DrawnLines()) laidOut += line.size();
+  EXPECT_LE(laidOut, kMaxLaidOutChars + 1);
+  ClickCaption(FOverlays->ProjectErrorCard(), QStringLiteral("Hatayı Kopyala"));
+  EXPECT_EQ(ClipboardService()->GetClipboard(), message);
 }
 
 TEST_F(ShellOverlaysTest, RuntimeErrorComposesPositionAndDetail) {

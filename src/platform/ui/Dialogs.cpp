@@ -2,6 +2,7 @@
 
 #include "platform/ui/Application.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/TextLayout.h"
 
 #include <QFileDialog>
 #include <QGraphicsView>
@@ -74,7 +75,7 @@ void ShowMessage(const QString& text) {
     Ask(r);
     return;
   }
-  QMessageBox::information(DialogParent(), Application().Title(), text);
+  QMessageBox::information(DialogParent(), Application().Title(), CapLaidOutText(text));
 }
 
 int MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons) {
@@ -83,7 +84,7 @@ int MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons) {
   r.Type = type;
   r.Buttons = buttons.Empty() ? TMsgDlgButtons{TMsgDlgBtn::mbOK} : buttons;
   if (Responder()) return Ask(r).ModalResult;
-  QMessageBox box(IconFor(type), Application().Title(), text, QMessageBox::NoButton,
+  QMessageBox box(IconFor(type), Application().Title(), CapLaidOutText(text), QMessageBox::NoButton,
                   DialogParent());
   for (const auto& b : kButtons)
     if (r.Buttons.Contains(b.Button)) box.addButton(b.Qt);
@@ -101,8 +102,8 @@ bool AskYesNo(const QString& caption, const QString& text) {
   r.Type = TMsgDlgType::mtConfirmation;
   r.Buttons = {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo};
   if (Responder()) return Ask(r).ModalResult == mrYes;
-  return QMessageBox::question(DialogParent(), caption, text, QMessageBox::Yes | QMessageBox::No) ==
-         QMessageBox::Yes;
+  return QMessageBox::question(DialogParent(), CapLaidOutText(caption), CapLaidOutText(text),
+                               QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
 bool InputQuery(const QString& caption, const QString& prompt, QString& value) {

@@ -30,10 +30,27 @@ QStringList WrapParagraph(const QString& paragraph, const QFont& font, float wid
   return lines;
 }
 
+// The longest prefix of `line` that fits into `width` with an ellipsis after it, found by halving:
+// cutting a character at a time measured the whole line again for each one.
+qsizetype FittingPrefix(const QString& line, const QFontMetricsF& fm, float width) {
+  qsizetype fits = 0;
+  qsizetype tooLong = line.size() + 1;
+  while (tooLong - fits > 1) {
+    const qsizetype middle = fits + (tooLong - fits) / 2;
+    if (fm.horizontalAdvance(line.left(middle) + kEllipsis) <= width)
+      fits = middle;
+    else
+      tooLong = middle;
+  }
+  return fits;
+}
+
 QString TrimToWidth(const QString& line, const QFontMetricsF& fm, float width,
                     TTextTrimming trimming, bool forceEllipsis) {
   if (!forceEllipsis && fm.horizontalAdvance(line) <= width) return line;
-  QString base = line;
+  // Cutting starts one character past what fits, so that the rules below (a whole word, or a
+  // whole character) give what they gave when they started from the whole line.
+  QString base = line.left(FittingPrefix(line, fm, width) + 1);
   while (!base.isEmpty()) {
     const QString candidate = base + kEllipsis;
     if (fm.horizontalAdvance(candidate) <= width) return candidate;
@@ -49,6 +66,13 @@ QString TrimToWidth(const QString& line, const QFontMetricsF& fm, float width,
 
 }  // namespace
 
+QString CapLaidOutText(const QString& text) {
+  if (text.size() <= kMaxLaidOutChars) return text;
+  qsizetype keep = kMaxLaidOutChars;
+  if (text[keep - 1].isHighSurrogate()) --keep;
+  return text.left(keep) + kEllipsis;
+}
+
 TTextBlock LayoutText(const QString& text, const QFont& font, float maxWidth, bool wordWrap,
                       TTextTrimming trimming, float maxHeight) {
   const QFontMetricsF fm(font);
@@ -57,7 +81,7 @@ TTextBlock LayoutText(const QString& text, const QFont& font, float maxWidth, bo
   block.Ascent = float(fm.ascent());
 
   QStringList lines;
-  QString normalized = text;
+  QString normalized = CapLaidOutText(text);
   normalized.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace('\r', '\n');
   for (const QString& paragraph : normalized.split('\n')) {
     if (wordWrap)

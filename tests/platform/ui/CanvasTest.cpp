@@ -3,6 +3,8 @@
 #include "platform/ui/TextLayout.h"
 
 #include <gtest/gtest.h>
+
+#include <QFontMetricsF>
 #include <QTemporaryDir>
 
 namespace zt {
@@ -150,6 +152,44 @@ TEST(TextLayoutTest, TrimmingWrappingAndDroppedLines) {
   auto breaks = LayoutText("a\r\nb\nc", font, 80, false, TTextTrimming::None);
   EXPECT_EQ(breaks.Lines.size(), 3u);
   EXPECT_EQ(LayoutText("", font, 80, true, TTextTrimming::Word).Lines.size(), 1u);
+}
+
+// A text of one unbroken run (a hostile server message, a project name) is laid out only as far
+// as anyone can read it; the whole text stays with its owner.
+TEST(TextLayoutTest, AnUnbrokenTextIsLaidOutOnlyUpToTheCap) {
+  QFont font("DejaVu Sans");
+  font.setPixelSize(12);
+  const QString ellipsis = QStringLiteral("\u2026");
+  const QString text(5 * kMaxLaidOutChars, u'x');
+  for (bool wrap : {true, false}) {
+    for (TTextTrimming trimming : {TTextTrimming::None, TTextTrimming::Character}) {
+      const TTextBlock block = LayoutText(text, font, 300, wrap, trimming);
+      qsizetype laidOut = 0;
+      for (const TTextLine& line : block.Lines) laidOut += line.Text.size();
+      EXPECT_LE(laidOut, kMaxLaidOutChars + 1) << wrap;
+      if (trimming == TTextTrimming::None) {
+        EXPECT_TRUE(block.Lines.back().Text.endsWith(ellipsis));
+      }
+    }
+  }
+  EXPECT_EQ(CapLaidOutText(QStringLiteral("short")), QStringLiteral("short"));
+  // A character outside the basic plane is never cut in half.
+  QString astral(kMaxLaidOutChars - 1, u'a');
+  astral += QString::fromUcs4(U"\U0001F600") + QStringLiteral("tail");
+  EXPECT_EQ(CapLaidOutText(astral), QString(kMaxLaidOutChars - 1, u'a') + ellipsis);
+
+  // Trimming a long line to a width keeps the most that fits, as it did a character at a time.
+  const QString words = QStringLiteral("alpha beta gamma delta ").repeated(50);
+  const TTextBlock byWord = LayoutText(words, font, 200, false, TTextTrimming::Word);
+  const TTextBlock byChar = LayoutText(words, font, 200, false, TTextTrimming::Character);
+  const QFontMetricsF fm(font);
+  for (const TTextBlock* block : {&byWord, &byChar}) {
+    ASSERT_EQ(block->Lines.size(), 1u);
+    EXPECT_LE(block->Lines[0].Width, 200);
+  }
+  EXPECT_TRUE(words.startsWith(byWord.Lines[0].Text.chopped(1) + " "));
+  const QString kept = byChar.Lines[0].Text.chopped(1);
+  EXPECT_GT(fm.horizontalAdvance(words.left(kept.size() + 1) + ellipsis), 200);
 }
 
 TEST(TextLayoutTest, LinesArePlacedByAlignment) {
