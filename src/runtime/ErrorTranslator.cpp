@@ -5,6 +5,7 @@
 #include "runtime/UiText.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <vector>
 
 namespace zt {
@@ -209,6 +210,13 @@ const std::vector<TCompileRule>& CompileRules() {
   return rules;
 }
 
+// Where the line that starts at `from` ends: its CR or LF, or the end of the text.
+qsizetype NextLineBreak(QStringView text, qsizetype from) {
+  for (qsizetype i = from; i < text.size(); ++i)
+    if (text[i] == u'\r' || text[i] == u'\n') return i;
+  return text.size();
+}
+
 int WholeNumber(const QString& text) {
   bool ok = false;
   const int value = text.trimmed().toInt(&ok);
@@ -224,14 +232,26 @@ QString AsciiUpper(const QString& text) {
   return upper;
 }
 
-QString SourceLineAt(const QString& sourceText, int lineNumber) {
+QString SourceLineAt(const QString& sourceText, int lineNumber, int column) {
   if (sourceText.isEmpty() || lineNumber < 1) return {};
-  QString text = sourceText;
-  text.replace(kCrLf, QStringLiteral("\n"));
-  text.replace(u'\r', u'\n');
-  const QStringList lines = text.split(u'\n');
-  if (lineNumber > lines.size()) return {};
-  return lines.at(lineNumber - 1).trimmed();
+  // The source is walked, not split: a source of one huge line must not be copied to quote it.
+  const QStringView source(sourceText);
+  qsizetype start = 0;
+  for (int line = 1; line < lineNumber; ++line) {
+    const qsizetype brk = NextLineBreak(source, start);
+    if (brk >= source.size()) return {};
+    start = brk + (source.mid(brk).startsWith(kCrLf) ? 2 : 1);
+  }
+  const QStringView whole = source.mid(start, NextLineBreak(source, start) - start);
+  const QStringView line = whole.trimmed();
+  if (line.size() <= kQuotedLineWindow) return line.toString();
+  const qsizetype lead = line.data() - whole.data();
+  const qsizetype at = std::clamp<qsizetype>(qsizetype(column) - 1 - lead, 0, line.size());
+  const qsizetype from =
+      std::clamp<qsizetype>(at - kQuotedLineWindow / 2, 0, line.size() - kQuotedLineWindow);
+  const QString cut = QStringLiteral("\u2026");
+  return (from > 0 ? cut : QString()) + line.mid(from, kQuotedLineWindow).toString() +
+         (from + kQuotedLineWindow < line.size() ? cut : QString());
 }
 
 QString FormatSourcePosition(const QString& message, int& row, int& column) {
@@ -305,7 +325,7 @@ QString TranslateCompileError(const QString& unitName, const QString& rawMessage
   int row = 0;
   int column = 0;
   FormatSourcePosition(message, row, column);
-  const QString line = row > 0 ? SourceLineAt(sourceText, row) : QString();
+  const QString line = row > 0 ? SourceLineAt(sourceText, row, column) : QString();
   if (!line.isEmpty())
     result += kCrLf + PickUiText(QStringLiteral("  Source line |  Kaynak satır ")) +
               QString::number(row) + QStringLiteral(": ") + line;

@@ -269,6 +269,30 @@ TEST_F(TExamplesTest, AWebPageShowsWhenTheProgramRunsAsRoot) {
   EXPECT_EQ(errors.count(QLatin1String("without its sandbox")), 1) << errors.toStdString();
 }
 
+// An honest project with one line of a megabyte (a data literal) and a typo at its end: the error
+// quotes the line only around the typo.
+TEST_F(TExamplesTest, AnErrorOnAHugeLineQuotesOnlyAWindowOfIt) {
+  const QString folder = Work.filePath(QStringLiteral("huge-line"));
+  QDir().mkpath(folder);
+  QFile unit(QDir(folder).filePath(QStringLiteral("Main.pas")));
+  ASSERT_TRUE(unit.open(QIODevice::WriteOnly));
+  unit.write("var s;\nbegin\n  s := '" + QByteArray(1000000, 'x') + "'; s := s + ;\nend.\n");
+  unit.close();
+  QProcess process;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  environment.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+  environment.insert(QStringLiteral("LANGUAGE"), QStringLiteral("en"));
+  process.setProcessEnvironment(environment);
+  process.start(QStringLiteral(ZRUN_PATH), {folder});
+  ASSERT_TRUE(process.waitForFinished(120000));
+  EXPECT_EQ(process.exitCode(), 1);
+  const QString errors = QString::fromUtf8(process.readAllStandardError());
+  EXPECT_TRUE(errors.contains(QLatin1String("s := s + ;"))) << errors.left(2000).toStdString();
+  EXPECT_LT(errors.size(), 4000);
+  EXPECT_LT(process.readAllStandardOutput().size(), 4000);
+}
+
 // Numbers, names and the long date follow the user's locale; the short date and the long time
 // keep the program's own formats over any locale.
 TEST_F(TExamplesTest, FormatsFollowTheUsersLocale) {

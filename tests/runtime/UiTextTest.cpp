@@ -84,6 +84,32 @@ TEST_F(UiTextTest, RuntimeErrorsAreExplained) {
   EXPECT_EQ(log.Position, QString::fromUtf8("Satır 12, Sütun 5"));
 }
 
+// A line of megabytes (a data literal) is quoted only around the error's column.
+TEST_F(UiTextTest, ALongSourceLineIsQuotedOnlyAroundTheErrorColumn) {
+  SetUiLanguageForTesting("en");
+  const QString cut = QStringLiteral("\u2026");
+  const QString data = QStringLiteral("  s := '") + QString(1000000, u'x') + QStringLiteral("';");
+  const QString line = data + QStringLiteral(" y := Typo;");
+  const QString source = QStringLiteral("begin\r\n") + line + QStringLiteral("\r\nend.");
+  const int typoColumn = int(line.indexOf(QStringLiteral("Typo"))) + 1;
+  struct {
+    int Column;
+    QString Quote;
+  } cases[] = {
+      {typoColumn, cut + line.trimmed().right(kQuotedLineWindow)},
+      {0, line.trimmed().left(kQuotedLineWindow) + cut},
+      {500000, cut + line.mid(500000 - 1 - kQuotedLineWindow / 2, kQuotedLineWindow) + cut},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SourceLineAt(source, 2, c.Column), c.Quote) << c.Column;
+  EXPECT_EQ(SourceLineAt("  short \r\n", 1, 99), "short");
+
+  const QString error = TranslateCompileError(
+      "Main", QStringLiteral("Unknown identifier 'Typo'\r\nSource position: 2,%1").arg(typoColumn),
+      source);
+  EXPECT_LT(error.size(), 1000);
+  EXPECT_TRUE(error.contains(QStringLiteral("y := Typo;"))) << error.toStdString();
+}
+
 TEST_F(UiTextTest, CompileErrorsNameUnitPositionAndLine) {
   SetUiLanguageForTesting("en");
   const QString source = "begin\r\n  x := 1\r\n  y := ;\rend.";
