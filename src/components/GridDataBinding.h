@@ -61,7 +61,9 @@ class TBindSourceDB : public TComponent, private IDataSetObserver {
 class TLinkGridToDataSource : public TComponent {
   ZT_CLASS(TLinkGridToDataSource, TComponent)
  public:
-  explicit TLinkGridToDataSource(TComponent* AOwner = nullptr) : TComponent(AOwner) {}
+  explicit TLinkGridToDataSource(TComponent* AOwner = nullptr) : TComponent(AOwner) {
+    WantNotifications();
+  }
   ~TLinkGridToDataSource() override;
 
   TBindSourceDB* DataSource() const { return FSource; }

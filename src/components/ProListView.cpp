@@ -59,6 +59,7 @@ void TakeTemplateInsets(TZtProVisualControl* copy, TZtProVisualControl& source) 
 TZtProListView::TZtProListView(TComponent* AOwner)
     : TZtProVisualControl(AOwner, std::make_unique<TZtProListViewSettings>()),
       FListType(kVertical) {
+  WantNotifications();
   FScrollBox = new TScrollBox(this);
   FScrollBox->SetStored(false);
   FScrollBox->SetParent(this);

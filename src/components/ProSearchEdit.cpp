@@ -24,6 +24,7 @@ const char* const kMagnifier =
 }  // namespace
 
 TZtProSearchEdit::TZtProSearchEdit(TComponent* AOwner) : TZtProEdit(AOwner) {
+  WantNotifications();
   SetTextPrompt(QStringLiteral("Ara..."));
   InnerEdit()->Margins()->SetLeft(4);
   InnerEdit()->Margins()->SetRight(12);

@@ -21,7 +21,9 @@ namespace zt {
 class TZtSessionFreeNotifier : public TComponent {
  public:
   explicit TZtSessionFreeNotifier(TZtProjectSession* session)
-      : TComponent(nullptr), FSession(session) {}
+      : TComponent(nullptr), FSession(session) {
+    WantNotifications();
+  }
 
  protected:
   void Notification(TComponent* AComponent, TOperation Operation) override {

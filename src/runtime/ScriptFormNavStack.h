@@ -15,7 +15,7 @@ class TForm;
 class TZtScriptFormNavStack : public TComponent {
   ZT_CLASS(TZtScriptFormNavStack, TComponent)
  public:
-  TZtScriptFormNavStack() : TComponent(nullptr) {}
+  TZtScriptFormNavStack() : TComponent(nullptr) { WantNotifications(); }
 
   int Count() const { return static_cast<int>(FForms.size()); }
   bool IsEmpty() const { return FForms.empty(); }

@@ -9,7 +9,9 @@ namespace zt {
 class TZtFreeNotifier : public TComponent {
   ZT_CLASS(TZtFreeNotifier, TComponent)
  public:
-  explicit TZtFreeNotifier(TComponent* AOwner = nullptr) : TComponent(AOwner) {}
+  explicit TZtFreeNotifier(TComponent* AOwner = nullptr) : TComponent(AOwner) {
+    WantNotifications();
+  }
   void Notification(TComponent* AComponent, TOperation Operation) override;
 };
 

@@ -246,7 +246,9 @@ TZTCrypto::TZTCrypto(TComponent* AOwner)
       FAES(new TZTAES(this)),
       FSHA3(new TZTSHA3Hash(this)),
       FSHA2(new TZTSHA2Hash(this)),
-      FJWT(new TZTJWT(this)) {}
+      FJWT(new TZTJWT(this)) {
+  WantNotifications();
+}
 
 TZTCrypto::~TZTCrypto() {
   delete FJWT;

@@ -16,6 +16,7 @@ TztMQTT::TztMQTT(TComponent* AOwner, const QString& AOwnerProjectGUID,
       FOwnerProjectGUID(AOwnerProjectGUID),
       FOwnerClientGUID(AOwnerClientGUID),
       FReceivedStream(std::make_unique<TBytesStream>()) {
+  WantNotifications();
   auto* client = new TztMQTTClient(this);  // owned: freed with this component
   const TPlatformBrokerSettings broker = PlatformBrokerSettings();
   client->SetBrokerHost(broker.Host);

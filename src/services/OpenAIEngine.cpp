@@ -31,7 +31,9 @@ QString ContentText(const TJSONValue* content) {
 
 }  // namespace
 
-TztOpenAIEngine::TztOpenAIEngine(TComponent* AOwner) : TComponent(AOwner) {}
+TztOpenAIEngine::TztOpenAIEngine(TComponent* AOwner) : TComponent(AOwner) {
+  WantNotifications();
+}
 
 TztOpenAIEngine::~TztOpenAIEngine() {
   SetChatMemo(nullptr);

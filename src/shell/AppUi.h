@@ -63,7 +63,7 @@ class TVerificationCodeRow : public TComponent {
  public:
   static constexpr int kLength = 5;
 
-  using TComponent::TComponent;
+  explicit TVerificationCodeRow(TComponent* owner) : TComponent(owner) { WantNotifications(); }
   ~TVerificationCodeRow() override;
 
   // The controls belong to `owner` (the hosting view) and are freed with it.

@@ -71,7 +71,9 @@ bool IsJsonReply(const QString& text) {
 }  // namespace
 
 TShellOverlays::TShellOverlays(TCustomForm* AHost)
-    : TComponent(AHost), FHost(AHost), FAlive(std::make_shared<TShellOverlays*>(this)) {}
+    : TComponent(AHost), FHost(AHost), FAlive(std::make_shared<TShellOverlays*>(this)) {
+  WantNotifications();
+}
 
 TShellOverlays::~TShellOverlays() {
   *FAlive = nullptr;

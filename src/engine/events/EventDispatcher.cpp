@@ -11,7 +11,9 @@ class TvxDispatcherRemoveNotificator : public TComponent {
   ZT_CLASS(TvxDispatcherRemoveNotificator, TComponent)
  public:
   explicit TvxDispatcherRemoveNotificator(TvxEventDispatcher* dispatcher)
-      : TComponent(nullptr), FDispatcher(dispatcher) {}
+      : TComponent(nullptr), FDispatcher(dispatcher) {
+    WantNotifications();
+  }
 
   void Notification(TComponent* AComponent, TOperation Operation) override {
     inherited::Notification(AComponent, Operation);

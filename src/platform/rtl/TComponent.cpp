@@ -79,6 +79,7 @@ void TComponent::SetComponentIndex(int Value) {
   if (Value == current) return;
   siblings.erase(siblings.begin() + current);
   siblings.insert(siblings.begin() + Value, this);
+  if (Listens()) FOwner->OrderListeners();
 }
 
 void TComponent::InsertComponent(TComponent* AComponent) {
@@ -180,12 +181,42 @@ void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
 
 void TComponent::BroadcastToOwned(TComponent* AComponent, TOperation Operation) {
   // A handler may free owned components; the index is pulled back into the shrunken list.
-  int i = ComponentCount() - 1;
+  auto count = [this] { return static_cast<int>(FListeners.size()); };
+  int i = count() - 1;
   while (i >= 0) {
-    FComponents[static_cast<std::size_t>(i)]->Notification(AComponent, Operation);
+    FListeners[static_cast<std::size_t>(i)]->Notification(AComponent, Operation);
     --i;
-    if (i >= ComponentCount()) i = ComponentCount() - 1;
+    if (i >= count()) i = count() - 1;
   }
+}
+
+void TComponent::WantNotifications() {
+  if (FWantsNotifications) return;
+  const bool listened = Listens();
+  FWantsNotifications = true;
+  if (!listened && FOwner) FOwner->AddListener(this);
+}
+
+void TComponent::AddListener(TComponent* AComponent) {
+  if (std::find(FListeners.begin(), FListeners.end(), AComponent) != FListeners.end()) return;
+  const bool listened = Listens();
+  FListeners.push_back(AComponent);
+  // A component that starts to listen after it joined may stand anywhere in the list.
+  if (AComponent != FComponents.back()) OrderListeners();
+  if (!listened && FOwner) FOwner->AddListener(this);
+}
+
+void TComponent::RemoveListener(TComponent* AComponent) {
+  auto it = std::find(FListeners.begin(), FListeners.end(), AComponent);
+  if (it == FListeners.end()) return;
+  FListeners.erase(it);
+  if (!Listens() && FOwner) FOwner->RemoveListener(this);
+}
+
+void TComponent::OrderListeners() {
+  FListeners.clear();
+  for (TComponent* component : FComponents)
+    if (component->Listens()) FListeners.push_back(component);
 }
 
 void TComponent::Loading() {
@@ -226,11 +257,15 @@ void TComponent::SetComponentStateFlag(TComponentStateFlag Flag, bool On) {
 void TComponent::Insert(TComponent* AComponent) {
   FComponents.push_back(AComponent);
   AComponent->FOwner = this;
+  if (AComponent->Listens()) AddListener(AComponent);
 }
 
 void TComponent::Remove(TComponent* AComponent) {
-  EraseFirst(FComponents, AComponent);
+  // The newest components are the ones most often freed first: look from the end.
+  auto it = std::find(FComponents.rbegin(), FComponents.rend(), AComponent);
+  if (it != FComponents.rend()) FComponents.erase(std::next(it).base());
   AComponent->FOwner = nullptr;
+  if (AComponent->Listens()) RemoveListener(AComponent);
 }
 
 }  // namespace zt

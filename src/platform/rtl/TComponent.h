@@ -38,10 +38,16 @@ using TComponentState = TSet<TComponentStateFlag>;
 // Ownership: a component created with an owner is freed by that owner (components with an owner
 // must therefore live on the heap). Freeing an owned component first takes it out of its owner's
 // list. Other components that keep a pointer to it learn of its end through `Notification` with
-// opRemove: its owner and everything the owner owns are told, and so is every component that asked
-// for it with `FreeNotification`. The news of a component's end is sent from TComponent's
-// destructor, when the descendant's own parts are already gone: a receiver compares the pointer
-// and forgets it, and calls nothing on it.
+// opRemove: its owner and the owner's components that listen are told, and so is every component
+// that asked for it with `FreeNotification`. The news of a component's end is sent from
+// TComponent's destructor, when the descendant's own parts are already gone: a receiver compares
+// the pointer and forgets it, and calls nothing on it.
+//
+// Listening: the owner passes the news of a component joining or leaving on only to its
+// components that listen: those that called `WantNotifications` (every class that overrides
+// `Notification` does, in its constructor) and those that own a listening component. Passing it
+// to every owned component made each insert cost as much as the owner's whole list: a window of
+// thousands of controls took minutes to build.
 class TComponent : public TPersistent {
   ZT_CLASS(TComponent, TPersistent)
  public:
@@ -88,9 +94,11 @@ class TComponent : public TPersistent {
   void RemoveFreeNotification(TComponent* AComponent);
 
   // Tells this component that AComponent joined or is leaving. The base forgets any free
-  // notification link to a leaving component and passes the news on to every owned component;
-  // overrides clear their references and call the inherited version.
+  // notification link to a leaving component and passes the news on to the owned components that
+  // listen; overrides clear their references and call the inherited version.
   virtual void Notification(TComponent* AComponent, TOperation Operation);
+  // Whether this component takes part in its owner's news (see Listening above).
+  bool Listens() const { return FWantsNotifications || !FListeners.empty(); }
 
   // Loading from form text: `Loading` marks the component (csLoading) before its properties are
   // read, `Loaded` runs once they all are; overrides finish their set-up there and call the
@@ -113,6 +121,9 @@ class TComponent : public TPersistent {
   virtual void ChangeName(const QString& NewName) { FName = NewName; }
   // Lets the owner refuse a component before it is inserted; accepts all here.
   virtual void ValidateInsert(TComponent* AComponent) const {}
+  // Asks for the owner's news of its other components; called by the constructor of every class
+  // that overrides Notification.
+  void WantNotifications();
   void SetComponentStateFlag(TComponentStateFlag Flag, bool On);
 
  private:
@@ -121,12 +132,18 @@ class TComponent : public TPersistent {
   void RemoveNotification(TComponent* AComponent);
   void RemoveFreeNotifications();
   void BroadcastToOwned(TComponent* AComponent, TOperation Operation);
+  void AddListener(TComponent* AComponent);
+  void RemoveListener(TComponent* AComponent);
+  void OrderListeners();
 
   TComponent* FOwner = nullptr;
   QString FName;
   std::int64_t FTag = 0;
   TComponentState FComponentState;
   std::vector<TComponent*> FComponents;
+  // The owned components that listen, in the order of FComponents.
+  std::vector<TComponent*> FListeners;
+  bool FWantsNotifications = false;
   std::vector<TComponent*> FFreeNotifies;
 };
 

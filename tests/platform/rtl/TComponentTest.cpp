@@ -2,6 +2,11 @@
 #include "platform/rtl/TComponent.h"
 
 #include "platform/rtl/QtTestPrinters.h"
+#include "support/SourceTree.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -16,7 +21,9 @@ namespace {
 class TWatcher : public TComponent {
   ZT_CLASS(TWatcher, TComponent)
  public:
-  explicit TWatcher(TComponent* AOwner) : TComponent(AOwner) {}
+  explicit TWatcher(TComponent* AOwner, bool listens = true) : TComponent(AOwner) {
+    if (listens) WantNotifications();
+  }
 
   void Watch(TComponent* target) {
     Target = target;
@@ -223,6 +230,60 @@ TEST(TComponentTest, SiblingsHearOfEachOtherThroughTheOwner) {
   watcher->Watch(edit);  // same owner: no link needed, but the flag is set
   delete edit;
   EXPECT_EQ(watcher->Target, nullptr);
+}
+
+// An owner passes the news of its components only to those that listen, so that building a
+// window of thousands of controls costs each control its own work, not the whole list's.
+TEST(TComponentTest, OnlyListeningComponentsHearOfTheirSiblings) {
+  TComponent form(nullptr);
+  auto* deaf = new TWatcher(&form, false);
+  auto* frame = new TComponent(&form);
+  auto* nested = new TWatcher(frame);  // frame now listens for it
+  EXPECT_TRUE(frame->Listens());
+  EXPECT_FALSE(deaf->Listens());
+  std::vector<TComponent*> plain;
+  for (int i = 0; i < 1000; ++i) plain.push_back(new TComponent(&form));
+  EXPECT_TRUE(deaf->Heard.empty());
+  EXPECT_EQ(nested->Heard.size(), 1000u);
+  delete plain.back();
+  EXPECT_EQ(nested->Heard.back(), std::make_pair(plain.back(), opRemove));
+
+  // A frame whose last listener goes stops listening; moving one in makes it listen again.
+  delete nested;
+  EXPECT_FALSE(frame->Listens());
+  auto* moved = new TWatcher(nullptr);
+  frame->InsertComponent(moved);
+  EXPECT_TRUE(frame->Listens());
+  // Reordering keeps the owner's list of listeners in the order of its components.
+  frame->SetComponentIndex(0);
+  delete plain.front();
+  EXPECT_EQ(moved->Heard.back(), std::make_pair(plain.front(), opRemove));
+}
+
+// Whoever overrides Notification must ask for the news, or it hears nothing of its siblings.
+TEST(TComponentTest, EveryOverrideOfNotificationAsksForTheNews) {
+  QDirIterator files(test::SourceTreePath(QStringLiteral("src")), {"*.h", "*.cpp"}, QDir::Files,
+                     QDirIterator::Subdirectories);
+  int overrides = 0;
+  while (files.hasNext()) {
+    const QString path = files.next();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    if (!text.contains(QRegularExpression(R"(void Notification\(TComponent\*[^)]*\) override)")))
+      continue;
+    ++overrides;
+    // The constructor stands in the header or in its source beside it.
+    QString pair = path;
+    pair.replace(QRegularExpression(R"(\.h$)"), ".cpp");
+    if (pair == path) pair.replace(QRegularExpression(R"(\.cpp$)"), ".h");
+    QFile other(pair);
+    const QString otherText =
+        other.open(QIODevice::ReadOnly) ? QString::fromUtf8(other.readAll()) : QString();
+    EXPECT_TRUE(text.contains("WantNotifications()") || otherText.contains("WantNotifications()"))
+        << path.toStdString();
+  }
+  EXPECT_GT(overrides, 0);
 }
 
 TEST(TComponentTest, SiblingHearsOfWatchedComponentWhenOwnerGoes) {
