@@ -242,21 +242,32 @@ void TAppsView::SetProjects(const std::vector<TMemberProject>& AProjects) {
     entry.LastAccess = p.LastAccess;
     FEntries.push_back(entry);
   }
-  for (int i = 0; i < static_cast<int>(FEntries.size()); ++i) BuildTile(i);
+  FTiles.assign(FEntries.size(), TAppTile{});
   FilterPass();
 }
 
+void TAppsView::FreeTile(int index) {
+  TAppTile& tile = FTiles[static_cast<std::size_t>(index)];
+  if (!tile.Card) return;
+  StopAnimations(tile.Card);
+  delete tile.Card;
+  const bool shown = tile.Shown;
+  tile = TAppTile{};
+  tile.Shown = shown;
+}
+
 void TAppsView::FreeTiles() {
-  for (TAppTile& tile : FTiles) {
-    StopAnimations(tile.Card);
-    delete tile.Card;
-  }
+  for (int index : FBuilt) FreeTile(index);
+  FBuilt.clear();
   FTiles.clear();
+  FOrder.clear();
+  FPlaces.clear();
 }
 
 void TAppsView::BuildTile(int index) {
   const TAppEntry& entry = FEntries[static_cast<std::size_t>(index)];
   TAppTile tile;
+  tile.Shown = FTiles[static_cast<std::size_t>(index)].Shown;
   tile.Card = CreateCard(this, FColumn, {}, 18);
   tile.Card->SetClipChildren(true);
   tile.Card->SetTag(index);
@@ -310,13 +321,16 @@ void TAppsView::BuildTile(int index) {
       ->SetHitTest(false);
   tile.LeaveLabel = CreateTextLabel(this, tile.LeaveButton, Utf8("Projeden Ayrıl"), {}, 11.5f,
                                     AppColors::Error, true, TTextAlign::Leading);
-  FTiles.push_back(tile);
+  FTiles[static_cast<std::size_t>(index)] = tile;
+  FBuilt.push_back(index);
   ApplyHeartStyle(index);
-  ApplyMoreStyle(index, false);
+  ApplyMoreStyle(index, index == FExpandedIndex);
+  if (index == FExpandedIndex) tile.Panel->SetVisible(true);
 }
 
 void TAppsView::ApplyHeartStyle(int index) {
   const TAppTile& tile = FTiles[static_cast<std::size_t>(index)];
+  if (!tile.Card) return;
   const bool favorite = FEntries[static_cast<std::size_t>(index)].Favorite;
   tile.FavIcon->Stroke()->SetColor(favorite ? kHeart : kQuiet);
   tile.FavIcon->Fill()->SetKind(favorite ? TBrushKind::Solid : TBrushKind::None);
@@ -325,6 +339,7 @@ void TAppsView::ApplyHeartStyle(int index) {
 
 void TAppsView::ApplyMoreStyle(int index, bool open) {
   const TAppTile& tile = FTiles[static_cast<std::size_t>(index)];
+  if (!tile.Card) return;
   tile.MoreButton->Fill()->SetColor(open ? kMenuOpen : kSoftFill);
   for (TCircle* dot : tile.MoreDots) dot->Fill()->SetColor(open ? AppColors::White : kQuiet);
 }
@@ -378,7 +393,7 @@ void TAppsView::FilterPass() {
     if (FMode == TAppsMode::amFavorites) pass = pass && entry.Favorite;
     if (FMode == TAppsMode::amRecent) pass = pass && entry.Recent;
     FTiles[i].Shown = pass;
-    FTiles[i].Card->SetVisible(pass);
+    if (FTiles[i].Card) FTiles[i].Card->SetVisible(pass);
     if (pass) ++shown;
   }
   const TModeTexts texts = TextsOf(FMode);
@@ -442,7 +457,8 @@ void TAppsView::LayoutPass() {
   const int columns = GridColumnsForWidth(c);
   const float w = (c - kGap * static_cast<float>(columns - 1)) / static_cast<float>(columns);
   const float h0 = FMode == TAppsMode::amRecent ? 74 : 58;
-  std::vector<int> order;
+  std::vector<int>& order = FOrder;
+  order.clear();
   for (int i = 0; i < static_cast<int>(FTiles.size()); ++i)
     if (FTiles[static_cast<std::size_t>(i)].Shown) order.push_back(i);
   if (FMode == TAppsMode::amRecent) {
@@ -456,11 +472,11 @@ void TAppsView::LayoutPass() {
   float Y = tileTop;
   float rowHeight = 0;
   int j = 0;
+  FPlaces.clear();
+  FPlaces.reserve(order.size());
   for (int index : order) {
-    const TAppTile& tile = FTiles[static_cast<std::size_t>(index)];
     const float h = h0 + (index == FExpandedIndex ? kMenuHeight : 0);
-    tile.Card->SetBounds(static_cast<float>(j) * (w + kGap), Y, w, h);
-    PlaceTileInside(tile, FEntries[static_cast<std::size_t>(index)], w);
+    FPlaces.push_back(TRectF::FromBounds(static_cast<float>(j) * (w + kGap), Y, w, h));
     rowHeight = std::max(rowHeight, h);
     if (++j == columns) {
       j = 0;
@@ -480,6 +496,43 @@ void TAppsView::LayoutPass() {
   FColumn->SetBounds(x0, 0, c, Y + 48);
   FPage->UpdateContent();
   FMovingPage = false;
+  RealizeTiles();
+}
+
+void TAppsView::RealizeTiles() {
+  // The viewport and a screen's height above and below it: scrolling a little shows built tiles.
+  const float screen = std::max(FPage->Height(), 1.f);
+  const float top = FPage->ViewportPosition().Y - screen;
+  const float bottom = FPage->ViewportPosition().Y + 2 * screen;
+  std::vector<bool> wanted(FTiles.size(), false);
+  // Places only grow downwards, so the first one in the band is found by halving.
+  auto first = std::partition_point(FPlaces.begin(), FPlaces.end(),
+                                    [top](const TRectF& r) { return r.Bottom < top; });
+  for (auto it = first; it != FPlaces.end() && it->Top <= bottom; ++it)
+    wanted[static_cast<std::size_t>(FOrder[static_cast<std::size_t>(it - FPlaces.begin())])] = true;
+  // An open menu keeps its tile, wherever the page has gone.
+  if (FExpandedIndex >= 0 && FExpandedIndex < static_cast<int>(wanted.size()) &&
+      FTiles[static_cast<std::size_t>(FExpandedIndex)].Shown)
+    wanted[static_cast<std::size_t>(FExpandedIndex)] = true;
+  std::vector<int> kept;
+  for (int index : FBuilt) {
+    if (wanted[static_cast<std::size_t>(index)])
+      kept.push_back(index);
+    else
+      FreeTile(index);
+  }
+  FBuilt = std::move(kept);
+  const float w = FPlaces.empty() ? 0 : FPlaces.front().Width();
+  for (std::size_t k = 0; k < FOrder.size(); ++k) {
+    const int index = FOrder[k];
+    if (!wanted[static_cast<std::size_t>(index)]) continue;
+    if (!FTiles[static_cast<std::size_t>(index)].Card) BuildTile(index);
+    const TAppTile& tile = FTiles[static_cast<std::size_t>(index)];
+    const TRectF& place = FPlaces[k];
+    tile.Card->SetBounds(place.Left, place.Top, place.Width(), place.Height());
+    tile.Card->SetVisible(true);
+    PlaceTileInside(tile, FEntries[static_cast<std::size_t>(index)], w);
+  }
 }
 
 void TAppsView::PlaceTileInside(const TAppTile& tile, const TAppEntry& entry, float w) {
@@ -510,7 +563,7 @@ bool TAppsView::CloseMenu() {
   if (FExpandedIndex < 0) return false;
   const int index = FExpandedIndex;
   FExpandedIndex = -1;
-  if (index < static_cast<int>(FTiles.size())) {
+  if (index < static_cast<int>(FTiles.size()) && FTiles[static_cast<std::size_t>(index)].Card) {
     FTiles[static_cast<std::size_t>(index)].Panel->SetVisible(false);
     ApplyMoreStyle(index, false);
   }
@@ -563,9 +616,11 @@ void TAppsView::FavoriteClick(TObject* Sender) {
           return;
         self->FEntries[static_cast<std::size_t>(index)].Favorite = desired;
         self->ApplyHeartStyle(index);
-        TPath* icon = self->FTiles[static_cast<std::size_t>(index)].FavIcon;
-        TAnimator::AnimateFloat(icon, QStringLiteral("Opacity"), 0.35, 0.08);
-        TAnimator::AnimateFloatDelay(icon, QStringLiteral("Opacity"), 1, 0.16, 0.08);
+        // The tile may have been scrolled away (and freed) while the request ran.
+        if (TPath* icon = self->FTiles[static_cast<std::size_t>(index)].FavIcon) {
+          TAnimator::AnimateFloat(icon, QStringLiteral("Opacity"), 0.35, 0.08);
+          TAnimator::AnimateFloatDelay(icon, QStringLiteral("Opacity"), 1, 0.16, 0.08);
+        }
         self->FilterPass();
       },
       [self](const QString& message) {
@@ -586,6 +641,7 @@ void TAppsView::MoreClick(TObject* Sender) {
   }
   CloseMenu();
   const TAppTile& tile = FTiles[static_cast<std::size_t>(index)];
+  if (!tile.Card) return;
   tile.Panel->SetVisible(true);
   tile.Panel->SetOpacity(0);
   FExpandedIndex = index;
@@ -622,6 +678,7 @@ void TAppsView::SearchChanged(TObject*) {
 }
 
 void TAppsView::ViewportChanged(TObject*) {
+  RealizeTiles();
   if (FMovingPage) return;
   FScrollSeen = true;
   FLastScrollTick = FClock ? FClock() : std::chrono::steady_clock::now();

@@ -25,7 +25,8 @@ enum class TAppsMode { amAll, amFavorites, amRecent };
 
 using TAppEntryEvent = TEvent<void(const TAppEntry& AEntry)>;
 
-// The controls of one project tile, index-aligned with the entries.
+// The controls of one project tile, index-aligned with the entries. Only the tiles on or near the
+// screen are built: a tile far from the viewport has no controls (Card is null).
 struct TAppTile {
   TRectangle* Card = nullptr;
   TRectangle* Cover = nullptr;
@@ -46,6 +47,11 @@ struct TAppTile {
 // The home screen after sign-in: the member's projects as a grid of tiles in three modes (all,
 // favourites, recently used) with search, a header bar, a banner and an empty state. It toggles
 // favourites itself; opening, leaving, refreshing and the profile are the host's.
+//
+// Every passing project has its place in the grid, but only the tiles within a screen's height of
+// the viewport are built, and scrolling builds and frees them as they come and go: a list of
+// thousands of projects builds as fast as a short one, and a hostile server's hundred thousand
+// cannot fill the window with millions of controls.
 class TAppsView : public TLayout {
   ZT_CLASS(TAppsView, TLayout)
  public:
@@ -106,7 +112,10 @@ class TAppsView : public TLayout {
   void BuildSearch();
   void BuildEmptyState();
   void BuildTile(int index);
+  void FreeTile(int index);
   void FreeTiles();
+  // Builds the tiles of the places near the viewport and frees those far from it.
+  void RealizeTiles();
   void SetMode(TAppsMode AMode);
   void FilterPass();
   void LayoutPass();
@@ -151,6 +160,11 @@ class TAppsView : public TLayout {
 
   std::vector<TAppEntry> FEntries;
   std::vector<TAppTile> FTiles;
+  // The passing entries in the order shown, and where each one's tile goes in the column.
+  std::vector<int> FOrder;
+  std::vector<TRectF> FPlaces;
+  // Indexes of the entries whose tile is built.
+  std::vector<int> FBuilt;
   TAppsMode FMode = TAppsMode::amAll;
   QString FUserEmail;
   bool FScrollSeen = false;

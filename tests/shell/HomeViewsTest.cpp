@@ -179,6 +179,49 @@ TEST_F(AppsViewTest, AnOpenMenuPushesTheNextRowDown) {
   EXPECT_FLOAT_EQ(Tile(2).Card->Position()->Y(), rowBefore);
 }
 
+// A long list has a place for every project but builds only the tiles near the viewport, and
+// scrolling builds the ones that come and frees the ones that go.
+TEST_F(AppsViewTest, ALongListBuildsOnlyTheTilesNearTheViewport) {
+  constexpr int kCount = 600;
+  std::vector<TMemberProject> list;
+  for (int i = 0; i < kCount; ++i) list.push_back(Project(QStringLiteral("P%1").arg(i)));
+  FView->SetProjects(list);
+  auto built = [this] {
+    int count = 0;
+    for (const TAppTile& tile : FView->Tiles()) count += tile.Card ? 1 : 0;
+    return count;
+  };
+  EXPECT_EQ(FView->CountLabel()->Text(), QStringLiteral("600 uygulama"));
+  EXPECT_GT(built(), 10);
+  EXPECT_LT(built(), 120);
+  ASSERT_NE(Tile(0).Card, nullptr);
+  EXPECT_EQ(Tile(kCount - 1).Card, nullptr);
+  // The page is as long as the whole grid: two columns of 300 rows, 66 apart.
+  const float rowTop = Tile(2).Card->Position()->Y();
+  const float rowStep = rowTop - Tile(0).Card->Position()->Y();
+  EXPECT_FLOAT_EQ(rowStep, 66);
+  EXPECT_GE(FView->Page()->ContentBounds().Height(), rowTop + 298 * rowStep);
+
+  FView->Page()->SetViewportPosition({0, FView->Page()->ContentBounds().Height()});
+  ASSERT_NE(Tile(kCount - 1).Card, nullptr);
+  EXPECT_FLOAT_EQ(Tile(kCount - 1).Card->Position()->Y(), rowTop + 298 * rowStep);
+  EXPECT_EQ(Tile(0).Card, nullptr);
+  EXPECT_LT(built(), 120);
+  Tile(kCount - 1).Card->Click();
+  FView->SetClockForTesting(
+      [] { return std::chrono::steady_clock::now() + std::chrono::hours(1); });
+  Tile(kCount - 1).Card->Click();
+  EXPECT_EQ(FOpened, QStringList{QStringLiteral("P599")});
+
+  // A search shows what it finds, built, wherever it lies in the list.
+  FView->SearchEdit()->SetText(QStringLiteral("P42"));
+  EXPECT_EQ(ShownInOrder(),
+            (QStringList{QStringLiteral("P42"), QStringLiteral("P420"), QStringLiteral("P421"),
+                         QStringLiteral("P422"), QStringLiteral("P423"), QStringLiteral("P424"),
+                         QStringLiteral("P425"), QStringLiteral("P426"), QStringLiteral("P427"),
+                         QStringLiteral("P428"), QStringLiteral("P429")}));
+}
+
 TEST(ProfileViewTest, ShowsWhatItIsGivenAndKeepsItAcrossShowings) {
   TForm form;
   form.SetClientSize(700, 760);
