@@ -1,5 +1,6 @@
 #include "runtime/ProjectRunner.h"
 
+#include "platform/os/ChildProcesses.h"
 #include "platform/rtl/MainThreadQueue.h"
 #include "platform/ui/Application.h"
 #include "runtime/AppSession.h"
@@ -200,6 +201,10 @@ void TProjectRunner::LastScriptFormClosed() {
 
 void TProjectRunner::CloseProject() {
   if (FManager && FManager->IsBusy()) {
+    // A script that waits for a program it started (Python) is busy for as long as the program
+    // runs, maybe for ever: the program is ended so that the script can return and the close
+    // go on.
+    EndChildProcesses();
     if (!FCloseRetryScheduled) ScheduleCloseRetry();
     return;
   }

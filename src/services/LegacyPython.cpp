@@ -1,5 +1,6 @@
 #include "services/LegacyPython.h"
 
+#include "platform/os/ChildProcesses.h"
 #include "platform/rtl/RttiBuilder.h"
 #include "platform/rtl/TStrings.h"
 
@@ -92,7 +93,9 @@ QString TPythonEngine::Run(const QString& ACode) {
     process.setStandardErrorFile(output->fileName(), QIODevice::Append);
     process.start();
     if (!process.waitForStarted(-1)) throw std::runtime_error(process.errorString().toStdString());
-    process.waitForFinished(-1);
+    // No time limit, as the engine has always had; but the wait no longer freezes the window,
+    // and closing the project ends the interpreter.
+    WaitForChildProcess(process);
     // A process killed by a signal has no exit code of its own; it must not read as success.
     const int exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
 

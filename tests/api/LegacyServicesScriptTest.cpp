@@ -5,6 +5,7 @@
 #include "components/ProPanel.h"
 #include "components/ProSettings.h"
 #include "platform/net/LoopbackServer.h"
+#include "platform/os/ChildProcesses.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
@@ -19,6 +20,7 @@
 #include <QImage>
 #include <QPdfDocument>
 #include <QTemporaryDir>
+#include <QTimer>
 
 namespace zt::test {
 namespace {
@@ -180,6 +182,26 @@ TEST_F(LegacyServicesScriptTest, PythonRunsThroughTheSystemInterpreter) {
                 "  py.Free;\n"
                 "end;")),
             QStringLiteral("Merhaba 42|True|Python process exited with code 3.|err"));
+}
+
+// A Python script that does not end: the window goes on (a timer fires meanwhile), and closing
+// the project (which ends the programs scripts wait for) lets the call return.
+TEST_F(LegacyServicesScriptTest, APythonRunThatDoesNotEndKeepsTheWindowGoingUntilTheClose) {
+  bool ticked = false;
+  QTimer::singleShot(200, [&] {
+    ticked = true;
+    EndChildProcesses();
+  });
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_EQ(Run(QStringLiteral("var py: TztPythonEngine;\n"
+                               "begin\n"
+                               "  py := TztPythonEngine.Create(nil);\n"
+                               "  Print(py.ExecScript('import time; time.sleep(5)'));\n"
+                               "  py.Free;\n"
+                               "end;")),
+            QStringLiteral("Python process exited with code -1."));
+  EXPECT_TRUE(ticked);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
 }
 
 TEST_F(LegacyServicesScriptTest, ColoursAndComponentSetup) {

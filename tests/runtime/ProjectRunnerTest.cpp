@@ -1,6 +1,7 @@
 #include "runtime/ProjectRunner.h"
 
 #include "FakeScriptRuntime.h"
+#include "platform/os/ChildProcesses.h"
 #include "platform/rtl/TComponent.h"
 #include "runtime/BridgeHooks.h"
 #include "runtime/ProjectSession.h"
@@ -10,6 +11,8 @@
 #include "support/PumpEvents.h"
 
 #include <gtest/gtest.h>
+#include <QProcess>
+#include <QTimer>
 
 namespace zt {
 namespace {
@@ -205,6 +208,32 @@ TEST_F(ProjectRunnerTest, LastFormClosedFromInsideAScriptCall) {
   EXPECT_FALSE(FRunner->IsRunning());
   EXPECT_FALSE(FRunner->CloseRetryScheduled());
   EXPECT_EQ(closed, 1);
+}
+
+// A script waits for a program it started (as the Python engine does) when the user closes the
+// project: the program is ended, the script returns and the project closes.
+TEST_F(ProjectRunnerTest, ClosingEndsAProgramThatTheRunningScriptWaitsFor) {
+  int closed = 0;
+  bool ended = false;
+  FEntryAction = [&] {
+    FRuntime->Running = true;
+    QProcess child;
+    child.start(QStringLiteral("sleep"), {QStringLiteral("5")});
+    ASSERT_TRUE(child.waitForStarted());
+    QTimer::singleShot(50, [&] { FRunner->LastScriptFormClosed(); });
+    WaitForChildProcess(child);
+    ended = child.exitStatus() == QProcess::CrashExit;
+    FRuntime->Running = false;
+  };
+  FRunner->OnClosed = [&] { ++closed; };
+  const auto started = std::chrono::steady_clock::now();
+  Open();
+  Deliver();
+  EXPECT_TRUE(ended);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
+  ASSERT_TRUE(test::PumpUntil([&] { return Session() == nullptr; }));
+  EXPECT_EQ(closed, 1);
+  EXPECT_EQ(ChildProcessCount(), 0);
 }
 
 TEST_F(ProjectRunnerTest, BridgeHooksReachTheRunner) {
