@@ -7,6 +7,8 @@
 #include "shell/AuthService.h"
 #include "shell/ViewParts.h"
 
+#include <QDebug>
+
 namespace zt {
 
 ZT_DEFINE_CLASS(TLoginView, TAppView)
@@ -131,8 +133,13 @@ void TLoginView::LoginClick(TObject*) {
         if (IsLiveObject(self)) self->LoginSucceeded(email);
       },
       [self](const QString& message) {
-        // A failed attempt must leave no remembered sign-in behind, view or no view.
-        SetRememberSession(false);
+        // A failed attempt must leave no remembered sign-in behind, view or no view; a session
+        // file that cannot be deleted must not leave the attempt busy for ever.
+        try {
+          SetRememberSession(false);
+        } catch (const std::exception& failure) {
+          qWarning().noquote() << "The saved sign-in cannot be deleted:" << failure.what();
+        }
         if (IsLiveObject(self)) self->LoginFailed(message);
       },
       QStringLiteral("0"), QStringLiteral("0"));

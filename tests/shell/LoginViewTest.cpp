@@ -5,6 +5,8 @@
 #include "shell/AppIcons.h"
 #include "shell/ShellServiceFixture.h"
 
+#include <QDir>
+
 namespace zt::test {
 namespace {
 
@@ -129,6 +131,18 @@ TEST_F(LoginViewTest, ServiceErrorsAreShownAndForgetTheRememberedSignIn) {
   EXPECT_FALSE(SessionRemember());
   EXPECT_FALSE(InError(FView->EmailBox()));
   EXPECT_FALSE(InError(FView->PasswordBox()));
+}
+
+// A session file that cannot be deleted (a folder in its place, a file of another user) must not
+// leave a failed attempt busy for ever.
+TEST_F(LoginViewTest, AFailedAttemptEndsAlsoWhenTheSessionFileCannotBeDeleted) {
+  ASSERT_TRUE(QDir().mkpath(SessionFilePath()));
+  Submit(kDemoEmail, QStringLiteral("wrong-password1"));
+  ASSERT_TRUE(WaitIdle());
+  ASSERT_EQ(FReports.size(), 1u);
+  EXPECT_EQ(FReports[0].Text, QStringLiteral("E-posta veya şifre hatalı."));
+  EXPECT_FALSE(SessionRemember());
+  QDir(SessionFilePath()).removeRecursively();
 }
 
 TEST_F(LoginViewTest, ReturnSubmitsAndSignInFillsBothFields) {
