@@ -237,6 +237,22 @@ inline void SetConstant(Variant& target, const TFusedOperand& operand) {
          VarArrayStoreElement(*array, index, value);
 }
 
+// Where a case's run of constant label tests goes for the selector in its variable (a frame slot
+// below the stack top, also through one reference): the branch of the first label equal to it, or
+// on past the run. False when the selector is no Integer or Int64, which the tests one by one
+// compare as the general equality does, or when the stack has no room for a label's push.
+[[gnu::always_inline]] inline bool CaseBranch(const TCaseTable& table, const Variant* stack,
+                                              int frame, int top, TSimplifiedCode*& next) {
+  const int at = table.Selector + frame;
+  if (!BelowTop(at, top) || top > kStackSlots - 1) return false;
+  const Variant* selector = &stack[at];
+  if (selector->IsRef()) [[unlikely]]
+    selector = selector->RefTargetUnchecked();
+  if (!IsSmallIntKind(*selector)) return false;
+  next = table.Find(selector->AsInt64Unchecked());
+  return true;
+}
+
 // "push i; push-indexed a; jump-if" with one index: whether the branch is taken, the element
 // read in place, when the array in a's variable has one dimension, i is an Integer or Int64
 // inside its bounds and the element a Boolean. False otherwise, with nothing changed: the
@@ -2136,6 +2152,10 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
         }
         if (expression.Failures != 0) [[unlikely]]
           expression.Failures = 0;
+        VX_BREAK;
+      }
+      VX_CASE(hCaseJump) {
+        if (!CaseBranch(*c->Case, FProcStack, FStackBase, FStackTop, next)) VX_OWN_HANDLER;
         VX_BREAK;
       }
       VX_CASE(hPushPush) {

@@ -908,6 +908,60 @@ bool BeginExpression(TCodeList& code, TSimplifiedCode& c, const TSimplifiedCode*
   return true;
 }
 
+// ---- case tables ----
+
+// "push k; var-test s": a case's test of its selector s against an Int64 constant k.
+bool IsConstantLabelTest(const TSimplifiedCode& push) {
+  return push.OpCode == inPushInteger && push.vByte == 0 && push.Next &&
+         push.Next->OpCode == inVarTest;
+}
+
+// Labels this close together (no more than this many places per label, beyond a few) take a
+// table with a place for every value between the least and the greatest; others a binary search.
+constexpr std::uint64_t kDensePlacesPerLabel = 4;
+constexpr std::uint64_t kDenseSlack = 16;
+
+// Folds the run of constant label tests that begins at `first` into a table, marking in `inRun`
+// the pushes of the tests it takes, which begin no table of their own.
+void BeginCaseTable(TCodeList& code, TSimplifiedCode& first, std::vector<bool>& inRun) {
+  const std::int32_t selector = first.Next->vInteger2;
+  std::vector<std::pair<std::int64_t, TSimplifiedCode*>> labels;
+  TSimplifiedCode* at = &first;
+  while (at && IsConstantLabelTest(*at) && at->Next->vInteger2 == selector) {
+    const TSimplifiedCode* test = at->Next;
+    TSimplifiedCode* const match = test->vByte ? test->Target() : test->Next;
+    TSimplifiedCode* const miss = test->vByte ? test->Next : test->Target();
+    labels.emplace_back(at->valueInt64, match);
+    inRun[static_cast<std::size_t>(code.IndexOf(at))] = true;
+    at = miss;
+    // The run goes forward only, so that its walk ends whatever the jumps.
+    if (at && at <= test) break;
+  }
+  TCaseTable& table = code.AddCaseTable();
+  table.Selector = selector;
+  table.Default = at;
+  // The first branch of a label that appears twice, as the tests in order find it.
+  std::stable_sort(labels.begin(), labels.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  labels.erase(std::unique(labels.begin(), labels.end(),
+                           [](const auto& a, const auto& b) { return a.first == b.first; }),
+               labels.end());
+  const std::uint64_t span = static_cast<std::uint64_t>(labels.back().first) -
+                             static_cast<std::uint64_t>(labels.front().first);
+  if (span < labels.size() * kDensePlacesPerLabel + kDenseSlack) {
+    table.Low = labels.front().first;
+    table.Dense.assign(span + 1, table.Default);
+    for (const auto& [label, branch] : labels)
+      table.Dense[static_cast<std::uint64_t>(label) - static_cast<std::uint64_t>(table.Low)] =
+          branch;
+  } else {
+    table.Sorted = std::move(labels);
+  }
+  first.Handler = hCaseJump;
+  first.Dispatch = hCaseJump;
+  first.Case = &table;
+}
+
 }  // namespace
 
 void DeclareArgumentReader(TMachineProc::TCode code) {
@@ -920,6 +974,8 @@ void DeclareArgumentReader(TMachineProc::TCode code) {
 void SelectHandlers(TCodeList& code) {
   // The instructions up to this one belong to an expression step begun before.
   const TSimplifiedCode* covered = nullptr;
+  // The label tests that a case table took, once there is one.
+  std::vector<bool> inCaseRun;
   for (int i = 0; i < code.Count(); ++i) {
     TSimplifiedCode& c = code[i];
     c.Handler = Choose(c);
@@ -939,6 +995,10 @@ void SelectHandlers(TCodeList& code) {
       c.Dispatch = c.Next->Next->vByte == 255 ? dCallStoredSetter : dCallStoredMember;
     } else if (c.Handler == inCall && c.Target() && c.Target()->OpCode == inPrepare) {
       c.Dispatch = dCallScript;
+    } else if (c.Handler == c.OpCode && IsConstantLabelTest(c) &&
+               (inCaseRun.empty() || !inCaseRun[static_cast<std::size_t>(i)])) {
+      if (inCaseRun.empty()) inCaseRun.resize(static_cast<std::size_t>(code.Count()));
+      BeginCaseTable(code, c, inCaseRun);
     }
     if (c.Handler == hPushPushOp && i >= 3) UpgradeStoredRead(code[i - 3], c);
     if (c.Handler == hCallStoredMember && i >= 6)

@@ -3,7 +3,10 @@
 #include "engine/machine/Opcodes.h"
 #include "engine/values/MachineProc.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace zt {
 
@@ -51,6 +54,8 @@ struct TSimplifiedCode;
     "push i; push-indexed a; jump-if  -> branch on the Boolean a[i], one index, one dimension") \
   X(Expression,                                                                                 \
     "pushes and operators, then a store, a jump-if or neither -> computed in registers")        \
+  X(CaseJump,                                                                                   \
+    "push k1; var-test s; push k2; var-test s ... -> the branch of s's label, looked up")       \
   X(Invalid, "an opcode outside the instruction set, or code that was never bound")
 
 enum TMachineHandler : std::uint8_t {
@@ -348,6 +353,34 @@ struct TExpressionStep {
   bool PushedInRegister[kMostDepth] = {};
   TFusedOperand Pushed[kMostDepth];
   TExpressionOperation Operations[kMostOperations];
+};
+
+// A case statement's run of tests on constant labels ("push k; var-test s" one after another,
+// each test's mismatch going on to the next), folded when the code is bound into one look-up of
+// the selector's value: the instruction the first test that matches would jump to, or where the
+// run goes on when none does. A label that appears twice keeps its first branch, as the tests in
+// order do.
+struct TCaseTable {
+  // The frame slot of the variable the tests compare (the case's selector).
+  std::int32_t Selector = 0;
+  // Labels close together: the branch of label Low + i is Dense[i] (Default where no label is).
+  std::int64_t Low = 0;
+  std::vector<TSimplifiedCode*> Dense;
+  // Labels far apart: by label, for a binary search.
+  std::vector<std::pair<std::int64_t, TSimplifiedCode*>> Sorted;
+  TSimplifiedCode* Default = nullptr;
+
+  TSimplifiedCode* Find(std::int64_t value) const {
+    if (!Dense.empty()) {
+      const std::uint64_t offset =
+          static_cast<std::uint64_t>(value) - static_cast<std::uint64_t>(Low);
+      return offset < Dense.size() ? Dense[offset] : Default;
+    }
+    const auto at =
+        std::lower_bound(Sorted.begin(), Sorted.end(), value,
+                         [](const auto& label, std::int64_t v) { return label.first < v; });
+    return at != Sorted.end() && at->first == value ? at->second : Default;
+  }
 };
 
 // Declares a host routine that only reads its arguments while it runs: it writes none of them,

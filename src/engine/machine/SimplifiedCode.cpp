@@ -39,6 +39,7 @@ void TCodeList::Clear() {
   FFusedSteps.reset();
   FStoredUpdates.reset();
   FExpressionSteps.reset();
+  FCaseTables.reset();
 }
 
 TFusedStep& TCodeList::AddFusedStep() {
@@ -54,6 +55,11 @@ TStoredUpdateParts& TCodeList::AddStoredUpdateParts() {
 TExpressionStep& TCodeList::AddExpressionStep() {
   if (!FExpressionSteps) FExpressionSteps = std::make_shared<TLargeBlockStore<TExpressionStep>>();
   return FExpressionSteps->Emplace();
+}
+
+TCaseTable& TCodeList::AddCaseTable() {
+  if (!FCaseTables) FCaseTables = std::make_shared<TLargeBlockStore<TCaseTable>>();
+  return FCaseTables->Emplace();
 }
 
 void TCodeList::Link() {

@@ -68,6 +68,7 @@ struct TSimplifiedCode {
     const TFusedStep* Fused = nullptr;
     const TStoredUpdateParts* UpdateParts;
     const TExpressionStep* Expression;
+    const TCaseTable* Case;
   };
   // Where that step goes on. They lie in the instruction rather than in the step's record: the
   // machine finds every next instruction through them, and each load on that path is one the
@@ -121,6 +122,8 @@ class TCodeList {
   TStoredUpdateParts& AddStoredUpdateParts();
   // A record of an expression step, kept as AddFusedStep keeps its records.
   TExpressionStep& AddExpressionStep();
+  // A record of a case's table, kept as AddFusedStep keeps its records.
+  TCaseTable& AddCaseTable();
 
  private:
   // Large pages under a large list: a compile touches every instruction it emits once.
@@ -129,6 +132,7 @@ class TCodeList {
   std::shared_ptr<TLargeBlockStore<TFusedStep>> FFusedSteps;
   std::shared_ptr<TLargeBlockStore<TStoredUpdateParts>> FStoredUpdates;
   std::shared_ptr<TLargeBlockStore<TExpressionStep>> FExpressionSteps;
+  std::shared_ptr<TLargeBlockStore<TCaseTable>> FCaseTables;
 };
 
 // One line per instruction: index, opcode name and the operands that opcode uses.

@@ -137,6 +137,10 @@ TEST_F(MachineHandlersTest, BindingChoosesAStepForEachShape) {
       {"PushString 'a'\nPushVar 0\nPushVar 1\nOperAdd\nPushInteger 3\nOperMul\nDrop 2",
        static_cast<TMachineHandler>(inPushString)},
       {"PushVar 1\nPushIdxVar 0 1\nStoreVar 1", hExpression},
+      // A case's run of tests on constant labels.
+      {"PushInteger 1\nVarTest 0 0 @e\nPushInteger 2\nVarTest 0 1 @e\ne: Ret", hCaseJump},
+      {"PushInteger 1\nVarTest 0 0 @e\ne: Ret", hCaseJump},
+      {"PushInteger uint=1\nVarTest 0 0 @e\ne: Ret", static_cast<TMachineHandler>(inPushInteger)},
       // The three-operand step keeps its own forms.
       {"PushVar 0\nPushVar 1\nPushInteger 7\nOperMod\nOperAdd\nStoreVar 0\nPushVar 0\nPushVar "
        "1\nOperAdd\nPushVar 0\nOperMul\nStoreVar 1",
@@ -523,6 +527,46 @@ TEST_F(MachineHandlersTest, ABranchOnAnElementOfOneIndexMatches) {
         }
       }
     }
+  }
+}
+
+TEST_F(MachineHandlersTest, ACaseOnConstantLabelsMatches) {
+  // "case s of 3, 5: ...; 7: ...; 3: ...; x: ...; k: ... else ... end" with its labels close
+  // together or far apart: a list of labels (tests that jump on a match), a label given twice, a
+  // label that is a variable (which ends the run the table takes) and the tests after it; the
+  // selector of every kind, also through a reference, matching each label or none.
+  const char* const labelSets[][3] = {{"3", "5", "7"}, {"3", "5000000000", "-9223372036854775808"}};
+  const char* const selectors[] = {
+      "PushInteger 6\nPushInteger 2\nOperDiv\nStoreVar 0",  // Integer 3
+      "PushInteger 5\nStoreVar 0",
+      "PushInteger 7\nStoreVar 0",
+      "PushInteger 5000000000\nStoreVar 0",
+      "PushInteger -9223372036854775808\nStoreVar 0",
+      "PushInteger 11\nStoreVar 0",
+      "PushInteger 12\nStoreVar 0",
+      "PushInteger 4\nStoreVar 0",
+      "PushDouble 3.0\nStoreVar 0",
+      "PushString '7'\nStoreVar 0",
+      "PushConst 0\nStoreVar 0",
+      "PushConst 2\nStoreVar 0",
+      "",  // Null
+      "PushInteger 7\nStoreVar 3\nPushVarByRef 3\nStoreVar 0",
+  };
+  for (const auto& labels : labelSets) {
+    const QString program =
+        QStringLiteral(
+            "StoreVarInteger 2 11\nStoreVarInteger 1 0\n%4\n"
+            "PushInteger %1\nVarTest 0 1 @b1\nPushInteger %2\nVarTest 0 0 @n2\n"
+            "b1: PushInteger 10\nStoreVar 1\nJump @end\n"
+            "n2: PushInteger %3\nVarTest 0 0 @n3\nPushInteger 20\nStoreVar 1\nJump @end\n"
+            "n3: PushInteger %1\nVarTest 0 0 @n4\nPushInteger 30\nStoreVar 1\nJump @end\n"
+            "n4: PushVar 2\nVarTest 0 0 @n5\nPushInteger 40\nStoreVar 1\nJump @end\n"
+            "n5: PushInteger 12\nVarTest 0 0 @else\nPushInteger 50\nStoreVar 1\nJump @end\n"
+            "else: PushInteger 99\nStoreVar 1\nend: PushVar 1")
+            .arg(QString::fromLatin1(labels[0]), QString::fromLatin1(labels[1]),
+                 QString::fromLatin1(labels[2]));
+    for (const char* selector : selectors)
+      ExpectSameAsOneByOne(program.arg(QString::fromLatin1(selector)), 4);
   }
 }
 
