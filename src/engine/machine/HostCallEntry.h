@@ -6,6 +6,7 @@
 #include "engine/machine/VirtualMachine.h"
 #include "engine/values/ClassRegistry.h"
 #include "platform/rtl/LiveObjectRemovals.h"
+#include "platform/rtl/UpperVectorState.h"
 
 namespace zt {
 
@@ -77,6 +78,8 @@ inline const TMachineProc::TCode kStoredValueCode =
   // A routine that returns nothing yields Null, never what the slot held before.
   OutputSlot().SetNull();
   c.vProc(this);
+  // The routine may have hashed texts (any QHash keyed by them), which slows the script after it.
+  ClearUpperVectorState();
 }
 
 // "call s; push output; call m" as one step: s hands out the value it stores (an object the
@@ -173,6 +176,7 @@ inline const TMachineProc::TCode kStoredValueCode =
   if (!c.vProc.Code) RaiseMissingRoutine(c);
   OutputSlot().SetNull();
   c.vProc(this);
+  ClearUpperVectorState();
 }
 
 }  // namespace zt

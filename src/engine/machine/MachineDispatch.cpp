@@ -8,6 +8,7 @@
 #include "engine/values/EngineErrors.h"
 #include "engine/values/ScriptValues.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/UpperVectorState.h"
 #include "platform/rtl/VariantArray.h"
 #include "platform/rtl/VariantOps.h"
 
@@ -1471,6 +1472,9 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
   TSimplifiedCode* next = FNextInstruction;
   TSimplifiedCode* c;
   unsigned handler;
+  // The compile before the run, or the host's work before this call into the script, may have
+  // hashed texts and left the vector registers in the state that slows every SSE instruction.
+  ClearUpperVectorState();
   if (!VX_QUIET) goto own_dispatch;
   for (;;) {
     c = next;
