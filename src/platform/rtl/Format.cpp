@@ -3,6 +3,10 @@
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/StringLimits.h"
 
+#include <QVarLengthArray>
+#include <algorithm>
+#include <iterator>
+
 namespace zt {
 
 namespace {
@@ -39,20 +43,75 @@ class TFormatter {
       throw EConvertError(QStringLiteral("No argument for format '%1'").arg(FFormat));
     return FArgs[static_cast<std::size_t>(FArgIndex++)];
   }
-  bool AtDigit() const { return FPos < FFormat.size() && FFormat[FPos].isDigit(); }
+  bool AtDigit() const { return FPos < FFormat.size() && IsDigit(FFormat[FPos]); }
+  // QChar's own test (any decimal digit of Unicode) where the character is no ASCII one.
+  static bool IsDigit(QChar c) { return c.unicode() < 0x80 ? c >= u'0' && c <= u'9' : c.isDigit(); }
+  static int DigitValue(QChar c) {
+    return c.unicode() < 0x80 ? c.unicode() - u'0' : c.digitValue();
+  }
+  // The type letter in lower case. Only the ASCII capitals lower to one of the type letters.
+  static char16_t TypeOf(QChar c) {
+    const char16_t code = c.unicode();
+    return code >= u'A' && code <= u'Z' ? char16_t(code + (u'a' - u'A')) : code;
+  }
+  static bool IsKnownType(char16_t type);
   // A decimal number or '*'; -1 when neither is at the cursor.
   int Number();
   void ParseDirective(TDirective& directive);
-  QString Convert(const TDirective& directive, const TFormatArg& arg) const;
-  QString Integer(const TDirective& directive, const TFormatArg& arg) const;
+  void Convert(const TDirective& directive, const TFormatArg& arg);
+  void Integer(const TDirective& directive, const TFormatArg& arg);
   QString Float(const TDirective& directive, const TFormatArg& arg) const;
+  // Appends a directive's text, padded with spaces to the directive's width.
+  void AppendField(const TDirective& directive, QStringView text);
+  void Append(QStringView text);
+  void AppendRepeated(qsizetype count, char16_t c);
 
   const QString& FFormat;
   std::span<const TFormatArg> FArgs;
   const TFormatSettings& FFS;
   qsizetype FPos = 0;
   int FArgIndex = 0;
+  // The text made so far. Most results are short: they are built here and become one QString
+  // at the end, rather than a QString grown piece by piece and a QString for every field.
+  QVarLengthArray<QChar, 256> FOut;
 };
+
+bool TFormatter::IsKnownType(char16_t type) {
+  switch (type) {
+    case u'd':
+    case u'u':
+    case u'x':
+    case u'e':
+    case u'f':
+    case u'g':
+    case u'n':
+    case u'm':
+    case u's':
+    case u'p':
+      return true;
+    default:
+      return false;
+  }
+}
+
+void TFormatter::Append(QStringView text) {
+  // Many wide directives together could still ask for gigabytes.
+  if (text.size() > kMaxStringLength - FOut.size()) RaiseStringTooLong();
+  FOut.append(text.data(), text.size());
+}
+
+void TFormatter::AppendRepeated(qsizetype count, char16_t c) {
+  if (count <= 0) return;
+  if (count > kMaxStringLength - FOut.size()) RaiseStringTooLong();
+  FOut.resize(FOut.size() + count, QChar(c));
+}
+
+void TFormatter::AppendField(const TDirective& directive, QStringView text) {
+  const qsizetype padding = std::max<qsizetype>(directive.Width - text.size(), 0);
+  if (!directive.LeftJustify) AppendRepeated(padding, u' ');
+  Append(text);
+  if (directive.LeftJustify) AppendRepeated(padding, u' ');
+}
 
 int TFormatter::Number() {
   if (FPos < FFormat.size() && FFormat[FPos] == u'*') {
@@ -71,7 +130,7 @@ int TFormatter::Number() {
   if (!AtDigit()) return -1;
   long long value = 0;
   while (AtDigit()) {
-    value = value * 10 + FFormat[FPos++].digitValue();
+    value = value * 10 + DigitValue(FFormat[FPos++]);
     if (value > kMaxFormatWidth) Invalid();
   }
   return static_cast<int>(value);
@@ -97,10 +156,10 @@ void TFormatter::ParseDirective(TDirective& directive) {
     directive.Precision = std::max(Number(), 0);
   }
   if (FPos >= FFormat.size()) Invalid();
-  directive.Type = FFormat[FPos++].toLower();
+  directive.Type = QChar(TypeOf(FFormat[FPos++]));
 }
 
-QString TFormatter::Integer(const TDirective& directive, const TFormatArg& arg) const {
+void TFormatter::Integer(const TDirective& directive, const TFormatArg& arg) {
   const QChar type = directive.Type;
   bool negative = false;
   std::uint64_t magnitude = 0;
@@ -118,10 +177,30 @@ QString TFormatter::Integer(const TDirective& directive, const TFormatArg& arg) 
   } else {
     Invalid();
   }
-  QString digits = type == u'x' ? QString::number(bits, 16).toUpper() : QString::number(magnitude);
-  if (digits.size() < directive.Precision)
-    digits.prepend(QString(directive.Precision - digits.size(), u'0'));
-  return negative ? u'-' + digits : digits;
+  // The digits, written from the end of a buffer that holds the longest (20 decimal digits).
+  QChar buffer[24];
+  QChar* const end = buffer + std::size(buffer);
+  QChar* first = end;
+  if (type == u'x') {
+    do {
+      *--first = QChar(u"0123456789ABCDEF"[bits & 15]);
+      bits >>= 4;
+    } while (bits != 0);
+  } else {
+    do {
+      *--first = QChar(char16_t(u'0' + magnitude % 10));
+      magnitude /= 10;
+    } while (magnitude != 0);
+  }
+  const qsizetype digits = end - first;
+  const qsizetype zeros = std::max<qsizetype>(directive.Precision - digits, 0);
+  const qsizetype length = (negative ? 1 : 0) + zeros + digits;
+  const qsizetype padding = std::max<qsizetype>(directive.Width - length, 0);
+  if (!directive.LeftJustify) AppendRepeated(padding, u' ');
+  if (negative) Append(u"-");
+  AppendRepeated(zeros, u'0');
+  Append(QStringView(first, end));
+  if (directive.LeftJustify) AppendRepeated(padding, u' ');
 }
 
 QString TFormatter::Float(const TDirective& directive, const TFormatArg& arg) const {
@@ -157,27 +236,36 @@ QString TFormatter::Float(const TDirective& directive, const TFormatArg& arg) co
   }
 }
 
-QString TFormatter::Convert(const TDirective& directive, const TFormatArg& arg) const {
+void TFormatter::Convert(const TDirective& directive, const TFormatArg& arg) {
   switch (directive.Type.unicode()) {
     case u'd':
     case u'u':
     case u'x':
-      return Integer(directive, arg);
+      Integer(directive, arg);
+      return;
     case u'e':
     case u'f':
     case u'g':
     case u'n':
     case u'm':
-      return Float(directive, arg);
+      AppendField(directive, Float(directive, arg));
+      return;
     case u's':
-      if (const auto* text = std::get_if<QString>(&arg.Value()))
-        return directive.Precision >= 0 ? text->left(directive.Precision) : *text;
+      if (const auto* text = std::get_if<QString>(&arg.Value())) {
+        const QStringView whole(*text);
+        AppendField(directive, directive.Precision >= 0 && directive.Precision < whole.size()
+                                   ? whole.first(directive.Precision)
+                                   : whole);
+        return;
+      }
       Invalid();
     case u'p':
-      if (const auto* pointer = std::get_if<const void*>(&arg.Value()))
-        return QString::number(reinterpret_cast<std::uintptr_t>(*pointer), 16)
-            .toUpper()
-            .rightJustified(kPointerDigits, u'0');
+      if (const auto* pointer = std::get_if<const void*>(&arg.Value())) {
+        AppendField(directive, QString::number(reinterpret_cast<std::uintptr_t>(*pointer), 16)
+                                   .toUpper()
+                                   .rightJustified(kPointerDigits, u'0'));
+        return;
+      }
       Invalid();
     default:
       Invalid();
@@ -185,31 +273,29 @@ QString TFormatter::Convert(const TDirective& directive, const TFormatArg& arg) 
 }
 
 QString TFormatter::Run() {
-  QString out;
-  while (FPos < FFormat.size()) {
-    QChar c = FFormat[FPos++];
-    if (c != u'%') {
-      out += c;
+  const QChar* const text = FFormat.constData();
+  const qsizetype size = FFormat.size();
+  while (FPos < size) {
+    // The plain text up to the next directive, at once.
+    qsizetype end = FPos;
+    while (end < size && text[end] != u'%') ++end;
+    if (end > FPos) {
+      Append(QStringView(text + FPos, end - FPos));
+      FPos = end;
       continue;
     }
-    if (FPos < FFormat.size() && FFormat[FPos] == u'%') {
-      out += u'%';
+    ++FPos;
+    if (FPos < size && text[FPos] == u'%') {
+      Append(u"%");
       ++FPos;
       continue;
     }
     TDirective directive;
     ParseDirective(directive);
-    if (!QStringView(u"duxefgnmsp").contains(directive.Type)) Invalid();
-    QString text = Convert(directive, NextArg());
-    if (text.size() < directive.Width) {
-      QString padding(directive.Width - text.size(), u' ');
-      text = directive.LeftJustify ? text + padding : padding + text;
-    }
-    // Many wide directives together could still ask for gigabytes.
-    if (text.size() > kMaxStringLength - out.size()) RaiseStringTooLong();
-    out += text;
+    if (!IsKnownType(directive.Type.unicode())) Invalid();
+    Convert(directive, NextArg());
   }
-  return out;
+  return FOut.isEmpty() ? QString() : QString(FOut.constData(), FOut.size());
 }
 
 }  // namespace
