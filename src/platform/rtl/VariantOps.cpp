@@ -268,6 +268,18 @@ bool IsTextOrEmpty(const Variant& v) {
   return v.IsString() || v.IsEmpty();
 }
 
+// By UTF-16 code unit, a text that is the beginning of the other first. Keys differ early as a
+// rule: a loop here is cheaper than the call to the library's search for the first difference.
+TVariantRelationship CompareTexts(QStringView a, QStringView b) {
+  const qsizetype common = std::min(a.size(), b.size());
+  const char16_t* const x = a.utf16();
+  const char16_t* const y = b.utf16();
+  for (qsizetype i = 0; i < common; ++i)
+    if (x[i] != y[i])
+      return x[i] < y[i] ? TVariantRelationship::vrLessThan : TVariantRelationship::vrGreaterThan;
+  return Order(a.size(), b.size());
+}
+
 TVariantRelationship CompareInterfaces(const Variant& a, const Variant& b) {
   const auto intfOf = [](const Variant& v) -> IVariantInterface* {
     if (v.IsInterface()) return v.AsInterfaceUnchecked();
@@ -422,17 +434,16 @@ TVariantRelationship VarCompare(const Variant& a0, const Variant& b0) {
   const Variant& b = b0.Deref();
   if (a.HasSignedIntPayload() && b.HasSignedIntPayload())
     return Order(a.AsInt64Unchecked(), b.AsInt64Unchecked());
+  // Texts are compared where they lie: a sort compares them by the million, and a copy of each
+  // costs more than the comparison.
+  if (a.IsWideString() && b.IsWideString())
+    return CompareTexts(a.AsWideStringUnchecked(), b.AsWideStringUnchecked());
   if (a.IsNull() || b.IsNull())
     return a.IsNull() && b.IsNull() ? TVariantRelationship::vrEqual
                                     : TVariantRelationship::vrNotEqual;
   if (a.IsArray() || b.IsArray()) RaiseVarInvalidOp();
   if (a.IsInterface() || b.IsInterface()) return CompareInterfaces(a, b);
-  if (IsTextOrEmpty(a) && IsTextOrEmpty(b)) {
-    const int c = QString::compare(a.ToString(), b.ToString(), Qt::CaseSensitive);
-    return c < 0   ? TVariantRelationship::vrLessThan
-           : c > 0 ? TVariantRelationship::vrGreaterThan
-                   : TVariantRelationship::vrEqual;
-  }
+  if (IsTextOrEmpty(a) && IsTextOrEmpty(b)) return CompareTexts(a.ToString(), b.ToString());
   if ((a.IsBoolean() && b.IsBoolean()) || IsBooleanPair(a, b))
     return Order(a.AsBoolean(), b.AsBoolean());
   return CompareNumbers(a, b);
