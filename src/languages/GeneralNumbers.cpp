@@ -87,11 +87,16 @@ void Format(TvxVirtualMachine* m) {
   if (!VarIsArray(args) || VarArrayDimCount(args) != 1)
     RaiseRuntimeError(
         QStringLiteral("Format function expects second argument as a variant vector"));
+  const Variant& array = args.Deref();
+  const std::int32_t low = VarArrayLowBound(array, 1);
+  const std::int32_t high = VarArrayHighBound(array, 1);
   std::vector<TFormatArg> list;
-  const std::int32_t low = VarArrayLowBound(args, 1);
-  const std::int32_t high = VarArrayHighBound(args, 1);
-  for (std::int32_t i = low; i <= high; ++i)
-    list.push_back(FormatArgOf(VarArrayGet(args, {i}).Deref()));
+  list.reserve(static_cast<std::size_t>(std::int64_t{high} - low + 1));
+  Variant element;
+  for (std::int32_t i = low; i <= high; ++i) {
+    if (!VarArrayReadElement(array, i, element)) element = VarArrayGet(array, {i});
+    list.push_back(FormatArgOf(element.Deref()));
+  }
   m->ReturnOutputArg(zt::Format(m->GetInputArgAsString(0), list));
 }
 

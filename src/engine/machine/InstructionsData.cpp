@@ -343,11 +343,9 @@ void TvxVirtualMachine::DoInitArray() {
 
 void TvxVirtualMachine::DoArrayOf(int n) {
   if (n < 0 || n > FStackTop) RaiseStackUnderflow();
-  std::vector<Variant> values;
-  values.reserve(static_cast<std::size_t>(n));
-  for (int i = FStackTop - n; i < FStackTop; ++i) values.push_back(FProcStack[i].Deref());
+  Variant array = VarArrayOf(std::span<const Variant>(FProcStack + (FStackTop - n), n));
   FStackTop -= n;
-  PushSlot() = VarArrayOf(values);
+  PushSlot() = std::move(array);
 }
 
 void TvxVirtualMachine::DoSaveStackValue(int n) {

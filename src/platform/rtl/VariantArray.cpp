@@ -105,6 +105,24 @@ TVarArrayData::TVarArrayData(TVarType elementType, std::vector<TVarArrayBound> b
   }
 }
 
+// Made with its elements in their final form at once: an array built for one call (Format's
+// arguments) is not first made of empty cells and then widened.
+TVarArrayData::TVarArrayData(std::span<const Variant> values)
+    : FElementType(varVariant),
+      FBounds{{0, static_cast<std::int32_t>(values.size()) - 1}},
+      FCount(static_cast<std::size_t>(TotalElements(FBounds))) {
+  SetOneDimension();
+  const bool scalars = std::all_of(values.begin(), values.end(),
+                                   [](const Variant& value) { return FitsCell(value.Deref()); });
+  if (scalars) {
+    AllocateCells();
+    for (std::size_t i = 0; i < FCount; ++i) FCells[i] = VariantAccess::CellOf(values[i].Deref());
+  } else {
+    PrepareElements(FCount);
+    for (const Variant& value : values) FElements.push_back(value.Deref());
+  }
+}
+
 TVarArrayData::TVarArrayData(const TVarArrayData& other)
     : FElementType(other.FElementType), FBounds(other.FBounds), FCount(other.FCount) {
   SetOneDimension();
@@ -232,10 +250,7 @@ Variant VarArrayOf(std::initializer_list<Variant> values) {
 }
 
 Variant VarArrayOf(std::span<const Variant> values) {
-  Variant array = VarArrayCreate({0, static_cast<std::int32_t>(values.size()) - 1}, varVariant);
-  TVarArrayData& data = VariantAccess::MutableData(array);
-  for (std::size_t i = 0; i < values.size(); ++i) data.Store(i, Variant(values[i].Deref()));
-  return array;
+  return VariantAccess::Adopt(new TVarArrayData(values));
 }
 
 bool VarIsArray(const Variant& value) {

@@ -59,6 +59,8 @@ struct VariantAccess {
 class TVarArrayData {
  public:
   TVarArrayData(TVarType elementType, std::vector<TVarArrayBound> bounds);
+  // A one-dimension array of Variants, 0 .. n-1, holding the dereferenced values.
+  explicit TVarArrayData(std::span<const Variant> values);
   TVarArrayData(const TVarArrayData& other);
   TVarArrayData& operator=(const TVarArrayData&) = delete;
   ~TVarArrayData();

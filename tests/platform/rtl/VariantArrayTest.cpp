@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
+#include <vector>
+
 namespace zt {
 namespace {
 
@@ -53,6 +56,37 @@ TEST(VariantArrayTest, CopiesShareUntilOneSideWrites) {
   VarArrayElementRef(c, std::vector<std::int32_t>{1}) = "changed";
   EXPECT_EQ(VarArrayGet(b, {1}), Variant("two"));
   EXPECT_EQ(VarArrayGet(c, {1}), Variant("changed"));
+}
+
+// The values are taken as they are when the list is made, references followed, whether every
+// one is a plain scalar or some are texts or arrays; stores afterwards behave alike either way.
+TEST(VariantArrayTest, ArrayOfHoldsTheValuesReferencesPointAt) {
+  Variant number = 5;
+  Variant text = "t";
+  const Variant inner = VarArrayOf({7});
+  const std::vector<std::vector<Variant>> lists = {
+      {},
+      {1, 2.5, true, Variant::Null(), Variant()},
+      {Variant::Reference(&number), Variant::FromInt64(-3)},
+      {1, "two", Variant::Reference(&text), Variant::Reference(&number), inner},
+  };
+  for (const std::vector<Variant>& values : lists) {
+    SCOPED_TRACE(values.size());
+    Variant array = VarArrayOf(std::span<const Variant>(values));
+    ASSERT_EQ(VarArrayDimCount(array), 1);
+    EXPECT_EQ(VarArrayLowBound(array, 1), 0);
+    EXPECT_EQ(VarArrayHighBound(array, 1), static_cast<std::int32_t>(values.size()) - 1);
+    EXPECT_EQ(VarArrayElementType(array), varVariant);
+    for (std::size_t i = 0; i < values.size(); ++i)
+      EXPECT_EQ(VarArrayGet(array, {static_cast<std::int32_t>(i)}), values[i].Deref());
+    if (values.empty()) continue;
+    const Variant before = array;
+    VarArrayPut(array, "stored", {0});
+    EXPECT_EQ(VarArrayGet(array, {0}), Variant("stored"));
+    EXPECT_EQ(VarArrayGet(before, {0}), values[0].Deref());
+  }
+  number = 6;
+  EXPECT_EQ(VarArrayGet(VarArrayOf({Variant::Reference(&number)}), {0}), Variant(6));
 }
 
 TEST(VariantArrayTest, AnArrayStoredIntoItselfKeepsTheOldValue) {
