@@ -48,8 +48,12 @@ bool ParseInteger(const QString& text, std::uint64_t limit, bool& negative, bool
   for (; i < n; ++i) {
     int digit = HexDigit(text[i]);
     if (digit < 0 || static_cast<std::uint64_t>(digit) >= base) return false;
-    if (magnitude > (limit - static_cast<std::uint64_t>(digit)) / base) return false;
-    magnitude = magnitude * base + static_cast<std::uint64_t>(digit);
+    // Tested by the carry of each step: a division per digit costs more than the parse.
+    std::uint64_t next = 0;
+    if (__builtin_mul_overflow(magnitude, base, &next) ||
+        __builtin_add_overflow(next, static_cast<std::uint64_t>(digit), &next) || next > limit)
+      return false;
+    magnitude = next;
   }
   return true;
 }

@@ -216,6 +216,8 @@ int Pos(const QString& sub, const QString& s) {
 
 int PosEx(const QString& sub, const QString& s, int offset) {
   if (sub.isEmpty() || offset < 1 || offset > s.size()) return 0;
+  // One character (a separator, most often) is a plain scan for it.
+  if (sub.size() == 1) return static_cast<int>(s.indexOf(sub.front(), offset - 1)) + 1;
   return static_cast<int>(s.indexOf(sub, offset - 1)) + 1;
 }
 

@@ -56,6 +56,9 @@ TEST(StrConvertTest, Int64Texts) {
   EXPECT_EQ(StrToInt64(QStringLiteral("4294967296")), 4294967296LL);
   EXPECT_THROW(StrToInt64(QStringLiteral("9223372036854775808")), EConvertError);
   EXPECT_THROW(StrToInt64(QStringLiteral("$1FFFFFFFFFFFFFFFF")), EConvertError);
+  EXPECT_THROW(StrToInt64(QStringLiteral("-9223372036854775809")), EConvertError);
+  EXPECT_THROW(StrToInt64(QStringLiteral("18446744073709551616")), EConvertError);
+  EXPECT_THROW(StrToInt64(QStringLiteral("99999999999999999999999")), EConvertError);
   EXPECT_EQ(StrToInt64Def(QStringLiteral("x"), 5), 5);
 }
 

@@ -140,6 +140,9 @@ TEST(StrUtilsTest, PositionsAreOneBased) {
   EXPECT_EQ(PosEx(QStringLiteral("a"), QStringLiteral("abca"), 2), 4);
   EXPECT_EQ(PosEx(QStringLiteral("a"), QStringLiteral("abca"), 0), 0);
   EXPECT_EQ(PosEx(QStringLiteral("a"), QStringLiteral("abca"), 5), 0);
+  EXPECT_EQ(PosEx(QStringLiteral("c"), QStringLiteral("abcabc"), 4), 6);
+  EXPECT_EQ(Pos(QStringLiteral(","), QStringLiteral("1,2")), 2);
+  EXPECT_EQ(Pos(QStringLiteral(","), QString()), 0);
 }
 
 TEST(StrUtilsTest, CopyDeleteInsertClampTheirRanges) {
