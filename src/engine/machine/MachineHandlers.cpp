@@ -908,6 +908,98 @@ bool BeginExpression(TCodeList& code, TSimplifiedCode& c, const TSimplifiedCode*
   return true;
 }
 
+// ---- element moves ----
+
+// A push that a move reads in place as an index: a variable, or an Int64 constant.
+bool IsMoveIndexOperand(const TSimplifiedCode* c) {
+  return c && (c->OpCode == inPushVar || c->OpCode == inPushGlobalVar ||
+               (c->OpCode == inPushInteger && c->vByte == 0));
+}
+
+// The array's variable of a one-index element read or store, as an operand.
+TFusedOperand ArrayVariable(const TSimplifiedCode& access) {
+  TFusedOperand array;
+  array.Index = access.vInteger;
+  array.FrameMask =
+      access.OpCode == inPushGlobalIdxVar || access.OpCode == inStoreGlobalIdxVar ? 0 : -1;
+  return array;
+}
+
+// The index that the instructions from `at` on push, in one of the forms of TMoveIndex, where
+// `rest` accepts the instruction after them (the longer forms tried first); that instruction, or
+// nullptr where no form fits.
+template <class TRest>
+const TSimplifiedCode* MatchMoveIndex(const TSimplifiedCode* at, TMoveIndex& index, TRest rest) {
+  if (!IsMoveIndexOperand(at)) return nullptr;
+  const TSimplifiedCode* n1 = at->Next;
+  const TSimplifiedCode* n2 = n1 ? n1->Next : nullptr;
+  index.A = DecodeOperand(*at);
+  if (IsMoveIndexOperand(n1) && n2 && (n2->OpCode == inOperAdd || n2->OpCode == inOperSub) &&
+      rest(n2->Next)) {
+    index.Form = n2->OpCode == inOperAdd ? TMoveIndexForm::Sum : TMoveIndexForm::Difference;
+    index.B = DecodeOperand(*n1);
+    return n2->Next;
+  }
+  if (n1 && IsOneIndexRead(*n1) && rest(n2)) {
+    index.Form = TMoveIndexForm::Element;
+    index.B = ArrayVariable(*n1);
+    return n2;
+  }
+  if (!rest(n1)) return nullptr;
+  index.Form = TMoveIndexForm::Operand;
+  return n1;
+}
+
+// The target of a move from `at` on: a store into a variable (after an element read only), or an
+// index and the store into an element of one index. `last` becomes its last instruction.
+bool MatchMoveTarget(const TSimplifiedCode* at, bool afterElementRead, TElementMove& move,
+                     const TSimplifiedCode*& last) {
+  if (afterElementRead && at && IsStore(at->OpCode)) {
+    move.TargetIsElement = false;
+    move.Target = DecodeStore(*at);
+    last = at;
+    return true;
+  }
+  const TSimplifiedCode* store = MatchMoveIndex(
+      at, move.TargetIndex, [](const TSimplifiedCode* c) { return IsOneIndexStore(c); });
+  if (!store) return false;
+  // A plain operand as the index of a plain operand's store is the element store's own step.
+  if (!afterElementRead && move.TargetIndex.Form == TMoveIndexForm::Operand) return false;
+  move.TargetIsElement = true;
+  const TFusedOperand array = ArrayVariable(*store);
+  move.Target.Index = array.Index;
+  move.Target.FrameMask = array.FrameMask;
+  last = store;
+  return true;
+}
+
+// Makes c the first instruction of an element move when the instructions from it on are one;
+// `covered` becomes its last instruction.
+bool BeginElementMove(TCodeList& code, TSimplifiedCode& c, const TSimplifiedCode*& covered) {
+  TElementMove move;
+  const TSimplifiedCode* last = nullptr;
+  const TSimplifiedCode* read = MatchMoveIndex(&c, move.SourceIndex, [&](const TSimplifiedCode* r) {
+    return r && IsOneIndexRead(*r) && MatchMoveTarget(r->Next, true, move, last);
+  });
+  if (read) {
+    move.SourceIsElement = true;
+    move.Source = ArrayVariable(*read);
+  } else if (IsOperandPush(c.OpCode) && c.OpCode != inPushOutput &&
+             MatchMoveTarget(c.Next, false, move, last)) {
+    move.Source = DecodeOperand(c);
+  } else {
+    return false;
+  }
+  TElementMove& record = code.AddElementMove();
+  record = move;
+  c.Handler = hElementMove;
+  c.Dispatch = hElementMove;
+  c.Move = &record;
+  c.Exits.Continue = last->Next;
+  covered = last;
+  return true;
+}
+
 // ---- case tables ----
 
 // "push k; var-test s": a case's test of its selector s against an Int64 constant k.
@@ -982,9 +1074,13 @@ void SelectHandlers(TCodeList& code) {
     c.Dispatch = c.Handler;
     c.Fused = nullptr;
     c.Exits = {};
-    if ((!covered || &c > covered) && IsExpressionOperand(c) &&
-        GivesWayToExpression(static_cast<TMachineHandler>(c.Handler)) && MayBeginExpression(c) &&
-        BeginExpression(code, c, covered)) {
+    if ((!covered || &c > covered) &&
+        GivesWayToExpression(static_cast<TMachineHandler>(c.Handler)) &&
+        BeginElementMove(code, c, covered)) {
+      // c begins an element move.
+    } else if ((!covered || &c > covered) && IsExpressionOperand(c) &&
+               GivesWayToExpression(static_cast<TMachineHandler>(c.Handler)) &&
+               MayBeginExpression(c) && BeginExpression(code, c, covered)) {
       // c begins an expression step.
     } else if (NeedsDecoding(static_cast<TMachineHandler>(c.Handler))) {
       TFusedStep& step = code.AddFusedStep();

@@ -54,6 +54,8 @@ struct TSimplifiedCode;
     "push i; push-indexed a; jump-if  -> branch on the Boolean a[i], one index, one dimension") \
   X(Expression,                                                                                 \
     "pushes and operators, then a store, a jump-if or neither -> computed in registers")        \
+  X(ElementMove,                                                                                \
+    "an element or a variable stored into an element or a variable -> moved in place")          \
   X(CaseJump,                                                                                   \
     "push k1; var-test s; push k2; var-test s ... -> the branch of s's label, looked up")       \
   X(Invalid, "an opcode outside the instruction set, or code that was never bound")
@@ -353,6 +355,38 @@ struct TExpressionStep {
   bool PushedInRegister[kMostDepth] = {};
   TFusedOperand Pushed[kMostDepth];
   TExpressionOperation Operations[kMostOperations];
+};
+
+// The index of an element that a move reads or writes, found without pushing anything: an
+// operand (a variable or an Int64 constant), the sum or the difference of two ("a[j + 1]"), or
+// the element at an operand of another array ("a[p[j]]", the array's variable in B).
+enum class TMoveIndexForm : std::uint8_t { Operand, Sum, Difference, Element };
+struct TMoveIndex {
+  TMoveIndexForm Form = TMoveIndexForm::Operand;
+  TFusedOperand A, B;
+};
+
+// A statement whose whole work is to move one value ("t := a[j]", "a[j] := a[j + 1]",
+// "a[j + 1] := t", "a[i] := b[p[i]]"), decoded when the code is bound: an element of one index (or
+// an operand) read and stored into a variable or into an element of one index. It moves the
+// value as it lies, of any kind, without pushing it; where the instructions one by one would do
+// anything but the plain read and store (an index of another kind or outside the bounds, an
+// array shared or of another element kind, no array) it gives way before it has changed anything.
+struct TElementMove {
+  // The source: the element at SourceIndex of the array in the variable Source (Index and
+  // FrameMask), or the operand Source itself.
+  bool SourceIsElement = false;
+  TFusedOperand Source;
+  TMoveIndex SourceIndex;
+  // The target: the element at TargetIndex of the array in the variable Target, or the
+  // variable Target itself.
+  bool TargetIsElement = false;
+  TFusedStore Target;
+  TMoveIndex TargetIndex;
+  // As for an expression step: a move that gives way this many times in a row leaves its
+  // instructions to their own handlers.
+  static constexpr std::uint8_t kMostFailures = 64;
+  mutable std::uint8_t Failures = 0;
 };
 
 // A case statement's run of tests on constant labels ("push k; var-test s" one after another,

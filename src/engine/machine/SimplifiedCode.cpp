@@ -40,6 +40,7 @@ void TCodeList::Clear() {
   FStoredUpdates.reset();
   FExpressionSteps.reset();
   FCaseTables.reset();
+  FElementMoves.reset();
 }
 
 TFusedStep& TCodeList::AddFusedStep() {
@@ -60,6 +61,11 @@ TExpressionStep& TCodeList::AddExpressionStep() {
 TCaseTable& TCodeList::AddCaseTable() {
   if (!FCaseTables) FCaseTables = std::make_shared<TLargeBlockStore<TCaseTable>>();
   return FCaseTables->Emplace();
+}
+
+TElementMove& TCodeList::AddElementMove() {
+  if (!FElementMoves) FElementMoves = std::make_shared<TLargeBlockStore<TElementMove>>();
+  return FElementMoves->Emplace();
 }
 
 void TCodeList::Link() {

@@ -69,6 +69,7 @@ struct TSimplifiedCode {
     const TStoredUpdateParts* UpdateParts;
     const TExpressionStep* Expression;
     const TCaseTable* Case;
+    const TElementMove* Move;
   };
   // Where that step goes on. They lie in the instruction rather than in the step's record: the
   // machine finds every next instruction through them, and each load on that path is one the
@@ -124,6 +125,8 @@ class TCodeList {
   TExpressionStep& AddExpressionStep();
   // A record of a case's table, kept as AddFusedStep keeps its records.
   TCaseTable& AddCaseTable();
+  // A record of an element move, kept as AddFusedStep keeps its records.
+  TElementMove& AddElementMove();
 
  private:
   // Large pages under a large list: a compile touches every instruction it emits once.
@@ -133,6 +136,7 @@ class TCodeList {
   std::shared_ptr<TLargeBlockStore<TStoredUpdateParts>> FStoredUpdates;
   std::shared_ptr<TLargeBlockStore<TExpressionStep>> FExpressionSteps;
   std::shared_ptr<TLargeBlockStore<TCaseTable>> FCaseTables;
+  std::shared_ptr<TLargeBlockStore<TElementMove>> FElementMoves;
 };
 
 // One line per instruction: index, opcode name and the operands that opcode uses.

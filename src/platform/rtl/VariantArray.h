@@ -133,6 +133,22 @@ class TVarArrayData {
     return true;
   }
 
+  // The element `from` of `source` stored over this one's element `index`, as ReadOne and then
+  // StoreOne would; a plain scalar goes from cell to cell.
+  bool CopyOne(std::int64_t index, const TVarArrayData& source, std::int64_t from) {
+    const std::uint64_t offset = OneIndexOffset(index);
+    const std::uint64_t sourceOffset = source.OneIndexOffset(from);
+    if (FCells && source.FCells && offset < FOneIndexCount &&
+        sourceOffset < source.FOneIndexCount) {
+      const TVarArrayCell cell = source.FCells[sourceOffset];
+      if ((FElementType != varVariant && FElementType != cell.Type) || IsShared()) return false;
+      FCells[offset] = cell;
+      return true;
+    }
+    Variant value;
+    return source.ReadOne(from, value) && StoreOne(index, value);
+  }
+
   void AddRef() const noexcept { FRefCount.fetch_add(1, std::memory_order_relaxed); }
   // True when this was the last reference (the caller deletes).
   bool Release() const noexcept { return FRefCount.fetch_sub(1, std::memory_order_acq_rel) == 1; }
@@ -222,6 +238,14 @@ inline bool VarArrayPeekElement(const Variant& array, std::int64_t index, TVarTy
 // for a reference or an array (which could end up inside itself), which the general store takes.
 inline bool VarArrayStoreElement(Variant& array, std::int64_t index, const Variant& value) {
   return detail::VariantAccess::SharedData(array).StoreOne(index, value);
+}
+// Stores the element `from` of the array `source` (of one dimension) over the element `index` of
+// `target`, as a read of the one and a store of the other give; false, changing nothing, where
+// either would be false.
+inline bool VarArrayCopyElement(Variant& target, std::int64_t index, const Variant& source,
+                                std::int64_t from) {
+  return detail::VariantAccess::SharedData(target).CopyOne(
+      index, detail::VariantAccess::Data(source), from);
 }
 // Sets the high bound of the last dimension, keeping the elements that stay inside the bounds
 // and initialising new ones.

@@ -136,7 +136,15 @@ TEST_F(MachineHandlersTest, BindingChoosesAStepForEachShape) {
        hExpression},
       {"PushString 'a'\nPushVar 0\nPushVar 1\nOperAdd\nPushInteger 3\nOperMul\nDrop 2",
        static_cast<TMachineHandler>(inPushString)},
-      {"PushVar 1\nPushIdxVar 0 1\nStoreVar 1", hExpression},
+      {"PushVar 1\nPushIdxVar 0 1\nPushInteger 2\nOperMul\nStoreVar 1", hExpression},
+      // A statement that moves one value into or out of an element.
+      {"PushVar 1\nPushIdxVar 0 1\nStoreVar 1", hElementMove},
+      {"PushVar 1\nPushInteger 1\nOperAdd\nPushGlobalIdxVar 0 1\nPushVar 1\nStoreIdxVar 0 1",
+       hElementMove},
+      {"PushVar 1\nPushIdxVar 0 1\nPushIdxVar 0 1\nStoreGlobalVar 0", hElementMove},
+      {"PushVar 0\nPushVar 1\nPushInteger 1\nOperSub\nStoreIdxVarRef 0 1", hElementMove},
+      {"PushVar 0\nPushVar 1\nStoreIdxVar 0 1", hPushPushStoreElement},
+      {"PushVar 1\nPushIdxVar 0 2\nStoreVar 1", static_cast<TMachineHandler>(inPushVar)},
       // A case's run of tests on constant labels.
       {"PushInteger 1\nVarTest 0 0 @e\nPushInteger 2\nVarTest 0 1 @e\ne: Ret", hCaseJump},
       {"PushInteger 1\nVarTest 0 0 @e\ne: Ret", hCaseJump},
@@ -530,6 +538,64 @@ TEST_F(MachineHandlersTest, ABranchOnAnElementOfOneIndexMatches) {
   }
 }
 
+TEST_F(MachineHandlersTest, AnElementMoveMatches) {
+  // "t := a[i]", "a[j] := a[i]", "a[j] := t", "a[j] := 7", "a := a[i]" and "g := g[i]" with the
+  // indexes a variable, a sum, a difference (also one that overflows) or an element of another
+  // array; the array in local 0 of numbers or texts, shared, in a global through a reference,
+  // or no array at all; the index variable of several kinds, inside the bounds and outside them.
+  const char* const arrays[] = {
+      "PushInteger 2\nInitArray\nStoreVar 0\nDrop 1\n",
+      "PushInteger 2\nInitArray\nStoreVar 0\nDrop 1\nPushVar 0\nStoreVar 1\n",
+      "PushInteger 2\nInitArray\nStoreGlobalVar 0\nDrop 1\nPushGlobalVarByRef 0\nStoreVar 0\n",
+      "StoreVarString 0 'abc'\n",
+  };
+  const char* const elements[] = {"PushInteger 7", "PushString 'x'", "PushDouble 2.5"};
+  const char* const counters[] = {"PushInteger 1",  "PushInteger 4\nPushInteger 2\nOperDiv",
+                                  "PushDouble 1.0", "PushString '1'",
+                                  "PushInteger 3",  "PushInteger -1"};
+  // The index forms, %V the index variable.
+  const char* const indexes[] = {"PushVar %V",
+                                 "PushVar %V\nPushInteger 1\nOperAdd",
+                                 "PushVar %V\nPushInteger 1\nOperSub",
+                                 "PushInteger 1\nPushVar %V\nOperSub",
+                                 "PushVar %V\nPushIdxVar 4 1",
+                                 "PushVar %V\nPushInteger 9223372036854775807\nOperAdd"};
+  const char* const programs[] = {
+      "%I\nPushIdxVar 0 1\nStoreVar 2\nPushVar 2",
+      "%I\nPushIdxVar 0 1\n%J\nStoreIdxVar 0 1\nPushInteger 0\nPushIdxVar 0 1\nPushInteger 1\n"
+      "PushIdxVar 0 1\nPushInteger 2\nPushIdxVar 0 1\nOperAdd\nOperAdd",
+      "PushVar 2\n%J\nStoreIdxVarRef 0 1\n%J\nPushIdxVar 0 1",
+      "PushInteger 7\n%J\nStoreIdxVar 0 1\n%J\nPushIdxVar 0 1",
+      "%I\nPushIdxVar 0 1\nStoreVar 0\nPushVar 0",
+      "PushVar 0\nStoreGlobalVar 0\n%I\nPushGlobalIdxVar 0 1\nStoreGlobalVar 0\nPushGlobalVar 0",
+  };
+  for (const char* array : arrays) {
+    for (const char* element : elements) {
+      // Elements 0 and 2 of the kind given, element 1 an Integer 2; local 4 an array of indexes
+      // 2, 0 and 9.
+      const QString setup =
+          QString::fromLatin1(array) + element + "\nPushInteger 0\nStoreIdxVar 0 1\n" + element +
+          "\nPushInteger 2\nStoreIdxVar 0 1\nPushInteger 2\nPushInteger 1\nStoreIdxVar 0 1\n"
+          "PushInteger 2\nInitArray\nStoreVar 4\nDrop 1\nPushInteger 2\nPushInteger 0\n"
+          "StoreIdxVar 4 1\nPushInteger 0\nPushInteger 1\nStoreIdxVar 4 1\nPushInteger 9\n"
+          "PushInteger 2\nStoreIdxVar 4 1\nStoreVarInteger 5 2\nPushString 't'\nStoreVar 2\n";
+      for (const char* counter : counters) {
+        for (std::size_t form = 0; form < std::size(indexes); ++form) {
+          QString i = QString::fromLatin1(indexes[form]);
+          i.replace(QLatin1String("%V"), QLatin1String("3"));
+          QString j = QString::fromLatin1(indexes[std::size(indexes) - 1 - form]);
+          j.replace(QLatin1String("%V"), QLatin1String("5"));
+          for (const char* program : programs) {
+            QString body = QString::fromLatin1(program);
+            body.replace(QLatin1String("%I"), i).replace(QLatin1String("%J"), j);
+            ExpectSameAsOneByOne(setup + counter + "\nStoreVar 3\n" + body, 6);
+          }
+        }
+      }
+    }
+  }
+}
+
 TEST_F(MachineHandlersTest, ACaseOnConstantLabelsMatches) {
   // "case s of 3, 5: ...; 7: ...; 3: ...; x: ...; k: ... else ... end" with its labels close
   // together or far apart: a list of labels (tests that jump on a match), a label given twice, a
@@ -579,6 +645,10 @@ TEST_F(MachineHandlersTest, StoresThroughReferencesAndJumpsIntoAStepMatch) {
       // A jump into the middle of a step runs the rest of it instruction by instruction.
       "PushInteger 3\nJump @mid\nPushInteger 100\nmid: PushInteger 4\nOperSub\nStoreVar 0\nPushVar "
       "0",
+      // A jump into the middle of an element move ("t := a[i + 1]") reads element 0.
+      "PushInteger 2\nInitArray\nStoreVar 0\nDrop 1\nPushInteger 5\nPushInteger 0\nStoreIdxVar 0 "
+      "1\nStoreVarInteger 1 1\nPushInteger 0\nJump @mid\nPushVar 1\nPushInteger 1\nOperAdd\nmid: "
+      "PushIdxVar 0 1\nStoreVar 2\nPushVar 2",
       // A loop whose counter changes kind on the way (Int64 to Double).
       "StoreVarInteger 0 0\nloop: PushVar 0\nPushInteger 10\nOperGE\nJumpIfTrue @done\nPushVar "
       "0\nPushDouble 1.5\nOperAdd\nStoreVar 0\nJump @loop\ndone: PushVar 0",
