@@ -160,6 +160,20 @@ bool HoldsObjectReference(const Variant& v) {
   return v.VType() == varInteger || v.VType() == varInt64;
 }
 
+// The most indexes the in-place paths of several indexes take; more take the general path.
+constexpr int kMostInPlaceIndexes = 8;
+
+// The `count` indexes from `first` on as integers, when each is an Integer or Int64 (also
+// through a reference); false for any other kind, which the general access converts.
+bool IntegerIndexes(const Variant* first, int count, std::int64_t* indexes) {
+  for (int i = 0; i < count; ++i) {
+    const Variant& index = first[i].Deref();
+    if (!index.HasSignedIntPayload()) return false;
+    indexes[i] = index.AsInt64Unchecked();
+  }
+  return true;
+}
+
 }  // namespace
 
 void TvxVirtualMachine::DoStoreIndexed(int slot, int indexCount) {
@@ -179,6 +193,14 @@ void TvxVirtualMachine::DoStoreIndexed(int slot, int indexCount) {
           VarArrayStoreElement(target, index.AsInt64Unchecked(), value))
         return;
     }
+  } else if (indexCount <= kMostInPlaceIndexes) {
+    // The same with an integer index for each dimension of the array.
+    const Variant& value = FProcStack[valueSlot].Deref();
+    Variant& target = SlotAt(slot).Deref();
+    std::int64_t indexes[kMostInPlaceIndexes];
+    if (target.IsArray() && IntegerIndexes(&FProcStack[valueSlot + 1], indexCount, indexes) &&
+        VarArrayStoreElementAt(target, {indexes, static_cast<std::size_t>(indexCount)}, value))
+      return;
   }
   const Variant value = FProcStack[valueSlot].Deref();
   StoreIndexed(SlotAt(slot).Deref(), value, valueSlot + 1, 1, indexCount);
@@ -228,6 +250,17 @@ void TvxVirtualMachine::DoPushIndexed(int slot, int indexCount) {
       if (index.HasSignedIntPayload() &&
           VarArrayReadElement(source, index.AsInt64Unchecked(), indexSlot))
         return;
+    }
+  } else if (indexCount <= kMostInPlaceIndexes) {
+    // The same with several integer indexes; the first index's slot receives the element.
+    const int first = FStackTop - indexCount;
+    const Variant& source = SlotAt(slot).Deref();
+    std::int64_t indexes[kMostInPlaceIndexes];
+    if (source.IsArray() && IntegerIndexes(&FProcStack[first], indexCount, indexes) &&
+        VarArrayReadElementAt(source, {indexes, static_cast<std::size_t>(indexCount)},
+                              FProcStack[first])) {
+      FStackTop = first + 1;
+      return;
     }
   }
   const Variant source = SlotAt(slot).Deref();

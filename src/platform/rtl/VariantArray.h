@@ -94,6 +94,17 @@ class TVarArrayData {
       out = FElements[offset];
     return true;
   }
+  // The element at `offset` copied into `out`, and the element itself where the array keeps
+  // whole Variants (nullptr for cells).
+  void ReadAt(std::size_t offset, Variant& out) const {
+    if (FCells)
+      detail::VariantAccess::SetFromCell(out, FCells[offset]);
+    else
+      out = FElements[offset];
+  }
+  const Variant* WholeElement(std::size_t offset) const {
+    return FCells ? nullptr : &FElements[offset];
+  }
   bool PeekOne(std::int64_t index, TVarType& type, std::int64_t& payload) const {
     const std::uint64_t offset = OneIndexOffset(index);
     if (offset >= FOneIndexCount) return false;
@@ -120,9 +131,29 @@ class TVarArrayData {
   }
   bool StoreOne(std::int64_t index, const Variant& value) {
     const std::uint64_t offset = OneIndexOffset(index);
-    if (offset >= FOneIndexCount || (FElementType != varVariant && FElementType != value.VType()) ||
-        IsShared())
-      return false;
+    return offset < FOneIndexCount && StoreInPlace(offset, value);
+  }
+  // The paths of several indexes (see VarArrayReadElementAt and VarArrayStoreElementAt): the
+  // place of the element at the first of `indexes`, one for each dimension; false when fewer are
+  // given or one lies outside its bounds.
+  bool PlaceOf(std::span<const std::int64_t> indexes, std::size_t& offset) const {
+    if (indexes.size() < FBounds.size()) return false;
+    std::uint64_t place = 0;
+    for (std::size_t i = 0; i < FBounds.size(); ++i) {
+      const TVarArrayBound& bound = FBounds[i];
+      const std::uint64_t count = static_cast<std::uint64_t>(bound.ElementCount());
+      const std::uint64_t at =
+          static_cast<std::uint64_t>(indexes[i]) - static_cast<std::uint64_t>(bound.LowBound);
+      if (at >= count) return false;
+      place = place * count + at;
+    }
+    offset = static_cast<std::size_t>(place);
+    return true;
+  }
+  // Overwrites the element at `offset` as StoreOne does; false, changing nothing, where StoreOne
+  // would be false.
+  bool StoreInPlace(std::size_t offset, const Variant& value) {
+    if ((FElementType != varVariant && FElementType != value.VType()) || IsShared()) return false;
     if (FCells && detail::VariantAccess::FitsCell(value)) {
       FCells[offset] = detail::VariantAccess::CellOf(value);
       return true;
@@ -238,6 +269,34 @@ inline bool VarArrayPeekElement(const Variant& array, std::int64_t index, TVarTy
 // for a reference or an array (which could end up inside itself), which the general store takes.
 inline bool VarArrayStoreElement(Variant& array, std::int64_t index, const Variant& value) {
   return detail::VariantAccess::SharedData(array).StoreOne(index, value);
+}
+// The machine's element access with several integer indexes: copies the element of `array` (an
+// array, not a reference) at `indexes` into `out` and gives true, where the array has as many
+// dimensions as there are indexes, or holds arrays in which the indexes left go on ("g[i][j]");
+// false, leaving `out` alone, for too few or too many indexes, one outside its bounds or
+// something that is no array on the way, and the general access then takes it.
+inline bool VarArrayReadElementAt(const Variant& array, std::span<const std::int64_t> indexes,
+                                  Variant& out) {
+  const TVarArrayData* data = &detail::VariantAccess::Data(array);
+  for (;;) {
+    std::size_t offset;
+    if (!data->PlaceOf(indexes, offset)) return false;
+    indexes = indexes.subspan(data->Bounds().size());
+    if (indexes.empty()) return data->ReadAt(offset, out), true;
+    const Variant* inner = data->WholeElement(offset);
+    if (!inner || !inner->IsArray()) return false;
+    data = &detail::VariantAccess::Data(*inner);
+  }
+}
+// Overwrites the element of `array` at `indexes`, exactly one for each dimension, as
+// VarArrayStoreElement overwrites one of a single index; false, changing nothing, where that
+// would be false or the indexes do not fit the array's bounds.
+inline bool VarArrayStoreElementAt(Variant& array, std::span<const std::int64_t> indexes,
+                                   const Variant& value) {
+  TVarArrayData& data = detail::VariantAccess::SharedData(array);
+  std::size_t offset;
+  return indexes.size() == data.Bounds().size() && data.PlaceOf(indexes, offset) &&
+         data.StoreInPlace(offset, value);
 }
 // Stores the element `from` of the array `source` (of one dimension) over the element `index` of
 // `target`, as a read of the one and a store of the other give; false, changing nothing, where
