@@ -351,11 +351,6 @@ void TvxVirtualMachine::CallDefaultProperty(TObject* object, bool write, int arg
   restore();
 }
 
-void TvxVirtualMachine::PushReferenceTo(Variant& slot) {
-  Variant reference = Variant::Reference(&slot);
-  PushSlot() = std::move(reference);
-}
-
 bool TvxVirtualMachine::PushTextReference(const TSimplifiedCode& c) {
   const int index = c.OpCode == inPushGlobalVar ? c.vInteger : FStackBase + c.vInteger;
   if (static_cast<unsigned>(index) >= static_cast<unsigned>(kStackSize)) return false;

@@ -1362,10 +1362,37 @@ VX_STEP TvxVirtualMachine::StepPushOp(const TSimplifiedCode& c, TSimplifiedCode*
   return true;
 }
 
+// "push b; add; store v" on a reference to v, which "v := v + e" pushes before e ("s := s +
+// F(x)", the push of the call's result): the sum of the numbers goes into v in place, as the add
+// writes it, and then into the store's variable.
+VX_STEP TvxVirtualMachine::StepReferencePushAddStore(const TSimplifiedCode& c,
+                                                     TSimplifiedCode*& next) {
+  const int top = FStackTop;
+  if (top < 1 || top > kStackSize - 1) return false;
+  Variant& left = FProcStack[top - 1];
+  if (!left.IsRef()) return false;
+  Variant& variable = *left.RefTargetUnchecked();
+  TFastNumber a, b, sum;
+  if (!OwnNumber(variable, a) ||
+      !OperandNumber(c.Fused->B, FProcStack, FStackBase, FOutputBase, top, 0, b) ||
+      !FastArithmeticNumber(inOperAdd, a, b, sum))
+    return false;
+  Variant* const target = StoreTarget(c.Fused->Store, FProcStack, FStackBase);
+  if (!target) return false;
+  // The store's variable is v itself unless v was reached through another variable's reference,
+  // whose store then replaces the reference and leaves v holding the sum.
+  ReplaceFastNumber(variable, sum);
+  ReplaceFastNumber(left, sum);
+  SetFastNumber(*target, sum);
+  FStackTop = top - 1;
+  next = c.Exits.Continue;
+  return true;
+}
+
 VX_STEP TvxVirtualMachine::StepPushOpStore(const TSimplifiedCode& c, TSimplifiedCode*& next,
                                            TInstruction op) {
   TFastNumber a, b;
-  if (!TopAndPushed(c, a, b)) return false;
+  if (!TopAndPushed(c, a, b)) return op == inOperAdd && StepReferencePushAddStore(c, next);
   if (!StoreBinary(*c.Fused, op, a, b)) return false;
   --FStackTop;
   next = c.Exits.Continue;
@@ -1640,6 +1667,16 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
           // "v := v + e" pushes v by reference: a text of one owner grows in place, so a loop
           // of appends stays linear; the sum is left as the value the store takes.
           Variant& target = left.Deref();
+          // A number summed with a number ("s := s + F(x)", e a call or anything else no step
+          // covers) is written as the general add would write it, without its conversions.
+          TFastNumber a, b, sum;
+          if (OwnNumber(target, a) && PlainNumber(right, b) &&
+              FastArithmeticNumber(inOperAdd, a, b, sum)) {
+            ReplaceFastNumber(target, sum);
+            ReplaceFastNumber(left, sum);
+            --FStackTop;
+            VX_BREAK;
+          }
           VarAddInPlace(target, right.Deref());
           left = target;
         } else {

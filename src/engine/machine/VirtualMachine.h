@@ -468,6 +468,7 @@ class TvxVirtualMachine : public TObject {
   bool PushOperand(const TFusedOperand& operand);
   bool StepPushOp(const TSimplifiedCode& c, TSimplifiedCode*& next, TInstruction op);
   bool StepPushOpStore(const TSimplifiedCode& c, TSimplifiedCode*& next, TInstruction op);
+  bool StepReferencePushAddStore(const TSimplifiedCode& c, TSimplifiedCode*& next);
   bool StepPushCompareJump(const TSimplifiedCode& c, TSimplifiedCode*& next, TInstruction op);
   bool StepOpStore(const TSimplifiedCode& c, TSimplifiedCode*& next, TInstruction op);
   bool StepCompareJump(const TSimplifiedCode& c, TSimplifiedCode*& next, TInstruction op);
@@ -489,7 +490,7 @@ class TvxVirtualMachine : public TObject {
                            int outputSlot);
   void CallDefaultPropertySetter(TObject* object, const Variant& value, int indexSlot,
                                  int indexCount, int freeSlot);
-  void PushReferenceTo(Variant& slot);
+  void PushReferenceTo(Variant& slot) { PushSlot().SetReference(&slot); }
   // The push of a variable's text as the argument of a routine that only reads its arguments
   // (hPushReaderArgument): a reference to the variable; false, with nothing pushed, when the
   // variable holds no text of its own (a number is copied as cheaply; a reference is followed by

@@ -82,8 +82,12 @@ Variant Variant::FromUnknown(TIntfPtr<IVariantInterface> intf) noexcept {
   return result;
 }
 
+void Variant::RaiseNilReferenceTarget() {
+  throw EVariantInvalidArgError(QStringLiteral("Invalid argument"));
+}
+
 Variant Variant::Reference(Variant* target) {
-  if (!target) throw EVariantInvalidArgError(QStringLiteral("Invalid argument"));
+  if (!target) RaiseNilReferenceTarget();
   Variant result;
   result.FType = kRefVariant;
   result.FRef = &target->Deref();

@@ -342,6 +342,19 @@ class Variant {
     FInt = payload;
   }
 
+  // Overwrites this Variant with a reference to `target` in place, as Reference(target) assigned
+  // would, without the temporary: the machine pushes a variable by reference in every
+  // "v := v + e", and a temporary moved into the slot cost more than the rest of that push.
+  void SetReference(Variant* target) {
+    if (!target) RaiseNilReferenceTarget();
+    Variant* const final = &target->Deref();
+    if (FOwns) ReleaseOwned();
+    FType = varByRef | varVariant;
+    FOwns = false;
+    FTagged = false;
+    FRef = final;
+  }
+
   // Makes this Variant Empty.
   void Clear() noexcept {
     if (FOwns) ReleaseOwned();
@@ -370,6 +383,7 @@ class Variant {
     FTagged = false;
     FInt = payload;
   }
+  [[noreturn]] static void RaiseNilReferenceTarget();
   void CopyOwned(const Variant& other);
   void ReleaseOwned() noexcept;
   const Variant& DerefChain() const;

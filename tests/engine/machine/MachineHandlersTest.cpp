@@ -1338,6 +1338,59 @@ TEST_F(MachineHandlersTest, AResultTakenByAStoredOperatorMatches) {
   EXPECT_EQ(Unit()->Code()[4].Dispatch, dPushOpStore_ResultInt64_OperSub);
 }
 
+TEST_F(MachineHandlersTest, AVariableSummedWithACallsResultMatches) {
+  // "v := v + F(x)" pushes v by reference before the call's arguments: the add writes the sum
+  // into v in place and the store writes it again, or the general add takes the kinds it alone
+  // handles (an overflow, texts, Booleans, Null). The result taken at once and the result in a
+  // further operator reach the add in different steps. g changes the global before it returns,
+  // which the add must see when v is that global.
+  const char* const values[] = {
+      "PushInteger 5",
+      "PushInteger 9223372036854775807",
+      "PushInteger 2147483647\nPushInteger 1\nOperDiv",  // Integer
+      "PushDouble 2.5",
+      "PushString '12'",
+      "PushConst 0",  // True
+      "PushConst 2",  // Null
+  };
+  struct TVariable {
+    const char* Setup;
+    const char* Push;
+    const char* Store;
+    const char* Result;
+  };
+  const TVariable variables[] = {
+      {"StoreVar 0", "PushVarByRef 0", "StoreVar 0", "PushVar 0"},
+      {"StoreVar 0\nPushVarByRef 0\nStoreVar 1", "PushVarByRef 1", "StoreVarRef 1", "PushVar 0"},
+      // The store replaces the reference; the add has written the sum into the variable.
+      {"StoreVar 0\nPushVarByRef 0\nStoreVar 1", "PushVarByRef 1", "StoreVar 1", "PushVar 0"},
+      {"StoreGlobalVar 0", "PushGlobalVarByRef 0", "StoreGlobalVar 0", "PushGlobalVar 0"},
+  };
+  const char* const results[] = {"PushOutput 0", "PushOutput 0\nPushInteger 2\nOperMul"};
+  const QString routines = QStringLiteral(
+      "\nRet\n"
+      "f: Prepare 'f' 1\nCopyVar -1 0\nPushVar 0\nRet\n"
+      "g: Prepare 'g' 1\nPushInteger 100\nStoreGlobalVar 0\nCopyVar -1 0\nPushVar 0\nRet");
+  for (const char* v : values) {
+    for (const char* x : values) {
+      for (const TVariable& variable : variables) {
+        for (const char* routine : {"f", "g"}) {
+          for (const char* result : results) {
+            ExpectSameAsOneByOne(
+                QStringLiteral("%1\n%2\n%3\n%4\nCall @%5 1\n%6\nOperAdd\n%7\n%8")
+                    .arg(QString::fromLatin1(v), QString::fromLatin1(variable.Setup),
+                         QString::fromLatin1(variable.Push), QString::fromLatin1(x),
+                         QString::fromLatin1(routine), QString::fromLatin1(result),
+                         QString::fromLatin1(variable.Store),
+                         QString::fromLatin1(variable.Result)) +
+                routines);
+          }
+        }
+      }
+    }
+  }
+}
+
 TEST(MachineFastOpsTest, IntegerDivisionKeepsTheLow32BitsOfThe64BitQuotient) {
   // Operands that fit 32 bits take the 32-bit division: the result is the same for all signs
   // and at the edges of both widths.
