@@ -384,7 +384,10 @@ Variant TvxVirtualMachine::ExecuteSubroutine(const QString& label,
   if (!FUnit->Compiled()) FUnit->Compile();
   if (!FUnit->AddressingSolved()) SolveAbsoluteAddressing();
   FUnit->ExpandDebugInfo(true);
-  if (!label.isEmpty() && !FEntryPoints.contains(NameKey(label)))
+  // The key is made once: a name with a lower-case letter costs a copy each time, and a script
+  // class's method comes here at every call.
+  const QString key = label.isEmpty() ? QString() : NameKey(label);
+  if (!label.isEmpty() && !FEntryPoints.contains(key))
     RuntimeError(QStringLiteral("Subroutine '%1' does not exist in script").arg(label));
 
   FLastExceptionMessage.clear();
@@ -445,7 +448,7 @@ Variant TvxVirtualMachine::ExecuteSubroutine(const QString& label,
         RunInitialization(false);
       }
     }
-    FCurrentInstruction = label.isEmpty() ? FMainBegin : EntryPoint(label);
+    FCurrentInstruction = label.isEmpty() ? FMainBegin : EntryPointOfKey(key, label);
     if (FCurrentInstruction && !FUnit->Code().IsEmpty()) {
       if (FCurrentInstruction->OpCode != inPrepare)
         FUnit->RuntimeError(QStringLiteral(
@@ -492,7 +495,11 @@ Variant TvxVirtualMachine::ExecuteSubroutine(const QString& label,
 }
 
 TSimplifiedCode* TvxVirtualMachine::EntryPoint(const QString& label) {
-  auto it = FEntryPoints.constFind(NameKey(label));
+  return EntryPointOfKey(NameKey(label), label);
+}
+
+TSimplifiedCode* TvxVirtualMachine::EntryPointOfKey(const QString& key, const QString& label) {
+  auto it = FEntryPoints.constFind(key);
   if (it == FEntryPoints.constEnd())
     RuntimeError(QStringLiteral("Subroutine '%1' does not exist in script").arg(label));
   return *it;

@@ -285,6 +285,8 @@ class TvxVirtualMachine : public TObject {
   int RunInstructions(int argCount);
 
  private:
+  // EntryPoint of a name whose key (NameKey) the caller has made already.
+  TSimplifiedCode* EntryPointOfKey(const QString& key, const QString& label);
   // The registers a routine's run gives back to its caller when it ends.
   struct TSavedRegisters {
     int StackTop, StackBase, InputBase, OutputBase, InputOffset;
