@@ -89,5 +89,54 @@ TEST(ZscriptFileTest, AnErrorAtTheEndStandsOnTheLineAfterTheLastOne) {
   }
 }
 
+// The units given with --unit are those the script's uses clause names, by file name: a class
+// unit whose objects the script creates, and a unit of shared routines.
+TEST(ZscriptFileTest, TheUnitsGivenAreThoseTheUsesClauseNames) {
+  struct TUnitCase {
+    const char* Name;
+    const char* UnitFile;
+    QByteArray Unit;  // not written when empty
+    QByteArray Script;
+    int Status;
+    QByteArray Out;
+    const char* ErrorPrefix;
+  };
+  const TUnitCase cases[] = {
+      {"a class unit", "Counter.pas",
+       "// {$CLASS Counter}\nvar Total;\nprocedure Add(Value);\nbegin\n  Total := Total + "
+       "Value;\nend;\nbegin\n  Total := 0;\nend.",
+       "uses Counter;\nvar c;\nbegin\n  c := TCounter.Create;\n  c.Add(2);\n  c.Add(3);\n"
+       "  Print(c.Total);\n  c.Free;\nend.",
+       0, "5\n", ""},
+      {"a unit of routines", "Shared.pas",
+       "function Twice(x);\nbegin\n  Result := 2 * x;\nend;\n"
+       "begin\nend.",
+       "uses Shared;\nbegin\n  Print(Twice(21));\nend.", 0, "42\n", ""},
+      {"a missing unit", "Shared.pas", {}, "uses Shared;\nbegin\nend.", 1, {}, "Cannot open file "},
+  };
+  for (const TUnitCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    QTemporaryDir dir;
+    const QString unitPath = dir.filePath(QString::fromLatin1(c.UnitFile));
+    if (!c.Unit.isEmpty()) {
+      QFile unit(unitPath);
+      ASSERT_TRUE(unit.open(QIODevice::WriteOnly));
+      unit.write(c.Unit);
+    }
+    QFile script(dir.filePath(QStringLiteral("main.pas")));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(c.Script);
+    script.close();
+    QProcess process;
+    process.start(QStringLiteral(ZT_ZSCRIPT_PATH),
+                  {QStringLiteral("--unit"), unitPath, script.fileName()});
+    ASSERT_TRUE(process.waitForFinished(-1));
+    EXPECT_EQ(process.exitCode(), c.Status);
+    EXPECT_EQ(process.readAllStandardOutput(), c.Out);
+    const QByteArray err = process.readAllStandardError();
+    EXPECT_TRUE(err.startsWith(c.ErrorPrefix)) << err.toStdString();
+  }
+}
+
 }  // namespace
 }  // namespace zt::test

@@ -1,4 +1,5 @@
-// zscript [--lang pascal|vxo|basic] [--explicit] [--bench-host] [--save-code OUT] FILE [ARGS...]
+// zscript [--lang pascal|vxo|basic] [--explicit] [--bench-host] [--save-code OUT] [--unit FILE]...
+//         FILE [ARGS...]
 // Compiles and runs one script file headless. Print(Value) writes the value's text and a line
 // break to standard output. A compile or runtime error goes to standard error with status 1; a
 // silent abort (Abort) ends the run with status 0 and no report.
@@ -6,6 +7,9 @@
 // the object Bench whose integer property Value is read and written through getter and setter
 // and whose method Mix(a, b, c) gives (a + b * c) mod 1000, and the object Point with the number
 // properties X, Y, VX and VY.
+// --unit FILE (any number of times) adds a unit that FILE's uses clause may name, by its file
+// name without the extension, in the language of its extension: a class unit ("{$CLASS TName}")
+// whose objects the script creates, or a unit of shared routines, as a project has them.
 // --save-code OUT compiles only and writes the unit's compiled-code stream to OUT (seeds for the
 // code-stream loader's fuzz target, and a way to look at what the compiler stores).
 #include "engine/codestream/CodeStream.h"
@@ -18,6 +22,7 @@
 #include "platform/rtl/TMemoryStream.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 #include <QTextStream>
 #include <cerrno>
@@ -37,6 +42,7 @@ struct TOptions {
   bool Explicit = false;
   bool BenchHost = false;
   QString SaveCode;
+  QStringList Units;
   QString FileName;
 };
 
@@ -128,6 +134,23 @@ int Fail(const QString& message) {
   return 1;
 }
 
+bool ReadWholeFile(const QString& fileName, QByteArray& bytes);
+
+// Adds the units of --unit; an empty text when all were added, else what went wrong.
+QString AddUnits(zt::TvxCustomScripter& scripter, const QStringList& files) {
+  for (const QString& file : files) {
+    std::unique_ptr<zt::TvxScript> unit =
+        zt::CreateLanguageUnit(zt::LanguageOfFileName(file), &scripter);
+    if (!unit) return QStringLiteral("Unknown script language of unit %1").arg(file);
+    QByteArray bytes;
+    if (!ReadWholeFile(file, bytes)) return QStringLiteral("Cannot open file %1").arg(file);
+    unit->UnitName = QFileInfo(file).completeBaseName();
+    unit->SetSourceText(QString::fromUtf8(bytes));
+    scripter.AddScript(std::move(unit));
+  }
+  return {};
+}
+
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kReleaseAtExit = true;
 #elif defined(__has_feature)
@@ -204,6 +227,8 @@ bool ParseOptions(const QStringList& args, TOptions& options, QString& error) {
       options.BenchHost = true;
     } else if (arg == QLatin1String("--save-code") && i + 1 < args.size()) {
       options.SaveCode = args[++i];
+    } else if (arg == QLatin1String("--unit") && i + 1 < args.size()) {
+      options.Units << args[++i];
     } else if (arg.startsWith(QLatin1String("--"))) {
       error = QStringLiteral("Unknown option %1").arg(arg);
       return false;
@@ -213,8 +238,8 @@ bool ParseOptions(const QStringList& args, TOptions& options, QString& error) {
     }
   }
   error = QStringLiteral(
-      "Usage: zscript [--lang pascal|vxo|basic] [--explicit] [--bench-host] [--save-code OUT] FILE "
-      "[ARGS...]");
+      "Usage: zscript [--lang pascal|vxo|basic] [--explicit] [--bench-host] [--save-code OUT] "
+      "[--unit FILE]... FILE [ARGS...]");
   return false;
 }
 
@@ -247,6 +272,8 @@ int main(int argc, char** argv) {
   TBenchObject benchObject;
   TBenchPoint benchPoint;
   if (options.BenchHost) AddBenchHost(scripter, benchObject, benchPoint);
+  error = AddUnits(scripter, options.Units);
+  if (!error.isEmpty()) return Fail(error);
   zt::TvxScript* script = scripter.AddScript(std::move(unit));
   scripter.SetCurrentScript(script);
   try {
