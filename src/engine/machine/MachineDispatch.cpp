@@ -131,6 +131,19 @@ inline const Variant* PlainValue(const Variant& slot) {
   return slot.IsRef() && OwnNumber(*slot.RefTargetUnchecked(), number);
 }
 
+// An operator's own handler on numbers other than two small integers: a Double among them ("F(x)
+// * w[j]", a call's result that no step reads), or integers whose result the general operator
+// widens. The shortcut's result replaces the left operand as the general operator's would; false
+// leaves everything to it.
+[[gnu::always_inline]] inline bool FastOperatorOnSlots(TInstruction op, Variant& left,
+                                                       const Variant& right) {
+  TFastNumber a, b, result;
+  if (!PlainNumber(left, a) || !PlainNumber(right, b) || !FastArithmeticNumber(op, a, b, result))
+    return false;
+  SetFastNumber(left, result);
+  return true;
+}
+
 // The slot an operand reads; -1 outside the stack or among the `pushed` slots from `top` up,
 // which the pushes before it would have overwritten.
 [[gnu::always_inline]] inline int OperandSlot(const TFusedOperand& operand, int frame, int output,
@@ -464,7 +477,7 @@ bool TvxVirtualMachine::Test(const Variant& value) const {
     if (BothSmallInts(left, right) &&                                        \
         !builtin(left.AsInt64Unchecked(), right.AsInt64Unchecked(), &value)) \
       PutIntegerResult(left, left, right, value);                            \
-    else                                                                     \
+    else if (!FastOperatorOnSlots(in##name, left, right))                    \
       left = slowPath(left.Deref(), right.Deref());                          \
     --FStackTop;                                                             \
     VX_BREAK;                                                                \
@@ -1679,7 +1692,7 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
           }
           VarAddInPlace(target, right.Deref());
           left = target;
-        } else {
+        } else if (!FastOperatorOnSlots(inOperAdd, left, right)) {
           left = VarAdd(left.Deref(), right.Deref());
         }
         --FStackTop;
@@ -1714,9 +1727,17 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
         DoBinaryOperator(c->OpCode);
         VX_BREAK;
       }
+      VX_CASE(inOperSlash) {
+        VX_BINARY_OPERANDS;
+        if (!FastOperatorOnSlots(inOperSlash, left, right)) {
+          DoBinaryOperator(c->OpCode);
+          VX_BREAK;
+        }
+        --FStackTop;
+        VX_BREAK;
+      }
       VX_CASE(inOperOr)
       VX_CASE(inOperXor)
-      VX_CASE(inOperSlash)
       VX_CASE(inOperAnd)
       VX_CASE(inOperShl)
       VX_CASE(inOperShr)

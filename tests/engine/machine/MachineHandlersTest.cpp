@@ -2,6 +2,7 @@
 #include "engine/machine/MachineFastOps.h"
 #include "engine/machine/MachineHandlers.h"
 #include "engine/support/MachineFixture.h"
+#include "platform/rtl/VariantOps.h"
 #include "platform/rtl/VariantPrinter.h"
 
 #include <gtest/gtest.h>
@@ -1385,6 +1386,62 @@ TEST_F(MachineHandlersTest, AVariableSummedWithACallsResultMatches) {
                          QString::fromLatin1(variable.Result)) +
                 routines);
           }
+        }
+      }
+    }
+  }
+}
+
+TEST_F(MachineHandlersTest, AnOperatorsOwnHandlerGivesTheGeneralOperationsResult) {
+  // "+", "-", "*" and "/" on values no step reads (a call's result, an operand through a var
+  // parameter) run on the operators' own handlers, which take a shortcut for numbers: it must
+  // give the general operation's value and kind, and leave overflows, texts and zero divisors
+  // to it.
+  struct TValue {
+    const char* Push;
+    Variant Value;
+  };
+  const TValue values[] = {
+      {"PushInteger 7", Variant::FromInt64(7)},
+      {"PushInteger -3", Variant::FromInt64(-3)},
+      {"PushInteger 0", Variant::FromInt64(0)},
+      {"PushInteger 9223372036854775807", Variant::FromInt64(INT64_MAX)},
+      {"PushInteger 2147483647\nPushInteger 1\nOperDiv", Variant::FromInteger(INT32_MAX)},
+      {"PushDouble 2.5", Variant(2.5)},
+      {"PushDouble 0", Variant(0.0)},
+      {"PushDouble 1e308", Variant(1e308)},
+      {"PushString '12'", Variant(QStringLiteral("12"))},
+  };
+  struct TOperator {
+    const char* Name;
+    Variant (*General)(const Variant&, const Variant&);
+  };
+  const TOperator operators[] = {
+      {"OperAdd", VarAdd}, {"OperSub", VarSub}, {"OperMul", VarMul}, {"OperSlash", VarDiv}};
+  for (const TValue& a : values) {
+    for (const TValue& b : values) {
+      for (const TOperator& op : operators) {
+        // The left operand also through a reference, as a var parameter pushes it.
+        for (const bool byReference : {false, true}) {
+          const QString left = byReference ? QStringLiteral("%1\nStoreVar 0\nPushVarByRef 0")
+                                                 .arg(QString::fromLatin1(a.Push))
+                                           : QString::fromLatin1(a.Push);
+          const QString body =
+              QStringLiteral("%1\n%2\n%3")
+                  .arg(left, QString::fromLatin1(b.Push), QString::fromLatin1(op.Name));
+          SCOPED_TRACE(body.toStdString());
+          Variant expected;
+          bool raises = false;
+          try {
+            expected = op.General(a.Value, b.Value);
+          } catch (const Exception&) {
+            raises = true;
+          }
+          const TOutcome outcome = Run(body, 3, true);
+          EXPECT_EQ(!outcome.Error.isEmpty(), raises) << outcome.Error.toStdString();
+          if (raises) continue;
+          EXPECT_EQ(outcome.Value.VType(), expected.VType());
+          EXPECT_EQ(outcome.Value, expected);
         }
       }
     }
