@@ -15,6 +15,21 @@ char16_t AsciiLower(char16_t c) {
   return c >= u'A' && c <= u'Z' ? c + 32 : c;
 }
 
+// The end of `s` from `from` on. A piece that takes at least half of the buffer shares it, as a
+// counted copy that begins further in, rather than being copied: a loop that takes the rest of a
+// line after each field then costs nothing per field but a count, instead of a copy of the whole
+// rest, and a piece kept alone holds at most twice its own room. Only an end is shared, because
+// it ends where the buffer's text does and so keeps the closing zero that every text has.
+QString TailOf(const QString& s, qsizetype from) {
+  const QString::DataPointer& whole = s.data_ptr();
+  const qsizetype count = s.size() - from;
+  if (whole.d == nullptr || count * 2 < whole.d->alloc) return s.mid(from);
+  QString::DataPointer piece = whole;
+  piece.ptr += from;
+  piece.size = count;
+  return QString(std::move(piece));
+}
+
 bool IsAsciiLetter(QChar c) {
   char16_t u = c.unicode();
   return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || u == u'_';
@@ -224,12 +239,13 @@ int PosEx(const QString& sub, const QString& s, int offset) {
 QString Copy(const QString& s, int index, int count) {
   if (index < 1) index = 1;
   if (count <= 0 || index > s.size()) return {};
+  if (count >= s.size() - (index - 1)) return TailOf(s, index - 1);
   return s.mid(index - 1, count);
 }
 
 QString Copy(const QString& s, int index) {
   if (index < 1) index = 1;
-  return index > s.size() ? QString() : s.mid(index - 1);
+  return index > s.size() ? QString() : TailOf(s, index - 1);
 }
 
 void Delete(QString& s, int index, int count) {

@@ -2,6 +2,7 @@
 #include "platform/rtl/StrUtils.h"
 
 #include <gtest/gtest.h>
+#include <QStringList>
 #include <utility>
 
 namespace zt {
@@ -143,6 +144,32 @@ TEST(StrUtilsTest, PositionsAreOneBased) {
   EXPECT_EQ(PosEx(QStringLiteral("c"), QStringLiteral("abcabc"), 4), 6);
   EXPECT_EQ(Pos(QStringLiteral(","), QStringLiteral("1,2")), 2);
   EXPECT_EQ(Pos(QStringLiteral(","), QString()), 0);
+}
+
+// An end of a text may share the text's buffer: each side stays a text of its own, ended by a
+// zero as every text is, whichever is written later.
+TEST(StrUtilsTest, EndsOfATextAreTextsOfTheirOwn) {
+  const QString line = QString::fromLatin1("12,345,6789,");
+  QString rest = line;
+  QStringList fields;
+  for (int p = Pos(QStringLiteral(","), rest); p > 0; p = Pos(QStringLiteral(","), rest)) {
+    fields << Copy(rest, 1, p - 1);
+    rest = Copy(rest, p + 1, static_cast<int>(rest.size()));
+    EXPECT_EQ(rest.utf16()[rest.size()], u'\0');
+  }
+  EXPECT_EQ(fields, QStringList({"12", "345", "6789"}));
+  EXPECT_EQ(rest, "");
+  QString whole = QString::fromLatin1("abcdefgh");
+  QString tails[] = {Copy(whole, 2), Copy(whole, 3, 100), Copy(whole, 1)};
+  tails[0] += u'X';
+  whole += u'Y';
+  whole[0] = u'Z';
+  tails[2][1] = u'W';
+  EXPECT_EQ(tails[0], "bcdefghX");
+  EXPECT_EQ(tails[1], "cdefgh");
+  EXPECT_EQ(tails[2], "aWcdefgh");
+  EXPECT_EQ(whole, "ZbcdefghY");
+  EXPECT_EQ(tails[1].utf16()[tails[1].size()], u'\0');
 }
 
 TEST(StrUtilsTest, CopyDeleteInsertClampTheirRanges) {
