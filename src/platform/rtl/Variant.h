@@ -83,6 +83,17 @@ class Variant {
       FType = other.FType;
       FTagged = other.FTagged;
       std::memcpy(&FObjectRef, &other.FObjectRef, sizeof FObjectRef);
+    } else if (!FOwns) {
+      // Nothing here to release (and `other` is not this Variant): the copy is made in place,
+      // as a text read from an array element into a stack slot is, rather than in a temporary
+      // swapped in.
+      FType = other.FType;
+      FOwns = true;
+      FTagged = other.FTagged;
+      if (other.IsWideString())
+        new (FStore) QString(other.AsWideStringUnchecked());
+      else
+        CopyOwned(other);
     } else if (this != &other) {
       Variant copy(other);
       Swap(copy);
