@@ -1,6 +1,7 @@
 // The dispatch loop of the machine and the handlers of the simple instructions, which live inside
 // it so that the compiler can keep the registers of the loop in machine registers. Handlers that
 // do more (element access, calls, try blocks) are out of line in Instructions*.cpp.
+#include "engine/machine/ExpressionEvaluator.h"
 #include "engine/machine/HostCallEntry.h"
 #include "engine/machine/MachineFastOps.h"
 #include "engine/machine/MachineHandlers.h"
@@ -760,252 +761,23 @@ VX_STEP TvxVirtualMachine::StepPushPushOp(const TSimplifiedCode& c, TSimplifiedC
   return true;
 }
 
-namespace {
-// A Boolean in an expression step's register (a comparison's result, or a Boolean variable): a
-// class of its own beside the number classes, which no number shortcut takes.
-constexpr std::uint8_t kExpressionBoolean = 8;
-
-// A variable's value as a register holds it: a plain number or a Boolean, also through one
-// reference. False for anything else.
-[[gnu::always_inline]] inline bool ExpressionVariable(const Variant& slot, TFastNumber& value) {
-  if (PlainNumber(slot, value)) return true;
-  const Variant* plain = PlainValue(slot);
-  if (!plain || !plain->IsBoolean()) return false;
-  value = {kExpressionBoolean, plain->AsBooleanUnchecked() ? 1 : 0};
-  return true;
-}
-
-// The integer "and", "or" and "xor" take of a register: a Boolean as -1 or 0, an integer as it is;
-// false for a Double, whose rounding the general operator does.
-[[gnu::always_inline]] inline bool LogicOperand(TFastNumber value, std::uint64_t& bits) {
-  if (value.Class == kExpressionBoolean) {
-    bits = value.Bits ? ~std::uint64_t{0} : 0;
-    return true;
-  }
-  bits = static_cast<std::uint64_t>(value.Bits);
-  return (value.Class & (kFastInteger | kFastInt64)) != 0;
-}
-
-// Whether a register holds a true value as a conditional jump tests it: a Boolean, or an integer
-// other than 0 (what "and" and "or" leave); false in `known` for anything else.
-[[gnu::always_inline]] inline bool Truth(TFastNumber value, bool& known) {
-  known = (value.Class & (kExpressionBoolean | kFastInteger | kFastInt64)) != 0;
-  return value.Bits != 0;
-}
-
-// An operator of an expression step on two registers: the number shortcuts, comparisons giving
-// Booleans, and "and", "or" and "xor" on the low 32 bits of integers and Booleans (-1 for True),
-// as the general operator gives them. False where the general operator must decide (other kinds,
-// an overflow, a division by zero, a Boolean among numbers).
-[[gnu::always_inline]] inline bool ExpressionBinary(TInstruction op, TFastNumber a, TFastNumber b,
-                                                    TFastNumber& out) {
-  if (op == inOperAnd || op == inOperOr || op == inOperXor) {
-    std::uint64_t x, y;
-    if (!LogicOperand(a, x) || !LogicOperand(b, y)) return false;
-    const std::uint64_t r = op == inOperAnd ? (x & y) : op == inOperOr ? (x | y) : (x ^ y);
-    out = {kFastInteger, static_cast<std::int32_t>(static_cast<std::uint32_t>(r))};
-    return true;
-  }
-  if (((a.Class | b.Class) & kExpressionBoolean) != 0) return false;
-  if (op >= inOperNE && op <= inOperLess) {
-    const int relation = FastCompare(op, a, b);
-    if (relation < 0) return false;
-    out = {kExpressionBoolean, relation};
-    return true;
-  }
-  return FastArithmeticNumber(op, a, b, out);
-}
-
-// The element of a one-index read as a register holds it: the array in the variable at `at` (below
-// the stack top, also through one reference), the index an integer in `value`, the element a
-// plain number or a Boolean. False for anything else, which the general read takes.
-[[gnu::always_inline]] inline bool ExpressionElement(int at, const Variant* stack, int top,
-                                                     TFastNumber& value) {
-  if (!BelowTop(at, top) || (value.Class & (kFastInteger | kFastInt64)) == 0) return false;
-  const Variant* array = &stack[at];
-  if (array->IsRef()) [[unlikely]]
-    array = array->RefTargetUnchecked();
-  TVarType type;
-  std::int64_t payload;
-  if (!array->IsArray() || !VarArrayPeekElement(*array, value.Bits, type, payload)) return false;
-  if (type == varBoolean) {
-    value = {kExpressionBoolean, payload != 0 ? 1 : 0};
-    return true;
-  }
-  value = {FastClassOf(type), payload};
-  return value.Class != kFastNone;
-}
-
-// The same with the operator known, two Doubles told first: the steps that take the most operators
-// are those of floating-point loops.
-template <TInstruction kOp>
-[[gnu::always_inline]] inline bool ExpressionOperator(TFastNumber a, TFastNumber b,
-                                                      TFastNumber& out) {
-  if constexpr (kOp == inOperAdd || kOp == inOperSub || kOp == inOperMul || kOp == inOperSlash) {
-    if ((a.Class & b.Class) == kFastDouble) {
-      const double y = std::bit_cast<double>(b.Bits);
-      if (kOp == inOperSlash && y == 0.0) return false;
-      out = {kFastDouble,
-             std::bit_cast<std::int64_t>(DoubleArithmetic(kOp, std::bit_cast<double>(a.Bits), y))};
-      return true;
-    }
-  }
-  return ExpressionBinary(kOp, a, b, out);
-}
-
-#define ZT_VX_EXPRESSION_OPERATORS(X) \
-  X(OperNE)                           \
-  X(OperGE)                           \
-  X(OperLE)                           \
-  X(OperEqual)                        \
-  X(OperGreater)                      \
-  X(OperLess)                         \
-  X(OperAdd)                          \
-  X(OperSub) X(OperMul) X(OperSlash) X(OperDiv) X(OperMod) X(OperAnd) X(OperOr) X(OperXor)
-
-// The operations of an expression step into the registers `r`; false, with nothing written but
-// the registers, when one of them must be left to the general instructions. Out of the dispatch
-// loop, whose registers are taken by its own state: here the step's pointers and registers stay
-// in machine registers.
-[[gnu::noinline]] bool EvaluateExpression(const TExpressionStep& e, const Variant* stack, int frame,
-                                          int top, TFastNumber* r) {
-  const TExpressionOperation* o = e.Operations;
-  const TExpressionOperation* const end = o + e.Count;
-  // A variable an operation reads: below the stack top, a plain number or a Boolean.
-  auto readVariable = [&](std::int32_t index, std::int32_t frameMask, TFastNumber& value) {
-    const int at = index + (frame & frameMask);
-    return BelowTop(at, top) && ExpressionVariable(stack[at], value);
-  };
-  for (; o != end; ++o) {
-    TFastNumber& target = r[o->Register];
-    switch (o->Code) {
-      case kExpressionLoadVariable: {
-        const int index = o->Index + (frame & o->FrameMask);
-        if (!BelowTop(index, top) || !ExpressionVariable(stack[index], target)) return false;
-        break;
-      }
-      case kExpressionLoadConstant:
-        target = {o->ConstantClass, o->Bits};
-        break;
-      case kExpressionLoadElement:
-        if (!ExpressionElement(o->Index + (frame & o->FrameMask), stack, top, target)) return false;
-        break;
-      case kExpressionSkip: {
-        bool known;
-        if (Truth(target, known) == o->SkipWhen) o = e.Operations + o->SkipTo - 1;
-        if (!known) return false;
-        break;
-      }
-#define ZT_VX_EXPRESSION_OPERATOR_CASE(op)                                                      \
-  case ExpressionOperatorCode(TExpressionForm::Registers, in##op):                              \
-    if (!ExpressionOperator<in##op>(target, r[o->Register + 1], target)) return false;          \
-    break;                                                                                      \
-  case ExpressionOperatorCode(TExpressionForm::RegisterConstant, in##op):                       \
-    if (!ExpressionOperator<in##op>(target, {o->ConstantClass, o->Bits}, target)) return false; \
-    break;                                                                                      \
-  case ExpressionOperatorCode(TExpressionForm::RegisterVariable, in##op): {                     \
-    TFastNumber right;                                                                          \
-    if (!readVariable(o->Index, o->FrameMask, right) ||                                         \
-        !ExpressionOperator<in##op>(target, right, target))                                     \
-      return false;                                                                             \
-    break;                                                                                      \
-  }                                                                                             \
-  case ExpressionOperatorCode(TExpressionForm::VariableConstant, in##op): {                     \
-    TFastNumber left;                                                                           \
-    if (!readVariable(o->Index, o->FrameMask, left) ||                                          \
-        !ExpressionOperator<in##op>(left, {o->ConstantClass, o->Bits}, target))                 \
-      return false;                                                                             \
-    break;                                                                                      \
-  }                                                                                             \
-  case ExpressionOperatorCode(TExpressionForm::Variables, in##op): {                            \
-    TFastNumber left, right;                                                                    \
-    if (!readVariable(o->Index, o->FrameMask, left) ||                                          \
-        !readVariable(static_cast<std::int32_t>(o->Bits >> 32),                                 \
-                      static_cast<std::int32_t>(o->Bits), right) ||                             \
-        !ExpressionOperator<in##op>(left, right, target))                                       \
-      return false;                                                                             \
-    break;                                                                                      \
-  }
-        ZT_VX_EXPRESSION_OPERATORS(ZT_VX_EXPRESSION_OPERATOR_CASE)
-#undef ZT_VX_EXPRESSION_OPERATOR_CASE
-      default:
-        return false;
-    }
-  }
-  return true;
-}
-#undef ZT_VX_EXPRESSION_OPERATORS
-
-inline void PutExpressionValue(Variant& out, TFastNumber value) {
-  if (value.Class == kExpressionBoolean)
-    out.SetBoolean(value.Bits != 0);
-  else
-    SetFastNumber(out, value);
-}
-}  // namespace
-
-namespace {
-// A value an expression step leaves, as a register holds it: its register, or the operand push
-// not yet read.
-[[gnu::always_inline]] inline bool ExpressionEndValue(const TExpressionStep& e, int k,
-                                                      const Variant* stack, int frame, int top,
-                                                      const TFastNumber* r, TFastNumber& value) {
-  if (e.PushedInRegister[k]) {
-    value = r[k];
-    return true;
-  }
-  const TFusedOperand& operand = e.Pushed[k];
-  if (operand.IsConstant) {
-    value = {operand.ConstantClass, operand.ConstantBits};
-    return operand.ConstantClass != kFastNone;
-  }
-  const int at = operand.Index + (frame & operand.FrameMask);
-  return BelowTop(at, top) && ExpressionVariable(stack[at], value);
-}
-}  // namespace
-
-// An expression step: its operations over registers, then its end. Nothing is written before
-// every operation has succeeded, so a step that gives way leaves the instructions to run one by
-// one from its first.
-VX_STEP TvxVirtualMachine::StepExpression(const TSimplifiedCode& c, TSimplifiedCode*& next) {
+// An expression step: its operations over registers and its end (see ExpressionEvaluator.h); the
+// machine pushes the values left of a step that ends in pushes. Nothing is written before every
+// operation has succeeded, so a step that gives way leaves the instructions to run one by one
+// from its first.
+VX_STEP TvxVirtualMachine::StepExpression(const TSimplifiedCode& c, TSimplifiedCode*& next,
+                                          const TSimplifiedCode* stopA,
+                                          const TSimplifiedCode* stopB) {
   const TExpressionStep& e = *c.Expression;
   const int top = FStackTop, frame = FStackBase;
+  TExpressionValue r[TExpressionStep::kMostDepth];
+  const TExpressionOutcome outcome =
+      EvaluateExpression(c, FProcStack, frame, top, r, {&FAttention, stopA, stopB});
+  if (!outcome.Done) return false;
+  next = outcome.Next;
+  if (e.End != TExpressionEnd::Push) [[likely]]
+    return true;
   const Variant* const stack = FProcStack;
-  if (top > kStackSize - e.MostDepth) return false;
-  TFastNumber r[TExpressionStep::kMostDepth];
-  if (!EvaluateExpression(e, stack, frame, top, r)) return false;
-  switch (e.End) {
-    case TExpressionEnd::Store: {
-      Variant* const target = StoreTarget(e.Store, FProcStack, frame);
-      if (!target) return false;
-      PutExpressionValue(*target, r[0]);
-      next = c.Exits.Continue;
-      return true;
-    }
-    case TExpressionEnd::Branch: {
-      bool known;
-      TSimplifiedCode* const way = Truth(r[0], known) ? c.Exits.IfTrue : c.Exits.IfFalse;
-      if (!known) return false;
-      next = way;
-      return true;
-    }
-    case TExpressionEnd::StoreElement: {
-      TFastNumber value, index;
-      if (!ExpressionEndValue(e, 0, stack, frame, top, r, value) ||
-          !ExpressionEndValue(e, 1, stack, frame, top, r, index) ||
-          (index.Class & (kFastInteger | kFastInt64)) == 0)
-        return false;
-      Variant* const array =
-          ArrayOfVariable(e.Store.Index + (frame & e.Store.FrameMask), FProcStack, top);
-      Variant element;
-      PutExpressionValue(element, value);
-      if (!array || !VarArrayStoreElement(*array, index.Bits, element)) return false;
-      next = c.Exits.Continue;
-      return true;
-    }
-    case TExpressionEnd::Push:
-      break;
-  }
   // The values left go where the pushes would have put them; an operand not yet read is pushed
   // as its push would push it, whatever it holds.
   const Variant* values[TExpressionStep::kMostDepth];
@@ -1028,7 +800,6 @@ VX_STEP TvxVirtualMachine::StepExpression(const TSimplifiedCode& c, TSimplifiedC
       slot = *values[k];
   }
   FStackTop = top + e.Depth;
-  next = c.Exits.Continue;
   return true;
 }
 
@@ -2273,7 +2044,7 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
       }
       VX_CASE(hExpression) {
         const TExpressionStep& expression = *c->Expression;
-        if (!StepExpression(*c, next)) {
+        if (!StepExpression(*c, next, kStops ? stopA : nullptr, kStops ? stopB : nullptr)) {
           if (++expression.Failures == TExpressionStep::kMostFailures) c->Dispatch = c->OpCode;
           VX_OWN_HANDLER;
         }

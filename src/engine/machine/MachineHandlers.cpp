@@ -619,6 +619,72 @@ struct TExpressionEntry {
   TFusedOperand Operand;
 };
 
+bool IsLocalOperand(const TFusedOperand& operand) {
+  return operand.FrameMask == -1;
+}
+
+// The byte offset an expression operation keeps of a variable's slot.
+std::int32_t SlotOffset(std::int32_t index) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(index) * sizeof(Variant));
+}
+
+// The slots an expression step reads and writes, counted as TExpressionStep keeps them.
+struct TExpressionSlots {
+  std::int32_t LocalLow = 0;
+  std::int32_t LocalHigh = TExpressionStep::kNoSlot;
+  std::int32_t GlobalHigh = TExpressionStep::kNoSlot;
+  bool AnyLocal = false;
+
+  void Note(std::int32_t index, bool local) {
+    if (!local) {
+      GlobalHigh = std::max(GlobalHigh, index);
+    } else if (!AnyLocal) {
+      LocalLow = LocalHigh = index;
+      AnyLocal = true;
+    } else {
+      LocalLow = std::min(LocalLow, index);
+      LocalHigh = std::max(LocalHigh, index);
+    }
+  }
+};
+
+// The form of an operator with a constant on one side and `other` on the other.
+TExpressionForm ConstantForm(std::uint8_t constantClass, TExpressionForm ifDouble,
+                             TExpressionForm ifInt64) {
+  return constantClass == kFastDouble ? ifDouble : ifInt64;
+}
+
+// The instructions where a try block's parts begin and end: a loop that runs one part stops at
+// them, so no step may go past one without the loop seeing it.
+class TBlockBounds {
+ public:
+  explicit TBlockBounds(TCodeList& code) {
+    for (int i = 0; i < code.Count(); ++i) {
+      if (code[i].OpCode != inTryFinally && code[i].OpCode != inTryExcept) continue;
+      FBounds.push_back(code[i].Target());
+      FBounds.push_back(code[i].vPointer2);
+    }
+    std::sort(FBounds.begin(), FBounds.end());
+  }
+  bool Contains(const TSimplifiedCode* c) const {
+    return std::binary_search(FBounds.begin(), FBounds.end(), c);
+  }
+
+ private:
+  std::vector<const TSimplifiedCode*> FBounds;
+};
+
+// Where the instruction `next` leads: past the plain jumps it begins with, which do nothing else,
+// so that a step goes on where they go; but not past a bound of a try block's part, nor round
+// and round jumps that lead to one another.
+TSimplifiedCode* PastJumps(TSimplifiedCode* next, const TBlockBounds& bounds) {
+  constexpr int kMostJumps = 4;
+  for (int jumps = 0;
+       jumps < kMostJumps && next && next->OpCode == inJump && !bounds.Contains(next); ++jumps)
+    next = next->Target();
+  return next;
+}
+
 class TExpressionScan {
  public:
   // Follows the instructions from `first` as far as an expression step can take them; false when
@@ -636,41 +702,62 @@ class TExpressionScan {
 
   // Fills the step and the ways on from the longest run found; `last` is the last instruction
   // the step covers.
-  void Fill(TExpressionStep& step, TStepExits& exits, const TSimplifiedCode*& last) const {
+  void Fill(TExpressionStep& step, TStepExits& exits, const TSimplifiedCode*& last,
+            const TBlockBounds& bounds) {
     const TSnapshot& s = FBest;
-    std::copy(FOperations, FOperations + s.Count, step.Operations);
-    step.Count = static_cast<std::uint8_t>(s.Count);
+    // The scan went on past the run it keeps: back to where that run ends.
+    FCount = s.Count;
+    FDepth = s.Depth;
+    FTopRegister = s.TopRegister;
+    FSlots = s.Slots;
+    std::copy(s.Entries, s.Entries + s.Depth, FEntries);
     step.Depth = static_cast<std::uint8_t>(s.Depth);
     step.MostDepth = static_cast<std::uint8_t>(s.MostDepth);
-    const TSimplifiedCode* end = s.At;
+    TSimplifiedCode* const at = const_cast<TSimplifiedCode*>(s.At);
     last = s.Last;
-    if (s.Depth == 1 && end && IsStore(end->OpCode)) {
+    if (s.Depth == 1 && at && IsStore(at->OpCode)) {
       step.End = TExpressionEnd::Store;
-      step.Store = DecodeStore(*end);
-      exits.Continue = end->Next;
-      last = end;
-    } else if (s.Depth == 1 && end && IsConditionalJump(end->OpCode)) {
+      const TFusedStore store = DecodeStore(*at);
+      const bool local = store.FrameMask == -1;
+      TExpressionOperation& end = AddOperation(store.ThroughReference ? kExpressionStoreLocalRef
+                                               : local                ? kExpressionStoreLocal
+                                                                      : kExpressionStoreGlobal,
+                                               0);
+      end.Left = SlotOffset(store.Index);
+      FSlots.Note(store.Index, local);
+      exits.Continue = PastJumps(at->Next, bounds);
+      last = at;
+    } else if (s.Depth == 1 && at && IsConditionalJump(at->OpCode)) {
       step.End = TExpressionEnd::Branch;
-      DecodeBranch(*end, exits);
-      last = end;
-    } else if (s.Depth == 2 && IsOneIndexStore(end)) {
+      AddOperation(kExpressionBranch, 0);
+      DecodeBranch(*at, exits);
+      exits.IfTrue = PastJumps(exits.IfTrue, bounds);
+      exits.IfFalse = PastJumps(exits.IfFalse, bounds);
+      last = at;
+    } else if (s.Depth == 2 && IsOneIndexStore(at)) {
       // The store follows a reference in a local as the general store does: the array's
       // variable is the slot either way.
       step.End = TExpressionEnd::StoreElement;
-      step.Store.Index = end->vInteger;
-      step.Store.FrameMask = end->OpCode == inStoreGlobalIdxVar ? 0 : -1;
-      exits.Continue = end->Next;
-      last = end;
+      TFusedOperand array;
+      array.Index = at->vInteger;
+      array.FrameMask = at->OpCode == inStoreGlobalIdxVar ? 0 : -1;
+      AddStoreElement(array);
+      exits.Continue = PastJumps(at->Next, bounds);
+      last = at;
     } else {
       step.End = TExpressionEnd::Push;
-    }
-    if (step.End == TExpressionEnd::Push || step.End == TExpressionEnd::StoreElement) {
+      AddOperation(kExpressionFinish, std::max(FTopRegister, 0));
       for (int i = 0; i < s.Depth; ++i) {
         step.PushedInRegister[i] = s.Entries[i].InRegister;
         step.Pushed[i] = s.Entries[i].Operand;
       }
-      if (step.End == TExpressionEnd::Push) exits.Continue = const_cast<TSimplifiedCode*>(end);
+      exits.Continue = at;
     }
+    std::copy(FOperations, FOperations + FCount, step.Operations);
+    step.Count = static_cast<std::uint8_t>(FCount);
+    step.LocalLow = FSlots.LocalLow;
+    step.LocalHigh = FSlots.LocalHigh;
+    step.GlobalHigh = FSlots.GlobalHigh;
   }
 
  private:
@@ -683,6 +770,8 @@ class TExpressionScan {
     int Operators = 0;
     int Depth = 0;
     int MostDepth = 0;
+    int TopRegister = -1;
+    TExpressionSlots Slots;
     TExpressionEntry Entries[TExpressionStep::kMostDepth];
   };
   struct TOpenSkip {
@@ -691,94 +780,154 @@ class TExpressionScan {
     int Depth;
   };
 
-  // The operation that reads a value not yet read into its register, when there is room.
-  bool Load(int depth) {
-    TExpressionEntry& entry = FEntries[depth];
-    if (entry.InRegister) return true;
-    if (FCount == TExpressionStep::kMostOperations) return false;
+  TExpressionOperation& AddOperation(int code, int depth) {
     TExpressionOperation& o = FOperations[FCount++];
     o = {};
+    o.Code = static_cast<std::uint16_t>(code);
     o.Register = static_cast<std::uint8_t>(depth);
-    if (entry.Operand.IsConstant) {
-      o.Code = kExpressionLoadConstant;
-      o.ConstantClass = entry.Operand.ConstantClass;
-      o.Bits = entry.Operand.ConstantBits;
+    return o;
+  }
+
+  // An operation whose result goes to the register at `depth`, which becomes the top. The top
+  // before it is spilled first when it stays below: the registers under the top are read from the
+  // register array.
+  TExpressionOperation& AddWrite(int code, int depth) {
+    if (FTopRegister >= 0 && depth > FTopRegister) AddOperation(kExpressionSpill, FTopRegister);
+    FTopRegister = depth;
+    return AddOperation(code, depth);
+  }
+
+  // The offset of a variable an operation reads, noted among the step's slots.
+  std::int32_t Read(const TFusedOperand& variable) {
+    FSlots.Note(variable.Index, IsLocalOperand(variable));
+    return SlotOffset(variable.Index);
+  }
+
+  // The operation that reads the value at `depth`, the top of the registers once it is read, not
+  // yet read into its register. The caller has made room for it and a spill.
+  void Load(int depth) {
+    TExpressionEntry& entry = FEntries[depth];
+    if (entry.InRegister) return;
+    const TFusedOperand& operand = entry.Operand;
+    if (operand.IsConstant) {
+      TExpressionOperation& o = AddWrite(
+          operand.ConstantClass == kFastDouble ? kExpressionLoadDouble : kExpressionLoadInt64,
+          depth);
+      o.Bits = operand.ConstantBits;
     } else {
-      o.Code = kExpressionLoadVariable;
-      o.Index = entry.Operand.Index;
-      o.FrameMask = entry.Operand.FrameMask;
+      TExpressionOperation& o =
+          AddWrite(IsLocalOperand(operand) ? kExpressionLoadLocal : kExpressionLoadGlobal, depth);
+      o.Left = Read(operand);
     }
     entry = {true, {}};
-    return true;
+  }
+
+  // The end that stores the value below the top into the element, at the index on top, of
+  // `array`: the index goes to the top register, and the value is read where it lies unless it is
+  // in a register already.
+  void AddStoreElement(const TFusedOperand& array) {
+    Load(1);
+    const TExpressionEntry& value = FEntries[0];
+    TElementValue source = TElementValue::Register;
+    std::int64_t bits = 0;
+    if (!value.InRegister && value.Operand.IsConstant) {
+      source =
+          value.Operand.ConstantClass == kFastDouble ? TElementValue::Double : TElementValue::Int64;
+      bits = value.Operand.ConstantBits;
+    } else if (!value.InRegister) {
+      source = IsLocalOperand(value.Operand) ? TElementValue::Local : TElementValue::Global;
+      bits = Read(value.Operand);
+    }
+    TExpressionOperation& end = AddOperation(
+        IsLocalOperand(array) ? kExpressionStoreElementLocal : kExpressionStoreElementGlobal, 1);
+    end.Left = Read(array);
+    end.SkipTo = static_cast<std::uint8_t>(source);
+    end.Bits = bits;
+  }
+
+  // The operator `op` on the two values on top. Operands not read yet are read by the operator
+  // itself: constants and variables on either side, but for a constant on the left of another
+  // constant or of a variable, which is read first.
+  void TakeOperator(TInstruction op) {
+    const int depth = FDepth - 2;
+    if (!FEntries[depth].InRegister && FEntries[depth].Operand.IsConstant &&
+        !FEntries[depth + 1].InRegister)
+      Load(depth);
+    const TExpressionEntry left = FEntries[depth], right = FEntries[depth + 1];
+    const TFusedOperand &a = left.Operand, &b = right.Operand;
+    TExpressionForm form;
+    std::int32_t leftOffset = 0;
+    std::int64_t bits = 0;
+    if (right.InRegister) {
+      if (left.InRegister) {
+        form = TExpressionForm::RegisterTop;
+      } else if (a.IsConstant) {
+        form = ConstantForm(a.ConstantClass, TExpressionForm::DoubleTop, TExpressionForm::Int64Top);
+        bits = a.ConstantBits;
+      } else {
+        form = IsLocalOperand(a) ? TExpressionForm::LocalTop : TExpressionForm::GlobalTop;
+        leftOffset = Read(a);
+      }
+    } else if (left.InRegister) {
+      if (b.IsConstant) {
+        form = ConstantForm(b.ConstantClass, TExpressionForm::TopDouble, TExpressionForm::TopInt64);
+        bits = b.ConstantBits;
+      } else {
+        form = IsLocalOperand(b) ? TExpressionForm::TopLocal : TExpressionForm::TopGlobal;
+        bits = Read(b);
+      }
+    } else {
+      const bool local = IsLocalOperand(a);
+      leftOffset = Read(a);
+      if (b.IsConstant) {
+        form = local ? ConstantForm(b.ConstantClass, TExpressionForm::LocalDouble,
+                                    TExpressionForm::LocalInt64)
+                     : ConstantForm(b.ConstantClass, TExpressionForm::GlobalDouble,
+                                    TExpressionForm::GlobalInt64);
+        bits = b.ConstantBits;
+      } else {
+        const bool rightLocal = IsLocalOperand(b);
+        form = local ? (rightLocal ? TExpressionForm::LocalLocal : TExpressionForm::LocalGlobal)
+                     : (rightLocal ? TExpressionForm::GlobalLocal : TExpressionForm::GlobalGlobal);
+        bits = Read(b);
+      }
+    }
+    TExpressionOperation& o = AddWrite(ExpressionOperatorCode(form, op), depth);
+    o.Left = leftOffset;
+    o.Bits = bits;
+    FEntries[depth] = {true, {}};
+    --FDepth;
+    ++FOperators;
   }
 
   bool Take(const TSimplifiedCode& c) {
     constexpr int kMostDepth = TExpressionStep::kMostDepth;
-    constexpr int kMostOperations = TExpressionStep::kMostOperations;
+    // An instruction adds at most a spill, a load and its own operation.
+    if (FCount + 3 > TExpressionStep::kMostOperations) return false;
     if (IsExpressionOperand(c)) {
       if (FDepth == kMostDepth) return false;
       FEntries[FDepth++] = {false, DecodeOperand(c)};
       FMostDepth = std::max(FMostDepth, FDepth);
     } else if (IsExpressionOperator(c.OpCode)) {
-      if (FDepth < 2 || FCount + 3 > kMostOperations) return false;
-      // Operands not read yet are read by the operator itself, but for a constant on the left.
-      const TExpressionEntry left = FEntries[FDepth - 2], right = FEntries[FDepth - 1];
-      const bool leftVariable = !left.InRegister && !left.Operand.IsConstant;
-      const bool rightConstant = !right.InRegister && right.Operand.IsConstant;
-      const bool rightVariable = !right.InRegister && !right.Operand.IsConstant;
-      if (!leftVariable) Load(FDepth - 2);
-      TExpressionForm form = TExpressionForm::Registers;
-      if (leftVariable && rightConstant)
-        form = TExpressionForm::VariableConstant;
-      else if (leftVariable && rightVariable)
-        form = TExpressionForm::Variables;
-      else if (leftVariable)
-        Load(FDepth - 2);
-      if (!leftVariable || form == TExpressionForm::Registers)
-        form = rightConstant   ? TExpressionForm::RegisterConstant
-               : rightVariable ? TExpressionForm::RegisterVariable
-                               : TExpressionForm::Registers;
-      TExpressionOperation& o = FOperations[FCount++];
-      o = {};
-      o.Register = static_cast<std::uint8_t>(FDepth - 2);
-      o.Code = static_cast<std::uint8_t>(ExpressionOperatorCode(form, c.OpCode));
-      if (form == TExpressionForm::VariableConstant || form == TExpressionForm::Variables) {
-        o.Index = left.Operand.Index;
-        o.FrameMask = left.Operand.FrameMask;
-      } else if (form == TExpressionForm::RegisterVariable) {
-        o.Index = right.Operand.Index;
-        o.FrameMask = right.Operand.FrameMask;
-      }
-      if (rightConstant) {
-        o.ConstantClass = right.Operand.ConstantClass;
-        o.Bits = right.Operand.ConstantBits;
-      } else if (form == TExpressionForm::Variables) {
-        o.Bits = PackExpressionVariable(right.Operand.Index, right.Operand.FrameMask);
-      }
-      FEntries[--FDepth - 1] = {true, {}};
-      ++FOperators;
+      if (FDepth < 2) return false;
+      TakeOperator(c.OpCode);
     } else if (IsOneIndexRead(c)) {
-      if (FDepth < 1 || FCount + 2 > kMostOperations) return false;
+      if (FDepth < 1) return false;
       Load(FDepth - 1);
-      TExpressionOperation& o = FOperations[FCount++];
-      o = {};
-      o.Code = kExpressionLoadElement;
-      o.Register = static_cast<std::uint8_t>(FDepth - 1);
-      o.Index = c.vInteger;
-      o.FrameMask = c.OpCode == inPushGlobalIdxVar ? 0 : -1;
+      TFusedOperand array;
+      array.Index = c.vInteger;
+      array.FrameMask = c.OpCode == inPushGlobalIdxVar ? 0 : -1;
+      TExpressionOperation& o = AddWrite(
+          IsLocalOperand(array) ? kExpressionElementLocal : kExpressionElementGlobal, FDepth - 1);
+      o.Left = Read(array);
       FOperators += kElementReadWork;
     } else if (c.OpCode == inTestIfFalse || c.OpCode == inTestIfTrue) {
       // Only a test that skips forward to an instruction the step will reach.
-      if (FDepth < 1 || FCount + 2 > kMostOperations || FOpenSkips == kMostOpenSkips ||
-          c.Target() <= &c)
-        return false;
+      if (FDepth < 1 || FOpenSkips == kMostOpenSkips || c.Target() <= &c) return false;
       Load(FDepth - 1);
-      TExpressionOperation& skip = FOperations[FCount];
-      skip = {};
-      skip.Code = kExpressionSkip;
-      skip.Register = static_cast<std::uint8_t>(FDepth - 1);
-      skip.SkipWhen = c.OpCode == inTestIfTrue;
-      FSkips[FOpenSkips++] = {c.Target(), FCount++, FDepth};
+      FSkips[FOpenSkips++] = {c.Target(), FCount, FDepth};
+      AddOperation(c.OpCode == inTestIfTrue ? kExpressionSkipIfTrue : kExpressionSkipIfFalse,
+                   FDepth - 1);
       ++FOperators;
     } else {
       return false;
@@ -788,7 +937,8 @@ class TExpressionScan {
   }
 
   // Where a short-circuit test goes, the value it tested must be where the operator it skipped
-  // would have left its own, with nothing below changed; false when it is not.
+  // would have left its own, with nothing below changed; false when it is not. Both ways come
+  // there with that value as the top, and with the registers below it spilled before the test.
   bool CloseSkipsAt(const TSimplifiedCode* at) {
     for (int i = 0; i < FOpenSkips;) {
       const TOpenSkip& skip = FSkips[i];
@@ -811,10 +961,13 @@ class TExpressionScan {
     FBest.Operators = FOperators;
     FBest.Depth = FDepth;
     FBest.MostDepth = FMostDepth;
+    FBest.TopRegister = FTopRegister;
+    FBest.Slots = FSlots;
     std::copy(FEntries, FEntries + FDepth, FBest.Entries);
   }
 
-  TExpressionOperation FOperations[TExpressionStep::kMostOperations];
+  TExpressionOperation
+      FOperations[TExpressionStep::kMostOperations + TExpressionStep::kMostEndOperations];
   TExpressionEntry FEntries[TExpressionStep::kMostDepth];
   TOpenSkip FSkips[kMostOpenSkips];
   const TSimplifiedCode* FLast = nullptr;
@@ -823,6 +976,9 @@ class TExpressionScan {
   int FDepth = 0;
   int FMostDepth = 0;
   int FOpenSkips = 0;
+  // The register the last operation wrote, which is the top; -1 before any.
+  int FTopRegister = -1;
+  TExpressionSlots FSlots;
   TSnapshot FBest;
 };
 
@@ -897,11 +1053,12 @@ void UpgradeAppendBeforeTest(TSimplifiedCode& append) {
 
 // Makes c the first instruction of an expression step when the scan finds one; `covered` becomes
 // its last instruction.
-bool BeginExpression(TCodeList& code, TSimplifiedCode& c, const TSimplifiedCode*& covered) {
+bool BeginExpression(TCodeList& code, TSimplifiedCode& c, const TSimplifiedCode*& covered,
+                     const TBlockBounds& bounds) {
   TExpressionScan scan;
   if (!scan.Scan(c)) return false;
   TExpressionStep& step = code.AddExpressionStep();
-  scan.Fill(step, c.Exits, covered);
+  scan.Fill(step, c.Exits, covered, bounds);
   c.Handler = hExpression;
   c.Dispatch = hExpression;
   c.Expression = &step;
@@ -1064,6 +1221,7 @@ void DeclareArgumentReader(TMachineProc::TCode code) {
 }
 
 void SelectHandlers(TCodeList& code) {
+  const TBlockBounds bounds(code);
   // The instructions up to this one belong to an expression step begun before.
   const TSimplifiedCode* covered = nullptr;
   // The label tests that a case table took, once there is one.
@@ -1080,7 +1238,7 @@ void SelectHandlers(TCodeList& code) {
       // c begins an element move.
     } else if ((!covered || &c > covered) && IsExpressionOperand(c) &&
                GivesWayToExpression(static_cast<TMachineHandler>(c.Handler)) &&
-               MayBeginExpression(c) && BeginExpression(code, c, covered)) {
+               MayBeginExpression(c) && BeginExpression(code, c, covered, bounds)) {
       // c begins an expression step.
     } else if (NeedsDecoding(static_cast<TMachineHandler>(c.Handler))) {
       TFusedStep& step = code.AddFusedStep();

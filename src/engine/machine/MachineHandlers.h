@@ -275,59 +275,103 @@ struct TStoredUpdateParts {
 };
 
 // What an expression step does, one operation after another, over registers that stand for the
-// slots the instructions would push (a register is counted by its depth above the stack top).
-// An operator takes the registers Register and Register + 1 (or Register and its constant) and
-// leaves its result in Register.
-// Register := the variable Index (a frame slot when FrameMask is -1, else a global).
-inline constexpr int kExpressionLoadVariable = 0;
-// Register := the constant of class ConstantClass whose payload is Bits.
-inline constexpr int kExpressionLoadConstant = 1;
-// A short-circuit test ("a and b"): when the Boolean in Register is SkipWhen, the operations go
-// on at SkipTo, with that Boolean as the value the skipped operator would have left.
-inline constexpr int kExpressionSkip = 2;
-// Register := the element, at the index Register holds, of the array in the variable Index (a
-// frame slot when FrameMask is -1, else a global): a one-index read.
-inline constexpr int kExpressionLoadElement = 3;
-// The operators from kExpressionOperator on, one code for each operator in each form
-// (ExpressionOperatorCode): on the registers Register and Register + 1, on Register and the
-// constant, on Register and the variable Index (FrameMask as for a load), on the variable Index and
-// the constant, or on the variable Index and the variable whose index and frame mask Bits packs
-// (PackExpressionVariable). The result goes to Register.
-inline constexpr int kExpressionOperator = 4;
+// slots the instructions would push (a register is counted by its depth above the stack top). The
+// top register, which the last operation wrote, stays in a machine register as the step runs; an
+// operation that goes on above it first spills it into the register array, where the operations
+// after it and the step's end find the registers below the top. Variables are read where they lie:
+// a local counted from the running frame or a global counted from the bottom of the stack, their
+// places kept as byte offsets, so that reading one costs no arithmetic. Each operation's code names
+// the handler that runs it; the evaluator jumps from handler to handler, and from a step's end
+// into the step that follows it, without returning to a loop.
+//
+// The operand forms of an operator: where its left and right operands come from. "Top" is the top
+// register; "Register" the register the operator writes, below the top; "Double" and "Int64" the
+// operation's constant of that kind; "Local" and "Global" a variable (the left one at Left, the
+// right one at Right()). The result goes to Register, and becomes the top.
+#define ZT_VX_EXPRESSION_FORMS(X) \
+  X(RegisterTop)                  \
+  X(TopDouble)                    \
+  X(TopInt64)                     \
+  X(TopLocal)                     \
+  X(TopGlobal)                    \
+  X(DoubleTop)                    \
+  X(Int64Top)                     \
+  X(LocalTop)                     \
+  X(GlobalTop)                    \
+  X(LocalDouble)                  \
+  X(LocalInt64)                   \
+  X(GlobalDouble)                 \
+  X(GlobalInt64)                  \
+  X(LocalLocal)                   \
+  X(LocalGlobal)                  \
+  X(GlobalLocal)                  \
+  X(GlobalGlobal)
+
 enum class TExpressionForm : int {
-  Registers,
-  RegisterConstant,
-  RegisterVariable,
-  VariableConstant,
-  Variables,
+#define ZT_VX_EXPRESSION_FORM_ENUM(form) form,
+  ZT_VX_EXPRESSION_FORMS(ZT_VX_EXPRESSION_FORM_ENUM)
+#undef ZT_VX_EXPRESSION_FORM_ENUM
+      Count
+};
+
+// The operations that are no operator, then the operators in each form (ExpressionOperatorCode).
+enum TExpressionCode : std::uint16_t {
+  // Register := the variable at Left; the constant Bits of that kind. Register becomes the top.
+  kExpressionLoadLocal,
+  kExpressionLoadGlobal,
+  kExpressionLoadDouble,
+  kExpressionLoadInt64,
+  // The top := the element, at the index the top holds, of the array in the variable at Left: a
+  // one-index read.
+  kExpressionElementLocal,
+  kExpressionElementGlobal,
+  // The top goes into the register array at Register, before an operation goes on above it.
+  kExpressionSpill,
+  // A short-circuit test ("a and b"): when the top is false (true), the operations go on at
+  // SkipTo, with the top as the value the skipped operator would have left.
+  kExpressionSkipIfFalse,
+  kExpressionSkipIfTrue,
+  // The ends: the top stored into the variable at Left (a local, a local through the reference it
+  // holds, a global); the top deciding the step's branch; a value stored into the element, at the
+  // index the top holds, of the array in the variable at Left (the value as TElementValue and
+  // Bits tell); the values left to the machine to push, the top spilled at Register.
+  kExpressionStoreLocal,
+  kExpressionStoreLocalRef,
+  kExpressionStoreGlobal,
+  kExpressionBranch,
+  kExpressionStoreElementLocal,
+  kExpressionStoreElementGlobal,
+  kExpressionFinish,
+  kExpressionOperator,
 };
 // The operators lie between OperNE and OperAnd.
 inline constexpr int kExpressionOperators = inOperAnd - inOperNE + 1;
 constexpr int ExpressionOperatorCode(TExpressionForm form, TInstruction op) {
   return kExpressionOperator + static_cast<int>(form) * kExpressionOperators + (op - inOperNE);
 }
-static_assert(ExpressionOperatorCode(TExpressionForm::Variables, inOperAnd) < 256,
-              "an expression operation's code fits a byte");
-constexpr std::int64_t PackExpressionVariable(std::int32_t index, std::int32_t frameMask) {
-  return static_cast<std::int64_t>(static_cast<std::uint64_t>(static_cast<std::uint32_t>(index))
-                                       << 32 |
-                                   static_cast<std::uint32_t>(frameMask));
-}
+inline constexpr int kExpressionCodeCount =
+    ExpressionOperatorCode(TExpressionForm::Count, inOperNE);
+
+// Where the value an element store of an expression step stores comes from (in the end's
+// SkipTo): register 0, a variable at the offset Bits, or the constant Bits.
+enum class TElementValue : std::uint8_t { Register, Local, Global, Int64, Double };
 
 struct TExpressionOperation {
-  std::uint8_t Code = kExpressionLoadVariable;
+  std::uint16_t Code = kExpressionLoadLocal;
   std::uint8_t Register = 0;
-  std::uint8_t ConstantClass = 0;
-  bool SkipWhen = false;
-  std::int32_t Index = 0;
-  std::int32_t FrameMask = 0;
   std::uint8_t SkipTo = 0;
+  // A variable's byte offset from the running frame (a local) or from the bottom of the stack (a
+  // global).
+  std::int32_t Left = 0;
+  // The constant, or the right variable's offset in its low 32 bits.
   std::int64_t Bits = 0;
+
+  std::int32_t Right() const { return static_cast<std::int32_t>(Bits); }
 };
 
 // How an expression step ends: its values pushed (the instruction after it takes them), its
 // one value stored into a variable, its one Boolean deciding a conditional jump, or its two values
-// stored as an element and its index (a one-index store into the array in Store's variable).
+// stored as an element and its index (a one-index store).
 enum class TExpressionEnd : std::uint8_t { Push, Store, Branch, StoreElement };
 
 // An expression step, decoded when the code is bound: a run of operand pushes (variables below the
@@ -336,8 +380,11 @@ enum class TExpressionEnd : std::uint8_t { Push, Store, Branch, StoreElement };
 // Booleans in registers; anything else makes the step give way to the instructions one by one
 // before it has changed anything.
 struct TExpressionStep {
+  // The operations the scan takes, and the most its end adds (a spill, a load and the end).
   static constexpr int kMostOperations = 20;
+  static constexpr int kMostEndOperations = 3;
   static constexpr int kMostDepth = 8;
+  // The operations, the last of them the end.
   std::uint8_t Count = 0;
   // The values left at the end (one for a store or a branch).
   std::uint8_t Depth = 0;
@@ -349,12 +396,18 @@ struct TExpressionStep {
   // kMostFailures, rather than trying again at every pass.
   static constexpr std::uint8_t kMostFailures = 64;
   mutable std::uint8_t Failures = 0;
-  TFusedStore Store;
-  // Of a push end or an element store: each value left, a register or an operand push not yet
-  // read.
+  // The variables the operations read and write, as slots counted from the running frame (locals)
+  // and from the bottom of the stack (globals): all of them must lie below the stack top, which
+  // the step tells once as it begins rather than at each. With no local, LocalLow is 0 and
+  // LocalHigh kNoSlot; with no global, GlobalHigh is kNoSlot.
+  static constexpr std::int32_t kNoSlot = -(1 << 30);
+  std::int32_t LocalLow = 0;
+  std::int32_t LocalHigh = kNoSlot;
+  std::int32_t GlobalHigh = kNoSlot;
+  // Of a push end: each value left, a register or an operand push not yet read.
   bool PushedInRegister[kMostDepth] = {};
   TFusedOperand Pushed[kMostDepth];
-  TExpressionOperation Operations[kMostOperations];
+  TExpressionOperation Operations[kMostOperations + kMostEndOperations];
 };
 
 // The index of an element that a move reads or writes, found without pushing anything: an

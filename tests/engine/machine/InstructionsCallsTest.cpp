@@ -13,8 +13,10 @@
 #include <cstdint>
 #include <vector>
 
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <thread>
 
 namespace zt::test {
 namespace {
@@ -581,6 +583,37 @@ TEST_F(InstructionsCallsTest, HaltRequestFromOutsideStopsARunawayLoop) {
   EXPECT_EQ(Scripter->Execute(), Variant::Null());
   EXPECT_GE(passes, 1000);
   EXPECT_FALSE(Scripter->Running());
+}
+
+// Statements of expression steps that follow one another run inside one step while nothing
+// waits between instructions; a halt asked for from another thread (as a watchdog does) must
+// still end a loop made only of them.
+TEST_F(InstructionsCallsTest, HaltRequestFromAnotherThreadStopsALoopOfExpressionSteps) {
+  std::atomic<bool> started{false};
+  THostRoutine start([&](TvxVirtualMachine*) { started.store(true); });
+  DefineGlobal("Started", 0, start);
+  const QString loops[] = {
+      // A loop of one statement, which jumps back to itself.
+      QStringLiteral("l: PushVar 0\nPushInteger 3\nOperMul\nPushInteger 7\nOperMod\n"
+                     "StoreVar 0\nJump @l"),
+      // A while loop whose test and body are steps.
+      QStringLiteral("l: PushVar 0\nPushInteger 0\nOperGE\nPushVar 0\nPushInteger 100\n"
+                     "OperLess\nOperAnd\nJumpIfFalse @done\nPushVar 0\nPushInteger 1\n"
+                     "OperAdd\nPushInteger 50\nOperMod\nStoreVar 0\nJump @l\ndone: Ret"),
+  };
+  for (const QString& loop : loops) {
+    SCOPED_TRACE(loop.toStdString());
+    started.store(false);
+    Load(QStringLiteral("Prepare '___MAIN___' 1\nStoreVarInteger 0 1\n%1\n%2")
+             .arg(GlobalCall("Started", 3, 0), loop));
+    std::thread watchdog([&] {
+      while (!started.load()) std::this_thread::yield();
+      Machine()->RequestHalt();
+    });
+    EXPECT_EQ(Scripter->Execute(), Variant::Null());
+    watchdog.join();
+    EXPECT_FALSE(Scripter->Running());
+  }
 }
 
 TEST_F(InstructionsCallsTest, HostCallbackRunsInANestedFrameAndRestoresRegisters) {

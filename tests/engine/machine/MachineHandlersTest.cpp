@@ -842,6 +842,37 @@ TEST_F(MachineHandlersTest, AnExpressionStepInALoopMatches) {
   for (const char* program : programs) ExpectSameAsOneByOne(QString::fromLatin1(program), 4);
 }
 
+TEST_F(MachineHandlersTest, StepsThatFollowOneAnotherStopWhereATryBlocksPartEnds) {
+  // A statement goes straight on with the statement after it (past the jumps between), but a part
+  // of a try block runs until its bound, where the block takes over: each bound here begins a
+  // statement of its own, reached by falling through, by a jump, or by a loop's test. Local 0
+  // counts the parts that ran, in a way that tells them apart.
+  const QString bump = QStringLiteral(
+      "PushVar 0\nPushInteger 10\nOperMul\nPushInteger %1\n"
+      "OperAdd\nStoreVar 0\n");
+  const auto part = [&](int digit) { return bump.arg(digit); };
+  const QString programs[] = {
+      "TryFinally @fin @after\n" + part(1) + "fin: " + part(2) + "after: " + part(3) + "PushVar 0",
+      "TryFinally @fin @after\n" + part(1) + "Jump @fin\nPushInteger 9\nfin: " + part(2) +
+          "Jump @after\nafter: " + part(3) + "PushVar 0",
+      "TryExcept @h @after\n" + part(1) + "Jump @after\nh: " + part(2) + "after: " + part(3) +
+          "PushVar 0",
+      // An error in the protected part: the except part runs to its bound.
+      "TryExcept @h @after\n" + part(1) +
+          "PushInteger 1\nPushInteger 0\nOperMod\nPushInteger 1\nOperAdd\nStoreVar 1\nh: " +
+          part(2) + "after: " + part(3) + "PushVar 0",
+      // A loop inside the protected part whose test leaves it at the bound.
+      "StoreVarInteger 1 0\nTryExcept @h @after\nloop: PushVar 1\nPushInteger 1\nOperAdd\n"
+      "StoreVar 1\n" +
+          part(1) +
+          "PushVar 1\nPushInteger 3\nOperLess\nPushVar 1\nPushInteger 0\nOperGreater\n"
+          "OperAnd\nJumpIfTrue @loop\nJump @after\nh: " +
+          part(2) + "after: " + part(3) + "PushVar 0",
+  };
+  for (const QString& program : programs)
+    ExpectSameAsOneByOne("StoreVarInteger 0 0\n" + program, 2);
+}
+
 TEST_F(MachineHandlersTest, ALoopsTestRunAfterItsStepOrJumpBackMatches) {
   // The step of a for loop (a store falling through to the test) and the jump back of a while
   // loop go straight on with the loop's test; a test that the shortcut cannot take (text) runs
@@ -1542,6 +1573,10 @@ TEST_F(MachineHandlersTest, ABreakpointInsideAStepStopsThere) {
        "0\nPushVar 0",
        4},
       {"PushInteger 1\nPushInteger 2\nPushInteger 3\nOperMul\nOperAdd\nStoreVar 0\nPushVar 0", 6},
+      // A step that goes on past the jump after it.
+      {"PushInteger 1\nPushInteger 2\nPushInteger 3\nOperMul\nOperAdd\nStoreVar 0\nJump "
+       "@end\nPushInteger 9\nend: PushVar 0",
+       7},
   };
   for (const TProgram& program : programs) {
     const QString body = QString::fromLatin1(program.Body);

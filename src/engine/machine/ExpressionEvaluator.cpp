@@ -1,0 +1,537 @@
+#include "engine/machine/ExpressionEvaluator.h"
+
+#include "engine/machine/MachineFastOps.h"
+#include "engine/machine/SimplifiedCode.h"
+#include "engine/machine/VirtualMachine.h"
+#include "platform/rtl/VariantArray.h"
+
+#include <bit>
+#include <cstdint>
+
+namespace zt {
+
+namespace {
+
+// A Boolean as the number shortcuts see a register: a class of its own beside the number classes,
+// which no number shortcut takes.
+constexpr std::uint8_t kExpressionBoolean = 8;
+
+// ---- the general operators, for values of any kinds the registers hold ----
+
+// A value as a register holds it: a plain number or a Boolean (1 or 0), also through one
+// reference, as an operand push reads its variable; Empty for anything else. `value` is what an
+// operation read of a variable as it lies, or a register.
+TExpressionValue Registered(TExpressionValue value) {
+  if (value.Type == (varByRef | varVariant)) {
+    const Variant* target = std::bit_cast<const Variant*>(value.Bits);
+    if (target->IsRef()) return {};
+    value = {target->VType(), target->AsInt64Unchecked()};
+  }
+  if (value.Type == varBoolean) return {varBoolean, value.Bits != 0 ? 1 : 0};
+  if (FastClassOf(static_cast<TVarType>(value.Type)) == kFastNone) return {};
+  return value;
+}
+
+TFastNumber NumberOf(TExpressionValue value) {
+  return {value.Type == varBoolean ? kExpressionBoolean
+                                   : FastClassOf(static_cast<TVarType>(value.Type)),
+          value.Bits};
+}
+
+TExpressionValue ValueOf(TFastNumber number) {
+  switch (number.Class) {
+    case kFastInteger:
+      return {varInteger, number.Bits};
+    case kFastInt64:
+      return {varInt64, number.Bits};
+    case kFastDouble:
+      return {varDouble, number.Bits};
+    default:
+      return {varBoolean, number.Bits};
+  }
+}
+
+// The integer "and", "or" and "xor" take of a register: a Boolean as -1 or 0, an integer as it is;
+// false for a Double, whose rounding the general operator does.
+bool LogicOperand(TFastNumber value, std::uint64_t& bits) {
+  if (value.Class == kExpressionBoolean) {
+    bits = value.Bits ? ~std::uint64_t{0} : 0;
+    return true;
+  }
+  bits = static_cast<std::uint64_t>(value.Bits);
+  return (value.Class & (kFastInteger | kFastInt64)) != 0;
+}
+
+// An operator on two registers: the number shortcuts, comparisons giving Booleans, and "and",
+// "or" and "xor" on the low 32 bits of integers and Booleans (-1 for True), as the general
+// operator gives them. False where the general operator must decide (other kinds, an overflow, a
+// division by zero, a Boolean among numbers).
+bool ExpressionBinary(TInstruction op, TFastNumber a, TFastNumber b, TFastNumber& out) {
+  if (op == inOperAnd || op == inOperOr || op == inOperXor) {
+    std::uint64_t x, y;
+    if (!LogicOperand(a, x) || !LogicOperand(b, y)) return false;
+    const std::uint64_t r = op == inOperAnd ? (x & y) : op == inOperOr ? (x | y) : (x ^ y);
+    out = {kFastInteger, static_cast<std::int32_t>(static_cast<std::uint32_t>(r))};
+    return true;
+  }
+  if (((a.Class | b.Class) & kExpressionBoolean) != 0) return false;
+  if (op >= inOperNE && op <= inOperLess) {
+    const int relation = FastCompare(op, a, b);
+    if (relation < 0) return false;
+    out = {kExpressionBoolean, relation};
+    return true;
+  }
+  return FastArithmeticNumber(op, a, b, out);
+}
+
+// The operator on values of any kinds, out of the handlers, which keep only the common kinds in
+// line. Empty where the step must give way.
+[[gnu::noinline]] TExpressionValue Operate(TInstruction op, TExpressionValue a,
+                                           TExpressionValue b) {
+  a = Registered(a);
+  b = Registered(b);
+  TFastNumber result;
+  if (a.Type == varEmpty || b.Type == varEmpty ||
+      !ExpressionBinary(op, NumberOf(a), NumberOf(b), result))
+    return {};
+  return ValueOf(result);
+}
+
+// ---- the operators on Doubles and Int64s, in line ----
+
+constexpr bool IsLogic(TInstruction op) {
+  return op == inOperAnd || op == inOperOr || op == inOperXor;
+}
+
+constexpr bool IsRelation(TInstruction op) {
+  return op >= inOperNE && op <= inOperLess;
+}
+
+// The operator on two Doubles (or integers taken as Doubles, as the general operator takes them
+// beside a Double). Integer division and the logic operators refuse Doubles, and so does a
+// division by zero: the general operator decides those.
+template <TInstruction kOp>
+[[gnu::always_inline]] inline TExpressionValue OnDoubles(double x, double y) {
+  if constexpr (IsRelation(kOp)) {
+    return {varBoolean, Relation(kOp, x, y)};
+  } else if constexpr (kOp == inOperAdd || kOp == inOperSub || kOp == inOperMul ||
+                       kOp == inOperSlash) {
+    if (kOp == inOperSlash && y == 0.0) return {};
+    return {varDouble, std::bit_cast<std::int64_t>(DoubleArithmetic(kOp, x, y))};
+  } else {
+    return {};
+  }
+}
+
+// The operator on two Int64s: the result the number shortcuts give (an Int64 sum, difference or
+// product unless it overflows, a Double quotient, the Integer of an integer division), the
+// Boolean of a comparison, or the Integer of "and", "or" and "xor" on their low 32 bits.
+template <TInstruction kOp>
+[[gnu::always_inline]] inline TExpressionValue OnInt64s(std::int64_t x, std::int64_t y) {
+  std::int64_t r;
+  if constexpr (IsRelation(kOp)) {
+    return {varBoolean, Relation(kOp, x, y)};
+  } else if constexpr (IsLogic(kOp)) {
+    r = kOp == inOperAnd ? (x & y) : kOp == inOperOr ? (x | y) : (x ^ y);
+    return {varInteger, static_cast<std::int32_t>(static_cast<std::uint32_t>(r))};
+  } else if constexpr (kOp == inOperAdd) {
+    if (__builtin_add_overflow(x, y, &r)) return {};
+  } else if constexpr (kOp == inOperSub) {
+    if (__builtin_sub_overflow(x, y, &r)) return {};
+  } else if constexpr (kOp == inOperMul) {
+    if (__builtin_mul_overflow(x, y, &r)) return {};
+  } else if constexpr (kOp == inOperSlash) {
+    return OnDoubles<kOp>(static_cast<double>(x), static_cast<double>(y));
+  } else {
+    if (y == 0 || y == -1) return {};
+    return {varInteger, IntegerDivision(kOp, x, y)};
+  }
+  return {varInt64, r};
+}
+
+constexpr bool IsIntegerKind(std::uint64_t type) {
+  return type == varInt64 || type == varInteger;
+}
+
+// The operator on two integers of which one at least is an Integer: as on Int64s, but a sum,
+// difference or product of two Integers that fits stays an Integer, as the general operator
+// keeps it.
+template <TInstruction kOp>
+[[gnu::noinline]] TExpressionValue OnIntegers(TExpressionValue a, TExpressionValue b) {
+  TExpressionValue r = OnInt64s<kOp>(a.Bits, b.Bits);
+  if constexpr (kOp == inOperAdd || kOp == inOperSub || kOp == inOperMul) {
+    if (a.Type == varInteger && b.Type == varInteger && r.Type == varInt64 &&
+        static_cast<std::int32_t>(r.Bits) == r.Bits)
+      r.Type = varInteger;
+  }
+  return r;
+}
+
+// Two values of kinds told as they run: two Doubles or two Int64s in line (two Booleans for "and",
+// "or" and "xor"), other integers apart, anything else out of line.
+template <TInstruction kOp>
+[[gnu::always_inline]] inline TExpressionValue OnValues(TExpressionValue a, TExpressionValue b) {
+  if constexpr (IsLogic(kOp)) {
+    if (a.Type == varBoolean && b.Type == varBoolean)
+      return OnInt64s<kOp>(-std::int64_t{a.Bits != 0}, -std::int64_t{b.Bits != 0});
+  } else {
+    if (a.Type == varDouble && b.Type == varDouble)
+      return OnDoubles<kOp>(std::bit_cast<double>(a.Bits), std::bit_cast<double>(b.Bits));
+  }
+  if (a.Type == varInt64 && b.Type == varInt64) return OnInt64s<kOp>(a.Bits, b.Bits);
+  if (IsIntegerKind(a.Type) && IsIntegerKind(b.Type)) return OnIntegers<kOp>(a, b);
+  return Operate(kOp, a, b);
+}
+
+// A value and a Double constant (`bits`), on its left when kConstantLeft. Beside a Double, an
+// Int64 is taken as a Double.
+template <TInstruction kOp, bool kConstantLeft>
+[[gnu::always_inline]] inline TExpressionValue WithDouble(TExpressionValue v, std::int64_t bits) {
+  double x;
+  if (v.Type == varDouble)
+    x = std::bit_cast<double>(v.Bits);
+  else if (v.Type == varInt64 || v.Type == varInteger)
+    x = static_cast<double>(v.Bits);
+  else if (kConstantLeft)
+    return Operate(kOp, {varDouble, bits}, v);
+  else
+    return Operate(kOp, v, {varDouble, bits});
+  const double y = std::bit_cast<double>(bits);
+  return kConstantLeft ? OnDoubles<kOp>(y, x) : OnDoubles<kOp>(x, y);
+}
+
+// A value and an Int64 constant, on its left when kConstantLeft.
+template <TInstruction kOp, bool kConstantLeft>
+[[gnu::always_inline]] inline TExpressionValue WithInt64(TExpressionValue v, std::int64_t y) {
+  if (v.Type == varInt64)
+    return kConstantLeft ? OnInt64s<kOp>(y, v.Bits) : OnInt64s<kOp>(v.Bits, y);
+  if (!IsLogic(kOp) && v.Type == varDouble) {
+    const double x = std::bit_cast<double>(v.Bits);
+    return kConstantLeft ? OnDoubles<kOp>(static_cast<double>(y), x)
+                         : OnDoubles<kOp>(x, static_cast<double>(y));
+  }
+  // Beside an Int64, an Integer gives what an Int64 gives.
+  if (v.Type == varInteger)
+    return kConstantLeft ? OnInt64s<kOp>(y, v.Bits) : OnInt64s<kOp>(v.Bits, y);
+  return kConstantLeft ? Operate(kOp, {varInt64, y}, v) : Operate(kOp, v, {varInt64, y});
+}
+
+// ---- operands ----
+
+// A variable as it lies, at `offset` bytes from `base`: its kind and payload, a reference's
+// target address among them.
+[[gnu::always_inline]] inline TExpressionValue Slot(const char* base, std::int32_t offset) {
+  const Variant& v = *reinterpret_cast<const Variant*>(base + offset);
+  return {v.VType(), v.AsInt64Unchecked()};
+}
+
+// A variable read into a register; Empty when it holds no plain number or Boolean.
+[[gnu::always_inline]] inline TExpressionValue Load(const char* base, std::int32_t offset) {
+  const TExpressionValue v = Slot(base, offset);
+  if (v.Type == varDouble || v.Type == varInt64) [[likely]]
+    return v;
+  return Registered(v);
+}
+
+// The element at `index` of the array in `slot` (also through one reference), a one-index read;
+// Empty when the index is no integer or lies outside the bounds, or the element is no plain
+// number or Boolean, which the general read takes.
+[[gnu::always_inline]] inline TExpressionValue Element(const Variant& slot,
+                                                       TExpressionValue index) {
+  if (index.Type != varInt64 && index.Type != varInteger) return {};
+  const Variant* array = &slot;
+  if (array->IsRef()) [[unlikely]]
+    array = array->RefTargetUnchecked();
+  TVarType type;
+  std::int64_t payload;
+  if (!array->IsArray() || !VarArrayPeekElement(*array, index.Bits, type, payload)) return {};
+  if (type == varBoolean) return {varBoolean, payload != 0 ? 1 : 0};
+  if (FastClassOf(type) == kFastNone) return {};
+  return {type, payload};
+}
+
+// Whether a conditional jump tells the truth of a register: a Boolean, or an integer (what "and"
+// and "or" leave), true when not 0.
+[[gnu::always_inline]] inline bool HasTruth(TExpressionValue value) {
+  return value.Type == varBoolean || value.Type == varInt64 || value.Type == varInteger;
+}
+
+// The variable a store writes, through the reference it holds when `throughReference`; nullptr
+// for a reference to a reference, which only the general store untangles.
+[[gnu::always_inline]] inline Variant* StoreTarget(char* base, std::int32_t offset,
+                                                   bool throughReference) {
+  Variant* target = reinterpret_cast<Variant*>(base + offset);
+  if (!throughReference || !target->IsRef()) return target;
+  target = target->RefTargetUnchecked();
+  return target->IsRef() ? nullptr : target;
+}
+
+}  // namespace
+
+// The operators an expression step takes, and the handler addresses of a form in opcode order,
+// OperNE to OperAnd, the one no step takes (OperConcat) giving way.
+#define ZT_VX_EXPRESSION_OPERATORS(X, form) \
+  X(form, OperNE)                           \
+  X(form, OperGE)                           \
+  X(form, OperLE)                           \
+  X(form, OperEqual)                        \
+  X(form, OperGreater)                      \
+  X(form, OperLess)                         \
+  X(form, OperAdd)                          \
+  X(form, OperSub)                          \
+  X(form, OperOr)                           \
+  X(form, OperXor)                          \
+  X(form, OperMul)                          \
+  X(form, OperSlash)                        \
+  X(form, OperDiv)                          \
+  X(form, OperMod)                          \
+  X(form, OperAnd)
+#define ZT_VX_EXPRESSION_FORM_ADDRESSES(form)                                                \
+  &&L_##form##_OperNE, &&L_##form##_OperGE, &&L_##form##_OperLE, &&L_##form##_OperEqual,     \
+      &&L_##form##_OperGreater, &&L_##form##_OperLess, &&L_##form##_OperAdd, &&give_way,     \
+      &&L_##form##_OperSub, &&L_##form##_OperOr, &&L_##form##_OperXor, &&L_##form##_OperMul, \
+      &&L_##form##_OperSlash, &&L_##form##_OperDiv, &&L_##form##_OperMod, &&L_##form##_OperAnd,
+static_assert(inOperGE == inOperNE + 1 && inOperLE == inOperNE + 2 && inOperEqual == inOperNE + 3 &&
+                  inOperGreater == inOperNE + 4 && inOperLess == inOperNE + 5 &&
+                  inOperAdd == inOperNE + 6 && inOperConcat == inOperNE + 7 &&
+                  inOperSub == inOperNE + 8 && inOperOr == inOperNE + 9 &&
+                  inOperXor == inOperNE + 10 && inOperMul == inOperNE + 11 &&
+                  inOperSlash == inOperNE + 12 && inOperDiv == inOperNE + 13 &&
+                  inOperMod == inOperNE + 14 && inOperAnd == inOperNE + 15,
+              "the handler table lists the operators in opcode order");
+
+// What each form computes of the operator `op`.
+#define ZT_VX_FORM_RegisterTop(op) OnValues<op>(r[o->Register], top)
+#define ZT_VX_FORM_TopDouble(op) WithDouble<op, false>(top, o->Bits)
+#define ZT_VX_FORM_TopInt64(op) WithInt64<op, false>(top, o->Bits)
+#define ZT_VX_FORM_TopLocal(op) OnValues<op>(top, Slot(locals, o->Right()))
+#define ZT_VX_FORM_TopGlobal(op) OnValues<op>(top, Slot(globals, o->Right()))
+#define ZT_VX_FORM_DoubleTop(op) WithDouble<op, true>(top, o->Bits)
+#define ZT_VX_FORM_Int64Top(op) WithInt64<op, true>(top, o->Bits)
+#define ZT_VX_FORM_LocalTop(op) OnValues<op>(Slot(locals, o->Left), top)
+#define ZT_VX_FORM_GlobalTop(op) OnValues<op>(Slot(globals, o->Left), top)
+#define ZT_VX_FORM_LocalDouble(op) WithDouble<op, false>(Slot(locals, o->Left), o->Bits)
+#define ZT_VX_FORM_LocalInt64(op) WithInt64<op, false>(Slot(locals, o->Left), o->Bits)
+#define ZT_VX_FORM_GlobalDouble(op) WithDouble<op, false>(Slot(globals, o->Left), o->Bits)
+#define ZT_VX_FORM_GlobalInt64(op) WithInt64<op, false>(Slot(globals, o->Left), o->Bits)
+#define ZT_VX_FORM_LocalLocal(op) OnValues<op>(Slot(locals, o->Left), Slot(locals, o->Right()))
+#define ZT_VX_FORM_LocalGlobal(op) OnValues<op>(Slot(locals, o->Left), Slot(globals, o->Right()))
+#define ZT_VX_FORM_GlobalLocal(op) OnValues<op>(Slot(globals, o->Left), Slot(locals, o->Right()))
+#define ZT_VX_FORM_GlobalGlobal(op) OnValues<op>(Slot(globals, o->Left), Slot(globals, o->Right()))
+
+// Dispatch from handler to handler, kept to these macros so that the jumps to computed addresses
+// (GCC and Clang) can become a switch in a loop for other compilers. EX_CASE names a handler by
+// its label and by its code.
+#if defined(__GNUC__)
+#define EX_CASE(label, code) L_##label:
+#define EX_GO goto* kHandlers[o->Code]
+#define EX_BEGIN EX_GO;
+#define EX_END
+#else
+#define EX_CASE(label, code) case code:
+#define EX_GO goto dispatch
+#define EX_BEGIN \
+  dispatch:      \
+  switch (o->Code) {
+#define EX_END     \
+  default:         \
+    goto give_way; \
+    }
+#endif
+#define EX_NEXT \
+  ++o;          \
+  EX_GO
+#define EX_OWN_CASE(name) EX_CASE(name, name)
+
+// Whether a step's variables lie below the stack top and the slots its pushes would fill fit the
+// stack (the pushes one by one would raise the overflow).
+[[gnu::always_inline]] inline bool Fits(const TExpressionStep& e, int frame, int stackTop) {
+  return frame + e.LocalLow >= 0 && frame + e.LocalHigh < stackTop && e.GlobalHigh < stackTop &&
+         stackTop <= TvxVirtualMachine::kStackSize - e.MostDepth;
+}
+
+// The element store of a step's end: `value` into the element `index` of the array in `slot`
+// (also through one reference), as the general store does when that needs neither a copy nor a
+// conversion; false otherwise, changing nothing.
+bool StoreElement(Variant& slot, TExpressionValue index, TExpressionValue value) {
+  if (value.Type == varEmpty || (index.Type != varInt64 && index.Type != varInteger)) return false;
+  Variant* array = &slot;
+  if (array->IsRef()) [[unlikely]]
+    array = array->RefTargetUnchecked();
+  if (!array->IsArray()) return false;
+  Variant element;
+  PutExpressionValue(element, value);
+  return VarArrayStoreElement(*array, index.Bits, element);
+}
+
+// Label addresses are a GNU extension, which the pedantic warnings name.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpedantic"
+TExpressionOutcome EvaluateExpression(const TSimplifiedCode& first, Variant* stack, int frame,
+                                      int stackTop, TExpressionValue* r,
+                                      const TExpressionChain& chain) {
+  const TSimplifiedCode* c = &first;
+  const TExpressionStep* e = c->Expression;
+  if (!Fits(*e, frame, stackTop)) return {};
+  char* const locals = reinterpret_cast<char*>(stack + frame);
+  char* const globals = reinterpret_cast<char*>(stack);
+  const TExpressionOperation* o = e->Operations;
+  // The top register, kept out of memory as the handlers follow one another.
+  TExpressionValue top = {varEmpty, 0};
+  TExpressionValue value;
+  Variant* target;
+  TSimplifiedCode* next;
+#if defined(__GNUC__)
+  static const void* const kHandlers[kExpressionCodeCount] = {
+      &&L_kExpressionLoadLocal,
+      &&L_kExpressionLoadGlobal,
+      &&L_kExpressionLoadDouble,
+      &&L_kExpressionLoadInt64,
+      &&L_kExpressionElementLocal,
+      &&L_kExpressionElementGlobal,
+      &&L_kExpressionSpill,
+      &&L_kExpressionSkipIfFalse,
+      &&L_kExpressionSkipIfTrue,
+      &&L_kExpressionStoreLocal,
+      &&L_kExpressionStoreLocalRef,
+      &&L_kExpressionStoreGlobal,
+      &&L_kExpressionBranch,
+      &&L_kExpressionStoreElementLocal,
+      &&L_kExpressionStoreElementGlobal,
+      &&L_kExpressionFinish,
+      ZT_VX_EXPRESSION_FORMS(ZT_VX_EXPRESSION_FORM_ADDRESSES)};
+#endif
+  EX_BEGIN
+  EX_OWN_CASE(kExpressionLoadLocal) {
+    top = Load(locals, o->Left);
+    if (top.Type == varEmpty) goto give_way;
+    EX_NEXT;
+  }
+  EX_OWN_CASE(kExpressionLoadGlobal) {
+    top = Load(globals, o->Left);
+    if (top.Type == varEmpty) goto give_way;
+    EX_NEXT;
+  }
+  EX_OWN_CASE(kExpressionLoadDouble) {
+    top = {varDouble, o->Bits};
+    EX_NEXT;
+  }
+  EX_OWN_CASE(kExpressionLoadInt64) {
+    top = {varInt64, o->Bits};
+    EX_NEXT;
+  }
+  EX_OWN_CASE(kExpressionElementLocal) {
+    top = Element(*reinterpret_cast<const Variant*>(locals + o->Left), top);
+    if (top.Type == varEmpty) goto give_way;
+    EX_NEXT;
+  }
+  EX_OWN_CASE(kExpressionElementGlobal) {
+    top = Element(*reinterpret_cast<const Variant*>(globals + o->Left), top);
+    if (top.Type == varEmpty) goto give_way;
+    EX_NEXT;
+  }
+  EX_OWN_CASE(kExpressionSpill) {
+    r[o->Register] = top;
+    EX_NEXT;
+  }
+  EX_OWN_CASE(kExpressionSkipIfFalse) {
+    if (!HasTruth(top)) goto give_way;
+    if (top.Bits == 0) {
+      o = e->Operations + o->SkipTo;
+      EX_GO;
+    }
+    EX_NEXT;
+  }
+  EX_OWN_CASE(kExpressionSkipIfTrue) {
+    if (!HasTruth(top)) goto give_way;
+    if (top.Bits != 0) {
+      o = e->Operations + o->SkipTo;
+      EX_GO;
+    }
+    EX_NEXT;
+  }
+  EX_OWN_CASE(kExpressionStoreLocal) {
+    PutExpressionValue(*StoreTarget(locals, o->Left, false), top);
+    next = c->Exits.Continue;
+    goto go_on;
+  }
+  EX_OWN_CASE(kExpressionStoreLocalRef) {
+    target = StoreTarget(locals, o->Left, true);
+    if (!target) goto give_way;
+    PutExpressionValue(*target, top);
+    next = c->Exits.Continue;
+    goto go_on;
+  }
+  EX_OWN_CASE(kExpressionStoreGlobal) {
+    PutExpressionValue(*StoreTarget(globals, o->Left, false), top);
+    next = c->Exits.Continue;
+    goto go_on;
+  }
+  EX_OWN_CASE(kExpressionBranch) {
+    if (!HasTruth(top)) goto give_way;
+    next = top.Bits != 0 ? c->Exits.IfTrue : c->Exits.IfFalse;
+    goto go_on;
+  }
+  EX_OWN_CASE(kExpressionStoreElementLocal) {
+    target = reinterpret_cast<Variant*>(locals + o->Left);
+    goto store_element;
+  }
+  EX_OWN_CASE(kExpressionStoreElementGlobal) {
+    target = reinterpret_cast<Variant*>(globals + o->Left);
+    goto store_element;
+  }
+  EX_OWN_CASE(kExpressionFinish) {
+    r[o->Register] = top;
+    return {c->Exits.Continue, true};
+  }
+#define ZT_VX_EXPRESSION_HANDLER(form, op)                                      \
+  EX_CASE(form##_##op, ExpressionOperatorCode(TExpressionForm::form, in##op)) { \
+    top = ZT_VX_FORM_##form(in##op);                                            \
+    if (top.Type == varEmpty) goto give_way;                                    \
+    EX_NEXT;                                                                    \
+  }
+#define ZT_VX_EXPRESSION_FORM_HANDLERS(form) \
+  ZT_VX_EXPRESSION_OPERATORS(ZT_VX_EXPRESSION_HANDLER, form)
+  ZT_VX_EXPRESSION_FORMS(ZT_VX_EXPRESSION_FORM_HANDLERS)
+  EX_END
+store_element:
+  switch (static_cast<TElementValue>(o->SkipTo)) {
+    case TElementValue::Register:
+      value = r[0];
+      break;
+    case TElementValue::Local:
+      value = Load(locals, o->Right());
+      break;
+    case TElementValue::Global:
+      value = Load(globals, o->Right());
+      break;
+    case TElementValue::Int64:
+      value = {varInt64, o->Bits};
+      break;
+    case TElementValue::Double:
+      value = {varDouble, o->Bits};
+      break;
+  }
+  if (!StoreElement(*target, top, value)) goto give_way;
+  next = c->Exits.Continue;
+go_on:
+  // The step has ended; the loop would run `next` now. It runs here when it begins an expression
+  // step that ends in here too, as long as the loop would run it as such.
+  if (e->Failures != 0) [[unlikely]]
+    e->Failures = 0;
+  if (next == nullptr || next->Dispatch != hExpression || next == chain.StopA ||
+      next == chain.StopB || chain.Attention->load(std::memory_order_relaxed))
+    return {next, true};
+  e = next->Expression;
+  if (e->End == TExpressionEnd::Push || !Fits(*e, frame, stackTop)) return {next, true};
+  c = next;
+  o = e->Operations;
+  EX_GO;
+give_way:
+  // A step after the first gives way at the loop, where it runs again and gives way there.
+  if (c != &first) return {const_cast<TSimplifiedCode*>(c), true};
+  return {};
+}
+#pragma GCC diagnostic pop
+
+}  // namespace zt

@@ -1,0 +1,59 @@
+#pragma once
+
+// The evaluator of the machine's expression steps (see TExpressionStep): their operations over
+// registers, run out of the dispatch loop, whose own registers are taken by its state.
+#include "engine/machine/MachineHandlers.h"
+#include "platform/rtl/Variant.h"
+
+#include <atomic>
+#include <cstdint>
+
+namespace zt {
+
+struct TSimplifiedCode;
+
+// A register of an expression step: the kind of a Variant that holds a plain number (Integer,
+// Int64, Double) or a Boolean, and its payload as the Variant keeps it (a Double's bits in the
+// integer slot, a Boolean's as 1 or 0). Empty stands for no value: an operation that gives way.
+// No initializers: the step's registers are written before they are read, and clearing them at
+// every step would cost more than the step's operations.
+struct TExpressionValue {
+  // A TVarType, kept in a whole word: in a field of its own width, each value made would be
+  // merged into the word it shares with the padding, a load and a store more per operation.
+  std::uint64_t Type;
+  std::int64_t Bits;
+};
+
+// Where a step goes on once it has run; Done is false when it gave way.
+struct TExpressionOutcome {
+  TSimplifiedCode* Next = nullptr;
+  bool Done = false;
+};
+
+// What the dispatch loop that runs a step would tell before it runs the instruction after it: the
+// machine's flag that something waits between instructions, and where the loop stops (a try
+// block's part ends there; nullptr for none).
+struct TExpressionChain {
+  const std::atomic<bool>* Attention;
+  const TSimplifiedCode* StopA;
+  const TSimplifiedCode* StopB;
+};
+
+// Runs the expression step that `c` begins, with the running frame at `frame` and the stack top at
+// `top`: its operations and its end, a store, a branch or an element store. Nothing is written
+// before every operation of a step has succeeded: a step that gives way leaves the instructions to
+// run one by one from its first. A step that has ended goes straight on with the expression step
+// it leads to, while nothing waits between instructions and the loop would not stop there, so that
+// a loop's statements run one after another in here. Of a step whose values are pushed, `r` holds
+// the registers, and the step goes on at c's Continue.
+TExpressionOutcome EvaluateExpression(const TSimplifiedCode& c, Variant* stack, int frame, int top,
+                                      TExpressionValue* r, const TExpressionChain& chain);
+
+// Writes a register's value into a Variant, releasing what it held: SetInt64 releases, and the
+// scalar written over it then gets the register's kind.
+inline void PutExpressionValue(Variant& out, TExpressionValue value) {
+  out.SetInt64(value.Bits);
+  out.ReplaceScalar(static_cast<TVarType>(value.Type), value.Bits);
+}
+
+}  // namespace zt
