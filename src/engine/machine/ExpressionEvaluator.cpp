@@ -167,6 +167,21 @@ template <TInstruction kOp>
   return r;
 }
 
+// "and", "or" and "xor" on a Boolean beside an integer (the Integer that "and" leaves of two
+// Booleans, joined by "or" to a comparison): a Boolean as -1 or 0, as the general operator takes
+// it.
+template <TInstruction kOp>
+[[gnu::noinline]] TExpressionValue OnBooleanAndInteger(TExpressionValue a, TExpressionValue b) {
+  const auto isLogic = [](TExpressionValue v) {
+    return v.Type == varBoolean || IsIntegerKind(v.Type);
+  };
+  const auto bits = [](TExpressionValue v) {
+    return v.Type == varBoolean ? -std::int64_t{v.Bits != 0} : v.Bits;
+  };
+  if (!isLogic(a) || !isLogic(b)) return Operate(kOp, a, b);
+  return OnInt64s<kOp>(bits(a), bits(b));
+}
+
 // Two values of kinds told as they run: two Doubles or two Int64s in line (two Booleans for "and",
 // "or" and "xor"), other integers apart, anything else out of line.
 template <TInstruction kOp>
@@ -180,6 +195,7 @@ template <TInstruction kOp>
   }
   if (a.Type == varInt64 && b.Type == varInt64) return OnInt64s<kOp>(a.Bits, b.Bits);
   if (IsIntegerKind(a.Type) && IsIntegerKind(b.Type)) return OnIntegers<kOp>(a, b);
+  if constexpr (IsLogic(kOp)) return OnBooleanAndInteger<kOp>(a, b);
   return Operate(kOp, a, b);
 }
 
