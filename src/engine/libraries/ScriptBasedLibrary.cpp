@@ -139,11 +139,15 @@ void TvxScriptBasedLibrary::CallMethod(TvxVirtualMachine* machine) {
     FInternalScript->RuntimeError(
         QStringLiteral("Could not execute script-based method. Property/method not specified."));
   TvxScript* target = TargetScript(machine);
-  // Only the routine's var parameters see the caller's values by reference; the others get copies.
-  std::vector<Variant*> byRef(arguments.size(), nullptr);
-  if (const TvxRoutineInfo* routine = target->ScriptInfo()->RoutineByName(name))
+  // Only the routine's var parameters see the caller's values by reference; the others get copies
+  // (and a routine without any needs no list of them).
+  std::vector<Variant*> byRef;
+  const TvxRoutineInfo* routine = target->ScriptInfo()->RoutineByName(name);
+  if (routine && routine->ByRefArgMask != 0) {
+    byRef.assign(arguments.size(), nullptr);
     for (int i = 0; i < count; ++i)
       if (routine->IsByRefArg(i)) byRef[static_cast<std::size_t>(i)] = &arguments[i];
+  }
   const Variant result = target->VirtualMachine()->ExecuteSubroutine(name, arguments, byRef);
   machine->ReturnOutputArg(result);
   if (machine->Halted()) return;

@@ -384,10 +384,7 @@ Variant TvxVirtualMachine::ExecuteSubroutine(const QString& label,
   if (!FUnit->Compiled()) FUnit->Compile();
   if (!FUnit->AddressingSolved()) SolveAbsoluteAddressing();
   FUnit->ExpandDebugInfo(true);
-  // The key is made once: a name with a lower-case letter costs a copy each time, and a script
-  // class's method comes here at every call.
-  const QString key = label.isEmpty() ? QString() : NameKey(label);
-  if (!label.isEmpty() && !FEntryPoints.contains(key))
+  if (!label.isEmpty() && !FindEntryPoint(label))
     RuntimeError(QStringLiteral("Subroutine '%1' does not exist in script").arg(label));
 
   FLastExceptionMessage.clear();
@@ -448,7 +445,7 @@ Variant TvxVirtualMachine::ExecuteSubroutine(const QString& label,
         RunInitialization(false);
       }
     }
-    FCurrentInstruction = label.isEmpty() ? FMainBegin : EntryPointOfKey(key, label);
+    FCurrentInstruction = label.isEmpty() ? FMainBegin : EntryPoint(label);
     if (FCurrentInstruction && !FUnit->Code().IsEmpty()) {
       if (FCurrentInstruction->OpCode != inPrepare)
         FUnit->RuntimeError(QStringLiteral(
@@ -495,13 +492,19 @@ Variant TvxVirtualMachine::ExecuteSubroutine(const QString& label,
 }
 
 TSimplifiedCode* TvxVirtualMachine::EntryPoint(const QString& label) {
-  return EntryPointOfKey(NameKey(label), label);
+  TSimplifiedCode* const entry = FindEntryPoint(label);
+  if (!entry) RuntimeError(QStringLiteral("Subroutine '%1' does not exist in script").arg(label));
+  return entry;
 }
 
-TSimplifiedCode* TvxVirtualMachine::EntryPointOfKey(const QString& key, const QString& label) {
-  auto it = FEntryPoints.constFind(key);
-  if (it == FEntryPoints.constEnd())
-    RuntimeError(QStringLiteral("Subroutine '%1' does not exist in script").arg(label));
+TSimplifiedCode* TvxVirtualMachine::FindEntryPoint(const QString& label) {
+  for (const TNamedEntry& known : FNamedEntries)
+    if (known.Entry && known.Label == label) return known.Entry;
+  const auto it = FEntryPoints.constFind(NameKey(label));
+  if (it == FEntryPoints.constEnd()) return nullptr;
+  TNamedEntry& kept = FNamedEntries[FNextNamedEntry++ % FNamedEntries.size()];
+  kept.Label = label;
+  kept.Entry = *it;
   return *it;
 }
 
@@ -531,6 +534,7 @@ void TvxVirtualMachine::SolveAbsoluteAddressing() {
   TCodeList& code = FUnit->Code();
   code.Link();
   FEntryPoints.clear();
+  FNamedEntries = {};
   FGlobalCount = 0;
   bool inRoutines = false;
   for (int i = 0; i < code.Count(); ++i) {

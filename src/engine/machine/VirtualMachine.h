@@ -10,6 +10,7 @@
 
 #include <QHash>
 #include <QString>
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -285,8 +286,8 @@ class TvxVirtualMachine : public TObject {
   int RunInstructions(int argCount);
 
  private:
-  // EntryPoint of a name whose key (NameKey) the caller has made already.
-  TSimplifiedCode* EntryPointOfKey(const QString& key, const QString& label);
+  // The entry point of a routine by name; nullptr when the unit has none of that name.
+  TSimplifiedCode* FindEntryPoint(const QString& label);
   // The registers a routine's run gives back to its caller when it ends.
   struct TSavedRegisters {
     int StackTop, StackBase, InputBase, OutputBase, InputOffset;
@@ -633,6 +634,15 @@ class TvxVirtualMachine : public TObject {
 
   // Routine entry points by name (first inPrepare of each name), built when the code is bound.
   QHash<QString, TSimplifiedCode*> FEntryPoints;
+  // The entry points last found by name, as the caller spelled it: a host that runs routines by
+  // name (a script class's methods, an event's handler) asks for the same few again and again,
+  // and the key of a name costs a copy of it. Emptied whenever the entry points are found anew.
+  struct TNamedEntry {
+    QString Label;
+    TSimplifiedCode* Entry = nullptr;
+  };
+  std::array<TNamedEntry, 4> FNamedEntries;
+  unsigned FNextNamedEntry = 0;
 
   Variant FTempStack[kTempStackSize];
   int FTempStackTop = 0;

@@ -117,6 +117,40 @@ TEST_F(InstructionsCallsTest, RecursionAndUnknownRoutines) {
   }
 }
 
+TEST_F(InstructionsCallsTest, RoutinesRunByNameAreFoundInAnyOrderAndInTheCodeLoadedLast) {
+  // A host runs routines by name again and again (a script class's methods): the machine keeps
+  // the last ones it found, which must give way to the others, to any spelling of a name, and to
+  // the routines of code loaded afterwards.
+  const auto routine = [](const char* name, int value) {
+    return QStringLiteral("Prepare '%1' 1\nStoreVarInteger 0 %2\nPushVar 0\nRet\n")
+        .arg(QString::fromLatin1(name))
+        .arg(value);
+  };
+  QString code = QStringLiteral("Prepare '___MAIN___' 0\nRet\n");
+  const char* const names[] = {"A", "B", "C", "D", "E", "F"};
+  for (int i = 0; i < 6; ++i) code += routine(names[i], i + 1);
+  Load(code);
+  const struct {
+    const char* Name;
+    int Value;
+  } calls[] = {{"A", 1}, {"b", 2}, {"C", 3}, {"d", 4}, {"E", 5}, {"f", 6},
+               {"a", 1}, {"F", 6}, {"B", 2}, {"e", 5}, {"A", 1}, {"c", 3}};
+  for (const auto& call : calls) {
+    SCOPED_TRACE(call.Name);
+    EXPECT_EQ(Scripter->ExecuteSubroutine(QString::fromLatin1(call.Name)),
+              Variant::FromInt64(call.Value));
+  }
+  Load(QStringLiteral("Prepare '___MAIN___' 0\nRet\n") + routine("A", 100) + routine("C", 300));
+  EXPECT_EQ(Scripter->ExecuteSubroutine("A"), Variant::FromInt64(100));
+  EXPECT_EQ(Scripter->ExecuteSubroutine("c"), Variant::FromInt64(300));
+  try {
+    Scripter->ExecuteSubroutine("b");
+    FAIL();
+  } catch (const EvxScripterRuntime& e) {
+    EXPECT_EQ(e.OriginalMessage(), "Subroutine 'b' does not exist in script");
+  }
+}
+
 TEST_F(InstructionsCallsTest, RunawayRecursionIsAScriptError) {
   const QString message = ErrorOf("Prepare '___MAIN___' 0\nf: Prepare 'f' 0\nCall @f 0\nRet");
   EXPECT_TRUE(message.contains("Stack overflow when evaluating instruction Call"))
