@@ -82,12 +82,13 @@ void FloatToStr(TvxVirtualMachine* m) {
   m->ReturnOutputArg(zt::FloatToStr(FloatArg(m, 0)));
 }
 
+// The list and the pattern are read where they lie: a Format in a loop then counts neither up
+// and down again for each call.
 void Format(TvxVirtualMachine* m) {
-  const Variant args = m->GetInputArg(1);
-  if (!VarIsArray(args) || VarArrayDimCount(args) != 1)
+  const Variant& array = m->GetInputArgRef(1).Deref();
+  if (!array.IsArray() || VarArrayDimCount(array) != 1)
     RaiseRuntimeError(
         QStringLiteral("Format function expects second argument as a variant vector"));
-  const Variant& array = args.Deref();
   const std::int32_t low = VarArrayLowBound(array, 1);
   const std::int32_t high = VarArrayHighBound(array, 1);
   std::vector<TFormatArg> list;
@@ -97,7 +98,11 @@ void Format(TvxVirtualMachine* m) {
     if (!VarArrayReadElement(array, i, element)) element = VarArrayGet(array, {i});
     list.push_back(FormatArgOf(element.Deref()));
   }
-  m->ReturnOutputArg(zt::Format(m->GetInputArgAsString(0), list));
+  const Variant& pattern = m->GetInputArgRef(0).Deref();
+  QString scratch;
+  if (!pattern.IsWideString()) scratch = m->GetInputArgAsString(0);
+  m->ReturnOutputArg(
+      zt::Format(pattern.IsWideString() ? pattern.AsWideStringUnchecked() : scratch, list));
 }
 
 void FormatFloat(TvxVirtualMachine* m) {
