@@ -4,6 +4,7 @@
 //
 // An example refers to the servers with placeholders that the run fills in its copy of the
 // project: %REST_URL% (the stand-in's base address, no trailing slash) and %MQTT_PORT%.
+#include "examples/ZrunProject.h"
 #include "platform/net/LoopbackServer.h"
 #include "platform/net/MosquittoBroker.h"
 #include "support/SourceTree.h"
@@ -35,12 +36,7 @@ QString ReadAll(const QString& path) {
   return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
-struct TRun {
-  int ExitCode = -1;
-  QStringList ScriptLines;
-  QString Output;
-  QString Errors;
-};
+using TRun = TZrunRun;
 
 class TExamplesTest : public ::testing::Test {
  protected:
@@ -87,25 +83,7 @@ class TExamplesTest : public ::testing::Test {
   }
 
   TRun RunFolder(const QString& folder, const QStringList& options = {}) {
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
-    environment.insert(QStringLiteral("LANGUAGE"), QStringLiteral("en"));
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(ZRUN_PATH), QStringList(options) << folder);
-    TRun run;
-    // A deadline for a broken run, not a wait: a working example ends as soon as it is done.
-    if (!process.waitForFinished(120000)) {
-      process.kill();
-      process.waitForFinished();
-    }
-    run.ExitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.Output = QString::fromUtf8(process.readAllStandardOutput());
-    run.Errors = QString::fromUtf8(process.readAllStandardError());
-    for (const QString& line : run.Output.split(u'\n'))
-      if (line.startsWith(QLatin1String("[Script] "))) run.ScriptLines << line.mid(9);
-    return run;
+    return RunZrunProject(folder, options);
   }
 
   void ExpectExpectedOutput(const QString& name, const QStringList& options = {}) {
@@ -272,25 +250,16 @@ TEST_F(TExamplesTest, AWebPageShowsWhenTheProgramRunsAsRoot) {
 // An honest project with one line of a megabyte (a data literal) and a typo at its end: the error
 // quotes the line only around the typo.
 TEST_F(TExamplesTest, AnErrorOnAHugeLineQuotesOnlyAWindowOfIt) {
-  const QString folder = Work.filePath(QStringLiteral("huge-line"));
-  QDir().mkpath(folder);
-  QFile unit(QDir(folder).filePath(QStringLiteral("Main.pas")));
-  ASSERT_TRUE(unit.open(QIODevice::WriteOnly));
-  unit.write("var s;\nbegin\n  s := '" + QByteArray(1000000, 'x') + "'; s := s + ;\nend.\n");
-  unit.close();
-  QProcess process;
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-  environment.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
-  environment.insert(QStringLiteral("LANGUAGE"), QStringLiteral("en"));
-  process.setProcessEnvironment(environment);
-  process.start(QStringLiteral(ZRUN_PATH), {folder});
-  ASSERT_TRUE(process.waitForFinished(120000));
-  EXPECT_EQ(process.exitCode(), 1);
-  const QString errors = QString::fromUtf8(process.readAllStandardError());
-  EXPECT_TRUE(errors.contains(QLatin1String("s := s + ;"))) << errors.left(2000).toStdString();
-  EXPECT_LT(errors.size(), 4000);
-  EXPECT_LT(process.readAllStandardOutput().size(), 4000);
+  const QString folder =
+      WriteProject(QStringLiteral("huge-line"), QStringLiteral("var s;\nbegin\n  s := '") +
+                                                    QString(1000000, u'x') +
+                                                    QStringLiteral("'; s := s + ;\nend.\n"));
+  const TRun run = RunFolder(folder);
+  EXPECT_EQ(run.ExitCode, 1);
+  EXPECT_TRUE(run.Errors.contains(QLatin1String("s := s + ;")))
+      << run.Errors.left(2000).toStdString();
+  EXPECT_LT(run.Errors.size(), 4000);
+  EXPECT_LT(run.Output.size(), 4000);
 }
 
 // Numbers, names and the long date follow the user's locale; the short date and the long time

@@ -1,12 +1,12 @@
 // What the runtime does to a project's units before it compiles them (the load order, the uses it
 // adds, the validator, the form directive), seen as a script author sees it: small projects run
 // through zrun, with the lines they log and the error they end with.
+#include "examples/ZrunProject.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <utility>
 #include <vector>
@@ -14,11 +14,7 @@
 namespace zt::test::project_units {
 namespace {
 
-struct TProjectRun {
-  int ExitCode = -1;
-  QStringList ScriptLines;
-  QString Errors;
-};
+using TProjectRun = TZrunRun;
 
 using TFiles = std::vector<std::pair<const char*, QByteArray>>;
 
@@ -32,24 +28,7 @@ class ProjectUnitsTest : public ::testing::Test {
       EXPECT_TRUE(out.open(QIODevice::WriteOnly));
       out.write(text);
     }
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
-    environment.insert(QStringLiteral("LANGUAGE"), QStringLiteral("en"));
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(ZRUN_PATH), {folder});
-    TProjectRun run;
-    // A deadline for a broken run, not a wait: each project ends as soon as its main unit has run.
-    if (!process.waitForFinished(120000)) {
-      process.kill();
-      process.waitForFinished();
-    }
-    run.ExitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.Errors = QString::fromUtf8(process.readAllStandardError());
-    for (const QString& line : QString::fromUtf8(process.readAllStandardOutput()).split(u'\n'))
-      if (line.startsWith(QLatin1String("[Script] "))) run.ScriptLines << line.mid(9);
-    return run;
+    return RunZrunProject(folder);
   }
 
   QTemporaryDir FWork;
