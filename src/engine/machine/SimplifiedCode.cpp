@@ -3,6 +3,17 @@
 #include "platform/rtl/LargeBlocks.h"
 
 namespace zt {
+namespace {
+
+// The records that binding hangs off instructions live in stores made at the first record, so
+// that code with none of a kind carries no store for it.
+template <typename T>
+T& EmplaceIn(std::shared_ptr<TLargeBlockStore<T>>& store) {
+  if (!store) store = std::make_shared<TLargeBlockStore<T>>();
+  return store->Emplace();
+}
+
+}  // namespace
 
 TSimplifiedCode& TCodeList::Add(TInstruction op) {
   FItems.emplace_back().OpCode = op;
@@ -44,28 +55,23 @@ void TCodeList::Clear() {
 }
 
 TFusedStep& TCodeList::AddFusedStep() {
-  if (!FFusedSteps) FFusedSteps = std::make_shared<TLargeBlockStore<TFusedStep>>();
-  return FFusedSteps->Emplace();
+  return EmplaceIn(FFusedSteps);
 }
 
 TStoredUpdateParts& TCodeList::AddStoredUpdateParts() {
-  if (!FStoredUpdates) FStoredUpdates = std::make_shared<TLargeBlockStore<TStoredUpdateParts>>();
-  return FStoredUpdates->Emplace();
+  return EmplaceIn(FStoredUpdates);
 }
 
 TExpressionStep& TCodeList::AddExpressionStep() {
-  if (!FExpressionSteps) FExpressionSteps = std::make_shared<TLargeBlockStore<TExpressionStep>>();
-  return FExpressionSteps->Emplace();
+  return EmplaceIn(FExpressionSteps);
 }
 
 TCaseTable& TCodeList::AddCaseTable() {
-  if (!FCaseTables) FCaseTables = std::make_shared<TLargeBlockStore<TCaseTable>>();
-  return FCaseTables->Emplace();
+  return EmplaceIn(FCaseTables);
 }
 
 TElementMove& TCodeList::AddElementMove() {
-  if (!FElementMoves) FElementMoves = std::make_shared<TLargeBlockStore<TElementMove>>();
-  return FElementMoves->Emplace();
+  return EmplaceIn(FElementMoves);
 }
 
 void TCodeList::Link() {
