@@ -266,6 +266,25 @@ template <TInstruction kOp, bool kConstantLeft>
   return {type, payload};
 }
 
+// The same with two indexes, of an array of two dimensions or of an array of arrays ("g[i][j]").
+[[gnu::always_inline]] inline TExpressionValue ElementOfTwo(const Variant& slot,
+                                                            TExpressionValue first,
+                                                            TExpressionValue second) {
+  if ((first.Type != varInt64 && first.Type != varInteger) ||
+      (second.Type != varInt64 && second.Type != varInteger))
+    return {};
+  const Variant* array = &slot;
+  if (array->IsRef()) [[unlikely]]
+    array = array->RefTargetUnchecked();
+  const std::int64_t indexes[] = {first.Bits, second.Bits};
+  TVarType type;
+  std::int64_t payload;
+  if (!array->IsArray() || !VarArrayPeekElementAt(*array, indexes, type, payload)) return {};
+  if (type == varBoolean) return {varBoolean, payload != 0 ? 1 : 0};
+  if (FastClassOf(type) == kFastNone) return {};
+  return {type, payload};
+}
+
 // Whether a conditional jump tells the truth of a register: a Boolean, or an integer (what "and"
 // and "or" leave), true when not 0.
 [[gnu::always_inline]] inline bool HasTruth(TExpressionValue value) {
@@ -380,6 +399,26 @@ bool StoreElement(Variant& slot, TExpressionValue index, TExpressionValue value)
   return VarArrayStoreElement(*array, index.Bits, element);
 }
 
+// The value an operation takes from where its SkipTo tells (a TElementValue): `inRegister`, a
+// variable at the offset Bits or the constant Bits.
+[[gnu::always_inline]] inline TExpressionValue Fetched(const TExpressionOperation& o,
+                                                       TExpressionValue inRegister,
+                                                       const char* locals, const char* globals) {
+  switch (static_cast<TElementValue>(o.SkipTo)) {
+    case TElementValue::Register:
+      return inRegister;
+    case TElementValue::Local:
+      return Load(locals, o.Right());
+    case TElementValue::Global:
+      return Load(globals, o.Right());
+    case TElementValue::Int64:
+      return {varInt64, o.Bits};
+    case TElementValue::Double:
+      return {varDouble, o.Bits};
+  }
+  return {};
+}
+
 // Label addresses are a GNU extension, which the pedantic warnings name.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpedantic"
@@ -405,6 +444,8 @@ TExpressionOutcome EvaluateExpression(const TSimplifiedCode& first, Variant* sta
       &&L_kExpressionLoadInt64,
       &&L_kExpressionElementLocal,
       &&L_kExpressionElementGlobal,
+      &&L_kExpressionElementOfTwoLocal,
+      &&L_kExpressionElementOfTwoGlobal,
       &&L_kExpressionSpill,
       &&L_kExpressionSkipIfFalse,
       &&L_kExpressionSkipIfTrue,
@@ -445,6 +486,14 @@ TExpressionOutcome EvaluateExpression(const TSimplifiedCode& first, Variant* sta
     top = Element(*reinterpret_cast<const Variant*>(globals + o->Left), top);
     if (top.Type == varEmpty) goto give_way;
     EX_NEXT;
+  }
+  EX_OWN_CASE(kExpressionElementOfTwoLocal) {
+    target = reinterpret_cast<Variant*>(locals + o->Left);
+    goto element_of_two;
+  }
+  EX_OWN_CASE(kExpressionElementOfTwoGlobal) {
+    target = reinterpret_cast<Variant*>(globals + o->Left);
+    goto element_of_two;
   }
   EX_OWN_CASE(kExpressionSpill) {
     r[o->Register] = top;
@@ -510,24 +559,12 @@ TExpressionOutcome EvaluateExpression(const TSimplifiedCode& first, Variant* sta
   ZT_VX_EXPRESSION_OPERATORS(ZT_VX_EXPRESSION_HANDLER, form)
   ZT_VX_EXPRESSION_FORMS(ZT_VX_EXPRESSION_FORM_HANDLERS)
   EX_END
+element_of_two:
+  top = ElementOfTwo(*target, Fetched(*o, r[o->Register], locals, globals), top);
+  if (top.Type == varEmpty) goto give_way;
+  EX_NEXT;
 store_element:
-  switch (static_cast<TElementValue>(o->SkipTo)) {
-    case TElementValue::Register:
-      value = r[0];
-      break;
-    case TElementValue::Local:
-      value = Load(locals, o->Right());
-      break;
-    case TElementValue::Global:
-      value = Load(globals, o->Right());
-      break;
-    case TElementValue::Int64:
-      value = {varInt64, o->Bits};
-      break;
-    case TElementValue::Double:
-      value = {varDouble, o->Bits};
-      break;
-  }
+  value = Fetched(*o, r[0], locals, globals);
   if (!StoreElement(*target, top, value)) goto give_way;
   next = c->Exits.Continue;
 go_on:

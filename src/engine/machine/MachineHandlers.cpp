@@ -568,6 +568,11 @@ bool IsOneIndexRead(const TSimplifiedCode& c) {
   return (c.OpCode == inPushIdxVar || c.OpCode == inPushGlobalIdxVar) && c.vByte == 1;
 }
 
+// The same with two indexes, the second on the top.
+bool IsTwoIndexRead(const TSimplifiedCode& c) {
+  return (c.OpCode == inPushIdxVar || c.OpCode == inPushGlobalIdxVar) && c.vByte == 2;
+}
+
 bool IsExpressionOperator(TInstruction op) {
   return IsBinary(op) || op == inOperAnd || op == inOperOr || op == inOperXor;
 }
@@ -602,7 +607,7 @@ bool MayBeginExpression(const TSimplifiedCode& first) {
     if (IsExpressionOperator(c->OpCode) || c->OpCode == inTestIfFalse ||
         c->OpCode == inTestIfTrue) {
       ++work;
-    } else if (IsOneIndexRead(*c)) {
+    } else if (IsOneIndexRead(*c) || IsTwoIndexRead(*c)) {
       work += kElementReadWork;
     } else if (!IsExpressionOperand(*c)) {
       return false;
@@ -900,6 +905,36 @@ class TExpressionScan {
     ++FOperators;
   }
 
+  // A two-index read of the values on top: the second index goes to the top register, and the
+  // first is read where it lies unless it is in a register already (spilled below the top by
+  // then). A Double constant as an index is left to the general read.
+  bool TakeElementOfTwo(const TSimplifiedCode& c) {
+    const TExpressionEntry first = FEntries[FDepth - 2];
+    if (!first.InRegister && first.Operand.IsConstant && first.Operand.ConstantClass != kFastInt64)
+      return false;
+    Load(FDepth - 1);
+    TFusedOperand array;
+    array.Index = c.vInteger;
+    array.FrameMask = c.OpCode == inPushGlobalIdxVar ? 0 : -1;
+    TExpressionOperation& o = AddWrite(
+        IsLocalOperand(array) ? kExpressionElementOfTwoLocal : kExpressionElementOfTwoGlobal,
+        FDepth - 2);
+    o.Left = Read(array);
+    TElementValue source = TElementValue::Register;
+    if (!first.InRegister && first.Operand.IsConstant) {
+      source = TElementValue::Int64;
+      o.Bits = first.Operand.ConstantBits;
+    } else if (!first.InRegister) {
+      source = IsLocalOperand(first.Operand) ? TElementValue::Local : TElementValue::Global;
+      o.Bits = Read(first.Operand);
+    }
+    o.SkipTo = static_cast<std::uint8_t>(source);
+    FEntries[FDepth - 2] = {true, {}};
+    --FDepth;
+    FOperators += kElementReadWork;
+    return true;
+  }
+
   bool Take(const TSimplifiedCode& c) {
     constexpr int kMostDepth = TExpressionStep::kMostDepth;
     // An instruction adds at most a spill, a load and its own operation.
@@ -921,6 +956,8 @@ class TExpressionScan {
           IsLocalOperand(array) ? kExpressionElementLocal : kExpressionElementGlobal, FDepth - 1);
       o.Left = Read(array);
       FOperators += kElementReadWork;
+    } else if (IsTwoIndexRead(c)) {
+      if (FDepth < 2 || !TakeElementOfTwo(c)) return false;
     } else if (c.OpCode == inTestIfFalse || c.OpCode == inTestIfTrue) {
       // Only a test that skips forward to an instruction the step will reach.
       if (FDepth < 1 || FOpenSkips == kMostOpenSkips || c.Target() <= &c) return false;

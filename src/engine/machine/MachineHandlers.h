@@ -325,6 +325,11 @@ enum TExpressionCode : std::uint16_t {
   // one-index read.
   kExpressionElementLocal,
   kExpressionElementGlobal,
+  // The same with two indexes, the second on the top and the first where SkipTo tells, as a
+  // TElementValue: the register Register, a variable at the offset Bits or the Int64 constant
+  // Bits. The element goes to Register, which becomes the top.
+  kExpressionElementOfTwoLocal,
+  kExpressionElementOfTwoGlobal,
   // The top goes into the register array at Register, before an operation goes on above it.
   kExpressionSpill,
   // A short-circuit test ("a and b"): when the top is false (true), the operations go on at
@@ -353,7 +358,8 @@ inline constexpr int kExpressionCodeCount =
     ExpressionOperatorCode(TExpressionForm::Count, inOperNE);
 
 // Where the value an element store of an expression step stores comes from (in the end's
-// SkipTo): register 0, a variable at the offset Bits, or the constant Bits.
+// SkipTo), and the first index of a two-index read: register 0 (the read's own register), a
+// variable at the offset Bits, or the constant Bits.
 enum class TElementValue : std::uint8_t { Register, Local, Global, Int64, Double };
 
 struct TExpressionOperation {

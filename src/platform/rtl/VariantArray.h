@@ -108,6 +108,10 @@ class TVarArrayData {
   bool PeekOne(std::int64_t index, TVarType& type, std::int64_t& payload) const {
     const std::uint64_t offset = OneIndexOffset(index);
     if (offset >= FOneIndexCount) return false;
+    PeekAt(offset, type, payload);
+    return true;
+  }
+  void PeekAt(std::size_t offset, TVarType& type, std::int64_t& payload) const {
     if (FCells) {
       type = FCells[offset].Type;
       payload = FCells[offset].Payload;
@@ -115,7 +119,6 @@ class TVarArrayData {
       type = FElements[offset].VType();
       payload = FElements[offset].AsInt64Unchecked();
     }
-    return true;
   }
   bool ReadOneBoolean(std::int64_t index, bool& out) const {
     const std::uint64_t offset = OneIndexOffset(index);
@@ -283,6 +286,21 @@ inline bool VarArrayReadElementAt(const Variant& array, std::span<const std::int
     if (!data->PlaceOf(indexes, offset)) return false;
     indexes = indexes.subspan(data->Bounds().size());
     if (indexes.empty()) return data->ReadAt(offset, out), true;
+    const Variant* inner = data->WholeElement(offset);
+    if (!inner || !inner->IsArray()) return false;
+    data = &detail::VariantAccess::Data(*inner);
+  }
+}
+// The kind and the raw payload of the element that VarArrayReadElementAt would copy, read where
+// it lies, as VarArrayPeekElement gives them for one index; false where that would be false.
+inline bool VarArrayPeekElementAt(const Variant& array, std::span<const std::int64_t> indexes,
+                                  TVarType& type, std::int64_t& payload) {
+  const TVarArrayData* data = &detail::VariantAccess::Data(array);
+  for (;;) {
+    std::size_t offset;
+    if (!data->PlaceOf(indexes, offset)) return false;
+    indexes = indexes.subspan(data->Bounds().size());
+    if (indexes.empty()) return data->PeekAt(offset, type, payload), true;
     const Variant* inner = data->WholeElement(offset);
     if (!inner || !inner->IsArray()) return false;
     data = &detail::VariantAccess::Data(*inner);

@@ -2,6 +2,7 @@
 #include "engine/machine/MachineFastOps.h"
 #include "engine/machine/MachineHandlers.h"
 #include "engine/support/MachineFixture.h"
+#include "platform/rtl/VariantArray.h"
 #include "platform/rtl/VariantOps.h"
 #include "platform/rtl/VariantPrinter.h"
 
@@ -138,6 +139,7 @@ TEST_F(MachineHandlersTest, BindingChoosesAStepForEachShape) {
       {"PushString 'a'\nPushVar 0\nPushVar 1\nOperAdd\nPushInteger 3\nOperMul\nDrop 2",
        static_cast<TMachineHandler>(inPushString)},
       {"PushVar 1\nPushIdxVar 0 1\nPushInteger 2\nOperMul\nStoreVar 1", hExpression},
+      {"PushVar 1\nPushVar 2\nPushIdxVar 0 2\nPushInteger 2\nOperMul\nStoreVar 1", hExpression},
       // A statement that moves one value into or out of an element.
       {"PushVar 1\nPushIdxVar 0 1\nStoreVar 1", hElementMove},
       {"PushVar 1\nPushInteger 1\nOperAdd\nPushGlobalIdxVar 0 1\nPushVar 1\nStoreIdxVar 0 1",
@@ -776,6 +778,73 @@ TEST_F(MachineHandlersTest, ExpressionStepsWithElementsMatch) {
           QString body = QString::fromLatin1(program);
           body.replace(QLatin1String("%I"), QString::fromLatin1(index));
           ExpectSameAsOneByOne(setup + body, 4);
+        }
+      }
+    }
+  }
+}
+
+TEST_F(MachineHandlersTest, ExpressionStepsWithElementsOfTwoIndexesMatch) {
+  // An array of two dimensions (bounds 0..2 and 0..1) that a host constant hands out, in local 0
+  // or in a global, an array of arrays ("g[i][j]"), an array of one dimension or something that
+  // is no array, its elements set to values of several kinds; reads of two indexes inside the
+  // bounds, outside them and of other kinds, the first index a constant, a variable or computed
+  // and the second read or computed, ending in a store, a branch and pushed values.
+  Scripter->GlobalScope()->AddConstant("Grid", VarArrayCreate({0, 2, 0, 1}, varVariant));
+  const QString fromHost = GlobalCall("Grid", 1, 0) + "\nPushOutput 0\n";
+  // Local 5 an array of two (0..1) copied into each element of an array of three in local 0.
+  const QString ofArrays =
+      "PushInteger 1\nInitArray\nStoreVar 5\nDrop 1\nPushInteger 2\nInitArray\nStoreVar 0\n"
+      "Drop 1\nPushVar 5\nPushInteger 0\nStoreIdxVar 0 1\nPushVar 5\nPushInteger 1\n"
+      "StoreIdxVar 0 1\nPushVar 5\nPushInteger 2\nStoreIdxVar 0 1\n";
+  struct TArray {
+    QString Setup;
+    const char* Read;
+    const char* Store;
+  };
+  const TArray arrays[] = {
+      {fromHost + "StoreVar 0\n", "PushIdxVar 0 2", "StoreIdxVar 0 2"},
+      {fromHost + "StoreGlobalVar 0\n", "PushGlobalIdxVar 0 2", "StoreGlobalIdxVar 0 2"},
+      {ofArrays, "PushIdxVar 0 2", "StoreIdxVar 0 2"},
+      {"PushInteger 2\nInitArray\nStoreVar 0\nDrop 1\n", "PushIdxVar 0 2", "StoreIdxVar 0 2"},
+      {"StoreVarString 0 'abc'\n", "PushIdxVar 0 2", "StoreIdxVar 0 2"},
+  };
+  const char* const elements[] = {"PushInteger 7", "PushDouble 2.5", "PushString '3'",
+                                  "PushConst 0"};
+  const char* const indexes[][2] = {
+      {"PushInteger 0", "PushInteger 1"}, {"PushInteger 2", "PushInteger 0"},
+      {"PushInteger 3", "PushInteger 0"}, {"PushInteger 1", "PushInteger -1"},
+      {"PushDouble 1", "PushInteger 1"},  {"PushVar 3", "PushString '1'"},
+      {"PushVar 3", "PushVar 3"},         {"PushVar 2", "PushDouble 1"},
+  };
+  const char* const programs[] = {
+      "%I\n%J\n%R\n%I\nPushInteger 1\nOperAdd\nPushInteger 0\n%R\nOperAdd\nStoreVar 2\nPushVar 2",
+      "%I\n%J\nPushInteger 0\nOperAdd\n%R\nPushInteger 3\nOperGreater\nJumpIfFalse @no\n"
+      "PushInteger 1\nRet\nno: PushInteger 0",
+      "PushString 's'\n%I\n%J\n%R\nPushDouble 0.5\nOperMul\nSwap2\nDrop 1",
+      "PushInteger 1\nPushInteger 1\nOperSub\n%J\nPushInteger 1\nOperMul\n%R\nPushVar 3\n%J\n%R\n"
+      "OperSub\nStoreVar 4\nPushVar 4",
+  };
+  for (const TArray& array : arrays) {
+    for (const char* element : elements) {
+      // Elements (0, 0) and (2, 1) of the kind given, each other (i, j) the Integer 10 + 2i + j.
+      QString setup = array.Setup + "StoreVarInteger 3 1\nStoreVarInteger 2 0\n";
+      for (int i = 0; i <= 2; ++i) {
+        for (int j = 0; j <= 1; ++j) {
+          const bool ofKind = (i == 0 && j == 0) || (i == 2 && j == 1);
+          setup += (ofKind ? QString::fromLatin1(element)
+                           : QStringLiteral("PushInteger %1").arg(10 + 2 * i + j)) +
+                   QStringLiteral("\nPushInteger %1\nPushInteger %2\n").arg(i).arg(j) +
+                   array.Store + "\n";
+        }
+      }
+      for (const auto& index : indexes) {
+        for (const char* program : programs) {
+          QString body = QString::fromLatin1(program);
+          body.replace(QLatin1String("%I"), QString::fromLatin1(index[0]))
+              .replace(QLatin1String("%J"), QString::fromLatin1(index[1]))
+              .replace(QLatin1String("%R"), QString::fromLatin1(array.Read));
+          ExpectSameAsOneByOne(setup + body, 6);
         }
       }
     }
