@@ -419,6 +419,22 @@ bool StoreElement(Variant& slot, TExpressionValue index, TExpressionValue value)
   return {};
 }
 
+// The same with two indexes, into an array of two dimensions.
+bool StoreElementOfTwo(Variant& slot, TExpressionValue first, TExpressionValue second,
+                       TExpressionValue value) {
+  if (value.Type == varEmpty || (first.Type != varInt64 && first.Type != varInteger) ||
+      (second.Type != varInt64 && second.Type != varInteger))
+    return false;
+  Variant* array = &slot;
+  if (array->IsRef()) [[unlikely]]
+    array = array->RefTargetUnchecked();
+  if (!array->IsArray()) return false;
+  Variant element;
+  PutExpressionValue(element, value);
+  const std::int64_t indexes[] = {first.Bits, second.Bits};
+  return VarArrayStoreElementAt(*array, indexes, element);
+}
+
 // Label addresses are a GNU extension, which the pedantic warnings name.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpedantic"
@@ -447,6 +463,7 @@ TExpressionOutcome EvaluateExpression(const TSimplifiedCode& first, Variant* sta
       &&L_kExpressionElementOfTwoLocal,
       &&L_kExpressionElementOfTwoGlobal,
       &&L_kExpressionSpill,
+      &&L_kExpressionPlace,
       &&L_kExpressionSkipIfFalse,
       &&L_kExpressionSkipIfTrue,
       &&L_kExpressionStoreLocal,
@@ -455,6 +472,8 @@ TExpressionOutcome EvaluateExpression(const TSimplifiedCode& first, Variant* sta
       &&L_kExpressionBranch,
       &&L_kExpressionStoreElementLocal,
       &&L_kExpressionStoreElementGlobal,
+      &&L_kExpressionStoreElementOfTwoLocal,
+      &&L_kExpressionStoreElementOfTwoGlobal,
       &&L_kExpressionFinish,
       ZT_VX_EXPRESSION_FORMS(ZT_VX_EXPRESSION_FORM_ADDRESSES)};
 #endif
@@ -497,6 +516,11 @@ TExpressionOutcome EvaluateExpression(const TSimplifiedCode& first, Variant* sta
   }
   EX_OWN_CASE(kExpressionSpill) {
     r[o->Register] = top;
+    EX_NEXT;
+  }
+  EX_OWN_CASE(kExpressionPlace) {
+    r[o->Register] = Fetched(*o, {}, locals, globals);
+    if (r[o->Register].Type == varEmpty) goto give_way;
     EX_NEXT;
   }
   EX_OWN_CASE(kExpressionSkipIfFalse) {
@@ -545,6 +569,14 @@ TExpressionOutcome EvaluateExpression(const TSimplifiedCode& first, Variant* sta
     target = reinterpret_cast<Variant*>(globals + o->Left);
     goto store_element;
   }
+  EX_OWN_CASE(kExpressionStoreElementOfTwoLocal) {
+    target = reinterpret_cast<Variant*>(locals + o->Left);
+    goto store_element_of_two;
+  }
+  EX_OWN_CASE(kExpressionStoreElementOfTwoGlobal) {
+    target = reinterpret_cast<Variant*>(globals + o->Left);
+    goto store_element_of_two;
+  }
   EX_OWN_CASE(kExpressionFinish) {
     r[o->Register] = top;
     return {c->Exits.Continue, true};
@@ -566,6 +598,11 @@ element_of_two:
 store_element:
   value = Fetched(*o, r[0], locals, globals);
   if (!StoreElement(*target, top, value)) goto give_way;
+  next = c->Exits.Continue;
+  goto go_on;
+store_element_of_two:
+  value = Fetched(*o, r[0], locals, globals);
+  if (!StoreElementOfTwo(*target, r[1], top, value)) goto give_way;
   next = c->Exits.Continue;
 go_on:
   // The step has ended; the loop would run `next` now. It runs here when it begins an expression

@@ -105,6 +105,14 @@ bool IsOneIndexStore(const TSimplifiedCode* store) {
          store->vByte == 1;
 }
 
+// The same with two indexes, the second on the top: "m[i, j] := v".
+bool IsTwoIndexStore(const TSimplifiedCode* store) {
+  return store &&
+         (store->OpCode == inStoreIdxVar || store->OpCode == inStoreIdxVarRef ||
+          store->OpCode == inStoreGlobalIdxVar) &&
+         store->vByte == 2;
+}
+
 // "call s; push output; push i; store-indexed a" with one index: "a[i] := True".
 bool IsStoredValueElementStore(const TSimplifiedCode& c, const TSimplifiedCode* push,
                                const TSimplifiedCode* index, const TSimplifiedCode* store) {
@@ -600,14 +608,15 @@ constexpr int kLeastExpressionWork = 2;
 constexpr int kElementReadWork = 2;
 
 // Whether that much follows before anything an expression step does not take: a quick look
-// before the scan, which most pushes fail.
+// before the scan, which most pushes fail. A store of two indexes, which no shorter step takes,
+// is worth a step of its own.
 bool MayBeginExpression(const TSimplifiedCode& first) {
   int work = 0;
   for (const TSimplifiedCode* c = first.Next; c; c = c->Next) {
     if (IsExpressionOperator(c->OpCode) || c->OpCode == inTestIfFalse ||
         c->OpCode == inTestIfTrue) {
       ++work;
-    } else if (IsOneIndexRead(*c) || IsTwoIndexRead(*c)) {
+    } else if (IsOneIndexRead(*c) || IsTwoIndexRead(*c) || IsTwoIndexStore(c)) {
       work += kElementReadWork;
     } else if (!IsExpressionOperand(*c)) {
       return false;
@@ -702,7 +711,8 @@ class TExpressionScan {
       if (!at || taken == kMostInstructions || !Take(*at)) break;
       at = at->Next;
     }
-    return FBest.Operators >= kLeastExpressionWork;
+    const bool storesOfTwo = FBest.Depth == 3 && IsTwoIndexStore(FBest.At);
+    return FBest.Operators + (storesOfTwo ? kElementReadWork : 0) >= kLeastExpressionWork;
   }
 
   // Fills the step and the ways on from the longest run found; `last` is the last instruction
@@ -747,6 +757,14 @@ class TExpressionScan {
       array.Index = at->vInteger;
       array.FrameMask = at->OpCode == inStoreGlobalIdxVar ? 0 : -1;
       AddStoreElement(array);
+      exits.Continue = PastJumps(at->Next, bounds);
+      last = at;
+    } else if (s.Depth == 3 && IsTwoIndexStore(at)) {
+      step.End = TExpressionEnd::StoreElement;
+      TFusedOperand array;
+      array.Index = at->vInteger;
+      array.FrameMask = at->OpCode == inStoreGlobalIdxVar ? 0 : -1;
+      AddStoreElementOfTwo(array);
       exits.Continue = PastJumps(at->Next, bounds);
       last = at;
     } else {
@@ -850,6 +868,37 @@ class TExpressionScan {
     end.Bits = bits;
   }
 
+  // The same into the element, at the two indexes on top, of an array of two dimensions: the
+  // first index goes to register 1 and the second to the top register.
+  void AddStoreElementOfTwo(const TFusedOperand& array) {
+    if (FEntries[2].InRegister && !FEntries[1].InRegister) {
+      TExpressionOperation& place = AddOperation(kExpressionPlace, 1);
+      place.SkipTo = static_cast<std::uint8_t>(Source(FEntries[1].Operand, place.Bits));
+    } else {
+      Load(1);
+      Load(2);
+    }
+    TExpressionOperation& end =
+        AddOperation(IsLocalOperand(array) ? kExpressionStoreElementOfTwoLocal
+                                           : kExpressionStoreElementOfTwoGlobal,
+                     2);
+    end.Left = Read(array);
+    const TExpressionEntry& value = FEntries[0];
+    end.SkipTo = static_cast<std::uint8_t>(value.InRegister ? TElementValue::Register
+                                                            : Source(value.Operand, end.Bits));
+  }
+
+  // Where an operation finds an operand not read into a register, with `bits` its offset or
+  // constant.
+  TElementValue Source(const TFusedOperand& operand, std::int64_t& bits) {
+    if (operand.IsConstant) {
+      bits = operand.ConstantBits;
+      return operand.ConstantClass == kFastDouble ? TElementValue::Double : TElementValue::Int64;
+    }
+    bits = Read(operand);
+    return IsLocalOperand(operand) ? TElementValue::Local : TElementValue::Global;
+  }
+
   // The operator `op` on the two values on top. Operands not read yet are read by the operator
   // itself: constants and variables on either side, but for a constant on the left of another
   // constant or of a variable, which is read first.
@@ -920,15 +969,8 @@ class TExpressionScan {
         IsLocalOperand(array) ? kExpressionElementOfTwoLocal : kExpressionElementOfTwoGlobal,
         FDepth - 2);
     o.Left = Read(array);
-    TElementValue source = TElementValue::Register;
-    if (!first.InRegister && first.Operand.IsConstant) {
-      source = TElementValue::Int64;
-      o.Bits = first.Operand.ConstantBits;
-    } else if (!first.InRegister) {
-      source = IsLocalOperand(first.Operand) ? TElementValue::Local : TElementValue::Global;
-      o.Bits = Read(first.Operand);
-    }
-    o.SkipTo = static_cast<std::uint8_t>(source);
+    o.SkipTo = static_cast<std::uint8_t>(first.InRegister ? TElementValue::Register
+                                                          : Source(first.Operand, o.Bits));
     FEntries[FDepth - 2] = {true, {}};
     --FDepth;
     FOperators += kElementReadWork;

@@ -332,6 +332,9 @@ enum TExpressionCode : std::uint16_t {
   kExpressionElementOfTwoGlobal,
   // The top goes into the register array at Register, before an operation goes on above it.
   kExpressionSpill,
+  // The register array at Register := a variable or a constant (SkipTo and Bits as for the first
+  // index of a two-index read), below the top, which stays.
+  kExpressionPlace,
   // A short-circuit test ("a and b"): when the top is false (true), the operations go on at
   // SkipTo, with the top as the value the skipped operator would have left.
   kExpressionSkipIfFalse,
@@ -339,13 +342,16 @@ enum TExpressionCode : std::uint16_t {
   // The ends: the top stored into the variable at Left (a local, a local through the reference it
   // holds, a global); the top deciding the step's branch; a value stored into the element, at the
   // index the top holds, of the array in the variable at Left (the value as TElementValue and
-  // Bits tell); the values left to the machine to push, the top spilled at Register.
+  // Bits tell), or at the two indexes register 1 and the top hold; the values left to the
+  // machine to push, the top spilled at Register.
   kExpressionStoreLocal,
   kExpressionStoreLocalRef,
   kExpressionStoreGlobal,
   kExpressionBranch,
   kExpressionStoreElementLocal,
   kExpressionStoreElementGlobal,
+  kExpressionStoreElementOfTwoLocal,
+  kExpressionStoreElementOfTwoGlobal,
   kExpressionFinish,
   kExpressionOperator,
 };
@@ -377,7 +383,8 @@ struct TExpressionOperation {
 
 // How an expression step ends: its values pushed (the instruction after it takes them), its
 // one value stored into a variable, its one Boolean deciding a conditional jump, or its two values
-// stored as an element and its index (a one-index store).
+// stored as an element and its index (a one-index store), or three as an element and its two
+// indexes.
 enum class TExpressionEnd : std::uint8_t { Push, Store, Branch, StoreElement };
 
 // An expression step, decoded when the code is bound: a run of operand pushes (variables below the
@@ -386,9 +393,10 @@ enum class TExpressionEnd : std::uint8_t { Push, Store, Branch, StoreElement };
 // Booleans in registers; anything else makes the step give way to the instructions one by one
 // before it has changed anything.
 struct TExpressionStep {
-  // The operations the scan takes, and the most its end adds (a spill, a load and the end).
+  // The operations the scan takes, and the most its end adds (two spills and two loads for the
+  // indexes of a two-index store, and the end).
   static constexpr int kMostOperations = 20;
-  static constexpr int kMostEndOperations = 3;
+  static constexpr int kMostEndOperations = 5;
   static constexpr int kMostDepth = 8;
   // The operations, the last of them the end.
   std::uint8_t Count = 0;

@@ -140,6 +140,7 @@ TEST_F(MachineHandlersTest, BindingChoosesAStepForEachShape) {
        static_cast<TMachineHandler>(inPushString)},
       {"PushVar 1\nPushIdxVar 0 1\nPushInteger 2\nOperMul\nStoreVar 1", hExpression},
       {"PushVar 1\nPushVar 2\nPushIdxVar 0 2\nPushInteger 2\nOperMul\nStoreVar 1", hExpression},
+      {"PushInteger 1\nPushVar 1\nPushVar 2\nStoreIdxVar 0 2", hExpression},
       // A statement that moves one value into or out of an element.
       {"PushVar 1\nPushIdxVar 0 1\nStoreVar 1", hElementMove},
       {"PushVar 1\nPushInteger 1\nOperAdd\nPushGlobalIdxVar 0 1\nPushVar 1\nStoreIdxVar 0 1",
@@ -845,6 +846,86 @@ TEST_F(MachineHandlersTest, ExpressionStepsWithElementsOfTwoIndexesMatch) {
               .replace(QLatin1String("%J"), QString::fromLatin1(index[1]))
               .replace(QLatin1String("%R"), QString::fromLatin1(array.Read));
           ExpectSameAsOneByOne(setup + body, 6);
+        }
+      }
+    }
+  }
+}
+
+TEST_F(MachineHandlersTest, ExpressionStepsThatStoreAnElementOfTwoIndexesMatch) {
+  // "m[i, j] := v" into an array of two dimensions (bounds 0..2 and 0..1) of Variants or of
+  // Integers that host constants hand out, in local 0 (also shared with local 1) or in a global,
+  // an array of arrays, an array of one dimension or something that is no array; the value a
+  // constant, a variable, computed or a Boolean, the indexes inside the bounds, outside them and
+  // of other kinds, each a constant, a variable or computed. Each program reads back the element,
+  // the copy's element (local 1) and another element.
+  Scripter->GlobalScope()->AddConstant("Grid", VarArrayCreate({0, 2, 0, 1}, varVariant));
+  Scripter->GlobalScope()->AddConstant("Counts", VarArrayCreate({0, 2, 0, 1}, varInteger));
+  const QString ofArrays =
+      "PushInteger 1\nInitArray\nStoreVar 5\nDrop 1\nPushInteger 2\nInitArray\nStoreVar 0\n"
+      "Drop 1\nPushVar 5\nPushInteger 0\nStoreIdxVar 0 1\nPushVar 5\nPushInteger 1\n"
+      "StoreIdxVar 0 1\nPushVar 5\nPushInteger 2\nStoreIdxVar 0 1\n";
+  // Elements (1, 0) and (2, 1) set first, so that the array is no longer the constant's own.
+  const QString filled =
+      "PushInteger 4\nPushInteger 1\nPushInteger 0\nStoreIdxVar 0 2\n"
+      "PushInteger 6\nPushInteger 2\nPushInteger 1\nStoreIdxVar 0 2\n";
+  struct TArray {
+    QString Setup;
+    const char* Read;
+    const char* Store;
+  };
+  const TArray arrays[] = {
+      {GlobalCall("Grid", 1, 0) + "\nPushOutput 0\nStoreVar 0\n" + filled, "PushIdxVar 0 2",
+       "StoreIdxVar 0 2"},
+      {GlobalCall("Grid", 1, 0) + "\nPushOutput 0\nStoreVar 0\n" + filled +
+           "PushVar 0\nStoreVar 1\n",
+       "PushIdxVar 0 2", "StoreIdxVar 0 2"},
+      {GlobalCall("Counts", 1, 0) + "\nPushOutput 0\nStoreVar 0\n" + filled, "PushIdxVar 0 2",
+       "StoreIdxVar 0 2"},
+      {GlobalCall("Grid", 1, 0) + "\nPushOutput 0\nStoreVar 0\n" + filled +
+           "PushVar 0\nStoreGlobalVar 0\nPushGlobalVar 0\nStoreVar 1\nPushInteger 0\nStoreVar 0\n",
+       "PushGlobalIdxVar 0 2", "StoreGlobalIdxVar 0 2"},
+      {GlobalCall("Grid", 1, 0) + "\nPushOutput 0\nStoreVar 0\n" + filled +
+           "PushVar 0\nStoreGlobalVar 0\nPushGlobalVarByRef 0\nStoreVar 0\nPushInteger 0\n"
+           "StoreVar 1\n",
+       "PushIdxVar 0 2", "StoreIdxVar 0 2"},
+      {ofArrays + filled, "PushIdxVar 0 2", "StoreIdxVar 0 2"},
+      {"PushInteger 2\nInitArray\nStoreVar 0\nDrop 1\n", "PushIdxVar 0 2", "StoreIdxVar 0 2"},
+      {"StoreVarString 0 'abc'\n", "PushIdxVar 0 2", "StoreIdxVar 0 2"},
+  };
+  const char* const values[] = {"PushInteger 5",
+                                "PushDouble 2.5",
+                                "PushString 'x'",
+                                "PushVar 3",
+                                "PushVar 3\nPushInteger 2\nOperMul",
+                                "PushVar 3\nPushInteger 1\nOperEqual"};
+  const char* const indexes[][2] = {
+      {"PushInteger 0", "PushInteger 1"},
+      {"PushInteger 2", "PushInteger 1"},
+      {"PushInteger 3", "PushInteger 0"},
+      {"PushInteger 1", "PushInteger -1"},
+      {"PushDouble 1", "PushInteger 1"},
+      {"PushVar 3", "PushString '1'"},
+      {"PushVar 3", "PushVar 2"},
+      {"PushVar 3\nPushInteger 1\nOperAdd", "PushInteger 0"},
+      {"PushVar 3", "PushVar 2\nPushInteger 1\nOperAdd"},
+      {"PushInteger 1", "PushVar 3\nPushInteger 0\nOperAdd"},
+      {"PushVar 3\nPushVar 2\nOperAdd", "PushVar 3\nPushVar 2\nOperSub"},
+  };
+  for (const TArray& array : arrays) {
+    for (const char* value : values) {
+      for (const auto& index : indexes) {
+        for (const char* readBack :
+             {"%I\n%J\n%R", "%I\n%J\nPushIdxVar 1 2", "PushInteger 2\nPushInteger 1\n%R"}) {
+          QString body =
+              QStringLiteral("StoreVarInteger 3 1\nStoreVarInteger 2 0\n%V\n%I\n%J\n%S\n") +
+              QString::fromLatin1(readBack);
+          body.replace(QLatin1String("%V"), QString::fromLatin1(value))
+              .replace(QLatin1String("%I"), QString::fromLatin1(index[0]))
+              .replace(QLatin1String("%J"), QString::fromLatin1(index[1]))
+              .replace(QLatin1String("%S"), QString::fromLatin1(array.Store))
+              .replace(QLatin1String("%R"), QString::fromLatin1(array.Read));
+          ExpectSameAsOneByOne(array.Setup + body, 6);
         }
       }
     }
