@@ -127,6 +127,79 @@ TEST_F(TScriptHost, ScriptsCallTheRoutinesAndFieldsOfAnObjectOfAUsedClassUnit) {
   EXPECT_EQ(Scripter.ScriptCount(), units + 1);
 }
 
+// A call in a loop that meets objects of two classes in turn runs each object's own method, with
+// its var parameter passed back and its result used in an expression; once the second class's unit
+// has been compiled again, the same calls run the new code on new objects.
+TEST_F(TScriptHost, ACallThatMeetsObjectsOfSeveralClassesRunsEachObjectsOwnMethod) {
+  AddUnit(QStringLiteral("Adder"), QStringLiteral("// {$CLASS Adder}\n"
+                                                  "var Count;\n"
+                                                  "procedure Bump;\n"
+                                                  "begin\n"
+                                                  "  Count := Count + 1;\n"
+                                                  "end;\n"
+                                                  "function Value(N);\n"
+                                                  "begin\n"
+                                                  "  Result := Count + N;\n"
+                                                  "end;\n"
+                                                  "procedure Grow(var X);\n"
+                                                  "begin\n"
+                                                  "  X := X + Count;\n"
+                                                  "end;\n"
+                                                  "begin\n"
+                                                  "  Count := 10;\n"
+                                                  "end."));
+  auto doubler = [](int factor) {
+    return QStringLiteral(
+               "// {$CLASS Doubler}\n"
+               "var Count;\n"
+               "procedure Bump;\n"
+               "begin\n"
+               "  Count := Count + 2;\n"
+               "end;\n"
+               "function Value(N);\n"
+               "begin\n"
+               "  Result := Count * %1 - N;\n"
+               "end;\n"
+               "procedure Grow(var X);\n"
+               "begin\n"
+               "  X := X + Count * 100;\n"
+               "end;\n"
+               "begin\n"
+               "  Count := 1;\n"
+               "end.")
+        .arg(factor);
+  };
+  TvxScript* declaring = AddUnit(QStringLiteral("Doubler"), doubler(2));
+  TvxScript* main = AddUnit(QStringLiteral("Main"), QStringLiteral("uses Adder, Doubler;\n"
+                                                                   "var objs, i, o, s, g;\n"
+                                                                   "begin\n"
+                                                                   "  objs := [TAdder.Create, "
+                                                                   "TDoubler.Create, "
+                                                                   "TAdder.Create];\n"
+                                                                   "  s := 0;\n"
+                                                                   "  g := 0;\n"
+                                                                   "  for i := 0 to 8 do\n"
+                                                                   "  begin\n"
+                                                                   "    o := objs[i mod 3];\n"
+                                                                   "    o.Bump;\n"
+                                                                   "    s := s + o.Value(i) * 2;\n"
+                                                                   "    o.Grow(g);\n"
+                                                                   "  end;\n"
+                                                                   "  KeepValue(s);\n"
+                                                                   "  KeepValue(g);\n"
+                                                                   "end."));
+  Scripter.DefineMethod(QStringLiteral("KeepValue"), 1, TvxTypeKind::tkNone, nullptr,
+                        TMachineProc::Of<&TScriptHost::KeepValue>(this));
+  ASSERT_EQ(Run(main).toStdString(), "");
+  EXPECT_EQ(Values, (std::vector<std::int64_t>{228, 1572}));
+
+  Values.clear();
+  declaring->SetSourceCode(doubler(3).split(QLatin1Char('\n')));
+  declaring->Compile();
+  ASSERT_EQ(ErrorOf([&] { Scripter.Execute(); }).toStdString(), "");
+  EXPECT_EQ(Values, (std::vector<std::int64_t>{258, 1572}));
+}
+
 TEST_F(TScriptHost, FreeingAnObjectOrItsUnitFreesBothOnce) {
   AddUnit(QStringLiteral("Counter"), kCounterUnit)->Compile();
   TvxScript* main =

@@ -65,9 +65,10 @@ void TvxScript::SetCode(TCodeList code, bool debugInfoExpanded) {
   FExpandedDebugInfo = debugInfoExpanded;
 }
 
-int TvxScript::DeclaredArgumentCount(const QString& routine) const {
+TRoutineSignature TvxScript::DeclaredSignature(const QString& routine) const {
   const TvxRoutineInfo* info = FScriptInfo->RoutineByName(routine);
-  return info ? info->ArgCount : -1;
+  if (!info) return {};
+  return {info->ArgCount, static_cast<std::uint32_t>(info->ByRefArgMask)};
 }
 
 void TvxScript::GetInstructionRowCol(const TSimplifiedCode* code, int& row, int& col) const {

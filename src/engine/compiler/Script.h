@@ -200,7 +200,7 @@ class TvxScript : public TObject, public IvxMachineUnit {
   TvxRoutineInfo* FDebugScriptMainRoutine = nullptr;
   int FCounterInit = 0;
 
-  int DeclaredArgumentCount(const QString& routine) const override;
+  TRoutineSignature DeclaredSignature(const QString& routine) const override;
   // The source row and column of an instruction (0, 0 when unknown).
   void GetInstructionRowCol(const TSimplifiedCode* code, int& row, int& col) const override;
   // ".\r\nSource position: row,col" of an instruction.

@@ -10,6 +10,8 @@
 #include "platform/rtl/Exception.h"
 
 #include <algorithm>
+#include <array>
+#include <span>
 
 namespace zt {
 
@@ -130,28 +132,29 @@ TvxScript* TvxScriptBasedLibrary::TargetOf(TObject* object) const {
 
 void TvxScriptBasedLibrary::CallMethod(TvxVirtualMachine* machine) {
   const int count = machine->InputArgCount();
-  std::vector<Variant> arguments;
-  arguments.reserve(static_cast<std::size_t>(count));
-  for (int i = 0; i < count; ++i) arguments.push_back(machine->GetInputArg(i));
+  // Few methods take more than a handful of arguments: theirs lie here rather than in a list
+  // made for each call.
+  constexpr int kArgumentsInPlace = 8;
+  std::array<Variant, kArgumentsInPlace> inPlace;
+  std::vector<Variant> more;
+  if (count > kArgumentsInPlace) more.resize(static_cast<std::size_t>(count));
+  const std::span<Variant> arguments =
+      count > kArgumentsInPlace
+          ? std::span<Variant>(more)
+          : std::span<Variant>(inPlace).first(static_cast<std::size_t>(std::max(count, 0)));
+  for (int i = 0; i < count; ++i) arguments[static_cast<std::size_t>(i)] = machine->GetInputArg(i);
   QString name = machine->CurrentMethodName();
   if (name.isEmpty()) name = machine->CurrentPropertyName();
   if (name.isEmpty())
     FInternalScript->RuntimeError(
         QStringLiteral("Could not execute script-based method. Property/method not specified."));
   TvxScript* target = TargetScript(machine);
-  // Only the routine's var parameters see the caller's values by reference; the others get copies
-  // (and a routine without any needs no list of them).
-  std::vector<Variant*> byRef;
-  const TvxRoutineInfo* routine = target->ScriptInfo()->RoutineByName(name);
-  if (routine && routine->ByRefArgMask != 0) {
-    byRef.assign(arguments.size(), nullptr);
-    for (int i = 0; i < count; ++i)
-      if (routine->IsByRefArg(i)) byRef[static_cast<std::size_t>(i)] = &arguments[i];
-  }
-  const Variant result = target->VirtualMachine()->ExecuteSubroutine(name, arguments, byRef);
+  // Only the routine's var parameters see the caller's values by reference; the others get copies.
+  const Variant result = target->VirtualMachine()->ExecuteSubroutineByRef(name, arguments);
   machine->ReturnOutputArg(result);
   if (machine->Halted()) return;
-  for (int i = 0; i < count; ++i) machine->SetInputArgIfByRef(i, arguments[i]);
+  for (int i = 0; i < count; ++i)
+    machine->SetInputArgIfByRef(i, arguments[static_cast<std::size_t>(i)]);
 }
 
 void TvxScriptBasedLibrary::GetGlobal(TvxVirtualMachine* machine) {

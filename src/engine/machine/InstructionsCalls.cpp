@@ -212,17 +212,47 @@ bool TvxVirtualMachine::TakeLateBoundInstance() {
   return FCurrentObject != nullptr;
 }
 
-TvxClass* TvxVirtualMachine::LateBoundClassOf(TObject* object, bool forMember) {
-  if (!FScripter) return nullptr;
-  // A record is looked up under its record type's name, which completes the record's entry.
-  if (auto* wrapper = forMember ? ObjectAs<TGenericRecordWrapper>(object) : nullptr)
-    return FScripter->Classes().AutoDefineClass(object->ClassType(), wrapper->RecordTypeName());
-  const QString scriptClassName = ScriptClassNameOf(object);
+TvxClass* TvxVirtualMachine::LateBoundClassOf(TObject* object, const QString& scriptClassName) {
   if (scriptClassName.isEmpty()) {
     TvxClass* known = FScripter->ClassByName(object->ClassName());
     if (known && known->ClassRef) return known;
   }
   return FScripter->Classes().AutoDefineClass(object->ClassType(), scriptClassName);
+}
+
+TvxVirtualMachine::TLateBoundMembers TvxVirtualMachine::LateBoundMembersOf(TObject* object) {
+  const TSimplifiedCode* const c = FCurrentInstruction;
+  const QString& name = c->vString;
+  auto membersOf = [&](TvxClass* entry) {
+    return TLateBoundMembers{entry, entry ? entry->PropertyByName(name) : nullptr,
+                             entry ? entry->MethodByName(name) : nullptr};
+  };
+  if (!FScripter) return {};
+  const TClass hostClass = object->ClassType();
+  const QString scriptClassName = ScriptClassNameOf(object);
+  const auto key = reinterpret_cast<std::uintptr_t>(c) ^
+                   (reinterpret_cast<std::uintptr_t>(hostClass) >> 4) ^
+                   (static_cast<std::uintptr_t>(scriptClassName.size()) << 3);
+  const std::size_t set = ((key >> 3) ^ (key >> 9)) % (FLateBoundSites.size() / 2) * 2;
+  const std::uint32_t generation = ClassRegistryGeneration();
+  auto matches = [&](const TLateBoundSite& kept) {
+    return kept.Site == c && kept.Generation == generation && kept.HostClass == hostClass &&
+           kept.Name.constData() == name.constData() && kept.Name.size() == name.size() &&
+           kept.ScriptClassName == scriptClassName;
+  };
+  if (matches(FLateBoundSites[set])) return FLateBoundSites[set].Members;
+  if (matches(FLateBoundSites[set + 1])) {
+    std::swap(FLateBoundSites[set], FLateBoundSites[set + 1]);
+    return FLateBoundSites[set].Members;
+  }
+  // A record's entry is its record type's, which the class of its wrapper does not tell.
+  if (auto* wrapper = ObjectAs<TGenericRecordWrapper>(object))
+    return membersOf(FScripter->Classes().AutoDefineClass(hostClass, wrapper->RecordTypeName()));
+  const TLateBoundMembers found = membersOf(LateBoundClassOf(object, scriptClassName));
+  // Kept with the registry's state after the look-up, which may have defined the class.
+  std::swap(FLateBoundSites[set], FLateBoundSites[set + 1]);
+  FLateBoundSites[set] = {c, name, hostClass, scriptClassName, ClassRegistryGeneration(), found};
+  return found;
 }
 
 void TvxVirtualMachine::LateBoundError(const QString& format) {
@@ -236,9 +266,8 @@ void TvxVirtualMachine::ReadMemberLateBound(TvxVirtualMachine*) {
     if (DispatchLateBound(*this, TLateBoundAccess::Read)) return;
     LateBoundError(QStringLiteral("Object or Record required to access property: '%1'"));
   }
-  TvxClass* entry = LateBoundClassOf(FCurrentObject, true);
-  const QString& name = FCurrentInstruction->vString;
-  if (TvxProperty* property = entry ? entry->PropertyByName(name) : nullptr) {
+  const TLateBoundMembers members = LateBoundMembersOf(FCurrentObject);
+  if (TvxProperty* property = members.Property) {
     if (FCurrentInstruction->vSmallInt == 1)
       LateBoundError(QStringLiteral("Property '%1' cannot be called as a method"));
     if (!property->Getter.Assigned())
@@ -246,7 +275,7 @@ void TvxVirtualMachine::ReadMemberLateBound(TvxVirtualMachine*) {
     property->Getter(this);
     if (FCurrentInstruction->vInteger1 > property->IndexCount)
       IndexLateBoundResult(property->IndexCount, FCurrentInstruction->vInteger1);
-  } else if (TvxMethod* method = entry ? entry->MethodByName(name) : nullptr) {
+  } else if (TvxMethod* method = members.Method) {
     if (!method->Proc.Assigned()) LateBoundError(QStringLiteral("Method '%1' was not defined"));
     method->Proc(this);
   } else {
@@ -269,13 +298,12 @@ void TvxVirtualMachine::WriteMemberLateBound(TvxVirtualMachine*) {
     if (DispatchLateBound(*this, TLateBoundAccess::Write)) return;
     LateBoundError(QStringLiteral("Object or Record required to access property: '%1'"));
   }
-  TvxClass* entry = LateBoundClassOf(FCurrentObject, true);
-  const QString& name = FCurrentInstruction->vString;
-  if (TvxProperty* property = entry ? entry->PropertyByName(name) : nullptr) {
+  const TLateBoundMembers members = LateBoundMembersOf(FCurrentObject);
+  if (TvxProperty* property = members.Property) {
     if (!property->Setter.Assigned())
       LateBoundError(QStringLiteral("Property '%1' cannot be written"));
     property->Setter(this);
-  } else if (entry && entry->MethodByName(name)) {
+  } else if (members.Method) {
     LateBoundError(QStringLiteral("Assign to method '%1' is not allowed"));
   } else {
     LateBoundError(QStringLiteral("Unknown property: '%1'"));
@@ -289,9 +317,8 @@ void TvxVirtualMachine::CallMethodLateBound(TvxVirtualMachine*) {
   }
   // A record's methods are found under its record type, as when they are read without
   // parentheses; the wrapper class alone has none of them.
-  TvxClass* entry = LateBoundClassOf(FCurrentObject, true);
   const QString& name = FCurrentInstruction->vString;
-  TvxMethod* method = entry ? entry->MethodByName(name) : nullptr;
+  TvxMethod* method = LateBoundMembersOf(FCurrentObject).Method;
   if (!method) LateBoundError(QStringLiteral("Unknown method: '%1'"));
   if (!method->Proc.Assigned()) LateBoundError(QStringLiteral("Method '%1' was not defined"));
   const int passed = InputArgCount();

@@ -11,6 +11,14 @@ class TvxObjects;
 class TvxScript;
 class TvxScripterServices;
 
+// What a routine declares of its arguments.
+struct TRoutineSignature {
+  int ArgCount = -1;
+  // Bit n set: argument n is a var parameter (as TvxRoutineInfo::IsByRefArg reads it).
+  std::uint32_t ByRefArgMask = 0;
+  bool IsByRefArg(int n) const { return (ByRefArgMask >> (n & 31)) & 1; }
+};
+
 // The unit a machine runs, as the machine sees it: its code and compile state, its default
 // instances and its reports. The unit (TvxScript) owns its machine and compiles the code the
 // machine runs, so it sits above the machine and is reached through this. None of it is on the
@@ -33,9 +41,10 @@ class IvxMachineUnit {
   virtual bool IsDebugUnit() const = 0;
   // The unit's default instances, searched before those of the host component.
   virtual TvxObjects& DefaultInstances() = 0;
-  // How many arguments the routine of that name declares; -1 for a name the unit does not know
-  // (code without its routines' symbols, whose arguments are taken as the host gives them).
-  virtual int DeclaredArgumentCount(const QString& routine) const = 0;
+  // What the routine of that name declares: how many arguments (-1 for a name the unit does not
+  // know: code without its routines' symbols, whose arguments are taken as the host gives them)
+  // and which of them are var parameters.
+  virtual TRoutineSignature DeclaredSignature(const QString& routine) const = 0;
 
   // The source row and column of an instruction (0, 0 when unknown).
   virtual void GetInstructionRowCol(const TSimplifiedCode* code, int& row, int& col) const = 0;

@@ -378,14 +378,26 @@ Variant TvxVirtualMachine::ExecuteSubroutine(const QString& label, const Variant
 Variant TvxVirtualMachine::ExecuteSubroutine(const QString& label,
                                              std::span<const Variant> arguments,
                                              std::span<Variant*> byRef) {
+  return RunSubroutine(label, arguments, byRef, nullptr);
+}
+
+Variant TvxVirtualMachine::ExecuteSubroutineByRef(const QString& label,
+                                                  std::span<Variant> arguments) {
+  return RunSubroutine(label, arguments, {}, arguments.data());
+}
+
+Variant TvxVirtualMachine::RunSubroutine(const QString& label, std::span<const Variant> arguments,
+                                         std::span<Variant*> byRef, Variant* byRefArguments) {
   if (FScripter) FScripter->DoBeforeExecute(this, label);
   CheckNotHalted();
   if (!FScript) return Variant::Null();
   if (!FUnit->Compiled()) FUnit->Compile();
   if (!FUnit->AddressingSolved()) SolveAbsoluteAddressing();
   FUnit->ExpandDebugInfo(true);
-  if (!label.isEmpty() && !FindEntryPoint(label))
+  const TNamedEntry* const named = label.isEmpty() ? nullptr : FindNamedEntry(label);
+  if (!label.isEmpty() && !named)
     RuntimeError(QStringLiteral("Subroutine '%1' does not exist in script").arg(label));
+  const TRoutineSignature signature = named ? named->Signature : TRoutineSignature();
 
   FLastExceptionMessage.clear();
   FLastExceptionLine = 0;
@@ -457,11 +469,13 @@ Variant TvxVirtualMachine::ExecuteSubroutine(const QString& label,
       // routine of the sender alone) would have it read the last ones: the extra ones are left
       // out, so that its parameters take the leading ones in order.
       const int given = static_cast<int>(arguments.size());
-      const int declared = label.isEmpty() ? -1 : FUnit->DeclaredArgumentCount(label);
+      const int declared = signature.ArgCount;
       const int argCount = declared < 0 ? given : declared;
       const int taken = std::min(given, argCount);
       for (int i = 0; i < taken; ++i) {
-        Variant* target = static_cast<std::size_t>(i) < byRef.size() ? byRef[i] : nullptr;
+        Variant* target = byRefArguments ? (signature.IsByRefArg(i) ? &byRefArguments[i] : nullptr)
+                          : static_cast<std::size_t>(i) < byRef.size() ? byRef[i]
+                                                                       : nullptr;
         if (target)
           Push(Variant::Reference(target));
         else
@@ -498,14 +512,23 @@ TSimplifiedCode* TvxVirtualMachine::EntryPoint(const QString& label) {
 }
 
 TSimplifiedCode* TvxVirtualMachine::FindEntryPoint(const QString& label) {
+  const TNamedEntry* named = FindNamedEntry(label);
+  return named ? named->Entry : nullptr;
+}
+
+const TvxVirtualMachine::TNamedEntry* TvxVirtualMachine::FindNamedEntry(const QString& label) {
   for (const TNamedEntry& known : FNamedEntries)
-    if (known.Entry && known.Label == label) return known.Entry;
+    if (known.Entry &&
+        ((known.Label.constData() == label.constData() && known.Label.size() == label.size()) ||
+         known.Label == label))
+      return &known;
   const auto it = FEntryPoints.constFind(NameKey(label));
   if (it == FEntryPoints.constEnd()) return nullptr;
   TNamedEntry& kept = FNamedEntries[FNextNamedEntry++ % FNamedEntries.size()];
   kept.Label = label;
   kept.Entry = *it;
-  return *it;
+  kept.Signature = FUnit->DeclaredSignature(label);
+  return &kept;
 }
 
 TSimplifiedCode* TvxVirtualMachine::InstructionByLine(int row) {

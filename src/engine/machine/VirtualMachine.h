@@ -26,6 +26,8 @@ namespace zt {
 class Exception;
 class TValue;
 class TvxClass;
+class TvxMethod;
+class TvxProperty;
 class TvxCustomScripter;
 class TvxScripterServices;
 class TvxDebugWatches;
@@ -84,6 +86,9 @@ class TvxVirtualMachine : public TObject {
   // declares var (its element i is written back when present).
   Variant ExecuteSubroutine(const QString& label, std::span<const Variant> arguments,
                             std::span<Variant*> byRef = {});
+  // As above, with the routine's own var parameters passed by reference to their elements of
+  // `arguments` (a script class's method called by a script, which passes them back after).
+  Variant ExecuteSubroutineByRef(const QString& label, std::span<Variant> arguments);
   void Halt();
   // Safe from any thread: the running script stops after its current instruction.
   void RequestHalt();
@@ -288,6 +293,12 @@ class TvxVirtualMachine : public TObject {
  private:
   // The entry point of a routine by name; nullptr when the unit has none of that name.
   TSimplifiedCode* FindEntryPoint(const QString& label);
+  struct TNamedEntry;
+  // The entry point of a routine by name and what the routine declares; nullptr when the unit
+  // has none of that name. Valid until the next look-up.
+  const TNamedEntry* FindNamedEntry(const QString& label);
+  Variant RunSubroutine(const QString& label, std::span<const Variant> arguments,
+                        std::span<Variant*> byRef, Variant* byRefArguments);
   // The registers a routine's run gives back to its caller when it ends.
   struct TSavedRegisters {
     int StackTop, StackBase, InputBase, OutputBase, InputOffset;
@@ -526,7 +537,15 @@ class TvxVirtualMachine : public TObject {
   void DoArrayOf(int n);
   void DoCastClass(TSimplifiedCode& c);
   void DoWithObject(TSimplifiedCode& c);
-  TvxClass* LateBoundClassOf(TObject* object, bool forMember);
+  TvxClass* LateBoundClassOf(TObject* object, const QString& scriptClassName);
+  // The registry entry of a late-bound access's object and its members of the instruction's
+  // name (each nil when there is none).
+  struct TLateBoundMembers {
+    TvxClass* Entry = nullptr;
+    TvxProperty* Property = nullptr;
+    TvxMethod* Method = nullptr;
+  };
+  TLateBoundMembers LateBoundMembersOf(TObject* object);
   bool TakeLateBoundInstance();
   [[noreturn]] void LateBoundError(const QString& format);
   bool Test(const Variant& value) const;
@@ -640,9 +659,24 @@ class TvxVirtualMachine : public TObject {
   struct TNamedEntry {
     QString Label;
     TSimplifiedCode* Entry = nullptr;
+    TRoutineSignature Signature;
   };
   std::array<TNamedEntry, 4> FNamedEntries;
   unsigned FNextNamedEntry = 0;
+
+  // What late-bound accesses found by name, per instruction and class of object, while no
+  // registry has changed since: the look-ups compare the name with every class's and member's.
+  // Two ways per set, so that a site that meets two classes in turn keeps both.
+  struct TLateBoundSite {
+    const TSimplifiedCode* Site = nullptr;
+    // The instruction's member name, held so that its buffer stays the one the site names.
+    QString Name;
+    TClass HostClass = nullptr;
+    QString ScriptClassName;
+    std::uint32_t Generation = 0;
+    TLateBoundMembers Members;
+  };
+  std::array<TLateBoundSite, 16> FLateBoundSites;
 
   Variant FTempStack[kTempStackSize];
   int FTempStackTop = 0;

@@ -105,6 +105,7 @@ int TvxMembers<T>::IndexOfItem(const T* item) const {
 template <class T>
 T* TvxMembers<T>::Append(std::unique_ptr<T> item) {
   FItems.push_back(std::move(item));
+  NoteClassRegistryChange();
   return FItems.back().get();
 }
 
@@ -112,6 +113,7 @@ template <class T>
 void TvxMembers<T>::Remove(T* item) {
   auto it = std::find_if(FItems.begin(), FItems.end(), [&](auto& p) { return p.get() == item; });
   if (it != FItems.end()) FItems.erase(it);
+  NoteClassRegistryChange();
 }
 
 template class TvxMembers<TvxProperty>;
@@ -699,6 +701,7 @@ TvxProperty* TvxClass::AddNativeObjectProp(const QString& name, TObject* object)
 
 TvxClasses::~TvxClasses() {
   while (!FItems.empty()) FItems.pop_back();
+  NoteClassRegistryChange();
 }
 
 int TvxClasses::IndexOf(const QString& name) const {
@@ -724,12 +727,14 @@ TvxClass* TvxClasses::FindStored(int index, const QString& name, bool trustIndex
 
 TvxClass* TvxClasses::Add() {
   FItems.push_back(std::make_unique<TvxClass>(this));
+  NoteClassRegistryChange();
   return FItems.back().get();
 }
 
 void TvxClasses::Remove(TvxClass* entry) {
   auto it = std::find_if(FItems.begin(), FItems.end(), [&](auto& p) { return p.get() == entry; });
   if (it != FItems.end()) FItems.erase(it);
+  NoteClassRegistryChange();
 }
 
 TvxClass* TvxClasses::AddHostClass(TClass hostClass, const QString& className) {
@@ -743,6 +748,7 @@ TvxClass* TvxClasses::AddHostClass(TClass hostClass, const QString& className) {
   if (entry->ClassRef) return entry;
   entry->Name = name;
   entry->ClassRef = hostClass;
+  NoteClassRegistryChange();
   if (!SameText(name, hostClass->Name)) {
     AddHostClass(hostClass);
     entry->AncestorName = hostClass->Name;

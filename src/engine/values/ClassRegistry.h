@@ -5,6 +5,7 @@
 #include "platform/rtl/Variant.h"
 
 #include <QString>
+#include <atomic>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -20,6 +21,17 @@ class TvxClasses;
 class TvxClassRef;
 class TvxScripterServices;
 class TvxVirtualMachine;
+
+// Moves on whenever any registry gains or loses an entry or a member, or an entry takes a name or
+// a host class, so that what was found by name in a registry (a late-bound access's class and
+// member) can be kept until then rather than looked for on every use.
+inline std::atomic<std::uint32_t> GClassRegistryGeneration{1};
+inline std::uint32_t ClassRegistryGeneration() {
+  return GClassRegistryGeneration.load(std::memory_order_relaxed);
+}
+inline void NoteClassRegistryChange() {
+  GClassRegistryGeneration.fetch_add(1, std::memory_order_relaxed);
+}
 
 // Kinds of member values; the ordinals equal those of the run-time type kinds of the same names.
 enum class TvxTypeKind : std::uint8_t {
@@ -196,7 +208,10 @@ class TvxMembers {
   int IndexOfItem(const T* item) const;
   T* Append(std::unique_ptr<T> item);
   void Remove(T* item);
-  void Clear() { FItems.clear(); }
+  void Clear() {
+    FItems.clear();
+    NoteClassRegistryChange();
+  }
   auto begin() const { return FItems.begin(); }
   auto end() const { return FItems.end(); }
 

@@ -106,6 +106,7 @@ TvxClass* TvxClasses::DefineRecordClass(const TRttiRecordType* type, const QStri
   if (!entry->FRecordRef) {
     entry->Name = name;
     entry->FRecordRef = type;
+    NoteClassRegistryChange();
   }
   return entry;
 }
@@ -171,6 +172,7 @@ TvxClass* TvxClasses::DefineClass(TClass hostClass, const TDefineClassOptions& o
   }
   entry->Name = name;
   entry->ClassRef = hostClass;
+  NoteClassRegistryChange();
   if (!SameText(name, hostClass->Name)) {
     DefineClass(hostClass, options);
     entry->AncestorName = hostClass->Name;

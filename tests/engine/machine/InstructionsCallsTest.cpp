@@ -803,6 +803,80 @@ TEST_F(InstructionsCallsTest, LateBoundAccessChecksMembersAndArgumentCounts) {
   EXPECT_TRUE(write.contains("Assign to method 'Grow' is not allowed")) << write.toStdString();
 }
 
+// A late-bound call keeps what it found by name for its instruction and its object's class; any
+// change of the registry (a member added or removed, a class defined or removed) has it look again.
+TEST_F(InstructionsCallsTest, ALateBoundCallFindsItsMethodAgainWhenTheRegistryChanges) {
+  TWidget widget;
+  TBigWidget big;
+  TObject* current = &widget;
+  THostRoutine object([&](TvxVirtualMachine* m) { m->ReturnOutputArg(ObjectToVariant(current)); });
+  DefineGlobal("Obj", 0, object);
+  auto returning = [](int value) {
+    return std::make_unique<THostRoutine>([value](TvxVirtualMachine* m) {
+      m->ReturnOutputArg(Variant(value + m->GetInputArgAsInteger(0)));
+    });
+  };
+  std::vector<std::unique_ptr<THostRoutine>> routines;
+  for (int value : {100, 200, 300, 400}) routines.push_back(returning(value));
+  TvxClass* entry = Scripter->DefineClass(TWidget::StaticClass());
+  entry->DefineMethod("Tick", 1, TvxTypeKind::tkVariant, nullptr, routines[0]->Proc());
+  TvxMethod* later = nullptr;
+  TvxClass* bigEntry = nullptr;
+
+  Load(QStringLiteral("Prepare '___MAIN___' 0\n") + GlobalCall("Obj", 3, 0) +
+       "\nPushOutput 0\nPushInteger 5\nCallProc '' 'Tick' 1 vSave2=3\nPushOutput 0");
+  auto run = [&]() -> QString {
+    try {
+      return DescribeVariant(Scripter->Execute());
+    } catch (const Exception& e) {
+      return e.Message().section('\n', 1, 1).section('\r', 0, 0);
+    }
+  };
+  struct {
+    const char* Change;
+    std::function<void()> Apply;
+    const char* Result;
+  } const steps[] = {
+      {"first call", [] {}, "Integer:105"},
+      {"same again", [] {}, "Integer:105"},
+      {"a method of the name added last hides the first",
+       [&] {
+         later = entry->DefineNewMethod("Tick", 1, TvxTypeKind::tkVariant, nullptr,
+                                        routines[1]->Proc());
+       },
+       "Integer:205"},
+      {"removed again", [&] { entry->Methods.Remove(later); }, "Integer:105"},
+      {"an object of a class the registry does not know yet", [&] { current = &big; },
+       "Integer:105"},
+      {"its own method",
+       [&] {
+         bigEntry = Scripter->Classes().ClassByName("TBigWidget");
+         bigEntry->DefineNewMethod("Tick", 1, TvxTypeKind::tkVariant, nullptr, routines[2]->Proc());
+       },
+       "Integer:305"},
+      {"the first object again at the same call", [&] { current = &widget; }, "Integer:105"},
+      {"and the second", [&] { current = &big; }, "Integer:305"},
+      {"its entry removed: defined again from its host class, with the ancestor's method",
+       [&] { Scripter->Classes().Remove(bigEntry); }, "Integer:105"},
+      {"no method of the name left",
+       [&] {
+         current = &widget;
+         entry->Methods.Clear();
+       },
+       "Unknown method: 'Tick'."},
+      {"defined again",
+       [&] {
+         entry->DefineMethod("Tick", 1, TvxTypeKind::tkVariant, nullptr, routines[3]->Proc());
+       },
+       "Integer:405"},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.Change);
+    step.Apply();
+    EXPECT_EQ(run(), QString::fromLatin1(step.Result));
+  }
+}
+
 TEST_F(InstructionsCallsTest, QualifiedRoutineNamesResolveOnlyLiveUnits) {
   Load(kSubtract);
   const auto address = reinterpret_cast<std::uintptr_t>(Unit());
