@@ -249,6 +249,16 @@ template <TInstruction kOp, bool kConstantLeft>
   return Registered(v);
 }
 
+// A variable read into a register as a move copies it: as Load, but Empty also for an object
+// reference, an Int64 with a tag that a register would drop.
+[[gnu::always_inline]] inline TExpressionValue Copied(const char* base, std::int32_t offset) {
+  const Variant* v = reinterpret_cast<const Variant*>(base + offset);
+  if (v->IsRef()) [[unlikely]]
+    v = v->RefTargetUnchecked();
+  if (v->ObjectSerial() != 0) return {};
+  return Registered({v->VType(), v->AsInt64Unchecked()});
+}
+
 // The element at `index` of the array in `slot` (also through one reference), a one-index read;
 // Empty when the index is no integer or lies outside the bounds, or the element is no plain
 // number or Boolean, which the general read takes.
@@ -435,6 +445,22 @@ bool StoreElementOfTwo(Variant& slot, TExpressionValue first, TExpressionValue s
   return VarArrayStoreElementAt(*array, indexes, element);
 }
 
+// The count of a for loop's step (kExpressionCountUp): the counter's next value, stored, and the
+// limit, when both hold an Integer or an Int64 and the sum fits, as the loop's own step counts;
+// false, with nothing changed, otherwise.
+[[gnu::always_inline]] inline bool Count(const TExpressionOperation* o, char* locals, char* globals,
+                                         std::int64_t& count, std::int64_t& limit) {
+  Variant& counter = *reinterpret_cast<Variant*>((o->Register & 1 ? globals : locals) + o->Left);
+  const Variant& last =
+      *reinterpret_cast<const Variant*>((o->Register & 2 ? globals : locals) + o[1].Left);
+  if (!IsIntegerKind(counter.VType()) || !IsIntegerKind(last.VType()) ||
+      __builtin_add_overflow(o->Bits, counter.AsInt64Unchecked(), &count))
+    return false;
+  counter.ReplaceScalar(varInt64, count);
+  limit = last.AsInt64Unchecked();
+  return true;
+}
+
 // Label addresses are a GNU extension, which the pedantic warnings name.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpedantic"
@@ -452,12 +478,15 @@ TExpressionOutcome EvaluateExpression(const TSimplifiedCode& first, Variant* sta
   TExpressionValue value;
   Variant* target;
   TSimplifiedCode* next;
+  std::int64_t count, limit;
 #if defined(__GNUC__)
   static const void* const kHandlers[kExpressionCodeCount] = {
       &&L_kExpressionLoadLocal,
       &&L_kExpressionLoadGlobal,
       &&L_kExpressionLoadDouble,
       &&L_kExpressionLoadInt64,
+      &&L_kExpressionCopyLocal,
+      &&L_kExpressionCopyGlobal,
       &&L_kExpressionElementLocal,
       &&L_kExpressionElementGlobal,
       &&L_kExpressionElementOfTwoLocal,
@@ -475,6 +504,8 @@ TExpressionOutcome EvaluateExpression(const TSimplifiedCode& first, Variant* sta
       &&L_kExpressionStoreElementOfTwoLocal,
       &&L_kExpressionStoreElementOfTwoGlobal,
       &&L_kExpressionFinish,
+      &&L_kExpressionCountUp,
+      &&L_kExpressionCountDown,
       ZT_VX_EXPRESSION_FORMS(ZT_VX_EXPRESSION_FORM_ADDRESSES)};
 #endif
   EX_BEGIN
@@ -494,6 +525,16 @@ TExpressionOutcome EvaluateExpression(const TSimplifiedCode& first, Variant* sta
   }
   EX_OWN_CASE(kExpressionLoadInt64) {
     top = {varInt64, o->Bits};
+    EX_NEXT;
+  }
+  EX_OWN_CASE(kExpressionCopyLocal) {
+    top = Copied(locals, o->Left);
+    if (top.Type == varEmpty) goto give_way;
+    EX_NEXT;
+  }
+  EX_OWN_CASE(kExpressionCopyGlobal) {
+    top = Copied(globals, o->Left);
+    if (top.Type == varEmpty) goto give_way;
     EX_NEXT;
   }
   EX_OWN_CASE(kExpressionElementLocal) {
@@ -541,24 +582,24 @@ TExpressionOutcome EvaluateExpression(const TSimplifiedCode& first, Variant* sta
   }
   EX_OWN_CASE(kExpressionStoreLocal) {
     PutExpressionValue(*StoreTarget(locals, o->Left, false), top);
-    next = c->Exits.Continue;
+    next = e->Continue;
     goto go_on;
   }
   EX_OWN_CASE(kExpressionStoreLocalRef) {
     target = StoreTarget(locals, o->Left, true);
     if (!target) goto give_way;
     PutExpressionValue(*target, top);
-    next = c->Exits.Continue;
+    next = e->Continue;
     goto go_on;
   }
   EX_OWN_CASE(kExpressionStoreGlobal) {
     PutExpressionValue(*StoreTarget(globals, o->Left, false), top);
-    next = c->Exits.Continue;
+    next = e->Continue;
     goto go_on;
   }
   EX_OWN_CASE(kExpressionBranch) {
     if (!HasTruth(top)) goto give_way;
-    next = top.Bits != 0 ? c->Exits.IfTrue : c->Exits.IfFalse;
+    next = top.Bits != 0 ? e->IfTrue : e->IfFalse;
     goto go_on;
   }
   EX_OWN_CASE(kExpressionStoreElementLocal) {
@@ -579,7 +620,17 @@ TExpressionOutcome EvaluateExpression(const TSimplifiedCode& first, Variant* sta
   }
   EX_OWN_CASE(kExpressionFinish) {
     r[o->Register] = top;
-    return {c->Exits.Continue, true};
+    return {e->Continue, true};
+  }
+  EX_OWN_CASE(kExpressionCountUp) {
+    if (!Count(o, locals, globals, count, limit)) goto give_way;
+    next = count <= limit ? e->IfTrue : e->IfFalse;
+    goto go_on;
+  }
+  EX_OWN_CASE(kExpressionCountDown) {
+    if (!Count(o, locals, globals, count, limit)) goto give_way;
+    next = count >= limit ? e->IfTrue : e->IfFalse;
+    goto go_on;
   }
 #define ZT_VX_EXPRESSION_HANDLER(form, op)                                      \
   EX_CASE(form##_##op, ExpressionOperatorCode(TExpressionForm::form, in##op)) { \
@@ -598,21 +649,21 @@ element_of_two:
 store_element:
   value = Fetched(*o, r[0], locals, globals);
   if (!StoreElement(*target, top, value)) goto give_way;
-  next = c->Exits.Continue;
+  next = e->Continue;
   goto go_on;
 store_element_of_two:
   value = Fetched(*o, r[0], locals, globals);
   if (!StoreElementOfTwo(*target, r[1], top, value)) goto give_way;
-  next = c->Exits.Continue;
+  next = e->Continue;
 go_on:
   // The step has ended; the loop would run `next` now. It runs here when it begins an expression
   // step that ends in here too, as long as the loop would run it as such.
   if (e->Failures != 0) [[unlikely]]
     e->Failures = 0;
-  if (next == nullptr || next->Dispatch != hExpression || next == chain.StopA ||
-      next == chain.StopB || chain.Attention->load(std::memory_order_relaxed))
+  if (next == nullptr || next->Chain == nullptr || next == chain.StopA || next == chain.StopB ||
+      chain.Attention->load(std::memory_order_relaxed))
     return {next, true};
-  e = next->Expression;
+  e = next->Chain;
   if (e->End == TExpressionEnd::Push || !Fits(*e, frame, stackTop)) return {next, true};
   c = next;
   o = e->Operations;

@@ -42,9 +42,11 @@ struct TExpressionChain {
 // Runs the expression step that `c` begins, with the running frame at `frame` and the stack top at
 // `top`: its operations and its end, a store, a branch or an element store. Nothing is written
 // before every operation of a step has succeeded: a step that gives way leaves the instructions to
-// run one by one from its first. A step that has ended goes straight on with the expression step
-// it leads to, while nothing waits between instructions and the loop would not stop there, so that
-// a loop's statements run one after another in here. Of a step whose values are pushed, `r` holds
+// run one by one from its first. A step that has ended goes straight on with the statement it
+// leads to when an expression step runs that (TSimplifiedCode::Chain: one the instruction begins,
+// or one kept beside a short step), while nothing waits between instructions and the loop would
+// not stop there, so that a loop's statements run one after another in here; one of those that
+// gives way leaves its instruction to the loop. Of a step whose values are pushed, `r` holds
 // the registers, and the step goes on at c's Continue.
 TExpressionOutcome EvaluateExpression(const TSimplifiedCode& c, Variant* stack, int frame, int top,
                                       TExpressionValue* r, const TExpressionChain& chain);

@@ -702,17 +702,25 @@ TSimplifiedCode* PastJumps(TSimplifiedCode* next, const TBlockBounds& bounds) {
 class TExpressionScan {
  public:
   // Follows the instructions from `first` as far as an expression step can take them; false when
-  // the step would not do the least work that makes it worth taking (kLeastExpressionWork).
-  bool Scan(const TSimplifiedCode& first) {
+  // the step would not do `leastWork`, as kLeastExpressionWork counts it. With `jumpsTaken`, a
+  // plain jump between the operations and the store they lead to is followed (a for loop's step
+  // "push k; push v; add; jump L; L: store v"), unless it leaves or enters a try block's part.
+  bool Scan(const TSimplifiedCode& first, int leastWork = kLeastExpressionWork,
+            const TBlockBounds* jumpsTaken = nullptr) {
     const TSimplifiedCode* at = &first;
     for (int taken = 0;; ++taken) {
       if (!CloseSkipsAt(at)) break;
+      if (jumpsTaken && FOpenSkips == 0 && at && at->OpCode == inJump) {
+        TSimplifiedCode* const target = PastJumps(const_cast<TSimplifiedCode*>(at), *jumpsTaken);
+        if (!target || !IsStore(target->OpCode) || jumpsTaken->Contains(target)) break;
+        at = target;
+      }
       if (FOpenSkips == 0 && at != &first) Remember(at);
       if (!at || taken == kMostInstructions || !Take(*at)) break;
       at = at->Next;
     }
     const bool storesOfTwo = FBest.Depth == 3 && IsTwoIndexStore(FBest.At);
-    return FBest.Operators + (storesOfTwo ? kElementReadWork : 0) >= kLeastExpressionWork;
+    return FBest.At && FBest.Operators + (storesOfTwo ? kElementReadWork : 0) >= leastWork;
   }
 
   // Fills the step and the ways on from the longest run found; `last` is the last instruction
@@ -730,6 +738,10 @@ class TExpressionScan {
     step.MostDepth = static_cast<std::uint8_t>(s.MostDepth);
     TSimplifiedCode* const at = const_cast<TSimplifiedCode*>(s.At);
     last = s.Last;
+    // A statement with no operator ("x := y", "if b then"): its value read as a move copies it.
+    if (s.Depth == 1 && !FEntries[0].InRegister && at &&
+        (IsStore(at->OpCode) || IsConditionalJump(at->OpCode)))
+      Copy(0);
     if (s.Depth == 1 && at && IsStore(at->OpCode)) {
       step.End = TExpressionEnd::Store;
       const TFusedStore store = DecodeStore(*at);
@@ -777,6 +789,9 @@ class TExpressionScan {
       exits.Continue = at;
     }
     std::copy(FOperations, FOperations + FCount, step.Operations);
+    step.Continue = exits.Continue;
+    step.IfTrue = exits.IfTrue;
+    step.IfFalse = exits.IfFalse;
     step.Count = static_cast<std::uint8_t>(FCount);
     step.LocalLow = FSlots.LocalLow;
     step.LocalHigh = FSlots.LocalHigh;
@@ -842,6 +857,16 @@ class TExpressionScan {
           AddWrite(IsLocalOperand(operand) ? kExpressionLoadLocal : kExpressionLoadGlobal, depth);
       o.Left = Read(operand);
     }
+    entry = {true, {}};
+  }
+
+  // The operation that reads the value at `depth` as Load does, a variable as a move copies it.
+  void Copy(int depth) {
+    TExpressionEntry& entry = FEntries[depth];
+    if (entry.InRegister || entry.Operand.IsConstant) return Load(depth);
+    TExpressionOperation& o = AddWrite(
+        IsLocalOperand(entry.Operand) ? kExpressionCopyLocal : kExpressionCopyGlobal, depth);
+    o.Left = Read(entry.Operand);
     entry = {true, {}};
   }
 
@@ -1141,7 +1166,73 @@ bool BeginExpression(TCodeList& code, TSimplifiedCode& c, const TSimplifiedCode*
   c.Handler = hExpression;
   c.Dispatch = hExpression;
   c.Expression = &step;
+  c.Chain = &step;
   return true;
+}
+
+// The short steps of whole statements that an expression step also runs, of one operator or
+// none: the dispatch loop runs their own steps, and an expression step that ends before one goes
+// straight on with its statement rather than back to the loop.
+bool ChainsAsExpression(TMachineHandler handler) {
+  switch (handler) {
+    case hPushStore:
+    case hPushPushOpStore:
+    case hPushPushCompareJump:
+    case hForStep:
+    case hPushPushOpGotoStore:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The step of a for loop that counts in integers (TFusedStep::IntegerCount), as one operation:
+// it reads and writes its counter and its limit where they lie, as the loop's own step does.
+void FillCount(const TSimplifiedCode& c, TExpressionStep& step, const TBlockBounds& bounds) {
+  const TFusedStep& f = *c.Fused;
+  TExpressionSlots used;
+  used.Note(f.Store.Index, f.Store.FrameMask == -1);
+  used.Note(f.C.Index, f.C.FrameMask == -1);
+  TExpressionOperation& count = step.Operations[0];
+  count.Code = f.IntegerCount > 0 ? kExpressionCountUp : kExpressionCountDown;
+  count.Register =
+      static_cast<std::uint8_t>((f.Store.FrameMask == -1 ? 0 : 1) | (f.C.FrameMask == -1 ? 0 : 2));
+  count.Left = SlotOffset(f.Store.Index);
+  count.Bits = f.A.ConstantBits;
+  step.Operations[1].Left = SlotOffset(f.C.Index);
+  step.Count = 2;
+  step.Depth = 1;
+  // The room the pushes of the step and of its test would take.
+  step.MostDepth = 2;
+  step.End = TExpressionEnd::Branch;
+  step.LocalLow = used.LocalLow;
+  step.LocalHigh = used.LocalHigh;
+  step.GlobalHigh = used.GlobalHigh;
+  step.IfTrue = PastJumps(c.Exits.IfTrue, bounds);
+  step.IfFalse = PastJumps(c.Exits.IfFalse, bounds);
+}
+
+// Keeps beside the short step that c begins the expression step of its statement, when there is
+// one (TSimplifiedCode::Chain).
+void KeepChainedStatement(TCodeList& code, TSimplifiedCode& c, const TBlockBounds& bounds) {
+  if (!IsExpressionOperand(c) || !ChainsAsExpression(static_cast<TMachineHandler>(c.Handler)))
+    return;
+  if (c.Handler == hForStep && c.Fused->IntegerCount != 0) {
+    TExpressionStep& record = code.AddExpressionStep();
+    FillCount(c, record, bounds);
+    c.Chain = &record;
+    return;
+  }
+  TExpressionScan scan;
+  if (!scan.Scan(c, 0, &bounds)) return;
+  TExpressionStep step;
+  TStepExits exits;
+  const TSimplifiedCode* last = nullptr;
+  scan.Fill(step, exits, last, bounds);
+  if (step.End == TExpressionEnd::Push) return;
+  TExpressionStep& record = code.AddExpressionStep();
+  record = step;
+  c.Chain = &record;
 }
 
 // ---- element moves ----
@@ -1311,6 +1402,7 @@ void SelectHandlers(TCodeList& code) {
     c.Dispatch = c.Handler;
     c.Fused = nullptr;
     c.Exits = {};
+    c.Chain = nullptr;
     if ((!covered || &c > covered) &&
         GivesWayToExpression(static_cast<TMachineHandler>(c.Handler)) &&
         BeginElementMove(code, c, covered)) {
@@ -1333,6 +1425,8 @@ void SelectHandlers(TCodeList& code) {
       if (inCaseRun.empty()) inCaseRun.resize(static_cast<std::size_t>(code.Count()));
       BeginCaseTable(code, c, inCaseRun);
     }
+    if ((!covered || &c > covered) && c.Handler != hExpression)
+      KeepChainedStatement(code, c, bounds);
     if (c.Handler == hPushPushOp && i >= 3) UpgradeStoredRead(code[i - 3], c);
     if (c.Handler == hCallStoredMember && i >= 6)
       UpgradeStoredUpdate(code, code[i - 6], code[i - 3], c);

@@ -321,6 +321,10 @@ enum TExpressionCode : std::uint16_t {
   kExpressionLoadGlobal,
   kExpressionLoadDouble,
   kExpressionLoadInt64,
+  // Register := the variable at Left as a move copies it: as a load, but giving way for an object
+  // reference, whose tag a register does not keep.
+  kExpressionCopyLocal,
+  kExpressionCopyGlobal,
   // The top := the element, at the index the top holds, of the array in the variable at Left: a
   // one-index read.
   kExpressionElementLocal,
@@ -353,6 +357,12 @@ enum TExpressionCode : std::uint16_t {
   kExpressionStoreElementOfTwoLocal,
   kExpressionStoreElementOfTwoGlobal,
   kExpressionFinish,
+  // The step of a for loop that counts in integers and its test ("<=" up, ">=" down), the ends of
+  // a step kept for a chain: the Int64 Bits added to the counter at Left, stored, and compared
+  // with the limit at the next operation's Left (a global where Register's bit 1, for the limit
+  // bit 2, is set), which decides the branch.
+  kExpressionCountUp,
+  kExpressionCountDown,
   kExpressionOperator,
 };
 // The operators lie between OperNE and OperAnd.
@@ -421,6 +431,12 @@ struct TExpressionStep {
   // Of a push end: each value left, a register or an operand push not yet read.
   bool PushedInRegister[kMostDepth] = {};
   TFusedOperand Pushed[kMostDepth];
+  // Where the step goes on (as TStepExits): of a step of its own, the instruction's exits; of a
+  // step kept for another step's chain (TSimplifiedCode::Chain), its own, the instruction's
+  // being those of the short step the dispatch loop runs there.
+  TSimplifiedCode* Continue = nullptr;
+  TSimplifiedCode* IfTrue = nullptr;
+  TSimplifiedCode* IfFalse = nullptr;
   TExpressionOperation Operations[kMostOperations + kMostEndOperations];
 };
 

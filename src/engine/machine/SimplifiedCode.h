@@ -75,6 +75,11 @@ struct TSimplifiedCode {
   // machine finds every next instruction through them, and each load on that path is one the
   // next step waits for.
   TStepExits Exits;
+  // The expression step that runs this instruction's statement, which a step that ends before it
+  // goes straight on with (see EvaluateExpression): the step the instruction begins, or one kept
+  // beside the short step the dispatch loop runs here ("i := i + 1", "x := y", a for loop's
+  // step); nullptr for none.
+  const TExpressionStep* Chain = nullptr;
 
   TSimplifiedCode() : vSave1(0) {}
 

@@ -634,11 +634,18 @@ TEST_F(InstructionsCallsTest, HaltRequestFromAnotherThreadStopsALoopOfExpression
       QStringLiteral("l: PushVar 0\nPushInteger 0\nOperGE\nPushVar 0\nPushInteger 100\n"
                      "OperLess\nOperAnd\nJumpIfFalse @done\nPushVar 0\nPushInteger 1\n"
                      "OperAdd\nPushInteger 50\nOperMod\nStoreVar 0\nJump @l\ndone: Ret"),
+      // A step followed by statements of one operator or none and a for loop's step, which the
+      // step runs itself.
+      QStringLiteral("StoreVarInteger 1 5\nPushInteger 0\nJump @t\nl: PushVar 0\nPushInteger "
+                     "3\nOperMul\nPushInteger 7\nOperMod\nStoreVar 0\nPushVar 0\nStoreVar 0\n"
+                     "PushVar 0\nPushInteger 1\nOperSub\nStoreVar 0\nPushInteger 1\nPushVar 0\n"
+                     "OperAdd\nJump @t\nt: StoreVar 0\nPushVar 0\nPushVar 1\nOperLE\nJumpIfTrue "
+                     "@l\nRet"),
   };
   for (const QString& loop : loops) {
     SCOPED_TRACE(loop.toStdString());
     started.store(false);
-    Load(QStringLiteral("Prepare '___MAIN___' 1\nStoreVarInteger 0 1\n%1\n%2")
+    Load(QStringLiteral("Prepare '___MAIN___' 2\nStoreVarInteger 0 1\n%1\n%2")
              .arg(GlobalCall("Started", 3, 0), loop));
     std::thread watchdog([&] {
       while (!started.load()) std::this_thread::yield();
@@ -647,6 +654,32 @@ TEST_F(InstructionsCallsTest, HaltRequestFromAnotherThreadStopsALoopOfExpression
     EXPECT_EQ(Scripter->Execute(), Variant::Null());
     watchdog.join();
     EXPECT_FALSE(Scripter->Running());
+  }
+}
+
+// An object reference moved into another variable ("y := obj"), from a local or a global, by a
+// statement that the expression step before it runs on with, is the reference the host made,
+// its serial with it, as the move on its own copies it.
+TEST_F(InstructionsCallsTest, AnObjectReferenceMovedAfterAnExpressionStepKeepsItsSerial) {
+  THostRoutine make(
+      [](TvxVirtualMachine* m) { m->ReturnOutputArg(Variant::FromObjectReference(0x1000, 77)); });
+  THostRoutine serial([](TvxVirtualMachine* m) {
+    m->ReturnOutputArg(
+        Variant::FromInt64(static_cast<std::int64_t>(m->GetInputArg(0).ObjectSerial())));
+  });
+  DefineGlobal("Make", 0, make);
+  DefineGlobal("SerialOf", 1, serial);
+  const char* const moves[] = {"PushVar 0\nStoreVar 2", "PushGlobalVar 0\nStoreVar 2",
+                               "PushVar 0\nStoreGlobalVar 0\nPushGlobalVar 0\nStoreVar 2"};
+  for (const char* move : moves) {
+    SCOPED_TRACE(move);
+    Load(QStringLiteral("GlobalPrepare 1\nPrepare '___MAIN___' 3\n%1\nPushOutput 0\nStoreVar "
+                        "0\nPushVar 0\nStoreGlobalVar 0\nStoreVarInteger 1 4\nPushVar 1\n"
+                        "PushInteger 2\nOperMul\nPushInteger 1\nOperAdd\nStoreVar 1\n%2\n"
+                        "PushVar 2\n%3\nPushOutput 0")
+             .arg(GlobalCall("Make", 3, 0), QString::fromLatin1(move),
+                  GlobalCall("SerialOf", 3, 1)));
+    EXPECT_EQ(Scripter->Execute(), Variant::FromInt64(77));
   }
 }
 

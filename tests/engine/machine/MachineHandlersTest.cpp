@@ -992,6 +992,66 @@ TEST_F(MachineHandlersTest, AnExpressionStepInALoopMatches) {
   for (const char* program : programs) ExpectSameAsOneByOne(QString::fromLatin1(program), 4);
 }
 
+TEST_F(MachineHandlersTest, StatementsOfOneOperatorOrNoneRunOnFromTheStepBeforeThemAndMatch) {
+  // A loop whose first statement is an expression step, followed by statements the loop runs as
+  // short steps of their own ("x := y", "x := c", "n := n mod 97", a test of one comparison,
+  // "i := i + 1", the for step): the step goes on with them itself. Locals 0 and 2 take values
+  // of several kinds, so that the run gives way at the first statement, at a later one, or
+  // nowhere; local 1 is the loop's counter (against a limit in local 5, or a constant), which
+  // ends the loop too when it has gone 6 past where it began (local 6).
+  const char* const values[] = {"PushInteger 3",
+                                "PushDouble 0.5",
+                                "PushString '7'",
+                                "PushConst 0",
+                                "PushConst 2",
+                                "PushInteger 9223372036854775000",
+                                "PushInteger 2147483647\nPushInteger 1\nOperDiv"};  // Integer
+  const char* const counters[] = {
+      "StoreVarInteger 1 0",
+      "PushInteger 2147483647\nPushInteger 1\nOperDiv\nStoreVar 1",  // Integer, grows past
+      "StoreVarInteger 1 9223372036854775805",                       // overflows on the way
+      "StoreVarDouble 1 0.5",
+  };
+  const char* const limits[] = {"PushVar 5", "PushInteger 2147483652", "PushDouble 6.5"};
+  const char* const results[] = {"PushVar 4", "PushVar 2", "PushGlobalVar 0", "PushVar 1",
+                                 "PushVar 3"};
+  for (const char* a : values) {
+    for (const char* b : values) {
+      for (const char* counter : counters) {
+        for (const char* limit : limits) {
+          for (const char* result : results) {
+            ExpectSameAsOneByOne(
+                QString::fromLatin1(a) + "\nStoreVar 0\n" + b + "\nStoreVar 2\n" + counter +
+                    "\nStoreVarInteger 5 2147483652\nPushVar 1\nStoreVar 6\nPushVar 1\nJump "
+                    "@test\nloop: PushVar "
+                    "0\nPushInteger 3\nOperMul\nPushVar 2\nOperAdd\nStoreVar 3\nPushVar 3\n"
+                    "StoreVar 4\nPushDouble 0.5\nStoreGlobalVar 0\nPushVar 4\nPushInteger "
+                    "97\nOperMod\nStoreVar 4\nPushVar 4\nPushVar 0\nOperLess\nJumpIfFalse "
+                    "@skip\nPushVar 2\nPushInteger 1\nOperAdd\nStoreVar 2\nskip: PushInteger "
+                    "1\nPushVar 1\nOperAdd\nJump @test\ntest: StoreVar 1\nPushVar 1\n" +
+                    limit +
+                    "\nOperLE\nJumpIfFalse @done\nPushVar 1\nPushVar 6\nOperSub\n"
+                    "PushInteger 6\nOperGreater\nJumpIfFalse @loop\ndone: " +
+                    result,
+                7);
+          }
+        }
+      }
+    }
+  }
+  // Counting down, with a global counter, and a body of one step.
+  for (const char* a : values) {
+    ExpectSameAsOneByOne(
+        QString::fromLatin1(a) +
+            "\nStoreVar 0\nStoreVarInteger 1 0\nStoreVarInteger 2 0\nPushInteger "
+            "10\nJump @test\nloop: PushVar 1\nPushVar 0\nPushGlobalVar 0\nOperMul\n"
+            "OperAdd\nPushInteger 1\nOperAdd\nStoreVar 1\nPushInteger -1\n"
+            "PushGlobalVar 0\nOperAdd\nJump @test\ntest: StoreGlobalVar 0\n"
+            "PushGlobalVar 0\nPushVar 2\nOperGE\nJumpIfTrue @loop\nPushVar 1",
+        3);
+  }
+}
+
 TEST_F(MachineHandlersTest, StepsThatFollowOneAnotherStopWhereATryBlocksPartEnds) {
   // A statement goes straight on with the statement after it (past the jumps between), but a part
   // of a try block runs until its bound, where the block takes over: each bound here begins a
