@@ -229,7 +229,7 @@ TvxVirtualMachine::TLateBoundMembers TvxVirtualMachine::LateBoundMembersOf(TObje
   };
   if (!FScripter) return {};
   const TClass hostClass = object->ClassType();
-  const QString scriptClassName = ScriptClassNameOf(object);
+  const QString& scriptClassName = ScriptClassNameOf(object);
   const auto key = reinterpret_cast<std::uintptr_t>(c) ^
                    (reinterpret_cast<std::uintptr_t>(hostClass) >> 4) ^
                    (static_cast<std::uintptr_t>(scriptClassName.size()) << 3);
@@ -238,7 +238,9 @@ TvxVirtualMachine::TLateBoundMembers TvxVirtualMachine::LateBoundMembersOf(TObje
   auto matches = [&](const TLateBoundSite& kept) {
     return kept.Site == c && kept.Generation == generation && kept.HostClass == hostClass &&
            kept.Name.constData() == name.constData() && kept.Name.size() == name.size() &&
-           kept.ScriptClassName == scriptClassName;
+           ((kept.ScriptClassName.constData() == scriptClassName.constData() &&
+             kept.ScriptClassName.size() == scriptClassName.size()) ||
+            kept.ScriptClassName == scriptClassName);
   };
   if (matches(FLateBoundSites[set])) return FLateBoundSites[set].Members;
   if (matches(FLateBoundSites[set + 1])) {

@@ -320,8 +320,11 @@ QString TvxVirtualMachine::DescribeStackTop() const {
 }
 
 void TvxVirtualMachine::PrepareTopLevelStack() {
-  if (FScripter && FScripter->PreventStackInitialization()) return;
   const int from = std::clamp(FGlobalCount, 0, kStackSize);
+  // Nothing above the globals was used since the last time (a script class's method run after
+  // the one before left it so): there is nothing to clear, whatever the host says.
+  if (FHighWater == from && from <= FFilled) return;
+  if (FScripter && FScripter->PreventStackInitialization()) return;
   for (int i = FHighWater - 1; i >= from; --i) FProcStack[i] = Variant::Null();
   if (from > FFilled) FillSlots(from, -1);
   FHighWater = from;
@@ -517,11 +520,13 @@ TSimplifiedCode* TvxVirtualMachine::FindEntryPoint(const QString& label) {
 }
 
 const TvxVirtualMachine::TNamedEntry* TvxVirtualMachine::FindNamedEntry(const QString& label) {
+  // The label is mostly the very text kept (an instruction's name): its buffer tells at once.
   for (const TNamedEntry& known : FNamedEntries)
-    if (known.Entry &&
-        ((known.Label.constData() == label.constData() && known.Label.size() == label.size()) ||
-         known.Label == label))
+    if (known.Entry && known.Label.constData() == label.constData() &&
+        known.Label.size() == label.size())
       return &known;
+  for (const TNamedEntry& known : FNamedEntries)
+    if (known.Entry && known.Label == label) return &known;
   const auto it = FEntryPoints.constFind(NameKey(label));
   if (it == FEntryPoints.constEnd()) return nullptr;
   TNamedEntry& kept = FNamedEntries[FNextNamedEntry++ % FNamedEntries.size()];

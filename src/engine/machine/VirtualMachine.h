@@ -282,7 +282,8 @@ class TvxVirtualMachine : public TObject {
   // Text of the top stack values as runtime errors show them.
   QString DescribeStackTop() const;
   // Class names the script gives an object (script classes and forms); empty for host objects.
-  virtual QString ScriptClassNameOf(TObject* object) const;
+  // The name lies in the object's unit: it is read before anything runs there.
+  virtual const QString& ScriptClassNameOf(TObject* object) const;
   // The unit that runs one instance of a form class declared in a script (ScriptObjectUnits.cpp).
   TvxScript* CreateScriptFormUnit(TObject* form);
 

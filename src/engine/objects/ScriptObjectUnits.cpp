@@ -187,18 +187,19 @@ void TvxScript::ReleaseInstanceLinks() {
 }
 
 // The class names scripts give their objects: the declared class of an object or form.
-QString TvxVirtualMachine::ScriptClassNameOf(TObject* object) const {
+const QString& TvxVirtualMachine::ScriptClassNameOf(TObject* object) const {
+  static const QString none;
   if (auto* scripted = ObjectAs<TScriptBaseObject>(object)) {
     TvxScript* unit = scripted->GetRunScript();
-    return unit ? unit->ScriptInfo()->ScriptClassName : QString();
+    return unit ? unit->ScriptInfo()->ScriptClassName : none;
   }
   if (!object || !FScripter || !FScripter->ScriptFormClass() ||
       !object->InheritsFrom(FScripter->ScriptFormClass()))
-    return {};
+    return none;
   IScriptBasedForm* form = AsScriptBasedForm(object);
   if (!form) FScript->RuntimeError(QStringLiteral("IScriptBasedForm not found in ScriptFormClass"));
   TvxScript* unit = form->GetRunScript();
-  return unit ? unit->ScriptInfo()->ScriptClassName : QString();
+  return unit ? unit->ScriptInfo()->ScriptClassName : none;
 }
 
 }  // namespace zt
