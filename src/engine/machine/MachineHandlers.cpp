@@ -725,7 +725,7 @@ class TExpressionScan {
 
   // Fills the step and the ways on from the longest run found; `last` is the last instruction
   // the step covers.
-  void Fill(TExpressionStep& step, TStepExits& exits, const TSimplifiedCode*& last,
+  void Fill(TCodeList& code, TExpressionStep& step, TStepExits& exits, const TSimplifiedCode*& last,
             const TBlockBounds& bounds) {
     const TSnapshot& s = FBest;
     // The scan went on past the run it keeps: back to where that run ends.
@@ -788,7 +788,9 @@ class TExpressionScan {
       }
       exits.Continue = at;
     }
-    std::copy(FOperations, FOperations + FCount, step.Operations);
+    TExpressionOperation* const operations = code.AddExpressionOperations(FCount);
+    std::copy(FOperations, FOperations + FCount, operations);
+    step.Operations = operations;
     step.Continue = exits.Continue;
     step.IfTrue = exits.IfTrue;
     step.IfFalse = exits.IfFalse;
@@ -799,7 +801,7 @@ class TExpressionScan {
   }
 
  private:
-  static constexpr int kMostInstructions = 48;
+  static constexpr int kMostInstructions = 120;
   static constexpr int kMostOpenSkips = 4;
   struct TSnapshot {
     const TSimplifiedCode* At = nullptr;
@@ -1162,7 +1164,7 @@ bool BeginExpression(TCodeList& code, TSimplifiedCode& c, const TSimplifiedCode*
   TExpressionScan scan;
   if (!scan.Scan(c)) return false;
   TExpressionStep& step = code.AddExpressionStep();
-  scan.Fill(step, c.Exits, covered, bounds);
+  scan.Fill(code, step, c.Exits, covered, bounds);
   c.Handler = hExpression;
   c.Dispatch = hExpression;
   c.Expression = &step;
@@ -1188,18 +1190,21 @@ bool ChainsAsExpression(TMachineHandler handler) {
 
 // The step of a for loop that counts in integers (TFusedStep::IntegerCount), as one operation:
 // it reads and writes its counter and its limit where they lie, as the loop's own step does.
-void FillCount(const TSimplifiedCode& c, TExpressionStep& step, const TBlockBounds& bounds) {
+void FillCount(TCodeList& code, const TSimplifiedCode& c, TExpressionStep& step,
+               const TBlockBounds& bounds) {
   const TFusedStep& f = *c.Fused;
+  TExpressionOperation* const operations = code.AddExpressionOperations(2);
   TExpressionSlots used;
   used.Note(f.Store.Index, f.Store.FrameMask == -1);
   used.Note(f.C.Index, f.C.FrameMask == -1);
-  TExpressionOperation& count = step.Operations[0];
+  TExpressionOperation& count = operations[0];
   count.Code = f.IntegerCount > 0 ? kExpressionCountUp : kExpressionCountDown;
   count.Register =
       static_cast<std::uint8_t>((f.Store.FrameMask == -1 ? 0 : 1) | (f.C.FrameMask == -1 ? 0 : 2));
   count.Left = SlotOffset(f.Store.Index);
   count.Bits = f.A.ConstantBits;
-  step.Operations[1].Left = SlotOffset(f.C.Index);
+  operations[1].Left = SlotOffset(f.C.Index);
+  step.Operations = operations;
   step.Count = 2;
   step.Depth = 1;
   // The room the pushes of the step and of its test would take.
@@ -1219,7 +1224,7 @@ void KeepChainedStatement(TCodeList& code, TSimplifiedCode& c, const TBlockBound
     return;
   if (c.Handler == hForStep && c.Fused->IntegerCount != 0) {
     TExpressionStep& record = code.AddExpressionStep();
-    FillCount(c, record, bounds);
+    FillCount(code, c, record, bounds);
     c.Chain = &record;
     return;
   }
@@ -1228,7 +1233,7 @@ void KeepChainedStatement(TCodeList& code, TSimplifiedCode& c, const TBlockBound
   TExpressionStep step;
   TStepExits exits;
   const TSimplifiedCode* last = nullptr;
-  scan.Fill(step, exits, last, bounds);
+  scan.Fill(code, step, exits, last, bounds);
   if (step.End == TExpressionEnd::Push) return;
   TExpressionStep& record = code.AddExpressionStep();
   record = step;

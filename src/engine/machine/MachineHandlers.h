@@ -404,8 +404,8 @@ enum class TExpressionEnd : std::uint8_t { Push, Store, Branch, StoreElement };
 // before it has changed anything.
 struct TExpressionStep {
   // The operations the scan takes, and the most its end adds (two spills and two loads for the
-  // indexes of a two-index store, and the end).
-  static constexpr int kMostOperations = 20;
+  // indexes of a two-index store, and the end). A step keeps room for its own only.
+  static constexpr int kMostOperations = 60;
   static constexpr int kMostEndOperations = 5;
   static constexpr int kMostDepth = 8;
   // The operations, the last of them the end.
@@ -437,7 +437,7 @@ struct TExpressionStep {
   TSimplifiedCode* Continue = nullptr;
   TSimplifiedCode* IfTrue = nullptr;
   TSimplifiedCode* IfFalse = nullptr;
-  TExpressionOperation Operations[kMostOperations + kMostEndOperations];
+  const TExpressionOperation* Operations = nullptr;
 };
 
 // The index of an element that a move reads or writes, found without pushing anything: an

@@ -50,6 +50,7 @@ void TCodeList::Clear() {
   FFusedSteps.reset();
   FStoredUpdates.reset();
   FExpressionSteps.reset();
+  FExpressionOperations.reset();
   FCaseTables.reset();
   FElementMoves.reset();
 }
@@ -64,6 +65,14 @@ TStoredUpdateParts& TCodeList::AddStoredUpdateParts() {
 
 TExpressionStep& TCodeList::AddExpressionStep() {
   return EmplaceIn(FExpressionSteps);
+}
+
+TExpressionOperation* TCodeList::AddExpressionOperations(int count) {
+  using TStore = TLargeBlockStore<TExpressionOperation>;
+  static_assert(TExpressionStep::kMostOperations + TExpressionStep::kMostEndOperations <=
+                TStore::kLongestRun);
+  if (!FExpressionOperations) FExpressionOperations = std::make_shared<TStore>();
+  return FExpressionOperations->EmplaceRun(static_cast<std::size_t>(count));
 }
 
 TCaseTable& TCodeList::AddCaseTable() {

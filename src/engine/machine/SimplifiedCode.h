@@ -128,6 +128,8 @@ class TCodeList {
   TStoredUpdateParts& AddStoredUpdateParts();
   // A record of an expression step, kept as AddFusedStep keeps its records.
   TExpressionStep& AddExpressionStep();
+  // The room for an expression step's `count` operations, side by side, kept as the steps are.
+  TExpressionOperation* AddExpressionOperations(int count);
   // A record of a case's table, kept as AddFusedStep keeps its records.
   TCaseTable& AddCaseTable();
   // A record of an element move, kept as AddFusedStep keeps its records.
@@ -140,6 +142,7 @@ class TCodeList {
   std::shared_ptr<TLargeBlockStore<TFusedStep>> FFusedSteps;
   std::shared_ptr<TLargeBlockStore<TStoredUpdateParts>> FStoredUpdates;
   std::shared_ptr<TLargeBlockStore<TExpressionStep>> FExpressionSteps;
+  std::shared_ptr<TLargeBlockStore<TExpressionOperation>> FExpressionOperations;
   std::shared_ptr<TLargeBlockStore<TCaseTable>> FCaseTables;
   std::shared_ptr<TLargeBlockStore<TElementMove>> FElementMoves;
 };

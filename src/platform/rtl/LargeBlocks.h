@@ -85,6 +85,17 @@ class TLargeBlockStore {
     ++FCount;
     return *item;
   }
+  // ACount elements side by side, made as Emplace makes one; no more than a first block holds.
+  T* EmplaceRun(std::size_t ACount) {
+    if (FBlocks.empty() || FBlocks.back().Capacity - FBlocks.back().Used < ACount) Grow();
+    TBlock& block = FBlocks.back();
+    T* const first = block.Items + block.Used;
+    for (std::size_t i = 0; i < ACount; ++i) ::new (static_cast<void*>(first + i)) T();
+    block.Used += ACount;
+    FCount += ACount;
+    return first;
+  }
+  static constexpr std::size_t kLongestRun = std::max<std::size_t>(16, 4096 / sizeof(T));
   std::size_t Count() const { return FCount; }
   void Clear() {
     for (TBlock& block : FBlocks) {

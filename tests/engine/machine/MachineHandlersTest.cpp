@@ -825,6 +825,15 @@ TEST_F(MachineHandlersTest, ExpressionStepsWithElementsOfTwoIndexesMatch) {
       "PushString 's'\n%I\n%J\n%R\nPushDouble 0.5\nOperMul\nSwap2\nDrop 1",
       "PushInteger 1\nPushInteger 1\nOperSub\n%J\nPushInteger 1\nOperMul\n%R\nPushVar 3\n%J\n%R\n"
       "OperSub\nStoreVar 4\nPushVar 4",
+      // A sum of eight reads, each index computed: longer than most statements.
+      "%I\nPushInteger 0\nOperAdd\n%J\nPushInteger 0\nOperMul\n%R\n"
+      "%I\nPushInteger 0\nOperAdd\n%J\nPushInteger 1\nOperMul\n%R\nOperAdd\n"
+      "%I\nPushInteger 0\nOperAdd\n%J\nPushInteger 0\nOperMul\n%R\nOperAdd\n"
+      "%I\nPushInteger 0\nOperAdd\n%J\nPushInteger 1\nOperMul\n%R\nOperAdd\n"
+      "%I\nPushInteger 0\nOperAdd\n%J\nPushInteger 0\nOperMul\n%R\nOperAdd\n"
+      "%I\nPushInteger 0\nOperAdd\n%J\nPushInteger 1\nOperMul\n%R\nOperAdd\n"
+      "%I\nPushInteger 0\nOperAdd\n%J\nPushInteger 0\nOperMul\n%R\nOperAdd\n"
+      "%I\nPushInteger 0\nOperAdd\n%J\nPushInteger 1\nOperMul\n%R\nOperAdd\nStoreVar 4\nPushVar 4",
   };
   for (const TArray& array : arrays) {
     for (const char* element : elements) {
