@@ -1,6 +1,7 @@
 #include "engine/machine/VirtualMachine.h"
 #include "engine/values/ScriptValues.h"
 #include "languages/GeneralRoutines.h"
+#include "platform/rtl/CharacterText.h"
 #include "platform/rtl/StrUtils.h"
 
 #include <utility>
@@ -124,14 +125,18 @@ void VarToStr(TvxVirtualMachine* m) {
 
 void Chr(TvxVirtualMachine* m) {
   const auto code = static_cast<char16_t>(m->GetInputArgAsInteger(0) & 0xFFFF);
-  m->ReturnOutputArg(QString(QChar(code)));
+  m->ReturnOutputArg(CharacterText(code));
 }
 
+// The argument is read where it lies: a text's first code unit needs no copy of the text.
 void Ord(TvxVirtualMachine* m) {
-  const Variant value = m->GetInputArg(0);
+  const Variant& value = m->GetInputArgRef(0);
   std::int64_t result = 0;
   if (VariantIsOrdinal(value)) {
     result = VariantToInt64(value);
+  } else if (value.IsWideString()) {
+    const QString& text = value.AsWideStringUnchecked();
+    result = text.isEmpty() ? 0 : text.at(0).unicode();
   } else if (VariantIsString(value)) {
     const QString text = VariantToString(value);
     result = text.isEmpty() ? 0 : text.at(0).unicode();

@@ -7,6 +7,7 @@
 #include "engine/values/EngineErrors.h"
 #include "engine/values/ScriptValues.h"
 #include "engine/values/ScripterServices.h"
+#include "platform/rtl/CharacterText.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/VariantArray.h"
 #include "platform/rtl/VariantOps.h"
@@ -250,6 +251,8 @@ void TvxVirtualMachine::DoPushIndexed(int slot, int indexCount) {
       if (index.HasSignedIntPayload() &&
           VarArrayReadElement(source, index.AsInt64Unchecked(), indexSlot))
         return;
+    } else if (source.IsWideString() && ReadCharacterInPlace(source, FProcStack[FStackTop - 1])) {
+      return;
     }
   } else if (indexCount <= kMostInPlaceIndexes) {
     // The same with several integer indexes; the first index's slot receives the element.
@@ -270,6 +273,24 @@ void TvxVirtualMachine::DoPushIndexed(int slot, int indexCount) {
   PushSlot() = std::move(result);
 }
 
+// A character of a text at an Integer index, read where the text lies into the index's slot: a
+// loop over a text's characters ("Ord(s[i])") then copies no text, and a character below 256 is
+// a text that needs no allocation. As the general read, an index below 1 reads the first
+// character and one past the end an empty text. False, with nothing changed, for an index of
+// any other kind, which takes the general conversion.
+bool TvxVirtualMachine::ReadCharacterInPlace(const Variant& source, Variant& indexSlot) {
+  const Variant& index = indexSlot.Deref();
+  std::int64_t at = index.AsInt64Unchecked();
+  if (!(index.IsInteger() ||
+        (index.IsInt64() && index.ObjectSerial() == 0 && at == std::int32_t(at))))
+    return false;
+  const QString& text = source.AsWideStringUnchecked();
+  at = std::max<std::int64_t>(1, at);
+  QString character = at <= text.size() ? CharacterText(text[at - 1].unicode()) : QString();
+  indexSlot = Variant(std::move(character));
+  return true;
+}
+
 Variant TvxVirtualMachine::ReadIndexed(const Variant& source, int firstIndexSlot, int p, int k) {
   if (VarIsArray(source)) {
     const int dims = VarArrayDimCount(source);
@@ -284,7 +305,7 @@ Variant TvxVirtualMachine::ReadIndexed(const Variant& source, int firstIndexSlot
     const QString text = source.ToString();
     const qsizetype at =
         std::max<qsizetype>(1, FProcStack[firstIndexSlot + p - 1].Deref().AsInteger());
-    return Variant(text.mid(at - 1, 1));
+    return Variant(at <= text.size() ? CharacterText(text[at - 1].unicode()) : QString());
   }
   if (HoldsObjectReference(source)) {
     TObject* object = VariantToObject(source);

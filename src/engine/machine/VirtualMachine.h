@@ -501,6 +501,7 @@ class TvxVirtualMachine : public TObject {
   void DoPushIndexed(int slot, int indexCount);
   void StoreIndexed(Variant& target, const Variant& value, int firstIndexSlot, int p, int k);
   Variant ReadIndexed(const Variant& source, int firstIndexSlot, int p, int k);
+  bool ReadCharacterInPlace(const Variant& source, Variant& indexSlot);
   void IndexLateBoundResult(int usedIndexes, int givenIndexes);
   void CallDefaultProperty(TObject* object, bool write, int argumentSlot, int indexCount,
                            int outputSlot);
