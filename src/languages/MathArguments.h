@@ -13,6 +13,7 @@ namespace zt::math {
 // fail); integers through the lenient conversion; Booleans through the value system's cast.
 inline double FloatArg(TvxVirtualMachine* m, int index) {
   const Variant& value = m->GetInputArgRef(index);
+  if (value.IsDouble()) return value.AsDoubleUnchecked();
   RejectObjectReference(value, "Double");
   return value.AsDouble();
 }

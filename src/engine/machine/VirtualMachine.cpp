@@ -746,10 +746,6 @@ Variant TvxVirtualMachine::GetInputArg(int index) const {
   return InputArg(index);
 }
 
-const Variant& TvxVirtualMachine::GetInputArgRef(int index) const {
-  return InputArg(index);
-}
-
 QString TvxVirtualMachine::GetInputArgAsString(int index) const {
   const Variant& value = InputArg(index);
   RejectObjectReference(value, "UnicodeString");
@@ -791,8 +787,8 @@ std::uint64_t TvxVirtualMachine::GetInputArgAsUInt64(int index) const {
   return VariantToUInt64(InputArg(index));
 }
 
-double TvxVirtualMachine::GetInputArgAsFloat(int index) const {
-  return VariantToFloat(InputArg(index));
+double TvxVirtualMachine::ConvertedFloat(const Variant& value) {
+  return VariantToFloat(value);
 }
 
 double TvxVirtualMachine::GetInputArgAsDateTime(int index) const {

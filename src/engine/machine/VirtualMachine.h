@@ -189,7 +189,7 @@ class TvxVirtualMachine : public TObject {
   Variant GetInputArgAsVariant(int index) const { return GetInputArg(index); }
   // The argument itself, read in place: no counted copy of a text or array. It stays valid
   // until the routine writes an argument or its result.
-  const Variant& GetInputArgRef(int index) const;
+  const Variant& GetInputArgRef(int index) const { return InputArg(index); }
   QString GetInputArgAsString(int index) const;
   // Takes the text of argument `index` into `text` when the argument's slot holds the text
   // itself: a value pushed for this call, which nothing reads after it, so a routine may make
@@ -219,7 +219,14 @@ class TvxVirtualMachine : public TObject {
     return ConvertedInt64(value.Deref());
   }
   std::uint64_t GetInputArgAsUInt64(int index) const;
-  double GetInputArgAsFloat(int index) const;
+  // A Double or a plain integer is read as it lies; any other kind takes the conversion.
+  double GetInputArgAsFloat(int index) const {
+    const Variant& value = InputSlot(index);
+    if (value.IsDouble()) return value.AsDoubleUnchecked();
+    if (value.IsInteger() || (value.IsInt64() && value.ObjectSerial() == 0))
+      return static_cast<double>(value.AsInt64Unchecked());
+    return ConvertedFloat(value.Deref());
+  }
   double GetInputArgAsDateTime(int index) const;
   char16_t GetInputArgAsChar(int index) const;
   char16_t GetInputArgAsWideChar(int index) const;
@@ -362,6 +369,7 @@ class TvxVirtualMachine : public TObject {
   static void MoveIntoOwningSlot(Variant& slot, Variant& value);
   static std::int32_t ConvertedInteger(const Variant& value);
   static std::int64_t ConvertedInt64(const Variant& value);
+  static double ConvertedFloat(const Variant& value);
   // Whether nothing waits between instructions (FAttention clear), as the loop tests it.
   bool Quiet() const;
   // The loop itself. A routine's loop ends its inline calls above `inlineBase` as they return.

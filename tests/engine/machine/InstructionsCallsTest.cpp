@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 #include <QStringList>
 
+#include <cmath>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 #include <atomic>
@@ -216,10 +218,10 @@ TEST_F(InstructionsCallsTest, HostRoutineReadsArgumentsAndReturnsItsResult) {
   EXPECT_EQ(Scripter->Execute(), Variant("a-7"));
 }
 
-// The integer getters answer kinds that need no conversion in place: for every kind they must
-// answer as the value system's conversions do, raising where those raise. An argument passed by
-// reference (a var parameter) is read through the reference.
-TEST_F(InstructionsCallsTest, IntegerArgumentGettersAgreeWithTheConversionsForEveryKind) {
+// The integer and float getters answer kinds that need no conversion in place: for every kind
+// they must answer as the value system's conversions do, raising where those raise. An argument
+// passed by reference (a var parameter) is read through the reference.
+TEST_F(InstructionsCallsTest, NumberArgumentGettersAgreeWithTheConversionsForEveryKind) {
   const std::vector<Variant> values = {
       Variant(7),
       Variant(-7),
@@ -234,25 +236,35 @@ TEST_F(InstructionsCallsTest, IntegerArgumentGettersAgreeWithTheConversionsForEv
       Variant::FromLongWord(4000000000u),
       Variant(2.5),
       Variant(-1e12),
+      Variant(-0.0),
+      Variant::FromInt64((std::int64_t{1} << 53) + 1),
       Variant(true),
       Variant::Null(),
       Variant(),
       Variant("12"),
+      Variant("2.5"),
       Variant("x"),
   };
   auto outcome = [](auto read) -> QString {
     try {
-      return QString::number(read());
+      const auto number = read();
+      if constexpr (std::is_floating_point_v<decltype(number)>)
+        return QString::number(number, 'g', 17) + (std::signbit(number) ? "-" : "+");
+      else
+        return QString::number(number);
     } catch (const Exception& e) {
       return QStringLiteral("raises ") + e.ClassName();
     }
   };
-  QString asInteger, asInt64;
+  QString asInteger, asInt64, asFloat;
   THostRoutine probe([&](TvxVirtualMachine* m) {
     const Variant value = m->GetInputArg(0);
     asInteger = outcome([&] { return m->GetInputArgAsInteger(0); });
     asInt64 = outcome([&] { return m->GetInputArgAsInt64(0); });
+    asFloat = outcome([&] { return m->GetInputArgAsFloat(0); });
     EXPECT_EQ(asInteger, outcome([&] { return VariantToIntegerLenient(value); }))
+        << DescribeVariant(value).toStdString();
+    EXPECT_EQ(asFloat, outcome([&] { return VariantToFloat(value); }))
         << DescribeVariant(value).toStdString();
     const auto general = [&]() -> std::int64_t {
       if (value.IsNull()) return 0;
@@ -268,11 +280,13 @@ TEST_F(InstructionsCallsTest, IntegerArgumentGettersAgreeWithTheConversionsForEv
            .arg(GlobalCall("Probe", 3, 1)));
   for (const Variant& value : values) {
     Scripter->ExecuteSubroutine("ByValue", VarArrayOf({value}));
-    const QString byValue = asInteger + "/" + asInt64;
+    const QString byValue = asInteger + "/" + asInt64 + "/" + asFloat;
     asInteger.clear();
     asInt64.clear();
+    asFloat.clear();
     Scripter->ExecuteSubroutine("ByRef", VarArrayOf({value}));
-    EXPECT_EQ(asInteger + "/" + asInt64, byValue) << DescribeVariant(value).toStdString();
+    EXPECT_EQ(asInteger + "/" + asInt64 + "/" + asFloat, byValue)
+        << DescribeVariant(value).toStdString();
   }
 }
 
