@@ -128,7 +128,8 @@ TEST_F(TScriptHost, ScriptsCallTheRoutinesAndFieldsOfAnObjectOfAUsedClassUnit) {
 }
 
 // A call in a loop that meets objects of two classes in turn runs each object's own method, with
-// its var parameter passed back and its result used in an expression; once the second class's unit
+// its var parameter passed back and its result used in an expression (and a method of more
+// arguments than most passes its last one back too); once the second class's unit
 // has been compiled again, the same calls run the new code on new objects.
 TEST_F(TScriptHost, ACallThatMeetsObjectsOfSeveralClassesRunsEachObjectsOwnMethod) {
   AddUnit(QStringLiteral("Adder"), QStringLiteral("// {$CLASS Adder}\n"
@@ -144,6 +145,10 @@ TEST_F(TScriptHost, ACallThatMeetsObjectsOfSeveralClassesRunsEachObjectsOwnMetho
                                                   "procedure Grow(var X);\n"
                                                   "begin\n"
                                                   "  X := X + Count;\n"
+                                                  "end;\n"
+                                                  "procedure Nine(a, b, c, d, e, f, g, h; var X);\n"
+                                                  "begin\n"
+                                                  "  X := a + b + c + d + e + f + g + h + Count;\n"
                                                   "end;\n"
                                                   "begin\n"
                                                   "  Count := 10;\n"
@@ -187,17 +192,21 @@ TEST_F(TScriptHost, ACallThatMeetsObjectsOfSeveralClassesRunsEachObjectsOwnMetho
                                                                    "  end;\n"
                                                                    "  KeepValue(s);\n"
                                                                    "  KeepValue(g);\n"
+                                                                   "  o := objs[0];\n"
+                                                                   "  o.Nine(1, 2, 3, 4, 5, 6, 7, "
+                                                                   "8, g);\n"
+                                                                   "  KeepValue(g);\n"
                                                                    "end."));
   Scripter.DefineMethod(QStringLiteral("KeepValue"), 1, TvxTypeKind::tkNone, nullptr,
                         TMachineProc::Of<&TScriptHost::KeepValue>(this));
   ASSERT_EQ(Run(main).toStdString(), "");
-  EXPECT_EQ(Values, (std::vector<std::int64_t>{228, 1572}));
+  EXPECT_EQ(Values, (std::vector<std::int64_t>{228, 1572, 49}));
 
   Values.clear();
   declaring->SetSourceCode(doubler(3).split(QLatin1Char('\n')));
   declaring->Compile();
   ASSERT_EQ(ErrorOf([&] { Scripter.Execute(); }).toStdString(), "");
-  EXPECT_EQ(Values, (std::vector<std::int64_t>{258, 1572}));
+  EXPECT_EQ(Values, (std::vector<std::int64_t>{258, 1572, 49}));
 }
 
 TEST_F(TScriptHost, FreeingAnObjectOrItsUnitFreesBothOnce) {

@@ -10,7 +10,7 @@
 #include "platform/rtl/Exception.h"
 
 #include <algorithm>
-#include <array>
+#include <memory>
 #include <span>
 
 namespace zt {
@@ -25,6 +25,42 @@ bool IsExposedRoutine(const TvxScriptInfo& info, const TvxRoutineInfo& routine) 
   if (&routine == info.MainRoutine || routine.Name().compare(kMainRoutineName) == 0) return false;
   return routine.Visibility != rvPrivate;
 }
+
+// Copies of the values of a call's arguments, in order. Few methods take more than a handful:
+// theirs lie here, made one by one, rather than in a list made for each call.
+class TArgumentCopies {
+ public:
+  explicit TArgumentCopies(TvxVirtualMachine& machine) {
+    const int count = std::max(machine.InputArgCount(), 0);
+    if (count > kInPlace) {
+      FMore.reserve(static_cast<std::size_t>(count));
+      for (int i = 0; i < count; ++i) FMore.push_back(machine.GetInputArg(i));
+      return;
+    }
+    try {
+      for (; FMade < count; ++FMade) new (&FInPlace[FMade]) Variant(machine.GetInputArg(FMade));
+    } catch (...) {
+      std::destroy_n(FInPlace, FMade);
+      throw;
+    }
+  }
+  TArgumentCopies(const TArgumentCopies&) = delete;
+  TArgumentCopies& operator=(const TArgumentCopies&) = delete;
+  ~TArgumentCopies() { std::destroy_n(FInPlace, FMade); }
+
+  std::span<Variant> Items() {
+    return FMore.empty() ? std::span<Variant>(FInPlace, static_cast<std::size_t>(FMade))
+                         : std::span<Variant>(FMore);
+  }
+
+ private:
+  static constexpr int kInPlace = 8;
+  union {
+    Variant FInPlace[kInPlace];
+  };
+  int FMade = 0;
+  std::vector<Variant> FMore;
+};
 
 }  // namespace
 
@@ -111,9 +147,10 @@ TvxScript* TvxScriptBasedLibrary::TargetScript(TvxVirtualMachine* machine) const
 }
 
 TvxScript* TvxScriptBasedLibrary::TargetOf(TObject* object) const {
-  if (auto* library = ObjectAs<TvxScriptBasedLibrary>(object)) return library->FInternalScript;
-  // An instance of a script class or form runs in a unit of its own.
+  // An instance of a script class or form runs in a unit of its own. (Asked first, as the most
+  // frequent: no class is both an instance and a library.)
   if (auto* instance = ObjectAs<TScriptBaseObject>(object)) return instance->GetRunScript();
+  if (auto* library = ObjectAs<TvxScriptBasedLibrary>(object)) return library->FInternalScript;
   const TClass formClass = FScripter->ScriptFormClass();
   if (object && formClass && object->InheritsFrom(formClass)) {
     IScriptBasedForm* form = AsScriptBasedForm(object);
@@ -131,18 +168,9 @@ TvxScript* TvxScriptBasedLibrary::TargetOf(TObject* object) const {
 }
 
 void TvxScriptBasedLibrary::CallMethod(TvxVirtualMachine* machine) {
-  const int count = machine->InputArgCount();
-  // Few methods take more than a handful of arguments: theirs lie here rather than in a list
-  // made for each call.
-  constexpr int kArgumentsInPlace = 8;
-  std::array<Variant, kArgumentsInPlace> inPlace;
-  std::vector<Variant> more;
-  if (count > kArgumentsInPlace) more.resize(static_cast<std::size_t>(count));
-  const std::span<Variant> arguments =
-      count > kArgumentsInPlace
-          ? std::span<Variant>(more)
-          : std::span<Variant>(inPlace).first(static_cast<std::size_t>(std::max(count, 0)));
-  for (int i = 0; i < count; ++i) arguments[static_cast<std::size_t>(i)] = machine->GetInputArg(i);
+  TArgumentCopies copies(*machine);
+  const std::span<Variant> arguments = copies.Items();
+  const int count = static_cast<int>(arguments.size());
   QString name = machine->CurrentMethodName();
   if (name.isEmpty()) name = machine->CurrentPropertyName();
   if (name.isEmpty())
