@@ -410,7 +410,9 @@ bool StoreElement(Variant& slot, TExpressionValue index, TExpressionValue value)
 }
 
 // The value an operation takes from where its SkipTo tells (a TElementValue): `inRegister`, a
-// variable at the offset Bits or the constant Bits.
+// variable at the offset Bits or the constant Bits. A value kStored as it is, rather than
+// computed with, is read as a move copies it (an object reference gives way).
+template <bool kStored = false>
 [[gnu::always_inline]] inline TExpressionValue Fetched(const TExpressionOperation& o,
                                                        TExpressionValue inRegister,
                                                        const char* locals, const char* globals) {
@@ -418,9 +420,9 @@ bool StoreElement(Variant& slot, TExpressionValue index, TExpressionValue value)
     case TElementValue::Register:
       return inRegister;
     case TElementValue::Local:
-      return Load(locals, o.Right());
+      return kStored ? Copied(locals, o.Right()) : Load(locals, o.Right());
     case TElementValue::Global:
-      return Load(globals, o.Right());
+      return kStored ? Copied(globals, o.Right()) : Load(globals, o.Right());
     case TElementValue::Int64:
       return {varInt64, o.Bits};
     case TElementValue::Double:
@@ -647,12 +649,12 @@ element_of_two:
   if (top.Type == varEmpty) goto give_way;
   EX_NEXT;
 store_element:
-  value = Fetched(*o, r[0], locals, globals);
+  value = Fetched<true>(*o, r[0], locals, globals);
   if (!StoreElement(*target, top, value)) goto give_way;
   next = e->Continue;
   goto go_on;
 store_element_of_two:
-  value = Fetched(*o, r[0], locals, globals);
+  value = Fetched<true>(*o, r[0], locals, globals);
   if (!StoreElementOfTwo(*target, r[1], top, value)) goto give_way;
   next = e->Continue;
 go_on:

@@ -107,18 +107,19 @@ class TVarArrayData {
   }
   bool PeekOne(std::int64_t index, TVarType& type, std::int64_t& payload) const {
     const std::uint64_t offset = OneIndexOffset(index);
-    if (offset >= FOneIndexCount) return false;
-    PeekAt(offset, type, payload);
-    return true;
+    return offset < FOneIndexCount && PeekAt(offset, type, payload);
   }
-  void PeekAt(std::size_t offset, TVarType& type, std::int64_t& payload) const {
+  // False for an object reference, whose serial number the kind and payload leave out.
+  bool PeekAt(std::size_t offset, TVarType& type, std::int64_t& payload) const {
     if (FCells) {
       type = FCells[offset].Type;
       payload = FCells[offset].Payload;
-    } else {
-      type = FElements[offset].VType();
-      payload = FElements[offset].AsInt64Unchecked();
+      return true;
     }
+    const Variant& element = FElements[offset];
+    type = element.VType();
+    payload = element.AsInt64Unchecked();
+    return element.ObjectSerial() == 0;
   }
   bool ReadOneBoolean(std::int64_t index, bool& out) const {
     const std::uint64_t offset = OneIndexOffset(index);
@@ -262,7 +263,8 @@ inline bool VarArrayReadBooleanElement(const Variant& array, std::int64_t index,
 }
 // The kind and the raw payload (the integer slot, which a Double's bits share) of that element,
 // read where it lies, for a caller that takes plain numbers and Booleans; false when the array
-// has more dimensions or the index lies outside the bounds.
+// has more dimensions, the index lies outside the bounds or the element is an object reference
+// (whose serial number a copy keeps and a kind and payload would drop).
 inline bool VarArrayPeekElement(const Variant& array, std::int64_t index, TVarType& type,
                                 std::int64_t& payload) {
   return detail::VariantAccess::Data(array).PeekOne(index, type, payload);
@@ -300,7 +302,7 @@ inline bool VarArrayPeekElementAt(const Variant& array, std::span<const std::int
     std::size_t offset;
     if (!data->PlaceOf(indexes, offset)) return false;
     indexes = indexes.subspan(data->Bounds().size());
-    if (indexes.empty()) return data->PeekAt(offset, type, payload), true;
+    if (indexes.empty()) return data->PeekAt(offset, type, payload);
     const Variant* inner = data->WholeElement(offset);
     if (!inner || !inner->IsArray()) return false;
     data = &detail::VariantAccess::Data(*inner);

@@ -697,6 +697,45 @@ TEST_F(InstructionsCallsTest, AnObjectReferenceMovedAfterAnExpressionStepKeepsIt
   }
 }
 
+// An object reference that a step moves into or out of an array's element, of one index or two
+// ("x := g[i, j]", "g[i, j] := obj", "a[i * 2] := obj", an element passed on), is the reference
+// the host made, its serial with it, as the instructions one by one copy it.
+TEST_F(InstructionsCallsTest, AnObjectReferenceMovedThroughAnArrayByAStepKeepsItsSerial) {
+  THostRoutine make(
+      [](TvxVirtualMachine* m) { m->ReturnOutputArg(Variant::FromObjectReference(0x1000, 77)); });
+  THostRoutine serial([](TvxVirtualMachine* m) {
+    m->ReturnOutputArg(
+        Variant::FromInt64(static_cast<std::int64_t>(m->GetInputArg(0).ObjectSerial())));
+  });
+  DefineGlobal("Make", 0, make);
+  DefineGlobal("SerialOf", 1, serial);
+  Scripter->GlobalScope()->AddConstant("Grid", VarArrayCreate({0, 2, 0, 1}, varVariant));
+  // Local 0 the object, local 1 the index 1, local 3 an array of three holding the object at 1,
+  // local 4 an array of two dimensions holding it at (1, 1); each program pushes what goes to
+  // SerialOf.
+  const char* const moves[] = {
+      "PushVar 1\nPushIdxVar 3 1",
+      "PushVar 1\nPushVar 1\nPushIdxVar 4 2\nStoreVar 2\nPushVar 2",
+      "PushVar 1\nPushVar 1\nPushIdxVar 4 2\nPushInteger 0\nPushInteger 1\nStoreIdxVar 4 2\n"
+      "PushInteger 0\nPushInteger 1\nPushIdxVar 4 2\nStoreVar 2\nPushVar 2",
+      "PushVar 0\nPushInteger 2\nPushVar 1\nStoreIdxVar 4 2\nPushInteger 2\nPushInteger 1\n"
+      "PushIdxVar 4 2\nStoreVar 2\nPushVar 2",
+      "PushVar 0\nPushVar 1\nPushInteger 2\nOperMul\nStoreIdxVar 3 1\nPushInteger 2\n"
+      "PushIdxVar 3 1\nStoreVar 2\nPushVar 2",
+  };
+  for (const char* move : moves) {
+    SCOPED_TRACE(move);
+    Load(
+        QStringLiteral("Prepare '___MAIN___' 5\n%1\nPushOutput 0\nStoreVar 0\nStoreVarInteger 1 1\n"
+                       "PushInteger 2\nInitArray\nStoreVar 3\nDrop 1\nPushVar 0\nPushInteger 1\n"
+                       "StoreIdxVar 3 1\n%2\nPushOutput 0\nStoreVar 4\nPushVar 0\nPushInteger 1\n"
+                       "PushInteger 1\nStoreIdxVar 4 2\n%3\n%4\nPushOutput 0")
+            .arg(GlobalCall("Make", 3, 0), GlobalCall("Grid", 1, 0), QString::fromLatin1(move),
+                 GlobalCall("SerialOf", 3, 1)));
+    EXPECT_EQ(Scripter->Execute(), Variant::FromInt64(77));
+  }
+}
+
 TEST_F(InstructionsCallsTest, HostCallbackRunsInANestedFrameAndRestoresRegisters) {
   int runningChanges = 0;
   Scripter->OnRunningChanged = [&](TvxVirtualMachine*) { ++runningChanges; };
