@@ -132,11 +132,11 @@ void Chr(TvxVirtualMachine* m) {
 void Ord(TvxVirtualMachine* m) {
   const Variant& value = m->GetInputArgRef(0);
   std::int64_t result = 0;
-  if (VariantIsOrdinal(value)) {
-    result = VariantToInt64(value);
-  } else if (value.IsWideString()) {
+  if (value.IsWideString()) {
     const QString& text = value.AsWideStringUnchecked();
     result = text.isEmpty() ? 0 : text.at(0).unicode();
+  } else if (VariantIsOrdinal(value)) {
+    result = VariantToInt64(value);
   } else if (VariantIsString(value)) {
     const QString text = VariantToString(value);
     result = text.isEmpty() ? 0 : text.at(0).unicode();
