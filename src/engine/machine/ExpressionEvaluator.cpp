@@ -244,7 +244,7 @@ template <TInstruction kOp, bool kConstantLeft>
 // A variable read into a register; Empty when it holds no plain number or Boolean.
 [[gnu::always_inline]] inline TExpressionValue Load(const char* base, std::int32_t offset) {
   const TExpressionValue v = Slot(base, offset);
-  if (v.Type == varDouble || v.Type == varInt64) [[likely]]
+  if (v.Type == varDouble || v.Type == varInt64 || v.Type == varInteger) [[likely]]
     return v;
   return Registered(v);
 }
@@ -259,6 +259,16 @@ template <TInstruction kOp, bool kConstantLeft>
   return Registered({v->VType(), v->AsInt64Unchecked()});
 }
 
+// An element read where it lies, as a register holds it: Empty unless a plain number or a
+// Boolean. The kinds are told here rather than by FastClassOf, which a function this large
+// would call rather than take in line.
+[[gnu::always_inline]] inline TExpressionValue Peeked(TVarType type, std::int64_t payload) {
+  if (type == varInt64 || type == varInteger || type == varDouble) [[likely]]
+    return {type, payload};
+  if (type == varBoolean) return {varBoolean, payload != 0 ? 1 : 0};
+  return {};
+}
+
 // The element at `index` of the array in `slot` (also through one reference), a one-index read;
 // Empty when the index is no integer or lies outside the bounds, or the element is no plain
 // number or Boolean, which the general read takes.
@@ -271,9 +281,7 @@ template <TInstruction kOp, bool kConstantLeft>
   TVarType type;
   std::int64_t payload;
   if (!array->IsArray() || !VarArrayPeekElement(*array, index.Bits, type, payload)) return {};
-  if (type == varBoolean) return {varBoolean, payload != 0 ? 1 : 0};
-  if (FastClassOf(type) == kFastNone) return {};
-  return {type, payload};
+  return Peeked(type, payload);
 }
 
 // The same with two indexes, of an array of two dimensions or of an array of arrays ("g[i][j]").
@@ -290,9 +298,7 @@ template <TInstruction kOp, bool kConstantLeft>
   TVarType type;
   std::int64_t payload;
   if (!array->IsArray() || !VarArrayPeekElementAt(*array, indexes, type, payload)) return {};
-  if (type == varBoolean) return {varBoolean, payload != 0 ? 1 : 0};
-  if (FastClassOf(type) == kFastNone) return {};
-  return {type, payload};
+  return Peeked(type, payload);
 }
 
 // Whether a conditional jump tells the truth of a register: a Boolean, or an integer (what "and"
