@@ -67,6 +67,8 @@ bool LogicOperand(TFastNumber value, std::uint64_t& bits) {
 // operator gives them. False where the general operator must decide (other kinds, an overflow, a
 // division by zero, a Boolean among numbers).
 bool ExpressionBinary(TInstruction op, TFastNumber a, TFastNumber b, TFastNumber& out) {
+  // Shifts of integers run in line (OnInt64s); the general operator rounds anything else.
+  if (op == inOperShl || op == inOperShr) return false;
   if (op == inOperAnd || op == inOperOr || op == inOperXor) {
     std::uint64_t x, y;
     if (!LogicOperand(a, x) || !LogicOperand(b, y)) return false;
@@ -107,6 +109,10 @@ constexpr bool IsRelation(TInstruction op) {
   return op >= inOperNE && op <= inOperLess;
 }
 
+constexpr bool IsShift(TInstruction op) {
+  return op == inOperShl || op == inOperShr;
+}
+
 // The operator on two Doubles (or integers taken as Doubles, as the general operator takes them
 // beside a Double). Integer division and the logic operators refuse Doubles, and so does a
 // division by zero: the general operator decides those.
@@ -125,7 +131,8 @@ template <TInstruction kOp>
 
 // The operator on two Int64s: the result the number shortcuts give (an Int64 sum, difference or
 // product unless it overflows, a Double quotient, the Integer of an integer division), the
-// Boolean of a comparison, or the Integer of "and", "or" and "xor" on their low 32 bits.
+// Boolean of a comparison, or the Integer of "and", "or" and "xor" on their low 32 bits, and of
+// "shl" and "shr" (of all 64 bits, by the count's low six bits, as the general operator shifts).
 template <TInstruction kOp>
 [[gnu::always_inline]] inline TExpressionValue OnInt64s(std::int64_t x, std::int64_t y) {
   std::int64_t r;
@@ -134,6 +141,11 @@ template <TInstruction kOp>
   } else if constexpr (IsLogic(kOp)) {
     r = kOp == inOperAnd ? (x & y) : kOp == inOperOr ? (x | y) : (x ^ y);
     return {varInteger, static_cast<std::int32_t>(static_cast<std::uint32_t>(r))};
+  } else if constexpr (IsShift(kOp)) {
+    const auto bits = static_cast<std::uint64_t>(x);
+    const auto places = static_cast<unsigned>(y & 63);
+    const std::uint64_t shifted = kOp == inOperShl ? bits << places : bits >> places;
+    return {varInteger, static_cast<std::int32_t>(static_cast<std::uint32_t>(shifted))};
   } else if constexpr (kOp == inOperAdd) {
     if (__builtin_add_overflow(x, y, &r)) return {};
   } else if constexpr (kOp == inOperSub) {
@@ -320,7 +332,7 @@ template <TInstruction kOp, bool kConstantLeft>
 }  // namespace
 
 // The operators an expression step takes, and the handler addresses of a form in opcode order,
-// OperNE to OperAnd, the one no step takes (OperConcat) giving way.
+// OperNE to OperShr, the one no step takes (OperConcat) giving way.
 #define ZT_VX_EXPRESSION_OPERATORS(X, form) \
   X(form, OperNE)                           \
   X(form, OperGE)                           \
@@ -336,19 +348,23 @@ template <TInstruction kOp, bool kConstantLeft>
   X(form, OperSlash)                        \
   X(form, OperDiv)                          \
   X(form, OperMod)                          \
-  X(form, OperAnd)
-#define ZT_VX_EXPRESSION_FORM_ADDRESSES(form)                                                \
-  &&L_##form##_OperNE, &&L_##form##_OperGE, &&L_##form##_OperLE, &&L_##form##_OperEqual,     \
-      &&L_##form##_OperGreater, &&L_##form##_OperLess, &&L_##form##_OperAdd, &&give_way,     \
-      &&L_##form##_OperSub, &&L_##form##_OperOr, &&L_##form##_OperXor, &&L_##form##_OperMul, \
-      &&L_##form##_OperSlash, &&L_##form##_OperDiv, &&L_##form##_OperMod, &&L_##form##_OperAnd,
+  X(form, OperAnd)                          \
+  X(form, OperShl)                          \
+  X(form, OperShr)
+#define ZT_VX_EXPRESSION_FORM_ADDRESSES(form)                                                   \
+  &&L_##form##_OperNE, &&L_##form##_OperGE, &&L_##form##_OperLE, &&L_##form##_OperEqual,        \
+      &&L_##form##_OperGreater, &&L_##form##_OperLess, &&L_##form##_OperAdd, &&give_way,        \
+      &&L_##form##_OperSub, &&L_##form##_OperOr, &&L_##form##_OperXor, &&L_##form##_OperMul,    \
+      &&L_##form##_OperSlash, &&L_##form##_OperDiv, &&L_##form##_OperMod, &&L_##form##_OperAnd, \
+      &&L_##form##_OperShl, &&L_##form##_OperShr,
 static_assert(inOperGE == inOperNE + 1 && inOperLE == inOperNE + 2 && inOperEqual == inOperNE + 3 &&
                   inOperGreater == inOperNE + 4 && inOperLess == inOperNE + 5 &&
                   inOperAdd == inOperNE + 6 && inOperConcat == inOperNE + 7 &&
                   inOperSub == inOperNE + 8 && inOperOr == inOperNE + 9 &&
                   inOperXor == inOperNE + 10 && inOperMul == inOperNE + 11 &&
                   inOperSlash == inOperNE + 12 && inOperDiv == inOperNE + 13 &&
-                  inOperMod == inOperNE + 14 && inOperAnd == inOperNE + 15,
+                  inOperMod == inOperNE + 14 && inOperAnd == inOperNE + 15 &&
+                  inOperShl == inOperNE + 16 && inOperShr == inOperNE + 17,
               "the handler table lists the operators in opcode order");
 
 // What each form computes of the operator `op`.

@@ -582,7 +582,8 @@ bool IsTwoIndexRead(const TSimplifiedCode& c) {
 }
 
 bool IsExpressionOperator(TInstruction op) {
-  return IsBinary(op) || op == inOperAnd || op == inOperOr || op == inOperXor;
+  return IsBinary(op) || op == inOperAnd || op == inOperOr || op == inOperXor || op == inOperShl ||
+         op == inOperShr;
 }
 
 // The steps an expression step replaces where it covers more: the general pushes and the short

@@ -365,8 +365,8 @@ enum TExpressionCode : std::uint16_t {
   kExpressionCountDown,
   kExpressionOperator,
 };
-// The operators lie between OperNE and OperAnd.
-inline constexpr int kExpressionOperators = inOperAnd - inOperNE + 1;
+// The operators lie between OperNE and OperShr.
+inline constexpr int kExpressionOperators = inOperShr - inOperNE + 1;
 constexpr int ExpressionOperatorCode(TExpressionForm form, TInstruction op) {
   return kExpressionOperator + static_cast<int>(form) * kExpressionOperators + (op - inOperNE);
 }

@@ -707,6 +707,42 @@ TEST_F(MachineHandlersTest, ExpressionStepsMatchTheInstructionsOneByOne) {
   }
 }
 
+TEST_F(MachineHandlersTest, ShiftsInsideAnExpressionStepMatch) {
+  // "shl" and "shr" of operands of every kind (integers in line, anything else through the
+  // general operator), by counts of every kind and past the width, within steps of several
+  // operators; values past 32 bits keep only their low bits.
+  const char* const shapes[] = {
+      "%A\n%B\n%1\n%A\nOperAdd\nStoreVar 1\nPushVar 1",
+      "%A\n%B\n%1\nPushInteger 255\nOperAnd\nJumpIfFalse @no\nPushInteger 1\nRet\nno: "
+      "PushInteger 0",
+      "%A\nPushInteger 3\n%1\n%B\nOperShr\nStoreGlobalVar 0\nPushGlobalVar 0",
+      "PushInteger 6442450941\n%B\n%1\n%A\nOperXor\nStoreVar 1\nPushVar 1",
+  };
+  const char* const counts[] = {"PushInteger 32", "PushInteger 63", "PushInteger 64",
+                                "PushInteger 70", "PushInteger -3"};
+  const char* const shifts[] = {"OperShl", "OperShr"};
+  for (const TOperand& left : kLeft) {
+    for (const TOperand& right : kRight) {
+      for (const char* shape : shapes) {
+        for (const char* shift : shifts) {
+          QString program = QString::fromLatin1(shape);
+          program.replace(QLatin1String("%A"), QString::fromLatin1(left.Push))
+              .replace(QLatin1String("%B"), QString::fromLatin1(right.Push))
+              .replace(QLatin1String("%1"), QString::fromLatin1(shift));
+          ExpectSameAsOneByOne(QString::fromLatin1(left.Setup) + right.Setup + program, 5);
+        }
+      }
+    }
+    for (const char* count : counts) {
+      for (const char* shift : shifts) {
+        ExpectSameAsOneByOne(QString::fromLatin1(left.Setup) + left.Push + '\n' + count + '\n' +
+                                 shift + "\nPushInteger 1\nOperAdd\nStoreVar 1\nPushVar 1",
+                             5);
+      }
+    }
+  }
+}
+
 TEST_F(MachineHandlersTest, ExpressionStepsWithBooleansAndShortCircuitsMatch) {
   // Local 0 and 2 take each of these values; the programs combine comparisons of them with
   // and, or and xor, short-circuited (a test that skips to the end) or not.
