@@ -251,7 +251,9 @@ TvxVirtualMachine::TLateBoundMembers TvxVirtualMachine::LateBoundMembersOf(TObje
   if (auto* wrapper = ObjectAs<TGenericRecordWrapper>(object))
     return membersOf(FScripter->Classes().AutoDefineClass(hostClass, wrapper->RecordTypeName()));
   const TLateBoundMembers found = membersOf(LateBoundClassOf(object, scriptClassName));
-  // Kept with the registry's state after the look-up, which may have defined the class.
+  // Kept with the registry's state after the look-up, which may have defined the class. Until the
+  // registry changes it would give the same entry again; only its restamping of the entry's
+  // library context, which nothing reads, is left to the first access.
   std::swap(FLateBoundSites[set], FLateBoundSites[set + 1]);
   FLateBoundSites[set] = {c, name, hostClass, scriptClassName, ClassRegistryGeneration(), found};
   return found;
