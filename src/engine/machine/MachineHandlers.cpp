@@ -604,9 +604,15 @@ bool GivesWayToExpression(TMachineHandler handler) {
 }
 
 // An expression step takes the place of the short steps where it covers at least two operators
-// (or short-circuit tests), or an element read (which the short steps leave to its own handler).
+// (or short-circuit tests), or an element read or an operator that the short steps leave to its
+// own handler ("and", "or", "xor", "shl", "shr").
 constexpr int kLeastExpressionWork = 2;
 constexpr int kElementReadWork = 2;
+
+// The work of an operator, as kLeastExpressionWork counts it.
+int OperatorWork(TInstruction op) {
+  return IsBinary(op) ? 1 : kLeastExpressionWork;
+}
 
 // Whether that much follows before anything an expression step does not take: a quick look
 // before the scan, which most pushes fail. A store of two indexes, which no shorter step takes,
@@ -616,7 +622,7 @@ bool MayBeginExpression(const TSimplifiedCode& first) {
   for (const TSimplifiedCode* c = first.Next; c; c = c->Next) {
     if (IsExpressionOperator(c->OpCode) || c->OpCode == inTestIfFalse ||
         c->OpCode == inTestIfTrue) {
-      ++work;
+      work += IsExpressionOperator(c->OpCode) ? OperatorWork(c->OpCode) : 1;
     } else if (IsOneIndexRead(*c) || IsTwoIndexRead(*c) || IsTwoIndexStore(c)) {
       work += kElementReadWork;
     } else if (!IsExpressionOperand(*c)) {
@@ -979,7 +985,7 @@ class TExpressionScan {
     o.Bits = bits;
     FEntries[depth] = {true, {}};
     --FDepth;
-    ++FOperators;
+    FOperators += OperatorWork(op);
   }
 
   // A two-index read of the values on top: the second index goes to the top register, and the

@@ -712,6 +712,7 @@ TEST_F(MachineHandlersTest, ShiftsInsideAnExpressionStepMatch) {
   // general operator), by counts of every kind and past the width, within steps of several
   // operators; values past 32 bits keep only their low bits.
   const char* const shapes[] = {
+      "%A\n%B\n%1\nStoreVar 1\nPushVar 1",
       "%A\n%B\n%1\n%A\nOperAdd\nStoreVar 1\nPushVar 1",
       "%A\n%B\n%1\nPushInteger 255\nOperAnd\nJumpIfFalse @no\nPushInteger 1\nRet\nno: "
       "PushInteger 0",
@@ -758,6 +759,9 @@ TEST_F(MachineHandlersTest, ExpressionStepsWithBooleansAndShortCircuitsMatch) {
       "yes: PushInteger 1",
       "PushVar 0\nPushVar 2\nOperAnd\nPushVar 0\nPushVar 2\nOperEqual\nOperOr\nStoreVar 1\n"
       "PushVar 1",
+      // One operator that no shorter step takes, a statement of its own.
+      "PushVar 0\nPushVar 2\nOperXor\nStoreVar 1\nPushVar 0\nPushInteger 6\nOperAnd\nJumpIfTrue "
+      "@yes\nPushVar 1\nRet\nyes: PushVar 1\nPushInteger 1\nOperOr",
       // Two tests that skip to the same place, and one whose place is inside the step.
       "PushVar 0\nPushInteger 1\nOperGreater\nTestIfFalse @l\nPushVar 2\nPushInteger 1\n"
       "OperGreater\nTestIfFalse @m\nPushVar 0\nPushVar 2\nOperLess\nOperAnd\nm: OperAnd\nl: "
