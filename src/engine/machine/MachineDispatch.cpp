@@ -317,6 +317,86 @@ constexpr int kMoveMostPushes = 3;
   return VarArrayStoreElement(*target, index, constant);
 }
 
+// A value that a comparison in place compares: a text where it lies, or an integer.
+struct TComparedView {
+  const QString* Text = nullptr;
+  std::int64_t Integer = 0;
+};
+
+// What a compared value (TComparedValue) holds, read where it lies, when it is a text or an
+// Integer or Int64 that the push would push; false for anything else, which the instructions
+// one by one take.
+[[gnu::always_inline]] inline bool ViewOfCompared(const TComparedValue& v, Variant* stack,
+                                                  int frame, int top, TComparedView& view) {
+  const Variant* value = nullptr;
+  switch (v.Form) {
+    case TComparedForm::Text:
+      view.Text = &v.Text;
+      return true;
+    case TComparedForm::Operand: {
+      if (v.Operand.IsConstant) {
+        view.Integer = v.Operand.ConstantBits;
+        return v.Operand.ConstantClass == kFastInt64;
+      }
+      const int at = v.Operand.Index + (frame & v.Operand.FrameMask);
+      if (!BelowTop(at, top)) return false;
+      value = PlainValue(stack[at]);
+      if (!value) return false;
+      break;
+    }
+    case TComparedForm::Element: {
+      const Variant* array =
+          ArrayOfVariable(v.Operand.Index + (frame & v.Operand.FrameMask), stack, top);
+      std::int64_t index;
+      if (!array || !MoveIndex(v.Index, stack, frame, top, index)) return false;
+      value = VarArrayPeekWholeElement(*array, index);
+      if (!value) {
+        TVarType type;
+        return VarArrayPeekElement(*array, index, type, view.Integer) &&
+               (type == varInt64 || type == varInteger);
+      }
+      break;
+    }
+  }
+  if (value->IsWideString()) {
+    view.Text = &value->AsWideStringUnchecked();
+    return true;
+  }
+  view.Integer = value->AsInt64Unchecked();
+  return IsSmallIntKind(*value);
+}
+
+// The most slots the pushes of a comparison in place fill above the stack top: the left value,
+// and an index of two operands for the right one.
+constexpr int kComparisonMostPushes = 3;
+
+// Where a comparison in place (TComparisonInPlace) goes on: the way out (of `exits`) that the
+// order of its two values takes, two texts or two integers compared as the general comparison
+// compares them; nullptr, with nothing changed, for anything else. Out of the dispatch loop: a
+// comparison of texts costs more than the call. The way out is given rather than written through
+// a reference, which would keep the loop's next instruction in memory rather than a register.
+[[gnu::noinline]] TSimplifiedCode* const* CompareInPlace(const TComparisonInPlace& comparison,
+                                                         const TStepExits& exits, Variant* stack,
+                                                         int frame, int top) {
+  if (top > kStackSlots - kComparisonMostPushes) return nullptr;
+  TComparedView a, b;
+  if (!ViewOfCompared(comparison.Left, stack, frame, top, a) ||
+      !ViewOfCompared(comparison.Right, stack, frame, top, b))
+    return nullptr;
+  unsigned order;  // 0 less, 1 equal, 2 greater
+  if (a.Text && b.Text) {
+    const TVariantRelationship relation = VarCompareTexts(*a.Text, *b.Text);
+    order = relation == TVariantRelationship::vrLessThan ? 0u
+            : relation == TVariantRelationship::vrEqual  ? 1u
+                                                         : 2u;
+  } else if (!a.Text && !b.Text) {
+    order = a.Integer < b.Integer ? 0u : a.Integer == b.Integer ? 1u : 2u;
+  } else {
+    return nullptr;
+  }
+  return (comparison.Outcomes >> order) & 1u ? &exits.IfTrue : &exits.IfFalse;
+}
+
 // Where a case's run of constant label tests goes for the selector in its variable (a frame slot
 // below the stack top, also through one reference): the branch of the first label equal to it, or
 // on past the run. False when the selector is no Integer or Int64, which the tests one by one
@@ -550,16 +630,27 @@ bool TvxVirtualMachine::Test(const Variant& value) const {
 // The jump back of a while loop, when the loop's body ends with the step that runs before it.
 #define VX_THEN_JUMP_BACK VX_THEN_IF(next->Handler == inJump)
 
+// A number step that gave way goes on with the comparison in place of its record (nullptr for
+// none), which takes texts; all such go to one place in the loop, so that the loop holds one call.
+#define VX_COMPARE_IN_PLACE(record) \
+  do {                              \
+    comparison = (record);          \
+    goto compare_in_place;          \
+  } while (false)
+
 // The handler of a step compiled for one operator: the family's general handler with the
 // operator a constant. As there, a store step goes straight on with a loop test that follows.
-#define VX_OPERATOR_STEP_CASE(step, op)                                   \
-  VX_CASE(d##step##_##op) {                                               \
-    if (!Step##step(*c, next, in##op VX_INNER_OF_##step)) VX_OWN_HANDLER; \
-    if constexpr (h##step == hPushPushOpStore) {                          \
-      VX_THEN_TEST;                                                       \
-      VX_THEN_FOR_STEP;                                                   \
-    }                                                                     \
-    VX_BREAK;                                                             \
+#define VX_OPERATOR_STEP_CASE(step, op)                                                         \
+  VX_CASE(d##step##_##op) {                                                                     \
+    if (!Step##step(*c, next, in##op VX_INNER_OF_##step)) {                                     \
+      if constexpr (h##step == hPushPushCompareJump) VX_COMPARE_IN_PLACE(c->Fused->Comparison); \
+      VX_OWN_HANDLER;                                                                           \
+    }                                                                                           \
+    if constexpr (h##step == hPushPushOpStore) {                                                \
+      VX_THEN_TEST;                                                                             \
+      VX_THEN_FOR_STEP;                                                                         \
+    }                                                                                           \
+    VX_BREAK;                                                                                   \
   }
 // The form of a step on a local and an Int64 constant: the step on the local's integer, else
 // the form of the same operator, which takes any operands (its code is not copied here).
@@ -1339,12 +1430,15 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
       &&L_dAppendInPlaceTestInt64,
       &&L_dCallScript,
       ZT_VX_RESULT_INT64_OPERATORS(VX_RESULT_INT64_ADDRESS)
-      ZT_VX_LOCAL_CONSTANT_STEPS(VX_LOCAL_CONSTANT_STEP_ADDRESSES)};
+      ZT_VX_LOCAL_CONSTANT_STEPS(VX_LOCAL_CONSTANT_STEP_ADDRESSES)
+      &&L_dExpressionComparison};
   // clang-format on
 #endif
   // The constant operand of an append; a plain number only, kept here so that no jump leaves a
   // scope that owns a Variant.
   Variant scratch;
+  // The record of the comparison in place that runs at compare_in_place.
+  const TComparisonInPlace* comparison;
   TSimplifiedCode* next = FNextInstruction;
   TSimplifiedCode* c;
   unsigned handler;
@@ -2045,8 +2139,12 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
       VX_CASE(hExpression) {
         const TExpressionStep& expression = *c->Expression;
         if (!StepExpression(*c, next, kStops ? stopA : nullptr, kStops ? stopB : nullptr)) {
-          if (++expression.Failures == TExpressionStep::kMostFailures) c->Dispatch = c->OpCode;
-          VX_OWN_HANDLER;
+          // A step that keeps giving way (on texts) leaves its instructions to the comparison in
+          // place, where it has one, or to their own handlers.
+          if (++expression.Failures == TExpressionStep::kMostFailures)
+            c->Dispatch = expression.Comparison ? std::uint16_t{dExpressionComparison}
+                                                : std::uint16_t{c->OpCode};
+          VX_COMPARE_IN_PLACE(expression.Comparison);
         }
         if (expression.Failures != 0) [[unlikely]]
           expression.Failures = 0;
@@ -2072,9 +2170,24 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
         VX_BREAK;
       }
       VX_CASE(hPushPushCompareJump) {
-        if (!StepPushPushCompareJump(*c, next, c->Fused->Op)) VX_OWN_HANDLER;
+        if (!StepPushPushCompareJump(*c, next, c->Fused->Op))
+          VX_COMPARE_IN_PLACE(c->Fused->Comparison);
         VX_BREAK;
       }
+      VX_CASE(hCompareInPlace) {
+        VX_COMPARE_IN_PLACE(c->Comparison);
+      }
+      VX_CASE(dExpressionComparison) {
+        VX_COMPARE_IN_PLACE(c->Expression->Comparison);
+      }
+    compare_in_place : {
+      TSimplifiedCode* const* taken =
+          comparison ? CompareInPlace(*comparison, c->Exits, FProcStack, FStackBase, FStackTop)
+                     : nullptr;
+      if (!taken) VX_OWN_HANDLER;
+      next = *taken;
+      VX_BREAK;
+    }
       VX_CASE(hPushOp) {
         if (!StepPushOp(*c, next, c->Fused->Op)) VX_OWN_HANDLER;
         VX_BREAK;

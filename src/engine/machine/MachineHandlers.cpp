@@ -551,7 +551,8 @@ std::uint16_t DispatchFor(TMachineHandler handler, const TFusedStep& step) {
 
 bool NeedsDecoding(TMachineHandler handler) {
   return handler > hLastOpcode && handler != hPushRet && handler != hCallStoredMember &&
-         handler != hPushReaderArgument && handler != hInvalid && handler != hExpression;
+         handler != hPushReaderArgument && handler != hInvalid && handler != hExpression &&
+         handler != hCompareInPlace;
 }
 
 // ---- expression steps ----
@@ -1164,6 +1165,9 @@ void UpgradeAppendBeforeTest(TSimplifiedCode& append) {
                                                                      : dAppendInPlaceTest;
 }
 
+const TComparisonInPlace* MatchComparison(TCodeList& code, const TSimplifiedCode& c,
+                                          const TSimplifiedCode** jump = nullptr);
+
 // Makes c the first instruction of an expression step when the scan finds one; `covered` becomes
 // its last instruction.
 bool BeginExpression(TCodeList& code, TSimplifiedCode& c, const TSimplifiedCode*& covered,
@@ -1172,6 +1176,11 @@ bool BeginExpression(TCodeList& code, TSimplifiedCode& c, const TSimplifiedCode*
   if (!scan.Scan(c)) return false;
   TExpressionStep& step = code.AddExpressionStep();
   scan.Fill(code, step, c.Exits, covered, bounds);
+  if (step.End == TExpressionEnd::Branch) {
+    const TSimplifiedCode* jump = nullptr;
+    const TComparisonInPlace* comparison = MatchComparison(code, c, &jump);
+    if (comparison && jump == covered) step.Comparison = comparison;
+  }
   c.Handler = hExpression;
   c.Dispatch = hExpression;
   c.Expression = &step;
@@ -1339,6 +1348,67 @@ bool BeginElementMove(TCodeList& code, TSimplifiedCode& c, const TSimplifiedCode
   return true;
 }
 
+// ---- comparisons in place ----
+
+// The value that the instructions from `at` on push as one side of a comparison in place (see
+// TComparedValue): the instruction after them, or nullptr where they push no such value.
+const TSimplifiedCode* MatchComparedValue(const TSimplifiedCode* at, TComparedValue& value) {
+  if (!at) return nullptr;
+  if (at->OpCode == inPushString) {
+    value.Form = TComparedForm::Text;
+    value.Text = at->vString;
+    return at->Next;
+  }
+  const TSimplifiedCode* read = MatchMoveIndex(
+      at, value.Index, [](const TSimplifiedCode* r) { return r && IsOneIndexRead(*r); });
+  if (read) {
+    value.Form = TComparedForm::Element;
+    value.Operand = ArrayVariable(*read);
+    return read->Next;
+  }
+  if (!IsOperandPush(at->OpCode) || at->OpCode == inPushOutput) return nullptr;
+  value.Form = TComparedForm::Operand;
+  value.Operand = DecodeOperand(*at);
+  return at->Next;
+}
+
+// The comparison in place that the instructions from c on make, ending in the conditional jump
+// `*jump`; nullptr where they make none, or compare two constants.
+const TComparisonInPlace* MatchComparison(TCodeList& code, const TSimplifiedCode& c,
+                                          const TSimplifiedCode** jump) {
+  TComparisonInPlace comparison;
+  const TSimplifiedCode* compare =
+      MatchComparedValue(MatchComparedValue(&c, comparison.Left), comparison.Right);
+  if (!compare || !IsComparison(compare->OpCode) || !compare->Next ||
+      !IsConditionalJump(compare->Next->OpCode))
+    return nullptr;
+  const auto isConstant = [](const TComparedValue& v) {
+    return v.Form == TComparedForm::Text ||
+           (v.Form == TComparedForm::Operand && v.Operand.IsConstant);
+  };
+  if (isConstant(comparison.Left) && isConstant(comparison.Right)) return nullptr;
+  comparison.Outcomes = OutcomesOf(compare->OpCode);
+  if (jump) *jump = compare->Next;
+  TComparisonInPlace& record = code.AddComparison();
+  record = std::move(comparison);
+  return &record;
+}
+
+// Makes c the first instruction of a comparison in place where the instructions from it on are
+// one with a text constant on either side ("s = 'abc'"), which no other step takes.
+bool BeginComparison(TCodeList& code, TSimplifiedCode& c) {
+  const TSimplifiedCode* jump = nullptr;
+  const TComparisonInPlace* comparison = MatchComparison(code, c, &jump);
+  if (!comparison || (comparison->Left.Form != TComparedForm::Text &&
+                      comparison->Right.Form != TComparedForm::Text))
+    return false;
+  c.Handler = hCompareInPlace;
+  c.Dispatch = hCompareInPlace;
+  c.Comparison = comparison;
+  DecodeBranch(*jump, c.Exits);
+  return true;
+}
+
 // ---- case tables ----
 
 // "push k; var-test s": a case's test of its selector s against an Int64 constant k.
@@ -1426,8 +1496,11 @@ void SelectHandlers(TCodeList& code) {
     } else if (NeedsDecoding(static_cast<TMachineHandler>(c.Handler))) {
       TFusedStep& step = code.AddFusedStep();
       Decode(c, step);
+      if (c.Handler == hPushPushCompareJump) step.Comparison = MatchComparison(code, c);
       c.Fused = &step;
       c.Dispatch = DispatchFor(static_cast<TMachineHandler>(c.Handler), step);
+    } else if (c.Handler == c.OpCode && BeginComparison(code, c)) {
+      // c begins a comparison with a text constant.
     } else if (c.Handler == hCallStoredMember) {
       c.Dispatch = c.Next->Next->vByte == 255 ? dCallStoredSetter : dCallStoredMember;
     } else if (c.Handler == inCall && c.Target() && c.Target()->OpCode == inPrepare) {

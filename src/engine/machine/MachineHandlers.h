@@ -3,6 +3,7 @@
 #include "engine/machine/Opcodes.h"
 #include "engine/values/MachineProc.h"
 
+#include <QString>
 #include <algorithm>
 #include <cstdint>
 #include <utility>
@@ -58,6 +59,8 @@ struct TSimplifiedCode;
     "an element or a variable stored into an element or a variable -> moved in place")          \
   X(CaseJump,                                                                                   \
     "push k1; var-test s; push k2; var-test s ... -> the branch of s's label, looked up")       \
+  X(CompareInPlace,                                                                             \
+    "push a; push b; compare; jump-if -> branch on (a cmp b), texts read where they lie")       \
   X(Invalid, "an opcode outside the instruction set, or code that was never bound")
 
 enum TMachineHandler : std::uint8_t {
@@ -200,7 +203,10 @@ enum TMachineDispatch : std::uint16_t {
       ZT_VX_LOCAL_CONSTANT_STEPS(ZT_VX_LOCAL_CONSTANT_ENUMS)
 #undef ZT_VX_LOCAL_CONSTANT_ENUMS
 #undef ZT_VX_LOCAL_CONSTANT_ENUM
-          kMachineDispatchCount
+  // An expression step that gave way too often, whose instructions compare two values for a
+  // branch: the comparison in place that its record keeps (a sort of texts).
+  dExpressionComparison,
+  kMachineDispatchCount
 };
 
 // An operand of a fused step, decoded when the handlers are chosen: a constant number, or a slot
@@ -229,6 +235,7 @@ struct TFusedStore {
 // one record instead of walking and checking the instructions. Code patched in place (a
 // breakpoint) keeps the machine on the instructions' own handlers, so a record never describes
 // instructions that have changed since.
+struct TComparisonInPlace;
 struct TFusedStep {
   TFusedOperand A, B, C;
   // The operator; of a three-operand step the outer one, applied to a and (b InnerOp c).
@@ -256,6 +263,9 @@ struct TFusedStep {
   // Of the store of a stored value into an element: the instruction after it pushes over the
   // call's result slot without reading what lies there, so the step leaves the slot to it.
   bool PushOverResult = false;
+  // Of a comparison of two variables for a branch: the same comparison in place, which takes
+  // the texts that the step gives way on.
+  const TComparisonInPlace* Comparison = nullptr;
 };
 
 // The instructions that the step of "Obj.P := Obj.P op b" (dCallStoredUpdate_<op>) runs after
@@ -420,6 +430,9 @@ struct TExpressionStep {
   // kMostFailures, rather than trying again at every pass.
   static constexpr std::uint8_t kMostFailures = 64;
   mutable std::uint8_t Failures = 0;
+  // Of a step that compares two values for a branch ("a[i] < pivot"): the same comparison in
+  // place, which takes texts, the values the step gives way on; nullptr for other steps.
+  const TComparisonInPlace* Comparison = nullptr;
   // The variables the operations read and write, as slots counted from the running frame (locals)
   // and from the bottom of the stack (globals): all of them must lie below the stack top, which
   // the step tells once as it begins rather than at each. With no local, LocalLow is 0 and
@@ -470,6 +483,27 @@ struct TElementMove {
   // instructions to their own handlers.
   static constexpr std::uint8_t kMostFailures = 64;
   mutable std::uint8_t Failures = 0;
+};
+
+// A value that a comparison in place reads: a variable or a number constant (Operand), a text
+// constant, or the element at Index of the array in the variable Operand, of one index.
+enum class TComparedForm : std::uint8_t { Operand, Text, Element };
+struct TComparedValue {
+  TComparedForm Form = TComparedForm::Operand;
+  TFusedOperand Operand;
+  TMoveIndex Index;
+  QString Text;
+};
+
+// "push a; push b; compare; jump-if" where a and b are compared values, decoded when the code is
+// bound: the branch taken on the two values read where they lie, without the copies the pushes
+// make (a text's copy takes and gives back a share of its buffer, two locked updates that cost
+// more than a short comparison). It takes two texts, compared as the general comparison compares
+// them, and two integers; anything else gives way to the instructions one by one.
+struct TComparisonInPlace {
+  TComparedValue Left, Right;
+  // The orders (bit 0 less, 1 equal, 2 greater) for which the comparison holds.
+  std::uint8_t Outcomes = 0;
 };
 
 // A case statement's run of tests on constant labels ("push k; var-test s" one after another,

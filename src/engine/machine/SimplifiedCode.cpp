@@ -53,6 +53,7 @@ void TCodeList::Clear() {
   FExpressionOperations.reset();
   FCaseTables.reset();
   FElementMoves.reset();
+  FComparisons.reset();
 }
 
 TFusedStep& TCodeList::AddFusedStep() {
@@ -81,6 +82,10 @@ TCaseTable& TCodeList::AddCaseTable() {
 
 TElementMove& TCodeList::AddElementMove() {
   return EmplaceIn(FElementMoves);
+}
+
+TComparisonInPlace& TCodeList::AddComparison() {
+  return EmplaceIn(FComparisons);
 }
 
 void TCodeList::Link() {

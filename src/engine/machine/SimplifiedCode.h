@@ -70,6 +70,7 @@ struct TSimplifiedCode {
     const TExpressionStep* Expression;
     const TCaseTable* Case;
     const TElementMove* Move;
+    const TComparisonInPlace* Comparison;
   };
   // Where that step goes on. They lie in the instruction rather than in the step's record: the
   // machine finds every next instruction through them, and each load on that path is one the
@@ -134,6 +135,8 @@ class TCodeList {
   TCaseTable& AddCaseTable();
   // A record of an element move, kept as AddFusedStep keeps its records.
   TElementMove& AddElementMove();
+  // A record of a comparison in place, kept as AddFusedStep keeps its records.
+  TComparisonInPlace& AddComparison();
 
  private:
   // Large pages under a large list: a compile touches every instruction it emits once.
@@ -145,6 +148,7 @@ class TCodeList {
   std::shared_ptr<TLargeBlockStore<TExpressionOperation>> FExpressionOperations;
   std::shared_ptr<TLargeBlockStore<TCaseTable>> FCaseTables;
   std::shared_ptr<TLargeBlockStore<TElementMove>> FElementMoves;
+  std::shared_ptr<TLargeBlockStore<TComparisonInPlace>> FComparisons;
 };
 
 // One line per instruction: index, opcode name and the operands that opcode uses.

@@ -105,6 +105,10 @@ class TVarArrayData {
   const Variant* WholeElement(std::size_t offset) const {
     return FCells ? nullptr : &FElements[offset];
   }
+  const Variant* WholeOne(std::int64_t index) const {
+    const std::uint64_t offset = OneIndexOffset(index);
+    return offset < FOneIndexCount && !FCells ? &FElements[offset] : nullptr;
+  }
   bool PeekOne(std::int64_t index, TVarType& type, std::int64_t& payload) const {
     const std::uint64_t offset = OneIndexOffset(index);
     return offset < FOneIndexCount && PeekAt(offset, type, payload);
@@ -268,6 +272,12 @@ inline bool VarArrayReadBooleanElement(const Variant& array, std::int64_t index,
 inline bool VarArrayPeekElement(const Variant& array, std::int64_t index, TVarType& type,
                                 std::int64_t& payload) {
   return detail::VariantAccess::Data(array).PeekOne(index, type, payload);
+}
+// That element itself, read where it lies, where the array keeps whole Variants (a text among
+// its elements); nullptr when it keeps cells (see VarArrayPeekElement), has more dimensions or
+// the index lies outside the bounds.
+inline const Variant* VarArrayPeekWholeElement(const Variant& array, std::int64_t index) {
+  return detail::VariantAccess::Data(array).WholeOne(index);
 }
 // Overwrites that element with `value` and gives true when that needs neither a copy of a shared
 // descriptor nor a conversion to the element kind; false otherwise, changing nothing, and also

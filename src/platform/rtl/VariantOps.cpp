@@ -5,7 +5,10 @@
 #include "platform/rtl/VariantNumber.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace zt {
 
@@ -274,7 +277,21 @@ TVariantRelationship CompareTexts(QStringView a, QStringView b) {
   const qsizetype common = std::min(a.size(), b.size());
   const char16_t* const x = a.utf16();
   const char16_t* const y = b.utf16();
-  for (qsizetype i = 0; i < common; ++i)
+  qsizetype i = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    // Four code units at a time: texts that are sorted often share a start ("key1042",
+    // "key1310"), and one unit at a time costs a test and a branch for each.
+    for (; i + 4 <= common; i += 4) {
+      std::uint64_t p, q;
+      std::memcpy(&p, x + i, sizeof p);
+      std::memcpy(&q, y + i, sizeof q);
+      if (p != q) {
+        i += std::countr_zero(p ^ q) / 16;
+        break;
+      }
+    }
+  }
+  for (; i < common; ++i)
     if (x[i] != y[i])
       return x[i] < y[i] ? TVariantRelationship::vrLessThan : TVariantRelationship::vrGreaterThan;
   return Order(a.size(), b.size());
@@ -427,6 +444,10 @@ Variant VarShl(const Variant& a, const Variant& b) {
 }
 Variant VarShr(const Variant& a, const Variant& b) {
   return Shift(a, b, TShift::Right);
+}
+
+TVariantRelationship VarCompareTexts(QStringView a, QStringView b) {
+  return CompareTexts(a, b);
 }
 
 TVariantRelationship VarCompare(const Variant& a0, const Variant& b0) {

@@ -54,6 +54,9 @@ enum class TVariantRelationship { vrEqual, vrLessThan, vrGreaterThan, vrNotEqual
 // Boolean; Booleans order False before True; interfaces are equal only when identical. NaN is
 // "not equal" to everything. Arrays raise EVariantInvalidOpError.
 TVariantRelationship VarCompare(const Variant& a, const Variant& b);
+// Two texts as VarCompare orders them: by their UTF-16 code units, a text before any longer one
+// that begins with it.
+TVariantRelationship VarCompareTexts(QStringView a, QStringView b);
 
 enum class TVarCompareOp { Equal, NotEqual, Less, LessEqual, Greater, GreaterEqual };
 // The script's comparison operators on VarCompare: with Null on either side only Equal,

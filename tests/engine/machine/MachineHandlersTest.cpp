@@ -149,6 +149,12 @@ TEST_F(MachineHandlersTest, BindingChoosesAStepForEachShape) {
       {"PushVar 0\nPushVar 1\nPushInteger 1\nOperSub\nStoreIdxVarRef 0 1", hElementMove},
       {"PushVar 0\nPushVar 1\nStoreIdxVar 0 1", hPushPushStoreElement},
       {"PushVar 1\nPushIdxVar 0 2\nStoreVar 1", static_cast<TMachineHandler>(inPushVar)},
+      // A comparison with a text constant for a branch, which no number step takes.
+      {"PushVar 0\nPushString 'abc'\nOperEqual\nJumpIfFalse @e\ne: Ret", hCompareInPlace},
+      {"PushString 'abc'\nPushVar 1\nPushIdxVar 0 1\nOperLess\nJumpIfTrue @e\ne: Ret",
+       hCompareInPlace},
+      {"PushString 'a'\nPushString 'b'\nOperLess\nJumpIfTrue @e\ne: Ret",
+       static_cast<TMachineHandler>(inPushString)},
       // A case's run of tests on constant labels.
       {"PushInteger 1\nVarTest 0 0 @e\nPushInteger 2\nVarTest 0 1 @e\ne: Ret", hCaseJump},
       {"PushInteger 1\nVarTest 0 0 @e\ne: Ret", hCaseJump},
@@ -1098,6 +1104,75 @@ TEST_F(MachineHandlersTest, StatementsOfOneOperatorOrNoneRunOnFromTheStepBeforeT
             "PushGlobalVar 0\nOperAdd\nJump @test\ntest: StoreGlobalVar 0\n"
             "PushGlobalVar 0\nPushVar 2\nOperGE\nJumpIfTrue @loop\nPushVar 1",
         3);
+  }
+}
+
+TEST_F(MachineHandlersTest, AComparisonOfTextsInPlaceMatches) {
+  // "if s < t", "if a[i] = s", "if s = 'abc'": every comparison of two values of these pushes,
+  // texts (equal, one the start of the other, a code unit above 0x7F, empty), integers, a Double,
+  // Null, through a reference, in a global, as elements of an array of texts and of one of
+  // numbers (cells), outside the bounds and of something that is no array.
+  const QString setup = QStringLiteral(
+      "PushInteger 2\nInitArray\nStoreVar 0\nDrop 1\nPushString 'abc'\nPushInteger 0\n"
+      "StoreIdxVar 0 1\nPushString 'ab'\nPushInteger 1\nStoreIdxVar 0 1\nPushString '\u00e9'\n"
+      "PushInteger 2\nStoreIdxVar 0 1\nPushInteger 2\nInitArray\nStoreVar 1\nDrop 1\n"
+      "PushInteger 7\nPushInteger 1\nStoreIdxVar 1 1\nStoreVarString 2 'abc'\nPushVarByRef 2\n"
+      "StoreVar 3\nPushInteger 14\nPushInteger 2\nOperDiv\nStoreVar 4\nPushDouble 7.0\n"
+      "StoreVar 5\nPushConst 2\nStoreVar 6\nStoreVarInteger 7 1\nPushString 'abd'\n"
+      "StoreGlobalVar 0\n");
+  const char* const values[] = {"PushVar 2",
+                                "PushVar 3",
+                                "PushVar 4",
+                                "PushVar 5",
+                                "PushVar 6",
+                                "PushGlobalVar 0",
+                                "PushString 'ab'",
+                                "PushString ''",
+                                "PushInteger 7",
+                                "PushVar 7\nPushIdxVar 0 1",
+                                "PushInteger 0\nPushIdxVar 0 1",
+                                "PushVar 7\nPushInteger 1\nOperAdd\nPushIdxVar 0 1",
+                                "PushInteger 3\nPushIdxVar 0 1",
+                                "PushVar 7\nPushIdxVar 1 1",
+                                "PushVar 7\nPushIdxVar 2 1"};
+  const char* const comparisons[] = {"OperNE",    "OperGE",      "OperLE",
+                                     "OperEqual", "OperGreater", "OperLess"};
+  for (const char* left : values) {
+    for (const char* right : values) {
+      for (const char* comparison : comparisons) {
+        for (const char* jump : {"JumpIfFalse", "JumpIfTrue"}) {
+          ExpectSameAsOneByOne(setup + left + '\n' + right + '\n' + comparison + '\n' + jump +
+                                   " @no\nPushInteger 1\nRet\nno: PushInteger 0",
+                               8);
+        }
+      }
+    }
+  }
+}
+
+TEST_F(MachineHandlersTest, AComparisonOfTextsInPlaceInALoopMatches) {
+  // A sort's scan, "while a[i] < pivot": the elements below a pivot counted over 200 rounds, more
+  // than an expression step gives way before it leaves its instructions to the comparison, and
+  // the pivot changed on the way to a number, which the elements' texts are read as, or to a
+  // text that is none, which the general comparison raises on.
+  const char* const pivots[] = {"PushString '4'", "PushInteger 4", "PushString 'x'",
+                                "PushDouble 4.5"};
+  for (const char* before : pivots) {
+    for (const char* after : pivots) {
+      const QString program =
+          QStringLiteral(
+              "PushInteger 2\nInitArray\nStoreVar 0\nDrop 1\nPushString '1'\nPushInteger 0\n"
+              "StoreIdxVar 0 1\nPushString '9'\nPushInteger 1\nStoreIdxVar 0 1\n"
+              "PushString '5'\nPushInteger 2\nStoreIdxVar 0 1\n%1\nStoreVar 2\n"
+              "StoreVarInteger 3 0\nStoreVarInteger 4 0\nloop: PushVar 4\nPushInteger 150\n"
+              "OperEqual\nJumpIfFalse @same\n%2\nStoreVar 2\nsame: PushVar 4\nPushInteger 3\n"
+              "OperMod\nStoreVar 5\nPushVar 5\nPushIdxVar 0 1\nPushVar 2\nOperLess\n"
+              "JumpIfFalse @skip\nPushVar 3\nPushInteger 1\nOperAdd\nStoreVar 3\nskip: PushVar "
+              "4\nPushInteger 1\nOperAdd\nStoreVar 4\nPushVar 4\nPushInteger 200\nOperLess\n"
+              "JumpIfTrue @loop\nPushVar 3")
+              .arg(QString::fromLatin1(before), QString::fromLatin1(after));
+      ExpectSameAsOneByOne(program, 6);
+    }
   }
 }
 
