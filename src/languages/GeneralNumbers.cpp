@@ -12,6 +12,10 @@
 #include "platform/rtl/VariantArray.h"
 
 #include <cmath>
+#include <cstddef>
+#include <memory>
+#include <new>
+#include <span>
 #include <vector>
 
 namespace zt::general {
@@ -57,6 +61,36 @@ TFormatArg FormatArgOf(const Variant& element) {
   }
 }
 
+// Format's list of values, on the stack for the few that a call gives: a list of its own on the
+// heap for every call took a block and gave it back, a good part of a short Format's cost.
+class TFormatArgList {
+ public:
+  explicit TFormatArgList(std::size_t count) {
+    if (count > kInline) FHeap.reserve(count);
+  }
+  TFormatArgList(const TFormatArgList&) = delete;
+  TFormatArgList& operator=(const TFormatArgList&) = delete;
+  ~TFormatArgList() { std::destroy_n(Inline(), FInlineCount); }
+
+  void Add(TFormatArg arg) {
+    if (FHeap.capacity() != 0)
+      FHeap.push_back(std::move(arg));
+    else
+      std::construct_at(Inline() + FInlineCount++, std::move(arg));
+  }
+  std::span<const TFormatArg> Args() const {
+    if (FHeap.capacity() != 0) return FHeap;
+    return {std::launder(reinterpret_cast<const TFormatArg*>(FStorage)), FInlineCount};
+  }
+
+ private:
+  static constexpr std::size_t kInline = 8;
+  TFormatArg* Inline() { return std::launder(reinterpret_cast<TFormatArg*>(FStorage)); }
+  alignas(TFormatArg) std::byte FStorage[kInline * sizeof(TFormatArg)];
+  std::size_t FInlineCount = 0;
+  std::vector<TFormatArg> FHeap;
+};
+
 }  // namespace
 
 void IntToStr(TvxVirtualMachine* m) {
@@ -91,18 +125,22 @@ void Format(TvxVirtualMachine* m) {
         QStringLiteral("Format function expects second argument as a variant vector"));
   const std::int32_t low = VarArrayLowBound(array, 1);
   const std::int32_t high = VarArrayHighBound(array, 1);
-  std::vector<TFormatArg> list;
-  list.reserve(static_cast<std::size_t>(std::int64_t{high} - low + 1));
+  TFormatArgList list(static_cast<std::size_t>(std::int64_t{high} - low + 1));
   Variant element;
   for (std::int32_t i = low; i <= high; ++i) {
+    // A text element is read where it lies; a number is rebuilt from its cell.
+    if (const Variant* whole = VarArrayPeekWholeElement(array, i)) {
+      list.Add(FormatArgOf(whole->Deref()));
+      continue;
+    }
     if (!VarArrayReadElement(array, i, element)) element = VarArrayGet(array, {i});
-    list.push_back(FormatArgOf(element.Deref()));
+    list.Add(FormatArgOf(element.Deref()));
   }
   const Variant& pattern = m->GetInputArgRef(0).Deref();
   QString scratch;
   if (!pattern.IsWideString()) scratch = m->GetInputArgAsString(0);
   m->ReturnOutputArg(
-      zt::Format(pattern.IsWideString() ? pattern.AsWideStringUnchecked() : scratch, list));
+      zt::Format(pattern.IsWideString() ? pattern.AsWideStringUnchecked() : scratch, list.Args()));
 }
 
 void FormatFloat(TvxVirtualMachine* m) {

@@ -57,6 +57,10 @@ INSTANTIATE_TEST_SUITE_P(
         TExpression{"FormatFloat('0.00', 3.14159)", "3.14"},
         TExpression{"FormatFloat('#,##0', 1234567)", "1,234,567"},
         TExpression{"Format('%d-%s', [1, 'a'])", "1-a"},
+        TExpression{"Format('%d:%d', [1, 2])", "1:2"},
+        // More values than a call keeps on the stack.
+        TExpression{"Format('%s%d%s%d%s%d%s%d%s%.1f', ['a', 1, 'b', 2, 'c', 3, 'd', 4, 'e', 5.0])",
+                    "a1b2c3d4e5.0"},
         TExpression{"Format('%.2f', [2.5])", "2.50"}, TExpression{"Format('%x', [255])", "FF"},
         TExpression{"Format('%d', [Null])", "error: Illegal argument to Format function"},
         TExpression{"Format('%d', 5)",

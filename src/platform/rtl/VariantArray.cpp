@@ -77,7 +77,7 @@ const TVarArrayBound& BoundOf(const Variant& value, int dim) {
   return bounds[static_cast<std::size_t>(dim - 1)];
 }
 
-std::int64_t TotalElements(const std::vector<TVarArrayBound>& bounds) {
+std::int64_t TotalElements(std::span<const TVarArrayBound> bounds) {
   std::int64_t total = 1;
   for (const auto& bound : bounds) {
     total *= bound.ElementCount();
@@ -92,6 +92,10 @@ TVarArrayData::TVarArrayData(TVarType elementType, std::vector<TVarArrayBound> b
     : FElementType(elementType),
       FBounds(std::move(bounds)),
       FCount(static_cast<std::size_t>(TotalElements(FBounds))) {
+  if (FBounds.size() == 1) {
+    FOneBound = FBounds.front();
+    FBounds = {};
+  }
   SetOneDimension();
   Variant initial = InitialElement(elementType);
   if (FitsCell(initial)) {
@@ -109,8 +113,8 @@ TVarArrayData::TVarArrayData(TVarType elementType, std::vector<TVarArrayBound> b
 // arguments) is not first made of empty cells and then widened.
 TVarArrayData::TVarArrayData(std::span<const Variant> values)
     : FElementType(varVariant),
-      FBounds{{0, static_cast<std::int32_t>(values.size()) - 1}},
-      FCount(static_cast<std::size_t>(TotalElements(FBounds))) {
+      FOneBound{0, static_cast<std::int32_t>(values.size()) - 1},
+      FCount(values.size()) {
   SetOneDimension();
   const bool scalars = std::all_of(values.begin(), values.end(),
                                    [](const Variant& value) { return FitsCell(value.Deref()); });
@@ -124,7 +128,10 @@ TVarArrayData::TVarArrayData(std::span<const Variant> values)
 }
 
 TVarArrayData::TVarArrayData(const TVarArrayData& other)
-    : FElementType(other.FElementType), FBounds(other.FBounds), FCount(other.FCount) {
+    : FElementType(other.FElementType),
+      FBounds(other.FBounds),
+      FOneBound(other.FOneBound),
+      FCount(other.FCount) {
   SetOneDimension();
   if (other.FCells) {
     AllocateCells();
@@ -136,9 +143,9 @@ TVarArrayData::TVarArrayData(const TVarArrayData& other)
 }
 
 void TVarArrayData::SetOneDimension() {
-  if (FBounds.size() == 1) {
-    FLow = FBounds.front().LowBound;
-    FOneIndexCount = static_cast<std::uint64_t>(FBounds.front().ElementCount());
+  if (FBounds.empty()) {
+    FLow = FOneBound.LowBound;
+    FOneIndexCount = static_cast<std::uint64_t>(FOneBound.ElementCount());
   } else {
     // No index passes: the one-index paths leave arrays of more dimensions alone.
     FLow = 0;
@@ -208,10 +215,11 @@ Variant& TVarArrayData::ElementRef(std::size_t offset) {
 }
 
 std::size_t TVarArrayData::Offset(std::span<const std::int32_t> indices) const {
-  if (indices.size() != FBounds.size()) RaiseBadIndex();
+  const std::span<const TVarArrayBound> bounds = Bounds();
+  if (indices.size() != bounds.size()) RaiseBadIndex();
   std::size_t offset = 0;
   for (std::size_t i = 0; i < indices.size(); ++i) {
-    const auto& bound = FBounds[i];
+    const auto& bound = bounds[i];
     if (indices[i] < bound.LowBound || indices[i] > bound.HighBound) RaiseBadIndex();
     offset = offset * static_cast<std::size_t>(bound.ElementCount()) +
              static_cast<std::size_t>(std::int64_t{indices[i]} - bound.LowBound);
@@ -303,7 +311,7 @@ Variant& VarArrayElementRef(Variant& array, std::span<const std::int32_t> indice
 
 void VarArrayRedim(Variant& array, std::int32_t highBound) {
   const TVarArrayData& old = ArrayOf(array);
-  std::vector<TVarArrayBound> bounds = old.Bounds();
+  std::vector<TVarArrayBound> bounds(old.Bounds().begin(), old.Bounds().end());
   TVarArrayBound& last = bounds.back();
   const std::int64_t oldCount = last.ElementCount();
   last.HighBound = highBound;

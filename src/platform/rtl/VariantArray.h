@@ -66,7 +66,11 @@ class TVarArrayData {
   ~TVarArrayData();
 
   TVarType ElementType() const { return FElementType; }
-  const std::vector<TVarArrayBound>& Bounds() const { return FBounds; }
+  // One for each dimension.
+  std::span<const TVarArrayBound> Bounds() const {
+    return FBounds.empty() ? std::span<const TVarArrayBound>(&FOneBound, 1)
+                           : std::span<const TVarArrayBound>(FBounds);
+  }
   std::size_t Count() const { return FCount; }
   // Elements kept as cells rather than Variants.
   bool IsCompact() const { return FCells != nullptr; }
@@ -145,10 +149,11 @@ class TVarArrayData {
   // place of the element at the first of `indexes`, one for each dimension; false when fewer are
   // given or one lies outside its bounds.
   bool PlaceOf(std::span<const std::int64_t> indexes, std::size_t& offset) const {
-    if (indexes.size() < FBounds.size()) return false;
+    const std::span<const TVarArrayBound> bounds = Bounds();
+    if (indexes.size() < bounds.size()) return false;
     std::uint64_t place = 0;
-    for (std::size_t i = 0; i < FBounds.size(); ++i) {
-      const TVarArrayBound& bound = FBounds[i];
+    for (std::size_t i = 0; i < bounds.size(); ++i) {
+      const TVarArrayBound& bound = bounds[i];
       const std::uint64_t count = static_cast<std::uint64_t>(bound.ElementCount());
       const std::uint64_t at =
           static_cast<std::uint64_t>(indexes[i]) - static_cast<std::uint64_t>(bound.LowBound);
@@ -209,7 +214,11 @@ class TVarArrayData {
 
   mutable std::atomic<int> FRefCount{1};
   TVarType FElementType;
+  // The bounds of an array of several dimensions; empty for one dimension, whose bounds lie in
+  // FOneBound, so that a small array made for one call (Format's arguments) takes no block of
+  // its own for them.
   std::vector<TVarArrayBound> FBounds;
+  TVarArrayBound FOneBound;
   std::size_t FCount = 0;
   // The low bound and element count of a one-dimension array, kept beside the vector for the
   // one-index paths, which then test an index with one comparison; no elements for more
