@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <span>
 
 namespace zt::test {
@@ -16,6 +17,8 @@ namespace {
 struct TScriptHost : TScriptInstanceHost {
   // The current unit and the unit a debugger shows while an object's main block runs.
   std::vector<std::pair<TvxScript*, TvxScript*>> Probed;
+  // Whether the component said something runs, at each probe.
+  std::vector<bool> RunningWhenProbed;
 
   TScriptHost() {
     Scripter.DefineMethod(QStringLiteral("Probe"), 0, TvxTypeKind::tkNone, nullptr,
@@ -27,6 +30,7 @@ struct TScriptHost : TScriptInstanceHost {
   }
   void Probe(TvxVirtualMachine*) {
     Probed.emplace_back(Scripter.CurrentScript(), Scripter.CurrentDebugScript());
+    RunningWhenProbed.push_back(Scripter.Running());
   }
   static Variant Call(TObject* object, const QString& routine,
                       std::span<const Variant> arguments = {}) {
@@ -227,6 +231,70 @@ TEST_F(TScriptHost, FreeingAnObjectOrItsUnitFreesBothOnce) {
   Scripter.RemoveScript(AsScriptBasedObject(second)->GetRunScript());
   EXPECT_EQ(Scripter.ScriptCount(), units - 2);
   EXPECT_FALSE(IsLiveObject(second));
+}
+
+// Whether anything runs is kept as machines start and stop, not asked of every unit: through
+// calls that nest across objects, a method that frees another object, and an error that escapes a
+// method, the host sees the run start and end once and nothing running afterwards.
+TEST_F(TScriptHost, TheRunningStateFollowsRunsThroughMethodsOfOtherObjects) {
+  AddUnit(QStringLiteral("Link"), QStringLiteral("// {$CLASS Link}\n"
+                                                 "var Depth;\n"
+                                                 "function Chain(Next, N);\n"
+                                                 "begin\n"
+                                                 "  Probe;\n"
+                                                 "  if N = 0 then Result := 1\n"
+                                                 "  else Result := Next.Chain(Self, N - 1) + 1;\n"
+                                                 "end;\n"
+                                                 "procedure FreeOther(Other);\n"
+                                                 "begin\n"
+                                                 "  Other.Free;\n"
+                                                 "  Probe;\n"
+                                                 "end;\n"
+                                                 "procedure Fail(N);\n"
+                                                 "begin\n"
+                                                 "  Depth := 10 div N;\n"
+                                                 "end;\n"
+                                                 "begin\n"
+                                                 "  Depth := 0;\n"
+                                                 "end."))
+      ->Compile();
+  struct TCase {
+    const char* Body;
+    bool Fails;
+    std::vector<std::int64_t> Values;
+  };
+  const TCase cases[] = {
+      {"a := TLink.Create;\n  b := TLink.Create;\n  KeepValue(a.Chain(b, 5));", false, {6}},
+      {"a := TLink.Create;\n  b := TLink.Create;\n  a.FreeOther(b);\n  KeepValue(a.Chain(a, 2));",
+       false,
+       {3}},
+      {"a := TLink.Create;\n  b := TLink.Create;\n  a.Chain(b, 1);\n  b.Fail(0);", true, {}},
+  };
+  Scripter.DefineMethod(QStringLiteral("KeepValue"), 1, TvxTypeKind::tkNone, nullptr,
+                        TMachineProc::Of<&TScriptHost::KeepValue>(this));
+  int changes = 0;
+  bool running = false;
+  Scripter.OnRunningChanged = [&](TvxVirtualMachine*) {
+    ++changes;
+    running = Scripter.Running();
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Body);
+    TvxScript* main =
+        AddUnit(QStringLiteral("Main"), QStringLiteral("uses Link;\nvar a, b;\nbegin\n  %1\nend.")
+                                            .arg(QString::fromLatin1(c.Body)));
+    changes = 0;
+    Values.clear();
+    RunningWhenProbed.clear();
+    EXPECT_EQ(Run(main).isEmpty(), !c.Fails);
+    EXPECT_EQ(Values, c.Values);
+    EXPECT_EQ(changes, 2);
+    EXPECT_FALSE(running);
+    EXPECT_FALSE(Scripter.Running());
+    EXPECT_FALSE(RunningWhenProbed.empty());
+    EXPECT_EQ(std::count(RunningWhenProbed.begin(), RunningWhenProbed.end(), false), 0);
+    Scripter.RemoveScript(main);
+  }
 }
 
 TEST_F(TScriptHost, ObjectsStillAliveWhenTheHostGoesAreFreedWithIt) {

@@ -57,6 +57,8 @@ TvxVirtualMachine::TvxVirtualMachine(IvxMachineUnit* unit)
 }
 
 TvxVirtualMachine::~TvxVirtualMachine() {
+  // A unit freed from inside its own run (an object's method that frees the object) leaves it.
+  MarkRunning(false);
   FDebugWatches.reset();
   FBreakPoints.reset();
   for (Variant& slot : FProcStack) slot.~Variant();
@@ -95,7 +97,7 @@ void TvxVirtualMachine::Clear() {
   WatchesCodeCleared();
   FDebugStackLevel = 0;
   FNestingDepth = 0;
-  FRunning = false;
+  MarkRunning(false);
   FMainBegin = nullptr;
   FInitialized = false;
   FInTryExcept = 0;
@@ -110,6 +112,12 @@ void TvxVirtualMachine::Clear() {
     if (!FProcStack[i].IsNull()) FProcStack[i] = Variant::Null();
   for (Variant& slot : FTempStack) slot = Variant::Null();
   FHighWater = 0;
+}
+
+void TvxVirtualMachine::MarkRunning(bool value) {
+  if (value == FRunning) return;
+  FRunning = value;
+  if (FScripter) FScripter->CountRunningMachine(value);
 }
 
 void TvxVirtualMachine::SetRunning(bool value) {
@@ -418,7 +426,7 @@ Variant TvxVirtualMachine::RunSubroutine(const QString& label, std::span<const V
   TObject* const savedObject = FCurrentObject;
   TvxClass* const savedClass = FCurrentClass;
   TSimplifiedCode* const savedInstruction = FCurrentInstruction;
-  FRunning = true;
+  MarkRunning(true);
   if (FScripter) FScripter->SetCurrentScript(FScript);
 
   auto leave = [&] {
@@ -434,7 +442,7 @@ Variant TvxVirtualMachine::RunSubroutine(const QString& label, std::span<const V
       PrepareTopLevelStack();
       FCurrentOleObject = Variant::Null();
       FInstanceCache.HeldAsCurrent = false;
-      FRunning = false;
+      MarkRunning(false);
       DoRunningChanged();
     }
     if (!wasRunning) SetPaused(false);

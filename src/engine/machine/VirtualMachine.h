@@ -299,6 +299,8 @@ class TvxVirtualMachine : public TObject {
   int RunInstructions(int argCount);
 
  private:
+  // Sets the running flag and keeps the component's count of running machines with it.
+  void MarkRunning(bool value);
   // The entry point of a routine by name; nullptr when the unit has none of that name.
   TSimplifiedCode* FindEntryPoint(const QString& label);
   struct TNamedEntry;

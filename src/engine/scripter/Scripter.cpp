@@ -236,12 +236,6 @@ void TvxCustomScripter::Halt() {
       machine->Halt();
 }
 
-bool TvxCustomScripter::AnyMachineRunning() const {
-  for (const auto& script : FScripts)
-    if (script->MachineIfMade() && script->MachineIfMade()->Running()) return true;
-  return false;
-}
-
 bool TvxCustomScripter::Paused() const {
   return FCurrentScript && FCurrentScript->MachineIfMade() &&
          FCurrentScript->MachineIfMade()->Paused();

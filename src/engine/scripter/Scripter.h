@@ -119,7 +119,6 @@ class TvxCustomScripter : public TvxScripterServices {
   bool Running() const { return AnyMachineRunning(); }
   // True starts the current unit's main block, false halts it.
   void SetRunning(bool value);
-  bool AnyMachineRunning() const override;
   bool Paused() const;
   void SetPaused(bool value) override;
   bool Halted() const;

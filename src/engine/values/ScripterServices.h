@@ -177,7 +177,10 @@ class TvxScripterServices : public TComponent {
   // unit: the result is then Empty); any other label runs on the current unit.
   virtual Variant ExecuteSubroutine(const QString& label, std::span<const Variant> arguments,
                                     std::span<Variant*> byRef = {}) = 0;
-  virtual bool AnyMachineRunning() const = 0;
+  // Kept by the machines as they start and stop rather than asked of every unit: each script
+  // object is a unit of its own, and a run asks this on every call of one of its methods.
+  bool AnyMachineRunning() const { return FRunningMachines > 0; }
+  void CountRunningMachine(bool running) { FRunningMachines += running ? 1 : -1; }
   // Sets the pause flag of every unit's machine; while anything runs the single-step hook fires.
   virtual void SetPaused(bool value) = 0;
 
@@ -211,6 +214,7 @@ class TvxScripterServices : public TComponent {
   bool FOptionExplicit = false;
   bool FAllowDLLCalls = false;
   std::uint32_t FTypeInfoFilter = 0;
+  int FRunningMachines = 0;
   TClass FScriptFormClass = nullptr;
   TClass FScriptBaseObjectClass = nullptr;
   bool FLoadFormEvents = false;
