@@ -409,6 +409,9 @@ Variant TvxVirtualMachine::RunSubroutine(const QString& label, std::span<const V
   if (!label.isEmpty() && !named)
     RuntimeError(QStringLiteral("Subroutine '%1' does not exist in script").arg(label));
   const TRoutineSignature signature = named ? named->Signature : TRoutineSignature();
+  // Taken now: the look-up's answer lasts only until the next one, which the unit's
+  // initialization below may make.
+  TSimplifiedCode* const entry = named ? named->Entry : nullptr;
 
   FLastExceptionMessage.clear();
   FLastExceptionLine = 0;
@@ -468,7 +471,7 @@ Variant TvxVirtualMachine::RunSubroutine(const QString& label, std::span<const V
         RunInitialization(false);
       }
     }
-    FCurrentInstruction = label.isEmpty() ? FMainBegin : EntryPoint(label);
+    FCurrentInstruction = label.isEmpty() ? FMainBegin : entry;
     if (FCurrentInstruction && !FUnit->Code().IsEmpty()) {
       if (FCurrentInstruction->OpCode != inPrepare)
         FUnit->RuntimeError(QStringLiteral(
