@@ -1210,13 +1210,36 @@ VX_STEP TvxVirtualMachine::PushOperand(const TFusedOperand& operand) {
   return true;
 }
 
+// Pushes an operand, from slot `from` unless it is a constant, into slot `to`, the stack top,
+// which has room for it; the caller moves the top.
+[[gnu::always_inline]] inline void TvxVirtualMachine::PushOperandFrom(const TFusedOperand& operand,
+                                                                      int from, int to) {
+  Variant& slot = FProcStack[to];
+  if (operand.IsConstant) {
+    SetConstant(slot, operand);
+  } else {
+    const Variant& value = FProcStack[from];
+    slot = operand.OutputMask == 0 ? value.Deref() : value;
+  }
+  if (to >= FHighWater) RaiseHighWaterPast(to);
+}
+
 // "push a; push b": one push after the other, as the instructions do them; the pair runs one by
 // one when either slot lies outside the stack, so that the error names its own instruction.
+// The registers are read once, before the pushes: a push writes into the machine's own stack,
+// which the compiler cannot tell from them, and it would read them again for the second one.
 VX_STEP TvxVirtualMachine::StepPushPush(const TSimplifiedCode& c, TSimplifiedCode*& next) {
   const TFusedStep& f = *c.Fused;
-  if (FStackTop > kStackSize - 2 || !OperandInStack(f.A) || !OperandInStack(f.B)) return false;
-  PushOperand(f.A);
-  PushOperand(f.B);
+  const int top = FStackTop, frame = FStackBase, output = FOutputBase;
+  const int a = f.A.Index + (frame & f.A.FrameMask) + (output & f.A.OutputMask);
+  const int b = f.B.Index + (frame & f.B.FrameMask) + (output & f.B.OutputMask);
+  if (top > kStackSize - 2 ||
+      (!f.A.IsConstant && static_cast<unsigned>(a) >= static_cast<unsigned>(kStackSize)) ||
+      (!f.B.IsConstant && static_cast<unsigned>(b) >= static_cast<unsigned>(kStackSize)))
+    return false;
+  PushOperandFrom(f.A, a, top);
+  PushOperandFrom(f.B, b, top + 1);
+  FStackTop = top + 2;
   next = c.Exits.Continue;
   return true;
 }

@@ -492,6 +492,7 @@ class TvxVirtualMachine : public TObject {
   bool StepPushPush(const TSimplifiedCode& c, TSimplifiedCode*& next);
   bool OperandInStack(const TFusedOperand& operand) const;
   bool PushOperand(const TFusedOperand& operand);
+  void PushOperandFrom(const TFusedOperand& operand, int from, int to);
   bool StepPushOp(const TSimplifiedCode& c, TSimplifiedCode*& next, TInstruction op);
   bool StepPushOpStore(const TSimplifiedCode& c, TSimplifiedCode*& next, TInstruction op);
   bool StepReferencePushAddStore(const TSimplifiedCode& c, TSimplifiedCode*& next);
