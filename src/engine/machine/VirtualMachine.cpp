@@ -497,7 +497,10 @@ Variant TvxVirtualMachine::RunSubroutine(const QString& label, std::span<const V
       }
       for (int i = taken; i < argCount; ++i) Push(Variant::Null());
       const int locals = FCurrentInstruction->vInteger;
-      const int left = RunInstructions(argCount) - locals;
+      int left = RunInstructions(argCount) - locals;
+      // A halted run stops between any two instructions, with the values of an unfinished
+      // statement still on the stack: they are no result of the routine.
+      if (FHalted) left = 0;
       const int base = FStackTop + locals;
       if (left == 1) {
         result = SlotAt(base).Deref();

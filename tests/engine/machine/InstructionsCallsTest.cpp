@@ -621,6 +621,22 @@ TEST_F(InstructionsCallsTest, HaltFromAHostRoutineEndsTheRunAndANewRunIsAccepted
   EXPECT_NO_THROW(Scripter->Execute());
 }
 
+// A run halted in the middle of a statement leaves that statement's values on the stack; the
+// run's result is still Null, not one of them.
+TEST_F(InstructionsCallsTest, AHaltedRunGivesNoResultFromAnUnfinishedStatement) {
+  THostRoutine halt([](TvxVirtualMachine* m) { m->Halt(); });
+  THostRoutine request([](TvxVirtualMachine* m) { m->RequestHalt(); });
+  DefineGlobal("Stop", 0, halt);
+  DefineGlobal("AskToStop", 0, request);
+  for (const char* routine : {"Stop", "AskToStop"}) {
+    SCOPED_TRACE(routine);
+    Load(QStringLiteral("Prepare '___MAIN___' 1\nPushInteger 7\n%1\nStoreVar 0\nRet")
+             .arg(GlobalCall(routine, 3, 0)));
+    EXPECT_EQ(Scripter->Execute(), Variant::Null());
+    EXPECT_FALSE(Scripter->Running());
+  }
+}
+
 TEST_F(InstructionsCallsTest, HaltRequestFromOutsideStopsARunawayLoop) {
   int passes = 0;
   Machine()->SetCallExecHookEvent(true);
