@@ -297,6 +297,66 @@ TEST_F(TScriptHost, TheRunningStateFollowsRunsThroughMethodsOfOtherObjects) {
   }
 }
 
+// A method may free its own object, as its last statement or before statements that leave the
+// object alone, directly or through a method of another object it calls: the method runs to its
+// end, the object's unit goes once the run is over, and a reference kept to the object is stale.
+TEST_F(TScriptHost, AMethodThatFreesItsOwnObjectFinishesAndTheObjectIsGoneAfterwards) {
+  Scripter.DefineMethod(QStringLiteral("KeepValue"), 1, TvxTypeKind::tkNone, nullptr,
+                        TMachineProc::Of<&TScriptHost::KeepValue>(this));
+  AddUnit(QStringLiteral("Node"), QStringLiteral("// {$CLASS Node}\n"
+                                                 "var Count;\n"
+                                                 "procedure Drop;\n"
+                                                 "begin\n"
+                                                 "  Count := Count + 1;\n"
+                                                 "  Self.Free;\n"
+                                                 "end;\n"
+                                                 "procedure DropThenKeep(N);\n"
+                                                 "begin\n"
+                                                 "  Self.Free;\n"
+                                                 "  KeepValue(N);\n"
+                                                 "end;\n"
+                                                 "procedure FreeCaller(Caller);\n"
+                                                 "begin\n"
+                                                 "  Caller.Free;\n"
+                                                 "end;\n"
+                                                 "procedure AskToBeFreed(Other);\n"
+                                                 "begin\n"
+                                                 "  Other.FreeCaller(Self);\n"
+                                                 "  KeepValue(Count);\n"
+                                                 "end;\n"
+                                                 "begin\n"
+                                                 "  Count := 4;\n"
+                                                 "end."))
+      ->Compile();
+  struct TCase {
+    const char* Body;
+    bool Fails;
+    std::vector<std::int64_t> Values;
+  };
+  const TCase cases[] = {
+      {"a := TNode.Create;\n  a.Drop;\n  KeepValue(1);", false, {1}},
+      {"a := TNode.Create;\n  a.DropThenKeep(7);\n  KeepValue(2);", false, {7, 2}},
+      {"a := TNode.Create;\n  b := TNode.Create;\n  a.AskToBeFreed(b);\n  KeepValue(3);\n"
+       "  b.Free;",
+       false,
+       {4, 3}},
+      {"a := TNode.Create;\n  a.Drop;\n  KeepValue(5);\n  a.Drop;\n  KeepValue(6);", true, {5}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Body);
+    TvxScript* main =
+        AddUnit(QStringLiteral("Main"), QStringLiteral("uses Node;\nvar a, b;\nbegin\n  %1\nend.")
+                                            .arg(QString::fromLatin1(c.Body)));
+    const int units = Scripter.ScriptCount();
+    Values.clear();
+    EXPECT_EQ(Run(main).isEmpty(), !c.Fails);
+    EXPECT_EQ(Values, c.Values);
+    EXPECT_EQ(Scripter.ScriptCount(), units);
+    EXPECT_FALSE(Scripter.Running());
+    Scripter.RemoveScript(main);
+  }
+}
+
 TEST_F(TScriptHost, ObjectsStillAliveWhenTheHostGoesAreFreedWithIt) {
   AddUnit(QStringLiteral("Counter"), kCounterUnit)->Compile();
   ASSERT_EQ(

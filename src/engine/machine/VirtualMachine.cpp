@@ -514,11 +514,14 @@ Variant TvxVirtualMachine::RunSubroutine(const QString& label, std::span<const V
   } catch (...) {
     leave();
     collect();
+    if (!wasRunning && FScripter) FScripter->RemoveStoppedScripts(this);
     throw;
   }
   leave();
   collect();
   FHalted = false;
+  // Units of objects freed by their own methods go once nothing runs any more.
+  if (!wasRunning && FScripter) FScripter->RemoveStoppedScripts(this);
   return result;
 }
 

@@ -135,10 +135,21 @@ TvxScript* TvxVirtualMachine::CreateScriptFormUnit(TObject* form) {
 
 void FreeInstanceUnit(TvxScript* unit) {
   if (!unit) return;
-  if (TvxScripterServices* scripter = unit->ScripterServices())
-    scripter->RemoveScript(unit);
-  else
+  TvxScripterServices* scripter = unit->ScripterServices();
+  if (!scripter) {
     delete unit;
+    return;
+  }
+  // A method that frees its own object (Self.Free, or through another object it calls) still
+  // runs in this unit's machine: freeing the unit now would free the machine under that run. The
+  // object is gone already, so the unit forgets it and goes once the run is over.
+  const TvxVirtualMachine* machine = unit->VirtualMachine();
+  if (machine && machine->Running()) {
+    unit->FOriginalObject = nullptr;
+    scripter->RemoveScriptWhenStopped(unit);
+    return;
+  }
+  scripter->RemoveScript(unit);
 }
 
 void TvxScript::SetOriginalScript(TvxScript* script, TvxScript* base) {

@@ -56,6 +56,7 @@ TvxCustomScripter::TvxCustomScripter(TComponent* AOwner) : TvxScripterServices(A
 TvxCustomScripter::~TvxCustomScripter() {
   FWatches.reset();
   TvxHostLibraries::Of(*this).ReleaseScriptLibraries();
+  FStoppingScripts.clear();
   // One by one from the last: a unit's watches remove their debug scripts while it goes, and a
   // unit may free an object or form that removes another unit.
   while (!FScripts.empty()) {
@@ -87,12 +88,34 @@ void TvxCustomScripter::RemoveScript(TvxScript* script) {
   auto it =
       std::find_if(FScripts.begin(), FScripts.end(), [&](auto& s) { return s.get() == script; });
   if (it == FScripts.end()) return;
+  std::erase(FStoppingScripts, script);
   if (FCurrentScript == script) FCurrentScript = nullptr;
   // The unit leaves the list before it is freed: its end drops its library registrations, which
   // walks the other units, and its machine's watches remove units of their own.
   std::unique_ptr<TvxScript> removed = std::move(*it);
   FScripts.erase(it);
   removed.reset();
+}
+
+void TvxCustomScripter::RemoveScriptWhenStopped(TvxScript* script) {
+  if (std::find(FStoppingScripts.begin(), FStoppingScripts.end(), script) == FStoppingScripts.end())
+    FStoppingScripts.push_back(script);
+}
+
+void TvxCustomScripter::RemoveStoppedScripts(const TvxVirtualMachine* finishing) {
+  // One at a time, looked for again after each: a unit that goes may free objects whose units
+  // join or leave the list.
+  for (;;) {
+    const auto it =
+        std::find_if(FStoppingScripts.begin(), FStoppingScripts.end(), [&](TvxScript* script) {
+          const TvxVirtualMachine* machine = script->VirtualMachine();
+          return !machine || (machine != finishing && !machine->Running());
+        });
+    if (it == FStoppingScripts.end()) return;
+    TvxScript* script = *it;
+    FStoppingScripts.erase(it);
+    RemoveScript(script);
+  }
 }
 
 bool TvxCustomScripter::PCodeHasData() const {

@@ -59,6 +59,8 @@ class TvxCustomScripter : public TvxScripterServices {
   // Adds a unit made by the host (a unit of a language's class).
   TvxScript* AddScript(std::unique_ptr<TvxScript> script) override;
   void RemoveScript(TvxScript* script) override;
+  void RemoveScriptWhenStopped(TvxScript* script) override;
+  void RemoveStoppedScripts(const TvxVirtualMachine* finishing) override;
   // The unit whose identity is `address`, when it is a live unit of this component.
   TvxScript* ScriptByAddress(std::uintptr_t address) const;
   // The unit class of the units the host adds itself (library files among them).
@@ -232,6 +234,8 @@ class TvxCustomScripter : public TvxScripterServices {
   void RegisterScriptObjectConstructors();
   void RegisterScriptFormConstructor();
   std::vector<std::unique_ptr<TvxScript>> FScripts;
+  // Units to remove once their machines stop; they stay in FScripts until then.
+  std::vector<TvxScript*> FStoppingScripts;
   std::unique_ptr<TvxScripterWatches> FWatches;
   std::unique_ptr<TObject> FInternalObject;
   std::unique_ptr<TvxScripterEventBroker> FEventBroker;

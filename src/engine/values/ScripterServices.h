@@ -162,6 +162,12 @@ class TvxScripterServices : public TComponent {
   // Adds a unit made by the host (a unit of a language's class).
   virtual TvxScript* AddScript(std::unique_ptr<TvxScript> script) = 0;
   virtual void RemoveScript(TvxScript* script) = 0;
+  // A unit whose machine still runs (an object's method that frees its own object) cannot go
+  // under that run: it goes once the outermost run is over.
+  virtual void RemoveScriptWhenStopped(TvxScript* script) = 0;
+  // Removes the units left for later whose machines have stopped, but the one of `finishing`,
+  // whose caller may still use it: that one waits for the next run's end or the host's.
+  virtual void RemoveStoppedScripts(const TvxVirtualMachine* finishing) = 0;
   // Called when a unit starts compiling, before it is cleared.
   virtual void BeforeCompileScript() {}
   // Called when a unit loads compiled code, after it is cleared.
