@@ -769,22 +769,17 @@ class TExpressionScan {
       exits.IfTrue = PastJumps(exits.IfTrue, bounds);
       exits.IfFalse = PastJumps(exits.IfFalse, bounds);
       last = at;
-    } else if (s.Depth == 2 && IsOneIndexStore(at)) {
+    } else if ((s.Depth == 2 && IsOneIndexStore(at)) || (s.Depth == 3 && IsTwoIndexStore(at))) {
       // The store follows a reference in a local as the general store does: the array's
       // variable is the slot either way.
       step.End = TExpressionEnd::StoreElement;
       TFusedOperand array;
       array.Index = at->vInteger;
       array.FrameMask = at->OpCode == inStoreGlobalIdxVar ? 0 : -1;
-      AddStoreElement(array);
-      exits.Continue = PastJumps(at->Next, bounds);
-      last = at;
-    } else if (s.Depth == 3 && IsTwoIndexStore(at)) {
-      step.End = TExpressionEnd::StoreElement;
-      TFusedOperand array;
-      array.Index = at->vInteger;
-      array.FrameMask = at->OpCode == inStoreGlobalIdxVar ? 0 : -1;
-      AddStoreElementOfTwo(array);
+      if (s.Depth == 2)
+        AddStoreElement(array);
+      else
+        AddStoreElementOfTwo(array);
       exits.Continue = PastJumps(at->Next, bounds);
       last = at;
     } else {

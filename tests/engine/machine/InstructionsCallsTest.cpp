@@ -89,6 +89,18 @@ class InstructionsCallsTest : public MachineFixture {
   THostRoutine WidgetSize{[](TvxVirtualMachine* m) {
     m->ReturnOutputArg(Variant(static_cast<TWidget*>(m->CurrentObject())->Size));
   }};
+
+  // "Make" returns an object reference of serial 77; "SerialOf" the serial of its argument.
+  void DefineObjectReferenceProbes() {
+    DefineGlobal("Make", 0, MakeObjectReference);
+    DefineGlobal("SerialOf", 1, SerialOfArgument);
+  }
+  THostRoutine MakeObjectReference{
+      [](TvxVirtualMachine* m) { m->ReturnOutputArg(Variant::FromObjectReference(0x1000, 77)); }};
+  THostRoutine SerialOfArgument{[](TvxVirtualMachine* m) {
+    m->ReturnOutputArg(
+        Variant::FromInt64(static_cast<std::int64_t>(m->GetInputArg(0).ObjectSerial())));
+  }};
 };
 
 constexpr const char* kSubtract =
@@ -691,14 +703,7 @@ TEST_F(InstructionsCallsTest, HaltRequestFromAnotherThreadStopsALoopOfExpression
 // statement that the expression step before it runs on with, is the reference the host made,
 // its serial with it, as the move on its own copies it.
 TEST_F(InstructionsCallsTest, AnObjectReferenceMovedAfterAnExpressionStepKeepsItsSerial) {
-  THostRoutine make(
-      [](TvxVirtualMachine* m) { m->ReturnOutputArg(Variant::FromObjectReference(0x1000, 77)); });
-  THostRoutine serial([](TvxVirtualMachine* m) {
-    m->ReturnOutputArg(
-        Variant::FromInt64(static_cast<std::int64_t>(m->GetInputArg(0).ObjectSerial())));
-  });
-  DefineGlobal("Make", 0, make);
-  DefineGlobal("SerialOf", 1, serial);
+  DefineObjectReferenceProbes();
   const char* const moves[] = {"PushVar 0\nStoreVar 2", "PushGlobalVar 0\nStoreVar 2",
                                "PushVar 0\nStoreGlobalVar 0\nPushGlobalVar 0\nStoreVar 2"};
   for (const char* move : moves) {
@@ -717,14 +722,7 @@ TEST_F(InstructionsCallsTest, AnObjectReferenceMovedAfterAnExpressionStepKeepsIt
 // ("x := g[i, j]", "g[i, j] := obj", "a[i * 2] := obj", an element passed on), is the reference
 // the host made, its serial with it, as the instructions one by one copy it.
 TEST_F(InstructionsCallsTest, AnObjectReferenceMovedThroughAnArrayByAStepKeepsItsSerial) {
-  THostRoutine make(
-      [](TvxVirtualMachine* m) { m->ReturnOutputArg(Variant::FromObjectReference(0x1000, 77)); });
-  THostRoutine serial([](TvxVirtualMachine* m) {
-    m->ReturnOutputArg(
-        Variant::FromInt64(static_cast<std::int64_t>(m->GetInputArg(0).ObjectSerial())));
-  });
-  DefineGlobal("Make", 0, make);
-  DefineGlobal("SerialOf", 1, serial);
+  DefineObjectReferenceProbes();
   Scripter->GlobalScope()->AddConstant("Grid", VarArrayCreate({0, 2, 0, 1}, varVariant));
   // Local 0 the object, local 1 the index 1, local 3 an array of three holding the object at 1,
   // local 4 an array of two dimensions holding it at (1, 1); each program pushes what goes to
