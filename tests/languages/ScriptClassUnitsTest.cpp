@@ -1,3 +1,4 @@
+#include "engine/codestream/CodeStream.h"
 #include "engine/compiler/Script.h"
 #include "engine/compiler/SymbolInfo.h"
 #include "engine/machine/VirtualMachine.h"
@@ -5,10 +6,13 @@
 #include "engine/scripter/Scripter.h"
 #include "engine/values/ScriptValues.h"
 #include "languages/ScriptInstanceHost.h"
+#include "platform/rtl/TMemoryStream.h"
 
 #include <gtest/gtest.h>
 
+#include <QByteArray>
 #include <algorithm>
+#include <functional>
 #include <span>
 
 namespace zt::test {
@@ -105,6 +109,69 @@ TEST_F(TScriptHost, EachObjectOfAScriptClassRunsInItsOwnCopyOfTheDeclaringUnit) 
   EXPECT_EQ(Probed[0], std::make_pair(first->GetRunScript(), declaring));
   EXPECT_EQ(Probed[1], std::make_pair(second->GetRunScript(), declaring));
   EXPECT_EQ(Scripter.CurrentDebugScript(), main);
+}
+
+// Objects share one reading of their class unit's code: a class unit compiled again or given
+// stored code of another version makes objects that run the new code, while the objects made
+// before keep theirs; each object's unit saves the same stream as its class unit.
+TEST_F(TScriptHost, ObjectsMadeAfterTheirClassUnitChangesRunTheNewCode) {
+  auto counterStartingAt = [](int start) {
+    QString source = kCounterUnit;
+    return source.replace(QStringLiteral("Count := 10;"),
+                          QStringLiteral("Count := %1;").arg(start));
+  };
+  auto streamOf = [](TvxScript& unit) {
+    TMemoryStream stream;
+    SaveCodeToStream(unit, stream);
+    return QByteArray(stream.Memory(), stream.Size());
+  };
+  // Stored code comes from another host (which has no Probe), so that this one's class stays
+  // declared by its unit.
+  auto storedCodeOf = [&](QString source) {
+    TvxCustomScripter other;
+    TvxScript* unit = other.AddScript(CreateLanguageUnit(QStringLiteral("pascal"), &other));
+    unit->SetSourceCode(source.remove(QStringLiteral("  Probe;\n")).split(QLatin1Char('\n')));
+    return streamOf(*unit);
+  };
+  TvxScript* declaring = AddUnit(QStringLiteral("Counter"), kCounterUnit);
+  declaring->Compile();
+  TvxScript* main =
+      AddUnit(QStringLiteral("Main"), QStringLiteral("begin\n  Keep(TCounter.Create);\nend."));
+  struct TCase {
+    const char* Change;
+    std::function<void()> Apply;
+    int Start;
+  };
+  const TCase cases[] = {
+      {"as it is", [] {}, 10},
+      {"compiled again from a changed source",
+       [&] {
+         declaring->SetSourceCode(counterStartingAt(20).split(QLatin1Char('\n')));
+         declaring->Compile();
+       },
+       20},
+      {"given stored code",
+       [&] {
+         const QByteArray bytes = storedCodeOf(counterStartingAt(30));
+         TMemoryStream stream;
+         stream.WriteBuffer(bytes.constData(), bytes.size());
+         stream.SetPosition(0);
+         LoadCodeFromStream(*declaring, stream);
+       },
+       30},
+      {"as it was last", [] {}, 30},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Change);
+    c.Apply();
+    const std::size_t made = Kept.size();
+    ASSERT_EQ(Run(main), QString());
+    ASSERT_EQ(Kept.size(), made + 1);
+    EXPECT_EQ(Call(Kept.back(), QStringLiteral("Value")).AsInt64(), c.Start);
+    EXPECT_EQ(Call(Kept.front(), QStringLiteral("Value")).AsInt64(), 10);
+    TvxScript* unit = AsScriptBasedObject(Kept.back())->GetRunScript();
+    EXPECT_EQ(streamOf(*unit), streamOf(*declaring));
+  }
 }
 
 TEST_F(TScriptHost, ScriptsCallTheRoutinesAndFieldsOfAnObjectOfAUsedClassUnit) {

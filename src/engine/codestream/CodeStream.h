@@ -29,6 +29,10 @@ void WriteCompiledCode(TvxScript& script, TStream& stream);
 // "Unable to read stream (...)" (or the signature and version errors), never in a crash or a
 // huge allocation. Operand indexes are checked when the machine binds the code.
 void ReadCompiledCode(TvxScript& script, TStream& stream, bool defineBehavior);
+// Gives `copy` the compiled code of `original` (compiled first when needed) as reading the
+// original's stream into it would, without its behavior declared; the copies of one original
+// share one reading of its stream.
+void CopyCompiledCode(TvxScript& original, TvxScript& copy);
 
 // Compiles the unit when needed, empties `stream` and writes the unit's code into it.
 void SaveCodeToStream(TvxScript& script, TStream& stream);

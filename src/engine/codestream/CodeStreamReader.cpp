@@ -9,9 +9,23 @@
 #include "platform/rtl/StreamBinaryIO.h"
 #include "platform/rtl/TMemoryStream.h"
 
+#include <QByteArray>
+#include <cstring>
+#include <memory>
 #include <vector>
 
 namespace zt {
+
+// What a stream holds, read but not yet given to a unit; for the copies of a unit, also the
+// bytes it was read from.
+struct TDecodedCompiledCode {
+  explicit TDecodedCompiledCode(TvxScript* script) : Info(script) {}
+  std::vector<TvxClassRef> ImplicitClasses;
+  std::vector<TvxUsedUnit> UsedUnits;
+  TvxScriptInfo Info;
+  TCodeList Code;
+  QByteArray Bytes;
+};
 
 namespace {
 
@@ -141,20 +155,23 @@ TvxClass* UnitScope(TvxScript& script) {
   return script.ScripterServices() ? script.ScripterServices()->GlobalScope() : nullptr;
 }
 
-void LoadInto(TvxScript& script, TStream& stream) {
+std::unique_ptr<TDecodedCompiledCode> Decode(TvxScript& script, TStream& stream) {
+  auto decoded = std::make_unique<TDecodedCompiledCode>(&script);
   const THeader header = ReadHeader(stream);
-  const std::vector<TvxClassRef> implicitClasses =
-      ReadImplicitClasses(stream, header.ImplicitClassCount);
-  const std::vector<TvxUsedUnit> usedUnits = ReadUsedUnits(stream, header.UsedUnitCount);
-  TvxScriptInfo info(&script);
-  ReadSymbolBlock(stream, header.SymbolInfoSize, info);
-  TCodeList code = ReadInstructions(stream);
+  decoded->ImplicitClasses = ReadImplicitClasses(stream, header.ImplicitClassCount);
+  decoded->UsedUnits = ReadUsedUnits(stream, header.UsedUnitCount);
+  ReadSymbolBlock(stream, header.SymbolInfoSize, decoded->Info);
+  decoded->Code = ReadInstructions(stream);
+  return decoded;
+}
 
+void Install(TvxScript& script, const TDecodedCompiledCode& decoded, TCodeList code) {
   TvxScripterServices* scripter = script.ScripterServices();
   if (scripter)
-    for (const TvxClassRef& ref : implicitClasses)
+    for (const TvxClassRef& ref : decoded.ImplicitClasses)
       ref.CheckLoaded(scripter->Classes(), UnitScope(script));
   script.SetCode(std::move(code), true);
+  const TvxScriptInfo& info = decoded.Info;
   TvxScriptInfo& target = *script.ScriptInfo();
   target.UnitName = info.UnitName;
   target.ScriptClassName = info.ScriptClassName;
@@ -163,22 +180,22 @@ void LoadInto(TvxScript& script, TStream& stream) {
   target.Routines().Assign(info.Routines());
   target.Globals().Assign(info.Globals());
   if (info.MainRoutine) target.SetMainRoutineName(info.MainRoutine->Name());
-  for (const TvxUsedUnit& unit : usedUnits) *script.UsedUnits().Add() = unit;
+  for (const TvxUsedUnit& unit : decoded.UsedUnits) *script.UsedUnits().Add() = unit;
   target.LinkRoutineDeclarations(script.Code());
   if (scripter)
-    for (const TvxUsedUnit& unit : usedUnits) script.LoadLibrary(unit.UnitName, unit.IsDefault);
+    for (const TvxUsedUnit& unit : decoded.UsedUnits)
+      script.LoadLibrary(unit.UnitName, unit.IsDefault);
   script.PrepareExternalRoutines();
 }
 
-}  // namespace
-
-void ReadCompiledCode(TvxScript& script, TStream& stream, bool defineBehavior) {
+// Clears the unit and runs `load`; a load that fails leaves the unit with the stream it had.
+template <class TLoad>
+void LoadGuarded(TvxScript& script, TLoad&& load) {
   TvxVirtualMachine* machine = script.VirtualMachine();
   if (machine && machine->Running())
     RaiseScripterFatal(QStringLiteral("Cannot load code from stream while script is running."));
   script.Clear();
   if (TvxScripterServices* scripter = script.ScripterServices()) scripter->BeforeLoadScriptCode();
-  // A load that fails leaves the unit with the stream it had.
   TMemoryStream previous;
   previous.LoadFromStream(&script.CodeStream());
   auto fail = [&] {
@@ -186,7 +203,7 @@ void ReadCompiledCode(TvxScript& script, TStream& stream, bool defineBehavior) {
     script.CodeStream().LoadFromStream(&previous);
   };
   try {
-    LoadInto(script, stream);
+    load();
   } catch (const EvxInternalError&) {
     fail();
     throw;
@@ -194,10 +211,48 @@ void ReadCompiledCode(TvxScript& script, TStream& stream, bool defineBehavior) {
     fail();
     RaiseInternalError(QStringLiteral("Unable to read stream (%1)").arg(e.Message()));
   }
+}
+
+}  // namespace
+
+void ReadCompiledCode(TvxScript& script, TStream& stream, bool defineBehavior) {
+  LoadGuarded(script, [&] {
+    std::unique_ptr<TDecodedCompiledCode> decoded = Decode(script, stream);
+    Install(script, *decoded, std::move(decoded->Code));
+  });
   // The unit keeps the stream as it writes it, whatever wrote the one it read.
   WriteCompiledCode(script, script.CodeStream());
-  if (machine) machine->SetFastSolving(false);
+  if (TvxVirtualMachine* machine = script.VirtualMachine()) machine->SetFastSolving(false);
   if (defineBehavior) script.DefineScriptBehavior();
+}
+
+void TvxScript::TDecodedCodeDeleter::operator()(TDecodedCompiledCode* decoded) const {
+  delete decoded;
+}
+
+// The copies of a unit that run the objects of a script class are many and made one by one:
+// each used to read the original's stream again. The stream is read once and kept with its
+// bytes, so that a changed stream (a compile, a load) is read anew.
+void CopyCompiledCode(TvxScript& original, TvxScript& copy) {
+  TMemoryStream& stream = original.CodeStream();
+  SaveCodeToStream(original, stream);
+  auto& kept = original.FDecodedCode;
+  const auto size = static_cast<qsizetype>(stream.Size());
+  if (!kept || kept->Bytes.size() != size ||
+      std::memcmp(kept->Bytes.constData(), stream.Memory(), static_cast<std::size_t>(size)) != 0) {
+    kept.reset();
+    stream.SetPosition(0);
+    std::unique_ptr<TDecodedCompiledCode> fresh;
+    // A stream that cannot be read fails as reading it into the copy does.
+    LoadGuarded(copy, [&] { fresh = Decode(original, stream); });
+    fresh->Bytes = QByteArray(stream.Memory(), size);
+    kept.reset(fresh.release());
+  }
+  const TDecodedCompiledCode& decoded = *kept;
+  LoadGuarded(copy, [&] { Install(copy, decoded, decoded.Code); });
+  // The copy's own stream is the same code: it is written when it is first asked for.
+  copy.FCodeStreamPending = true;
+  if (TvxVirtualMachine* machine = copy.VirtualMachine()) machine->SetFastSolving(false);
 }
 
 }  // namespace zt

@@ -33,6 +33,7 @@ class TvxVirtualMachine;
 class TStringList;
 class TStrings;
 struct TElementContext;
+struct TDecodedCompiledCode;
 
 // An instruction taken off the end of a unit's code, to be appended again after others.
 struct TDetachedInstruction {
@@ -339,6 +340,12 @@ class TvxScript : public TObject, public IvxMachineUnit {
   // A normal compile leaves its stream to be written when it is asked for: most units are run,
   // not saved or copied, and writing a large unit's stream costs a few percent of its compile.
   bool FCodeStreamPending = false;
+  // The stream as read for the copies of this unit (CodeStreamReader.cpp).
+  struct TDecodedCodeDeleter {
+    void operator()(TDecodedCompiledCode* decoded) const;
+  };
+  std::unique_ptr<TDecodedCompiledCode, TDecodedCodeDeleter> FDecodedCode;
+  friend void CopyCompiledCode(TvxScript& original, TvxScript& copy);
 };
 
 }  // namespace zt

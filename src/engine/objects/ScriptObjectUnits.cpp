@@ -49,14 +49,6 @@ TvxScript* DeclaringUnit(TvxVirtualMachine& machine, const TInstanceWords& words
   return base;
 }
 
-// The declaring unit's compiled code, read into the copy: the code is copied, not compiled again.
-void CopyCompiledCode(TvxScript& base, TvxScript& copy) {
-  TMemoryStream& code = base.CodeStream();
-  SaveCodeToStream(base, code);
-  code.SetPosition(0);
-  ReadCompiledCode(copy, code, false);
-}
-
 // Frees the unit when the caller does not take it over.
 struct TUnitGuard {
   TvxScripterServices* Scripter;
