@@ -45,6 +45,10 @@ void AddComment(TSyntaxComments* comments, const QString& open, const QString& p
 TvxBasicScript::TvxBasicScript(TvxCustomScripter* scripter)
     : TvxVXOPascalScript(scripter, BasicScheme()) {
   SetRefactor(std::make_unique<TvxBasicRefactor>(this));
+}
+
+void TvxBasicScript::InstallGrammar() {
+  TvxVXOPascalScript::InstallGrammar();
   BindBasicHandlers();
   TvxSyntaxParser* parser = Parser();
   parser->SetStringDelimitter(QChar(u'"'));

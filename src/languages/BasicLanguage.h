@@ -24,6 +24,7 @@ class TvxBasicScript : public TvxVXOPascalScript {
   QString ResultVariableName(const TvxRoutineInfo* routine) const override;
   bool SolveSpecialIdentifier(const QString& upperName, TDataOperation operation) override;
   void AfterLabel(TNoTerminalNode* node) override;
+  void InstallGrammar() override;
 
  private:
   void BindBasicHandlers();

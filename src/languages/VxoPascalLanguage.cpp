@@ -113,6 +113,11 @@ TvxVXOPascalScript::TvxVXOPascalScript(TvxCustomScripter* scripter,
     FKeywordLengths.set(length);
     FKeywordFirsts.set(first >= u'A' && first <= u'Z' ? first + 32 : first);
   }
+  DeferGrammar();
+  Clear();
+}
+
+void TvxVXOPascalScript::InstallGrammar() {
   TvxSyntaxParser* parser = Parser();
   parser->SetBuiltGrammar(*FScheme.Grammar);
   if (FScheme.BindPascalRules) BindHandlers();
@@ -122,7 +127,6 @@ TvxVXOPascalScript::TvxVXOPascalScript(TvxCustomScripter* scripter,
   parser->OnExtractRemark = [this](TvxSyntaxParser* p, int32_t start, int32_t final) {
     HandleRemarkDirective(p, start, final);
   };
-  Clear();
 }
 
 TvxVXOPascalScript::~TvxVXOPascalScript() = default;

@@ -101,6 +101,7 @@ class TvxVXOPascalScript : public TvxScript {
                               bool isFunction, const TvxRoutineVisibility* visibility);
   const TFrontEndRules& Rules() const { return FScheme.Rules; }
 
+  void InstallGrammar() override;
   void BindHandlers();
   void HandleVxoDirective(const QString& text);
 

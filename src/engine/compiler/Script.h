@@ -132,7 +132,12 @@ class TvxScript : public TObject, public IvxMachineUnit {
   // line, and a break at the end ends the last line rather than beginning an empty one. The
   // parser's text is made in one pass, without a string for every line.
   void SetSourceText(const QString& text);
-  TvxSyntaxParser* Parser() const { return FParser.get(); }
+  // The parser gets its language's grammar when first asked for: a unit that is never compiled
+  // (each script object runs in one) builds none.
+  TvxSyntaxParser* Parser() const {
+    if (FGrammarPending) InstallPendingGrammar();
+    return FParser.get();
+  }
   TvxScriptInfo* ScriptInfo() const { return FScriptInfo.get(); }
   TvxUsedUnits& UsedUnits() { return *FUsedUnits; }
 
@@ -263,6 +268,10 @@ class TvxScript : public TObject, public IvxMachineUnit {
  protected:
   // Languages give their units a refactor object when they are created.
   void SetRefactor(std::unique_ptr<TvxScriptRefactor> refactor);
+  // A language gives the parser its grammar and settings in InstallGrammar, which runs when the
+  // parser is first asked for once the language's constructor has called DeferGrammar.
+  void DeferGrammar() { FGrammarPending = true; }
+  virtual void InstallGrammar() {}
 
  private:
   TvxScripterServices* FScripter;
@@ -310,6 +319,8 @@ class TvxScript : public TObject, public IvxMachineUnit {
   void WritePendingCodeStream();
   std::unique_ptr<TStringList> FSourceCode;
   std::unique_ptr<TvxSyntaxParser> FParser;
+  mutable bool FGrammarPending = false;
+  void InstallPendingGrammar() const;
   std::unique_ptr<TvxScriptInfo> FScriptInfo;
   std::unique_ptr<TvxUsedUnits> FUsedUnits;
   std::unique_ptr<TObject> FInternalObject;

@@ -55,6 +55,11 @@ void TvxScript::CreateCompileParts() {
   FUsedUnits = std::make_unique<TvxUsedUnits>(FScripter);
 }
 
+void TvxScript::InstallPendingGrammar() const {
+  FGrammarPending = false;
+  const_cast<TvxScript*>(this)->InstallGrammar();
+}
+
 void TvxScript::CheckMachine() const {
   if (!FMachineClass) RaiseNoMachineClass();
 }
@@ -122,7 +127,7 @@ void TvxScript::SetCompiled(bool value) {
 void TvxScript::DoCompile(bool silent) {
   CheckMachine();
   // Code handed in by a loader or an assembler has no grammar to be compiled against.
-  if (FParser->NoTerminals()->Count() == 0) return;
+  if (Parser()->NoTerminals()->Count() == 0) return;
   TFlagScope compiling(FCompiling);
   bool& silentFlag = FSilentCompilation;
   silentFlag = silent;
