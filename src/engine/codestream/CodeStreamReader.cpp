@@ -191,7 +191,8 @@ void Install(TvxScript& script, const TDecodedCompiledCode& decoded, TCodeList c
 // Clears the unit and runs `load`; a load that fails leaves the unit with the stream it had.
 template <class TLoad>
 void LoadGuarded(TvxScript& script, TLoad&& load) {
-  TvxVirtualMachine* machine = script.VirtualMachine();
+  // A machine not made yet runs nothing and has nothing to clear.
+  TvxVirtualMachine* machine = script.MachineIfMade();
   if (machine && machine->Running())
     RaiseScripterFatal(QStringLiteral("Cannot load code from stream while script is running."));
   script.Clear();
@@ -222,7 +223,7 @@ void ReadCompiledCode(TvxScript& script, TStream& stream, bool defineBehavior) {
   });
   // The unit keeps the stream as it writes it, whatever wrote the one it read.
   WriteCompiledCode(script, script.CodeStream());
-  if (TvxVirtualMachine* machine = script.VirtualMachine()) machine->SetFastSolving(false);
+  script.SolveStoredReferencesByName();
   if (defineBehavior) script.DefineScriptBehavior();
 }
 
@@ -252,7 +253,7 @@ void CopyCompiledCode(TvxScript& original, TvxScript& copy) {
   LoadGuarded(copy, [&] { Install(copy, decoded, decoded.Code); });
   // The copy's own stream is the same code: it is written when it is first asked for.
   copy.FCodeStreamPending = true;
-  if (TvxVirtualMachine* machine = copy.VirtualMachine()) machine->SetFastSolving(false);
+  copy.SolveStoredReferencesByName();
 }
 
 }  // namespace zt

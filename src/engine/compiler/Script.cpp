@@ -24,9 +24,18 @@ TvxScript::TvxScript(TvxScripterServices* scripter)
 }
 
 TvxVirtualMachine* TvxScript::VirtualMachine() const {
-  if (!FVirtualMachine && FMachineClass)
+  if (!FVirtualMachine && FMachineClass) {
     FVirtualMachine = FMachineClass(const_cast<TvxScript*>(this));
+    if (FMachineSolvesByName) FVirtualMachine->SetFastSolving(false);
+  }
   return FVirtualMachine.get();
+}
+
+void TvxScript::SolveStoredReferencesByName() {
+  if (FVirtualMachine)
+    FVirtualMachine->SetFastSolving(false);
+  else
+    FMachineSolvesByName = true;
 }
 
 TvxScript::~TvxScript() {

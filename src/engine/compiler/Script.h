@@ -67,6 +67,10 @@ class TvxScript : public TObject, public IvxMachineUnit {
   // The machine when it has been made. Questions about running, pausing or globals ask this one:
   // a machine not made yet runs nothing and holds nothing, and asking must not make it.
   TvxVirtualMachine* MachineIfMade() const { return FVirtualMachine.get(); }
+  // Code read from a stream names classes and members by their places in the writer's registry:
+  // the machine checks them by name when it binds the code (told when it is made, if it is not
+  // made yet).
+  void SolveStoredReferencesByName();
   // The unit's default instances, searched before those of the host component.
   TvxObjects& DefaultInstances() override { return FDefaultInstances; }
 
@@ -294,6 +298,7 @@ class TvxScript : public TObject, public IvxMachineUnit {
   // The host's machine class when the unit was made, and the machine once made from it.
   TvxMachineClass FMachineClass = nullptr;
   mutable std::unique_ptr<TvxVirtualMachine> FVirtualMachine;
+  bool FMachineSolvesByName = false;
   // After the machine, so that the breaks go first and remove their breakpoints from it.
   struct TBreaksDeleter {
     void operator()(TvxScriptBreaks* breaks) const;
