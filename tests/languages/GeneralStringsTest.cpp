@@ -149,6 +149,41 @@ TEST(GeneralStringsTest, TextConstantsStayAsWritten) {
     EXPECT_EQ(Printed(QString::fromUtf8(c.Source)), QString::fromUtf8(c.Printed)) << c.Source;
 }
 
+// An array written in a call (`[a, b, c]`) takes its values over from the stack and Format reads
+// the texts in it where they lie: the variables, elements and var parameters the values came
+// from keep their texts, the array stays an ordinary array (written, widened, copied), and
+// Format gives the same texts whichever way its values arrive.
+TEST(GeneralStringsTest, ArraysWrittenInACallLeaveTheirSourcesAlone) {
+  struct TCase {
+    const char* Source;
+    const char* Printed;
+  };
+  const TCase cases[] = {
+      {"var s, t, a; begin s := 'ab'; t := 'cd'; a := [s, t, 3]; a[2] := s + t; "
+       "Print(a[0] + a[1] + a[2] + s + t); end.",
+       "abcdabcdabcd"},
+      {"var a, b; begin a := [1, 2]; b := a; a[0] := 'x'; b[1] := 7; "
+       "Print(a[0] + IntToStr(a[1]) + IntToStr(b[0]) + IntToStr(b[1])); end.",
+       "x217"},
+      {"var a; begin a := []; Print(VarArrayHighBound(a, 1)); a := ['']; Print(a[0] + '.'); end.",
+       "-1|."},
+      {"procedure P(var x); begin Print(Format('%s-%s', [x, x + 'y'])); x := 'z'; end; "
+       "var s; begin s := 'q'; P(s); Print(s); end.",
+       "q-qy|z"},
+      {"var s, a, r; begin s := 'abc'; a := ['de', 4]; "
+       "r := Format('%s|%5s|%-4s|%.2s|%d', [s, UpperCase(s), a[0], 'uvwxyz', a[1]]); "
+       "s := 'no'; a[0] := 'no'; Print(r + s); end.",
+       "abc|  ABC|de  |uv|4no"},
+      {"var a, i, r; begin a := ['k', 0]; r := ''; for i := 1 to 3 do begin a[1] := i; "
+       "r := r + Format('%s%d;', a); end; Print(r + a[0]); end.",
+       "k1;k2;k3;k"},
+      {"var a; begin a := VarArrayCreate([1, 2], 12); a[1] := 'm'; a[2] := 2.5; "
+       "Print(Format('%s=%.1f', a)); end.",
+       "m=2.5"}};
+  for (const TCase& c : cases)
+    EXPECT_EQ(Printed(QString::fromUtf8(c.Source)), QString::fromUtf8(c.Printed)) << c.Source;
+}
+
 // The string routines that only read their arguments get a variable's text by reference: what
 // they return must not change with the variable afterwards, a var parameter (a reference
 // already) and a variable that holds no text read as before, and the results and edge cases stay

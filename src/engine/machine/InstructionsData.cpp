@@ -392,7 +392,8 @@ void TvxVirtualMachine::DoInitArray() {
 
 void TvxVirtualMachine::DoArrayOf(int n) {
   if (n < 0 || n > FStackTop) RaiseStackUnderflow();
-  Variant array = VarArrayOf(std::span<const Variant>(FProcStack + (FStackTop - n), n));
+  // The values are popped: moved into the array rather than copied and left behind.
+  Variant array = VarArrayTakeOf(std::span<Variant>(FProcStack + (FStackTop - n), n));
   FStackTop -= n;
   PushSlot() = std::move(array);
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <new>
 
 namespace zt {
@@ -88,6 +89,33 @@ std::int64_t TotalElements(std::span<const TVarArrayBound> bounds) {
 
 }  // namespace
 
+namespace {
+
+// Room for `count` Variants on the heap (at least one, so that a block is always there).
+Variant* AllocateVariants(std::size_t count) {
+  auto* block =
+      static_cast<Variant*>(::operator new(std::max<std::size_t>(count, 1) * sizeof(Variant)));
+  if (count * sizeof(Variant) >= kLargeBlockSize) AdviseLargePages(block, count * sizeof(Variant));
+  return block;
+}
+
+// Fills raw room with `count` Variants made by `make(i)`; on a failure the ones made go again
+// and so does a heap block.
+template <typename TMake>
+Variant* FillVariants(Variant* block, bool onHeap, std::size_t count, TMake make) {
+  std::size_t made = 0;
+  try {
+    for (; made < count; ++made) new (block + made) Variant(make(made));
+  } catch (...) {
+    std::destroy_n(block, made);
+    if (onHeap) ::operator delete(block);
+    throw;
+  }
+  return block;
+}
+
+}  // namespace
+
 TVarArrayData::TVarArrayData(TVarType elementType, std::vector<TVarArrayBound> bounds)
     : FElementType(elementType),
       FBounds(std::move(bounds)),
@@ -104,27 +132,39 @@ TVarArrayData::TVarArrayData(TVarType elementType, std::vector<TVarArrayBound> b
     const TVarArrayCell cell = VariantAccess::CellOf(initial);
     if (cell.Type != varEmpty || cell.Payload != 0) std::fill_n(FCells, FCount, cell);
   } else {
-    PrepareElements(FCount);
-    FElements.assign(FCount, initial);
+    FElements = FillVariants(AllocateVariants(FCount), true, FCount,
+                             [&](std::size_t) -> const Variant& { return initial; });
   }
 }
 
 // Made with its elements in their final form at once: an array built for one call (Format's
-// arguments) is not first made of empty cells and then widened.
-TVarArrayData::TVarArrayData(std::span<const Variant> values)
+// arguments) is not first made of empty cells and then widened. Values taken (`take`) are moved
+// out rather than copied, except references, whose targets are copied.
+TVarArrayData::TVarArrayData(std::span<Variant> values, bool take)
     : FElementType(varVariant),
       FOneBound{0, static_cast<std::int32_t>(values.size()) - 1},
-      FCount(values.size()) {
+      FCount(values.size()),
+      FInRoom(true) {
   SetOneDimension();
-  const bool scalars = std::all_of(values.begin(), values.end(),
-                                   [](const Variant& value) { return FitsCell(value.Deref()); });
-  if (scalars) {
-    AllocateCells();
+  std::size_t scalars = 0;
+  while (scalars < FCount && VariantAccess::FitsCell(values[scalars].Deref())) ++scalars;
+  if (scalars == FCount) {
+    FCells = reinterpret_cast<TVarArrayCell*>(Room());
     for (std::size_t i = 0; i < FCount; ++i) FCells[i] = VariantAccess::CellOf(values[i].Deref());
-  } else {
-    PrepareElements(FCount);
-    for (const Variant& value : values) FElements.push_back(value.Deref());
+    return;
   }
+  FElements = FillVariants(reinterpret_cast<Variant*>(Room()), false, FCount, [&](std::size_t i) {
+    Variant& value = values[i];
+    return take && !value.IsRef() ? std::move(value) : Variant(value.Deref());
+  });
+}
+
+TVarArrayData* TVarArrayData::MakeOf(std::span<Variant> values, bool take) {
+  static_assert(sizeof(TVarArrayData) % alignof(Variant) == 0 &&
+                sizeof(Variant) >= sizeof(TVarArrayCell));
+  // At least one cell, so that a compact array always has a block (an empty one too).
+  return new (std::max<std::size_t>(values.size(), 1) * sizeof(Variant))
+      TVarArrayData(values, take);
 }
 
 TVarArrayData::TVarArrayData(const TVarArrayData& other)
@@ -137,8 +177,8 @@ TVarArrayData::TVarArrayData(const TVarArrayData& other)
     AllocateCells();
     std::copy_n(other.FCells, FCount, FCells);
   } else {
-    PrepareElements(FCount);
-    FElements = other.FElements;
+    FElements = FillVariants(AllocateVariants(FCount), true, FCount,
+                             [&](std::size_t i) -> const Variant& { return other.FElements[i]; });
   }
 }
 
@@ -154,7 +194,12 @@ void TVarArrayData::SetOneDimension() {
 }
 
 TVarArrayData::~TVarArrayData() {
-  std::free(FCells);
+  const std::byte* room = Room();
+  if (FElements) {
+    std::destroy_n(FElements, FCount);
+    if (reinterpret_cast<std::byte*>(FElements) != room) ::operator delete(FElements);
+  }
+  if (reinterpret_cast<std::byte*>(FCells) != room) std::free(FCells);
 }
 
 void TVarArrayData::AllocateCells() {
@@ -166,18 +211,14 @@ void TVarArrayData::AllocateCells() {
     AdviseLargePages(FCells, FCount * sizeof(TVarArrayCell));
 }
 
-// A large array is filled at once: large pages make that a few faults instead of one per page.
-void TVarArrayData::PrepareElements(std::size_t count) {
-  FElements.reserve(count);
-  if (count * sizeof(Variant) >= kLargeBlockSize)
-    AdviseLargePages(FElements.data(), count * sizeof(Variant));
-}
-
 void TVarArrayData::Widen() {
-  PrepareElements(FCount);
-  for (std::size_t i = 0; i < FCount; ++i) FElements.push_back(VariantAccess::FromCell(FCells[i]));
-  std::free(FCells);
+  // Cells never fail to become Variants: nothing to undo midway.
+  Variant* elements = AllocateVariants(FCount);
+  for (std::size_t i = 0; i < FCount; ++i)
+    new (elements + i) Variant(VariantAccess::FromCell(FCells[i]));
+  if (reinterpret_cast<std::byte*>(FCells) != Room()) std::free(FCells);
   FCells = nullptr;
+  FElements = elements;
 }
 
 bool TVarArrayData::FitsCell(const Variant& value) noexcept {
@@ -258,7 +299,13 @@ Variant VarArrayOf(std::initializer_list<Variant> values) {
 }
 
 Variant VarArrayOf(std::span<const Variant> values) {
-  return VariantAccess::Adopt(new TVarArrayData(values));
+  // Nothing is taken from values made this way: they are only read.
+  const std::span<Variant> read(const_cast<Variant*>(values.data()), values.size());
+  return VariantAccess::Adopt(TVarArrayData::MakeOf(read, false));
+}
+
+Variant VarArrayTakeOf(std::span<Variant> values) {
+  return VariantAccess::Adopt(TVarArrayData::MakeOf(values, true));
 }
 
 bool VarIsArray(const Variant& value) {

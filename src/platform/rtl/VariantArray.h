@@ -3,6 +3,7 @@
 #include "platform/rtl/Variant.h"
 
 #include <atomic>
+#include <cstddef>
 #include <initializer_list>
 #include <span>
 #include <vector>
@@ -59,11 +60,16 @@ struct VariantAccess {
 class TVarArrayData {
  public:
   TVarArrayData(TVarType elementType, std::vector<TVarArrayBound> bounds);
-  // A one-dimension array of Variants, 0 .. n-1, holding the dereferenced values.
-  explicit TVarArrayData(std::span<const Variant> values);
   TVarArrayData(const TVarArrayData& other);
   TVarArrayData& operator=(const TVarArrayData&) = delete;
   ~TVarArrayData();
+  // A one-dimension array of Variants, 0 .. n-1, holding the dereferenced values, made as one
+  // block with room for its elements after the descriptor: an array built for one call (an open
+  // array argument such as Format's) then costs one allocation rather than two.
+  // Values taken (`take`) are moved into it (see VarArrayTakeOf).
+  static TVarArrayData* MakeOf(std::span<Variant> values, bool take);
+  static void* operator new(std::size_t size) { return ::operator new(size); }
+  static void operator delete(void* block) noexcept { ::operator delete(block); }
 
   TVarType ElementType() const { return FElementType; }
   // One for each dimension.
@@ -209,8 +215,16 @@ class TVarArrayData {
   void AllocateCells();
   void SetOneDimension();
   void StoreWhole(std::size_t offset, const Variant& value);
-  void PrepareElements(std::size_t count);
   void Widen();
+  TVarArrayData(std::span<Variant> values, bool take);
+  static void* operator new(std::size_t size, std::size_t room) {
+    return ::operator new(size + room);
+  }
+  static void operator delete(void* block, std::size_t) noexcept { ::operator delete(block); }
+  // The room after this descriptor in its block (MakeOf), else null.
+  std::byte* Room() const {
+    return FInRoom ? reinterpret_cast<std::byte*>(const_cast<TVarArrayData*>(this) + 1) : nullptr;
+  }
 
   mutable std::atomic<int> FRefCount{1};
   TVarType FElementType;
@@ -225,8 +239,12 @@ class TVarArrayData {
   // dimensions.
   std::int64_t FLow = 0;
   std::uint64_t FOneIndexCount = 0;
-  TVarArrayCell* FCells = nullptr;  // from the allocator's zeroed memory; null once widened
-  std::vector<Variant> FElements;
+  // From the allocator's zeroed memory, or the room after the descriptor; null once widened.
+  TVarArrayCell* FCells = nullptr;
+  // FCount whole Variants once the array keeps them so, on the heap or in the room after the
+  // descriptor; null while it keeps cells.
+  Variant* FElements = nullptr;
+  bool FInRoom = false;
 };
 
 // Creates an array from pairs of bounds (low1, high1, low2, high2, ...) of elements of kind
@@ -238,6 +256,9 @@ Variant VarArrayCreate(std::span<const std::int32_t> bounds, TVarType elementTyp
 // A one-dimension array of Variants with bounds 0 .. n-1 holding the given values.
 Variant VarArrayOf(std::initializer_list<Variant> values);
 Variant VarArrayOf(std::span<const Variant> values);
+// The same array made from values that are no longer needed where they are (the machine's stack
+// above its top): each is moved in and left Empty, a reference gives a copy of its target.
+Variant VarArrayTakeOf(std::span<Variant> values);
 
 // The queries follow references. A value that is not an array raises EVariantNotAnArrayError
 // ("Variant is not an array"), except VarArrayDimCount which gives 0.
@@ -267,6 +288,15 @@ Variant& VarArrayElementRef(Variant& array, std::span<const std::int32_t> indice
 // general access raises the error.
 inline bool VarArrayReadElement(const Variant& array, std::int64_t index, Variant& out) {
   return detail::VariantAccess::Data(array).ReadOne(index, out);
+}
+// The bounds of `array` (an array, not a reference) read in place when it has one dimension, for a
+// routine that walks an open array argument; false for more dimensions.
+inline bool VarArrayOneDimension(const Variant& array, std::int32_t& low, std::int32_t& high) {
+  const std::span<const TVarArrayBound> bounds = detail::VariantAccess::Data(array).Bounds();
+  if (bounds.size() != 1) return false;
+  low = bounds.front().LowBound;
+  high = bounds.front().HighBound;
+  return true;
 }
 // The truth of that element when it is a Boolean, for a branch on it: true with the element's
 // value in `value`; false when the array has more dimensions, the index lies outside the bounds
