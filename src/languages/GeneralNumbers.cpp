@@ -30,7 +30,8 @@ void ReturnFloat(TvxVirtualMachine* m, double value) {
   m->ReturnOutputArg(Variant::FromDouble(value));
 }
 
-// Format's argument list from one element of the script's array, by the element's own kind.
+// Format's argument list from one element of the script's array, by the element's own kind. A
+// text is taken where it lies: the array outlives the call.
 TFormatArg FormatArgOf(const Variant& element) {
   switch (element.VType()) {
     case varSmallint:
@@ -49,6 +50,7 @@ TFormatArg FormatArgOf(const Variant& element) {
       return TFormatArg(element.AsCurrencyUnchecked());
     case varOleStr:
     case varUString:
+      return TFormatArg::View(element.AsWideStringUnchecked());
     case varString:
     case 0x48:  // a string argument of a dispatch call
       return TFormatArg(element.ToString());
@@ -77,6 +79,15 @@ class TFormatArgList {
       FHeap.push_back(std::move(arg));
     else
       std::construct_at(Inline() + FInlineCount++, std::move(arg));
+  }
+  // The argument of `element` made where it stays, without a move of the variant in between.
+  void AddOf(const Variant& element) {
+    if (FHeap.capacity() != 0) {
+      FHeap.push_back(FormatArgOf(element));
+      return;
+    }
+    new (Inline() + FInlineCount) TFormatArg(FormatArgOf(element));
+    ++FInlineCount;
   }
   std::span<const TFormatArg> Args() const {
     if (FHeap.capacity() != 0) return FHeap;
@@ -120,21 +131,26 @@ void FloatToStr(TvxVirtualMachine* m) {
 // and down again for each call.
 void Format(TvxVirtualMachine* m) {
   const Variant& array = m->GetInputArgRef(1).Deref();
-  if (!array.IsArray() || VarArrayDimCount(array) != 1)
+  std::int32_t low = 0;
+  std::int32_t high = -1;
+  if (!array.IsArray() || !VarArrayOneDimension(array, low, high))
     RaiseRuntimeError(
         QStringLiteral("Format function expects second argument as a variant vector"));
-  const std::int32_t low = VarArrayLowBound(array, 1);
-  const std::int32_t high = VarArrayHighBound(array, 1);
   TFormatArgList list(static_cast<std::size_t>(std::int64_t{high} - low + 1));
   Variant element;
   for (std::int32_t i = low; i <= high; ++i) {
     // A text element is read where it lies; a number is rebuilt from its cell.
     if (const Variant* whole = VarArrayPeekWholeElement(array, i)) {
-      list.Add(FormatArgOf(whole->Deref()));
+      list.AddOf(whole->Deref());
       continue;
     }
     if (!VarArrayReadElement(array, i, element)) element = VarArrayGet(array, {i});
-    list.Add(FormatArgOf(element.Deref()));
+    // The scratch Variant takes the next element: a text in it is copied rather than viewed.
+    const Variant& value = element.Deref();
+    if (value.IsWideString())
+      list.Add(TFormatArg(value.AsWideStringUnchecked()));
+    else
+      list.AddOf(value);
   }
   const Variant& pattern = m->GetInputArgRef(0).Deref();
   QString scratch;

@@ -3,9 +3,9 @@
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/StringLimits.h"
 
-#include <QVarLengthArray>
 #include <algorithm>
 #include <iterator>
+#include <memory>
 
 namespace zt {
 
@@ -18,6 +18,48 @@ constexpr int kCurrencyPrecision = 19;
 constexpr int kDefaultDecimals = 2;
 constexpr int kExponentDigits = 3;
 constexpr int kPointerDigits = 16;
+
+// The text Format makes, in a buffer on the stack while it is short: most results are, and they
+// become one QString at the end rather than a QString grown piece by piece. The buffer is plain
+// code units, left unwritten until used (a QChar array would be zeroed for every call).
+class TOutText {
+ public:
+  TOutText() = default;
+  TOutText(const TOutText&) = delete;
+  TOutText& operator=(const TOutText&) = delete;
+
+  qsizetype Size() const { return FSize; }
+  void Append(const QChar* text, qsizetype count) {
+    if (count > FCapacity - FSize) Grow(count);
+    std::copy_n(reinterpret_cast<const char16_t*>(text), count, FData + FSize);
+    FSize += count;
+  }
+  void AppendRepeated(qsizetype count, char16_t c) {
+    if (count > FCapacity - FSize) Grow(count);
+    std::fill_n(FData + FSize, count, c);
+    FSize += count;
+  }
+  QString Text() const {
+    return FSize == 0 ? QString() : QString(reinterpret_cast<const QChar*>(FData), FSize);
+  }
+
+ private:
+  static constexpr qsizetype kInline = 256;
+  void Grow(qsizetype count) {
+    const qsizetype capacity = std::max(FCapacity * 2, FSize + count);
+    auto heap = std::make_unique_for_overwrite<char16_t[]>(static_cast<std::size_t>(capacity));
+    std::copy_n(FData, FSize, heap.get());
+    FHeap = std::move(heap);
+    FData = FHeap.get();
+    FCapacity = capacity;
+  }
+
+  char16_t FInline[kInline];
+  char16_t* FData = FInline;
+  qsizetype FSize = 0;
+  qsizetype FCapacity = kInline;
+  std::unique_ptr<char16_t[]> FHeap;
+};
 
 class TFormatter {
  public:
@@ -44,6 +86,10 @@ class TFormatter {
     return FArgs[static_cast<std::size_t>(FArgIndex++)];
   }
   bool AtDigit() const { return FPos < FFormat.size() && IsDigit(FFormat[FPos]); }
+  // Whether a width, precision or index begins at the cursor (most directives have none).
+  bool AtNumber() const {
+    return FPos < FFormat.size() && (FFormat[FPos] == u'*' || IsDigit(FFormat[FPos]));
+  }
   // QChar's own test (any decimal digit of Unicode) where the character is no ASCII one.
   static bool IsDigit(QChar c) { return c.unicode() < 0x80 ? c >= u'0' && c <= u'9' : c.isDigit(); }
   static int DigitValue(QChar c) {
@@ -71,9 +117,7 @@ class TFormatter {
   const TFormatSettings& FFS;
   qsizetype FPos = 0;
   int FArgIndex = 0;
-  // The text made so far. Most results are short: they are built here and become one QString
-  // at the end, rather than a QString grown piece by piece and a QString for every field.
-  QVarLengthArray<QChar, 256> FOut;
+  TOutText FOut;
 };
 
 bool TFormatter::IsKnownType(char16_t type) {
@@ -96,14 +140,14 @@ bool TFormatter::IsKnownType(char16_t type) {
 
 void TFormatter::Append(QStringView text) {
   // Many wide directives together could still ask for gigabytes.
-  if (text.size() > kMaxStringLength - FOut.size()) RaiseStringTooLong();
-  FOut.append(text.data(), text.size());
+  if (text.size() > kMaxStringLength - FOut.Size()) RaiseStringTooLong();
+  FOut.Append(text.data(), text.size());
 }
 
 void TFormatter::AppendRepeated(qsizetype count, char16_t c) {
   if (count <= 0) return;
-  if (count > kMaxStringLength - FOut.size()) RaiseStringTooLong();
-  FOut.resize(FOut.size() + count, QChar(c));
+  if (count > kMaxStringLength - FOut.Size()) RaiseStringTooLong();
+  FOut.AppendRepeated(count, c);
 }
 
 void TFormatter::AppendField(const TDirective& directive, QStringView text) {
@@ -137,7 +181,7 @@ int TFormatter::Number() {
 }
 
 void TFormatter::ParseDirective(TDirective& directive) {
-  int first = Number();
+  int first = AtNumber() ? Number() : -1;
   if (first >= 0 && FPos < FFormat.size() && FFormat[FPos] == u':') {
     ++FPos;
     FArgIndex = first;
@@ -148,7 +192,7 @@ void TFormatter::ParseDirective(TDirective& directive) {
       directive.LeftJustify = true;
       ++FPos;
     }
-    first = Number();
+    first = AtNumber() ? Number() : -1;
   }
   directive.Width = std::max(first, 0);
   if (FPos < FFormat.size() && FFormat[FPos] == u'.') {
@@ -250,15 +294,19 @@ void TFormatter::Convert(const TDirective& directive, const TFormatArg& arg) {
     case u'm':
       AppendField(directive, Float(directive, arg));
       return;
-    case u's':
-      if (const auto* text = std::get_if<QString>(&arg.Value())) {
-        const QStringView whole(*text);
-        AppendField(directive, directive.Precision >= 0 && directive.Precision < whole.size()
-                                   ? whole.first(directive.Precision)
-                                   : whole);
-        return;
-      }
-      Invalid();
+    case u's': {
+      QStringView whole;
+      if (const auto* view = std::get_if<QStringView>(&arg.Value()))
+        whole = *view;
+      else if (const auto* text = std::get_if<QString>(&arg.Value()))
+        whole = *text;
+      else
+        Invalid();
+      AppendField(directive, directive.Precision >= 0 && directive.Precision < whole.size()
+                                 ? whole.first(directive.Precision)
+                                 : whole);
+      return;
+    }
     case u'p':
       if (const auto* pointer = std::get_if<const void*>(&arg.Value())) {
         AppendField(directive, QString::number(reinterpret_cast<std::uintptr_t>(*pointer), 16)
@@ -295,7 +343,7 @@ QString TFormatter::Run() {
     if (!IsKnownType(directive.Type.unicode())) Invalid();
     Convert(directive, NextArg());
   }
-  return FOut.isEmpty() ? QString() : QString(FOut.constData(), FOut.size());
+  return FOut.Text();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "platform/rtl/FormatSettings.h"
 
 #include <QString>
+#include <QStringView>
 #include <cstdint>
 #include <initializer_list>
 #include <span>
@@ -18,7 +19,7 @@ namespace zt {
 class TFormatArg {
  public:
   using TValue = std::variant<std::int32_t, std::int64_t, std::uint64_t, double, Currency, QString,
-                              bool, const void*>;
+                              bool, const void*, QStringView>;
 
   TFormatArg(int value) : FValue(std::int32_t{value}) {}
   TFormatArg(unsigned value) : FValue(std::int64_t{value}) {}
@@ -33,10 +34,15 @@ class TFormatArg {
   TFormatArg(const char* value) : FValue(QString::fromUtf8(value)) {}
   TFormatArg(bool value) : FValue(value) {}
   TFormatArg(const void* value) : FValue(value) {}
+  // A text read where it lies, for a caller that keeps it alive (and unchanged) until Format
+  // returns: the script's arguments, which would otherwise be copied for each call.
+  static TFormatArg View(QStringView value) { return TFormatArg(value); }
 
   const TValue& Value() const { return FValue; }
 
  private:
+  explicit TFormatArg(QStringView value) : FValue(value) {}
+
   TValue FValue;
 };
 
