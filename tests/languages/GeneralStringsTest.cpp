@@ -112,7 +112,11 @@ TEST(GeneralStringsTest, TextsPassedOnKeepTheirOwners) {
       {"var i, s; begin s := ''; for i := 1 to 3 do s := s + UpperCase(IntToStr(i) + 'a'); "
        "Print(s); end.",
        "1A2A3A"},
-      {"var s; begin s := UpperCase('ä' + 'b'); Print(s + IntToStr(Length(s))); end.", "äB2"}};
+      {"var s; begin s := UpperCase('ä' + 'b'); Print(s + IntToStr(Length(s))); end.", "äB2"},
+      {"var s, t, i; begin s := 'ab' + IntToStr(1); t := s; s := s + 'c'; t := t + 'd'; "
+       "for i := 1 to 40 do s := s + Chr(65 + i mod 26); s := s + s; "
+       "Print(t + ' ' + IntToStr(Length(s)) + ' ' + Copy(s, 1, 6) + Copy(s, 44, 6)); end.",
+       "ab1d 88 ab1cBCOab1cB"}};
   for (const TCase& c : cases)
     EXPECT_EQ(Printed(QString::fromUtf8(c.Source)), QString::fromUtf8(c.Printed)) << c.Source;
 }

@@ -4,6 +4,7 @@
 #include "platform/rtl/StringLimits.h"
 #include "platform/rtl/VariantArray.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -157,9 +158,21 @@ void Variant::ReleaseOwned() noexcept {
 void Variant::AppendString(const QString& text) {
   if (FType == varEmpty) *this = Variant(QString());
   if (!IsWideString()) RaiseVarInvalidOp();
-  if (text.size() > kMaxStringLength - WideStringRef().size()) RaiseStringTooLong();
+  QString& target = WideStringRef();
+  const qsizetype count = text.size();
+  if (count > kMaxStringLength - target.size()) RaiseStringTooLong();
+  // A text that fits the room this Variant alone holds after its own is written there at once
+  // (with the terminating zero): QString's append weighs sharing, growth and empty sides for
+  // every piece, which costs more than a character or a short field takes to copy.
+  QString::DataPointer& own = target.data_ptr();
+  if (count > 0 && !own.needsDetach() && own.freeSpaceAtEnd() > count) {
+    std::copy_n(reinterpret_cast<const char16_t*>(text.constData()), count, own.data() + own.size);
+    own.size += count;
+    own.data()[own.size] = u'\0';
+    return;
+  }
   // QString appends in place when its buffer has one owner and grows geometrically.
-  WideStringRef().append(text);
+  target.append(text);
 }
 
 bool operator==(const Variant& a, const Variant& b) {

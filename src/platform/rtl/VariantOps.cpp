@@ -472,6 +472,18 @@ TVariantRelationship VarCompare(const Variant& a0, const Variant& b0) {
 
 bool VarCompareOp(const Variant& a, const Variant& b, TVarCompareOp op) {
   using R = TVariantRelationship;
+  // Texts of different lengths are unequal without a look at their characters (a scan for a
+  // delimiter compares a character with a few others, each time).
+  if (op == TVarCompareOp::Equal || op == TVarCompareOp::NotEqual) {
+    const Variant& x = a.Deref();
+    const Variant& y = b.Deref();
+    if (x.IsWideString() && y.IsWideString()) {
+      const QString& p = x.AsWideStringUnchecked();
+      const QString& q = y.AsWideStringUnchecked();
+      const bool equal = p.size() == q.size() && CompareTexts(p, q) == R::vrEqual;
+      return equal == (op == TVarCompareOp::Equal);
+    }
+  }
   const R rel = VarCompare(a, b);
   switch (op) {
     case TVarCompareOp::Equal:
