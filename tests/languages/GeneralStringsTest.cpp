@@ -62,6 +62,16 @@ INSTANTIATE_TEST_SUITE_P(
         TExpression{"Format('%s%d%s%d%s%d%s%d%s%.1f', ['a', 1, 'b', 2, 'c', 3, 'd', 4, 'e', 5.0])",
                     "a1b2c3d4e5.0"},
         TExpression{"Format('%.2f', [2.5])", "2.50"}, TExpression{"Format('%x', [255])", "FF"},
+        // Rounding that carries into a new digit or group, signs that round away, the fallback
+        // to the general form when the digits outrun the precision.
+        TExpression{"Format('%.0n|%.2f|%.1m|%g|%.3n', [999999.5, -9.995, -1234.56, 0.0001234, "
+                    "-0.0004])",
+                    "1,000,000|-9.99|-$1,234.6|0.0001234|0.000"},
+        TExpression{"Format('%8.2f|%-9.1n|%.18f|%.5f', [2.675, 1234567.891, 0.1, 1e24])",
+                    "    2.67|1,234,567.9|0.100000000000000010|9.9999999999999998E0023"},
+        TExpression{"FloatToStr(-1234.5) + ' ' + FloatToStr(1e-5) + ' ' + "
+                    "FloatToStr(123456789012345678) + ' ' + FloatToStr(0.1 + 0.2)",
+                    "-1234.5 1E-5 1.23456789012346E17 0.3"},
         TExpression{"Format('%d', [Null])", "error: Illegal argument to Format function"},
         TExpression{"Format('%d', 5)",
                     "error: Format function expects second argument as a variant "

@@ -14,39 +14,31 @@ constexpr int kMaxPrecision = 18;
 constexpr int kCurrencyDigits = 19;
 constexpr int kNoDecimalLimit = 9999;
 
+// A number's text built in place on the stack and made a QString once: a float turned to text
+// (FloatToStr, Format's %f and %g, a float in a text) took a QString grown character by character
+// and several joined, a good part of a short formatting's cost. The longest text written here
+// (19 digits with thousand separators, a point and 18 decimals, or a mantissa and an exponent)
+// is far below the room.
+class TNumberText {
+ public:
+  void Put(QChar c) { FText[FSize++] = c.unicode(); }
+  // The digits [from, to) of the number, '0' where it has none.
+  void PutDigits(const TFormatDecimal& number, int from, int to) {
+    const int size = static_cast<int>(number.Digits.size());
+    for (int i = from; i < to; ++i)
+      FText[FSize++] =
+          i >= 0 && i < size ? char16_t(number.Digits[static_cast<std::size_t>(i)]) : u'0';
+  }
+  QString Text() const { return QString(reinterpret_cast<const QChar*>(FText), FSize); }
+
+ private:
+  char16_t FText[96];
+  int FSize = 0;
+};
+
 QString ExponentDigits(int exponent, int minDigits) {
   QString text = QString::number(std::abs(exponent));
   if (text.size() < minDigits) text.prepend(QString(minDigits - text.size(), u'0'));
-  return text;
-}
-
-// Integer part of a rounded number: its digits left of the point ("0" below one).
-QString IntegerDigits(const TFormatDecimal& number) {
-  if (number.Exponent <= 0 || number.Digits.empty()) return QStringLiteral("0");
-  QString text;
-  for (int i = 0; i < number.Exponent; ++i)
-    text += i < static_cast<int>(number.Digits.size()) ? QChar(number.Digits[i]) : QChar(u'0');
-  return text;
-}
-
-// Fraction digits right of the point, padded with zeros to `minCount`.
-QString FractionDigits(const TFormatDecimal& number, int minCount) {
-  QString text;
-  if (!number.Digits.empty()) {
-    for (int i = number.Exponent; i < static_cast<int>(number.Digits.size()); ++i)
-      text += i < 0 ? QChar(u'0') : QChar(number.Digits[i]);
-  }
-  if (text.size() < minCount) text += QString(minCount - text.size(), u'0');
-  return text;
-}
-
-QString WithThousands(const QString& integer, QChar separator) {
-  if (separator.isNull()) return integer;
-  QString text;
-  for (int i = 0; i < integer.size(); ++i) {
-    if (i > 0 && (integer.size() - i) % 3 == 0) text += separator;
-    text += integer[i];
-  }
   return text;
 }
 
@@ -54,45 +46,36 @@ QString SignOf(const TFormatDecimal& number) {
   return number.Negative && !number.IsZero() ? QStringLiteral("-") : QString();
 }
 
-// Appends the digits [from, to) of the number, '0' where it has none.
-void AppendDigits(QString& text, const TFormatDecimal& number, int from, int to) {
-  const int size = static_cast<int>(number.Digits.size());
-  for (int i = from; i < to; ++i)
-    text += i >= 0 && i < size ? QLatin1Char(number.Digits[static_cast<std::size_t>(i)])
-                               : QLatin1Char('0');
-}
-
 QString GeneralExponentText(const TFormatDecimal& number, int digits, const TFormatSettings& fs) {
-  QString text;
-  text.reserve(32);
-  if (number.Negative) text += u'-';
+  TNumberText text;
+  if (number.Negative) text.Put(u'-');
   const int size = static_cast<int>(number.Digits.size());
-  AppendDigits(text, number, 0, 1);
+  text.PutDigits(number, 0, 1);
   if (size > 1) {
-    text += fs.DecimalSeparator;
-    AppendDigits(text, number, 1, size);
+    text.Put(fs.DecimalSeparator);
+    text.PutDigits(number, 1, size);
   }
   int exponent = number.Exponent - 1;
-  text += exponent < 0 ? QLatin1StringView("E-") : QLatin1StringView("E");
-  return text + ExponentDigits(exponent, digits);
+  text.Put(u'E');
+  if (exponent < 0) text.Put(u'-');
+  return text.Text() + ExponentDigits(exponent, digits);
 }
 
 // Fixed notation of a rounded, non-zero number: integer digits ("0" below one), then the
 // fraction when there is one.
 QString GeneralFixedText(const TFormatDecimal& number, const TFormatSettings& fs) {
-  QString text;
-  text.reserve(32);
-  if (number.Negative) text += u'-';
+  TNumberText text;
+  if (number.Negative) text.Put(u'-');
   const int size = static_cast<int>(number.Digits.size());
   if (number.Exponent > 0)
-    AppendDigits(text, number, 0, number.Exponent);
+    text.PutDigits(number, 0, number.Exponent);
   else
-    text += u'0';
+    text.Put(u'0');
   if (size > number.Exponent) {
-    text += fs.DecimalSeparator;
-    AppendDigits(text, number, number.Exponent, size);
+    text.Put(fs.DecimalSeparator);
+    text.PutDigits(number, number.Exponent, size);
   }
-  return text;
+  return text.Text();
 }
 
 QString GeneralText(TFormatDecimal number, int precision, int digits, const TFormatSettings& fs) {
@@ -169,17 +152,39 @@ QString CurrencyText(const QString& amount, bool negative, const TFormatSettings
 
 QString FixedText(TFormatDecimal number, TFloatFormat format, int precision, int digits,
                   const TFormatSettings& fs) {
-  TFormatDecimal rounded = number;
-  RoundDecimal(rounded, precision, digits);
-  // Too many integer digits for the precision: the classic forms fall back to general.
-  if (rounded.Exponent > precision) return GeneralText(number, precision, digits, fs);
-  QString integer = IntegerDigits(rounded);
-  if (format != TFloatFormat::ffFixed) integer = WithThousands(integer, fs.ThousandSeparator);
-  QString amount = integer;
-  if (digits > 0) amount += fs.DecimalSeparator + FractionDigits(rounded, digits);
-  bool negative = rounded.Negative && !rounded.IsZero();
-  if (format == TFloatFormat::ffCurrency) return CurrencyText(amount, negative, fs);
-  return negative ? u'-' + amount : amount;
+  // Too many integer digits for the precision: the classic forms fall back to general, from the
+  // number before rounding. Only a number that reaches the precision can get there (rounding
+  // carries one place at most), so the others are rounded without a copy.
+  if (number.Exponent >= precision) {
+    TFormatDecimal rounded = number;
+    RoundDecimal(rounded, precision, digits);
+    if (rounded.Exponent > precision) return GeneralText(std::move(number), precision, digits, fs);
+    number = std::move(rounded);
+  } else {
+    RoundDecimal(number, precision, digits);
+  }
+  const bool negative = number.Negative && !number.IsZero();
+  TNumberText amount;
+  if (negative && format != TFloatFormat::ffCurrency) amount.Put(u'-');
+  // The integer digits ("0" below one), with thousand separators but in the fixed form.
+  const int integerDigits = number.Exponent <= 0 || number.Digits.empty() ? 0 : number.Exponent;
+  const QChar separator = format == TFloatFormat::ffFixed ? QChar() : fs.ThousandSeparator;
+  if (integerDigits == 0) amount.Put(u'0');
+  for (int i = 0; i < integerDigits; ++i) {
+    if (i > 0 && (integerDigits - i) % 3 == 0 && !separator.isNull()) amount.Put(separator);
+    amount.PutDigits(number, i, i + 1);
+  }
+  // The fraction, padded with zeros to `digits` (rounding left no more than that).
+  if (digits > 0) {
+    amount.Put(fs.DecimalSeparator);
+    const int size = static_cast<int>(number.Digits.size());
+    const int from = number.Digits.empty() ? size : number.Exponent;
+    const int written = std::max(size - from, 0);
+    amount.PutDigits(number, from, from + written);
+    for (int i = written; i < digits; ++i) amount.Put(u'0');
+  }
+  if (format == TFloatFormat::ffCurrency) return CurrencyText(amount.Text(), negative, fs);
+  return amount.Text();
 }
 
 }  // namespace

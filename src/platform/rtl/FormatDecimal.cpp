@@ -54,7 +54,6 @@ TFormatDecimal DecimalOfDouble(double value) {
   const char* exponent = std::find(buffer, result.ptr, 'e');
   const char* last = exponent;
   while (last > buffer + 2 && last[-1] == '0') --last;
-  number.Digits.reserve(kSignificantDigits);
   number.Digits.push_back(buffer[0]);
   if (last > buffer + 2)
     number.Digits.append(buffer + 2, static_cast<std::size_t>(last - buffer - 2));
