@@ -411,11 +411,13 @@ static_assert(inOperGE == inOperNE + 1 && inOperLE == inOperNE + 2 && inOperEqua
 #define EX_OWN_CASE(name) EX_CASE(name, name)
 
 // Whether a step's variables lie below the stack top and the slots its pushes would fill fit the
-// stack (the pushes one by one would raise the overflow).
-[[gnu::always_inline]] inline bool Fits(const TExpressionStep& e, int frame, int stackTop) {
-  return frame + e.LocalLow >= 0 && frame + e.LocalHigh < stackTop && e.GlobalHigh < stackTop &&
-         stackTop <= TvxVirtualMachine::kStackSize - e.MostDepth;
+// stack (the pushes one by one would raise the overflow), `room` being what the running frame and
+// stack top give (TExpressionNeeds::Room).
+[[gnu::always_inline]] inline bool Fits(const TExpressionStep& e, std::uint64_t room) {
+  return TExpressionNeeds::Fit(e.Needs, room);
 }
+static_assert(TvxVirtualMachine::kStackSize < TExpressionNeeds::kLocalBias,
+              "every slot count of the stack fits a field of an expression step's needs");
 
 // The element store of a step's end: `value` into the element `index` of the array in `slot`
 // (also through one reference), as the general store does when that needs neither a copy nor a
@@ -490,10 +492,11 @@ bool StoreElementOfTwo(Variant& slot, TExpressionValue first, TExpressionValue s
 #pragma GCC diagnostic ignored "-Wpedantic"
 TExpressionOutcome EvaluateExpression(const TSimplifiedCode& first, Variant* stack, int frame,
                                       int stackTop, TExpressionValue* r,
-                                      const TExpressionChain& chain) {
+                                      const std::atomic<bool>& attention) {
   const TSimplifiedCode* c = &first;
   const TExpressionStep* e = c->Expression;
-  if (!Fits(*e, frame, stackTop)) return {};
+  const std::uint64_t room = TExpressionNeeds::Room(frame, stackTop, TvxVirtualMachine::kStackSize);
+  if (!Fits(*e, room)) return {};
   char* const locals = reinterpret_cast<char*>(stack + frame);
   char* const globals = reinterpret_cast<char*>(stack);
   const TExpressionOperation* o = e->Operations;
@@ -684,11 +687,10 @@ go_on:
   // step that ends in here too, as long as the loop would run it as such.
   if (e->Failures != 0) [[unlikely]]
     e->Failures = 0;
-  if (next == nullptr || next->Chain == nullptr || next == chain.StopA || next == chain.StopB ||
-      chain.Attention->load(std::memory_order_relaxed))
+  if (next == nullptr || next->Chain == nullptr || attention.load(std::memory_order_relaxed))
     return {next, true};
   e = next->Chain;
-  if (e->End == TExpressionEnd::Push || !Fits(*e, frame, stackTop)) return {next, true};
+  if (!Fits(*e, room)) return {next, true};
   c = next;
   o = e->Operations;
   EX_GO;

@@ -30,26 +30,18 @@ struct TExpressionOutcome {
   bool Done = false;
 };
 
-// What the dispatch loop that runs a step would tell before it runs the instruction after it: the
-// machine's flag that something waits between instructions, and where the loop stops (a try
-// block's part ends there; nullptr for none).
-struct TExpressionChain {
-  const std::atomic<bool>* Attention;
-  const TSimplifiedCode* StopA;
-  const TSimplifiedCode* StopB;
-};
-
 // Runs the expression step that `c` begins, with the running frame at `frame` and the stack top at
 // `top`: its operations and its end, a store, a branch or an element store. Nothing is written
 // before every operation of a step has succeeded: a step that gives way leaves the instructions to
 // run one by one from its first. A step that has ended goes straight on with the statement it
 // leads to when an expression step runs that (TSimplifiedCode::Chain: one the instruction begins,
-// or one kept beside a short step), while nothing waits between instructions and the loop would
-// not stop there, so that a loop's statements run one after another in here; one of those that
-// gives way leaves its instruction to the loop. Of a step whose values are pushed, `r` holds
-// the registers, and the step goes on at c's Continue.
+// or one kept beside a short step), while nothing waits between instructions (the machine's
+// `attention`), so that a loop's statements run one after another in here; one of those that
+// gives way leaves its instruction to the loop. No instruction where a try block's part begins or
+// ends has a chained step, so the chain never passes where a loop that runs the part stops. Of a
+// step whose values are pushed, `r` holds the registers, and the step goes on at c's Continue.
 TExpressionOutcome EvaluateExpression(const TSimplifiedCode& c, Variant* stack, int frame, int top,
-                                      TExpressionValue* r, const TExpressionChain& chain);
+                                      TExpressionValue* r, const std::atomic<bool>& attention);
 
 // Writes a register's value into a Variant, releasing what it held: SetInt64 releases, and the
 // scalar written over it then gets the register's kind.

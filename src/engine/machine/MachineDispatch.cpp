@@ -856,14 +856,11 @@ VX_STEP TvxVirtualMachine::StepPushPushOp(const TSimplifiedCode& c, TSimplifiedC
 // machine pushes the values left of a step that ends in pushes. Nothing is written before every
 // operation has succeeded, so a step that gives way leaves the instructions to run one by one
 // from its first.
-VX_STEP TvxVirtualMachine::StepExpression(const TSimplifiedCode& c, TSimplifiedCode*& next,
-                                          const TSimplifiedCode* stopA,
-                                          const TSimplifiedCode* stopB) {
+VX_STEP TvxVirtualMachine::StepExpression(const TSimplifiedCode& c, TSimplifiedCode*& next) {
   const TExpressionStep& e = *c.Expression;
   const int top = FStackTop, frame = FStackBase;
   TExpressionValue r[TExpressionStep::kMostDepth];
-  const TExpressionOutcome outcome =
-      EvaluateExpression(c, FProcStack, frame, top, r, {&FAttention, stopA, stopB});
+  const TExpressionOutcome outcome = EvaluateExpression(c, FProcStack, frame, top, r, FAttention);
   if (!outcome.Done) return false;
   next = outcome.Next;
   if (e.End != TExpressionEnd::Push) [[likely]]
@@ -2161,7 +2158,7 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
       }
       VX_CASE(hExpression) {
         const TExpressionStep& expression = *c->Expression;
-        if (!StepExpression(*c, next, kStops ? stopA : nullptr, kStops ? stopB : nullptr)) {
+        if (!StepExpression(*c, next)) {
           // A step that keeps giving way (on texts) leaves its instructions to the comparison in
           // place, where it has one, or to their own handlers.
           if (++expression.Failures == TExpressionStep::kMostFailures)

@@ -668,6 +668,18 @@ struct TExpressionSlots {
       LocalHigh = std::max(LocalHigh, index);
     }
   }
+
+  // What a step over these slots, whose pushes fill `mostDepth` slots, asks of the stack.
+  std::uint64_t Needs(int mostDepth) const {
+    using N = TExpressionNeeds;
+    std::uint64_t needs = N::Field(N::Pushes, mostDepth);
+    if (AnyLocal)
+      needs |= N::Field(N::BelowFrame, -std::int64_t{LocalLow}) |
+               N::Field(N::AboveFrame, N::kLocalBias + std::int64_t{LocalHigh} + 1);
+    if (GlobalHigh != TExpressionStep::kNoSlot)
+      needs |= N::Field(N::Globals, std::int64_t{GlobalHigh} + 1);
+    return needs;
+  }
 };
 
 // The form of an operator with a constant on one side and `other` on the other.
@@ -691,9 +703,10 @@ class TBlockBounds {
   bool Contains(const TSimplifiedCode* c) const {
     return std::binary_search(FBounds.begin(), FBounds.end(), c);
   }
+  const std::vector<TSimplifiedCode*>& All() const { return FBounds; }
 
  private:
-  std::vector<const TSimplifiedCode*> FBounds;
+  std::vector<TSimplifiedCode*> FBounds;
 };
 
 // Where the instruction `next` leads: past the plain jumps it begins with, which do nothing else,
@@ -798,9 +811,7 @@ class TExpressionScan {
     step.IfTrue = exits.IfTrue;
     step.IfFalse = exits.IfFalse;
     step.Count = static_cast<std::uint8_t>(FCount);
-    step.LocalLow = FSlots.LocalLow;
-    step.LocalHigh = FSlots.LocalHigh;
-    step.GlobalHigh = FSlots.GlobalHigh;
+    step.Needs = FSlots.Needs(step.MostDepth);
   }
 
  private:
@@ -1179,7 +1190,8 @@ bool BeginExpression(TCodeList& code, TSimplifiedCode& c, const TSimplifiedCode*
   c.Handler = hExpression;
   c.Dispatch = hExpression;
   c.Expression = &step;
-  c.Chain = &step;
+  // A step whose values are pushed ends where the machine pushes them, outside a chain.
+  if (step.End != TExpressionEnd::Push) c.Chain = &step;
   return true;
 }
 
@@ -1221,9 +1233,7 @@ void FillCount(TCodeList& code, const TSimplifiedCode& c, TExpressionStep& step,
   // The room the pushes of the step and of its test would take.
   step.MostDepth = 2;
   step.End = TExpressionEnd::Branch;
-  step.LocalLow = used.LocalLow;
-  step.LocalHigh = used.LocalHigh;
-  step.GlobalHigh = used.GlobalHigh;
+  step.Needs = used.Needs(step.MostDepth);
   step.IfTrue = PastJumps(c.Exits.IfTrue, bounds);
   step.IfFalse = PastJumps(c.Exits.IfFalse, bounds);
 }
@@ -1514,6 +1524,10 @@ void SelectHandlers(TCodeList& code) {
   // A loop's test may come after its body: every step has its handler by now.
   for (int i = 0; i < code.Count(); ++i)
     if (code[i].Handler == hAppendInPlace) UpgradeAppendBeforeTest(code[i]);
+  // A loop that runs a try block's part stops at its bounds, which a chain of steps must not pass
+  // (see EvaluateExpression): the loop runs them.
+  for (TSimplifiedCode* bound : bounds.All())
+    if (bound) bound->Chain = nullptr;
 }
 
 }  // namespace zt

@@ -435,12 +435,11 @@ struct TExpressionStep {
   const TComparisonInPlace* Comparison = nullptr;
   // The variables the operations read and write, as slots counted from the running frame (locals)
   // and from the bottom of the stack (globals): all of them must lie below the stack top, which
-  // the step tells once as it begins rather than at each. With no local, LocalLow is 0 and
-  // LocalHigh kNoSlot; with no global, GlobalHigh is kNoSlot.
+  // the step tells once as it begins rather than at each, and the stack must have room for the
+  // slots its pushes would fill. What that asks of the running frame and stack top is kept packed
+  // (TExpressionNeeds), so that a step that goes on with another tells it in one subtraction.
   static constexpr std::int32_t kNoSlot = -(1 << 30);
-  std::int32_t LocalLow = 0;
-  std::int32_t LocalHigh = kNoSlot;
-  std::int32_t GlobalHigh = kNoSlot;
+  std::uint64_t Needs = 0;
   // Of a push end: each value left, a register or an operand push not yet read.
   bool PushedInRegister[kMostDepth] = {};
   TFusedOperand Pushed[kMostDepth];
@@ -451,6 +450,33 @@ struct TExpressionStep {
   TSimplifiedCode* IfTrue = nullptr;
   TSimplifiedCode* IfFalse = nullptr;
   const TExpressionOperation* Operations = nullptr;
+};
+
+// What an expression step asks of the running frame and the stack top, four counts in fields of
+// 16 bits: the depth of its lowest local below the frame, its highest local above the frame (from
+// kLocalBias, as the stack top may lie below the frame), one past its highest global, and the
+// slots its pushes would fill. The room the running frame and stack top give is packed alike, each
+// field with its top bit set: a field of the room less the step's need keeps that bit exactly when
+// the need is no more than the room. Counts are kept below 2^15, a need beyond any room as kMost.
+struct TExpressionNeeds {
+  static constexpr int kFieldBits = 16;
+  static constexpr std::int64_t kMost = 0x7FFF;
+  static constexpr std::int64_t kLocalBias = 0x1000;
+  static constexpr std::uint64_t kGuards = 0x8000800080008000u;
+  enum TField { BelowFrame, AboveFrame, Globals, Pushes };
+
+  static constexpr std::uint64_t Field(TField field, std::int64_t count) {
+    return static_cast<std::uint64_t>(std::clamp<std::int64_t>(count, 0, kMost))
+           << (kFieldBits * field);
+  }
+  // The room of a frame and a stack top in a stack of `stackSize` slots (less than kLocalBias).
+  static constexpr std::uint64_t Room(int frame, int top, int stackSize) {
+    return kGuards | Field(BelowFrame, frame) | Field(AboveFrame, kLocalBias + top - frame) |
+           Field(Globals, top) | Field(Pushes, stackSize - top);
+  }
+  static constexpr bool Fit(std::uint64_t needs, std::uint64_t room) {
+    return ((room - needs) & kGuards) == kGuards;
+  }
 };
 
 // The index of an element that a move reads or writes, found without pushing anything: an

@@ -471,8 +471,7 @@ class TvxVirtualMachine : public TObject {
   bool StepPushPushPushOpOpStore(const TSimplifiedCode& c, TSimplifiedCode*& next, TInstruction op,
                                  TInstruction inner, TThirdOperand form = TThirdOperand::General);
   bool StepPushPushOp(const TSimplifiedCode& c, TSimplifiedCode*& next, TInstruction op);
-  bool StepExpression(const TSimplifiedCode& c, TSimplifiedCode*& next,
-                      const TSimplifiedCode* stopA, const TSimplifiedCode* stopB);
+  bool StepExpression(const TSimplifiedCode& c, TSimplifiedCode*& next);
   bool StoreStoredValueElement(const TSimplifiedCode& c);
   TSimplifiedCode* TestOfSum(TSimplifiedCode& test, TFastNumber v);
   bool StepPushPushOpStore(const TSimplifiedCode& c, TSimplifiedCode*& next, TInstruction op);

@@ -1107,6 +1107,32 @@ TEST_F(MachineHandlersTest, StatementsOfOneOperatorOrNoneRunOnFromTheStepBeforeT
   }
 }
 
+TEST_F(MachineHandlersTest, AStepThatAnotherGoesOnWithGivesWayWhereItsSlotsDoNotFit) {
+  // A step of two operators that stores into local 1 goes straight on with a second step, which
+  // must give way where the instructions would read the slot at the stack top (which their first
+  // push fills), or push past the end of the stack: locals up to the top of a frame, a global
+  // below it, frames that leave the second step's four pushes room or not, and an argument read
+  // below a routine's frame. (Slots above the top hold what earlier pushes left, which the
+  // instructions one by one leave there and steps do not.)
+  const QString first = QStringLiteral(
+      "StoreVarInteger 0 5\nPushVar 0\nPushInteger 3\nOperMul\nPushInteger 1\n"
+      "OperAdd\nStoreVar 1\n");
+  const QString local = QStringLiteral(
+      "PushVar 1\nPushVar %1\nOperMul\nPushInteger 2\nOperAdd\nStoreVar 0\nPushVar 0");
+  const QString global = QStringLiteral(
+      "PushGlobalVar %1\nPushVar 1\nOperAdd\nPushInteger 2\nOperMul\nStoreVar 0\nPushVar 0");
+  const QString deep = QStringLiteral(
+      "PushVar 1\nPushVar 0\nPushVar 1\nPushInteger 2\nOperMul\nOperAdd\nOperMul\nStoreVar 0\n"
+      "PushVar 0");
+  constexpr int kLocals = 3;
+  for (int slot : {kLocals - 1, kLocals}) ExpectSameAsOneByOne(first + local.arg(slot), kLocals);
+  for (int slot : {0, kLocals}) ExpectSameAsOneByOne(first + global.arg(slot), kLocals);
+  for (int frame = 2994; frame <= 2999; ++frame) ExpectSameAsOneByOne(first + deep, frame);
+  for (int argument : {-1, -2})
+    ExpectSameAsOneByOne("PushInteger 4\nCall @c 1\nPushOutput 0\nRet\nc: Prepare 'c' 2\n" + first +
+                         local.arg(argument) + "\nRet");
+}
+
 TEST_F(MachineHandlersTest, AComparisonOfTextsInPlaceMatches) {
   // "if s < t", "if a[i] = s", "if s = 'abc'": every comparison of two values of these pushes,
   // texts (equal, one the start of the other, a code unit above 0x7F, empty), integers, a Double,
