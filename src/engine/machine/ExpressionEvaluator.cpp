@@ -292,7 +292,7 @@ template <TInstruction kOp, bool kConstantLeft>
     array = array->RefTargetUnchecked();
   TVarType type;
   std::int64_t payload;
-  if (!array->IsArray() || !VarArrayPeekElement(*array, index.Bits, type, payload)) return {};
+  if (!array->IsArray() || !VarArrayPeekElementInLine(*array, index.Bits, type, payload)) return {};
   return Peeked(type, payload);
 }
 
@@ -419,18 +419,28 @@ static_assert(inOperGE == inOperNE + 1 && inOperLE == inOperNE + 2 && inOperEqua
 static_assert(TvxVirtualMachine::kStackSize < TExpressionNeeds::kLocalBias,
               "every slot count of the stack fits a field of an expression step's needs");
 
+// `value` stored as a Variant into the element `index` of `array`, where it keeps whole Variants:
+// out of line, as the cells of an array of numbers are the common case.
+[[gnu::noinline]] bool StoreWholeElement(Variant& array, std::int64_t index,
+                                         TExpressionValue value) {
+  Variant element;
+  PutExpressionValue(element, value);
+  return VarArrayStoreElement(array, index, element);
+}
+
 // The element store of a step's end: `value` into the element `index` of the array in `slot`
 // (also through one reference), as the general store does when that needs neither a copy nor a
 // conversion; false otherwise, changing nothing.
-bool StoreElement(Variant& slot, TExpressionValue index, TExpressionValue value) {
+[[gnu::always_inline]] inline bool StoreElement(Variant& slot, TExpressionValue index,
+                                                TExpressionValue value) {
   if (value.Type == varEmpty || (index.Type != varInt64 && index.Type != varInteger)) return false;
   Variant* array = &slot;
   if (array->IsRef()) [[unlikely]]
     array = array->RefTargetUnchecked();
   if (!array->IsArray()) return false;
-  Variant element;
-  PutExpressionValue(element, value);
-  return VarArrayStoreElement(*array, index.Bits, element);
+  return VarArrayStoreCellElement(*array, index.Bits, static_cast<TVarType>(value.Type),
+                                  value.Bits) ||
+         StoreWholeElement(*array, index.Bits, value);
 }
 
 // The value an operation takes from where its SkipTo tells (a TElementValue): `inRegister`, a

@@ -119,9 +119,16 @@ class TVarArrayData {
     const std::uint64_t offset = OneIndexOffset(index);
     return offset < FOneIndexCount && !FCells ? &FElements[offset] : nullptr;
   }
-  bool PeekOne(std::int64_t index, TVarType& type, std::int64_t& payload) const {
+  [[gnu::always_inline]] bool PeekOne(std::int64_t index, TVarType& type,
+                                      std::int64_t& payload) const {
     const std::uint64_t offset = OneIndexOffset(index);
-    return offset < FOneIndexCount && PeekAt(offset, type, payload);
+    if (offset >= FOneIndexCount) return false;
+    if (FCells) {
+      type = FCells[offset].Type;
+      payload = FCells[offset].Payload;
+      return true;
+    }
+    return PeekAt(offset, type, payload);
   }
   // False for an object reference, whose serial number the kind and payload leave out.
   bool PeekAt(std::size_t offset, TVarType& type, std::int64_t& payload) const {
@@ -146,6 +153,18 @@ class TVarArrayData {
     const Variant& element = FElements[offset];
     out = element.AsBooleanUnchecked();
     return element.IsBoolean();
+  }
+  // A plain number or Boolean, as its kind and payload, over the element `index`, where the
+  // array keeps cells: what StoreOne does with such a value there. False, changing nothing, where
+  // StoreOne would do anything else or nothing (whole Variants, a shared descriptor, another
+  // element kind, an index outside the bounds).
+  bool StoreOneCell(std::int64_t index, TVarType type, std::int64_t payload) {
+    const std::uint64_t offset = OneIndexOffset(index);
+    if (offset >= FOneIndexCount || !FCells ||
+        (FElementType != varVariant && FElementType != type) || IsShared())
+      return false;
+    FCells[offset] = {type, payload};
+    return true;
   }
   bool StoreOne(std::int64_t index, const Variant& value) {
     const std::uint64_t offset = OneIndexOffset(index);
@@ -312,6 +331,13 @@ inline bool VarArrayPeekElement(const Variant& array, std::int64_t index, TVarTy
                                 std::int64_t& payload) {
   return detail::VariantAccess::Data(array).PeekOne(index, type, payload);
 }
+// The same always in line, for a caller whose registers then keep the kind and payload, which a
+// call would pass through memory (the evaluator of expression steps).
+[[gnu::always_inline]] inline bool VarArrayPeekElementInLine(const Variant& array,
+                                                             std::int64_t index, TVarType& type,
+                                                             std::int64_t& payload) {
+  return detail::VariantAccess::Data(array).PeekOne(index, type, payload);
+}
 // That element itself, read where it lies, where the array keeps whole Variants (a text among
 // its elements); nullptr when it keeps cells (see VarArrayPeekElement), has more dimensions or
 // the index lies outside the bounds.
@@ -323,6 +349,13 @@ inline const Variant* VarArrayPeekWholeElement(const Variant& array, std::int64_
 // for a reference or an array (which could end up inside itself), which the general store takes.
 inline bool VarArrayStoreElement(Variant& array, std::int64_t index, const Variant& value) {
   return detail::VariantAccess::SharedData(array).StoreOne(index, value);
+}
+// The same for a plain number or a Boolean given as its kind and payload (no Variant made), where
+// the array keeps cells; false, changing nothing, where the array keeps whole Variants or
+// VarArrayStoreElement would give false.
+[[gnu::always_inline]] inline bool VarArrayStoreCellElement(Variant& array, std::int64_t index,
+                                                            TVarType type, std::int64_t payload) {
+  return detail::VariantAccess::SharedData(array).StoreOneCell(index, type, payload);
 }
 // The machine's element access with several integer indexes: copies the element of `array` (an
 // array, not a reference) at `indexes` into `out` and gives true, where the array has as many

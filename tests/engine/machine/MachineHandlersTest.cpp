@@ -987,6 +987,62 @@ TEST_F(MachineHandlersTest, ExpressionStepsThatStoreAnElementOfTwoIndexesMatch) 
   }
 }
 
+TEST_F(MachineHandlersTest, ExpressionStepsThatStoreAnElementOfOneIndexMatch) {
+  // "a[i] := v" with a computed value or index (an expression step's end) into an array of three
+  // (bounds 0..2): of Variants, of Integers, of Doubles or of Booleans (host constants), kept as
+  // cells or as whole Variants (a text stored first), shared with local 1, a global through a
+  // reference, or something that is no array; values of each number kind, a Boolean and a text,
+  // indexes inside the bounds, outside them and of other kinds. Each program reads back the
+  // element, the copy's element and another element.
+  Scripter->GlobalScope()->AddConstant("Cells", VarArrayCreate({0, 2}, varVariant));
+  Scripter->GlobalScope()->AddConstant("Counts", VarArrayCreate({0, 2}, varInteger));
+  Scripter->GlobalScope()->AddConstant("Amounts", VarArrayCreate({0, 2}, varDouble));
+  Scripter->GlobalScope()->AddConstant("Flags", VarArrayCreate({0, 2}, varBoolean));
+  const auto fromHost = [this](const char* name) {
+    return GlobalCall(QString::fromLatin1(name), 1, 0) + "\nPushOutput 0\nStoreVar 0\n";
+  };
+  const QString arrays[] = {
+      fromHost("Cells"),
+      fromHost("Cells") + "PushVar 0\nStoreVar 1\n",
+      fromHost("Cells") + "PushString 't'\nPushInteger 2\nStoreIdxVar 0 1\n",
+      fromHost("Counts"),
+      fromHost("Counts") + "PushVar 0\nStoreVar 1\n",
+      fromHost("Amounts"),
+      fromHost("Flags"),
+      "PushInteger 2\nInitArray\nStoreGlobalVar 0\nDrop 1\nPushGlobalVarByRef 0\nStoreVar 0\n",
+      "PushInteger 4\nStoreVar 0\n",
+  };
+  const char* const values[] = {
+      "PushVar 3\nPushInteger 4\nOperAdd",                    // Int64
+      "PushInteger 14\nPushVar 3\nOperDiv",                   // Integer
+      "PushVar 3\nPushDouble 0.5\nOperMul",                   // Double
+      "PushVar 3\nPushInteger 1\nOperEqual",                  // Boolean
+      "PushVar 3\nPushInteger 0\nOperLess",                   // Boolean false
+      "PushInteger 9223372036854775807\nPushVar 3\nOperAdd",  // overflow
+      "PushString 'x'\nPushVar 3\nOperAdd",                   // a text
+  };
+  const char* const indexes[] = {"PushVar 3",
+                                 "PushVar 3\nPushInteger 1\nOperAdd",
+                                 "PushVar 3\nPushInteger 2\nOperAdd",
+                                 "PushVar 3\nPushInteger 2\nOperSub",
+                                 "PushDouble 1",
+                                 "PushString '1'"};
+  for (const QString& array : arrays) {
+    for (const char* value : values) {
+      for (const char* index : indexes) {
+        for (const char* readBack :
+             {"%I\nPushIdxVar 0 1", "%I\nPushIdxVar 1 1", "PushInteger 0\nPushIdxVar 0 1"}) {
+          QString body = QStringLiteral("StoreVarInteger 3 1\n%V\n%I\nStoreIdxVar 0 1\n") +
+                         QString::fromLatin1(readBack);
+          body.replace(QLatin1String("%V"), QString::fromLatin1(value))
+              .replace(QLatin1String("%I"), QString::fromLatin1(index));
+          ExpectSameAsOneByOne(array + body, 4);
+        }
+      }
+    }
+  }
+}
+
 TEST_F(MachineHandlersTest, ExpressionStepsOfSeveralStatementsMatch) {
   // Statements one after another, each reading what the ones before stored; locals 0 and 2 take
   // values of several kinds, so that a step gives way at the first statement, at a later one
