@@ -128,7 +128,12 @@ TvxScriptBreaks& TvxScript::Breaks() {
 }
 
 void TvxScript::ApplyBreaks() {
-  Breaks().ApplyAll();
+  // Every run comes here, each call of a script object's method too: a unit whose chain of units
+  // holds no break (nearly always) has nothing to apply.
+  bool any = false;
+  for (const TvxScript* unit = this; unit && !any; unit = unit->FOriginalScript)
+    any = unit->FBreaks && unit->FBreaks->Count() > 0;
+  if (any) Breaks().ApplyAll();
 }
 
 void TvxScript::TBreaksDeleter::operator()(TvxScriptBreaks* breaks) const {

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <memory>
 #include <span>
+#include <utility>
 
 namespace zt {
 
@@ -34,11 +35,11 @@ class TArgumentCopies {
     const int count = std::max(machine.InputArgCount(), 0);
     if (count > kInPlace) {
       FMore.reserve(static_cast<std::size_t>(count));
-      for (int i = 0; i < count; ++i) FMore.push_back(machine.GetInputArg(i));
+      for (int i = 0; i < count; ++i) FMore.push_back(machine.GetInputArgRef(i));
       return;
     }
     try {
-      for (; FMade < count; ++FMade) new (&FInPlace[FMade]) Variant(machine.GetInputArg(FMade));
+      for (; FMade < count; ++FMade) new (&FInPlace[FMade]) Variant(machine.GetInputArgRef(FMade));
     } catch (...) {
       std::destroy_n(FInPlace, FMade);
       throw;
@@ -149,7 +150,7 @@ TvxScript* TvxScriptBasedLibrary::TargetScript(TvxVirtualMachine* machine) const
 TvxScript* TvxScriptBasedLibrary::TargetOf(TObject* object) const {
   // An instance of a script class or form runs in a unit of its own. (Asked first, as the most
   // frequent: no class is both an instance and a library.)
-  if (auto* instance = ObjectAs<TScriptBaseObject>(object)) return instance->GetRunScript();
+  if (auto* instance = AsScriptBaseObject(object)) return instance->GetRunScript();
   if (auto* library = ObjectAs<TvxScriptBasedLibrary>(object)) return library->FInternalScript;
   const TClass formClass = FScripter->ScriptFormClass();
   if (object && formClass && object->InheritsFrom(formClass)) {
@@ -171,18 +172,22 @@ void TvxScriptBasedLibrary::CallMethod(TvxVirtualMachine* machine) {
   TArgumentCopies copies(*machine);
   const std::span<Variant> arguments = copies.Items();
   const int count = static_cast<int>(arguments.size());
-  QString name = machine->CurrentMethodName();
-  if (name.isEmpty()) name = machine->CurrentPropertyName();
+  // A method's name stays in the calling instruction for the whole run; a property's may be a
+  // name the caller keeps aside, which the run could change: that one is copied.
+  const QString& method = machine->CurrentMethodName();
+  const QString property = method.isEmpty() ? machine->CurrentPropertyName() : QString();
+  const QString& name = method.isEmpty() ? property : method;
   if (name.isEmpty())
     FInternalScript->RuntimeError(
         QStringLiteral("Could not execute script-based method. Property/method not specified."));
   TvxScript* target = TargetScript(machine);
   // Only the routine's var parameters see the caller's values by reference; the others get copies.
-  const Variant result = target->VirtualMachine()->ExecuteSubroutineByRef(name, arguments);
-  machine->ReturnOutputArg(result);
+  Variant result = target->VirtualMachine()->ExecuteSubroutineByRef(name, arguments);
+  machine->ReturnOutputArg(std::move(result));
   if (machine->Halted()) return;
   for (int i = 0; i < count; ++i)
-    machine->SetInputArgIfByRef(i, arguments[static_cast<std::size_t>(i)]);
+    if (machine->InputArgIsRef(i))
+      machine->SetInputArgIfByRef(i, arguments[static_cast<std::size_t>(i)]);
 }
 
 void TvxScriptBasedLibrary::GetGlobal(TvxVirtualMachine* machine) {

@@ -228,8 +228,32 @@ TvxVirtualMachine::TLateBoundMembers TvxVirtualMachine::LateBoundMembersOf(TObje
                              entry ? entry->MethodByName(name) : nullptr};
   };
   if (!FScripter) return {};
+  const std::uint64_t serial = object->ObjectSerial();
+  // Placed by site and object, two to a set, so that sites that meet a few objects in turn keep
+  // them all.
+  const std::uintptr_t mixed = ((reinterpret_cast<std::uintptr_t>(c) >> 4) ^ serial) * 0x9E3779B1u;
+  const std::size_t pair = (mixed >> 16) % (FLateBoundObjects.size() / 2) * 2;
+  auto isMet = [&](const TLateBoundObject& kept) {
+    return kept.Site == c && kept.Serial == serial &&
+           kept.Generation == ClassRegistryGeneration() &&
+           kept.Name.constData() == name.constData() && kept.Name.size() == name.size();
+  };
+  if (isMet(FLateBoundObjects[pair])) return FLateBoundObjects[pair].Members;
+  if (isMet(FLateBoundObjects[pair + 1])) return FLateBoundObjects[pair + 1].Members;
   const TClass hostClass = object->ClassType();
   const QString& scriptClassName = ScriptClassNameOf(object);
+  // Only for an object of a script class, made as the component makes them: its unit, and so its
+  // script class, is its own from its making to its end (a form may be given its unit later).
+  auto remember = [&](const TLateBoundMembers& members) {
+    if (hostClass != FScripter->ScriptBaseObjectClass() || scriptClassName.isEmpty()) return;
+    std::swap(FLateBoundObjects[pair], FLateBoundObjects[pair + 1]);
+    TLateBoundObject& met = FLateBoundObjects[pair];
+    if (met.Name.constData() != name.constData() || met.Name.size() != name.size()) met.Name = name;
+    met.Site = c;
+    met.Serial = serial;
+    met.Generation = ClassRegistryGeneration();
+    met.Members = members;
+  };
   const auto key = reinterpret_cast<std::uintptr_t>(c) ^
                    (reinterpret_cast<std::uintptr_t>(hostClass) >> 4) ^
                    (static_cast<std::uintptr_t>(scriptClassName.size()) << 3);
@@ -242,9 +266,13 @@ TvxVirtualMachine::TLateBoundMembers TvxVirtualMachine::LateBoundMembersOf(TObje
              kept.ScriptClassName.size() == scriptClassName.size()) ||
             kept.ScriptClassName == scriptClassName);
   };
-  if (matches(FLateBoundSites[set])) return FLateBoundSites[set].Members;
+  if (matches(FLateBoundSites[set])) {
+    remember(FLateBoundSites[set].Members);
+    return FLateBoundSites[set].Members;
+  }
   if (matches(FLateBoundSites[set + 1])) {
     std::swap(FLateBoundSites[set], FLateBoundSites[set + 1]);
+    remember(FLateBoundSites[set].Members);
     return FLateBoundSites[set].Members;
   }
   // A record's entry is its record type's, which the class of its wrapper does not tell.
@@ -256,6 +284,7 @@ TvxVirtualMachine::TLateBoundMembers TvxVirtualMachine::LateBoundMembersOf(TObje
   // library context, which nothing reads, is left to the first access.
   std::swap(FLateBoundSites[set], FLateBoundSites[set + 1]);
   FLateBoundSites[set] = {c, name, hostClass, scriptClassName, ClassRegistryGeneration(), found};
+  remember(found);
   return found;
 }
 

@@ -88,7 +88,10 @@ void TvxVirtualMachine::WaitWhilePaused() {}
 
 void TvxVirtualMachine::DoRunningChanged() {
   if (OnRunningChanged) OnRunningChanged(this);
-  if (FScripter && !(FScript && FUnit->IsDebugUnit())) FScripter->NotifyRunningChanged(this);
+  // Asked first whether the component's state moved at all: a method call of a script object
+  // starts and stops a machine while another runs, which changes nothing the host is told.
+  if (FScripter && FScripter->RunningChangeUnnoticed() && !(FScript && FUnit->IsDebugUnit()))
+    FScripter->NotifyRunningChanged(this);
 }
 
 void TvxVirtualMachine::Clear() {
@@ -333,7 +336,7 @@ void TvxVirtualMachine::PrepareTopLevelStack() {
   // the one before left it so): there is nothing to clear, whatever the host says.
   if (FHighWater == from && from <= FFilled) return;
   if (FScripter && FScripter->PreventStackInitialization()) return;
-  for (int i = FHighWater - 1; i >= from; --i) FProcStack[i] = Variant::Null();
+  for (int i = FHighWater - 1; i >= from; --i) FProcStack[i].SetNull();
   if (from > FFilled) FillSlots(from, -1);
   FHighWater = from;
 }
@@ -443,7 +446,7 @@ Variant TvxVirtualMachine::RunSubroutine(const QString& label, std::span<const V
     } else {
       FNextInstruction = nullptr;
       PrepareTopLevelStack();
-      FCurrentOleObject = Variant::Null();
+      FCurrentOleObject.SetNull();
       FInstanceCache.HeldAsCurrent = false;
       MarkRunning(false);
       DoRunningChanged();
@@ -884,19 +887,24 @@ TvxClass* TvxVirtualMachine::GetCurrentClass() const {
   return nullptr;
 }
 
-QString TvxVirtualMachine::CurrentMethodName() const {
+namespace {
+// The name of no member, made before anything runs: an empty text needs no allocation.
+const QString kNoMemberName;
+}  // namespace
+
+const QString& TvxVirtualMachine::CurrentMethodName() const {
   const TSimplifiedCode* c = FCurrentInstruction;
   if (c && (c->OpCode == inCallProc || c->OpCode == inCallClassProc) && c->vSmallInt == 1)
     return c->vString;
-  return {};
+  return kNoMemberName;
 }
 
-QString TvxVirtualMachine::CurrentPropertyName() const {
+const QString& TvxVirtualMachine::CurrentPropertyName() const {
   if (!FTempCurrentPropertyName.isEmpty()) return FTempCurrentPropertyName;
   const TSimplifiedCode* c = FCurrentInstruction;
   if (c && (c->OpCode == inCallProc || c->OpCode == inCallClassProc) && c->vSmallInt != 1)
     return c->vString;
-  return {};
+  return kNoMemberName;
 }
 
 }  // namespace zt

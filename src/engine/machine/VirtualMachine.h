@@ -237,6 +237,8 @@ class TvxVirtualMachine : public TObject {
   QString GetArrayIndexAsString(int dim) const;
   void SetInputArg(int index, const Variant& value);
   void SetInputArgIfByRef(int index, const Variant& value);
+  // Whether argument `index` is a variable passed by reference (SetInputArgIfByRef writes it).
+  bool InputArgIsRef(int index) const { return InputSlot(index).IsRef(); }
   void ReturnOutputArg(const Variant& value) { OutputSlot() = value; }
   // A result made for the call (most are) moves into the result slot: a text is not counted up
   // for the slot and down again for the temporary. The call set the slot to Null, which owns
@@ -278,8 +280,9 @@ class TvxVirtualMachine : public TObject {
   TvxClass* CurrentClass() const { return GetCurrentClass(); }
   TvxClass* GetCurrentClass() const;
   const Variant& CurrentOleObject() const { return FCurrentOleObject; }
-  QString CurrentMethodName() const;
-  QString CurrentPropertyName() const;
+  // Read where the instruction keeps them, for the run of the call.
+  const QString& CurrentMethodName() const;
+  const QString& CurrentPropertyName() const;
 
   // Late-bound member access, bound to calls whose member the compiler could not resolve.
   void ReadMemberLateBound(TvxVirtualMachine* machine);
@@ -689,6 +692,17 @@ class TvxVirtualMachine : public TObject {
     TLateBoundMembers Members;
   };
   std::array<TLateBoundSite, 16> FLateBoundSites;
+  // The script objects sites met lately and the members found for them, by the objects' serial
+  // numbers: a loop that calls the methods of a few objects finds them without asking each
+  // object its class and script class, which stay the same while the object lives.
+  struct TLateBoundObject {
+    const TSimplifiedCode* Site = nullptr;
+    QString Name;
+    std::uint64_t Serial = 0;
+    std::uint32_t Generation = 0;
+    TLateBoundMembers Members;
+  };
+  std::array<TLateBoundObject, 32> FLateBoundObjects;
 
   Variant FTempStack[kTempStackSize];
   int FTempStackTop = 0;

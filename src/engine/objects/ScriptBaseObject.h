@@ -22,7 +22,7 @@ class TScriptBaseObject : public TPersistent, public IScriptBasedObject {
   // class.
   virtual void CreateFromScript(TvxVirtualMachine* machine);
 
-  TvxScript* GetRunScript() override { return FRunScript; }
+  TvxScript* GetRunScript() final { return FRunScript; }
   bool Destroying() const { return FDestroying; }
   // The unit calls this when it is freed first, so that the object does not free it again.
   void ForgetRunScript() { FRunScript = nullptr; }
@@ -31,6 +31,18 @@ class TScriptBaseObject : public TPersistent, public IScriptBasedObject {
   bool FDestroying = false;
   TvxScript* FRunScript = nullptr;
 };
+
+// `object` as a script object, or nil when it is none. Every call of a script object's method asks
+// this more than once: the class the host makes its objects of is told by one comparison, before
+// the walk up the class chain that a descendant of it needs.
+inline TScriptBaseObject* AsScriptBaseObject(TObject* object) {
+  if (!object) return nullptr;
+  const TClass objectClass = object->ClassType();
+  const TClass scriptClass = TScriptBaseObject::StaticClass();
+  return objectClass == scriptClass || objectClass->InheritsFrom(scriptClass)
+             ? static_cast<TScriptBaseObject*>(object)
+             : nullptr;
+}
 
 // The script-side constructor: an object of the machine's host ScriptBaseObjectClass made by
 // CreateFromScript. A half-built object is freed before the error passes on.

@@ -192,7 +192,7 @@ void TvxScript::ReleaseInstanceLinks() {
 // The class names scripts give their objects: the declared class of an object or form.
 const QString& TvxVirtualMachine::ScriptClassNameOf(TObject* object) const {
   static const QString none;
-  if (auto* scripted = ObjectAs<TScriptBaseObject>(object)) {
+  if (auto* scripted = AsScriptBaseObject(object)) {
     TvxScript* unit = scripted->GetRunScript();
     return unit ? unit->ScriptInfo()->ScriptClassName : none;
   }

@@ -387,8 +387,8 @@ void TvxCustomScripter::DoBeforeExecute(TvxVirtualMachine* machine, const QStrin
 
 void TvxCustomScripter::NotifyRunningChanged(TvxVirtualMachine* machine) {
   const bool running = Running();
-  if (running == FLastRunning) return;
-  FLastRunning = running;
+  if (running == FRunningNoticed) return;
+  FRunningNoticed = running;
   DoRunningChanged(machine);
 }
 

@@ -230,7 +230,6 @@ class TvxCustomScripter : public TvxScripterServices {
  private:
   TvxScriptClass FScriptClass = nullptr;
   bool FSaveCompiledCode = false;
-  bool FLastRunning = false;
   void RegisterScriptObjectConstructors();
   void RegisterScriptFormConstructor();
   std::vector<std::unique_ptr<TvxScript>> FScripts;

@@ -187,6 +187,8 @@ class TvxScripterServices : public TComponent {
   // object is a unit of its own, and a run asks this on every call of one of its methods.
   bool AnyMachineRunning() const { return FRunningMachines > 0; }
   void CountRunningMachine(bool running) { FRunningMachines += running ? 1 : -1; }
+  // Whether the running state differs from the one the host was last told of.
+  bool RunningChangeUnnoticed() const { return AnyMachineRunning() != FRunningNoticed; }
   // Sets the pause flag of every unit's machine; while anything runs the single-step hook fires.
   virtual void SetPaused(bool value) = 0;
 
@@ -221,6 +223,8 @@ class TvxScripterServices : public TComponent {
   bool FAllowDLLCalls = false;
   std::uint32_t FTypeInfoFilter = 0;
   int FRunningMachines = 0;
+  // The running state the host was last told of (NotifyRunningChanged).
+  bool FRunningNoticed = false;
   TClass FScriptFormClass = nullptr;
   TClass FScriptBaseObjectClass = nullptr;
   bool FLoadFormEvents = false;
