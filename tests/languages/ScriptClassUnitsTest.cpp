@@ -280,6 +280,69 @@ TEST_F(TScriptHost, ACallThatMeetsObjectsOfSeveralClassesRunsEachObjectsOwnMetho
   EXPECT_EQ(Values, (std::vector<std::int64_t>{258, 1572, 49}));
 }
 
+// Calls that meet more objects of two classes in turn than a machine keeps its findings for run
+// each object's own method, and an object made in the place of a freed one (possibly where it
+// lay) runs its own class's method, not what was found for the freed one.
+TEST_F(TScriptHost, CallsThatMeetManyObjectsInTurnRunEachObjectsOwnMethod) {
+  AddUnit(QStringLiteral("Adder"), QStringLiteral("// {$CLASS Adder}\n"
+                                                  "var Count;\n"
+                                                  "procedure Bump;\n"
+                                                  "begin\n"
+                                                  "  Count := Count + 1;\n"
+                                                  "end;\n"
+                                                  "function Value(N);\n"
+                                                  "begin\n"
+                                                  "  Result := Count + N;\n"
+                                                  "end;\n"
+                                                  "begin\n"
+                                                  "  Count := 10;\n"
+                                                  "end."));
+  AddUnit(QStringLiteral("Doubler"), QStringLiteral("// {$CLASS Doubler}\n"
+                                                    "var Count;\n"
+                                                    "procedure Bump;\n"
+                                                    "begin\n"
+                                                    "  Count := Count + 2;\n"
+                                                    "end;\n"
+                                                    "function Value(N);\n"
+                                                    "begin\n"
+                                                    "  Result := Count * 2 - N;\n"
+                                                    "end;\n"
+                                                    "begin\n"
+                                                    "  Count := 1;\n"
+                                                    "end."));
+  TvxScript* main = AddUnit(
+      QStringLiteral("Main"),
+      QStringLiteral("uses Adder, Doubler;\n"
+                     "var objs: array[0..39];\n"
+                     "var i, k, s, o;\n"
+                     "begin\n"
+                     "  for i := 0 to 39 do\n"
+                     "    if i mod 3 = 0 then objs[i] := TDoubler.Create\n"
+                     "    else objs[i] := TAdder.Create;\n"
+                     "  s := 0;\n"
+                     "  for k := 1 to 3 do\n"
+                     "    for i := 0 to 39 do\n"
+                     "    begin\n"
+                     "      o := objs[i];\n"
+                     "      o.Bump;\n"
+                     "      s := s + o.Value(i);\n"
+                     "    end;\n"
+                     "  KeepValue(s);\n"
+                     "  for k := 1 to 2 do\n"
+                     "  begin\n"
+                     "    objs[5].Free;\n"
+                     "    if k = 1 then objs[5] := TDoubler.Create else objs[5] := TAdder.Create;\n"
+                     "    s := 0;\n"
+                     "    for i := 0 to 39 do s := s + objs[i].Value(1);\n"
+                     "    KeepValue(s);\n"
+                     "  end;\n"
+                     "end."));
+  Scripter.DefineMethod(QStringLiteral("KeepValue"), 1, TvxTypeKind::tkNone, nullptr,
+                        TMachineProc::Of<&TScriptHost::KeepValue>(this));
+  ASSERT_EQ(Run(main).toStdString(), "");
+  EXPECT_EQ(Values, (std::vector<std::int64_t>{2058, 533, 543}));
+}
+
 TEST_F(TScriptHost, FreeingAnObjectOrItsUnitFreesBothOnce) {
   AddUnit(QStringLiteral("Counter"), kCounterUnit)->Compile();
   TvxScript* main =

@@ -35,9 +35,21 @@ void TvxVirtualMachine::TakeStackInstance(const Variant& instance) {
     FCurrentObject = VariantToObject(instance);
     return;
   }
+  const std::int64_t address = instance.AsInt64Unchecked();
+  const std::uint64_t serial = instance.ObjectSerial();
   const std::uint64_t removals = LiveObjectRemovalsInline();
-  FCurrentObject = VariantToObject(instance);
-  FInstanceCache = {instance.AsInt64Unchecked(), instance.ObjectSerial(), removals, FCurrentObject};
+  // Objects of one size lie at strides of many words: the address is mixed before it places one.
+  TInstanceCache& recent =
+      FRecentInstances[((static_cast<std::uint64_t>(address) >> 4) * 0x9E3779B97F4A7C15u >> 58) %
+                       FRecentInstances.size()];
+  if (recent.Object && recent.Address == address && recent.Serial == serial &&
+      recent.Removals == removals) {
+    FCurrentObject = recent.Object;
+  } else {
+    FCurrentObject = VariantToObject(instance);
+    recent = {address, serial, removals, FCurrentObject};
+  }
+  FInstanceCache = {address, serial, removals, FCurrentObject};
 }
 
 void TvxVirtualMachine::RaiseMissingRoutine(const TSimplifiedCode& c) {

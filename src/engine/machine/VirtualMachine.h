@@ -660,6 +660,10 @@ class TvxVirtualMachine : public TObject {
     bool HeldAsCurrent = false;
   };
   TInstanceCache FInstanceCache;
+  // Objects found lately besides the last one, by address: a loop that calls members of a few
+  // objects in turn finds each again without a look-up in the live-object table, on the same
+  // terms as the last one.
+  std::array<TInstanceCache, 8> FRecentInstances;
 
   // Script calls running inside their callers' loops, innermost last. Each one counts a level
   // of nesting, which stays below kMaxRunDepth, so the fixed array never runs over.
