@@ -435,6 +435,11 @@ Variant TvxVirtualMachine::RunSubroutine(const QString& label, std::span<const V
   MarkRunning(true);
   if (FScripter) FScripter->SetCurrentScript(FScript);
 
+  // A method of a script object starts and stops its machine while another runs: the host is
+  // told nothing then, unless it listens to this machine.
+  auto runningChanged = [this] {
+    if (OnRunningChanged || (FScripter && FScripter->RunningChangeUnnoticed())) DoRunningChanged();
+  };
   auto leave = [&] {
     if (nested) {
       // A halt inside the nested run ends the enclosing run as well.
@@ -449,7 +454,7 @@ Variant TvxVirtualMachine::RunSubroutine(const QString& label, std::span<const V
       FCurrentOleObject.SetNull();
       FInstanceCache.HeldAsCurrent = false;
       MarkRunning(false);
-      DoRunningChanged();
+      runningChanged();
     }
     if (!wasRunning) SetPaused(false);
     if (FScripter) FScripter->SetCurrentScript(savedCurrent);
@@ -464,7 +469,7 @@ Variant TvxVirtualMachine::RunSubroutine(const QString& label, std::span<const V
     if (nested) {
       FStackTop = FOutputBase;
     } else {
-      DoRunningChanged();
+      runningChanged();
       PrepareTopLevelStack();
       if (FInitialized) {
         FStackTop = FInitialStackTop;
@@ -489,6 +494,11 @@ Variant TvxVirtualMachine::RunSubroutine(const QString& label, std::span<const V
       const int declared = signature.ArgCount;
       const int argCount = declared < 0 ? given : declared;
       const int taken = std::min(given, argCount);
+      // Room for all of them at once, rather than a step of the high-water mark for each.
+      if (FStackTop + argCount > FHighWater) {
+        if (FStackTop + argCount > kStackSize) RaiseStackOverflow();
+        RaiseHighWater(FStackTop + argCount);
+      }
       for (int i = 0; i < taken; ++i) {
         Variant* target = byRefArguments ? (signature.IsByRefArg(i) ? &byRefArguments[i] : nullptr)
                           : static_cast<std::size_t>(i) < byRef.size() ? byRef[i]
