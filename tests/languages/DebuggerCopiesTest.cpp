@@ -45,6 +45,8 @@ class DebuggerCopiesTest : public ::testing::Test {
                                                     "end."});
     Scripter.DefineMethod(QStringLiteral("Keep"), 1, TvxTypeKind::tkNone, nullptr,
                           TMachineProc::Of<&DebuggerCopiesTest::Keep>(this));
+    Scripter.DefineMethod(QStringLiteral("Arm"), 0, TvxTypeKind::tkNone, nullptr,
+                          TMachineProc::Of<&DebuggerCopiesTest::Arm>(this));
     Main = AddUnit(QStringLiteral("Main"),
                    {"begin", "  Keep(TCounter.Create);", "  Keep(TCounter.Create);", "end."});
   }
@@ -56,6 +58,8 @@ class DebuggerCopiesTest : public ::testing::Test {
   }
   void Print(TvxVirtualMachine* machine) { Printed << VariantToString(machine->GetInputArg(0)); }
   void Keep(TvxVirtualMachine* machine) { Kept.push_back(machine->GetInputArgAsObject(0)); }
+  // What a debugger's user does while the script runs: a break on the method's Print line.
+  void Arm(TvxVirtualMachine*) { Declaring->Breaks().ToggleBreak(6); }
   // Makes two objects, then bumps the first, the second and the first again.
   void Run() {
     Declaring->Compile();
@@ -90,6 +94,21 @@ TEST_F(DebuggerCopiesTest, LineBreaksOfTheDeclaringUnitStopEveryObjectsCopy) {
   Declaring->Breaks().ToggleBreak(6);
   for (TvxScript* copy : Declaring->DerivedScripts())
     EXPECT_EQ(copy->VirtualMachine()->BreakPoints().Count(), 0);
+}
+
+// A break set while the script runs (from a host routine, as a debugger's user sets one) stops the
+// next calls the script makes of the objects' method: a call finds no break to apply until then.
+TEST_F(DebuggerCopiesTest, ABreakSetWhileTheScriptRunsStopsTheMethodsItCallsAfterwards) {
+  Scripter.OnDebugHook = [this](TObject*) { Scripter.SetPaused(false); };
+  Main->SetSourceCode({"uses Counter;", "var a, b;", "begin", "  a := TCounter.Create;",
+                       "  b := TCounter.Create;", "  a.Bump;", "  b.Bump;", "  Arm;", "  a.Bump;",
+                       "  b.Bump;", "end."});
+  Declaring->Compile();
+  Main->Compile();
+  Scripter.SetCurrentScript(Main);
+  Scripter.Execute();
+  EXPECT_EQ(Printed, QStringList({"11", "11", "12", "12"}));
+  EXPECT_EQ(Stops, 2);
 }
 
 }  // namespace
