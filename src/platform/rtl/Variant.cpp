@@ -30,16 +30,16 @@ void ReleaseArrayData(TVarArrayData* data) noexcept {
     } catch (...) {
       // No memory for the work list: free this one at once, as the plain destructor would.
     }
-    delete data;
+    TVarArrayData::Dispose(data);
     return;
   }
   std::vector<TVarArrayData*> pending;
   PendingArrays = &pending;
-  delete data;  // its elements' arrays land in `pending`
+  TVarArrayData::Dispose(data);  // its elements' arrays land in `pending`
   while (!pending.empty()) {
     TVarArrayData* next = pending.back();
     pending.pop_back();
-    delete next;
+    TVarArrayData::Dispose(next);
   }
   PendingArrays = nullptr;
 }

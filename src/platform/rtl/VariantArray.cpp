@@ -4,9 +4,11 @@
 #include "platform/rtl/LargeBlocks.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <utility>
 
 namespace zt {
 
@@ -23,7 +25,7 @@ Variant VariantAccess::Adopt(TVarArrayData* data) {
 TVarArrayData& VariantAccess::MutableData(Variant& array) {
   if (array.FArray->IsShared()) {
     auto* copy = new TVarArrayData(*array.FArray);
-    if (array.FArray->Release()) delete array.FArray;
+    if (array.FArray->Release()) TVarArrayData::Dispose(array.FArray);
     array.FArray = copy;
   }
   return *array.FArray;
@@ -159,12 +161,81 @@ TVarArrayData::TVarArrayData(std::span<Variant> values, bool take)
   });
 }
 
+namespace {
+
+// The block of the last small array made by MakeOf that went, kept back by each thread for the
+// next one: a Format or another routine of an open array in a loop then neither takes a block
+// from the allocator nor gives one back for each call. Plain thread-locals stay readable to the
+// end of the thread; the keeper frees the block as the thread ends and closes the slot, so that
+// an array released later (a thread-local Variant of its own) frees its block at once. Under the
+// address sanitizer nothing is kept: every block goes back, and a use after the last release is
+// still caught.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kKeepSpareBlock = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kKeepSpareBlock = false;
+#else
+constexpr bool kKeepSpareBlock = true;
+#endif
+#else
+constexpr bool kKeepSpareBlock = true;
+#endif
+constexpr std::size_t kMostSpareRoom = 8 * sizeof(Variant);
+thread_local void* SpareBlock = nullptr;
+thread_local std::size_t SpareRoom = 0;
+thread_local bool SpareClosed = false;
+struct TSpareKeeper {
+  bool Armed = false;
+  ~TSpareKeeper() {
+    ::operator delete(SpareBlock);
+    SpareBlock = nullptr;
+    SpareClosed = true;
+  }
+};
+thread_local TSpareKeeper SpareKeeper;
+
+}  // namespace
+
 TVarArrayData* TVarArrayData::MakeOf(std::span<Variant> values, bool take) {
   static_assert(sizeof(TVarArrayData) % alignof(Variant) == 0 &&
                 sizeof(Variant) >= sizeof(TVarArrayCell));
   // At least one cell, so that a compact array always has a block (an empty one too).
-  return new (std::max<std::size_t>(values.size(), 1) * sizeof(Variant))
-      TVarArrayData(values, take);
+  std::size_t room = std::max<std::size_t>(values.size(), 1) * sizeof(Variant);
+  void* block;
+  if (SpareBlock && SpareRoom >= room) {
+    block = std::exchange(SpareBlock, nullptr);
+    room = SpareRoom;
+  } else {
+    block = ::operator new(sizeof(TVarArrayData) + room);
+  }
+  TVarArrayData* data;
+  try {
+    data = ::new (block) TVarArrayData(values, take);
+  } catch (...) {
+    ::operator delete(block);
+    throw;
+  }
+  data->FRoomBytes = static_cast<std::uint32_t>(std::min<std::size_t>(room, UINT32_MAX));
+  return data;
+}
+
+void TVarArrayData::Dispose(TVarArrayData* data) noexcept {
+  if (!kKeepSpareBlock || !data->FInRoom || data->FRoomBytes > kMostSpareRoom || SpareBlock ||
+      SpareClosed) {
+    delete data;
+    return;
+  }
+  const std::size_t room = data->FRoomBytes;
+  data->~TVarArrayData();
+  // The elements' own arrays, released just now, may have left a block there meanwhile.
+  if (SpareBlock) {
+    ::operator delete(data);
+    return;
+  }
+  SpareKeeper.Armed = true;  // made on first use, so that it frees the block as the thread ends
+  SpareBlock = data;
+  SpareRoom = room;
 }
 
 TVarArrayData::TVarArrayData(const TVarArrayData& other)

@@ -70,6 +70,9 @@ class TVarArrayData {
   static TVarArrayData* MakeOf(std::span<Variant> values, bool take);
   static void* operator new(std::size_t size) { return ::operator new(size); }
   static void operator delete(void* block) noexcept { ::operator delete(block); }
+  // Ends a descriptor whose last reference went (in place of delete): the block of a small
+  // array made by MakeOf may be kept back for the next one.
+  static void Dispose(TVarArrayData* data) noexcept;
 
   TVarType ElementType() const { return FElementType; }
   // One for each dimension.
@@ -236,10 +239,6 @@ class TVarArrayData {
   void StoreWhole(std::size_t offset, const Variant& value);
   void Widen();
   TVarArrayData(std::span<Variant> values, bool take);
-  static void* operator new(std::size_t size, std::size_t room) {
-    return ::operator new(size + room);
-  }
-  static void operator delete(void* block, std::size_t) noexcept { ::operator delete(block); }
   // The room after this descriptor in its block (MakeOf), else null.
   std::byte* Room() const {
     return FInRoom ? reinterpret_cast<std::byte*>(const_cast<TVarArrayData*>(this) + 1) : nullptr;
@@ -264,6 +263,8 @@ class TVarArrayData {
   // descriptor; null while it keeps cells.
   Variant* FElements = nullptr;
   bool FInRoom = false;
+  // The bytes of room after the descriptor (MakeOf).
+  std::uint32_t FRoomBytes = 0;
 };
 
 // Creates an array from pairs of bounds (low1, high1, low2, high2, ...) of elements of kind
