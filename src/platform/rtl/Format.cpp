@@ -108,9 +108,10 @@ class TFormatter {
   void Integer(const TDirective& directive, const TFormatArg& arg);
   QString Float(const TDirective& directive, const TFormatArg& arg) const;
   // Appends a directive's text, padded with spaces to the directive's width.
-  void AppendField(const TDirective& directive, QStringView text);
-  void Append(QStringView text);
-  void AppendRepeated(qsizetype count, char16_t c);
+  // The appends are a few instructions each: kept in line in every directive's code.
+  [[gnu::always_inline]] void AppendField(const TDirective& directive, QStringView text);
+  [[gnu::always_inline]] void Append(QStringView text);
+  [[gnu::always_inline]] void AppendRepeated(qsizetype count, char16_t c);
 
   const QString& FFormat;
   std::span<const TFormatArg> FArgs;
@@ -138,19 +139,19 @@ bool TFormatter::IsKnownType(char16_t type) {
   }
 }
 
-void TFormatter::Append(QStringView text) {
+inline void TFormatter::Append(QStringView text) {
   // Many wide directives together could still ask for gigabytes.
   if (text.size() > kMaxStringLength - FOut.Size()) RaiseStringTooLong();
   FOut.Append(text.data(), text.size());
 }
 
-void TFormatter::AppendRepeated(qsizetype count, char16_t c) {
+inline void TFormatter::AppendRepeated(qsizetype count, char16_t c) {
   if (count <= 0) return;
   if (count > kMaxStringLength - FOut.Size()) RaiseStringTooLong();
   FOut.AppendRepeated(count, c);
 }
 
-void TFormatter::AppendField(const TDirective& directive, QStringView text) {
+inline void TFormatter::AppendField(const TDirective& directive, QStringView text) {
   const qsizetype padding = std::max<qsizetype>(directive.Width - text.size(), 0);
   if (!directive.LeftJustify) AppendRepeated(padding, u' ');
   Append(text);

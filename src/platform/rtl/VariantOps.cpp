@@ -480,7 +480,9 @@ bool VarCompareOp(const Variant& a, const Variant& b, TVarCompareOp op) {
     if (x.IsWideString() && y.IsWideString()) {
       const QString& p = x.AsWideStringUnchecked();
       const QString& q = y.AsWideStringUnchecked();
-      const bool equal = p.size() == q.size() && CompareTexts(p, q) == R::vrEqual;
+      // One character against another (a scan's test) is read at once.
+      const bool equal = p.size() == q.size() && (p.size() == 1 ? p.front() == q.front()
+                                                                : CompareTexts(p, q) == R::vrEqual);
       return equal == (op == TVarCompareOp::Equal);
     }
   }
