@@ -52,8 +52,9 @@ INSTANTIATE_TEST_SUITE_P(
         TExpression{"IntToStr(1234567890123)", "1234567890123"},
         TExpression{"IntToHex(255, 4)", "00FF"}, TExpression{"StrToInt('-42')", "-42"},
         TExpression{"StrToInt('4x')", "error: '4x' is not a valid integer value"},
-        TExpression{"StrToIntDef('4x', 7)", "7"}, TExpression{"FloatToStr(2.5)", "2.5"},
-        TExpression{"StrToFloat('1.25') * 2", "2.5"},
+        TExpression{"StrToIntDef('4x', 7)", "7"},
+        TExpression{"StrToInt(12) + StrToInt(' 7') + StrToInt('$1F') + StrToIntDef(3.5, 1)", "51"},
+        TExpression{"FloatToStr(2.5)", "2.5"}, TExpression{"StrToFloat('1.25') * 2", "2.5"},
         TExpression{"FormatFloat('0.00', 3.14159)", "3.14"},
         TExpression{"FormatFloat('#,##0', 1234567)", "1,234,567"},
         TExpression{"Format('%d-%s', [1, 'a'])", "1-a"},
@@ -193,7 +194,13 @@ TEST(GeneralStringsTest, ArraysWrittenInACallLeaveTheirSourcesAlone) {
        "k1;k2;k3;k"},
       {"var a; begin a := VarArrayCreate([1, 2], 12); a[1] := 'm'; a[2] := 2.5; "
        "Print(Format('%s=%.1f', a)); end.",
-       "m=2.5"}};
+       "m=2.5"},
+      // Arrays inside arrays go together, one of them kept; the blocks they leave are taken
+      // again by the next arrays.
+      {"var a, b, c, i, r; begin r := ''; c := []; for i := 1 to 3 do begin "
+       "a := [[i, 'x'], ['y', [i * 2]]]; b := [a[1][1][0], a[0][1]]; if i = 2 then c := a[1]; "
+       "a := 0; r := r + Format('%d%s;', b); end; Print(r + c[0] + IntToStr(c[1][0])); end.",
+       "2x;4x;6x;y4"}};
   for (const TCase& c : cases)
     EXPECT_EQ(Printed(QString::fromUtf8(c.Source)), QString::fromUtf8(c.Printed)) << c.Source;
 }

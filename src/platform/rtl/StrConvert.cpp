@@ -43,8 +43,23 @@ bool ParseInteger(const QString& text, std::uint64_t limit, bool& negative, bool
     i += 2;
   }
   if (i >= n) return false;
-  const std::uint64_t base = hex ? 16 : 10;
   magnitude = 0;
+  if (!hex) {
+    // Decimal digits with a constant base: no digit table and a multiplication the compiler
+    // turns into shifts and adds (a script's StrToInt is mostly a short decimal number).
+    const QChar* const units = text.constData();
+    for (; i < n; ++i) {
+      const unsigned digit = units[i].unicode() - unsigned{u'0'};
+      if (digit > 9) return false;
+      std::uint64_t next = 0;
+      if (__builtin_mul_overflow(magnitude, std::uint64_t{10}, &next) ||
+          __builtin_add_overflow(next, std::uint64_t{digit}, &next) || next > limit)
+        return false;
+      magnitude = next;
+    }
+    return true;
+  }
+  const std::uint64_t base = 16;
   for (; i < n; ++i) {
     int digit = HexDigit(text[i]);
     if (digit < 0 || static_cast<std::uint64_t>(digit) >= base) return false;
