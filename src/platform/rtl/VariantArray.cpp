@@ -146,8 +146,9 @@ TVarArrayData::TVarArrayData(std::span<Variant> values, bool take)
     : FElementType(varVariant),
       FOneBound{0, static_cast<std::int32_t>(values.size()) - 1},
       FCount(values.size()),
+      FLow(0),
+      FOneIndexCount(values.size()),
       FInRoom(true) {
-  SetOneDimension();
   std::size_t scalars = 0;
   while (scalars < FCount && VariantAccess::FitsCell(values[scalars].Deref())) ++scalars;
   if (scalars == FCount) {
@@ -155,10 +156,21 @@ TVarArrayData::TVarArrayData(std::span<Variant> values, bool take)
     for (std::size_t i = 0; i < FCount; ++i) FCells[i] = VariantAccess::CellOf(values[i].Deref());
     return;
   }
-  FElements = FillVariants(reinterpret_cast<Variant*>(Room()), false, FCount, [&](std::size_t i) {
-    Variant& value = values[i];
-    return take && !value.IsRef() ? std::move(value) : Variant(value.Deref());
-  });
+  auto* elements = reinterpret_cast<Variant*>(Room());
+  std::size_t made = 0;
+  try {
+    for (; made < FCount; ++made) {
+      Variant& value = values[made];
+      if (take && !value.IsRef())
+        new (elements + made) Variant(std::move(value));
+      else
+        new (elements + made) Variant(value.Deref());
+    }
+  } catch (...) {
+    std::destroy_n(elements, made);
+    throw;
+  }
+  FElements = elements;
 }
 
 namespace {
