@@ -40,11 +40,9 @@ int ImplicitClassCount(const TvxScripterServices* scripter) {
 void WriteImplicitClasses(TStream& stream, const TvxScripterServices* scripter) {
   if (!scripter) return;
   const TvxClasses& classes = scripter->Classes();
-  for (int i = 0; i < classes.Count(); ++i) {
-    const TvxClass* entry = classes.Items(i);
-    if (!entry->IsImplicit()) continue;
+  for (const TvxClass* entry : classes.ImplicitClasses()) {
     const TvxClassRef& ref = *entry->FImplicitClassRef;
-    WriteInt32LE(stream, i);
+    WriteInt32LE(stream, classes.IndexOfItem(entry));
     WriteInt32LE(stream, ref.ElementIndex);
     WriteUInt8(stream, ref.ElementIsMethod ? 1 : 0);
     WriteZeros(stream, 3);

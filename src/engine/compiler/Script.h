@@ -283,7 +283,9 @@ class TvxScript : public TObject, public IvxMachineUnit {
   std::unique_ptr<TvxScriptRefactor> FRefactor;
   TvxObjects FDefaultInstances;
   TvxScript* FOriginalScript = nullptr;
+  // In no particular order; FDerivedSlot is this unit's place among its original's copies.
   std::vector<TvxScript*> FDerivedScripts;
+  std::size_t FDerivedSlot = 0;
   std::unique_ptr<TComponent> FScriptForm;
   TComponent* FDesignScriptForm = nullptr;
   QString FDesignFormResource;

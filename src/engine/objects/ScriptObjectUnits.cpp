@@ -146,11 +146,21 @@ void FreeInstanceUnit(TvxScript* unit) {
 
 void TvxScript::SetOriginalScript(TvxScript* script, TvxScript* base) {
   if (TvxScript* old = script->FOriginalScript) {
+    // The last copy takes the leaving one's place: every object is a copy of its class's unit,
+    // and closing the gap cost a move of all the copies made after it.
     auto& copies = old->FDerivedScripts;
-    copies.erase(std::remove(copies.begin(), copies.end(), script), copies.end());
+    const std::size_t slot = script->FDerivedSlot;
+    if (slot < copies.size() && copies[slot] == script) {
+      copies[slot] = copies.back();
+      copies[slot]->FDerivedSlot = slot;
+      copies.pop_back();
+    } else {
+      copies.erase(std::remove(copies.begin(), copies.end(), script), copies.end());
+    }
   }
   script->FOriginalScript = base;
   if (!base) return;
+  script->FDerivedSlot = base->FDerivedScripts.size();
   base->FDerivedScripts.push_back(script);
   base->ApplyBreaks();
 }

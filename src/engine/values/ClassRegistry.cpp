@@ -321,15 +321,40 @@ TvxClass::TvxClass(TvxClasses* collection) : FCollection(collection) {}
 
 TvxClass::~TvxClass() {
   DetachFromRelatives();
+  if (FCollection) std::erase(FCollection->FImplicitEntries, this);
 }
 
 void TvxClass::DetachFromRelatives() {
-  for (TvxClass* descendant : FDescendants) descendant->Ancestor = nullptr;
+  for (TvxClass* descendant : FDescendants) {
+    descendant->Ancestor = nullptr;
+    std::erase(descendant->FListedUnder, this);
+  }
   FDescendants.clear();
   if (Ancestor) {
-    auto& siblings = Ancestor->FDescendants;
-    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    UnlistFrom(Ancestor);
     Ancestor = nullptr;
+  }
+}
+
+bool TvxClass::ListUnder(TvxClass* ancestor) {
+  if (std::find(FListedUnder.begin(), FListedUnder.end(), ancestor) != FListedUnder.end())
+    return false;
+  ancestor->FDescendants.push_back(this);
+  FListedUnder.push_back(ancestor);
+  return true;
+}
+
+void TvxClass::UnlistFrom(TvxClass* ancestor) {
+  std::erase(ancestor->FDescendants, this);
+  std::erase(FListedUnder, ancestor);
+}
+
+void TvxClass::SetName(const QString& name) {
+  if (FCollection) {
+    FCollection->Rename(*this, name);
+  } else {
+    FName = name;
+    NoteClassRegistryChange();
   }
 }
 
@@ -398,12 +423,19 @@ std::unique_ptr<TvxClassRef> ImplicitRefTo(const TvxClass& entry, TMember* eleme
 
 void TvxClass::SetImplicitElement(TvxProperty* value) {
   if (!value) throw EAssertionFailed(QStringLiteral("Assertion failure"));
-  FImplicitClassRef = ImplicitRefTo(*this, value, false);
+  NoteImplicit(ImplicitRefTo(*this, value, false));
 }
 
 void TvxClass::SetImplicitElement(TvxMethod* value) {
   if (!value) throw EAssertionFailed(QStringLiteral("Assertion failure"));
-  FImplicitClassRef = ImplicitRefTo(*this, value, true);
+  NoteImplicit(ImplicitRefTo(*this, value, true));
+}
+
+void TvxClass::NoteImplicit(std::unique_ptr<TvxClassRef> ref) {
+  FImplicitClassRef = std::move(ref);
+  if (!FCollection) return;
+  auto& implicit = FCollection->FImplicitEntries;
+  if (std::find(implicit.begin(), implicit.end(), this) == implicit.end()) implicit.push_back(this);
 }
 
 void TvxClass::SetDefaultProperty(TvxProperty* value) {
@@ -424,9 +456,7 @@ void TvxClass::LinkAncestor(const QString& ancestorName) {
     Ancestor = nullptr;
     return;
   }
-  auto& siblings = Ancestor->FDescendants;
-  if (std::find(siblings.begin(), siblings.end(), this) != siblings.end()) return;
-  siblings.push_back(this);
+  if (!ListUnder(Ancestor)) return;
   if (!IsInternalClass() || IsLibraryClass()) {
     for (const auto& method : Ancestor->Methods) {
       TvxMethod* copy = Methods.Append(std::make_unique<TvxMethod>(this, Scripter()));
@@ -700,19 +730,66 @@ TvxProperty* TvxClass::AddNativeObjectProp(const QString& name, TObject* object)
 // ---- registry ---------------------------------------------------------------------------------
 
 TvxClasses::~TvxClasses() {
+  FNameIndexStale = true;
   while (!FItems.empty()) FItems.pop_back();
   NoteClassRegistryChange();
 }
 
-int TvxClasses::IndexOf(const QString& name) const {
+std::size_t TvxClasses::TNameHash::operator()(const QString& name) const noexcept {
+  std::size_t hash = 14695981039346656037ull;
+  for (const QChar c : name) {
+    char16_t unit = c.unicode();
+    if (unit >= u'a' && unit <= u'z') unit = char16_t(unit - 32);
+    hash = (hash ^ unit) * 1099511628211ull;
+  }
+  return hash;
+}
+
+bool TvxClasses::TNameEqual::operator()(const QString& a, const QString& b) const {
+  return SameText(a, b);
+}
+
+void TvxClasses::RebuildNameIndex() const {
+  FFirstIndexOfName.clear();
+  FFirstIndexOfName.reserve(FItems.size());
   for (int i = 0; i < Count(); ++i)
-    if (SameText(FItems[static_cast<std::size_t>(i)]->Name, name)) return i;
-  return -1;
+    FFirstIndexOfName.try_emplace(FItems[static_cast<std::size_t>(i)]->Name, i);
+  FNameIndexStale = false;
+}
+
+void TvxClasses::Rename(TvxClass& entry, const QString& name) {
+  const bool sameKey = SameText(entry.FName, name);
+  const int last = Count() - 1;
+  if (!sameKey && !FNameIndexStale && last >= 0 && FItems.back().get() == &entry) {
+    // The usual case: an entry named just after it was added. Being the last, no entry after
+    // it can take over its old name.
+    const auto old = FFirstIndexOfName.find(entry.FName);
+    if (old != FFirstIndexOfName.end() && old->second == last) FFirstIndexOfName.erase(old);
+    FFirstIndexOfName.try_emplace(name, last);
+  } else if (!sameKey) {
+    FNameIndexStale = true;
+  }
+  entry.FName = name;
+  NoteClassRegistryChange();
+}
+
+int TvxClasses::IndexOf(const QString& name) const {
+  if (FNameIndexStale) RebuildNameIndex();
+  const auto found = FFirstIndexOfName.find(name);
+  return found != FFirstIndexOfName.end() ? found->second : -1;
 }
 
 int TvxClasses::IndexOfItem(const TvxClass* item) const {
-  for (int i = 0; i < Count(); ++i)
-    if (FItems[static_cast<std::size_t>(i)].get() == item) return i;
+  if (!item) return -1;
+  const int hint = item->FIndexHint;
+  if (hint >= 0 && hint < Count() && FItems[static_cast<std::size_t>(hint)].get() == item)
+    return hint;
+  for (int i = 0; i < Count(); ++i) {
+    if (FItems[static_cast<std::size_t>(i)].get() == item) {
+      item->FIndexHint = i;
+      return i;
+    }
+  }
   return -1;
 }
 
@@ -727,13 +804,18 @@ TvxClass* TvxClasses::FindStored(int index, const QString& name, bool trustIndex
 
 TvxClass* TvxClasses::Add() {
   FItems.push_back(std::make_unique<TvxClass>(this));
+  FItems.back()->FIndexHint = Count() - 1;
+  if (!FNameIndexStale) FFirstIndexOfName.try_emplace(QString(), Count() - 1);
   NoteClassRegistryChange();
   return FItems.back().get();
 }
 
 void TvxClasses::Remove(TvxClass* entry) {
   auto it = std::find_if(FItems.begin(), FItems.end(), [&](auto& p) { return p.get() == entry; });
-  if (it != FItems.end()) FItems.erase(it);
+  if (it != FItems.end()) {
+    FItems.erase(it);
+    FNameIndexStale = true;
+  }
   NoteClassRegistryChange();
 }
 
@@ -746,7 +828,7 @@ TvxClass* TvxClasses::AddHostClass(TClass hostClass, const QString& className) {
   if (entry->LibContext.isEmpty() || FRegLevel == 1)
     entry->LibContext = LibraryUnderRegistration(FScripter);
   if (entry->ClassRef) return entry;
-  entry->Name = name;
+  entry->SetName(name);
   entry->ClassRef = hostClass;
   NoteClassRegistryChange();
   if (!SameText(name, hostClass->Name)) {
@@ -777,8 +859,19 @@ bool TvxClasses::TestCheckLoaded(TClass hostClass, TvxClass*& current, const QSt
 }
 
 int TvxClasses::ImplicitClassCount() const {
-  return static_cast<int>(
-      std::count_if(FItems.begin(), FItems.end(), [](auto& e) { return e->IsImplicit(); }));
+  return static_cast<int>(std::count_if(FImplicitEntries.begin(), FImplicitEntries.end(),
+                                        [](const TvxClass* e) { return e->IsImplicit(); }));
+}
+
+std::vector<const TvxClass*> TvxClasses::ImplicitClasses() const {
+  std::vector<std::pair<int, const TvxClass*>> ordered;
+  for (const TvxClass* entry : FImplicitEntries)
+    if (entry->IsImplicit()) ordered.emplace_back(IndexOfItem(entry), entry);
+  std::sort(ordered.begin(), ordered.end());
+  std::vector<const TvxClass*> result;
+  result.reserve(ordered.size());
+  for (const auto& [index, entry] : ordered) result.push_back(entry);
+  return result;
 }
 
 bool NamesUnitScope(const QString& className) {

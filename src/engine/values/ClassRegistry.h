@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace zt {
@@ -228,9 +229,12 @@ class TvxClass : public TObject {
   ZT_CLASS(TvxClass, TObject)
  public:
   explicit TvxClass(TvxClasses* collection);
+  TvxClass(const TvxClass&) = delete;
+  TvxClass& operator=(const TvxClass&) = delete;
   ~TvxClass() override;
 
-  QString Name;
+  // Read here; changed only through SetName, which keeps the registry's index of names right.
+  const QString& Name = FName;
   TvxProperties Properties;
   TvxMethods Methods;
   TClass ClassRef = nullptr;
@@ -245,6 +249,7 @@ class TvxClass : public TObject {
 
   TvxClasses* Collection() const { return FCollection; }
   TvxScripterServices* Scripter() const;
+  void SetName(const QString& name);
   int Index() const;
   bool IsImplicit() const { return FImplicitClassRef != nullptr; }
   // The global scope of a host component or unit (its host class descends from TvxInternalObject).
@@ -346,8 +351,18 @@ class TvxClass : public TObject {
   TvxProperty* AddVariableOf(const QString& name, void* address, TGenericProc getter,
                              TGenericProc setter);
   void DetachFromRelatives();
+  void NoteImplicit(std::unique_ptr<TvxClassRef> ref);
+  // Adds the entry to the ancestor's descendants; false when it is among them already.
+  bool ListUnder(TvxClass* ancestor);
+  void UnlistFrom(TvxClass* ancestor);
 
   TvxClasses* FCollection;
+  QString FName;
+  // Where the entry stood in its registry when last found there.
+  mutable int FIndexHint = -1;
+  // The entries whose descendants hold this one (one at most, nearly always): an ancestor that
+  // every unit's scope descends from has thousands of descendants, too many to search.
+  std::vector<TvxClass*> FListedUnder;
 };
 
 // An implicit class reference as compiled code stores it.
@@ -400,6 +415,8 @@ class TvxClasses {
   // result is true; otherwise `current` is the entry found.
   bool TestCheckLoaded(TClass hostClass, TvxClass*& current, const QString& className = {});
   int ImplicitClassCount() const;
+  // The entries that are implicit class references, in registry order.
+  std::vector<const TvxClass*> ImplicitClasses() const;
   int RegLevel() const { return FRegLevel; }
 
  private:
@@ -410,9 +427,29 @@ class TvxClasses {
     TvxClasses& Classes;
   };
 
+  // Names as SameText compares them: equal names hash alike whatever the case of their letters.
+  struct TNameHash {
+    std::size_t operator()(const QString& name) const noexcept;
+  };
+  struct TNameEqual {
+    bool operator()(const QString& a, const QString& b) const;
+  };
+
   TvxScripterServices* FScripter;
   int FRegLevel = 0;
   std::vector<std::unique_ptr<TvxClass>> FItems;
+  // The first entry of each name. Every script object adds an entry of its own, each looked up
+  // by name first: a search from the first entry made the n-th object cost n comparisons. Built
+  // again from the list after any change it cannot follow cheaply (a removal, the renaming of an
+  // entry other than the last).
+  mutable std::unordered_map<QString, int, TNameHash, TNameEqual> FFirstIndexOfName;
+  mutable bool FNameIndexStale = true;
+
+  // Entries that became implicit class references (few: each compiled unit writes them all).
+  std::vector<TvxClass*> FImplicitEntries;
+
+  void RebuildNameIndex() const;
+  void Rename(TvxClass& entry, const QString& name);
 
   void DefineTypeOf(const TRttiType* type, const TDefineClassOptions& options);
   void AddPublishedPropertiesOf(TvxClass& entry, TClass hostClass);

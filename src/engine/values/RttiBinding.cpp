@@ -104,7 +104,7 @@ TvxClass* TvxClasses::DefineRecordClass(const TRttiRecordType* type, const QStri
   if (entry->LibContext.isEmpty() || FRegLevel == 1)
     entry->LibContext = FScripter ? FScripter->LibraryNameUnderRegistration() : QString();
   if (!entry->FRecordRef) {
-    entry->Name = name;
+    entry->SetName(name);
     entry->FRecordRef = type;
     NoteClassRegistryChange();
   }
@@ -165,12 +165,11 @@ TvxClass* TvxClasses::DefineClass(TClass hostClass, const TDefineClassOptions& o
     entry->Properties.Clear();
     entry->DefaultProperty = nullptr;
     if (entry->Ancestor) {
-      auto& siblings = entry->Ancestor->FDescendants;
-      siblings.erase(std::remove(siblings.begin(), siblings.end(), entry), siblings.end());
+      entry->UnlistFrom(entry->Ancestor);
       entry->Ancestor = nullptr;
     }
   }
-  entry->Name = name;
+  entry->SetName(name);
   entry->ClassRef = hostClass;
   NoteClassRegistryChange();
   if (!SameText(name, hostClass->Name)) {

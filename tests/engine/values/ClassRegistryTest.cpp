@@ -4,9 +4,12 @@
 #include "engine/values/DefaultInstances.h"
 #include "engine/values/EngineErrors.h"
 #include "engine/values/InternalObject.h"
+#include "engine/values/NameRules.h"
 #include "platform/rtl/Exception.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace zt::test {
 namespace {
@@ -109,6 +112,64 @@ TEST_F(ClassRegistryTest, FreeingAnEntryLeavesItsDescendantsWithoutAncestor) {
   Classes.Remove(Classes.ClassByName("TShape"));
   EXPECT_EQ(circle->Ancestor, nullptr);
   EXPECT_EQ(Classes.ClassByName("TShape"), nullptr);
+}
+
+// The registry finds entries by name through an index of its own; whatever happens to the list
+// and to the names, each look-up must give what a search from the first entry gives.
+TEST_F(ClassRegistryTest, LookUpsByNameFollowRenamesAdditionsAndRemovals) {
+  Classes.AddHostClass(TCircle::StaticClass());
+  TvxClass* alpha = Classes.Add();
+  alpha->SetName("Alpha");
+  TvxClass* second = Classes.Add();
+  second->SetName("Second");
+  const auto firstOfName = [&](const QString& name) -> TvxClass* {
+    for (int i = 0; i < Classes.Count(); ++i)
+      if (SameText(Classes[i]->Name, name)) return Classes[i];
+    return nullptr;
+  };
+  struct TStep {
+    const char* What;
+    std::function<void()> Do;
+  };
+  TvxClass* beta = nullptr;
+  const TStep steps[] = {
+      {"a new entry", [&] { Classes.Add(); }},
+      {"the new entry named", [&] { Classes[Classes.Count() - 1]->SetName("Third"); }},
+      {"an earlier entry renamed", [&] { alpha->SetName("Beta"); }},
+      {"a later entry of the same name", [&] { (beta = Classes.Add())->SetName("BETA"); }},
+      {"the first of two renamed away", [&] { alpha->SetName("Gamma"); }},
+      {"a case change only", [&] { beta->SetName("beta"); }},
+      {"an entry removed before others", [&] { Classes.Remove(Classes.ClassByName("TShape")); }},
+      {"the last entry renamed after a removal", [&] { beta->SetName("Delta"); }},
+      {"an entry named like a host class", [&] { second->SetName("tcircle"); }},
+  };
+  const QStringList names{"alpha",  "Beta",    "gamma",   "DELTA", "Second", "third",
+                          "TShape", "TCircle", "TObject", "",      "Missing"};
+  for (const TStep& step : steps) {
+    step.Do();
+    for (const QString& name : names) {
+      TvxClass* expected = firstOfName(name);
+      EXPECT_EQ(Classes.ClassByName(name), expected) << step.What << ": " << name.toStdString();
+      EXPECT_EQ(Classes.IndexOf(name), expected ? expected->Index() : -1) << step.What;
+    }
+  }
+  for (int i = 0; i < Classes.Count(); ++i) EXPECT_EQ(Classes.IndexOfItem(Classes[i]), i);
+}
+
+// Each compiled unit writes the implicit class references in registry order, whatever the order
+// in which the entries became implicit.
+TEST_F(ClassRegistryTest, ImplicitEntriesAreListedInRegistryOrder) {
+  TvxClass* shape = Classes.AddHostClass(TShape::StaticClass());
+  TvxProperty* next = shape->DefineObjectProp("Next", kProc, {}, TCircle::StaticClass());
+  TvxClass* early = Classes.Add();
+  TvxClass* late = Classes.Add();
+  late->SetImplicitElement(next);
+  early->SetImplicitElement(next);
+  late->SetImplicitElement(next);
+  EXPECT_EQ(Classes.ImplicitClassCount(), 2);
+  EXPECT_EQ(Classes.ImplicitClasses(), (std::vector<const TvxClass*>{early, late}));
+  Classes.Remove(early);
+  EXPECT_EQ(Classes.ImplicitClasses(), (std::vector<const TvxClass*>{late}));
 }
 
 // Compiled code names each member by its index in the registry it was compiled against; another
