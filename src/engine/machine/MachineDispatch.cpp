@@ -1241,6 +1241,71 @@ VX_STEP TvxVirtualMachine::StepPushPush(const TSimplifiedCode& c, TSimplifiedCod
   return true;
 }
 
+// One push of the pushes before a script call into slot `to`, as its own instruction makes it;
+// false, with nothing changed, when it would read a slot not yet filled.
+[[gnu::always_inline]] inline bool CallPush(const TCallPushes::TPush& push, Variant* stack, int to,
+                                            int frame, int output, int filled) {
+  using TKind = TCallPushes::TKind;
+  Variant& slot = stack[to];
+  if (push.Kind == TKind::Constant) {
+    slot = push.Constant;
+    return true;
+  }
+  const int from = push.Index + (frame & push.FrameMask) + (output & push.OutputMask);
+  if (static_cast<unsigned>(from) >= static_cast<unsigned>(filled)) [[unlikely]]
+    return false;
+  if (push.Kind == TKind::Reference)
+    slot.SetReference(&stack[from]);
+  else
+    slot = push.Kind == TKind::Value ? stack[from].Deref() : stack[from];
+  return true;
+}
+
+// The number of pushes made.
+template <int... kIndex>
+[[gnu::always_inline]] inline int TvxVirtualMachine::CallPushesOf(
+    const TCallPushes& pushes, std::integer_sequence<int, kIndex...>) {
+  const int top = FStackTop, frame = FStackBase, output = FOutputBase, filled = FFilled;
+  Variant* const stack = FProcStack;
+  int made = 0;
+  (void)((CallPush(pushes.Pushes[kIndex], stack, top + kIndex, frame, output, filled) && ++made) &&
+         ...);
+  return made;
+}
+
+// The pushes before a script call, each as its own instruction makes it, in order; the number of
+// pushes made, fewer than all when the next would read a slot not yet filled (its own handler
+// fills it, or refuses it), none when the stack cannot take them all, so that the pushes from
+// there run one by one and report it.
+VX_STEP_OF(int) TvxVirtualMachine::StepCallPushes(const TCallPushes& pushes) {
+  const int top = FStackTop;
+  const int count = pushes.Count;
+  if (top > kStackSize - count) return 0;
+  // Slots at and above the mark are Null already or about to be: the pushes raise it at once.
+  if (top + count > FHighWater) RaiseHighWater(top + count);
+  // Unrolled for each count, so that each push is its own few instructions with its slot fixed.
+  int made = count;
+  switch (count) {
+#define VX_CALL_PUSHES_CASE(n)                                         \
+  case n:                                                              \
+    made = CallPushesOf(pushes, std::make_integer_sequence<int, n>{}); \
+    break;
+    VX_CALL_PUSHES_CASE(1)
+    VX_CALL_PUSHES_CASE(2)
+    VX_CALL_PUSHES_CASE(3)
+    VX_CALL_PUSHES_CASE(4)
+    VX_CALL_PUSHES_CASE(5)
+    VX_CALL_PUSHES_CASE(6)
+    VX_CALL_PUSHES_CASE(7)
+    VX_CALL_PUSHES_CASE(8)
+#undef VX_CALL_PUSHES_CASE
+    default:
+      return 0;
+  }
+  FStackTop = top + made;
+  return made;
+}
+
 // The operand b of "push b" and the value on top, which the operator after the push combines.
 // Through a reference the general addition updates the variable in place: that stays with it.
 VX_STEP TvxVirtualMachine::TopAndPushed(const TSimplifiedCode& c, TFastNumber& a, TFastNumber& b) {
@@ -1855,6 +1920,23 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
         VX_THEN_NEXT;
         VX_BREAK;
       }
+      }
+      VX_CASE(hPushesCall) {
+        // The pushes go straight into the slots the callee's frame reads its arguments from,
+        // and the call runs inline as its own step would run it.
+        if (!kRoutine || NestingDepth() >= kMaxRunDepth) VX_OWN_HANDLER;
+        const TCallPushes& pushes = *c->Pushes;
+        if (const int made = StepCallPushes(pushes); made != pushes.Count) [[unlikely]] {
+          // The pushes from the one that cannot run here run one by one.
+          for (int i = 0; i < made; ++i) c = c->Next;
+          FCurrentInstruction = c;
+          next = c->Next;
+          VX_OWN_HANDLER;
+        }
+        c = c->Exits.Continue;
+        FCurrentInstruction = c;
+        next = c->Next;
+        goto call_inline;
       }
       VX_CASE(inRet) {
         next = nullptr;

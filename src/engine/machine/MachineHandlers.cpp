@@ -3,6 +3,7 @@
 #include "engine/machine/HostCallEntry.h"
 #include "engine/machine/MachineFastOps.h"
 #include "engine/machine/SimplifiedCode.h"
+#include "engine/values/ScriptValues.h"
 #include "platform/rtl/Variant.h"
 
 #include <algorithm>
@@ -552,7 +553,7 @@ std::uint16_t DispatchFor(TMachineHandler handler, const TFusedStep& step) {
 bool NeedsDecoding(TMachineHandler handler) {
   return handler > hLastOpcode && handler != hPushRet && handler != hCallStoredMember &&
          handler != hPushReaderArgument && handler != hInvalid && handler != hExpression &&
-         handler != hCompareInPlace;
+         handler != hCompareInPlace && handler != hPushesCall;
 }
 
 // ---- expression steps ----
@@ -1261,6 +1262,90 @@ void KeepChainedStatement(TCodeList& code, TSimplifiedCode& c, const TBlockBound
   c.Chain = &record;
 }
 
+// ---- pushes before a script call ----
+
+// A push whose value the step before a call writes straight into its slot: a variable's value
+// or a reference to it, a constant (a number, a text, one of the engine's), the result slot of the
+// call before.
+bool IsCallPush(const TSimplifiedCode& push) {
+  constexpr int kEngineConstants = 5;  // True, False, Null, Unassigned, nil
+  return IsOperandPush(push.OpCode) || push.OpCode == inPushVarByRef ||
+         push.OpCode == inPushGlobalVarByRef || push.OpCode == inPushString ||
+         (push.OpCode == inPushConst && push.vByte < kEngineConstants);
+}
+
+// The dispatches the pushes from c up to `end` take on their own: a pair of operand pushes is one
+// step, any other push one. The step of pushes before a call pays where they take two or more.
+int DispatchesOfPushes(const TSimplifiedCode& c, const TSimplifiedCode* end) {
+  int dispatches = 0;
+  for (const TSimplifiedCode* at = &c; at != end; ++dispatches) {
+    const bool pair =
+        IsOperandPush(at->OpCode) && at->Next != end && IsOperandPush(at->Next->OpCode);
+    at = pair ? at->Next->Next : at->Next;
+  }
+  return dispatches;
+}
+
+// Makes c the first instruction of the step of pushes before a script call when the pushes from
+// c lead to one: a call whose own handler runs the routine at its target, no more pushes than
+// the record holds, and none of them (nor the call) where a try block's part begins or ends,
+// where a block's loop must stop.
+bool BeginCallPushes(TCodeList& code, TSimplifiedCode& c, const TSimplifiedCode*& covered,
+                     const TBlockBounds& bounds) {
+  int count = 0;
+  TSimplifiedCode* at = &c;
+  for (; at && IsCallPush(*at); at = at->Next) {
+    if (count == TCallPushes::kMostPushes || (at != &c && bounds.Contains(at))) return false;
+    ++count;
+  }
+  if (!at || at->OpCode != inCall || Choose(*at) != static_cast<TMachineHandler>(inCall) ||
+      bounds.Contains(at) || !at->Target() || at->Target()->OpCode != inPrepare ||
+      DispatchesOfPushes(c, at) < 2)
+    return false;
+  TCallPushes& record = code.AddCallPushes();
+  record.Count = count;
+  const TSimplifiedCode* push = &c;
+  for (int i = 0; i < count; ++i, push = push->Next) {
+    using TKind = TCallPushes::TKind;
+    TCallPushes::TPush& entry = record.Pushes[i];
+    entry.Index = push->vInteger;
+    switch (push->OpCode) {
+      case inPushInteger:
+        if (push->vByte)
+          entry.Constant.SetUInt64(push->valueUInt64);
+        else
+          entry.Constant.SetInt64(push->valueInt64);
+        break;
+      case inPushDouble:
+        entry.Constant.SetDouble(push->vDouble);
+        break;
+      case inPushString:
+        entry.Constant = Variant(push->vString);
+        break;
+      case inPushConst:
+        entry.Constant = ScriptConstant(push->vByte);
+        break;
+      case inPushOutput:
+        entry.Kind = TKind::Raw;
+        entry.OutputMask = -1;
+        break;
+      default:
+        entry.Kind = push->OpCode == inPushVarByRef || push->OpCode == inPushGlobalVarByRef
+                         ? TKind::Reference
+                         : TKind::Value;
+        entry.FrameMask = push->OpCode == inPushVar || push->OpCode == inPushVarByRef ? -1 : 0;
+        break;
+    }
+  }
+  c.Handler = hPushesCall;
+  c.Dispatch = hPushesCall;
+  c.Pushes = &record;
+  c.Exits.Continue = at;
+  // The pushes after c lead to the same call: no step of their own begins there.
+  covered = at;
+  return true;
+}
+
 // ---- element moves ----
 
 // A push that a move reads in place as an index: a variable, or an Int64 constant.
@@ -1498,6 +1583,8 @@ void SelectHandlers(TCodeList& code) {
                GivesWayToExpression(static_cast<TMachineHandler>(c.Handler)) &&
                MayBeginExpression(c) && BeginExpression(code, c, covered, bounds)) {
       // c begins an expression step.
+    } else if ((!covered || &c > covered) && BeginCallPushes(code, c, covered, bounds)) {
+      // c begins the pushes of a script call.
     } else if (NeedsDecoding(static_cast<TMachineHandler>(c.Handler))) {
       TFusedStep& step = code.AddFusedStep();
       Decode(c, step);

@@ -2,6 +2,7 @@
 
 #include "engine/machine/Opcodes.h"
 #include "engine/values/MachineProc.h"
+#include "platform/rtl/Variant.h"
 
 #include <QString>
 #include <algorithm>
@@ -61,6 +62,8 @@ struct TSimplifiedCode;
     "push k1; var-test s; push k2; var-test s ... -> the branch of s's label, looked up")       \
   X(CompareInPlace,                                                                             \
     "push a; push b; compare; jump-if -> branch on (a cmp b), texts read where they lie")       \
+  X(PushesCall,                                                                                 \
+    "push a1; ... push an; call r    -> the values written where r's frame takes them")         \
   X(Invalid, "an opcode outside the instruction set, or code that was never bound")
 
 enum TMachineHandler : std::uint8_t {
@@ -558,6 +561,29 @@ struct TCaseTable {
                          [](const auto& label, std::int64_t v) { return label.first < v; });
     return at != Sorted.end() && at->first == value ? at->second : Default;
   }
+};
+
+// The pushes that lead to a script call ("F(i, s, 3)", "Swap(a, b)" of var parameters, and any
+// values pushed before the arguments), decoded when the code is bound: the step writes each value
+// straight into the slot its push would fill and makes the call, in one dispatch. A push reads a
+// variable (by value or as a reference to it, for a var parameter), a constant (a number, a text,
+// True, False, Null, Unassigned, nil) or the result slot of the call before; where a push would
+// touch a slot outside the filled stack, or the pushes would not fit, the step gives way before it
+// has changed anything.
+struct TCallPushes {
+  static constexpr int kMostPushes = 8;
+  // What a push makes: a copy of its constant, the value of a variable (Index, FrameMask and
+  // OutputMask as in TFusedOperand), the result slot as it is, or a reference to a variable.
+  enum class TKind : std::uint8_t { Constant, Value, Raw, Reference };
+  struct TPush {
+    TKind Kind = TKind::Constant;
+    std::int32_t Index = 0;
+    std::int32_t FrameMask = 0;
+    std::int32_t OutputMask = 0;
+    Variant Constant;
+  };
+  int Count = 0;
+  TPush Pushes[kMostPushes];
 };
 
 // Declares a host routine that only reads its arguments while it runs: it writes none of them,

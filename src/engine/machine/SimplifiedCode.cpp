@@ -54,6 +54,7 @@ void TCodeList::Clear() {
   FCaseTables.reset();
   FElementMoves.reset();
   FComparisons.reset();
+  FCallPushes.reset();
 }
 
 TFusedStep& TCodeList::AddFusedStep() {
@@ -86,6 +87,10 @@ TElementMove& TCodeList::AddElementMove() {
 
 TComparisonInPlace& TCodeList::AddComparison() {
   return EmplaceIn(FComparisons);
+}
+
+TCallPushes& TCodeList::AddCallPushes() {
+  return EmplaceIn(FCallPushes);
 }
 
 void TCodeList::Link() {

@@ -71,6 +71,7 @@ struct TSimplifiedCode {
     const TCaseTable* Case;
     const TElementMove* Move;
     const TComparisonInPlace* Comparison;
+    const TCallPushes* Pushes;
   };
   // Where that step goes on. They lie in the instruction rather than in the step's record: the
   // machine finds every next instruction through them, and each load on that path is one the
@@ -137,6 +138,8 @@ class TCodeList {
   TElementMove& AddElementMove();
   // A record of a comparison in place, kept as AddFusedStep keeps its records.
   TComparisonInPlace& AddComparison();
+  // A record of the pushes before a script call, kept as AddFusedStep keeps its records.
+  TCallPushes& AddCallPushes();
 
  private:
   // Large pages under a large list: a compile touches every instruction it emits once.
@@ -149,6 +152,7 @@ class TCodeList {
   std::shared_ptr<TLargeBlockStore<TCaseTable>> FCaseTables;
   std::shared_ptr<TLargeBlockStore<TElementMove>> FElementMoves;
   std::shared_ptr<TLargeBlockStore<TComparisonInPlace>> FComparisons;
+  std::shared_ptr<TLargeBlockStore<TCallPushes>> FCallPushes;
 };
 
 // One line per instruction: index, opcode name and the operands that opcode uses.

@@ -492,6 +492,9 @@ class TvxVirtualMachine : public TObject {
   bool StepResultOperator(const TSimplifiedCode& c, TSimplifiedCode*& next, TInstruction op);
   bool UpdateResultOperator(const TSimplifiedCode& c, TInstruction op, int& top);
   bool StepPushPush(const TSimplifiedCode& c, TSimplifiedCode*& next);
+  int StepCallPushes(const TCallPushes& pushes);
+  template <int... kIndex>
+  int CallPushesOf(const TCallPushes& pushes, std::integer_sequence<int, kIndex...>);
   bool OperandInStack(const TFusedOperand& operand) const;
   bool PushOperand(const TFusedOperand& operand);
   void PushOperandFrom(const TFusedOperand& operand, int from, int to);

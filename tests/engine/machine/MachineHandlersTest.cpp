@@ -1839,6 +1839,96 @@ TEST_F(MachineHandlersTest, AVariableSummedWithACallsResultMatches) {
   }
 }
 
+TEST_F(MachineHandlersTest, PushesBeforeAScriptCallMatch) {
+  // The pushes before a script call (where they would take two dispatches or more) are one step
+  // that writes them into the slots the callee reads and makes the call; values pushed below the
+  // arguments belong to it too. Every kind of push (constants, locals, globals, the result slot,
+  // references for var parameters) and each way it gives way (a slot past the filled stack, a
+  // stack that cannot take them) must leave what the instructions leave one by one. f(a, b, c) = a
+  // * b + c; v(x, var y, z) sets y := x + z; r(n, acc, k) recurses on n; d divides by its third
+  // argument; big asks for more locals than the stack holds; w(var y, z) sets y := z.
+  const QString routines = QStringLiteral(
+      "\nRet\n"
+      "f: Prepare 'f' 1\nPushVar -3\nPushVar -2\nOperMul\nPushVar -1\nOperAdd\nStoreVar 0\n"
+      "PushVar 0\nRet\n"
+      "v: Prepare 'v' 1\nPushVar -3\nPushVar -1\nOperAdd\nStoreVarRef -2\nPushVar 0\nRet\n"
+      "r: Prepare 'r' 1\nPushVar -3\nPushInteger 1\nOperLess\nJumpIfFalse @deeper\n"
+      "CopyVar -2 0\nJump @back\n"
+      "deeper: PushVar -3\nPushInteger 1\nOperSub\nPushVar -2\nPushVar -1\nOperAdd\nPushVar -1\n"
+      "Call @r 3\nPushOutput 0\nStoreVar 0\nback: PushVar 0\nRet\n"
+      "d: Prepare 'd' 1\nPushVar -3\nPushVar -1\nOperDiv\nStoreVar 0\nPushVar 0\nRet\n"
+      "big: Prepare 'big' 2990\nPushVar 0\nRet\n"
+      "w: Prepare 'w' 1\nPushVar -1\nStoreVarRef -2\nPushVar 0\nRet");
+  const char* const values[] = {"PushInteger 6", "PushDouble 2.5", "PushString 'ab'",
+                                "PushInteger 9223372036854775807", "PushConst 2"};
+  const char* const callers[] = {
+      "PushInteger 2\nPushDouble 1.5\n%1\nCall @f 3\nPushOutput 0",
+      "%1\nStoreVar 0\nPushVar 0\nPushGlobalVar 0\nPushInteger uint=18446744073709551615\n"
+      "Call @f 3\nPushOutput 0",
+      // A local that holds a reference is pushed as the value it refers to.
+      "%1\nStoreVar 0\nPushVarByRef 0\nStoreVar 1\nPushVar 1\nPushVar 1\nPushInteger 1\nCall @f "
+      "3\nPushOutput 0",
+      // Var parameters: a local, a global, and a local that holds a reference already.
+      "%1\nStoreVar 1\nPushInteger 4\nPushVarByRef 1\nPushInteger 5\nCall @v 3\nPushVar 1",
+      "%1\nStoreGlobalVar 0\nPushInteger 4\nPushGlobalVarByRef 0\nPushInteger 5\nCall @v 3\n"
+      "PushGlobalVar 0",
+      "%1\nStoreVar 0\nPushVarByRef 0\nStoreVar 1\nPushInteger 4\nPushVarByRef 1\nPushInteger "
+      "5\nCall @v 3\nPushVar 0",
+      "%1\nStoreVar 1\nPushVarByRef 1\nPushInteger 5\nCall @w 2\nPushVar 1",
+      // Texts and the engine's constants (True, Null, nil).
+      "PushString 'x'\nPushConst 0\n%1\nCall @f 3\nPushOutput 0",
+      "%1\nPushConst 2\nPushString ''\nCall @f 3\nPushOutput 0",
+      "PushConst 4\nPushConst 1\n%1\nCall @v 3\nPushOutput 0",
+      // A value below the arguments, taken after the call, as "s := s + F(i, s, 3)" does.
+      "%1\nStoreVar 2\nPushVarByRef 2\nPushVar 2\nPushInteger 3\nPushInteger 4\nCall @f 3\n"
+      "PushOutput 0\nOperAdd\nStoreVar 2\nPushVar 2",
+      // The result of one call as an argument of the next, and a call as an argument's argument.
+      "PushInteger 1\nPushInteger 2\n%1\nCall @f 3\nPushOutput 0\nPushInteger 3\nPushInteger "
+      "4\nCall @f 3\nPushOutput 0",
+      "PushInteger 1\nPushInteger 2\nPushInteger 3\nCall @f 3\nPushInteger 5\nPushOutput 0\n"
+      "PushOutput 0\n%1\nCall @f 3\nPushOutput 0",
+      "PushInteger 5\nPushInteger 0\n%1\nCall @r 3\nPushOutput 0",
+      "PushInteger 1\n%1\nPushInteger 0\nCall @d 3\nPushOutput 0",
+      "%1\nPushInteger 1\nPushInteger 0\nCall @big 3\nPushOutput 0",
+      // A slot past the filled part of the stack: its own push fills it (a local, the result
+      // slot far above the top).
+      "PushInteger 1\nPushVar 2500\n%1\nCall @f 3\nPushOutput 0",
+      "PushInteger 1\n%1\nPushOutput 2500\nCall @f 3\nPushOutput 0",
+  };
+  for (const char* value : values) {
+    for (const char* caller : callers) {
+      const QString body = QString::fromLatin1(caller).arg(QString::fromLatin1(value));
+      ExpectSameAsOneByOne(body + routines);
+    }
+  }
+  // Pushes the stack cannot take all: the push that passes its end reports it.
+  for (int frame : {2995, 2996, 2997})
+    ExpectSameAsOneByOne(
+        "PushInteger 1\nPushInteger 2\nPushInteger 3\nCall @f 3\nPushOutput 0" + routines, frame);
+  // The binding: pushes before a call to a routine that would take two dispatches or more are
+  // the step, from the first of them; two operand pushes stay a pair; a call that leads to no
+  // routine keeps its pushes.
+  struct TCase {
+    const char* Caller;
+    unsigned Dispatch;  // of the instruction after the prepares
+  };
+  const TCase cases[] = {
+      {"PushInteger 1\nPushInteger 2\nPushInteger 3\nCall @f 3\nPushOutput 0", hPushesCall},
+      {"PushVarByRef 1\nPushVar 0\nPushGlobalVar 0\nPushOutput 0\nCall @f 3\nPushOutput 0",
+       hPushesCall},
+      {"PushInteger 1\nPushInteger 2\nCall @f 2\nPushOutput 0", hPushPush},
+      {"PushVarByRef 1\nPushInteger 2\nCall @w 2\nPushOutput 0", hPushesCall},
+      {"PushString 'a'\nPushConst 0\nCall @w 2\nPushOutput 0", hPushesCall},
+      {"PushInteger 1\nPushInteger 2\nPushInteger 3\nCall @nothing 3\nPushOutput 0", hPushPush},
+  };
+  for (const TCase& c : cases) {
+    const QString body = QString::fromLatin1(c.Caller) + routines + "\nnothing: PushInteger 1\nRet";
+    ExpectSameAsOneByOne(body);
+    Machine()->SolveAbsoluteAddressing();
+    EXPECT_EQ(Unit()->Code()[2].Dispatch, c.Dispatch) << c.Caller;
+  }
+}
+
 TEST_F(MachineHandlersTest, AnOperatorsOwnHandlerGivesTheGeneralOperationsResult) {
   // "+", "-", "*" and "/" on values no step reads (a call's result, an operand through a var
   // parameter) run on the operators' own handlers, which take a shortcut for numbers: it must
@@ -1989,6 +2079,10 @@ TEST_F(MachineHandlersTest, ABreakpointInsideAStepStopsThere) {
        "0\nPushVar 0",
        4},
       {"PushInteger 1\nPushInteger 2\nPushInteger 3\nOperMul\nOperAdd\nStoreVar 0\nPushVar 0", 6},
+      // The pushes before a script call and the call.
+      {"PushInteger 1\nPushInteger 2\nPushInteger 3\nCall @f 3\nPushOutput 0\nRet\nf: Prepare "
+       "'f' 1\nPushVar -2\nStoreVar 0\nPushVar 0",
+       4},
       // A step that goes on past the jump after it.
       {"PushInteger 1\nPushInteger 2\nPushInteger 3\nOperMul\nOperAdd\nStoreVar 0\nJump "
        "@end\nPushInteger 9\nend: PushVar 0",
