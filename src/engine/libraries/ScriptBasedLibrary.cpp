@@ -8,6 +8,7 @@
 #include "engine/values/ClassRegistry.h"
 #include "engine/values/ScripterServices.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/StrUtils.h"
 
 #include <algorithm>
 #include <memory>
@@ -185,20 +186,46 @@ void TvxScriptBasedLibrary::CallMethod(TvxVirtualMachine* machine) {
   Variant result = target->VirtualMachine()->ExecuteSubroutineByRef(name, arguments);
   machine->ReturnOutputArg(std::move(result));
   if (machine->Halted()) return;
-  for (int i = 0; i < count; ++i)
-    if (machine->InputArgIsRef(i))
-      machine->SetInputArgIfByRef(i, arguments[static_cast<std::size_t>(i)]);
+  for (int i = 0; i < count; ++i) {
+    if (!machine->InputArgIsRef(i)) continue;
+    const Variant& back = arguments[static_cast<std::size_t>(i)];
+    const Variant& now = machine->GetInputArgRef(i);
+    // A variable that holds the very number it would be given back (an argument the method only
+    // read, mostly) is left as it is: the store would change nothing.
+    if (TvxVirtualMachine::IsWholeInPayload(back) && TvxVirtualMachine::IsWholeInPayload(now) &&
+        now.VType() == back.VType() && now.AsInt64Unchecked() == back.AsInt64Unchecked())
+      continue;
+    machine->SetInputArgIfByRef(i, back);
+  }
+}
+
+// The units of one class's objects declare the same globals in the same order: a name is looked
+// for where it was found last, and searched for only when the global there has another name.
+TvxVariableInfo* TvxScriptBasedLibrary::GlobalNamed(TvxScript& target, const QString& name) {
+  const TvxVariablesInfo& globals = target.ScriptInfo()->Globals();
+  TKnownGlobal& known = FKnownGlobals[(reinterpret_cast<std::uintptr_t>(name.constData()) >> 4) %
+                                      FKnownGlobals.size()];
+  if (known.Name.constData() == name.constData() && known.Name.size() == name.size() &&
+      known.Index >= 0 && known.Index < globals.Count()) {
+    TvxVariableInfo* global = globals[known.Index];
+    if (global->VarName.constData() == known.VarName.constData() || SameText(global->VarName, name))
+      return global;
+  }
+  const int index = globals.IndexOf(name);
+  if (index < 0) return nullptr;
+  TvxVariableInfo* global = globals[index];
+  known = {name, global->VarName, index};
+  return global;
 }
 
 void TvxScriptBasedLibrary::GetGlobal(TvxVirtualMachine* machine) {
   const TvxVariableInfo* global =
-      TargetScript(machine)->ScriptInfo()->Globals().FindByName(machine->CurrentPropertyName());
+      GlobalNamed(*TargetScript(machine), machine->CurrentPropertyName());
   machine->ReturnOutputArg(global ? global->Value() : Variant::Null());
 }
 
 void TvxScriptBasedLibrary::SetGlobal(TvxVirtualMachine* machine) {
-  TvxVariableInfo* global =
-      TargetScript(machine)->ScriptInfo()->Globals().FindByName(machine->CurrentPropertyName());
+  TvxVariableInfo* global = GlobalNamed(*TargetScript(machine), machine->CurrentPropertyName());
   if (global) global->SetValue(machine->GetInputArg(0));
 }
 

@@ -3,6 +3,7 @@
 #include "engine/values/ScripterLibrary.h"
 
 #include <QString>
+#include <array>
 #include <vector>
 
 namespace zt {
@@ -12,6 +13,7 @@ class TvxScripterServices;
 class TvxMethod;
 class TvxProperty;
 class TvxScript;
+class TvxVariableInfo;
 class TvxVirtualMachine;
 
 // A script unit exposed as a library of a host component: its public routines become methods and
@@ -48,6 +50,8 @@ class TvxScriptBasedLibrary : public TvxScripterLibrary {
   TvxScript* TargetOf(TObject* object) const;
   void DefineRoutines();
   void DefineGlobals();
+  // The global of that name of `target`, or nil.
+  TvxVariableInfo* GlobalNamed(TvxScript& target, const QString& name);
 
   TvxScripterServices* FScripter;
   TvxScript* FInternalScript;
@@ -57,6 +61,14 @@ class TvxScriptBasedLibrary : public TvxScripterLibrary {
   TvxClass* FNewClass = nullptr;
   std::vector<TvxMethod*> FMethodList;
   std::vector<TvxProperty*> FPropList;
+  // Where globals were found by the names the calls gave (the texts held, so that their buffers
+  // stay the ones compared), with the name each global there had.
+  struct TKnownGlobal {
+    QString Name;
+    QString VarName;
+    int Index = -1;
+  };
+  std::array<TKnownGlobal, 4> FKnownGlobals;
 };
 
 }  // namespace zt
