@@ -281,6 +281,14 @@ template <TInstruction kOp, bool kConstantLeft>
   return {};
 }
 
+// The variable that "v := v + e" adds to, read into a register: Empty unless it holds a plain
+// number or a Boolean itself (no reference, no object reference).
+[[gnu::always_inline]] inline TExpressionValue Own(const char* base, std::int32_t offset) {
+  const Variant& v = *reinterpret_cast<const Variant*>(base + offset);
+  if (v.ObjectSerial() != 0) return {};
+  return Peeked(v.VType(), v.AsInt64Unchecked());
+}
+
 // The element at `index` of the array in `slot` (also through one reference), a one-index read;
 // Empty when the index is no integer or lies outside the bounds, or the element is no plain
 // number or Boolean, which the general read takes.
@@ -524,6 +532,8 @@ TExpressionOutcome EvaluateExpression(const TSimplifiedCode& first, Variant* sta
       &&L_kExpressionLoadInt64,
       &&L_kExpressionCopyLocal,
       &&L_kExpressionCopyGlobal,
+      &&L_kExpressionLoadOwnLocal,
+      &&L_kExpressionLoadOwnGlobal,
       &&L_kExpressionElementLocal,
       &&L_kExpressionElementGlobal,
       &&L_kExpressionElementOfTwoLocal,
@@ -543,6 +553,7 @@ TExpressionOutcome EvaluateExpression(const TSimplifiedCode& first, Variant* sta
       &&L_kExpressionFinish,
       &&L_kExpressionCountUp,
       &&L_kExpressionCountDown,
+      &&L_kExpressionCase,
       ZT_VX_EXPRESSION_FORMS(ZT_VX_EXPRESSION_FORM_ADDRESSES)};
 #endif
   EX_BEGIN
@@ -571,6 +582,16 @@ TExpressionOutcome EvaluateExpression(const TSimplifiedCode& first, Variant* sta
   }
   EX_OWN_CASE(kExpressionCopyGlobal) {
     top = Copied(globals, o->Left);
+    if (top.Type == varEmpty) goto give_way;
+    EX_NEXT;
+  }
+  EX_OWN_CASE(kExpressionLoadOwnLocal) {
+    top = Own(locals, o->Left);
+    if (top.Type == varEmpty) goto give_way;
+    EX_NEXT;
+  }
+  EX_OWN_CASE(kExpressionLoadOwnGlobal) {
+    top = Own(globals, o->Left);
     if (top.Type == varEmpty) goto give_way;
     EX_NEXT;
   }
@@ -667,6 +688,12 @@ TExpressionOutcome EvaluateExpression(const TSimplifiedCode& first, Variant* sta
   EX_OWN_CASE(kExpressionCountDown) {
     if (!Count(o, locals, globals, count, limit)) goto give_way;
     next = count >= limit ? e->IfTrue : e->IfFalse;
+    goto go_on;
+  }
+  EX_OWN_CASE(kExpressionCase) {
+    next = CaseBranchInChain(*std::bit_cast<const TCaseTable*>(o->Bits), stack,
+                             TExpressionNeeds::FrameOf(room), TExpressionNeeds::TopOf(room));
+    if (!next) goto give_way;
     goto go_on;
   }
 #define ZT_VX_EXPRESSION_HANDLER(form, op)                                      \

@@ -43,6 +43,11 @@ struct TExpressionOutcome {
 TExpressionOutcome EvaluateExpression(const TSimplifiedCode& c, Variant* stack, int frame, int top,
                                       TExpressionValue* r, const std::atomic<bool>& attention);
 
+// A case's branch as the dispatch loop finds it (its own code, out of line), for a chain of steps
+// that goes on with a case: nullptr where the loop's step would give way.
+TSimplifiedCode* CaseBranchInChain(const TCaseTable& table, const Variant* stack, int frame,
+                                   int top);
+
 // Writes a register's value into a Variant, releasing what it held: SetInt64 releases, and the
 // scalar written over it then gets the register's kind.
 inline void PutExpressionValue(Variant& out, TExpressionValue value) {

@@ -413,6 +413,16 @@ constexpr int kComparisonMostPushes = 3;
   return true;
 }
 
+}  // namespace
+
+TSimplifiedCode* CaseBranchInChain(const TCaseTable& table, const Variant* stack, int frame,
+                                   int top) {
+  TSimplifiedCode* next;
+  return CaseBranch(table, stack, frame, top, next) ? next : nullptr;
+}
+
+namespace {
+
 // "push i; push-indexed a; jump-if" with one index: whether the branch is taken, the element
 // read in place, when the array in a's variable has one dimension, i is an Integer or Int64
 // inside its bounds and the element a Boolean. False otherwise, with nothing changed: the

@@ -573,6 +573,20 @@ bool IsExpressionOperand(const TSimplifiedCode& push) {
   }
 }
 
+// The push of v by reference that begins "v := v + e" (see IsSelfAppend in the compiler): an
+// expression step reads v's value there, while v holds one of its own, and stores the sum back.
+bool IsSelfAddReference(const TSimplifiedCode& push) {
+  return push.OpCode == inPushVarByRef || push.OpCode == inPushGlobalVarByRef;
+}
+
+// The variable such a push names.
+TFusedOperand SelfVariable(const TSimplifiedCode& push) {
+  TFusedOperand variable;
+  variable.Index = push.vInteger;
+  variable.FrameMask = push.OpCode == inPushVarByRef ? -1 : 0;
+  return variable;
+}
+
 // A read of an element with one index, which takes the index from the top.
 bool IsOneIndexRead(const TSimplifiedCode& c) {
   return (c.OpCode == inPushIdxVar || c.OpCode == inPushGlobalIdxVar) && c.vByte == 1;
@@ -729,6 +743,7 @@ class TExpressionScan {
   // "push k; push v; add; jump L; L: store v"), unless it leaves or enters a try block's part.
   bool Scan(const TSimplifiedCode& first, int leastWork = kLeastExpressionWork,
             const TBlockBounds* jumpsTaken = nullptr) {
+    if (IsSelfAddReference(first)) FSelf = &first;
     const TSimplifiedCode* at = &first;
     for (int taken = 0;; ++taken) {
       if (!CloseSkipsAt(at)) break;
@@ -737,10 +752,11 @@ class TExpressionScan {
         if (!target || !IsStore(target->OpCode) || jumpsTaken->Contains(target)) break;
         at = target;
       }
-      if (FOpenSkips == 0 && at != &first) Remember(at);
+      if (FOpenSkips == 0 && at != &first && (!FSelf || FSelfAdded)) Remember(at);
       if (!at || taken == kMostInstructions || !Take(*at)) break;
       at = at->Next;
     }
+    if (FSelf && !StoresIntoSelf(FBest)) return false;
     const bool storesOfTwo = FBest.Depth == 3 && IsTwoIndexStore(FBest.At);
     return FBest.At && FBest.Operators + (storesOfTwo ? kElementReadWork : 0) >= leastWork;
   }
@@ -1019,16 +1035,46 @@ class TExpressionScan {
     return true;
   }
 
+  // Of "v := v + e" (v pushed by reference, FSelf): whether the run ends in the store of the sum
+  // into v itself, the addition being its last operator.
+  bool StoresIntoSelf(const TSnapshot& s) const {
+    if (!FSelfAdded || s.Depth != 1 || !s.At || !IsStore(s.At->OpCode)) return false;
+    const TFusedStore store = DecodeStore(*s.At);
+    const TFusedOperand self = SelfVariable(*FSelf);
+    return store.Index == self.Index && store.FrameMask == self.FrameMask;
+  }
+
+  // Whether the instruction c, after v pushed by reference (FSelf), keeps the shape
+  // "v := v + e": what comes before the addition of v leaves v alone, and nothing follows it.
+  bool KeepsSelfAddition(const TSimplifiedCode& c) const {
+    if (FSelfAdded) return false;
+    if (IsExpressionOperator(c.OpCode)) return FDepth > 2 || c.OpCode == inOperAdd;
+    if (IsOneIndexRead(c) || c.OpCode == inTestIfFalse || c.OpCode == inTestIfTrue)
+      return FDepth > 1;
+    if (IsTwoIndexRead(c)) return FDepth > 2;
+    return true;
+  }
+
   bool Take(const TSimplifiedCode& c) {
     constexpr int kMostDepth = TExpressionStep::kMostDepth;
     // An instruction adds at most a spill, a load and its own operation.
     if (FCount + 3 > TExpressionStep::kMostOperations) return false;
-    if (IsExpressionOperand(c)) {
+    if (FSelf && !KeepsSelfAddition(c)) return false;
+    if (&c == FSelf) {
+      // v's value, read at once: nothing the step does before the addition changes it.
+      const TFusedOperand self = SelfVariable(c);
+      TExpressionOperation& o =
+          AddWrite(IsLocalOperand(self) ? kExpressionLoadOwnLocal : kExpressionLoadOwnGlobal, 0);
+      o.Left = Read(self);
+      FEntries[FDepth++] = {true, {}};
+      FMostDepth = std::max(FMostDepth, FDepth);
+    } else if (IsExpressionOperand(c)) {
       if (FDepth == kMostDepth) return false;
       FEntries[FDepth++] = {false, DecodeOperand(c)};
       FMostDepth = std::max(FMostDepth, FDepth);
     } else if (IsExpressionOperator(c.OpCode)) {
       if (FDepth < 2) return false;
+      if (FSelf && FDepth == 2) FSelfAdded = true;
       TakeOperator(c.OpCode);
     } else if (IsOneIndexRead(c)) {
       if (FDepth < 1) return false;
@@ -1092,6 +1138,9 @@ class TExpressionScan {
   TExpressionEntry FEntries[TExpressionStep::kMostDepth];
   TOpenSkip FSkips[kMostOpenSkips];
   const TSimplifiedCode* FLast = nullptr;
+  // The push by reference of v that begins "v := v + e", and whether the addition has been taken.
+  const TSimplifiedCode* FSelf = nullptr;
+  bool FSelfAdded = false;
   int FCount = 0;
   int FOperators = 0;  // the work, as kLeastExpressionWork counts it
   int FDepth = 0;
@@ -1206,10 +1255,35 @@ bool ChainsAsExpression(TMachineHandler handler) {
     case hPushPushCompareJump:
     case hForStep:
     case hPushPushOpGotoStore:
+    case hPushPushStoreElement:
+    case hAppendInPlace:
       return true;
     default:
       return false;
   }
+}
+
+// A step for a chain of one operation that runs the dispatch loop's own step (kExpressionCase),
+// which reads its variables as that step does, so that the step asks nothing of the stack.
+TExpressionStep& KeepLoopStep(TCodeList& code, int operation, const void* record) {
+  TExpressionOperation* const o = code.AddExpressionOperations(1);
+  o->Code = static_cast<std::uint16_t>(operation);
+  o->Bits = std::bit_cast<std::int64_t>(record);
+  TExpressionStep& step = code.AddExpressionStep();
+  step.Operations = o;
+  step.Count = 1;
+  step.End = TExpressionEnd::Store;
+  return step;
+}
+
+// Keeps beside a case's table that c begins the step that runs it in a chain
+// (TSimplifiedCode::Chain); false when c begins none.
+bool KeepChainedLoopStep(TCodeList& code, TSimplifiedCode& c) {
+  if (c.Handler == hCaseJump) {
+    c.Chain = &KeepLoopStep(code, kExpressionCase, c.Case);
+    return true;
+  }
+  return false;
 }
 
 // The step of a for loop that counts in integers (TFusedStep::IntegerCount), as one operation:
@@ -1242,7 +1316,8 @@ void FillCount(TCodeList& code, const TSimplifiedCode& c, TExpressionStep& step,
 // Keeps beside the short step that c begins the expression step of its statement, when there is
 // one (TSimplifiedCode::Chain).
 void KeepChainedStatement(TCodeList& code, TSimplifiedCode& c, const TBlockBounds& bounds) {
-  if (!IsExpressionOperand(c) || !ChainsAsExpression(static_cast<TMachineHandler>(c.Handler)))
+  if (!(IsExpressionOperand(c) || IsSelfAddReference(c)) ||
+      !ChainsAsExpression(static_cast<TMachineHandler>(c.Handler)))
     return;
   if (c.Handler == hForStep && c.Fused->IntegerCount != 0) {
     TExpressionStep& record = code.AddExpressionStep();
@@ -1579,7 +1654,7 @@ void SelectHandlers(TCodeList& code) {
         GivesWayToExpression(static_cast<TMachineHandler>(c.Handler)) &&
         BeginElementMove(code, c, covered)) {
       // c begins an element move.
-    } else if ((!covered || &c > covered) && IsExpressionOperand(c) &&
+    } else if ((!covered || &c > covered) && (IsExpressionOperand(c) || IsSelfAddReference(c)) &&
                GivesWayToExpression(static_cast<TMachineHandler>(c.Handler)) &&
                MayBeginExpression(c) && BeginExpression(code, c, covered, bounds)) {
       // c begins an expression step.
@@ -1602,7 +1677,7 @@ void SelectHandlers(TCodeList& code) {
       if (inCaseRun.empty()) inCaseRun.resize(static_cast<std::size_t>(code.Count()));
       BeginCaseTable(code, c, inCaseRun);
     }
-    if ((!covered || &c > covered) && c.Handler != hExpression)
+    if (!KeepChainedLoopStep(code, c) && (!covered || &c > covered) && c.Handler != hExpression)
       KeepChainedStatement(code, c, bounds);
     if (c.Handler == hPushPushOp && i >= 3) UpgradeStoredRead(code[i - 3], c);
     if (c.Handler == hCallStoredMember && i >= 6)

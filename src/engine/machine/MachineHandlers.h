@@ -338,6 +338,11 @@ enum TExpressionCode : std::uint16_t {
   // reference, whose tag a register does not keep.
   kExpressionCopyLocal,
   kExpressionCopyGlobal,
+  // Register := the variable at Left that "v := v + e" adds to (the compiler pushes it by
+  // reference): as a load, but giving way for a reference, which the instructions one by one
+  // follow for the sum and then replace by it, and for an object reference.
+  kExpressionLoadOwnLocal,
+  kExpressionLoadOwnGlobal,
   // The top := the element, at the index the top holds, of the array in the variable at Left: a
   // one-index read.
   kExpressionElementLocal,
@@ -376,6 +381,9 @@ enum TExpressionCode : std::uint16_t {
   // bit 2, is set), which decides the branch.
   kExpressionCountUp,
   kExpressionCountDown,
+  // The end of a step kept for a chain beside a case's table (its TCaseTable in Bits), which runs
+  // as the dispatch loop runs it.
+  kExpressionCase,
   kExpressionOperator,
 };
 // The operators lie between OperNE and OperShr.
@@ -479,6 +487,13 @@ struct TExpressionNeeds {
   }
   static constexpr bool Fit(std::uint64_t needs, std::uint64_t room) {
     return ((room - needs) & kGuards) == kGuards;
+  }
+  // The frame and the stack top a room was made of, which its fields keep whole.
+  static constexpr int FrameOf(std::uint64_t room) {
+    return static_cast<int>((room >> (kFieldBits * BelowFrame)) & kMost);
+  }
+  static constexpr int TopOf(std::uint64_t room) {
+    return static_cast<int>((room >> (kFieldBits * Globals)) & kMost);
   }
 };
 

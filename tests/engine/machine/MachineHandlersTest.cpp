@@ -1189,6 +1189,107 @@ TEST_F(MachineHandlersTest, AStepThatAnotherGoesOnWithGivesWayWhereItsSlotsDoNot
                          local.arg(argument) + "\nRet");
 }
 
+TEST_F(MachineHandlersTest, AnAdditionToAVariablePushedByReferenceMatches) {
+  // "v := v + e" pushes v by reference: a step reads v where it lies while v holds a value of its
+  // own, and stores the sum back. v (local 1, global 0) of every kind, also a reference to local 3
+  // (which the instructions follow for the sum and then replace); e a local (local 2), an element
+  // of the array in local 4, or a sum; the shapes that are no such addition (the sum stored
+  // elsewhere, an operator after the addition, a subtraction, v read again before the addition)
+  // run as they do one by one.
+  const char* const kinds[] = {
+      "StoreVarInteger 1 5",
+      "PushInteger 2147483647\nPushInteger 1\nOperDiv\nStoreVar 1",  // Integer
+      "StoreVarInteger 1 9223372036854775800",
+      "StoreVarDouble 1 2.5",
+      "StoreVarString 1 '12' vInteger3=2",
+      "PushConst 0\nStoreVar 1",  // True
+      "PushConst 2\nStoreVar 1",  // Null
+      "",                         // Empty, as the frame leaves it
+      "StoreVarInteger 3 7\nPushVarByRef 3\nStoreVar 1",
+  };
+  const char* const addends[] = {"PushInteger 10", "PushDouble 0.5", "PushString 'x'",
+                                 "PushInteger 2147483647\nPushInteger 1\nOperDiv"};
+  const char* const shapes[] = {
+      "PushVarByRef 1\nPushVar 2\nOperAdd\nStoreVar 1\nPushVar 1\nPushVar 3\nOperAdd",
+      "PushVarByRef 1\nPushInteger 0\nPushIdxVar 4 1\nOperAdd\nStoreVar 1\nPushVar 1\nPushVar "
+      "3\nOperAdd",
+      "PushVarByRef 1\nPushInteger 1\nPushIdxVar 4 1\nPushVar 2\nOperMul\nOperAdd\nStoreVar 1\n"
+      "PushVar 1",
+      "PushVarByRef 1\nPushInteger 0\nPushIdxVar 4 1\nOperAdd\nStoreVarRef 1\nPushVar 3",
+      "PushVarByRef 1\nPushVar 2\nPushVar 2\nOperMul\nOperAdd\nStoreVar 0\nPushVar 0",
+      "PushVarByRef 1\nPushVar 2\nOperAdd\nPushInteger 2\nOperMul\nStoreVar 1\nPushVar 1",
+      "PushVarByRef 1\nPushVar 2\nPushInteger 3\nOperMul\nOperSub\nStoreVar 1\nPushVar 1",
+      "PushVarByRef 1\nPushVar 1\nPushVar 2\nOperMul\nOperAdd\nStoreVar 1\nPushVar 1",
+  };
+  for (const char* kind : kinds) {
+    for (const char* addend : addends) {
+      const QString setup = QString::fromLatin1(kind) + '\n' + QString::fromLatin1(addend) +
+                            "\nStoreVar 2\nPushInteger 1\nInitArray\nStoreVar 4\nDrop 1\n" +
+                            QString::fromLatin1(addend) + "\nPushInteger 0\nStoreIdxVar 4 1\n" +
+                            "PushInteger 3\nPushInteger 1\nStoreIdxVar 4 1\n";
+      for (const char* shape : shapes) ExpectSameAsOneByOne(setup + QString::fromLatin1(shape), 5);
+    }
+  }
+  // A global, after a step of two operators that goes straight on with it.
+  const char* const globals[] = {"PushInteger 5",  "PushInteger 9223372036854775800",
+                                 "PushDouble 2.5", "PushString '12'",
+                                 "PushConst 0",    "StoreVarInteger 3 7\nPushVarByRef 3"};
+  for (const char* global : globals) {
+    for (const char* addend : addends) {
+      ExpectSameAsOneByOne(QString::fromLatin1(global) + "\nStoreGlobalVar 0\n" +
+                               QString::fromLatin1(addend) +
+                               "\nStoreVar 2\nPushVar 2\nPushInteger 3\nOperMul\nPushInteger 1\n"
+                               "OperAdd\nStoreVar 0\nPushGlobalVarByRef 0\nPushVar 0\nPushVar 2\n"
+                               "OperMul\nOperAdd\nStoreGlobalVar 0\nPushGlobalVar 0",
+                           5);
+    }
+  }
+}
+
+TEST_F(MachineHandlersTest, StatementsAStepGoesOnWithInALoopMatch) {
+  // A loop whose first statement is a step of two operators (local 0 := 3 * i + 1) goes straight
+  // on with the statement after it, which the loop runs as a short step of its own: an addition
+  // to a variable pushed by reference ("s := s + x", "s := s + a[i]"), an element store
+  // ("a[i] := s"), a case on constant labels; then "i := i + 1" and the loop's test. s (local 1)
+  // and the array's elements (local 4) of several kinds, so that the statement gives way at once,
+  // on the way (an overflow, a text stored over a number), or never.
+  const char* const kinds[] = {
+      "StoreVarInteger 1 5",
+      "PushInteger 2147483647\nPushInteger 1\nOperDiv\nStoreVar 1",  // Integer
+      "StoreVarInteger 1 9223372036854775790",
+      "StoreVarDouble 1 0.5",
+      "StoreVarString 1 '1' vInteger3=1",
+      "PushConst 0\nStoreVar 1",  // True
+      "StoreVarInteger 3 7\nPushVarByRef 3\nStoreVar 1",
+  };
+  const char* const elements[] = {"PushInteger 2", "PushDouble 1.5", "PushString 'y'"};
+  const char* const statements[] = {
+      "PushVarByRef 1\nPushVar 0\nOperAdd\nStoreVar 1",
+      "PushVarByRef 1\nPushVar 5\nPushIdxVar 4 1\nOperAdd\nStoreVar 1",
+      "PushVar 1\nPushVar 5\nStoreIdxVar 4 1",
+      "PushVar 0\nStoreVar 6\nPushInteger 4\nVarTest 6 1 @b1\nPushInteger 7\nVarTest 6 0 @n2\n"
+      "b1: PushVar 1\nPushInteger 2\nOperMul\nStoreVar 1\nJump @end\n"
+      "n2: PushInteger 10\nVarTest 6 0 @end\nPushInteger 3\nStoreVar 1\nend: ",
+  };
+  for (const char* kind : kinds) {
+    for (const char* element : elements) {
+      for (const char* statement : statements) {
+        ExpectSameAsOneByOne(
+            QString::fromLatin1(kind) + "\nPushInteger 3\nInitArray\nStoreVar 4\nDrop 1\n" +
+                "StoreVarInteger 5 0\nfill: " + QString::fromLatin1(element) +
+                "\nPushVar 5\nStoreIdxVar 4 1\nPushVar 5\nPushInteger 1\nOperAdd\nStoreVar 5\n"
+                "PushVar 5\nPushInteger 4\nOperLess\nJumpIfTrue @fill\nStoreVarInteger 5 0\n"
+                "loop: PushVar 5\nPushInteger 3\nOperMul\nPushInteger 1\nOperAdd\nStoreVar 0\n" +
+                QString::fromLatin1(statement) +
+                "\nPushVar 5\nPushInteger 1\nOperAdd\nStoreVar 5\nPushVar 5\nPushInteger 4\n"
+                "OperLess\nJumpIfTrue @loop\nPushVar 1\nPushInteger 2\nPushIdxVar 4 1\nOperAdd\n"
+                "PushVar 3\nOperAdd",
+            7);
+      }
+    }
+  }
+}
+
 TEST_F(MachineHandlersTest, AComparisonOfTextsInPlaceMatches) {
   // "if s < t", "if a[i] = s", "if s = 'abc'": every comparison of two values of these pushes,
   // texts (equal, one the start of the other, a code unit above 0x7F, empty), integers, a Double,
