@@ -1,6 +1,7 @@
 #include "platform/rtl/Format.h"
 
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/StrConvert.h"
 #include "platform/rtl/StringLimits.h"
 
 #include <algorithm>
@@ -222,29 +223,30 @@ void TFormatter::Integer(const TDirective& directive, const TFormatArg& arg) {
   } else {
     Invalid();
   }
-  // The digits, written from the end of a buffer that holds the longest (20 decimal digits).
-  QChar buffer[24];
-  QChar* const end = buffer + std::size(buffer);
-  QChar* first = end;
+  // The digits: hexadecimal written from the end of a buffer that holds the longest (16), decimal
+  // as IntToStr writes them.
+  char16_t hexBuffer[16];
+  TDecimalBuffer decimalBuffer;
+  QStringView text;
   if (type == u'x') {
+    char16_t* const end = hexBuffer + std::size(hexBuffer);
+    char16_t* first = end;
     do {
-      *--first = QChar(u"0123456789ABCDEF"[bits & 15]);
+      *--first = u"0123456789ABCDEF"[bits & 15];
       bits >>= 4;
     } while (bits != 0);
+    text = QStringView(first, end);
   } else {
-    do {
-      *--first = QChar(char16_t(u'0' + magnitude % 10));
-      magnitude /= 10;
-    } while (magnitude != 0);
+    text = UnsignedDecimalText(magnitude, decimalBuffer);
   }
-  const qsizetype digits = end - first;
+  const qsizetype digits = text.size();
   const qsizetype zeros = std::max<qsizetype>(directive.Precision - digits, 0);
   const qsizetype length = (negative ? 1 : 0) + zeros + digits;
   const qsizetype padding = std::max<qsizetype>(directive.Width - length, 0);
   if (!directive.LeftJustify) AppendRepeated(padding, u' ');
   if (negative) Append(u"-");
   AppendRepeated(zeros, u'0');
-  Append(QStringView(first, end));
+  Append(text);
   if (directive.LeftJustify) AppendRepeated(padding, u' ');
 }
 

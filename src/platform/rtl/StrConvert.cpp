@@ -219,13 +219,29 @@ bool ConvertCurrency(const TFloatText& parts, Currency& value) {
 
 namespace {
 
+// The two digits of every number below 100, so that a number is written two digits for each
+// division rather than one.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
 QStringView DigitsInto(std::uint64_t magnitude, bool negative, TDecimalBuffer& buffer) {
   char16_t* const end = buffer.data() + buffer.size();
   char16_t* first = end;
-  do {
-    *--first = static_cast<char16_t>(u'0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
+  while (magnitude >= 100) {
+    const std::size_t pair = static_cast<std::size_t>(magnitude % 100) * 2;
+    magnitude /= 100;
+    *--first = static_cast<char16_t>(kDigitPairs[pair + 1]);
+    *--first = static_cast<char16_t>(kDigitPairs[pair]);
+  }
+  if (magnitude >= 10) {
+    const std::size_t pair = static_cast<std::size_t>(magnitude) * 2;
+    *--first = static_cast<char16_t>(kDigitPairs[pair + 1]);
+    *--first = static_cast<char16_t>(kDigitPairs[pair]);
+  } else {
+    *--first = static_cast<char16_t>(u'0' + magnitude);
+  }
   if (negative) *--first = u'-';
   return QStringView(first, end);
 }
