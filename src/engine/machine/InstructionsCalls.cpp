@@ -254,10 +254,8 @@ TvxVirtualMachine::TLateBoundMembers TvxVirtualMachine::LateBoundMembersOf(TObje
   if (isMet(FLateBoundObjects[pair + 1])) return FLateBoundObjects[pair + 1].Members;
   const TClass hostClass = object->ClassType();
   const QString& scriptClassName = ScriptClassNameOf(object);
-  // Only for an object of a script class, made as the component makes them: its unit, and so its
-  // script class, is its own from its making to its end (a form may be given its unit later).
   auto remember = [&](const TLateBoundMembers& members) {
-    if (hostClass != FScripter->ScriptBaseObjectClass() || scriptClassName.isEmpty()) return;
+    if (!ScriptClassLasts(object, scriptClassName)) return;
     std::swap(FLateBoundObjects[pair], FLateBoundObjects[pair + 1]);
     TLateBoundObject& met = FLateBoundObjects[pair];
     if (met.Name.constData() != name.constData() || met.Name.size() != name.size()) met.Name = name;

@@ -294,6 +294,9 @@ class TvxVirtualMachine : public TObject {
   // Class names the script gives an object (script classes and forms); empty for host objects.
   // The name lies in the object's unit: it is read before anything runs there.
   virtual const QString& ScriptClassNameOf(TObject* object) const;
+  // Whether the class scripts see for the object (its host class and `scriptClassName`, what
+  // ScriptClassNameOf gave) stays the same from its making to its end.
+  bool ScriptClassLasts(TObject* object, const QString& scriptClassName) const;
   // The unit that runs one instance of a form class declared in a script (ScriptObjectUnits.cpp).
   TvxScript* CreateScriptFormUnit(TObject* form);
 
@@ -699,9 +702,10 @@ class TvxVirtualMachine : public TObject {
     TLateBoundMembers Members;
   };
   std::array<TLateBoundSite, 16> FLateBoundSites;
-  // The script objects sites met lately and the members found for them, by the objects' serial
-  // numbers: a loop that calls the methods of a few objects finds them without asking each
-  // object its class and script class, which stay the same while the object lives.
+  // The objects sites met lately and the members found for them, by the objects' serial
+  // numbers: a loop that calls the methods of a few objects, or reads and writes their
+  // properties, finds them without asking each object its class and script class, which stay the
+  // same while the object lives (ScriptClassLasts).
   struct TLateBoundObject {
     const TSimplifiedCode* Site = nullptr;
     QString Name;

@@ -5,6 +5,7 @@
 #include "engine/objects/ScriptBaseObject.h"
 #include "engine/values/ClassRegistry.h"
 #include "engine/values/EngineErrors.h"
+#include "engine/values/RecordWrapper.h"
 #include "engine/values/ScriptValues.h"
 #include "engine/values/ScripterServices.h"
 #include "platform/rtl/TComponent.h"
@@ -197,6 +198,19 @@ void TvxScript::ReleaseInstanceLinks() {
       delete object;
     }
   }
+}
+
+// An object of a script class made as the component makes them keeps its unit, and so its script
+// class, to its end, and a plain host object ("p := Point; p.X := p.X + p.VX") is seen as its host
+// class throughout. Not a form, which may be given its unit later, nor a record, whose entry is
+// its record type's.
+bool TvxVirtualMachine::ScriptClassLasts(TObject* object, const QString& scriptClassName) const {
+  if (!object || !FScripter) return false;
+  if (object->ClassType() == FScripter->ScriptBaseObjectClass()) return !scriptClassName.isEmpty();
+  const TClass formClass = FScripter->ScriptFormClass();
+  return scriptClassName.isEmpty() && !ObjectAs<TScriptBaseObject>(object) &&
+         !ObjectAs<TGenericRecordWrapper>(object) &&
+         !(formClass && object->InheritsFrom(formClass));
 }
 
 // The class names scripts give their objects: the declared class of an object or form.
