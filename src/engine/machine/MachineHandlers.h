@@ -480,10 +480,14 @@ struct TExpressionNeeds {
     return static_cast<std::uint64_t>(std::clamp<std::int64_t>(count, 0, kMost))
            << (kFieldBits * field);
   }
-  // The room of a frame and a stack top in a stack of `stackSize` slots (less than kLocalBias).
+  // The room of a frame and a stack top, both between 0 and `stackSize` (less than kLocalBias), so
+  // that every field holds its count whole.
   static constexpr std::uint64_t Room(int frame, int top, int stackSize) {
-    return kGuards | Field(BelowFrame, frame) | Field(AboveFrame, kLocalBias + top - frame) |
-           Field(Globals, top) | Field(Pushes, stackSize - top);
+    const auto field = [](TField f, std::int64_t count) {
+      return static_cast<std::uint64_t>(count) << (kFieldBits * f);
+    };
+    return kGuards | field(BelowFrame, frame) | field(AboveFrame, kLocalBias + top - frame) |
+           field(Globals, top) | field(Pushes, stackSize - top);
   }
   static constexpr bool Fit(std::uint64_t needs, std::uint64_t room) {
     return ((room - needs) & kGuards) == kGuards;
