@@ -483,9 +483,11 @@ bool StoreElementOfTwo(Variant& slot, TExpressionValue first, TExpressionValue s
   if (array->IsRef()) [[unlikely]]
     array = array->RefTargetUnchecked();
   if (!array->IsArray()) return false;
+  const std::int64_t indexes[] = {first.Bits, second.Bits};
+  if (VarArrayStoreCellElementAt(*array, indexes, static_cast<TVarType>(value.Type), value.Bits))
+    return true;
   Variant element;
   PutExpressionValue(element, value);
-  const std::int64_t indexes[] = {first.Bits, second.Bits};
   return VarArrayStoreElementAt(*array, indexes, element);
 }
 

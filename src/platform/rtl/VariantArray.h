@@ -163,9 +163,11 @@ class TVarArrayData {
   // element kind, an index outside the bounds).
   bool StoreOneCell(std::int64_t index, TVarType type, std::int64_t payload) {
     const std::uint64_t offset = OneIndexOffset(index);
-    if (offset >= FOneIndexCount || !FCells ||
-        (FElementType != varVariant && FElementType != type) || IsShared())
-      return false;
+    return offset < FOneIndexCount && StoreCellInPlace(offset, type, payload);
+  }
+  // The same at `offset`, as StoreInPlace stores such a value.
+  bool StoreCellInPlace(std::size_t offset, TVarType type, std::int64_t payload) {
+    if (!FCells || (FElementType != varVariant && FElementType != type) || IsShared()) return false;
     FCells[offset] = {type, payload};
     return true;
   }
@@ -400,6 +402,15 @@ inline bool VarArrayStoreElementAt(Variant& array, std::span<const std::int64_t>
   std::size_t offset;
   return indexes.size() == data.Bounds().size() && data.PlaceOf(indexes, offset) &&
          data.StoreInPlace(offset, value);
+}
+// The same for a plain number or a Boolean given as its kind and payload, where the array keeps
+// cells (see VarArrayStoreCellElement); false, changing nothing, otherwise.
+inline bool VarArrayStoreCellElementAt(Variant& array, std::span<const std::int64_t> indexes,
+                                       TVarType type, std::int64_t payload) {
+  TVarArrayData& data = detail::VariantAccess::SharedData(array);
+  std::size_t offset;
+  return indexes.size() == data.Bounds().size() && data.PlaceOf(indexes, offset) &&
+         data.StoreCellInPlace(offset, type, payload);
 }
 // Stores the element `from` of the array `source` (of one dimension) over the element `index` of
 // `target`, as a read of the one and a store of the other give; false, changing nothing, where
