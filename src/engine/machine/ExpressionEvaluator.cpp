@@ -244,6 +244,23 @@ template <TInstruction kOp, bool kConstantLeft>
   return kConstantLeft ? Operate(kOp, {varInt64, y}, v) : Operate(kOp, v, {varInt64, y});
 }
 
+// "div" or "mod" of a value by the Int64 constant of `o`, a power of two (2^SkipTo): of an integer,
+// the quotient rounded toward zero or the remainder of the dividend's sign, as the division
+// gives them for any Int64, by a shift or a mask; of anything else what the form with the
+// constant gives.
+template <TInstruction kOp>
+[[gnu::always_inline]] inline TExpressionValue ByPowerOfTwo(TExpressionValue v,
+                                                            const TExpressionOperation& o) {
+  if (!IsIntegerKind(v.Type)) [[unlikely]]
+    return WithInt64<kOp, false>(v, o.Bits);
+  const std::int64_t x = v.Bits, mask = o.Bits - 1;
+  // A negative dividend is moved up by the divisor less one, so that the shift rounds toward
+  // zero; the same bias, taken off the masked sum, gives the remainder its sign.
+  const std::int64_t bias = (x >> 63) & mask;
+  const std::int64_t r = kOp == inOperDiv ? (x + bias) >> o.SkipTo : ((x + bias) & mask) - bias;
+  return {varInteger, static_cast<std::int32_t>(static_cast<std::uint32_t>(r))};
+}
+
 // ---- operands ----
 
 // A variable as it lies, at `offset` bytes from `base`: its kind and payload, a reference's
@@ -556,6 +573,12 @@ TExpressionOutcome EvaluateExpression(const TSimplifiedCode& first, Variant* sta
       &&L_kExpressionCountUp,
       &&L_kExpressionCountDown,
       &&L_kExpressionCase,
+      &&L_kExpressionDivByPowerTop,
+      &&L_kExpressionDivByPowerLocal,
+      &&L_kExpressionDivByPowerGlobal,
+      &&L_kExpressionModByPowerTop,
+      &&L_kExpressionModByPowerLocal,
+      &&L_kExpressionModByPowerGlobal,
       ZT_VX_EXPRESSION_FORMS(ZT_VX_EXPRESSION_FORM_ADDRESSES)};
 #endif
   EX_BEGIN
@@ -698,6 +721,19 @@ TExpressionOutcome EvaluateExpression(const TSimplifiedCode& first, Variant* sta
     if (!next) goto give_way;
     goto go_on;
   }
+#define ZT_VX_BY_POWER_HANDLER(code, op, value) \
+  EX_OWN_CASE(code) {                           \
+    top = ByPowerOfTwo<op>(value, *o);          \
+    if (top.Type == varEmpty) goto give_way;    \
+    EX_NEXT;                                    \
+  }
+  ZT_VX_BY_POWER_HANDLER(kExpressionDivByPowerTop, inOperDiv, top)
+  ZT_VX_BY_POWER_HANDLER(kExpressionDivByPowerLocal, inOperDiv, Slot(locals, o->Left))
+  ZT_VX_BY_POWER_HANDLER(kExpressionDivByPowerGlobal, inOperDiv, Slot(globals, o->Left))
+  ZT_VX_BY_POWER_HANDLER(kExpressionModByPowerTop, inOperMod, top)
+  ZT_VX_BY_POWER_HANDLER(kExpressionModByPowerLocal, inOperMod, Slot(locals, o->Left))
+  ZT_VX_BY_POWER_HANDLER(kExpressionModByPowerGlobal, inOperMod, Slot(globals, o->Left))
+#undef ZT_VX_BY_POWER_HANDLER
 #define ZT_VX_EXPRESSION_HANDLER(form, op)                                      \
   EX_CASE(form##_##op, ExpressionOperatorCode(TExpressionForm::form, in##op)) { \
     top = ZT_VX_FORM_##form(in##op);                                            \

@@ -735,6 +735,24 @@ TSimplifiedCode* PastJumps(TSimplifiedCode* next, const TBlockBounds& bounds) {
   return next;
 }
 
+// The code of the operator `op` in `form` with the constant `bits`: "div" and "mod" by a power of
+// two from 2 to 2^30 take their own operation (kExpressionDivByPowerTop...), others the form's.
+int ByPowerOfTwoCode(TExpressionForm form, TInstruction op, std::int64_t bits) {
+  const bool power = bits >= 2 && bits <= (std::int64_t{1} << 30) && (bits & (bits - 1)) == 0;
+  if (!power || (op != inOperDiv && op != inOperMod)) return ExpressionOperatorCode(form, op);
+  const int first = op == inOperDiv ? kExpressionDivByPowerTop : kExpressionModByPowerTop;
+  switch (form) {
+    case TExpressionForm::TopInt64:
+      return first;
+    case TExpressionForm::LocalInt64:
+      return first + 1;
+    case TExpressionForm::GlobalInt64:
+      return first + 2;
+    default:
+      return ExpressionOperatorCode(form, op);
+  }
+}
+
 class TExpressionScan {
  public:
   // Follows the instructions from `first` as far as an expression step can take them; false when
@@ -1004,9 +1022,11 @@ class TExpressionScan {
         bits = Read(b);
       }
     }
-    TExpressionOperation& o = AddWrite(ExpressionOperatorCode(form, op), depth);
+    TExpressionOperation& o = AddWrite(ByPowerOfTwoCode(form, op, bits), depth);
     o.Left = leftOffset;
     o.Bits = bits;
+    if (o.Code < kExpressionOperator)
+      o.SkipTo = static_cast<std::uint8_t>(std::countr_zero(static_cast<std::uint64_t>(bits)));
     FEntries[depth] = {true, {}};
     --FDepth;
     FOperators += OperatorWork(op);

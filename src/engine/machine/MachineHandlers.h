@@ -384,6 +384,17 @@ enum TExpressionCode : std::uint16_t {
   // The end of a step kept for a chain beside a case's table (its TCaseTable in Bits), which runs
   // as the dispatch loop runs it.
   kExpressionCase,
+  // "div" and "mod" by an Int64 constant Bits that is a power of two from 2 to 2^30 (SkipTo its
+  // exponent), of the top or of the variable at Left (a local, a global): an integer's quotient
+  // or remainder by a shift and a mask rather than a division, the low 32 bits kept as the
+  // division keeps them; other kinds as the operator's own form (TopInt64, LocalInt64,
+  // GlobalInt64) takes them.
+  kExpressionDivByPowerTop,
+  kExpressionDivByPowerLocal,
+  kExpressionDivByPowerGlobal,
+  kExpressionModByPowerTop,
+  kExpressionModByPowerLocal,
+  kExpressionModByPowerGlobal,
   kExpressionOperator,
 };
 // The operators lie between OperNE and OperShr.

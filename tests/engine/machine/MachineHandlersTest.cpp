@@ -1043,6 +1043,53 @@ TEST_F(MachineHandlersTest, ExpressionStepsThatStoreAnElementOfOneIndexMatch) {
   }
 }
 
+TEST_F(MachineHandlersTest, DivisionsByAPowerOfTwoMatch) {
+  // "x div d" and "x mod d" where d is a power of two, which a step runs by a shift and a mask:
+  // dividends of both signs, of 32 and 64 bits (the low 32 bits of the result kept), Integers,
+  // and kinds the division takes otherwise (a Double, a text, a Boolean, Null through a
+  // reference); read from a local, from a global or computed; by powers of two and by divisors
+  // next to them that are none.
+  const char* const dividends[] = {
+      "PushInteger 7",
+      "PushInteger -7",
+      "PushInteger -8",
+      "PushInteger 0",
+      "PushInteger -1",
+      "PushInteger 9223372036854775807",
+      "PushInteger -9223372036854775807\nPushInteger 1\nOperSub",
+      "PushInteger -4294967297",
+      "PushInteger 6442450941",
+      "PushInteger 14\nPushInteger -2\nOperDiv",  // Integer -7
+      "PushDouble 6.5",
+      "PushString '-12'",
+      "PushInteger 1\nPushInteger 1\nOperEqual",
+      "PushVarByRef 1\nStoreVar 3\nPushVar 3",  // a reference to a Null local
+  };
+  const char* const divisors[] = {"2",          "4",          "64", "1073741824", "3",
+                                  "2147483648", "4294967296", "1",  "-2",         "0"};
+  const char* const programs[] = {
+      "%X\nStoreVar 0\nPushVar 0\nPushInteger %D\n%O\nPushInteger 0\nOperAdd\nStoreVar 2\n"
+      "PushVar 2",
+      "%X\nStoreGlobalVar 0\nPushGlobalVar 0\nPushInteger %D\n%O\nPushInteger 0\nOperAdd\n"
+      "StoreVar 2\nPushVar 2",
+      "%X\nStoreVar 0\nPushVar 0\nPushInteger 0\nOperAdd\nPushInteger %D\n%O\nStoreVar 2\n"
+      "PushVar 2",
+  };
+  for (const char* dividend : dividends) {
+    for (const char* divisor : divisors) {
+      for (const char* op : {"OperDiv", "OperMod"}) {
+        for (const char* program : programs) {
+          QString body = QString::fromLatin1(program);
+          body.replace(QLatin1String("%X"), QString::fromLatin1(dividend))
+              .replace(QLatin1String("%D"), QString::fromLatin1(divisor))
+              .replace(QLatin1String("%O"), QString::fromLatin1(op));
+          ExpectSameAsOneByOne(body, 4);
+        }
+      }
+    }
+  }
+}
+
 TEST_F(MachineHandlersTest, ExpressionStepsOfSeveralStatementsMatch) {
   // Statements one after another, each reading what the ones before stored; locals 0 and 2 take
   // values of several kinds, so that a step gives way at the first statement, at a later one
