@@ -2,21 +2,23 @@
 #include "engine/values/ClassRegistry.h"
 #include "engine/values/InternalObject.h"
 
-#include <cstdint>
+#include <atomic>
 
 // Objects that only one unit sees: its own default instances and the named objects of its
 // internal instance ("Self" of a class or form unit among them).
 
 namespace zt {
 
-// Every unit gets an internal class of its own, named after its internal object's address, so
-// that what one unit adds to it stays invisible to the others.
+// Every unit gets an internal class of its own, so that what one unit adds to it stays invisible
+// to the others. The class stays in the registry after its unit has gone, so its name is a
+// number never given out before rather than the internal object's address: a later unit whose
+// internal object took that address would otherwise inherit the gone unit's named objects,
+// which may have been freed since.
 TvxObject* TvxScript::IntInstance() {
   if (FIntInstance || !FDefaultInstances.Classes()) return FIntInstance;
+  static std::atomic<qulonglong> lastInternalClassNumber{0};
   FInternalObject = std::make_unique<TvxInternalObject>();
-  const QString className =
-      QStringLiteral("TvxInternalObject%1")
-          .arg(static_cast<qulonglong>(reinterpret_cast<std::uintptr_t>(FInternalObject.get())));
+  const QString className = QStringLiteral("TvxInternalObject%1").arg(++lastInternalClassNumber);
   FIntInstance = FDefaultInstances.Add(FInternalObject.get(), className, className);
   return FIntInstance;
 }

@@ -27,6 +27,23 @@ TEST_F(ScriptUnitTest, NamedObjectsOfAUnitStayInItsOwnClass) {
   EXPECT_EQ(own->vxClass()->PropertyByName("Thing"), nullptr);
 }
 
+// A unit's own class outlives the unit in the registry; a unit made afterwards, whose internal
+// object may take the gone one's address, must not inherit what that class held.
+TEST_F(ScriptUnitTest, AUnitMadeAfterAnotherHasGoneSeesNoneOfItsNamedObjects) {
+  TComponent thing(nullptr);
+  for (int round = 0; round < 200; ++round) {
+    TvxScript* gone = Scripter->AddScript(std::make_unique<test::TTinyScript>(Scripter.get()));
+    gone->AddObject("Thing", &thing);
+    const QString goneClass = gone->IntInstance()->vxClass()->Name;
+    Scripter->RemoveScript(gone);
+    TvxScript* next = Scripter->AddScript(std::make_unique<test::TTinyScript>(Scripter.get()));
+    TvxClass* own = next->IntInstance()->vxClass();
+    EXPECT_NE(own->Name, goneClass);
+    EXPECT_EQ(own->PropertyByName("Thing"), nullptr) << "round " << round;
+    Scripter->RemoveScript(next);
+  }
+}
+
 TEST_F(ScriptUnitTest, UnitLocalDefaultInstancesComeAndGoByClassName) {
   TComponent first(nullptr), second(nullptr);
   TvxClass* entry = Unit->UsesObject(&first, "First", "TComponent");
