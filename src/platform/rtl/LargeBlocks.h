@@ -85,9 +85,9 @@ class TLargeBlockStore {
     ++FCount;
     return *item;
   }
-  // ACount elements side by side, made as Emplace makes one; no more than a first block holds.
+  // ACount elements side by side, made as Emplace makes one; no more than kLongestRun.
   T* EmplaceRun(std::size_t ACount) {
-    if (FBlocks.empty() || FBlocks.back().Capacity - FBlocks.back().Used < ACount) Grow();
+    if (FBlocks.empty() || FBlocks.back().Capacity - FBlocks.back().Used < ACount) Grow(ACount);
     TBlock& block = FBlocks.back();
     T* const first = block.Items + block.Used;
     for (std::size_t i = 0; i < ACount; ++i) ::new (static_cast<void*>(first + i)) T();
@@ -113,12 +113,15 @@ class TLargeBlockStore {
     std::size_t Capacity;
     std::size_t Used;
   };
-  static constexpr std::size_t kFirstCapacity = std::max<std::size_t>(16, 4096 / sizeof(T));
+  // A small first block: every unit's code has stores of its own, a script object's unit among
+  // them, and most hold a few records.
+  static constexpr std::size_t kFirstCapacity = std::max<std::size_t>(4, 512 / sizeof(T));
   static constexpr std::size_t kLargestCapacity =
-      std::max<std::size_t>(kFirstCapacity, kLargeBlockSize / sizeof(T));
-  void Grow() {
-    const std::size_t capacity =
+      std::max<std::size_t>(kLongestRun, kLargeBlockSize / sizeof(T));
+  void Grow(std::size_t ANeeded = 1) {
+    const std::size_t next =
         FBlocks.empty() ? kFirstCapacity : std::min(FBlocks.back().Capacity * 2, kLargestCapacity);
+    const std::size_t capacity = std::max(next, ANeeded);
     FBlocks.reserve(FBlocks.size() + 1);
     FBlocks.push_back({static_cast<T*>(AllocateBlock(capacity * sizeof(T))), capacity, 0});
   }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zt {
@@ -35,6 +36,26 @@ TEST(LargeBlocksTest, StoreKeepsEveryElementInPlaceAsItGrows) {
     ASSERT_EQ(made[i]->Padding[99], static_cast<char>(i & 0x7F));
     ASSERT_EQ(reinterpret_cast<std::uintptr_t>(made[i]) % alignof(TRecord), 0u);
   }
+}
+
+// Runs of elements side by side, up to the longest, fit wherever the store is: in its small first
+// block, after single elements, and in blocks made for them; none overlaps another.
+TEST(LargeBlocksTest, RunsUpToTheLongestLieSideBySide) {
+  using TStore = TLargeBlockStore<std::int64_t>;
+  TStore store;
+  std::vector<std::pair<std::int64_t*, std::size_t>> runs;
+  std::int64_t next = 0;
+  for (const std::size_t length : {std::size_t(1), TStore::kLongestRun, std::size_t(3),
+                                   TStore::kLongestRun, std::size_t(0), TStore::kLongestRun - 1}) {
+    store.Emplace() = -1;
+    std::int64_t* run = store.EmplaceRun(length);
+    for (std::size_t i = 0; i < length; ++i) run[i] = next + static_cast<std::int64_t>(i);
+    runs.emplace_back(run, length);
+    next += static_cast<std::int64_t>(length);
+  }
+  std::int64_t expected = 0;
+  for (const auto& [run, length] : runs)
+    for (std::size_t i = 0; i < length; ++i) ASSERT_EQ(run[i], expected++);
 }
 
 // Elements with a destructor are destroyed with the store, and Clear empties it for reuse.
