@@ -30,15 +30,6 @@ void ReturnFloat(TvxVirtualMachine* m, double value) {
   m->ReturnOutputArg(Variant::FromDouble(value));
 }
 
-// A text argument read where it lies, without a counted copy; any other kind converted as
-// before.
-const QString& TextArg(TvxVirtualMachine* m, int index, QString& scratch) {
-  const Variant& value = m->GetInputArgRef(index);
-  if (value.IsWideString()) return value.AsWideStringUnchecked();
-  scratch = m->GetInputArgAsString(index);
-  return scratch;
-}
-
 // Format's argument list from one element of the script's array, by the element's own kind. A
 // text is taken where it lies: the array outlives the call.
 TFormatArg FormatArgOf(const Variant& element) {
@@ -126,12 +117,12 @@ void IntToHex(TvxVirtualMachine* m) {
 
 void StrToInt(TvxVirtualMachine* m) {
   QString scratch;
-  m->ReturnOutputArg(zt::StrToInt(TextArg(m, 0, scratch)));
+  m->ReturnOutputArg(zt::StrToInt(m->GetInputArgText(0, scratch)));
 }
 
 void StrToIntDef(TvxVirtualMachine* m) {
   QString scratch;
-  const QString& text = TextArg(m, 0, scratch);
+  const QString& text = m->GetInputArgText(0, scratch);
   m->ReturnOutputArg(zt::StrToIntDef(text, m->GetInputArgAsInteger(1)));
 }
 

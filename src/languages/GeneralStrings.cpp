@@ -14,16 +14,6 @@ QString Arg(TvxVirtualMachine* m, int index) {
   return m->GetInputArgAsString(index);
 }
 
-// The text of argument `index` read where it lies, when it is a text; otherwise its text form,
-// made in `scratch`. Valid until the routine writes an argument or its result.
-const QString& TextArg(TvxVirtualMachine* m, int index, QString& scratch) {
-  const Variant& value = m->GetInputArgRef(index);
-  if (value.IsWideString()) return value.AsWideStringUnchecked();
-  RejectObjectReference(value, "UnicodeString");
-  scratch = VariantToString(value);
-  return scratch;
-}
-
 }  // namespace
 
 // A text argument pushed for the call becomes the result, changed in place when nothing else
@@ -35,7 +25,7 @@ void UpperCase(TvxVirtualMachine* m) {
     return;
   }
   QString scratch;
-  m->ReturnOutputArg(zt::UpperCase(TextArg(m, 0, scratch)));
+  m->ReturnOutputArg(zt::UpperCase(m->GetInputArgText(0, scratch)));
 }
 
 void LowerCase(TvxVirtualMachine* m) {
@@ -45,7 +35,7 @@ void LowerCase(TvxVirtualMachine* m) {
     return;
   }
   QString scratch;
-  m->ReturnOutputArg(zt::LowerCase(TextArg(m, 0, scratch)));
+  m->ReturnOutputArg(zt::LowerCase(m->GetInputArgText(0, scratch)));
 }
 
 void CompareStr(TvxVirtualMachine* m) {
@@ -90,7 +80,7 @@ void IsValidIdent(TvxVirtualMachine* m) {
 
 void Copy(TvxVirtualMachine* m) {
   QString scratch;
-  const QString& s = TextArg(m, 0, scratch);
+  const QString& s = m->GetInputArgText(0, scratch);
   const int index = m->GetInputArgAsInteger(1);
   if (m->InputArgCount() < 3)
     m->ReturnOutputArg(zt::Copy(s, index));
@@ -112,7 +102,8 @@ void Insert(TvxVirtualMachine* m) {
 
 void Pos(TvxVirtualMachine* m) {
   QString scratchSub, scratchText;
-  m->ReturnOutputArg(zt::Pos(TextArg(m, 0, scratchSub), TextArg(m, 1, scratchText)));
+  m->ReturnOutputArg(
+      zt::Pos(m->GetInputArgText(0, scratchSub), m->GetInputArgText(1, scratchText)));
 }
 
 void Length(TvxVirtualMachine* m) {

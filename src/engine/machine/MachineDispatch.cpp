@@ -648,6 +648,16 @@ bool TvxVirtualMachine::Test(const Variant& value) const {
     goto compare_in_place;          \
   } while (false)
 
+// How an operator step goes on once it has run: a store step straight on with a loop test that
+// follows, any other with the next instruction. Not wrapped in a loop: VX_BREAK may be the
+// switch's own break.
+#define VX_AFTER_OPERATOR_STEP(step)           \
+  if constexpr (h##step == hPushPushOpStore) { \
+    VX_THEN_TEST;                              \
+    VX_THEN_FOR_STEP;                          \
+  }                                            \
+  VX_BREAK
+
 // The handler of a step compiled for one operator: the family's general handler with the
 // operator a constant. As there, a store step goes straight on with a loop test that follows.
 #define VX_OPERATOR_STEP_CASE(step, op)                                                         \
@@ -656,25 +666,17 @@ bool TvxVirtualMachine::Test(const Variant& value) const {
       if constexpr (h##step == hPushPushCompareJump) VX_COMPARE_IN_PLACE(c->Fused->Comparison); \
       VX_OWN_HANDLER;                                                                           \
     }                                                                                           \
-    if constexpr (h##step == hPushPushOpStore) {                                                \
-      VX_THEN_TEST;                                                                             \
-      VX_THEN_FOR_STEP;                                                                         \
-    }                                                                                           \
-    VX_BREAK;                                                                                   \
+    VX_AFTER_OPERATOR_STEP(step);                                                               \
   }
 // The form of a step on a local and an Int64 constant: the step on the local's integer, else
 // the form of the same operator, which takes any operands (its code is not copied here).
-#define VX_LOCAL_CONSTANT_CASE(step, op)         \
-  VX_CASE(d##step##_LocalInt_##op) {             \
-    if (!StepLocal##step(*c, next, in##op)) {    \
-      handler = d##step##_##op;                  \
-      goto dispatch;                             \
-    }                                            \
-    if constexpr (h##step == hPushPushOpStore) { \
-      VX_THEN_TEST;                              \
-      VX_THEN_FOR_STEP;                          \
-    }                                            \
-    VX_BREAK;                                    \
+#define VX_LOCAL_CONSTANT_CASE(step, op)      \
+  VX_CASE(d##step##_LocalInt_##op) {          \
+    if (!StepLocal##step(*c, next, in##op)) { \
+      handler = d##step##_##op;               \
+      goto dispatch;                          \
+    }                                         \
+    VX_AFTER_OPERATOR_STEP(step);             \
   }
 // The three-operand step takes its inner operator too: from the record, or compiled in.
 #define VX_INNER_OF_PushPushPushOpOpStore , c->Fused->InnerOp

@@ -782,6 +782,14 @@ QString TvxVirtualMachine::GetInputArgAsString(int index) const {
   return VariantToString(value);
 }
 
+const QString& TvxVirtualMachine::GetInputArgText(int index, QString& scratch) const {
+  const Variant& value = InputArg(index);
+  if (value.IsWideString()) return value.AsWideStringUnchecked();
+  RejectObjectReference(value, "UnicodeString");
+  scratch = VariantToString(value);
+  return scratch;
+}
+
 bool TvxVirtualMachine::TakeInputArgText(int index, QString& text) {
   if (index < 0 || index >= InputArgCount()) return false;
   Variant& slot = SlotAt(FCurrentInputArgBase + index);

@@ -191,6 +191,9 @@ class TvxVirtualMachine : public TObject {
   // until the routine writes an argument or its result.
   const Variant& GetInputArgRef(int index) const { return InputArg(index); }
   QString GetInputArgAsString(int index) const;
+  // The text of argument `index` read where it lies, when it is a text; otherwise its text form,
+  // made in `scratch`. Valid until the routine writes an argument or its result.
+  const QString& GetInputArgText(int index, QString& scratch) const;
   // Takes the text of argument `index` into `text` when the argument's slot holds the text
   // itself: a value pushed for this call, which nothing reads after it, so a routine may make
   // its result of it and change it in place while it has no other owner. The slot is left
