@@ -7,6 +7,7 @@
 #include "engine/values/ScriptValues.h"
 #include "languages/ScriptInstanceHost.h"
 #include "platform/rtl/TMemoryStream.h"
+#include "platform/rtl/TStringList.h"
 
 #include <gtest/gtest.h>
 
@@ -171,6 +172,47 @@ TEST_F(TScriptHost, ObjectsMadeAfterTheirClassUnitChangesRunTheNewCode) {
     EXPECT_EQ(Call(Kept.front(), QStringLiteral("Value")).AsInt64(), 10);
     TvxScript* unit = AsScriptBasedObject(Kept.back())->GetRunScript();
     EXPECT_EQ(streamOf(*unit), streamOf(*declaring));
+  }
+}
+
+// An object's unit reads its class unit's source as it was when the object was made, whichever
+// way the class unit was given its source; a later change of that source leaves it as it was.
+TEST_F(TScriptHost, AnObjectsUnitHasTheSourceItsClassUnitHadWhenTheObjectWasMade) {
+  struct TCase {
+    const char* Given;
+    std::function<void(TvxScript&)> Apply;
+  };
+  const TCase cases[] = {
+      {"as lines",
+       [](TvxScript& unit) { unit.SetSourceCode(kCounterUnit.split(QLatin1Char('\n'))); }},
+      {"as a text", [](TvxScript& unit) { unit.SetSourceText(kCounterUnit); }},
+      {"as a text with other line breaks",
+       [](TvxScript& unit) {
+         unit.SetSourceText(
+             QString(kCounterUnit).replace(QLatin1Char('\n'), QStringLiteral("\r\n")));
+       }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Given);
+    TvxScript* declaring = AddUnit(QStringLiteral("Counter"), QString());
+    c.Apply(*declaring);
+    const QString lines = declaring->SourceCode()->Text();
+    TvxScript* main =
+        AddUnit(QStringLiteral("Main"), QStringLiteral("begin\n  Keep(TCounter.Create);\nend."));
+    Kept.clear();
+    ASSERT_EQ(Run(main), QString());
+    ASSERT_EQ(Kept.size(), 1u);
+    TvxScript* unit = AsScriptBasedObject(Kept[0])->GetRunScript();
+    EXPECT_EQ(unit->SourceCode()->Text(), lines);
+    EXPECT_EQ(unit->SourceCode()->Count(), declaring->SourceCode()->Count());
+    EXPECT_EQ(unit->SourceCode()->LineBreak(), declaring->SourceCode()->LineBreak());
+    declaring->SetSourceCode(QStringList{QStringLiteral("// {$CLASS Counter}"),
+                                         QStringLiteral("begin"), QStringLiteral("end.")});
+    EXPECT_EQ(unit->SourceCode()->Text(), lines);
+    EXPECT_EQ(Call(Kept[0], QStringLiteral("Value")).AsInt64(), 10);
+    delete Kept[0];
+    Scripter.RemoveScript(main);
+    Scripter.RemoveScript(declaring);
   }
 }
 

@@ -131,6 +131,8 @@ class TvxScript : public TObject, public IvxMachineUnit {
   TStringList* SourceCode() const;
   void SetSourceCode(const QStringList& lines);
   void SetSourceCode(TStrings* lines);
+  // The source of `original` (a unit this one is a copy of), its text shared rather than copied.
+  void ShareSourceCode(const TvxScript& original);
   // The same as SetSourceCode with the lines of `text` as a string list reads a text (the
   // runtime reads a unit's source so): a line feed, a carriage return or the two together end a
   // line, and a break at the end ends the last line rather than beginning an empty one. The

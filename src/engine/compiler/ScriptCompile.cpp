@@ -309,6 +309,32 @@ void TvxScript::SetSourceCode(TStrings* lines) {
   FSourceCode->Assign(lines);
 }
 
+// The same as SetSourceCode with the original's lines, without copying them: the parser's text is
+// the lines' join, so the copy's parser reads the original's very text, and the copy's lines are
+// made from it when first asked for (most copies, each script object's, never ask). A sorted list
+// keeps its lines in an order of its own, which the text does not tell: it is copied as a list.
+void TvxScript::ShareSourceCode(const TvxScript& original) {
+  const TStringList& lines = *original.FSourceCode;
+  if (lines.Sorted()) return SetSourceCode(original.SourceCode());
+  if (FVirtualMachine && FVirtualMachine->Running())
+    RaiseScripterFatal(QStringLiteral("Cannot change script source code while script is running."));
+  {
+    TFlagScope quiet(FRollbackSourceCode);
+    FSourceCode->Clear();
+    FSourceCode->SetDelimiter(lines.Delimiter());
+    FSourceCode->SetQuoteChar(lines.QuoteChar());
+    FSourceCode->SetNameValueSeparator(lines.NameValueSeparator());
+    FSourceCode->SetStrictDelimiter(lines.StrictDelimiter());
+    FSourceCode->SetLineBreak(lines.LineBreak());
+    FSourceCode->SetWriteBOM(lines.WriteBOM());
+    FSourceCode->SetCaseSensitive(lines.CaseSensitive());
+    FSourceCode->SetDuplicates(lines.Duplicates());
+  }
+  FParser->SetInput(original.FParser->MainInput());
+  FSourceLinesPending = true;
+  AfterSourceChange();
+}
+
 void TvxScript::SourceCodeChanged() {
   if (FRollbackSourceCode || FSourceLinesPending) return;
   if (FVirtualMachine && FVirtualMachine->Running()) {

@@ -75,7 +75,7 @@ void TScriptBaseObject::CreateFromScript(TvxVirtualMachine* machine) {
   TvxScripterServices* scripter = machine->ScripterServices();
   FRunScript = scripter->AddScript(base->NewUnitOfSameLanguage());
   TvxScript* unit = FRunScript;
-  unit->SetSourceCode(base->SourceCode());
+  unit->ShareSourceCode(*base);
   unit->UsesObject(this, {}, base->ScriptInfo()->ScriptClassName);
   unit->DefineSelfProperty();
   CopyCompiledCode(*base, *unit);
@@ -112,7 +112,7 @@ TvxScript* TvxVirtualMachine::CreateScriptFormUnit(TObject* form) {
   TUnitGuard guard{scripter, scripter->AddScript(base->NewUnitOfSameLanguage())};
   TvxScript* unit = guard.Unit;
   const QString className = base->ScriptInfo()->ScriptClassName;
-  unit->SetSourceCode(base->SourceCode());
+  unit->ShareSourceCode(*base);
   unit->UsesObject(form, {}, className);
   unit->AddObject(QStringLiteral("Self"), form);
   CopyCompiledCode(*base, *unit);
