@@ -255,11 +255,18 @@ void TvxRoutinesInfo::Clear() {
 void TvxRoutinesInfo::Assign(const TvxRoutinesInfo& source) {
   if (&source == this) return;
   Clear();
+  // The copies take the routines' names in the source's order, so that the source's index is
+  // theirs: it is shared rather than built again name by name (each script object's unit is such
+  // a copy).
+  FIndexValid = false;
+  FItems.reserve(source.FItems.size());
   for (const auto& item : source.FItems) {
     TvxRoutineInfo* copy = Add();
     copy->Assign(*item);
     copy->Visibility = item->Visibility;
   }
+  FIndex = source.FIndex;
+  FIndexValid = source.FIndexValid;
 }
 
 // ---- the unit's table -------------------------------------------------------------------------
