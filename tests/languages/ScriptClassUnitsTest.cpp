@@ -196,6 +196,7 @@ TEST_F(TScriptHost, AnObjectsUnitHasTheSourceItsClassUnitHadWhenTheObjectWasMade
     SCOPED_TRACE(c.Given);
     TvxScript* declaring = AddUnit(QStringLiteral("Counter"), QString());
     c.Apply(*declaring);
+    declaring->Compile();
     const QString lines = declaring->SourceCode()->Text();
     TvxScript* main =
         AddUnit(QStringLiteral("Main"), QStringLiteral("begin\n  Keep(TCounter.Create);\nend."));
@@ -213,6 +214,115 @@ TEST_F(TScriptHost, AnObjectsUnitHasTheSourceItsClassUnitHadWhenTheObjectWasMade
     delete Kept[0];
     Scripter.RemoveScript(main);
     Scripter.RemoveScript(declaring);
+  }
+}
+
+const QString kNodeUnit = QStringLiteral(
+    "// {$CLASS Node}\n"
+    "var Value, Next;\n"
+    "procedure Link(v, n);\n"
+    "begin\n"
+    "  Value := v;\n"
+    "  Next := n;\n"
+    "end;\n"
+    "function Sum;\n"
+    "begin\n"
+    "  Result := Value;\n"
+    "  if Next <> nil then Result := Result + Next.Sum;\n"
+    "end;\n"
+    "begin\n"
+    "  Value := 0;\n"
+    "  Next := nil;\n"
+    "  Tell(1);\n"
+    "end.");
+
+// The objects of a class unit run one binding of its code, each with its own fields, also one
+// made after the object whose unit bound it went, and a method that reaches other objects
+// late-bound reads theirs. Code that names its object's own unit (Self) is bound for each object
+// apart.
+TEST_F(TScriptHost, ObjectsOfAClassUnitRunOneBindingOfItsCodeEachWithItsOwnFields) {
+  Scripter.DefineMethod(QStringLiteral("KeepValue"), 1, TvxTypeKind::tkNone, nullptr,
+                        TMachineProc::Of<&TScriptHost::KeepValue>(this));
+  Scripter.DefineMethod(QStringLiteral("Tell"), 1, TvxTypeKind::tkNone, nullptr,
+                        TMachineProc::Of<&TScriptHost::KeepValue>(this));
+  TvxScript* declaring = AddUnit(QStringLiteral("Node"), kNodeUnit);
+  TvxScript* main = AddUnit(QStringLiteral("Main"), QStringLiteral("uses Node;\n"
+                                                                   "var a, b, c;\n"
+                                                                   "begin\n"
+                                                                   "  a := TNode.Create;\n"
+                                                                   "  a.Link(1, nil);\n"
+                                                                   "  b := TNode.Create;\n"
+                                                                   "  b.Link(20, a);\n"
+                                                                   "  c := TNode.Create;\n"
+                                                                   "  c.Link(300, b);\n"
+                                                                   "  Keep(a);\n"
+                                                                   "  Keep(b);\n"
+                                                                   "  Keep(c);\n"
+                                                                   "  KeepValue(c.Sum);\n"
+                                                                   "  KeepValue(b.Sum);\n"
+                                                                   "end."));
+  ASSERT_EQ(Run(main), QString());
+  EXPECT_EQ(Values, (std::vector<std::int64_t>{1, 1, 1, 321, 21}));
+  ASSERT_EQ(Kept.size(), 3u);
+  auto codeOf = [](TObject* object) -> TCodeList& {
+    return AsScriptBasedObject(object)->GetRunScript()->Code();
+  };
+  auto streamOf = [](TvxScript& unit) {
+    TMemoryStream stream;
+    SaveCodeToStream(unit, stream);
+    return QByteArray(stream.Memory(), stream.Size());
+  };
+  for (TObject* object : Kept) {
+    EXPECT_TRUE(codeOf(object).Shared());
+    EXPECT_EQ(&codeOf(object)[0], &codeOf(Kept[0])[0]);
+    EXPECT_EQ(streamOf(*AsScriptBasedObject(object)->GetRunScript()), streamOf(*declaring));
+  }
+
+  // The first object goes; the next one runs the same binding.
+  delete Kept[0];
+  Kept.erase(Kept.begin());
+  Values.clear();
+  TvxScript* next = AddUnit(QStringLiteral("Next"), QStringLiteral("uses Node;\n"
+                                                                   "var d;\n"
+                                                                   "begin\n"
+                                                                   "  d := TNode.Create;\n"
+                                                                   "  d.Link(4000, nil);\n"
+                                                                   "  Keep(d);\n"
+                                                                   "  KeepValue(d.Sum);\n"
+                                                                   "end."));
+  ASSERT_EQ(Run(next), QString());
+  EXPECT_EQ(Values, (std::vector<std::int64_t>{1, 4000}));
+  ASSERT_EQ(Kept.size(), 3u);
+  EXPECT_EQ(&codeOf(Kept.back())[0], &codeOf(Kept[0])[0]);
+  EXPECT_EQ(Call(Kept.back(), QStringLiteral("Sum")).AsInt64(), 4000);
+  // The second object's next one is gone: its method fails as a script.
+  EXPECT_TRUE(ErrorOf([&] {
+                Call(Kept[0], QStringLiteral("Sum"));
+              }).contains(QStringLiteral("Invalid object reference")));
+
+  // A routine the host declares anew is the one the objects made afterwards call; the objects
+  // made before keep the one they bound.
+  Values.clear();
+  Scripter.DefineMethod(QStringLiteral("Tell"), 1, TvxTypeKind::tkNone, nullptr,
+                        TMachineProc::Of<&TScriptHost::Probe>(this));
+  ASSERT_EQ(Run(next), QString());
+  EXPECT_EQ(Values, (std::vector<std::int64_t>{4000}));
+  EXPECT_EQ(Probed.size(), 1u);
+  EXPECT_NE(&codeOf(Kept.back())[0], &codeOf(Kept[0])[0]);
+
+  // Counter's Me names Self, its object's own.
+  AddUnit(QStringLiteral("Counter"), kCounterUnit);
+  TvxScript* counters =
+      AddUnit(QStringLiteral("Counters"), QStringLiteral("uses Counter;\n"
+                                                         "begin\n"
+                                                         "  Keep(TCounter.Create);\n"
+                                                         "  Keep(TCounter.Create);\n"
+                                                         "end."));
+  ASSERT_EQ(Run(counters), QString());
+  ASSERT_EQ(Kept.size(), 6u);
+  for (TObject* object : {Kept[4], Kept[5]}) {
+    EXPECT_FALSE(codeOf(object).Shared());
+    EXPECT_EQ(VariantToObject(Call(object, QStringLiteral("Me"))), object);
   }
 }
 

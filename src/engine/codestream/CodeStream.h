@@ -33,6 +33,10 @@ void ReadCompiledCode(TvxScript& script, TStream& stream, bool defineBehavior);
 // original's stream into it would, without its behavior declared; the copies of one original
 // share one reading of its stream.
 void CopyCompiledCode(TvxScript& original, TvxScript& copy);
+// The same, and the copy's code bound now, as its first run would bind it: with the binding the
+// copies of `original` share when one of them has made one (the copies that run script objects,
+// whose units gain nothing after their code that binding would find).
+void CopyBoundCompiledCode(TvxScript& original, TvxScript& copy);
 
 // Compiles the unit when needed, empties `stream` and writes the unit's code into it.
 void SaveCodeToStream(TvxScript& script, TStream& stream);

@@ -2,6 +2,7 @@
 #include "engine/codestream/CodeStreamSymbols.h"
 #include "engine/compiler/Script.h"
 #include "engine/compiler/UsedUnits.h"
+#include "engine/machine/SharedBinding.h"
 #include "engine/machine/VirtualMachine.h"
 #include "engine/values/ClassRegistry.h"
 #include "engine/values/EngineErrors.h"
@@ -231,17 +232,22 @@ void TvxScript::TDecodedCodeDeleter::operator()(TDecodedCompiledCode* decoded) c
   delete decoded;
 }
 
+namespace {
+
 // The copies of a unit that run the objects of a script class are many and made one by one:
 // each used to read the original's stream again. The stream is read once and kept with its
-// bytes, so that a changed stream (a compile, a load) is read anew.
-void CopyCompiledCode(TvxScript& original, TvxScript& copy) {
+// bytes, so that a changed stream (a compile, a load) is read anew, and the binding its copies
+// shared goes with the reading.
+template <class TKept>
+const TDecodedCompiledCode& ReadForCopies(TvxScript& original, TvxScript& copy, TKept& kept,
+                                          std::shared_ptr<TSharedBinding>& binding) {
   TMemoryStream& stream = original.CodeStream();
   SaveCodeToStream(original, stream);
-  auto& kept = original.FDecodedCode;
   const auto size = static_cast<qsizetype>(stream.Size());
   if (!kept || kept->Bytes.size() != size ||
       std::memcmp(kept->Bytes.constData(), stream.Memory(), static_cast<std::size_t>(size)) != 0) {
     kept.reset();
+    binding.reset();
     stream.SetPosition(0);
     std::unique_ptr<TDecodedCompiledCode> fresh;
     // A stream that cannot be read fails as reading it into the copy does.
@@ -249,11 +255,48 @@ void CopyCompiledCode(TvxScript& original, TvxScript& copy) {
     fresh->Bytes = QByteArray(stream.Memory(), size);
     kept.reset(fresh.release());
   }
-  const TDecodedCompiledCode& decoded = *kept;
-  LoadGuarded(copy, [&] { Install(copy, decoded, decoded.Code); });
-  // The copy's own stream is the same code: it is written when it is first asked for.
-  copy.FCodeStreamPending = true;
+  return *kept;
+}
+
+// The copy's own stream is the same code: it is written when it is first asked for (`pending`).
+void InstallCopy(TvxScript& copy, const TDecodedCompiledCode& decoded, TCodeList code,
+                 bool& pending) {
+  LoadGuarded(copy, [&] { Install(copy, decoded, std::move(code)); });
+  pending = true;
   copy.SolveStoredReferencesByName();
+}
+
+}  // namespace
+
+void CopyCompiledCode(TvxScript& original, TvxScript& copy) {
+  const TDecodedCompiledCode& decoded =
+      ReadForCopies(original, copy, original.FDecodedCode, original.FCopiesBinding);
+  InstallCopy(copy, decoded, decoded.Code, copy.FCodeStreamPending);
+}
+
+// The copies share the binding the first of them made, while it still binds as it did; a copy
+// that cannot (the host's registry changed) binds its own code, which the next copies share.
+void CopyBoundCompiledCode(TvxScript& original, TvxScript& copy) {
+  std::shared_ptr<TSharedBinding>& binding = original.FCopiesBinding;
+  const TDecodedCompiledCode& decoded =
+      ReadForCopies(original, copy, original.FDecodedCode, binding);
+  // The machine is asked for once the code is in: installing clears the unit, and a machine
+  // cleared reads every slot of its stack.
+  if (binding) {
+    TCodeList shared;
+    shared.Share(binding->Code);
+    InstallCopy(copy, decoded, std::move(shared), copy.FCodeStreamPending);
+    TvxVirtualMachine* machine = copy.VirtualMachine();
+    if (machine && machine->AdoptSharedBinding(binding)) return;
+    binding.reset();
+    copy.Code() = decoded.Code;
+  } else {
+    InstallCopy(copy, decoded, decoded.Code, copy.FCodeStreamPending);
+  }
+  TvxVirtualMachine* machine = copy.VirtualMachine();
+  if (!machine) return;
+  machine->SolveAbsoluteAddressing();
+  binding = machine->ShareBinding(decoded.Code);
 }
 
 }  // namespace zt

@@ -34,6 +34,7 @@ class TStringList;
 class TStrings;
 struct TElementContext;
 struct TDecodedCompiledCode;
+struct TSharedBinding;
 
 // An instruction taken off the end of a unit's code, to be appended again after others.
 struct TDetachedInstruction {
@@ -365,7 +366,11 @@ class TvxScript : public TObject, public IvxMachineUnit {
     void operator()(TDecodedCompiledCode* decoded) const;
   };
   std::unique_ptr<TDecodedCompiledCode, TDecodedCodeDeleter> FDecodedCode;
+  // The binding of that code that the copies share, once one of them has bound it (see
+  // TSharedBinding); dropped with the code (Clear), since what it binds to may go with it.
+  std::shared_ptr<TSharedBinding> FCopiesBinding;
   friend void CopyCompiledCode(TvxScript& original, TvxScript& copy);
+  friend void CopyBoundCompiledCode(TvxScript& original, TvxScript& copy);
 };
 
 }  // namespace zt

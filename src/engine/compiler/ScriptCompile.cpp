@@ -1,6 +1,7 @@
 #include "engine/compiler/Refactor.h"
 #include "engine/compiler/Script.h"
 #include "engine/compiler/UsedUnits.h"
+#include "engine/machine/SharedBinding.h"
 #include "engine/machine/VirtualMachine.h"
 #include "engine/parser/Parser.h"
 #include "engine/values/EngineErrors.h"
@@ -83,6 +84,7 @@ void TvxScript::Clear() {
   UndefineScriptForm();
   UndefineScriptClass();
   if (!FIsDebugScript) FScriptInfo->Clear();
+  FCopiesBinding.reset();
   // A machine not made yet has nothing to clear.
   if (FVirtualMachine) FVirtualMachine->Clear();
   ClearCompileState();

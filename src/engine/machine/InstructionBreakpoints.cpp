@@ -116,6 +116,15 @@ TvxScriptBreakPoint* TvxScriptBreakPoints::InsertNormalBreak(TSimplifiedCode* ta
   // Binding rewrites every successor and resolved reference, so patches go into bound code only.
   if (target && FMachine && FMachine->Unit() && !FMachine->Unit()->AddressingSolved())
     FMachine->SolveAbsoluteAddressing();
+  if (target && FMachine && FMachine->Unit() && FMachine->Unit()->Code().Shared()) {
+    // The code is the binding the copies of a class unit share: a patch would stop them all. The
+    // unit binds code of its own first, unless its machine runs now, in the shared code: then the
+    // break is applied when the unit next starts a run.
+    if (FMachine->Running()) return nullptr;
+    const int index = FMachine->Unit()->Code().IndexOf(target);
+    FMachine->SolveAbsoluteAddressing();
+    target = FMachine->Unit()->Code().At(index);
+  }
   target = BreakTarget(target);
   if (!target) return nullptr;
   TvxScriptBreakPoint* breakPoint = Add();

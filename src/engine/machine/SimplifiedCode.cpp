@@ -16,36 +16,42 @@ T& EmplaceIn(std::shared_ptr<TLargeBlockStore<T>>& store) {
 }  // namespace
 
 TSimplifiedCode& TCodeList::Add(TInstruction op) {
+  OwnItems();
   FItems.emplace_back().OpCode = op;
   return FItems.back();
 }
 
 void TCodeList::Reserve(int count) {
+  OwnItems();
   if (count <= 0 || static_cast<std::size_t>(count) <= FItems.capacity()) return;
   FItems.reserve(static_cast<std::size_t>(count));
 }
 
 TSimplifiedCode& TCodeList::Append(TSimplifiedCode code) {
+  OwnItems();
   FItems.push_back(std::move(code));
   return FItems.back();
 }
 
 TSimplifiedCode TCodeList::TakeLast() {
+  OwnItems();
   TSimplifiedCode code = std::move(FItems.back());
   FItems.pop_back();
   return code;
 }
 
 TSimplifiedCode* TCodeList::At(int index) {
-  return index >= 0 && index < Count() ? &FItems[index] : nullptr;
+  return index >= 0 && index < Count() ? &Items()[index] : nullptr;
 }
 
 int TCodeList::IndexOf(const TSimplifiedCode* code) const {
-  if (FItems.empty() || code < FItems.data() || code >= FItems.data() + FItems.size()) return -1;
-  return static_cast<int>(code - FItems.data());
+  const TItems& items = Items();
+  if (items.empty() || code < items.data() || code >= items.data() + items.size()) return -1;
+  return static_cast<int>(code - items.data());
 }
 
 void TCodeList::Clear() {
+  FShared.reset();
   FItems.clear();
   FFusedSteps.reset();
   FStoredUpdates.reset();
@@ -58,18 +64,22 @@ void TCodeList::Clear() {
 }
 
 TFusedStep& TCodeList::AddFusedStep() {
+  OwnItems();
   return EmplaceIn(FFusedSteps);
 }
 
 TStoredUpdateParts& TCodeList::AddStoredUpdateParts() {
+  OwnItems();
   return EmplaceIn(FStoredUpdates);
 }
 
 TExpressionStep& TCodeList::AddExpressionStep() {
+  OwnItems();
   return EmplaceIn(FExpressionSteps);
 }
 
 TExpressionOperation* TCodeList::AddExpressionOperations(int count) {
+  OwnItems();
   using TStore = TLargeBlockStore<TExpressionOperation>;
   static_assert(TExpressionStep::kMostOperations + TExpressionStep::kMostEndOperations <=
                 TStore::kLongestRun);
@@ -78,22 +88,46 @@ TExpressionOperation* TCodeList::AddExpressionOperations(int count) {
 }
 
 TCaseTable& TCodeList::AddCaseTable() {
+  OwnItems();
   return EmplaceIn(FCaseTables);
 }
 
 TElementMove& TCodeList::AddElementMove() {
+  OwnItems();
   return EmplaceIn(FElementMoves);
 }
 
 TComparisonInPlace& TCodeList::AddComparison() {
+  OwnItems();
   return EmplaceIn(FComparisons);
 }
 
 TCallPushes& TCodeList::AddCallPushes() {
+  OwnItems();
   return EmplaceIn(FCallPushes);
 }
 
+void TCodeList::Share(std::shared_ptr<TCodeList> bound) {
+  Clear();
+  FShared = std::move(bound);
+}
+
+void TCodeList::OwnItems() {
+  if (!FShared) return;
+  const std::shared_ptr<TCodeList> shared = std::move(FShared);
+  FItems = shared->FItems;
+  FFusedSteps = shared->FFusedSteps;
+  FStoredUpdates = shared->FStoredUpdates;
+  FExpressionSteps = shared->FExpressionSteps;
+  FExpressionOperations = shared->FExpressionOperations;
+  FCaseTables = shared->FCaseTables;
+  FElementMoves = shared->FElementMoves;
+  FComparisons = shared->FComparisons;
+  FCallPushes = shared->FCallPushes;
+}
+
 void TCodeList::Link() {
+  OwnItems();
   for (std::size_t i = 0; i < FItems.size(); ++i)
     FItems[i].Next = i + 1 < FItems.size() ? &FItems[i + 1] : nullptr;
 }

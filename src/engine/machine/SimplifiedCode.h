@@ -104,8 +104,8 @@ inline std::int32_t PackSourcePosition(int row, int col) {
 // emitters keep indexes, not addresses.
 class TCodeList {
  public:
-  int Count() const { return static_cast<int>(FItems.size()); }
-  bool IsEmpty() const { return FItems.empty(); }
+  int Count() const { return static_cast<int>(Items().size()); }
+  bool IsEmpty() const { return Items().empty(); }
   TSimplifiedCode& Add(TInstruction op);
   // Room for that many instructions, so that emission does not move the list as it grows.
   void Reserve(int count);
@@ -113,8 +113,8 @@ class TCodeList {
   TSimplifiedCode& Append(TSimplifiedCode code);
   // Removes the last instruction and returns it; the list must not be empty.
   TSimplifiedCode TakeLast();
-  TSimplifiedCode& operator[](int index) { return FItems[index]; }
-  const TSimplifiedCode& operator[](int index) const { return FItems[index]; }
+  TSimplifiedCode& operator[](int index) { return Items()[index]; }
+  const TSimplifiedCode& operator[](int index) const { return Items()[index]; }
   // The instruction of that index, or nullptr outside the list.
   TSimplifiedCode* At(int index);
   TSimplifiedCode* First() { return At(0); }
@@ -140,10 +140,22 @@ class TCodeList {
   TComparisonInPlace& AddComparison();
   // A record of the pushes before a script call, kept as AddFusedStep keeps its records.
   TCallPushes& AddCallPushes();
+  // Makes the list one that reads the instructions and records of `bound`, code bound once for
+  // several units (see TSharedBinding), rather than keeping its own; Clear ends that. Nothing is
+  // emitted into, linked or patched in such a list: a change first makes it a list of its own with
+  // a copy of the instructions (which still point into `bound`).
+  void Share(std::shared_ptr<TCodeList> bound);
+  bool Shared() const { return FShared != nullptr; }
 
  private:
+  using TItems = std::vector<TSimplifiedCode, TLargeBlockAllocator<TSimplifiedCode>>;
+  TItems& Items() { return FShared ? FShared->FItems : FItems; }
+  const TItems& Items() const { return FShared ? FShared->FItems : FItems; }
+  // Ends the sharing before a change (see Share).
+  void OwnItems();
   // Large pages under a large list: a compile touches every instruction it emits once.
-  std::vector<TSimplifiedCode, TLargeBlockAllocator<TSimplifiedCode>> FItems;
+  TItems FItems;
+  std::shared_ptr<TCodeList> FShared;
   // In large blocks: a large unit has tens of thousands of them.
   std::shared_ptr<TLargeBlockStore<TFusedStep>> FFusedSteps;
   std::shared_ptr<TLargeBlockStore<TStoredUpdateParts>> FStoredUpdates;

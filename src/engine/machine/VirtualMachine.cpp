@@ -3,6 +3,7 @@
 
 #include "engine/machine/FloatEnvironment.h"
 #include "engine/machine/InstructionBreakpoints.h"
+#include "engine/machine/SharedBinding.h"
 #include "engine/values/ClassRegistry.h"
 #include "engine/values/EngineErrors.h"
 #include "engine/values/NameRules.h"
@@ -590,10 +591,18 @@ void TvxVirtualMachine::SolveAbsoluteAddressing() {
   // unit next runs).
   FBreakPoints->Clear();
   TCodeList& code = FUnit->Code();
+  // Code shared with the other copies of a class unit is not bound again in place: the unit gets
+  // code of its own, bound from the code as read, and its main block starts where it did.
+  int mainBegin = -1;
+  if (code.Shared() && FSharedBinding) {
+    mainBegin = code.IndexOf(FMainBegin);
+    code = FSharedBinding->Unbound;
+  }
   code.Link();
   FEntryPoints.clear();
   FNamedEntries = {};
   FGlobalCount = 0;
+  FBindingNamesUnit = false;
   bool inRoutines = false;
   for (int i = 0; i < code.Count(); ++i) {
     TSimplifiedCode& c = code[i];
@@ -607,8 +616,59 @@ void TvxVirtualMachine::SolveAbsoluteAddressing() {
     }
   }
   SelectHandlers(code);
+  if (mainBegin >= 0) FMainBegin = code.At(mainBegin);
   FUnit->SetAddressingSolved(true);
   FFastSolving = true;
+}
+
+namespace {
+
+bool AsksRegistry(const TSimplifiedCode& c) {
+  return c.OpCode == inCallProc || c.OpCode == inCallClassProc || c.OpCode == inPushClass ||
+         c.OpCode == inCastClass;
+}
+
+}  // namespace
+
+std::shared_ptr<TSharedBinding> TvxVirtualMachine::ShareBinding(const TCodeList& unbound) {
+  TCodeList& code = FUnit->Code();
+  if (!FScript || !FUnit->AddressingSolved() || FBindingNamesUnit || code.Shared() ||
+      FBreakPoints->Count() > 0 || unbound.Count() != code.Count())
+    return nullptr;
+  auto binding = std::make_shared<TSharedBinding>();
+  // Moving the list moves no instruction: every address into it stays valid.
+  binding->Code = std::make_shared<TCodeList>(std::move(code));
+  code.Share(binding->Code);
+  binding->Unbound = unbound;
+  for (int i = 0; i < code.Count(); ++i)
+    if (AsksRegistry(code[i])) binding->RegistryReferences.push_back(i);
+  binding->EntryPoints = FEntryPoints;
+  binding->GlobalCount = FGlobalCount;
+  FSharedBinding = binding;
+  return binding;
+}
+
+bool TvxVirtualMachine::AdoptSharedBinding(const std::shared_ptr<const TSharedBinding>& binding) {
+  if (!FScript || !binding) return false;
+  const TCodeList& shared = *binding->Code;
+  FBindingNamesUnit = false;
+  // What binding each reference now would give, against the registry as it is now: the host may
+  // have changed it since (a library unit compiled again, a routine declared anew).
+  for (const int index : binding->RegistryReferences) {
+    const TSimplifiedCode& bound = shared[index];
+    TSimplifiedCode fresh = bound;
+    BindInstruction(fresh, shared.Count());
+    if (FBindingNamesUnit || fresh.vPointer != bound.vPointer || !(fresh.vProc == bound.vProc))
+      return false;
+  }
+  FBreakPoints->Clear();
+  FEntryPoints = binding->EntryPoints;
+  FNamedEntries = {};
+  FGlobalCount = binding->GlobalCount;
+  FSharedBinding = binding;
+  FUnit->SetAddressingSolved(true);
+  FFastSolving = true;
+  return true;
 }
 
 void TvxVirtualMachine::BindInstruction(TSimplifiedCode& c, int count) {
@@ -671,6 +731,21 @@ struct TMemberRef {
   int Kind;
 };
 
+// A late-bound access is bound to no machine in particular: the machine that runs the
+// instruction finds the member, whichever unit's code it is (a binding shared between the copies
+// of a class unit).
+void ReadLateBound(TvxVirtualMachine* machine) {
+  machine->ReadMemberLateBound(machine);
+}
+
+void WriteLateBound(TvxVirtualMachine* machine) {
+  machine->WriteMemberLateBound(machine);
+}
+
+void CallLateBound(TvxVirtualMachine* machine) {
+  machine->CallMethodLateBound(machine);
+}
+
 TMemberRef DecodeMemberRef(std::uint64_t packed) {
   return {static_cast<int>(packed >> 17), static_cast<int>((packed >> 2) & 0x7FFF),
           static_cast<int>(packed & 3)};
@@ -691,14 +766,15 @@ void TvxVirtualMachine::BindCallProc(TSimplifiedCode& c) {
     if (index >= instances.Count())
       RaiseInternalError(QStringLiteral("Invalid default instance %1").arg(c.vInteger));
     c.vPointer = instances[static_cast<int>(index)]->Instance;
+    FBindingNamesUnit = true;
   }
   if (c.vSave2 >= 1 && c.vSave2 <= 3) {
     if (c.vSave2 == 1)
-      c.vProc = TMachineProc::Of<&TvxVirtualMachine::ReadMemberLateBound>(this);
+      c.vProc = TMachineProc::Function<&ReadLateBound>();
     else if (c.vSave2 == 2)
-      c.vProc = TMachineProc::Of<&TvxVirtualMachine::WriteMemberLateBound>(this);
+      c.vProc = TMachineProc::Function<&WriteLateBound>();
     else
-      c.vProc = TMachineProc::Of<&TvxVirtualMachine::CallMethodLateBound>(this);
+      c.vProc = TMachineProc::Function<&CallLateBound>();
     return;
   }
   const TMemberRef ref = DecodeMemberRef(c.vSave2);
@@ -707,6 +783,7 @@ void TvxVirtualMachine::BindCallProc(TSimplifiedCode& c) {
   if (NamesUnitScope(c.vString2) && FUnit->DefaultInstances().Count() > 0) {
     entry = FUnit->DefaultInstances()[0]->vxClass();
     fast = true;
+    FBindingNamesUnit = true;
   } else {
     const TvxClasses& classes = FScripter->Classes();
     entry = classes.FindStored(ref.ClassIndex, c.vString2, fast);

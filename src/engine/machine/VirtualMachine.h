@@ -24,6 +24,7 @@
 namespace zt {
 
 class Exception;
+struct TSharedBinding;
 class TValue;
 class TvxClass;
 class TvxMethod;
@@ -74,6 +75,13 @@ class TvxVirtualMachine : public TObject {
   virtual void WaitWhilePaused();
   virtual void DoRunningChanged();
   virtual void SolveAbsoluteAddressing();
+  // The binding of the unit's code (just bound) as the copies of its class unit may share it
+  // (see TSharedBinding): the unit's code list reads it from now on. Nil when the binding took
+  // something of the unit itself or a breakpoint patched the code. `unbound` is the code as read.
+  std::shared_ptr<TSharedBinding> ShareBinding(const TCodeList& unbound);
+  // Runs `binding` (which the unit's code list reads already) as its binding, when every registry
+  // reference of it still binds as it did; false otherwise, the unit's code left to be bound.
+  bool AdoptSharedBinding(const std::shared_ptr<const TSharedBinding>& binding);
   virtual Variant Execute(const Variant& input);
   virtual Variant Execute();
 
@@ -681,6 +689,13 @@ class TvxVirtualMachine : public TObject {
 
   // Routine entry points by name (first inPrepare of each name), built when the code is bound.
   QHash<QString, TSimplifiedCode*> FEntryPoints;
+  // The last binding took something of the unit itself (its named objects or default instances),
+  // which another unit's machine running the code would not find as its own.
+  bool FBindingNamesUnit = false;
+  // The binding shared with other copies of the class unit that this machine ran or runs: kept
+  // while instructions of it may still be named by the machine (a breakpoint gives the unit code
+  // of its own, bound from the code as read kept there).
+  std::shared_ptr<const TSharedBinding> FSharedBinding;
   // The entry points last found by name, as the caller spelled it: a host that runs routines by
   // name (a script class's methods, an event's handler) asks for the same few again and again,
   // and the key of a name costs a copy of it. Emptied whenever the entry points are found anew.

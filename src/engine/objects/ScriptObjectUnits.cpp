@@ -78,7 +78,7 @@ void TScriptBaseObject::CreateFromScript(TvxVirtualMachine* machine) {
   unit->ShareSourceCode(*base);
   unit->UsesObject(this, {}, base->ScriptInfo()->ScriptClassName);
   unit->DefineSelfProperty();
-  CopyCompiledCode(*base, *unit);
+  CopyBoundCompiledCode(*base, *unit);
   unit->ScriptInfo()->Behavior = sbClass;
   TvxScript::SetOriginalScript(unit, base);
   unit->FOriginalObject = this;

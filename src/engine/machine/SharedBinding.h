@@ -1,0 +1,31 @@
+#pragma once
+
+#include "engine/machine/SimplifiedCode.h"
+
+#include <QHash>
+#include <QString>
+#include <memory>
+#include <vector>
+
+namespace zt {
+
+// The code of a class unit bound once for the units that run its objects (its copies), which run
+// it together, each in its own machine with its own globals: binding the code anew cost more than
+// all the rest of making an object. Only code whose binding takes nothing of the unit that bound
+// it (its own named objects and default instances) is shared, and a copy runs it only while its
+// references into the host's registry still bind as they did (see
+// TvxVirtualMachine::AdoptSharedBinding).
+struct TSharedBinding {
+  // The bound instructions and their records, which the copies' code lists read.
+  std::shared_ptr<TCodeList> Code;
+  // The code as it was read, before binding: a copy that needs code of its own (a breakpoint
+  // patches the instruction it stops at) binds a copy of it.
+  TCodeList Unbound;
+  // The instructions whose binding asks the host's registry (classes, members, default
+  // instances), by index.
+  std::vector<int> RegistryReferences;
+  QHash<QString, TSimplifiedCode*> EntryPoints;
+  int GlobalCount = 0;
+};
+
+}  // namespace zt
