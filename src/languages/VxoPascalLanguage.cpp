@@ -8,6 +8,8 @@
 #include "languages/VxoPascalRefactor.h"
 
 #include <algorithm>
+#include <deque>
+#include <mutex>
 
 namespace zt {
 
@@ -90,31 +92,59 @@ TvxVXOPascalScript::TvxVXOPascalScript(TvxCustomScripter* scripter)
 
 TvxVXOPascalScript::TvxVXOPascalScript(TvxCustomScripter* scripter,
                                        const TVxoLanguageScheme& scheme)
-    : TvxScript(scripter), FScheme(scheme) {
+    : TvxScript(scripter), FScheme(scheme), FTables(&LookupTablesOf(scheme)) {
   SetRefactor(std::make_unique<TvxVXOPascalRefactor>(this));
-  for (int op = inOperNE; op <= inOperNot; ++op)
-    FOperatorTexts[op - inOperNE] = DefaultOperatorText(static_cast<TInstruction>(op));
-  FOperatorTexts[inOperEqual - inOperNE] = FScheme.EqualText;
-  FOperatorTexts[inOperOr - inOperNE] = FScheme.OrText;
-  FOperatorTexts[inOperAnd - inOperNE] = FScheme.AndText;
-  FOperatorTexts[inOperConcat - inOperNE] = FScheme.ConcatText;
-  for (std::size_t i = 0; i < FOperatorTexts.size(); ++i) {
-    const QString& text = FOperatorTexts[i];
-    if (!text.isEmpty() && text.front().unicode() < 128)
-      FOperatorsByFirst[text.front().unicode()] |= std::uint32_t{1} << i;
-  }
+  DeferGrammar();
+  Clear();
+}
 
-  for (const QString& keyword : *FScheme.Keywords) {
+TvxVXOPascalScript::TLookupTables TvxVXOPascalScript::MakeLookupTables(
+    const TVxoLanguageScheme& scheme) {
+  TLookupTables tables;
+  for (int op = inOperNE; op <= inOperNot; ++op)
+    tables.OperatorTexts[op - inOperNE] = DefaultOperatorText(static_cast<TInstruction>(op));
+  tables.OperatorTexts[inOperEqual - inOperNE] = scheme.EqualText;
+  tables.OperatorTexts[inOperOr - inOperNE] = scheme.OrText;
+  tables.OperatorTexts[inOperAnd - inOperNE] = scheme.AndText;
+  tables.OperatorTexts[inOperConcat - inOperNE] = scheme.ConcatText;
+  for (std::size_t i = 0; i < tables.OperatorTexts.size(); ++i) {
+    const QString& text = tables.OperatorTexts[i];
+    if (!text.isEmpty() && text.front().unicode() < 128)
+      tables.OperatorsByFirst[text.front().unicode()] |= std::uint32_t{1} << i;
+  }
+  for (const QString& keyword : *scheme.Keywords) {
     const auto length = static_cast<std::size_t>(keyword.size());
     const char16_t first = length == 0 ? 0 : keyword[0].unicode();
     // A keyword the quick test cannot describe leaves every name to the list.
-    if (length == 0 || length >= FKeywordLengths.size() || first >= 128) FKeywordFilter = false;
-    if (!FKeywordFilter) break;
-    FKeywordLengths.set(length);
-    FKeywordFirsts.set(first >= u'A' && first <= u'Z' ? first + 32 : first);
+    if (length == 0 || length >= tables.KeywordLengths.size() || first >= 128)
+      tables.KeywordFilter = false;
+    if (!tables.KeywordFilter) break;
+    tables.KeywordLengths.set(length);
+    tables.KeywordFirsts.set(first >= u'A' && first <= u'Z' ? first + 32 : first);
   }
-  DeferGrammar();
-  Clear();
+  return tables;
+}
+
+// The tables depend on the keyword list and the four operator spellings of a scheme alone; the
+// few schemes there are are kept for the life of the process.
+const TvxVXOPascalScript::TLookupTables& TvxVXOPascalScript::LookupTablesOf(
+    const TVxoLanguageScheme& scheme) {
+  struct TKept {
+    const QStringList* Keywords;
+    QString EqualText, OrText, AndText, ConcatText;
+    TLookupTables Tables;
+  };
+  static std::mutex mutex;
+  static std::deque<TKept> kept;
+  const std::lock_guard<std::mutex> lock(mutex);
+  for (const TKept& k : kept)
+    if (k.Keywords == scheme.Keywords && k.EqualText == scheme.EqualText &&
+        k.OrText == scheme.OrText && k.AndText == scheme.AndText &&
+        k.ConcatText == scheme.ConcatText)
+      return k.Tables;
+  kept.push_back({scheme.Keywords, scheme.EqualText, scheme.OrText, scheme.AndText,
+                  scheme.ConcatText, MakeLookupTables(scheme)});
+  return kept.back().Tables;
 }
 
 void TvxVXOPascalScript::InstallGrammar() {
@@ -243,12 +273,14 @@ bool TvxVXOPascalScript::IsKeyword(QStringView text) const {
       std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 128; });
   if (!ascii) return FScheme.Keywords->contains(text.toString().toLower());
   // Most names are told apart by their length or first letter alone.
-  if (FKeywordFilter) {
+  if (FTables->KeywordFilter) {
     const auto length = static_cast<std::size_t>(text.size());
-    if (length == 0 || length >= FKeywordLengths.size() || !FKeywordLengths.test(length))
+    if (length == 0 || length >= FTables->KeywordLengths.size() ||
+        !FTables->KeywordLengths.test(length))
       return false;
     const char16_t first = text[0].unicode();
-    if (!FKeywordFirsts.test(first >= u'A' && first <= u'Z' ? first + 32 : first)) return false;
+    if (!FTables->KeywordFirsts.test(first >= u'A' && first <= u'Z' ? first + 32 : first))
+      return false;
   }
   return std::any_of(FScheme.Keywords->begin(), FScheme.Keywords->end(),
                      [text](const QString& keyword) {

@@ -268,16 +268,24 @@ class TvxVXOPascalScript : public TvxScript {
   int FExpressionDepth = 0;
 
   TVxoLanguageScheme FScheme;
-  // Lengths and lower-cased ASCII first letters of the keywords: a quick test before the list.
-  std::bitset<64> FKeywordLengths;
-  std::bitset<128> FKeywordFirsts;
-  bool FKeywordFilter = true;
-  // Operator texts by opcode, from inOperNE to inOperNot.
-  std::array<QString, inOperNot - inOperNE + 1> FOperatorTexts;
-  static_assert(std::tuple_size_v<decltype(FOperatorTexts)> <= 32);
-  // By an ASCII character, the operator texts (bit i for FOperatorTexts[i]) that begin with it:
-  // an operator's text is compared with those alone.
-  std::array<std::uint32_t, 128> FOperatorsByFirst{};
+  // What the unit's compile looks keywords and operators up in, made once for each scheme and
+  // shared by the units of its language: each script object runs in a unit of its own, which
+  // never compiles.
+  struct TLookupTables {
+    // Lengths and lower-cased ASCII first letters of the keywords: a quick test before the list.
+    std::bitset<64> KeywordLengths;
+    std::bitset<128> KeywordFirsts;
+    bool KeywordFilter = true;
+    // Operator texts by opcode, from inOperNE to inOperNot.
+    std::array<QString, inOperNot - inOperNE + 1> OperatorTexts;
+    static_assert(std::tuple_size_v<decltype(OperatorTexts)> <= 32);
+    // By an ASCII character, the operator texts (bit i for OperatorTexts[i]) that begin with it:
+    // an operator's text is compared with those alone.
+    std::array<std::uint32_t, 128> OperatorsByFirst{};
+  };
+  static const TLookupTables& LookupTablesOf(const TVxoLanguageScheme& scheme);
+  static TLookupTables MakeLookupTables(const TVxoLanguageScheme& scheme);
+  const TLookupTables* FTables;
   // Identifier texts met lately, by a hash of the text: the same few names come back all over a
   // unit, and handing out a shared text costs a count where a new one costs an allocation. Two
   // texts share a bucket, the one met last first, so that two names used in turn do not keep
