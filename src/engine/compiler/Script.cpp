@@ -47,7 +47,6 @@ TvxScript::~TvxScript() {
   FBreaks.reset();
   if (OnDestroy) OnDestroy(this);
   ReleaseInstanceLinks();
-  ReleaseIntInstance();
 }
 
 QString TvxScript::BuildAssignmentScript(const QString&, const QString&) const {

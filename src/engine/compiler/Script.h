@@ -268,8 +268,6 @@ class TvxScript : public TObject, public IvxMachineUnit {
   static void SetOriginalScript(TvxScript* script, TvxScript* base);
   // The object or form this copy runs for.
   TScriptBaseObject* FOriginalObject = nullptr;
-  // The unit's place in its host component's list of units, which the component keeps.
-  std::size_t FListSlot = 0;
   TObject* FOriginalForm = nullptr;
   // "Self" of a class unit: a read-only property giving the unit's original object.
   void DefineSelfProperty();
@@ -337,8 +335,6 @@ class TvxScript : public TObject, public IvxMachineUnit {
   std::unique_ptr<TvxUsedUnits> FUsedUnits;
   std::unique_ptr<TObject> FInternalObject;
   TvxObject* FIntInstance = nullptr;
-  // The unit's own class leaves the registry as the unit goes (ScriptObjects.cpp).
-  void ReleaseIntInstance();
   TCompileStacks FStacks;
   TLabelList FLabels;
   // The code line at which a label was placed last: a store is not fused into an instruction

@@ -75,51 +75,25 @@ TvxScript* TvxCustomScripter::AddScript() {
   TvxScriptClass scriptClass = DefaultScriptClass();
   if (!scriptClass) scriptClass = FScriptClass;
   if (scriptClass) return AddScript(scriptClass(this));
-  return AddScript(std::make_unique<TvxScript>(this));
+  FScripts.push_back(std::make_unique<TvxScript>(this));
+  return FScripts.back().get();
 }
 
 TvxScript* TvxCustomScripter::AddScript(std::unique_ptr<TvxScript> script) {
-  if (script) script->FListSlot = FScripts.size();
   FScripts.push_back(std::move(script));
   return FScripts.back().get();
 }
 
-std::size_t TvxCustomScripter::SlotOf(const TvxScript* script) const {
-  const std::size_t slot = script ? script->FListSlot : 0;
-  if (slot < FScripts.size() && FScripts[slot].get() == script) return slot;
-  // A unit of another component, or none: its place, if any, says nothing here.
-  if (!script) return FScripts.size();
-  for (std::size_t i = 0; i < FScripts.size(); ++i)
-    if (FScripts[i].get() == script) return i;
-  return FScripts.size();
-}
-
-void TvxCustomScripter::CloseGapsNow() const {
-  std::size_t kept = 0;
-  for (std::size_t i = 0; i < FScripts.size(); ++i) {
-    if (!FScripts[i]) continue;
-    FScripts[i]->FListSlot = kept;
-    if (i != kept) FScripts[kept] = std::move(FScripts[i]);
-    ++kept;
-  }
-  FScripts.resize(kept);
-  FScriptGaps = 0;
-}
-
 void TvxCustomScripter::RemoveScript(TvxScript* script) {
-  const std::size_t slot = SlotOf(script);
-  if (slot == FScripts.size()) return;
+  auto it =
+      std::find_if(FScripts.begin(), FScripts.end(), [&](auto& s) { return s.get() == script; });
+  if (it == FScripts.end()) return;
   std::erase(FStoppingScripts, script);
   if (FCurrentScript == script) FCurrentScript = nullptr;
   // The unit leaves the list before it is freed: its end drops its library registrations, which
   // walks the other units, and its machine's watches remove units of their own.
-  std::unique_ptr<TvxScript> removed = std::move(FScripts[slot]);
-  ++FScriptGaps;
-  while (!FScripts.empty() && !FScripts.back()) {
-    FScripts.pop_back();
-    --FScriptGaps;
-  }
-  if (FScriptGaps * 2 > FScripts.size()) CloseGapsNow();
+  std::unique_ptr<TvxScript> removed = std::move(*it);
+  FScripts.erase(it);
   removed.reset();
 }
 
@@ -154,7 +128,9 @@ TvxScript* TvxCustomScripter::ScriptByAddress(std::uintptr_t address) const {
   // it names a unit that is alive and belongs to this component.
   auto* script = static_cast<TvxScript*>(FindLiveObject(address, TvxScript::StaticClass()));
   if (!script) return nullptr;
-  return SlotOf(script) < FScripts.size() ? script : nullptr;
+  for (const auto& own : FScripts)
+    if (own.get() == script) return script;
+  return nullptr;
 }
 
 namespace {
@@ -193,7 +169,7 @@ void TvxCustomScripter::CollectRecordWrappers(const Variant* extraRoot) {
   std::unordered_set<const TObject*> reachable;
   if (extraRoot) MarkWrappers(*extraRoot, FRecordWrappers, reachable, 0);
   for (const auto& script : FScripts)
-    if (TvxVirtualMachine* machine = script ? script->MachineIfMade() : nullptr)
+    if (TvxVirtualMachine* machine = script->MachineIfMade())
       for (const Variant& slot : machine->GlobalSlots())
         MarkWrappers(slot, FRecordWrappers, reachable, 0);
   FRecordWrappers.KeepOnly(reachable);
@@ -279,8 +255,7 @@ void TvxCustomScripter::Halt() {
   TvxVirtualMachine* current = CheckCurrentScript();
   current->Halt();
   for (const auto& script : FScripts)
-    if (TvxVirtualMachine* machine = script ? script->MachineIfMade() : nullptr;
-        machine && machine != current)
+    if (TvxVirtualMachine* machine = script->MachineIfMade(); machine && machine != current)
       machine->Halt();
 }
 
@@ -291,8 +266,7 @@ bool TvxCustomScripter::Paused() const {
 
 void TvxCustomScripter::SetPaused(bool value) {
   for (const auto& script : FScripts)
-    if (TvxVirtualMachine* machine = script ? script->VirtualMachine() : nullptr)
-      machine->SetPausedFlag(value);
+    if (TvxVirtualMachine* machine = script->VirtualMachine()) machine->SetPausedFlag(value);
   if (AnyMachineRunning()) DoSingleDebugHook(nullptr);
 }
 

@@ -16,8 +16,7 @@ void TvxCustomScripter::SilentCompile() {
 
 void TvxCustomScripter::Clear() {
   PCode().Clear();
-  for (const auto& script : FScripts)
-    if (script) script->Clear();
+  for (const auto& script : FScripts) script->Clear();
 }
 
 bool TvxCustomScripter::Compiled() const {
