@@ -1,5 +1,7 @@
 #include "platform/rtl/StrUtils.h"
 
+#include "platform/rtl/CharacterText.h"
+
 #include <QLocale>
 #include <algorithm>
 #include <utility>
@@ -239,6 +241,9 @@ int PosEx(const QString& sub, const QString& s, int offset) {
 QString Copy(const QString& s, int index, int count) {
   if (index < 1) index = 1;
   if (count <= 0 || index > s.size()) return {};
+  // One character, a scan's step through a text ("c := Copy(s, i, 1)"), is a text of the table of
+  // characters, which costs no allocation to make or to free.
+  if (count == 1) return CharacterText(s[index - 1].unicode());
   if (count >= s.size() - (index - 1)) return TailOf(s, index - 1);
   return s.mid(index - 1, count);
 }

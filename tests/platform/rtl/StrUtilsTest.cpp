@@ -180,6 +180,23 @@ TEST(StrUtilsTest, CopyDeleteInsertClampTheirRanges) {
   EXPECT_EQ(Copy(s, 7, 1), "");
   EXPECT_EQ(Copy(s, 0, 2), "ab");
   EXPECT_EQ(Copy(s, 2, -1), "");
+  // One character, from the table of one-character texts or of its own: a text like any other,
+  // which a change leaves alone.
+  const QString wide = QStringLiteral("a\u00e9\u20ac");
+  QString characters[] = {Copy(wide, 1, 1), Copy(wide, 2, 1), Copy(wide, 3, 1), Copy(wide, 0, 1),
+                          Copy(wide, 4, 1)};
+  EXPECT_EQ(characters[0], "a");
+  EXPECT_EQ(characters[1], QStringLiteral("\u00e9"));
+  EXPECT_EQ(characters[2], QStringLiteral("\u20ac"));
+  EXPECT_EQ(characters[3], "a");
+  EXPECT_EQ(characters[4], "");
+  characters[0] += u'b';
+  characters[1][0] = u'x';
+  EXPECT_EQ(characters[0], "ab");
+  EXPECT_EQ(characters[1], "x");
+  EXPECT_EQ(Copy(wide, 1, 1), "a");
+  EXPECT_EQ(Copy(wide, 2, 1), QStringLiteral("\u00e9"));
+  EXPECT_EQ(characters[0].utf16()[characters[0].size()], u'\0');
   const struct {
     int Index, Count;
     const char* Result;

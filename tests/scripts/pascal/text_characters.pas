@@ -35,6 +35,10 @@ begin
   Print(list[0] + list[1] + IntToStr(Ord(list[2])));  // expect: xZ300
   Print(Ord(Chr(65) + 'b') + Ord('') + Ord(s[7])); // expect: 65
   Print(Pos(Chr(233), s) + Pos(s[5], '0123456789'));  // expect: 13
+  t := Copy(s, 1, 1);
+  t[1] := 'q';
+  u := Copy(s, 2, 1) + Copy(s, 5, 1);
+  Print(t + Copy(s, 3, 1) + Copy(s, 4, 1) + Copy(s, 0, 1) + '|' + Copy(s, 9, 1) + '|' + u + s);  // expect: qé€A||Z9AZé€9
   Print(Length(Chr(0)) + Ord(Chr(0)) + Ord(Chr(65536 + 66)));  // expect: 67
   Print(s[big - 5999999998] + s[big div 3000000000]);  // expect: ZZ
   Print(s[big]);  // expect error: Overflow while converting variant of type (Int64) into type (Integer)
