@@ -2,6 +2,7 @@
 
 #include "engine/machine/MachineFastOps.h"
 #include "engine/machine/SimplifiedCode.h"
+#include "engine/machine/TextRelation.h"
 #include "engine/machine/VirtualMachine.h"
 #include "platform/rtl/VariantArray.h"
 
@@ -338,6 +339,24 @@ template <TInstruction kOp>
   return Peeked(type, payload);
 }
 
+// A comparison of the variable in `slot` with a text constant (kExpressionTextLocal): its Boolean
+// while the variable holds a text, also through one reference; Empty otherwise.
+[[gnu::always_inline]] inline TExpressionValue TextComparison(const Variant& slot,
+                                                              const TExpressionOperation& o) {
+  const Variant* v = &slot;
+  if (v->IsRef()) [[unlikely]]
+    v = v->RefTargetUnchecked();
+  if (!v->IsWideString()) return {};
+  return {varBoolean, TextRelation(o.SkipTo, v->AsWideStringUnchecked(),
+                                   *std::bit_cast<const QString*>(o.Bits))};
+}
+
+// "not" of a register: a Boolean's opposite, whether an integer is 0; Empty for anything else.
+[[gnu::always_inline]] inline TExpressionValue Not(TExpressionValue value) {
+  if (value.Type != varBoolean && !IsIntegerKind(value.Type)) return {};
+  return {varBoolean, value.Bits == 0};
+}
+
 // Whether a conditional jump tells the truth of a register: a Boolean, or an integer (what "and"
 // and "or" leave), true when not 0.
 [[gnu::always_inline]] inline bool HasTruth(TExpressionValue value) {
@@ -579,6 +598,9 @@ TExpressionOutcome EvaluateExpression(const TSimplifiedCode& first, Variant* sta
       &&L_kExpressionModByPowerTop,
       &&L_kExpressionModByPowerLocal,
       &&L_kExpressionModByPowerGlobal,
+      &&L_kExpressionTextLocal,
+      &&L_kExpressionTextGlobal,
+      &&L_kExpressionNot,
       ZT_VX_EXPRESSION_FORMS(ZT_VX_EXPRESSION_FORM_ADDRESSES)};
 #endif
   EX_BEGIN
@@ -734,6 +756,21 @@ TExpressionOutcome EvaluateExpression(const TSimplifiedCode& first, Variant* sta
   ZT_VX_BY_POWER_HANDLER(kExpressionModByPowerLocal, inOperMod, Slot(locals, o->Left))
   ZT_VX_BY_POWER_HANDLER(kExpressionModByPowerGlobal, inOperMod, Slot(globals, o->Left))
 #undef ZT_VX_BY_POWER_HANDLER
+  EX_OWN_CASE(kExpressionTextLocal) {
+    top = TextComparison(*reinterpret_cast<const Variant*>(locals + o->Left), *o);
+    if (top.Type == varEmpty) goto give_way;
+    EX_NEXT;
+  }
+  EX_OWN_CASE(kExpressionTextGlobal) {
+    top = TextComparison(*reinterpret_cast<const Variant*>(globals + o->Left), *o);
+    if (top.Type == varEmpty) goto give_way;
+    EX_NEXT;
+  }
+  EX_OWN_CASE(kExpressionNot) {
+    top = Not(top);
+    if (top.Type == varEmpty) goto give_way;
+    EX_NEXT;
+  }
 #define ZT_VX_EXPRESSION_HANDLER(form, op)                                      \
   EX_CASE(form##_##op, ExpressionOperatorCode(TExpressionForm::form, in##op)) { \
     top = ZT_VX_FORM_##form(in##op);                                            \

@@ -5,6 +5,7 @@
 #include "engine/machine/HostCallEntry.h"
 #include "engine/machine/MachineFastOps.h"
 #include "engine/machine/MachineHandlers.h"
+#include "engine/machine/TextRelation.h"
 #include "engine/machine/VirtualMachine.h"
 #include "engine/values/EngineErrors.h"
 #include "engine/values/ScriptValues.h"
@@ -43,6 +44,22 @@ inline bool IsSmallIntKind(const Variant& v) {
 
 inline bool BothSmallInts(const Variant& a, const Variant& b) {
   return IsSmallIntKind(a) && IsSmallIntKind(b);
+}
+
+// The bits "and", "or" and "xor" take of a Boolean (-1 or 0) or an integer (as it is), as the
+// general operator rounds them; false for anything else, which it converts.
+inline bool LogicBits(const Variant& v, std::uint64_t& bits) {
+  if (v.IsBoolean()) {
+    bits = v.AsBooleanUnchecked() ? ~std::uint64_t{0} : 0;
+    return true;
+  }
+  bits = v.AsUInt64Unchecked();
+  return v.HasSignedIntPayload();
+}
+
+// Both operands of a comparison hold texts themselves (no reference to one).
+inline bool BothTexts(const Variant& a, const Variant& b) {
+  return a.IsWideString() && b.IsWideString();
 }
 
 // The result kind of integer arithmetic: Integer while both operands are Integers and the result
@@ -385,10 +402,7 @@ constexpr int kComparisonMostPushes = 3;
     return nullptr;
   unsigned order;  // 0 less, 1 equal, 2 greater
   if (a.Text && b.Text) {
-    const TVariantRelationship relation = VarCompareTexts(*a.Text, *b.Text);
-    order = relation == TVariantRelationship::vrLessThan ? 0u
-            : relation == TVariantRelationship::vrEqual  ? 1u
-                                                         : 2u;
+    order = TextOrder(*a.Text, *b.Text);
   } else if (!a.Text && !b.Text) {
     order = a.Integer < b.Integer ? 0u : a.Integer == b.Integer ? 1u : 2u;
   } else {
@@ -542,6 +556,8 @@ inline Variant* StoreTarget(const TSimplifiedCode& store, Variant* stack, int ba
 bool TvxVirtualMachine::Test(const Variant& value) const {
   const Variant& v = value.Deref();
   if (v.IsBoolean()) return v.AsBooleanUnchecked();
+  // What "and" and "or" leave of Booleans.
+  if (IsSmallIntKind(v)) return v.AsInt64Unchecked() != 0;
   return VarIsTrue(v);
 }
 
@@ -555,6 +571,9 @@ bool TvxVirtualMachine::Test(const Variant& value) const {
     VX_BINARY_OPERANDS;                                                                       \
     if (BothSmallInts(left, right))                                                           \
       left.SetBoolean(left.AsInt64Unchecked() cmp right.AsInt64Unchecked());                  \
+    else if (BothTexts(left, right))                                                          \
+      left.SetBoolean(TextRelation(RelationOutcomes(in##name), left.AsWideStringUnchecked(),  \
+                                   right.AsWideStringUnchecked()));                           \
     else                                                                                      \
       Put(left, Variant(VarCompareOp(left.Deref(), right.Deref(), TVarCompareOp::relation))); \
     --FStackTop;                                                                              \
@@ -572,6 +591,22 @@ bool TvxVirtualMachine::Test(const Variant& value) const {
       left = slowPath(left.Deref(), right.Deref());                          \
     --FStackTop;                                                             \
     VX_BREAK;                                                                \
+  }
+
+// "and", "or" and "xor" of Booleans and integers in line: the low 32 bits of the integers, a
+// Boolean as -1 or 0, as the general operator gives them.
+#define VX_LOGIC(name, op)                                                               \
+  VX_CASE(in##name) {                                                                    \
+    VX_BINARY_OPERANDS;                                                                  \
+    std::uint64_t a, b;                                                                  \
+    if (LogicBits(left, a) && LogicBits(right, b)) {                                     \
+      left.ReplaceScalar(varInteger,                                                     \
+                         static_cast<std::int32_t>(static_cast<std::uint32_t>(a op b))); \
+      --FStackTop;                                                                       \
+      VX_BREAK;                                                                          \
+    }                                                                                    \
+    DoBinaryOperator(c->OpCode);                                                         \
+    VX_BREAK;                                                                            \
   }
 
 // Handlers that may run host code or nested loops see and change the next instruction through
@@ -1622,6 +1657,9 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
         VX_BINARY_OPERANDS;
         if (BothSmallInts(left, right))
           left.SetBoolean(left.AsInt64Unchecked() != right.AsInt64Unchecked());
+        else if (BothTexts(left, right))
+          left.SetBoolean(TextRelation(RelationOutcomes(inOperNE), left.AsWideStringUnchecked(),
+                                       right.AsWideStringUnchecked()));
         else
           Put(left, Variant(!VarCompareOp(left.Deref(), right.Deref(), TVarCompareOp::Equal)));
         --FStackTop;
@@ -1698,9 +1736,9 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
         --FStackTop;
         VX_BREAK;
       }
-      VX_CASE(inOperOr)
-      VX_CASE(inOperXor)
-      VX_CASE(inOperAnd)
+      VX_LOGIC(OperOr, |)
+      VX_LOGIC(OperXor, ^)
+      VX_LOGIC(OperAnd, &)
       VX_CASE(inOperShl)
       VX_CASE(inOperShr)
       VX_CASE(inOperExp) {
@@ -1718,7 +1756,11 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
       }
       VX_CASE(inOperNot) {
         Variant& top = Top();
-        Put(top, Variant(RoundedOperand(top.Deref()) == 0));
+        std::uint64_t bits;
+        if (LogicBits(top, bits))
+          top.ReplaceScalar(varBoolean, bits == 0);
+        else
+          Put(top, Variant(RoundedOperand(top.Deref()) == 0));
         VX_BREAK;
       }
       VX_CASE(inJumpIfFalse) {

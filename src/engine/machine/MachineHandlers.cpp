@@ -3,6 +3,7 @@
 #include "engine/machine/HostCallEntry.h"
 #include "engine/machine/MachineFastOps.h"
 #include "engine/machine/SimplifiedCode.h"
+#include "engine/machine/TextRelation.h"
 #include "engine/values/ScriptValues.h"
 #include "platform/rtl/Variant.h"
 
@@ -257,24 +258,6 @@ void DecodeBranch(const TSimplifiedCode& jump, TStepExits& exits) {
   exits.IfFalse = onTrue ? jump.Next : jump.Target();
 }
 
-// The orders (bit 0 less, 1 equal, 2 greater) for which a comparison holds.
-std::uint8_t OutcomesOf(TInstruction compare) {
-  switch (compare) {
-    case inOperNE:
-      return 0b101;
-    case inOperGE:
-      return 0b110;
-    case inOperLE:
-      return 0b011;
-    case inOperEqual:
-      return 0b010;
-    case inOperGreater:
-      return 0b100;
-    default:
-      return 0b001;
-  }
-}
-
 // Of an append of numbers whose jump goes back to "push v; push w; compare; jump-if", the test
 // of a while loop that compares the variable v the append writes: w (C), the comparison and the
 // ways out, for the step that goes straight on with that test.
@@ -293,7 +276,7 @@ void DecodeLoopTest(TFusedStep& step, TStepExits& exits) {
     return;
   step.C = DecodeOperand(*w);
   step.TestOp = compare->OpCode;
-  step.TestOutcomes = OutcomesOf(step.TestOp);
+  step.TestOutcomes = RelationOutcomes(step.TestOp);
   DecodeBranch(*branch, exits);
 }
 
@@ -573,6 +556,12 @@ bool IsExpressionOperand(const TSimplifiedCode& push) {
   }
 }
 
+// The push of a text constant, which an expression step takes as one side of a comparison with a
+// variable ("c >= 'a'").
+bool IsTextConstant(const TSimplifiedCode& push) {
+  return push.OpCode == inPushString;
+}
+
 // The push of v by reference that begins "v := v + e" (see IsSelfAppend in the compiler): an
 // expression step reads v's value there, while v holds one of its own, and stores the sum back.
 bool IsSelfAddReference(const TSimplifiedCode& push) {
@@ -600,6 +589,11 @@ bool IsTwoIndexRead(const TSimplifiedCode& c) {
 bool IsExpressionOperator(TInstruction op) {
   return IsBinary(op) || op == inOperAnd || op == inOperOr || op == inOperXor || op == inOperShl ||
          op == inOperShr;
+}
+
+// The operators of one operand that an expression step takes.
+bool IsExpressionUnary(TInstruction op) {
+  return op == inOperNot;
 }
 
 // The steps an expression step replaces where it covers more: the general pushes and the short
@@ -637,11 +631,11 @@ bool MayBeginExpression(const TSimplifiedCode& first) {
   int work = 0;
   for (const TSimplifiedCode* c = first.Next; c; c = c->Next) {
     if (IsExpressionOperator(c->OpCode) || c->OpCode == inTestIfFalse ||
-        c->OpCode == inTestIfTrue) {
+        c->OpCode == inTestIfTrue || IsExpressionUnary(c->OpCode)) {
       work += IsExpressionOperator(c->OpCode) ? OperatorWork(c->OpCode) : 1;
     } else if (IsOneIndexRead(*c) || IsTwoIndexRead(*c) || IsTwoIndexStore(c)) {
       work += kElementReadWork;
-    } else if (!IsExpressionOperand(*c)) {
+    } else if (!IsExpressionOperand(*c) && !IsTextConstant(*c)) {
       return false;
     }
     if (work >= kLeastExpressionWork) return true;
@@ -650,10 +644,12 @@ bool MayBeginExpression(const TSimplifiedCode& first) {
 }
 
 // One value of an expression as the scan follows the stack: a register, or an operand push whose
-// value is read only when it is taken.
+// value is read only when it is taken; of a text constant's push, which only a comparison with a
+// variable takes, the instruction's text.
 struct TExpressionEntry {
   bool InRegister = false;
   TFusedOperand Operand;
+  const QString* Text = nullptr;
 };
 
 bool IsLocalOperand(const TFusedOperand& operand) {
@@ -838,6 +834,14 @@ class TExpressionScan {
         step.Pushed[i] = s.Entries[i].Operand;
       }
       exits.Continue = at;
+    }
+    // The comparisons with text constants read copies that the code keeps, which stay where they
+    // are while the step may run.
+    for (int i = 0; i < FCount; ++i) {
+      TExpressionOperation& o = FOperations[i];
+      if (o.Code == kExpressionTextLocal || o.Code == kExpressionTextGlobal)
+        o.Bits =
+            std::bit_cast<std::int64_t>(&code.KeepText(*std::bit_cast<const QString*>(o.Bits)));
     }
     TExpressionOperation* const operations = code.AddExpressionOperations(FCount);
     std::copy(FOperations, FOperations + FCount, operations);
@@ -1032,6 +1036,42 @@ class TExpressionScan {
     FOperators += OperatorWork(op);
   }
 
+  // A comparison `op` of the two values on top of which one is a text constant: taken where the
+  // other is a variable not read yet, as one operation that reads both where they lie (the text
+  // on the right, the orders turned round where it was on the left). False for anything else,
+  // which ends the step before it.
+  bool TakeTextComparison(TInstruction op) {
+    const int depth = FDepth - 2;
+    const TExpressionEntry left = FEntries[depth], right = FEntries[depth + 1];
+    const bool textLeft = left.Text != nullptr;
+    const TExpressionEntry& text = textLeft ? left : right;
+    const TExpressionEntry& other = textLeft ? right : left;
+    if (!IsComparison(op) || other.Text || other.InRegister || other.Operand.IsConstant)
+      return false;
+    std::uint8_t outcomes = RelationOutcomes(op);
+    // a < b of a text a is b > a: less and greater change places.
+    if (textLeft)
+      outcomes = static_cast<std::uint8_t>((outcomes & 0b010) | (outcomes & 0b001) << 2 |
+                                           (outcomes & 0b100) >> 2);
+    TExpressionOperation& o = AddWrite(
+        IsLocalOperand(other.Operand) ? kExpressionTextLocal : kExpressionTextGlobal, depth);
+    o.Left = Read(other.Operand);
+    o.Bits = std::bit_cast<std::int64_t>(text.Text);
+    o.SkipTo = outcomes;
+    FEntries[depth] = {true, {}};
+    --FDepth;
+    FOperators += OperatorWork(op);
+    return true;
+  }
+
+  // Whether any of the top `count` values is a text constant, which nothing but a comparison with
+  // a variable takes.
+  bool TextAmongTop(int count) const {
+    for (int i = std::max(FDepth - count, 0); i < FDepth; ++i)
+      if (FEntries[i].Text) return true;
+    return false;
+  }
+
   // A two-index read of the values on top: the second index goes to the top register, and the
   // first is read where it lies unless it is in a register already (spilled below the top by
   // then). A Double constant as an index is left to the general read.
@@ -1069,7 +1109,8 @@ class TExpressionScan {
   bool KeepsSelfAddition(const TSimplifiedCode& c) const {
     if (FSelfAdded) return false;
     if (IsExpressionOperator(c.OpCode)) return FDepth > 2 || c.OpCode == inOperAdd;
-    if (IsOneIndexRead(c) || c.OpCode == inTestIfFalse || c.OpCode == inTestIfTrue)
+    if (IsOneIndexRead(c) || c.OpCode == inTestIfFalse || c.OpCode == inTestIfTrue ||
+        IsExpressionUnary(c.OpCode))
       return FDepth > 1;
     if (IsTwoIndexRead(c)) return FDepth > 2;
     return true;
@@ -1092,10 +1133,26 @@ class TExpressionScan {
       if (FDepth == kMostDepth) return false;
       FEntries[FDepth++] = {false, DecodeOperand(c)};
       FMostDepth = std::max(FMostDepth, FDepth);
+    } else if (IsTextConstant(c)) {
+      if (FDepth == kMostDepth) return false;
+      FEntries[FDepth++] = {false, {}, &c.vString};
+      FMostDepth = std::max(FMostDepth, FDepth);
     } else if (IsExpressionOperator(c.OpCode)) {
       if (FDepth < 2) return false;
-      if (FSelf && FDepth == 2) FSelfAdded = true;
-      TakeOperator(c.OpCode);
+      if (TextAmongTop(2)) {
+        if (!TakeTextComparison(c.OpCode)) return false;
+      } else {
+        if (FSelf && FDepth == 2) FSelfAdded = true;
+        TakeOperator(c.OpCode);
+      }
+    } else if (IsExpressionUnary(c.OpCode)) {
+      if (FDepth < 1 || TextAmongTop(1)) return false;
+      Load(FDepth - 1);
+      AddOperation(kExpressionNot, FDepth - 1);
+      ++FOperators;
+    } else if (TextAmongTop(2)) {
+      // An element read, a test or a store of a text constant: the instructions take it.
+      return false;
     } else if (IsOneIndexRead(c)) {
       if (FDepth < 1) return false;
       Load(FDepth - 1);
@@ -1142,6 +1199,9 @@ class TExpressionScan {
   }
 
   void Remember(const TSimplifiedCode* at) {
+    // A text constant not compared yet would be left to push, or read by the store or jump after
+    // it: no step ends there.
+    if (TextAmongTop(FDepth)) return;
     FBest.At = at;
     FBest.Last = FLast;
     FBest.Count = FCount;
@@ -1572,7 +1632,7 @@ const TComparisonInPlace* MatchComparison(TCodeList& code, const TSimplifiedCode
            (v.Form == TComparedForm::Operand && v.Operand.IsConstant);
   };
   if (isConstant(comparison.Left) && isConstant(comparison.Right)) return nullptr;
-  comparison.Outcomes = OutcomesOf(compare->OpCode);
+  comparison.Outcomes = RelationOutcomes(compare->OpCode);
   if (jump) *jump = compare->Next;
   TComparisonInPlace& record = code.AddComparison();
   record = std::move(comparison);
@@ -1674,7 +1734,8 @@ void SelectHandlers(TCodeList& code) {
         GivesWayToExpression(static_cast<TMachineHandler>(c.Handler)) &&
         BeginElementMove(code, c, covered)) {
       // c begins an element move.
-    } else if ((!covered || &c > covered) && (IsExpressionOperand(c) || IsSelfAddReference(c)) &&
+    } else if ((!covered || &c > covered) &&
+               (IsExpressionOperand(c) || IsSelfAddReference(c) || IsTextConstant(c)) &&
                GivesWayToExpression(static_cast<TMachineHandler>(c.Handler)) &&
                MayBeginExpression(c) && BeginExpression(code, c, covered, bounds)) {
       // c begins an expression step.

@@ -395,6 +395,15 @@ enum TExpressionCode : std::uint16_t {
   kExpressionModByPowerTop,
   kExpressionModByPowerLocal,
   kExpressionModByPowerGlobal,
+  // A comparison of the variable at Left (a local, a global) with a text constant ("c >= 'a'"),
+  // whose copy Bits points to, both read where they lie: the Boolean of the orders in SkipTo (bit
+  // 0 less, 1 equal, 2 greater, the variable's text first) as the general comparison gives it,
+  // while the variable holds a text (also through one reference); anything else gives way.
+  kExpressionTextLocal,
+  kExpressionTextGlobal,
+  // "not" of the top: a Boolean's opposite, or whether an integer is 0, a Boolean as the general
+  // operator gives it; anything else (a Double, which it rounds) gives way.
+  kExpressionNot,
   kExpressionOperator,
 };
 // The operators lie between OperNE and OperShr.
@@ -430,8 +439,9 @@ struct TExpressionOperation {
 enum class TExpressionEnd : std::uint8_t { Push, Store, Branch, StoreElement };
 
 // An expression step, decoded when the code is bound: a run of operand pushes (variables below the
-// stack top and number constants) and operators (arithmetic, comparisons, and/or/xor of
-// Booleans, short-circuit tests) of any shape. Its operations work on plain numbers and
+// stack top, number constants, and text constants that a variable is compared with) and
+// operators (arithmetic, comparisons, and/or/xor/not of Booleans, short-circuit tests) of any
+// shape. Its operations work on plain numbers and
 // Booleans in registers; anything else makes the step give way to the instructions one by one
 // before it has changed anything.
 struct TExpressionStep {

@@ -61,6 +61,7 @@ void TCodeList::Clear() {
   FElementMoves.reset();
   FComparisons.reset();
   FCallPushes.reset();
+  FTexts.reset();
 }
 
 TFusedStep& TCodeList::AddFusedStep() {
@@ -107,6 +108,13 @@ TCallPushes& TCodeList::AddCallPushes() {
   return EmplaceIn(FCallPushes);
 }
 
+const QString& TCodeList::KeepText(const QString& text) {
+  OwnItems();
+  QString& kept = EmplaceIn(FTexts);
+  kept = text;
+  return kept;
+}
+
 void TCodeList::Share(std::shared_ptr<TCodeList> bound) {
   Clear();
   FShared = std::move(bound);
@@ -124,6 +132,7 @@ void TCodeList::OwnItems() {
   FElementMoves = shared->FElementMoves;
   FComparisons = shared->FComparisons;
   FCallPushes = shared->FCallPushes;
+  FTexts = shared->FTexts;
 }
 
 void TCodeList::Link() {

@@ -140,6 +140,9 @@ class TCodeList {
   TComparisonInPlace& AddComparison();
   // A record of the pushes before a script call, kept as AddFusedStep keeps its records.
   TCallPushes& AddCallPushes();
+  // A copy of a text constant that an expression step compares with, kept as AddFusedStep keeps
+  // its records: the step reads it where it lies.
+  const QString& KeepText(const QString& text);
   // Makes the list one that reads the instructions and records of `bound`, code bound once for
   // several units (see TSharedBinding), rather than keeping its own; Clear ends that. Nothing is
   // emitted into, linked or patched in such a list: a change first makes it a list of its own with
@@ -165,6 +168,7 @@ class TCodeList {
   std::shared_ptr<TLargeBlockStore<TElementMove>> FElementMoves;
   std::shared_ptr<TLargeBlockStore<TComparisonInPlace>> FComparisons;
   std::shared_ptr<TLargeBlockStore<TCallPushes>> FCallPushes;
+  std::shared_ptr<TLargeBlockStore<QString>> FTexts;
 };
 
 // One line per instruction: index, opcode name and the operands that opcode uses.

@@ -780,11 +780,86 @@ TEST_F(MachineHandlersTest, ExpressionStepsWithBooleansAndShortCircuitsMatch) {
   };
   for (const char* a : values) {
     for (const char* b : values) {
-      const QString setup = QString::fromLatin1(a) + "\nStoreVar 0\n" + b + "\nStoreVar 2\n";
+      const QString setup =
+          QString::fromUtf8(a) + "\nStoreVar 0\n" + QString::fromUtf8(b) + "\nStoreVar 2\n";
       for (const char* program : programs)
         ExpectSameAsOneByOne(setup + QString::fromLatin1(program));
     }
   }
+}
+
+TEST_F(MachineHandlersTest, ExpressionStepsWithTextsAndNotMatch) {
+  // A variable compared with text constants on either side ("c >= 'a'"), joined by and, or, xor
+  // and not, short-circuited or not, with local 0 and 2 holding texts (one character, longer,
+  // empty, above 0x7F, through a reference) and values that are no texts (numbers, Booleans,
+  // Null, Empty), which make the step give way; text constants that no comparison with a
+  // variable takes end the step before them.
+  const char* const values[] = {
+      "PushString 'a'", "PushString 'b'",      "PushString 'ab'",
+      "PushString ''",  "PushString '\u00e9'", "PushString 'z'",
+      "PushString '_'", "PushString 'A'",      "PushInteger 3",
+      "PushDouble 0.4", "PushConst 0",         "PushConst 1",
+      "PushConst 2",    "PushConst 3",         "PushString 'b'\nStoreVar 5\nPushVarByRef 5"};
+  const char* const programs[] = {
+      "PushVar 0\nPushString 'a'\nOperGE\nPushVar 0\nPushString 'z'\nOperLE\nOperAnd\nPushVar "
+      "0\nPushString '_'\nOperEqual\nOperOr\nStoreVar 1\nPushVar 1",
+      "PushString 'b'\nPushVar 0\nOperLess\nPushString 'ab'\nPushGlobalVar 0\nOperNE\nOperAnd\n"
+      "JumpIfFalse @no\nPushInteger 1\nRet\nno: PushInteger 0",
+      "PushVar 0\nPushString 'b'\nOperEqual\nOperNot\nPushVar 2\nOperNot\nOperOr\nStoreVar 1\n"
+      "PushVar 1",
+      "PushVar 0\nPushString 'a'\nOperGE\nTestIfFalse @l\nPushVar 0\nPushString 'z'\nOperLE\n"
+      "OperAnd\nl: TestIfTrue @m\nPushVar 2\nPushString ''\nOperEqual\nOperOr\nm: JumpIfFalse "
+      "@no\nPushInteger 1\nRet\nno: PushInteger 0",
+      "PushVar 0\nPushString 'k'\nOperAdd\nPushString 'ak'\nOperEqual\nPushVar 2\nPushInteger "
+      "1\nOperLess\nOperOr\nStoreVar 1\nPushVar 1",
+      "PushString 'a'\nPushString 'b'\nOperLess\nPushVar 0\nPushString 'b'\nOperGE\nOperAnd\n"
+      "StoreVar 1\nPushVar 1",
+      "PushVar 2\nOperNot\nPushVar 0\nPushString 'b'\nOperGreater\nOperXor\nPushString 'ab'\n"
+      "StoreVar 1\nPushVar 1\nSwap2\nDrop 1",
+      "PushVar 0\nPushString 'b'\nOperLess\nPushVar 2\nPushVar 0\nOperEqual\nOperOr\nStoreVar 1\n"
+      "PushVar 1",
+  };
+  const char* const comparisons[] = {"OperNE",    "OperGE",      "OperLE",
+                                     "OperEqual", "OperGreater", "OperLess"};
+  const char* const texts[] = {"'b'", "'ab'", "''", "'\u00e9'"};
+  for (const char* a : values) {
+    for (const char* b : values) {
+      const QString setup = QString::fromUtf8(a) + "\nStoreVar 0\n" + QString::fromUtf8(b) +
+                            "\nStoreVar 2\nPushString 'x'\nStoreGlobalVar 0\n";
+      for (const char* program : programs)
+        ExpectSameAsOneByOne(setup + QString::fromUtf8(program), 6);
+    }
+    const QString setup = QString::fromUtf8(a) + "\nStoreVar 0\nPushConst 0\nStoreVar 2\n";
+    for (const char* comparison : comparisons) {
+      for (const char* text : texts) {
+        ExpectSameAsOneByOne(
+            setup + QStringLiteral("PushVar 0\nPushString %1\n%2\nPushString "
+                                   "%1\nPushVar 0\n%2\nOperXor\nPushVar 2\n"
+                                   "OperNot\nOperOr\nStoreVar 1\nPushVar 1")
+                        .arg(QString::fromUtf8(text), QString::fromLatin1(comparison)),
+            6);
+      }
+    }
+  }
+  // In a loop, more rounds than a step gives way before it leaves its instructions to their own
+  // handlers, the variable changed on the way to another value.
+  for (const char* after : values) {
+    ExpectSameAsOneByOne(
+        QStringLiteral(
+            "PushString 'c'\nStoreVar 0\nStoreVarInteger 3 0\nStoreVarInteger 4 0\nloop: "
+            "PushVar 4\nPushInteger 150\nOperEqual\nJumpIfFalse @same\n%1\nStoreVar 0\nsame: "
+            "PushVar 0\nPushString 'a'\nOperGE\nPushVar 0\nPushString 'm'\nOperLess\nOperAnd\n"
+            "JumpIfFalse @skip\nPushVar 3\nPushInteger 1\nOperAdd\nStoreVar 3\nskip: PushVar 4\n"
+            "PushInteger 1\nOperAdd\nStoreVar 4\nPushVar 4\nPushInteger 200\nOperLess\n"
+            "JumpIfTrue @loop\nPushVar 3")
+            .arg(QString::fromUtf8(after)),
+        6);
+  }
+  // The comparisons and "not" run as one step.
+  Load(QStringLiteral("GlobalPrepare 1\nPrepare '___MAIN___' 3\n") + programs[2]);
+  Machine()->SolveAbsoluteAddressing();
+  EXPECT_EQ(Unit()->Code()[2].Handler, hExpression);
+  EXPECT_EQ(Unit()->Code()[2].Expression->End, TExpressionEnd::Store);
 }
 
 TEST_F(MachineHandlersTest, ExpressionStepsWithElementsMatch) {
@@ -1115,7 +1190,7 @@ TEST_F(MachineHandlersTest, ExpressionStepsOfSeveralStatementsMatch) {
   };
   for (const char* a : values) {
     for (const char* b : values) {
-      const QString setup = QString::fromLatin1(a) + "\nStoreVar 0\n" + b +
+      const QString setup = QString::fromUtf8(a) + "\nStoreVar 0\n" + QString::fromUtf8(b) +
                             "\nStoreVar 2\nPushInteger 2\nInitArray\nStoreVar 4\nDrop 1\n";
       for (const char* program : programs)
         ExpectSameAsOneByOne(setup + QString::fromLatin1(program), 5);
@@ -2129,6 +2204,72 @@ TEST_F(MachineHandlersTest, AnOperatorsOwnHandlerGivesTheGeneralOperationsResult
           EXPECT_EQ(outcome.Value, expected);
         }
       }
+    }
+  }
+}
+
+TEST_F(MachineHandlersTest, LogicAndComparisonOperatorsOwnHandlersGiveTheGeneralResult) {
+  // "and", "or", "xor", "not", the comparisons and a conditional jump on their own handlers take
+  // Booleans, integers and texts in line: each must give what the general operation gives, which
+  // runs where the operands are references to variables holding the same values (the values and
+  // kinds, the error texts up to the stack they list).
+  const char* const values[] = {"PushConst 0",
+                                "PushConst 1",
+                                "PushInteger 7",
+                                "PushInteger -1",
+                                "PushInteger 0",
+                                "PushInteger 6442450941",
+                                "PushDouble 2.5",
+                                "PushDouble 0.4",
+                                "PushDouble 1e300",
+                                "PushString 'x'",
+                                "PushString 'ab'",
+                                "PushString 'a'",
+                                "PushString ''",
+                                "PushString '12'",
+                                "PushConst 2",
+                                "PushConst 3",
+                                "PushInteger 2147483647\nPushInteger 1\nOperDiv"};
+  const char* const binary[] = {"OperAnd", "OperOr",    "OperXor",     "OperNE",  "OperGE",
+                                "OperLE",  "OperEqual", "OperGreater", "OperLess"};
+  const auto sameOutcome = [](const TOutcome& direct, const TOutcome& general) {
+    const auto head = [](const QString& error) {
+      return error.left(error.indexOf(QLatin1String("Stack content")));
+    };
+    EXPECT_EQ(head(direct.Error), head(general.Error));
+    EXPECT_EQ(direct.Value.VType(), general.Value.VType());
+    EXPECT_EQ(direct.Value, general.Value);
+  };
+  for (const char* a : values) {
+    const QString left = QString::fromLatin1(a);
+    for (const char* b : values) {
+      const QString right = QString::fromLatin1(b);
+      for (const char* op : binary) {
+        const QString name = QString::fromLatin1(op);
+        SCOPED_TRACE((left + " " + right + " " + name).toStdString());
+        sameOutcome(Run(left + '\n' + right + '\n' + name, 3, true),
+                    Run(left + "\nStoreVar 0\n" + right +
+                            "\nStoreVar 1\nPushVarByRef 0\nPushVarByRef 1\n" + name,
+                        3, true));
+      }
+    }
+    SCOPED_TRACE(left.toStdString());
+    sameOutcome(Run(left + "\nOperNot", 3, true),
+                Run(left + "\nStoreVar 0\nPushVarByRef 0\nOperNot", 3, true));
+    // The jump's truth of the value against the general Boolean conversion's.
+    const TOutcome value = Run(left, 3, true);
+    const TOutcome jump =
+        Run(left + "\nJumpIfFalse @no\nPushConst 0\nRet\nno: PushConst 1", 3, true);
+    bool truth = false;
+    bool raises = !value.Error.isEmpty();
+    try {
+      truth = VarIsTrue(value.Value);
+    } catch (const Exception&) {
+      raises = true;
+    }
+    EXPECT_EQ(!jump.Error.isEmpty(), raises);
+    if (!raises) {
+      EXPECT_EQ(jump.Value.AsBoolean(), truth);
     }
   }
 }
