@@ -720,6 +720,7 @@ bool TvxVirtualMachine::Test(const Variant& value) const {
 #define VX_INNER_OF_PushPushCompareJump
 #define VX_INNER_OF_PushOpStore
 #define VX_INNER_OF_PushCompareJump
+#define VX_INNER_OF_PushOp
 #define VX_OPERATOR_PAIR_CASE(outer, inner)                                         \
   VX_CASE(dPushPushPushOpOpStore_##outer##_##inner) {                               \
     if (!StepPushPushPushOpOpStore(*c, next, in##outer, in##inner)) VX_OWN_HANDLER; \
@@ -2010,10 +2011,20 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
     c = next->Next;                                                                               \
     next = c->Next;                                                                               \
     VX_SYNCED(c->vProc(this));                                                                    \
-    /* A result stored at once takes the way of every host call's result; anything else */        \
+    /* A result stored at once takes the way of every host call's result; one read back at */     \
+    /* once ("Obj.P" as an operand) already lies where its push puts it; anything else */         \
     /* follows in this dispatch when the call left the flow alone. */                             \
     if (!kStops && next && next == c->Next && VX_QUIET) {                                         \
       if (!(setter) && next->Handler == hPushStore) goto after_host_call;                         \
+      if (!(setter) && next->Handler == inPushOutput && next->vInteger == 0 &&                    \
+          FOutputBase == FStackTop) {                                                             \
+        c = next;                                                                                 \
+        FCurrentInstruction = c;                                                                  \
+        ++FStackTop;                                                                              \
+        next = c->Next;                                                                           \
+        VX_THEN_NEXT;                                                                             \
+        VX_BREAK;                                                                                 \
+      }                                                                                           \
       VX_GO_ON_WITH_NEXT;                                                                         \
     }                                                                                             \
     VX_BREAK;                                                                                     \

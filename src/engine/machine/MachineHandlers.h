@@ -90,7 +90,8 @@ enum TMachineHandler : std::uint8_t {
   X(PushPushOpStore, ZT_VX_BINARY_OPERATORS)         \
   X(PushPushCompareJump, ZT_VX_COMPARISON_OPERATORS) \
   X(PushOpStore, ZT_VX_BINARY_OPERATORS)             \
-  X(PushCompareJump, ZT_VX_COMPARISON_OPERATORS)
+  X(PushCompareJump, ZT_VX_COMPARISON_OPERATORS)     \
+  X(PushOp, ZT_VX_BINARY_OPERATORS)
 
 // The steps whose first operand is a local and whose second an Int64 constant ("n - 1", "if
 // n < 2 then"), compiled once more for each operator: while the local holds an Integer or an

@@ -1129,6 +1129,12 @@ TEST_F(InstructionsCallsTest, AMemberOfAStoredObjectRunsAsTheInstructionsOneByOn
           "\nPushOutput 0\nPushInteger 1\nOperAdd",
       "TryExcept @h @a\n" + get + "PushOutput 0\nPushInteger 2\nOperMul\n" + set +
           "Jump @a\nh: StoreVarString 0 'caught'\n" + "a: " + get + "PushOutput 0",
+      // Reads whose results are pushed at once as operands: "W.Size + W.Size", "W.Describe +
+      // W.Size", "W.Size - (W.Size * 2)".
+      get + "PushOutput 0\n" + get + "PushOutput 0\nOperAdd",
+      w + "PushOutput 0\n" + member("Describe", describeIndex, 3, 0) + "\nPushOutput 0\n" + get +
+          "PushOutput 0\nOperAdd",
+      get + "PushOutput 0\n" + get + "PushOutput 0\nPushInteger 2\nOperMul\nOperSub",
   };
   // A read whose result an operator takes at once, stored back: "W.Size := W.Size op b", for
   // every operator the read goes straight on with, and operands that fit, overflow, divide by

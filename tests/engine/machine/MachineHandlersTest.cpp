@@ -250,6 +250,10 @@ TEST_F(MachineHandlersTest, AStepOfAKnownOperatorRunsItsOwnCompiledForm) {
       {"PushVar 0\nPushVar 1\nPushInteger 7\nOperLE\nOperAdd\nStoreVar 0",
        dPushPushPushOpOpStore_OperAdd},
       {"PushVar 0\nOperGE\nJumpIfTrue @e\ne: Ret", dPushCompareJump_OperGE},
+      // "push b; op" on the value below, a call's result among them ("F(x) + G(y)").
+      {"PushVar 0\nOperAdd\nRet", dPushOp_OperAdd},
+      {"PushOutput 0\nOperSlash\nRet", dPushOp_OperSlash},
+      {"PushDouble 2\nOperLess\nRet", dPushOp_OperLess},
       {"PushVar 0\nOperDiv\nStoreGlobalVar 0", dPushOpStore_OperDiv},
       {"OperMul\nStoreVarRef 0", static_cast<TMachineDispatch>(hOpStore)},
   };
