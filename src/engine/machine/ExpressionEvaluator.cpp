@@ -555,6 +555,8 @@ TExpressionOutcome EvaluateExpression(const TSimplifiedCode& first, Variant* sta
   if (!Fits(*e, room)) return {};
   char* const locals = reinterpret_cast<char*>(stack + frame);
   char* const globals = reinterpret_cast<char*>(stack);
+  // The values pushed before a step that takes them lie from the stack top it is given on.
+  const char* const stacked = reinterpret_cast<const char*>(stack + stackTop);
   const TExpressionOperation* o = e->Operations;
   // The top register, kept out of memory as the handlers follow one another.
   TExpressionValue top = {varEmpty, 0};
@@ -601,6 +603,8 @@ TExpressionOutcome EvaluateExpression(const TSimplifiedCode& first, Variant* sta
       &&L_kExpressionTextLocal,
       &&L_kExpressionTextGlobal,
       &&L_kExpressionNot,
+      &&L_kExpressionLoadStacked,
+      &&L_kExpressionLoadResult,
       ZT_VX_EXPRESSION_FORMS(ZT_VX_EXPRESSION_FORM_ADDRESSES)};
 #endif
   EX_BEGIN
@@ -639,6 +643,20 @@ TExpressionOutcome EvaluateExpression(const TSimplifiedCode& first, Variant* sta
   }
   EX_OWN_CASE(kExpressionLoadOwnGlobal) {
     top = Own(globals, o->Left);
+    if (top.Type == varEmpty) goto give_way;
+    EX_NEXT;
+  }
+  EX_OWN_CASE(kExpressionLoadStacked) {
+    top = Own(stacked, o->Left);
+    if (top.Type == varEmpty) goto give_way;
+    EX_NEXT;
+  }
+  EX_OWN_CASE(kExpressionLoadResult) {
+    // Read only where it lies inside the stack: Bits is the slot's offset from the result slot.
+    const std::int64_t index = r[kResultSlotRegister].Bits + o->Bits;
+    if (static_cast<std::uint64_t>(index) >= std::uint64_t{TvxVirtualMachine::kStackSize})
+      goto give_way;
+    top = Own(reinterpret_cast<const char*>(stack + index), 0);
     if (top.Type == varEmpty) goto give_way;
     EX_NEXT;
   }

@@ -24,6 +24,13 @@ struct TExpressionValue {
   std::int64_t Bits;
 };
 
+// The registers a step runs on: one for each value it may leave (TExpressionStep::kMostDepth), and
+// after them one whose Bits the caller sets to the index of the result slot of the last call,
+// which a step that reads the result back finds there (an argument more would be passed on the
+// stack).
+inline constexpr int kResultSlotRegister = TExpressionStep::kMostDepth;
+inline constexpr int kExpressionRegisters = kResultSlotRegister + 1;
+
 // Where a step goes on once it has run; Done is false when it gave way.
 struct TExpressionOutcome {
   TSimplifiedCode* Next = nullptr;
@@ -39,7 +46,8 @@ struct TExpressionOutcome {
 // `attention`), so that a loop's statements run one after another in here; one of those that
 // gives way leaves its instruction to the loop. No instruction where a try block's part begins or
 // ends has a chained step, so the chain never passes where a loop that runs the part stops. Of a
-// step whose values are pushed, `r` holds the registers, and the step goes on at c's Continue.
+// step whose values are pushed, `r` (kExpressionRegisters of them) holds the registers, and the
+// step goes on at c's Continue.
 TExpressionOutcome EvaluateExpression(const TSimplifiedCode& c, Variant* stack, int frame, int top,
                                       TExpressionValue* r, const std::atomic<bool>& attention);
 

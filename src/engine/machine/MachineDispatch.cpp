@@ -904,15 +904,23 @@ VX_STEP TvxVirtualMachine::StepPushPushOp(const TSimplifiedCode& c, TSimplifiedC
 // machine pushes the values left of a step that ends in pushes. Nothing is written before every
 // operation has succeeded, so a step that gives way leaves the instructions to run one by one
 // from its first.
+// A step that reads back the result of a call, or takes values pushed before it, runs as
+// kAfterCall: with the result slot in its registers, and with the stack top below those values,
+// which it takes off the stack.
+template <bool kAfterCall>
 VX_STEP TvxVirtualMachine::StepExpression(const TSimplifiedCode& c, TSimplifiedCode*& next) {
   const TExpressionStep& e = *c.Expression;
-  const int top = FStackTop, frame = FStackBase;
-  TExpressionValue r[TExpressionStep::kMostDepth];
+  const int top = kAfterCall ? FStackTop - e.Stacked : FStackTop, frame = FStackBase;
+  if (kAfterCall && top < 0) return false;
+  TExpressionValue r[kExpressionRegisters];
+  if (kAfterCall) r[kResultSlotRegister].Bits = FOutputBase;
   const TExpressionOutcome outcome = EvaluateExpression(c, FProcStack, frame, top, r, FAttention);
   if (!outcome.Done) return false;
   next = outcome.Next;
-  if (e.End != TExpressionEnd::Push) [[likely]]
+  if (e.End != TExpressionEnd::Push) [[likely]] {
+    if (kAfterCall) FStackTop = top;
     return true;
+  }
   const Variant* const stack = FProcStack;
   // The values left go where the pushes would have put them; an operand not yet read is pushed
   // as its push would push it, whatever it holds.
@@ -1564,7 +1572,8 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
       &&L_dCallScript,
       ZT_VX_RESULT_INT64_OPERATORS(VX_RESULT_INT64_ADDRESS)
       ZT_VX_LOCAL_CONSTANT_STEPS(VX_LOCAL_CONSTANT_STEP_ADDRESSES)
-      &&L_dExpressionComparison};
+      &&L_dExpressionComparison,
+      &&L_dExpressionAfterCall};
   // clang-format on
 #endif
   // The constant operand of an append; a plain number only, kept here so that no jump leaves a
@@ -2262,7 +2271,7 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
             goto after_return;
           c = next;
           FCurrentInstruction = c;
-          if (c->Handler != inPushOutput && c->Handler != hPushPush) {
+          if (c->Dispatch != inPushOutput && c->Dispatch != hPushPush) {
             // The read-back begins a step ("F(x) + y", "r := r + F(x)"): the step reads the
             // result where it lies, as it would at the top of the loop.
             VX_DISPATCH_CURRENT;
@@ -2305,7 +2314,7 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
       }
       VX_CASE(hExpression) {
         const TExpressionStep& expression = *c->Expression;
-        if (!StepExpression(*c, next)) {
+        if (!StepExpression<false>(*c, next)) {
           // A step that keeps giving way (on texts) leaves its instructions to the comparison in
           // place, where it has one, or to their own handlers.
           if (++expression.Failures == TExpressionStep::kMostFailures)
@@ -2346,6 +2355,16 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
       }
       VX_CASE(dExpressionComparison) {
         VX_COMPARE_IN_PLACE(c->Expression->Comparison);
+      }
+      VX_CASE(dExpressionAfterCall) {
+        const TExpressionStep& expression = *c->Expression;
+        if (!StepExpression<true>(*c, next)) {
+          if (++expression.Failures == TExpressionStep::kMostFailures) c->Dispatch = c->OpCode;
+          VX_OWN_HANDLER;
+        }
+        if (expression.Failures != 0) [[unlikely]]
+          expression.Failures = 0;
+        VX_BREAK;
       }
     compare_in_place : {
       TSimplifiedCode* const* taken =

@@ -755,9 +755,18 @@ class TExpressionScan {
   // the step would not do `leastWork`, as kLeastExpressionWork counts it. With `jumpsTaken`, a
   // plain jump between the operations and the store they lead to is followed (a for loop's step
   // "push k; push v; add; jump L; L: store v"), unless it leaves or enters a try block's part.
+  // With `stacked`, the step takes that many values pushed before it as its first ones, and ends in
+  // a store or a branch, which takes them off the stack.
   bool Scan(const TSimplifiedCode& first, int leastWork = kLeastExpressionWork,
-            const TBlockBounds* jumpsTaken = nullptr) {
+            const TBlockBounds* jumpsTaken = nullptr, int stacked = 0) {
     if (IsSelfAddReference(first)) FSelf = &first;
+    FStacked = stacked;
+    for (int i = 0; i < stacked; ++i) {
+      TExpressionOperation& o = AddWrite(kExpressionLoadStacked, i);
+      o.Left = SlotOffset(i);
+      FEntries[FDepth++] = {true, {}};
+    }
+    FMostDepth = FDepth;
     const TSimplifiedCode* at = &first;
     for (int taken = 0;; ++taken) {
       if (!CloseSkipsAt(at)) break;
@@ -766,7 +775,9 @@ class TExpressionScan {
         if (!target || !IsStore(target->OpCode) || jumpsTaken->Contains(target)) break;
         at = target;
       }
-      if (FOpenSkips == 0 && at != &first && (!FSelf || FSelfAdded)) Remember(at);
+      if (FOpenSkips == 0 && at != &first && (!FSelf || FSelfAdded) &&
+          (FStacked == 0 || EndsWithoutPushes(FDepth, at)))
+        Remember(at);
       if (!at || taken == kMostInstructions || !Take(*at)) break;
       at = at->Next;
     }
@@ -788,6 +799,7 @@ class TExpressionScan {
     std::copy(s.Entries, s.Entries + s.Depth, FEntries);
     step.Depth = static_cast<std::uint8_t>(s.Depth);
     step.MostDepth = static_cast<std::uint8_t>(s.MostDepth);
+    step.Stacked = static_cast<std::uint8_t>(FStacked);
     TSimplifiedCode* const at = const_cast<TSimplifiedCode*>(s.At);
     last = s.Last;
     // A statement with no operator ("x := y", "if b then"): its value read as a move copies it.
@@ -852,6 +864,13 @@ class TExpressionScan {
     step.Count = static_cast<std::uint8_t>(FCount);
     step.Needs = FSlots.Needs(step.MostDepth);
   }
+
+  // The instruction the longest run found stops at, and whether the step leaves values pushed.
+  const TSimplifiedCode* Reach() const { return FBest.At; }
+  bool EndsInPushes() const { return !EndsWithoutPushes(FBest.Depth, FBest.At); }
+  // Whether the step reads back the result of a call (or takes values pushed before it), which
+  // only the step's own dispatch hands it (dExpressionAfterCall).
+  bool AfterCall() const { return FStacked > 0 || FReadsResult; }
 
  private:
   static constexpr int kMostInstructions = 120;
@@ -1137,6 +1156,14 @@ class TExpressionScan {
       if (FDepth == kMostDepth) return false;
       FEntries[FDepth++] = {false, {}, &c.vString};
       FMostDepth = std::max(FMostDepth, FDepth);
+    } else if (c.OpCode == inPushOutput) {
+      // The result of the call before, read at once: the operators' forms read no result slot.
+      if (FDepth == kMostDepth) return false;
+      TExpressionOperation& o = AddWrite(kExpressionLoadResult, FDepth);
+      o.Bits = c.vInteger;
+      FReadsResult = true;
+      FEntries[FDepth++] = {true, {}};
+      FMostDepth = std::max(FMostDepth, FDepth);
     } else if (IsExpressionOperator(c.OpCode)) {
       if (FDepth < 2) return false;
       if (TextAmongTop(2)) {
@@ -1198,6 +1225,14 @@ class TExpressionScan {
     return true;
   }
 
+  // Whether `depth` values on the stack before `at` make one of the ends that push nothing: a
+  // store, a branch or an element store.
+  static bool EndsWithoutPushes(int depth, const TSimplifiedCode* at) {
+    if (!at) return false;
+    if (depth == 1) return IsStore(at->OpCode) || IsConditionalJump(at->OpCode);
+    return (depth == 2 && IsOneIndexStore(at)) || (depth == 3 && IsTwoIndexStore(at));
+  }
+
   void Remember(const TSimplifiedCode* at) {
     // A text constant not compared yet would be left to push, or read by the store or jump after
     // it: no step ends there.
@@ -1222,6 +1257,10 @@ class TExpressionScan {
   const TSimplifiedCode* FSelf = nullptr;
   bool FSelfAdded = false;
   int FCount = 0;
+  // The values pushed before the step that it takes (TExpressionStep::Stacked), and whether it
+  // reads the result slot.
+  int FStacked = 0;
+  bool FReadsResult = false;
   int FOperators = 0;  // the work, as kLeastExpressionWork counts it
   int FDepth = 0;
   int FMostDepth = 0;
@@ -1304,12 +1343,40 @@ void UpgradeAppendBeforeTest(TSimplifiedCode& append) {
 const TComparisonInPlace* MatchComparison(TCodeList& code, const TSimplifiedCode& c,
                                           const TSimplifiedCode** jump = nullptr);
 
+// The most values pushed before a step that it takes.
+constexpr int kMostStacked = 2;
+
+// Whether a step that c begins may take values pushed before it: c reads back the result of the
+// script call just before it, whose caller pushed what its statement computes before the call
+// ("s := s + F(i) * w[i]"). Not where the result is added to a variable pushed by reference
+// ("s := s + F(i)"), whose own step adds in place.
+bool MayTakeStacked(const TCodeList& code, const TSimplifiedCode& c) {
+  const int index = code.IndexOf(&c);
+  if (c.OpCode != inPushOutput || index < 1 || c.Handler == hPushOpStore) return false;
+  const TSimplifiedCode& call = code[index - 1];
+  return call.OpCode == inCall && call.Target() && call.Target()->OpCode == inPrepare;
+}
+
 // Makes c the first instruction of an expression step when the scan finds one; `covered` becomes
 // its last instruction.
 bool BeginExpression(TCodeList& code, TSimplifiedCode& c, const TSimplifiedCode*& covered,
                      const TBlockBounds& bounds) {
-  TExpressionScan scan;
-  if (!scan.Scan(c)) return false;
+  TExpressionScan plain;
+  const bool plainFound = plain.Scan(c);
+  // A step that would leave its values pushed for the operators after it (a step of its own, which
+  // costs more than the short steps of a statement such as "s := s + F(x) mod 7") takes the
+  // values below instead and goes on to the statement's end, where it reaches further.
+  TExpressionScan withStacked;
+  bool stackedFound = false;
+  for (int stacked = 1; !stackedFound && stacked <= kMostStacked && plainFound &&
+                        plain.EndsInPushes() && MayTakeStacked(code, c);
+       ++stacked) {
+    withStacked = TExpressionScan();
+    stackedFound = withStacked.Scan(c, kLeastExpressionWork, nullptr, stacked) &&
+                   withStacked.Reach() > plain.Reach();
+  }
+  if (!plainFound) return false;
+  TExpressionScan& scan = stackedFound ? withStacked : plain;
   TExpressionStep& step = code.AddExpressionStep();
   scan.Fill(code, step, c.Exits, covered, bounds);
   if (step.End == TExpressionEnd::Branch) {
@@ -1318,10 +1385,11 @@ bool BeginExpression(TCodeList& code, TSimplifiedCode& c, const TSimplifiedCode*
     if (comparison && jump == covered) step.Comparison = comparison;
   }
   c.Handler = hExpression;
-  c.Dispatch = hExpression;
+  c.Dispatch = scan.AfterCall() ? std::uint16_t{dExpressionAfterCall} : std::uint16_t{hExpression};
   c.Expression = &step;
-  // A step whose values are pushed ends where the machine pushes them, outside a chain.
-  if (step.End != TExpressionEnd::Push) c.Chain = &step;
+  // A step whose values are pushed ends where the machine pushes them, outside a chain; one that
+  // reads what a call left runs only from its own dispatch.
+  if (step.End != TExpressionEnd::Push && !scan.AfterCall()) c.Chain = &step;
   return true;
 }
 
@@ -1735,7 +1803,8 @@ void SelectHandlers(TCodeList& code) {
         BeginElementMove(code, c, covered)) {
       // c begins an element move.
     } else if ((!covered || &c > covered) &&
-               (IsExpressionOperand(c) || IsSelfAddReference(c) || IsTextConstant(c)) &&
+               (IsExpressionOperand(c) || IsSelfAddReference(c) || IsTextConstant(c) ||
+                c.OpCode == inPushOutput) &&
                GivesWayToExpression(static_cast<TMachineHandler>(c.Handler)) &&
                MayBeginExpression(c) && BeginExpression(code, c, covered, bounds)) {
       // c begins an expression step.

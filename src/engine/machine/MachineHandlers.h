@@ -210,6 +210,10 @@ enum TMachineDispatch : std::uint16_t {
   // An expression step that gave way too often, whose instructions compare two values for a
   // branch: the comparison in place that its record keeps (a sort of texts).
   dExpressionComparison,
+  // An expression step that reads back the result of the call before it, or takes values pushed
+  // before it (TExpressionStep::Stacked): the machine hands it the result slot and the stack top
+  // below those values.
+  dExpressionAfterCall,
   kMachineDispatchCount
 };
 
@@ -405,6 +409,12 @@ enum TExpressionCode : std::uint16_t {
   // "not" of the top: a Boolean's opposite, or whether an integer is 0, a Boolean as the general
   // operator gives it; anything else (a Double, which it rounds) gives way.
   kExpressionNot,
+  // Register := a value pushed before the step began (Left its byte offset from the stack top the
+  // step is given, which lies below those values), or the slot Bits slots above the result slot of
+  // the last call, as it lies: giving way for anything but a plain number or a Boolean of its own
+  // (a reference, which an addition would write through, an object reference).
+  kExpressionLoadStacked,
+  kExpressionLoadResult,
   kExpressionOperator,
 };
 // The operators lie between OperNE and OperShr.
@@ -457,6 +467,11 @@ struct TExpressionStep {
   std::uint8_t Depth = 0;
   // The most slots the pushes would fill above the stack top.
   std::uint8_t MostDepth = 0;
+  // The values pushed before the step began that it takes (the first of its values), as the
+  // operators after a script call take what was pushed before the call ("s + F(x) * y"). The
+  // step runs with the stack top below them (dExpressionAfterCall), so that it ends with them
+  // taken off the stack; it is never the continuation of another's chain.
+  std::uint8_t Stacked = 0;
   TExpressionEnd End = TExpressionEnd::Push;
   // The times in a row the step has given way as it ran. A step whose values are seldom plain
   // numbers (a comparison of texts) leaves its instructions to their own handlers after

@@ -488,6 +488,7 @@ class TvxVirtualMachine : public TObject {
   bool StepPushPushPushOpOpStore(const TSimplifiedCode& c, TSimplifiedCode*& next, TInstruction op,
                                  TInstruction inner, TThirdOperand form = TThirdOperand::General);
   bool StepPushPushOp(const TSimplifiedCode& c, TSimplifiedCode*& next, TInstruction op);
+  template <bool kAfterCall>
   bool StepExpression(const TSimplifiedCode& c, TSimplifiedCode*& next);
   bool StoreStoredValueElement(const TSimplifiedCode& c);
   TSimplifiedCode* TestOfSum(TSimplifiedCode& test, TFastNumber v);

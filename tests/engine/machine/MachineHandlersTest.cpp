@@ -2066,6 +2066,58 @@ TEST_F(MachineHandlersTest, AVariableSummedWithACallsResultMatches) {
   }
 }
 
+TEST_F(MachineHandlersTest, AStepAfterAScriptCallThatTakesValuesPushedBeforeTheCallMatches) {
+  // "s := s + F(i) * w[j]" pushes s before the call's arguments: the step that reads the result
+  // back takes s from below the stack top, runs the operators after the call and stores. Values
+  // of every kind below (a reference among them, which the add would write through), one value
+  // or two taken, nothing pushed before (the operator then takes a local, as one by one), a
+  // branch, an error the operators raise, and a result of any kind.
+  const char* const values[] = {
+      "PushInteger 5",
+      "PushInteger 9223372036854775807",
+      "PushInteger 2147483647\nPushInteger 1\nOperDiv",  // Integer
+      "PushDouble 2.5",
+      "PushString '12'",
+      "PushConst 0",  // True
+      "PushConst 2",  // Null
+      "PushVarByRef 2",
+  };
+  const char* const shapes[] = {
+      "%1\n%2\nCall @f 1\nPushOutput 0\nPushVar 2\nPushInteger 1\nOperAdd\nOperMul\nOperAdd\n"
+      "StoreVar 1\nPushVar 1",
+      "%1\n%1\n%2\nCall @f 1\nPushOutput 0\nPushVar 2\nOperMul\nPushInteger 3\nOperAdd\n"
+      "OperSub\nOperAdd\nStoreGlobalVar 0\nPushGlobalVar 0",
+      "%1\n%2\nCall @f 1\nPushOutput 0\nPushInteger 2\nOperMul\nPushVar 2\nOperAdd\nOperLess\n"
+      "JumpIfFalse @x\nPushInteger 1\nx: PushInteger 2",
+      "%1\n%2\nCall @f 1\nPushOutput 0\nPushVar 2\nOperMul\nPushInteger 0\nOperDiv\nOperAdd\n"
+      "StoreVar 1\nPushVar 1",
+      "%2\nCall @f 1\nPushOutput 0\nPushVar 2\nOperMul\nPushInteger 2\nOperMul\nOperAdd\n"
+      "StoreVar 1\nPushVar 1",
+  };
+  const QString routines = QStringLiteral(
+      "\nRet\n"
+      "f: Prepare 'f' 1\nCopyVar -1 0\nPushVar 0\nRet");
+  for (const char* shape : shapes) {
+    for (const char* below : values) {
+      for (const char* result : values) {
+        ExpectSameAsOneByOne(QStringLiteral("PushInteger 7\nStoreVar 2\n") +
+                             QString::fromLatin1(shape).arg(QString::fromLatin1(below),
+                                                            QString::fromLatin1(result)) +
+                             routines);
+      }
+    }
+  }
+  Load(
+      QStringLiteral("Prepare '___MAIN___' 3\nPushInteger 1\nPushInteger 2\nCall @f 1\n"
+                     "PushOutput 0\nPushVar 1\nPushInteger 3\nOperAdd\nOperMul\nOperAdd\n"
+                     "StoreVar 0\nRet\n"
+                     "f: Prepare 'f' 1\nCopyVar -1 0\nPushVar 0\nRet"));
+  Machine()->SolveAbsoluteAddressing();
+  EXPECT_EQ(Unit()->Code()[4].Dispatch, dExpressionAfterCall)
+      << Disassemble(Unit()->Code()).toStdString();
+  EXPECT_EQ(Unit()->Code()[4].Expression->Stacked, 1);
+}
+
 TEST_F(MachineHandlersTest, PushesBeforeAScriptCallMatch) {
   // The pushes before a script call (where they would take two dispatches or more) are one step
   // that writes them into the slots the callee reads and makes the call; values pushed below the
