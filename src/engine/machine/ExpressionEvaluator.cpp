@@ -357,6 +357,93 @@ template <TInstruction kOp>
   return {varBoolean, value.Bits == 0};
 }
 
+// ---- values moved as they are ----
+
+// Whether a kind is a scalar's, which owns no payload (no text, interface or array) and is no
+// reference: its kind and payload are the whole value, but for an Int64's object serial number.
+constexpr bool IsScalarKind(TVarType type) {
+  return (type & (varArray | varByRef)) == 0 && type != varOleStr && type != varString &&
+         type != varUString && type != varDispatch && type != varUnknown;
+}
+
+// A value where it lies, as a move takes it (see kExpressionMovedScalar): the plain numbers and
+// Booleans as scalars, anything else whole; Empty for a reference, which the instructions one by
+// one copy as it is (an element) or follow to the end of its chain (a variable).
+[[gnu::always_inline]] inline TExpressionValue Moved(const Variant& v) {
+  const TVarType type = v.VType();
+  if (type == varInteger || type == varDouble || type == varBoolean ||
+      (type == varInt64 && v.ObjectSerial() == 0)) [[likely]]
+    return {type | kExpressionMovedScalar, v.AsInt64Unchecked()};
+  if (v.IsRef()) return {};
+  return {kExpressionMovedWhole, std::bit_cast<std::int64_t>(&v)};
+}
+
+// A variable as a move takes it: through one reference, as its push reads it.
+[[gnu::always_inline]] inline TExpressionValue MovedVariable(const char* base,
+                                                             std::int32_t offset) {
+  const Variant* v = reinterpret_cast<const Variant*>(base + offset);
+  if (v->IsRef()) [[unlikely]]
+    v = v->RefTargetUnchecked();
+  return Moved(*v);
+}
+
+// The element at `index` of the array in `slot` (also through one reference) as a move takes it:
+// where the array keeps whole Variants, the element itself, else its cell's kind and payload (a
+// cell holds a scalar). Empty when the index is no integer or lies outside the bounds, which the
+// general read takes.
+[[gnu::always_inline]] inline TExpressionValue MovedElement(const Variant& slot,
+                                                            TExpressionValue index) {
+  if (index.Type != varInt64 && index.Type != varInteger) return {};
+  const Variant* array = &slot;
+  if (array->IsRef()) [[unlikely]]
+    array = array->RefTargetUnchecked();
+  if (!array->IsArray()) return {};
+  if (const Variant* whole = VarArrayPeekWholeElement(*array, index.Bits)) [[unlikely]]
+    return Moved(*whole);
+  TVarType type;
+  std::int64_t payload;
+  if (!VarArrayPeekElementInLine(*array, index.Bits, type, payload)) return {};
+  return {type | kExpressionMovedScalar, payload};
+}
+
+// The same with two indexes, as ElementOfTwo reads them, for a scalar; Empty for anything else
+// (a text), which the instructions one by one move.
+[[gnu::always_inline]] inline TExpressionValue MovedElementOfTwo(const Variant& slot,
+                                                                 TExpressionValue first,
+                                                                 TExpressionValue second) {
+  if ((first.Type != varInt64 && first.Type != varInteger) ||
+      (second.Type != varInt64 && second.Type != varInteger))
+    return {};
+  const Variant* array = &slot;
+  if (array->IsRef()) [[unlikely]]
+    array = array->RefTargetUnchecked();
+  const std::int64_t indexes[] = {first.Bits, second.Bits};
+  TVarType type;
+  std::int64_t payload;
+  if (!array->IsArray() || !VarArrayPeekElementAt(*array, indexes, type, payload) ||
+      !IsScalarKind(type))
+    return {};
+  return {type | kExpressionMovedScalar, payload};
+}
+
+// The Variant a moved whole value lies in.
+inline const Variant& WholeOf(TExpressionValue value) {
+  return *std::bit_cast<const Variant*>(value.Bits);
+}
+
+// A whole value copied over a variable, out of line: texts and arrays are the rarer moves. The
+// copy is made before the variable lets go of what it held, which may hold the value.
+[[gnu::noinline]] void CopyWhole(Variant& target, const Variant& value) {
+  target = value;
+}
+
+// A moved value (or a number) stored into a variable, as the store of its push does.
+[[gnu::always_inline]] inline void MoveInto(Variant& target, TExpressionValue value) {
+  if (value.Type == kExpressionMovedWhole) [[unlikely]]
+    return CopyWhole(target, WholeOf(value));
+  PutExpressionValue(target, value);
+}
+
 // Whether a conditional jump tells the truth of a register: a Boolean, or an integer (what "and"
 // and "or" leave), true when not 0.
 [[gnu::always_inline]] inline bool HasTruth(TExpressionValue value) {
@@ -453,6 +540,20 @@ static_assert(inOperGE == inOperNE + 1 && inOperLE == inOperNE + 2 && inOperEqua
   ++o;          \
   EX_GO
 #define EX_OWN_CASE(name) EX_CASE(name, name)
+// The step has ended; the loop would run `next` now. It runs here when it begins an expression
+// step that ends in here too, as long as the loop would run it as such. Each end goes on from a
+// jump of its own rather than from one they share: the statement a loop's store or branch leads
+// to is then the one that jump always takes, which the processor foresees.
+#define EX_GO_ON                                                                              \
+  if (e->Failures != 0) [[unlikely]]                                                          \
+    e->Failures = 0;                                                                          \
+  if (next == nullptr || next->Chain == nullptr || attention.load(std::memory_order_relaxed)) \
+    return {next, true};                                                                      \
+  e = next->Chain;                                                                            \
+  if (!Fits(*e, room)) return {next, true};                                                   \
+  c = next;                                                                                   \
+  o = e->Operations;                                                                          \
+  EX_GO
 
 // Whether a step's variables lie below the stack top and the slots its pushes would fill fit the
 // stack (the pushes one by one would raise the overflow), `room` being what the running frame and
@@ -463,18 +564,22 @@ static_assert(inOperGE == inOperNE + 1 && inOperLE == inOperNE + 2 && inOperEqua
 static_assert(TvxVirtualMachine::kStackSize < TExpressionNeeds::kLocalBias,
               "every slot count of the stack fits a field of an expression step's needs");
 
-// `value` stored as a Variant into the element `index` of `array`, where it keeps whole Variants:
-// out of line, as the cells of an array of numbers are the common case.
+// `value` stored as a Variant into the element `index` of `array`, where it keeps whole Variants,
+// or a moved whole value (a text) anywhere: out of line, as the cells of an array of numbers are
+// the common case.
 [[gnu::noinline]] bool StoreWholeElement(Variant& array, std::int64_t index,
                                          TExpressionValue value) {
+  if (value.Type == kExpressionMovedWhole)
+    return VarArrayStoreElement(array, index, WholeOf(value));
   Variant element;
   PutExpressionValue(element, value);
   return VarArrayStoreElement(array, index, element);
 }
 
-// The element store of a step's end: `value` into the element `index` of the array in `slot`
-// (also through one reference), as the general store does when that needs neither a copy nor a
-// conversion; false otherwise, changing nothing.
+// The element store of a step's end: `value` (a number, a Boolean or a moved value) into the
+// element `index` of the array in `slot` (also through one reference), as the general store does
+// when that needs neither a copy nor a conversion; false otherwise, changing nothing. A moved
+// whole value is no cell's kind, which sends it to the whole store.
 [[gnu::always_inline]] inline bool StoreElement(Variant& slot, TExpressionValue index,
                                                 TExpressionValue value) {
   if (value.Type == varEmpty || (index.Type != varInt64 && index.Type != varInteger)) return false;
@@ -482,14 +587,15 @@ static_assert(TvxVirtualMachine::kStackSize < TExpressionNeeds::kLocalBias,
   if (array->IsRef()) [[unlikely]]
     array = array->RefTargetUnchecked();
   if (!array->IsArray()) return false;
-  return VarArrayStoreCellElement(*array, index.Bits, static_cast<TVarType>(value.Type),
-                                  value.Bits) ||
+  return (value.Type != kExpressionMovedWhole &&
+          VarArrayStoreCellElement(*array, index.Bits, static_cast<TVarType>(value.Type),
+                                   value.Bits)) ||
          StoreWholeElement(*array, index.Bits, value);
 }
 
 // The value an operation takes from where its SkipTo tells (a TElementValue): `inRegister`, a
 // variable at the offset Bits or the constant Bits. A value kStored as it is, rather than
-// computed with, is read as a move copies it (an object reference gives way).
+// computed with, is read as a move takes it.
 template <bool kStored = false>
 [[gnu::always_inline]] inline TExpressionValue Fetched(const TExpressionOperation& o,
                                                        TExpressionValue inRegister,
@@ -498,9 +604,9 @@ template <bool kStored = false>
     case TElementValue::Register:
       return inRegister;
     case TElementValue::Local:
-      return kStored ? Copied(locals, o.Right()) : Load(locals, o.Right());
+      return kStored ? MovedVariable(locals, o.Right()) : Load(locals, o.Right());
     case TElementValue::Global:
-      return kStored ? Copied(globals, o.Right()) : Load(globals, o.Right());
+      return kStored ? MovedVariable(globals, o.Right()) : Load(globals, o.Right());
     case TElementValue::Int64:
       return {varInt64, o.Bits};
     case TElementValue::Double:
@@ -520,6 +626,8 @@ bool StoreElementOfTwo(Variant& slot, TExpressionValue first, TExpressionValue s
     array = array->RefTargetUnchecked();
   if (!array->IsArray()) return false;
   const std::int64_t indexes[] = {first.Bits, second.Bits};
+  if (value.Type == kExpressionMovedWhole)
+    return VarArrayStoreElementAt(*array, indexes, WholeOf(value));
   if (VarArrayStoreCellElementAt(*array, indexes, static_cast<TVarType>(value.Type), value.Bits))
     return true;
   Variant element;
@@ -605,6 +713,27 @@ TExpressionOutcome EvaluateExpression(const TSimplifiedCode& first, Variant* sta
       &&L_kExpressionNot,
       &&L_kExpressionLoadStacked,
       &&L_kExpressionLoadResult,
+      &&L_kExpressionMoveElementLocal,
+      &&L_kExpressionMoveElementGlobal,
+      &&L_kExpressionMoveElementOfTwoLocal,
+      &&L_kExpressionMoveElementOfTwoGlobal,
+      &&L_kExpressionMoveLocal,
+      &&L_kExpressionMoveGlobal,
+      &&L_kExpressionMoveToLocal,
+      &&L_kExpressionMoveToLocalRef,
+      &&L_kExpressionMoveToGlobal,
+      &&L_kExpressionElementLocalAtLocal,
+      &&L_kExpressionElementLocalAtGlobal,
+      &&L_kExpressionElementGlobalAtLocal,
+      &&L_kExpressionElementGlobalAtGlobal,
+      &&L_kExpressionMoveElementLocalAtLocal,
+      &&L_kExpressionMoveElementLocalAtGlobal,
+      &&L_kExpressionMoveElementGlobalAtLocal,
+      &&L_kExpressionMoveElementGlobalAtGlobal,
+      &&L_kExpressionStoreElementLocalAtLocal,
+      &&L_kExpressionStoreElementLocalAtGlobal,
+      &&L_kExpressionStoreElementGlobalAtLocal,
+      &&L_kExpressionStoreElementGlobalAtGlobal,
       ZT_VX_EXPRESSION_FORMS(ZT_VX_EXPRESSION_FORM_ADDRESSES)};
 #endif
   EX_BEGIN
@@ -706,61 +835,152 @@ TExpressionOutcome EvaluateExpression(const TSimplifiedCode& first, Variant* sta
   EX_OWN_CASE(kExpressionStoreLocal) {
     PutExpressionValue(*StoreTarget(locals, o->Left, false), top);
     next = e->Continue;
-    goto go_on;
+    EX_GO_ON;
   }
   EX_OWN_CASE(kExpressionStoreLocalRef) {
     target = StoreTarget(locals, o->Left, true);
     if (!target) goto give_way;
     PutExpressionValue(*target, top);
     next = e->Continue;
-    goto go_on;
+    EX_GO_ON;
   }
   EX_OWN_CASE(kExpressionStoreGlobal) {
     PutExpressionValue(*StoreTarget(globals, o->Left, false), top);
     next = e->Continue;
-    goto go_on;
+    EX_GO_ON;
   }
   EX_OWN_CASE(kExpressionBranch) {
     if (!HasTruth(top)) goto give_way;
-    next = top.Bits != 0 ? e->IfTrue : e->IfFalse;
-    goto go_on;
+    if (top.Bits != 0) {
+      next = e->IfTrue;
+      EX_GO_ON;
+    }
+    next = e->IfFalse;
+    EX_GO_ON;
   }
-  EX_OWN_CASE(kExpressionStoreElementLocal) {
-    target = reinterpret_cast<Variant*>(locals + o->Left);
-    goto store_element;
+#define ZT_VX_STORE_ELEMENT_HANDLER(code, base)                                                \
+  EX_OWN_CASE(code) {                                                                          \
+    value = Fetched<true>(*o, r[0], locals, globals);                                          \
+    if (!StoreElement(*reinterpret_cast<Variant*>(base + o->Left), top, value)) goto give_way; \
+    next = e->Continue;                                                                        \
+    EX_GO_ON;                                                                                  \
   }
-  EX_OWN_CASE(kExpressionStoreElementGlobal) {
-    target = reinterpret_cast<Variant*>(globals + o->Left);
-    goto store_element;
+  ZT_VX_STORE_ELEMENT_HANDLER(kExpressionStoreElementLocal, locals)
+  ZT_VX_STORE_ELEMENT_HANDLER(kExpressionStoreElementGlobal, globals)
+#undef ZT_VX_STORE_ELEMENT_HANDLER
+#define ZT_VX_STORE_ELEMENT_OF_TWO_HANDLER(code, base)                                     \
+  EX_OWN_CASE(code) {                                                                      \
+    value = Fetched<true>(*o, r[0], locals, globals);                                      \
+    if (!StoreElementOfTwo(*reinterpret_cast<Variant*>(base + o->Left), r[1], top, value)) \
+      goto give_way;                                                                       \
+    next = e->Continue;                                                                    \
+    EX_GO_ON;                                                                              \
   }
-  EX_OWN_CASE(kExpressionStoreElementOfTwoLocal) {
-    target = reinterpret_cast<Variant*>(locals + o->Left);
-    goto store_element_of_two;
-  }
-  EX_OWN_CASE(kExpressionStoreElementOfTwoGlobal) {
-    target = reinterpret_cast<Variant*>(globals + o->Left);
-    goto store_element_of_two;
-  }
+  ZT_VX_STORE_ELEMENT_OF_TWO_HANDLER(kExpressionStoreElementOfTwoLocal, locals)
+  ZT_VX_STORE_ELEMENT_OF_TWO_HANDLER(kExpressionStoreElementOfTwoGlobal, globals)
+#undef ZT_VX_STORE_ELEMENT_OF_TWO_HANDLER
   EX_OWN_CASE(kExpressionFinish) {
     r[o->Register] = top;
     return {e->Continue, true};
   }
   EX_OWN_CASE(kExpressionCountUp) {
     if (!Count(o, locals, globals, count, limit)) goto give_way;
-    next = count <= limit ? e->IfTrue : e->IfFalse;
-    goto go_on;
+    if (count <= limit) {
+      next = e->IfTrue;
+      EX_GO_ON;
+    }
+    next = e->IfFalse;
+    EX_GO_ON;
   }
   EX_OWN_CASE(kExpressionCountDown) {
     if (!Count(o, locals, globals, count, limit)) goto give_way;
-    next = count >= limit ? e->IfTrue : e->IfFalse;
-    goto go_on;
+    if (count >= limit) {
+      next = e->IfTrue;
+      EX_GO_ON;
+    }
+    next = e->IfFalse;
+    EX_GO_ON;
   }
   EX_OWN_CASE(kExpressionCase) {
     next = CaseBranchInChain(*std::bit_cast<const TCaseTable*>(o->Bits), stack,
                              TExpressionNeeds::FrameOf(room), TExpressionNeeds::TopOf(room));
     if (!next) goto give_way;
-    goto go_on;
+    EX_GO_ON;
   }
+  EX_OWN_CASE(kExpressionMoveElementLocal) {
+    top = MovedElement(*reinterpret_cast<const Variant*>(locals + o->Left), top);
+    if (top.Type == varEmpty) goto give_way;
+    EX_NEXT;
+  }
+  EX_OWN_CASE(kExpressionMoveElementGlobal) {
+    top = MovedElement(*reinterpret_cast<const Variant*>(globals + o->Left), top);
+    if (top.Type == varEmpty) goto give_way;
+    EX_NEXT;
+  }
+  EX_OWN_CASE(kExpressionMoveElementOfTwoLocal) {
+    target = reinterpret_cast<Variant*>(locals + o->Left);
+    goto move_element_of_two;
+  }
+  EX_OWN_CASE(kExpressionMoveElementOfTwoGlobal) {
+    target = reinterpret_cast<Variant*>(globals + o->Left);
+    goto move_element_of_two;
+  }
+  EX_OWN_CASE(kExpressionMoveLocal) {
+    top = MovedVariable(locals, o->Left);
+    if (top.Type == varEmpty) goto give_way;
+    EX_NEXT;
+  }
+  EX_OWN_CASE(kExpressionMoveGlobal) {
+    top = MovedVariable(globals, o->Left);
+    if (top.Type == varEmpty) goto give_way;
+    EX_NEXT;
+  }
+  EX_OWN_CASE(kExpressionMoveToLocal) {
+    MoveInto(*StoreTarget(locals, o->Left, false), top);
+    next = e->Continue;
+    EX_GO_ON;
+  }
+  EX_OWN_CASE(kExpressionMoveToLocalRef) {
+    target = StoreTarget(locals, o->Left, true);
+    if (!target) goto give_way;
+    MoveInto(*target, top);
+    next = e->Continue;
+    EX_GO_ON;
+  }
+  EX_OWN_CASE(kExpressionMoveToGlobal) {
+    MoveInto(*StoreTarget(globals, o->Left, false), top);
+    next = e->Continue;
+    EX_GO_ON;
+  }
+#define ZT_VX_ELEMENT_AT_HANDLER(code, read, arrays, indexes)                                   \
+  EX_OWN_CASE(code) {                                                                           \
+    top = read(*reinterpret_cast<const Variant*>(arrays + o->Left), Load(indexes, o->Right())); \
+    if (top.Type == varEmpty) goto give_way;                                                    \
+    EX_NEXT;                                                                                    \
+  }
+  ZT_VX_ELEMENT_AT_HANDLER(kExpressionElementLocalAtLocal, Element, locals, locals)
+  ZT_VX_ELEMENT_AT_HANDLER(kExpressionElementLocalAtGlobal, Element, locals, globals)
+  ZT_VX_ELEMENT_AT_HANDLER(kExpressionElementGlobalAtLocal, Element, globals, locals)
+  ZT_VX_ELEMENT_AT_HANDLER(kExpressionElementGlobalAtGlobal, Element, globals, globals)
+  ZT_VX_ELEMENT_AT_HANDLER(kExpressionMoveElementLocalAtLocal, MovedElement, locals, locals)
+  ZT_VX_ELEMENT_AT_HANDLER(kExpressionMoveElementLocalAtGlobal, MovedElement, locals, globals)
+  ZT_VX_ELEMENT_AT_HANDLER(kExpressionMoveElementGlobalAtLocal, MovedElement, globals, locals)
+  ZT_VX_ELEMENT_AT_HANDLER(kExpressionMoveElementGlobalAtGlobal, MovedElement, globals, globals)
+#undef ZT_VX_ELEMENT_AT_HANDLER
+#define ZT_VX_STORE_ELEMENT_AT_HANDLER(code, arrays, indexes)                          \
+  EX_OWN_CASE(code) {                                                                  \
+    value = Fetched<true>(*o, top, locals, globals);                                   \
+    if (!StoreElement(*reinterpret_cast<Variant*>(arrays + o->Left),                   \
+                      Load(indexes, static_cast<std::int32_t>(o->Bits >> 32)), value)) \
+      goto give_way;                                                                   \
+    next = e->Continue;                                                                \
+    EX_GO_ON;                                                                          \
+  }
+  ZT_VX_STORE_ELEMENT_AT_HANDLER(kExpressionStoreElementLocalAtLocal, locals, locals)
+  ZT_VX_STORE_ELEMENT_AT_HANDLER(kExpressionStoreElementLocalAtGlobal, locals, globals)
+  ZT_VX_STORE_ELEMENT_AT_HANDLER(kExpressionStoreElementGlobalAtLocal, globals, locals)
+  ZT_VX_STORE_ELEMENT_AT_HANDLER(kExpressionStoreElementGlobalAtGlobal, globals, globals)
+#undef ZT_VX_STORE_ELEMENT_AT_HANDLER
 #define ZT_VX_BY_POWER_HANDLER(code, op, value) \
   EX_OWN_CASE(code) {                           \
     top = ByPowerOfTwo<op>(value, *o);          \
@@ -803,27 +1023,10 @@ element_of_two:
   top = ElementOfTwo(*target, Fetched(*o, r[o->Register], locals, globals), top);
   if (top.Type == varEmpty) goto give_way;
   EX_NEXT;
-store_element:
-  value = Fetched<true>(*o, r[0], locals, globals);
-  if (!StoreElement(*target, top, value)) goto give_way;
-  next = e->Continue;
-  goto go_on;
-store_element_of_two:
-  value = Fetched<true>(*o, r[0], locals, globals);
-  if (!StoreElementOfTwo(*target, r[1], top, value)) goto give_way;
-  next = e->Continue;
-go_on:
-  // The step has ended; the loop would run `next` now. It runs here when it begins an expression
-  // step that ends in here too, as long as the loop would run it as such.
-  if (e->Failures != 0) [[unlikely]]
-    e->Failures = 0;
-  if (next == nullptr || next->Chain == nullptr || attention.load(std::memory_order_relaxed))
-    return {next, true};
-  e = next->Chain;
-  if (!Fits(*e, room)) return {next, true};
-  c = next;
-  o = e->Operations;
-  EX_GO;
+move_element_of_two:
+  top = MovedElementOfTwo(*target, Fetched(*o, r[o->Register], locals, globals), top);
+  if (top.Type == varEmpty) goto give_way;
+  EX_NEXT;
 give_way:
   // A step after the first gives way at the loop, where it runs again and gives way there.
   if (c != &first) return {const_cast<TSimplifiedCode*>(c), true};

@@ -31,6 +31,16 @@ struct TExpressionValue {
 inline constexpr int kResultSlotRegister = TExpressionStep::kMostDepth;
 inline constexpr int kExpressionRegisters = kResultSlotRegister + 1;
 
+// A register that holds a value a step moves as it is rather than computes with ("t := a[i]",
+// "a[j] := a[i]", "a[j] := s", "x := y"): an element or a variable of any kind, which only a store
+// takes. A plain number or Boolean, and an element an array keeps as a cell (a scalar of any
+// kind, Empty and Null among them), is its kind with kExpressionMovedScalar added (so that a moved
+// Empty is told from no value) and its payload. Anything else (a text, an array, an object
+// reference, Null in a variable) is kExpressionMovedWhole with the address of the Variant where it
+// lies, which stays where it is until the step's store: a step writes nothing before its end.
+inline constexpr std::uint64_t kExpressionMovedScalar = std::uint64_t{1} << 16;
+inline constexpr std::uint64_t kExpressionMovedWhole = std::uint64_t{1} << 17;
+
 // Where a step goes on once it has run; Done is false when it gave way.
 struct TExpressionOutcome {
   TSimplifiedCode* Next = nullptr;
@@ -57,7 +67,8 @@ TSimplifiedCode* CaseBranchInChain(const TCaseTable& table, const Variant* stack
                                    int top);
 
 // Writes a register's value into a Variant, releasing what it held: SetInt64 releases, and the
-// scalar written over it then gets the register's kind.
+// scalar written over it then gets the register's kind (a moved scalar's without its mark, which
+// lies above the kind's bits).
 inline void PutExpressionValue(Variant& out, TExpressionValue value) {
   out.SetInt64(value.Bits);
   out.ReplaceScalar(static_cast<TVarType>(value.Type), value.Bits);

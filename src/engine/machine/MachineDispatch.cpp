@@ -269,9 +269,9 @@ inline void SetConstant(Variant& target, const TFusedOperand& operand) {
          VarArrayStoreElement(*array, index, value);
 }
 
-// The index a move's index form gives: an Integer or Int64 operand, a sum or difference of two
-// that does not overflow, or an element of one index that holds an Integer or Int64. False for
-// anything else, which the instructions one by one take.
+// The index an index form (TMoveIndex) gives: an Integer or Int64 operand, a sum or difference
+// of two that does not overflow, or an element of one index that holds an Integer or Int64. False
+// for anything else, which the instructions one by one take.
 [[gnu::always_inline]] inline bool MoveIndex(const TMoveIndex& index, Variant* stack, int frame,
                                              int top, std::int64_t& value) {
   std::int64_t a, b;
@@ -295,43 +295,6 @@ inline void SetConstant(Variant& target, const TFusedOperand& operand) {
     }
   }
   return false;
-}
-
-// The most slots the instructions of a move push above the stack top: the value and an index
-// of two operands.
-constexpr int kMoveMostPushes = 3;
-
-// An element move (TElementMove): the value read where it lies and stored, as the instructions
-// one by one would read and store it; false, with nothing changed, where they would do anything
-// else. Inside the dispatch loop: a call out of it costs a swap a tenth more.
-[[gnu::always_inline]] inline bool MoveElement(const TElementMove& m, Variant* stack, int frame,
-                                               int top) {
-  if (top > kStackSlots - kMoveMostPushes) return false;
-  const Variant* source = nullptr;
-  std::int64_t from = 0;
-  if (m.SourceIsElement) {
-    source = ArrayOfVariable(m.Source.Index + (frame & m.Source.FrameMask), stack, top);
-    if (!source || !MoveIndex(m.SourceIndex, stack, frame, top, from)) return false;
-  } else if (!m.Source.IsConstant) {
-    const int at = OperandSlot(m.Source, frame, 0, top, 0);
-    if (at < 0 || !BelowTop(at, top)) return false;
-    source = PlainValue(stack[at]);
-    if (!source) return false;
-  }
-  if (!m.TargetIsElement) {
-    // Read straight into the variable, unless the variable holds the array read from.
-    Variant* const target = StoreTarget(m.Target, stack, frame);
-    return target && target != source && VarArrayReadElement(*source, from, *target);
-  }
-  Variant* const target =
-      ArrayOfVariable(m.Target.Index + (frame & m.Target.FrameMask), stack, top);
-  std::int64_t index;
-  if (!target || !MoveIndex(m.TargetIndex, stack, frame, top, index)) return false;
-  if (m.SourceIsElement) return VarArrayCopyElement(*target, index, *source, from);
-  if (source) return VarArrayStoreElement(*target, index, *source);
-  Variant constant;
-  SetConstant(constant, m.Source);
-  return VarArrayStoreElement(*target, index, constant);
 }
 
 // A value that a comparison in place compares: a text where it lies, or an integer.
@@ -2324,17 +2287,6 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
         }
         if (expression.Failures != 0) [[unlikely]]
           expression.Failures = 0;
-        VX_BREAK;
-      }
-      VX_CASE(hElementMove) {
-        const TElementMove& move = *c->Move;
-        if (!MoveElement(move, FProcStack, FStackBase, FStackTop)) {
-          if (++move.Failures == TElementMove::kMostFailures) c->Dispatch = c->OpCode;
-          VX_OWN_HANDLER;
-        }
-        if (move.Failures != 0) [[unlikely]]
-          move.Failures = 0;
-        next = c->Exits.Continue;
         VX_BREAK;
       }
       VX_CASE(hCaseJump) {

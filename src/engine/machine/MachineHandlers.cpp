@@ -618,6 +618,9 @@ bool GivesWayToExpression(TMachineHandler handler) {
 // own handler ("and", "or", "xor", "shl", "shr").
 constexpr int kLeastExpressionWork = 2;
 constexpr int kElementReadWork = 2;
+// A one-index store whose index or value is computed ("a[j + 1] := t"): with one operator, worth a
+// step, which a loop's other statements then go on with.
+constexpr int kElementStoreWork = 1;
 
 // The work of an operator, as kLeastExpressionWork counts it.
 int OperatorWork(TInstruction op) {
@@ -635,6 +638,8 @@ bool MayBeginExpression(const TSimplifiedCode& first) {
       work += IsExpressionOperator(c->OpCode) ? OperatorWork(c->OpCode) : 1;
     } else if (IsOneIndexRead(*c) || IsTwoIndexRead(*c) || IsTwoIndexStore(c)) {
       work += kElementReadWork;
+    } else if (IsOneIndexStore(c)) {
+      work += kElementStoreWork;
     } else if (!IsExpressionOperand(*c) && !IsTextConstant(*c)) {
       return false;
     }
@@ -650,6 +655,9 @@ struct TExpressionEntry {
   bool InRegister = false;
   TFusedOperand Operand;
   const QString* Text = nullptr;
+  // Of a value in a register: the operation of the element read that left it there, while
+  // nothing has computed with it (a store may then move it as it is); -1 otherwise.
+  int ElementRead = -1;
 };
 
 bool IsLocalOperand(const TFusedOperand& operand) {
@@ -783,7 +791,9 @@ class TExpressionScan {
     }
     if (FSelf && !StoresIntoSelf(FBest)) return false;
     const bool storesOfTwo = FBest.Depth == 3 && IsTwoIndexStore(FBest.At);
-    return FBest.At && FBest.Operators + (storesOfTwo ? kElementReadWork : 0) >= leastWork;
+    const bool storesOfOne = FBest.Depth == 2 && IsOneIndexStore(FBest.At);
+    const int storeWork = storesOfTwo ? kElementReadWork : storesOfOne ? kElementStoreWork : 0;
+    return FBest.At && FBest.Operators + storeWork >= leastWork;
   }
 
   // Fills the step and the ways on from the longest run found; `last` is the last instruction
@@ -802,18 +812,20 @@ class TExpressionScan {
     step.Stacked = static_cast<std::uint8_t>(FStacked);
     TSimplifiedCode* const at = const_cast<TSimplifiedCode*>(s.At);
     last = s.Last;
-    // A statement with no operator ("x := y", "if b then"): its value read as a move copies it.
-    if (s.Depth == 1 && !FEntries[0].InRegister && at &&
-        (IsStore(at->OpCode) || IsConditionalJump(at->OpCode)))
-      Copy(0);
+    // A branch with no operator ("if b then"): its value read as a move copies it.
+    if (s.Depth == 1 && !FEntries[0].InRegister && at && IsConditionalJump(at->OpCode)) Copy(0);
     if (s.Depth == 1 && at && IsStore(at->OpCode)) {
       step.End = TExpressionEnd::Store;
+      // A variable or an element stored as it is ("x := y", "t := a[i]") is moved, of any kind.
+      const bool moved = Move(0);
+      Load(0);
       const TFusedStore store = DecodeStore(*at);
       const bool local = store.FrameMask == -1;
-      TExpressionOperation& end = AddOperation(store.ThroughReference ? kExpressionStoreLocalRef
-                                               : local                ? kExpressionStoreLocal
-                                                                      : kExpressionStoreGlobal,
-                                               0);
+      const int code = store.ThroughReference
+                           ? (moved ? kExpressionMoveToLocalRef : kExpressionStoreLocalRef)
+                       : local ? (moved ? kExpressionMoveToLocal : kExpressionStoreLocal)
+                               : (moved ? kExpressionMoveToGlobal : kExpressionStoreGlobal);
+      TExpressionOperation& end = AddOperation(code, 0);
       end.Left = SlotOffset(store.Index);
       FSlots.Note(store.Index, local);
       exits.Continue = PastJumps(at->Next, bounds);
@@ -934,6 +946,44 @@ class TExpressionScan {
     entry = {true, {}};
   }
 
+  // Makes the value at `depth`, which a store takes, one moved as it is (see
+  // kExpressionMovedScalar): a variable not read yet, read by a move, or the value of an element
+  // read that nothing has computed with, whose read becomes a move. False for a constant or a
+  // computed value, which stay numbers.
+  bool Move(int depth) {
+    TExpressionEntry& entry = FEntries[depth];
+    if (entry.InRegister) {
+      if (entry.ElementRead < 0) return false;
+      std::uint16_t& code = FOperations[entry.ElementRead].Code;
+      switch (code) {
+        case kExpressionElementLocal:
+          code = kExpressionMoveElementLocal;
+          break;
+        case kExpressionElementGlobal:
+          code = kExpressionMoveElementGlobal;
+          break;
+        case kExpressionElementOfTwoLocal:
+          code = kExpressionMoveElementOfTwoLocal;
+          break;
+        case kExpressionElementOfTwoGlobal:
+          code = kExpressionMoveElementOfTwoGlobal;
+          break;
+        default:  // the forms that read their index's variable, in the same order
+          code = static_cast<std::uint16_t>(code - kExpressionElementLocalAtLocal +
+                                            kExpressionMoveElementLocalAtLocal);
+          break;
+      }
+      entry.ElementRead = -1;
+      return true;
+    }
+    if (entry.Operand.IsConstant) return false;
+    TExpressionOperation& o = AddWrite(
+        IsLocalOperand(entry.Operand) ? kExpressionMoveLocal : kExpressionMoveGlobal, depth);
+    o.Left = Read(entry.Operand);
+    entry = {true, {}};
+    return true;
+  }
+
   // The operation that reads the value at `depth` as Load does, a variable as a move copies it.
   void Copy(int depth) {
     TExpressionEntry& entry = FEntries[depth];
@@ -944,12 +994,40 @@ class TExpressionScan {
     entry = {true, {}};
   }
 
+  // The value at `depth`, which an element store takes, moved as it is where an element read left
+  // it (a variable not read yet the store reads as a move itself).
+  void MoveElementRead(int depth) {
+    if (FEntries[depth].InRegister) Move(depth);
+  }
+
   // The end that stores the value below the top into the element, at the index on top, of
-  // `array`: the index goes to the top register, and the value is read where it lies unless it is
-  // in a register already.
+  // `array`: an index in a variable is read by the store itself, beside a value in the top
+  // register or in a variable (whose offset and the index's share Bits); any other index goes to
+  // the top register first. The value is read where it lies unless it is in a register already.
   void AddStoreElement(const TFusedOperand& array) {
-    Load(1);
+    MoveElementRead(0);
     const TExpressionEntry& value = FEntries[0];
+    const TExpressionEntry& index = FEntries[1];
+    if (!index.InRegister && !index.Operand.IsConstant &&
+        (value.InRegister ? FTopRegister == 0 : !value.Operand.IsConstant)) {
+      const bool localIndex = IsLocalOperand(index.Operand);
+      const int code = IsLocalOperand(array) ? (localIndex ? kExpressionStoreElementLocalAtLocal
+                                                           : kExpressionStoreElementLocalAtGlobal)
+                                             : (localIndex ? kExpressionStoreElementGlobalAtLocal
+                                                           : kExpressionStoreElementGlobalAtGlobal);
+      TExpressionOperation& end = AddOperation(code, 1);
+      end.Left = Read(array);
+      const std::int32_t valueOffset = value.InRegister ? 0 : Read(value.Operand);
+      end.SkipTo =
+          static_cast<std::uint8_t>(value.InRegister                ? TElementValue::Register
+                                    : IsLocalOperand(value.Operand) ? TElementValue::Local
+                                                                    : TElementValue::Global);
+      end.Bits = static_cast<std::int64_t>(
+          (static_cast<std::uint64_t>(static_cast<std::uint32_t>(Read(index.Operand))) << 32) |
+          static_cast<std::uint32_t>(valueOffset));
+      return;
+    }
+    Load(1);
     TElementValue source = TElementValue::Register;
     std::int64_t bits = 0;
     if (!value.InRegister && value.Operand.IsConstant) {
@@ -970,6 +1048,7 @@ class TExpressionScan {
   // The same into the element, at the two indexes on top, of an array of two dimensions: the
   // first index goes to register 1 and the second to the top register.
   void AddStoreElementOfTwo(const TFusedOperand& array) {
+    MoveElementRead(0);
     if (FEntries[2].InRegister && !FEntries[1].InRegister) {
       TExpressionOperation& place = AddOperation(kExpressionPlace, 1);
       place.SkipTo = static_cast<std::uint8_t>(Source(FEntries[1].Operand, place.Bits));
@@ -1091,6 +1170,32 @@ class TExpressionScan {
     return false;
   }
 
+  // A one-index read of the value on top: the index, a variable not read yet, read by the read
+  // itself, or else loaded into the top register first.
+  void TakeElementOfOne(const TSimplifiedCode& c) {
+    TFusedOperand array;
+    array.Index = c.vInteger;
+    array.FrameMask = c.OpCode == inPushGlobalIdxVar ? 0 : -1;
+    const TExpressionEntry index = FEntries[FDepth - 1];
+    const bool atVariable = !index.InRegister && !index.Operand.IsConstant;
+    int code;
+    if (atVariable) {
+      code = IsLocalOperand(array)
+                 ? (IsLocalOperand(index.Operand) ? kExpressionElementLocalAtLocal
+                                                  : kExpressionElementLocalAtGlobal)
+                 : (IsLocalOperand(index.Operand) ? kExpressionElementGlobalAtLocal
+                                                  : kExpressionElementGlobalAtGlobal);
+    } else {
+      Load(FDepth - 1);
+      code = IsLocalOperand(array) ? kExpressionElementLocal : kExpressionElementGlobal;
+    }
+    TExpressionOperation& o = AddWrite(code, FDepth - 1);
+    o.Left = Read(array);
+    if (atVariable) o.Bits = Read(index.Operand);
+    FEntries[FDepth - 1] = {true, {}, nullptr, FCount - 1};
+    FOperators += kElementReadWork;
+  }
+
   // A two-index read of the values on top: the second index goes to the top register, and the
   // first is read where it lies unless it is in a register already (spilled below the top by
   // then). A Double constant as an index is left to the general read.
@@ -1108,7 +1213,7 @@ class TExpressionScan {
     o.Left = Read(array);
     o.SkipTo = static_cast<std::uint8_t>(first.InRegister ? TElementValue::Register
                                                           : Source(first.Operand, o.Bits));
-    FEntries[FDepth - 2] = {true, {}};
+    FEntries[FDepth - 2] = {true, {}, nullptr, FCount - 1};
     --FDepth;
     FOperators += kElementReadWork;
     return true;
@@ -1182,20 +1287,15 @@ class TExpressionScan {
       return false;
     } else if (IsOneIndexRead(c)) {
       if (FDepth < 1) return false;
-      Load(FDepth - 1);
-      TFusedOperand array;
-      array.Index = c.vInteger;
-      array.FrameMask = c.OpCode == inPushGlobalIdxVar ? 0 : -1;
-      TExpressionOperation& o = AddWrite(
-          IsLocalOperand(array) ? kExpressionElementLocal : kExpressionElementGlobal, FDepth - 1);
-      o.Left = Read(array);
-      FOperators += kElementReadWork;
+      TakeElementOfOne(c);
     } else if (IsTwoIndexRead(c)) {
       if (FDepth < 2 || !TakeElementOfTwo(c)) return false;
     } else if (c.OpCode == inTestIfFalse || c.OpCode == inTestIfTrue) {
       // Only a test that skips forward to an instruction the step will reach.
       if (FDepth < 1 || FOpenSkips == kMostOpenSkips || c.Target() <= &c) return false;
       Load(FDepth - 1);
+      // The test takes the value as a truth: no store moves it as it is.
+      FEntries[FDepth - 1].ElementRead = -1;
       FSkips[FOpenSkips++] = {c.Target(), FCount, FDepth};
       AddOperation(c.OpCode == inTestIfTrue ? kExpressionSkipIfTrue : kExpressionSkipIfFalse,
                    FDepth - 1);
@@ -1611,56 +1711,6 @@ const TSimplifiedCode* MatchMoveIndex(const TSimplifiedCode* at, TMoveIndex& ind
   return n1;
 }
 
-// The target of a move from `at` on: a store into a variable (after an element read only), or an
-// index and the store into an element of one index. `last` becomes its last instruction.
-bool MatchMoveTarget(const TSimplifiedCode* at, bool afterElementRead, TElementMove& move,
-                     const TSimplifiedCode*& last) {
-  if (afterElementRead && at && IsStore(at->OpCode)) {
-    move.TargetIsElement = false;
-    move.Target = DecodeStore(*at);
-    last = at;
-    return true;
-  }
-  const TSimplifiedCode* store = MatchMoveIndex(
-      at, move.TargetIndex, [](const TSimplifiedCode* c) { return IsOneIndexStore(c); });
-  if (!store) return false;
-  // A plain operand as the index of a plain operand's store is the element store's own step.
-  if (!afterElementRead && move.TargetIndex.Form == TMoveIndexForm::Operand) return false;
-  move.TargetIsElement = true;
-  const TFusedOperand array = ArrayVariable(*store);
-  move.Target.Index = array.Index;
-  move.Target.FrameMask = array.FrameMask;
-  last = store;
-  return true;
-}
-
-// Makes c the first instruction of an element move when the instructions from it on are one;
-// `covered` becomes its last instruction.
-bool BeginElementMove(TCodeList& code, TSimplifiedCode& c, const TSimplifiedCode*& covered) {
-  TElementMove move;
-  const TSimplifiedCode* last = nullptr;
-  const TSimplifiedCode* read = MatchMoveIndex(&c, move.SourceIndex, [&](const TSimplifiedCode* r) {
-    return r && IsOneIndexRead(*r) && MatchMoveTarget(r->Next, true, move, last);
-  });
-  if (read) {
-    move.SourceIsElement = true;
-    move.Source = ArrayVariable(*read);
-  } else if (IsOperandPush(c.OpCode) && c.OpCode != inPushOutput &&
-             MatchMoveTarget(c.Next, false, move, last)) {
-    move.Source = DecodeOperand(c);
-  } else {
-    return false;
-  }
-  TElementMove& record = code.AddElementMove();
-  record = move;
-  c.Handler = hElementMove;
-  c.Dispatch = hElementMove;
-  c.Move = &record;
-  c.Exits.Continue = last->Next;
-  covered = last;
-  return true;
-}
-
 // ---- comparisons in place ----
 
 // The value that the instructions from `at` on push as one side of a comparison in place (see
@@ -1799,14 +1849,10 @@ void SelectHandlers(TCodeList& code) {
     c.Exits = {};
     c.Chain = nullptr;
     if ((!covered || &c > covered) &&
-        GivesWayToExpression(static_cast<TMachineHandler>(c.Handler)) &&
-        BeginElementMove(code, c, covered)) {
-      // c begins an element move.
-    } else if ((!covered || &c > covered) &&
-               (IsExpressionOperand(c) || IsSelfAddReference(c) || IsTextConstant(c) ||
-                c.OpCode == inPushOutput) &&
-               GivesWayToExpression(static_cast<TMachineHandler>(c.Handler)) &&
-               MayBeginExpression(c) && BeginExpression(code, c, covered, bounds)) {
+        (IsExpressionOperand(c) || IsSelfAddReference(c) || IsTextConstant(c) ||
+         c.OpCode == inPushOutput) &&
+        GivesWayToExpression(static_cast<TMachineHandler>(c.Handler)) && MayBeginExpression(c) &&
+        BeginExpression(code, c, covered, bounds)) {
       // c begins an expression step.
     } else if ((!covered || &c > covered) && BeginCallPushes(code, c, covered, bounds)) {
       // c begins the pushes of a script call.

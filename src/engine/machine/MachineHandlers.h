@@ -56,8 +56,6 @@ struct TSimplifiedCode;
     "push i; push-indexed a; jump-if  -> branch on the Boolean a[i], one index, one dimension") \
   X(Expression,                                                                                 \
     "pushes and operators, then a store, a jump-if or neither -> computed in registers")        \
-  X(ElementMove,                                                                                \
-    "an element or a variable stored into an element or a variable -> moved in place")          \
   X(CaseJump,                                                                                   \
     "push k1; var-test s; push k2; var-test s ... -> the branch of s's label, looked up")       \
   X(CompareInPlace,                                                                             \
@@ -415,6 +413,37 @@ enum TExpressionCode : std::uint16_t {
   // (a reference, which an addition would write through, an object reference).
   kExpressionLoadStacked,
   kExpressionLoadResult,
+  // A value moved as it is, of any kind, rather than computed with (see kExpressionMovedScalar):
+  // the element of a one-index read (as kExpressionElementLocal), that of a two-index read (as
+  // kExpressionElementOfTwoLocal; a scalar only), or the variable at Left; only a store takes it.
+  // The scan turns a read whose value goes straight to a store into its move.
+  kExpressionMoveElementLocal,
+  kExpressionMoveElementGlobal,
+  kExpressionMoveElementOfTwoLocal,
+  kExpressionMoveElementOfTwoGlobal,
+  kExpressionMoveLocal,
+  kExpressionMoveGlobal,
+  // The ends that store a moved value (or a number) into the variable at Left, as the stores
+  // above: "t := a[i]", "x := y".
+  kExpressionMoveToLocal,
+  kExpressionMoveToLocalRef,
+  kExpressionMoveToGlobal,
+  // A one-index read (also moved) and a one-index store whose index is a variable ("a[i]"), read
+  // by the operation itself rather than loaded first: the array's variable at Left, a local or a
+  // global, the index's (At...) at the offset Right() of a read, the high half of Bits of a store,
+  // whose value SkipTo tells (a register meaning the top, or a variable at the low half of Bits).
+  kExpressionElementLocalAtLocal,
+  kExpressionElementLocalAtGlobal,
+  kExpressionElementGlobalAtLocal,
+  kExpressionElementGlobalAtGlobal,
+  kExpressionMoveElementLocalAtLocal,
+  kExpressionMoveElementLocalAtGlobal,
+  kExpressionMoveElementGlobalAtLocal,
+  kExpressionMoveElementGlobalAtGlobal,
+  kExpressionStoreElementLocalAtLocal,
+  kExpressionStoreElementLocalAtGlobal,
+  kExpressionStoreElementGlobalAtLocal,
+  kExpressionStoreElementGlobalAtGlobal,
   kExpressionOperator,
 };
 // The operators lie between OperNE and OperShr.
@@ -427,7 +456,8 @@ inline constexpr int kExpressionCodeCount =
 
 // Where the value an element store of an expression step stores comes from (in the end's
 // SkipTo), and the first index of a two-index read: register 0 (the read's own register), a
-// variable at the offset Bits, or the constant Bits.
+// variable at the offset Bits, or the constant Bits. A variable whose value a store takes is read
+// as a move reads it, of any kind.
 enum class TElementValue : std::uint8_t { Register, Local, Global, Int64, Double };
 
 struct TExpressionOperation {
@@ -538,36 +568,13 @@ struct TExpressionNeeds {
   }
 };
 
-// The index of an element that a move reads or writes, found without pushing anything: an
+// The index of an element that a comparison in place reads, found without pushing anything: an
 // operand (a variable or an Int64 constant), the sum or the difference of two ("a[j + 1]"), or
 // the element at an operand of another array ("a[p[j]]", the array's variable in B).
 enum class TMoveIndexForm : std::uint8_t { Operand, Sum, Difference, Element };
 struct TMoveIndex {
   TMoveIndexForm Form = TMoveIndexForm::Operand;
   TFusedOperand A, B;
-};
-
-// A statement whose whole work is to move one value ("t := a[j]", "a[j] := a[j + 1]",
-// "a[j + 1] := t", "a[i] := b[p[i]]"), decoded when the code is bound: an element of one index (or
-// an operand) read and stored into a variable or into an element of one index. It moves the
-// value as it lies, of any kind, without pushing it; where the instructions one by one would do
-// anything but the plain read and store (an index of another kind or outside the bounds, an
-// array shared or of another element kind, no array) it gives way before it has changed anything.
-struct TElementMove {
-  // The source: the element at SourceIndex of the array in the variable Source (Index and
-  // FrameMask), or the operand Source itself.
-  bool SourceIsElement = false;
-  TFusedOperand Source;
-  TMoveIndex SourceIndex;
-  // The target: the element at TargetIndex of the array in the variable Target, or the
-  // variable Target itself.
-  bool TargetIsElement = false;
-  TFusedStore Target;
-  TMoveIndex TargetIndex;
-  // As for an expression step: a move that gives way this many times in a row leaves its
-  // instructions to their own handlers.
-  static constexpr std::uint8_t kMostFailures = 64;
-  mutable std::uint8_t Failures = 0;
 };
 
 // A value that a comparison in place reads: a variable or a number constant (Operand), a text

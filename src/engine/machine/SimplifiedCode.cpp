@@ -58,7 +58,6 @@ void TCodeList::Clear() {
   FExpressionSteps.reset();
   FExpressionOperations.reset();
   FCaseTables.reset();
-  FElementMoves.reset();
   FComparisons.reset();
   FCallPushes.reset();
   FTexts.reset();
@@ -93,11 +92,6 @@ TCaseTable& TCodeList::AddCaseTable() {
   return EmplaceIn(FCaseTables);
 }
 
-TElementMove& TCodeList::AddElementMove() {
-  OwnItems();
-  return EmplaceIn(FElementMoves);
-}
-
 TComparisonInPlace& TCodeList::AddComparison() {
   OwnItems();
   return EmplaceIn(FComparisons);
@@ -129,7 +123,6 @@ void TCodeList::OwnItems() {
   FExpressionSteps = shared->FExpressionSteps;
   FExpressionOperations = shared->FExpressionOperations;
   FCaseTables = shared->FCaseTables;
-  FElementMoves = shared->FElementMoves;
   FComparisons = shared->FComparisons;
   FCallPushes = shared->FCallPushes;
   FTexts = shared->FTexts;

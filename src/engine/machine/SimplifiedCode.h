@@ -69,7 +69,6 @@ struct TSimplifiedCode {
     const TStoredUpdateParts* UpdateParts;
     const TExpressionStep* Expression;
     const TCaseTable* Case;
-    const TElementMove* Move;
     const TComparisonInPlace* Comparison;
     const TCallPushes* Pushes;
   };
@@ -134,8 +133,6 @@ class TCodeList {
   TExpressionOperation* AddExpressionOperations(int count);
   // A record of a case's table, kept as AddFusedStep keeps its records.
   TCaseTable& AddCaseTable();
-  // A record of an element move, kept as AddFusedStep keeps its records.
-  TElementMove& AddElementMove();
   // A record of a comparison in place, kept as AddFusedStep keeps its records.
   TComparisonInPlace& AddComparison();
   // A record of the pushes before a script call, kept as AddFusedStep keeps its records.
@@ -165,7 +162,6 @@ class TCodeList {
   std::shared_ptr<TLargeBlockStore<TExpressionStep>> FExpressionSteps;
   std::shared_ptr<TLargeBlockStore<TExpressionOperation>> FExpressionOperations;
   std::shared_ptr<TLargeBlockStore<TCaseTable>> FCaseTables;
-  std::shared_ptr<TLargeBlockStore<TElementMove>> FElementMoves;
   std::shared_ptr<TLargeBlockStore<TComparisonInPlace>> FComparisons;
   std::shared_ptr<TLargeBlockStore<TCallPushes>> FCallPushes;
   std::shared_ptr<TLargeBlockStore<QString>> FTexts;

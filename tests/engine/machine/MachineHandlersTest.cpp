@@ -141,14 +141,16 @@ TEST_F(MachineHandlersTest, BindingChoosesAStepForEachShape) {
       {"PushVar 1\nPushIdxVar 0 1\nPushInteger 2\nOperMul\nStoreVar 1", hExpression},
       {"PushVar 1\nPushVar 2\nPushIdxVar 0 2\nPushInteger 2\nOperMul\nStoreVar 1", hExpression},
       {"PushInteger 1\nPushVar 1\nPushVar 2\nStoreIdxVar 0 2", hExpression},
-      // A statement that moves one value into or out of an element.
-      {"PushVar 1\nPushIdxVar 0 1\nStoreVar 1", hElementMove},
+      // A statement that moves one value into or out of an element: an expression step, but for
+      // a plain store of a variable at a variable's index.
+      {"PushVar 1\nPushIdxVar 0 1\nStoreVar 1", hExpression},
       {"PushVar 1\nPushInteger 1\nOperAdd\nPushGlobalIdxVar 0 1\nPushVar 1\nStoreIdxVar 0 1",
-       hElementMove},
-      {"PushVar 1\nPushIdxVar 0 1\nPushIdxVar 0 1\nStoreGlobalVar 0", hElementMove},
-      {"PushVar 0\nPushVar 1\nPushInteger 1\nOperSub\nStoreIdxVarRef 0 1", hElementMove},
+       hExpression},
+      {"PushVar 1\nPushIdxVar 0 1\nPushIdxVar 0 1\nStoreGlobalVar 0", hExpression},
+      {"PushVar 0\nPushVar 1\nPushInteger 1\nOperSub\nStoreIdxVarRef 0 1", hExpression},
       {"PushVar 0\nPushVar 1\nStoreIdxVar 0 1", hPushPushStoreElement},
       {"PushVar 1\nPushIdxVar 0 2\nStoreVar 1", static_cast<TMachineHandler>(inPushVar)},
+      {"PushVar 1\nPushVar 0\nPushIdxVar 0 2\nStoreVar 1", hExpression},
       // A comparison with a text constant for a branch, which no number step takes.
       {"PushVar 0\nPushString 'abc'\nOperEqual\nJumpIfFalse @e\ne: Ret", hCompareInPlace},
       {"PushString 'abc'\nPushVar 1\nPushIdxVar 0 1\nOperLess\nJumpIfTrue @e\ne: Ret",
@@ -555,15 +557,17 @@ TEST_F(MachineHandlersTest, ABranchOnAnElementOfOneIndexMatches) {
 TEST_F(MachineHandlersTest, AnElementMoveMatches) {
   // "t := a[i]", "a[j] := a[i]", "a[j] := t", "a[j] := 7", "a := a[i]" and "g := g[i]" with the
   // indexes a variable, a sum, a difference (also one that overflows) or an element of another
-  // array; the array in local 0 of numbers or texts, shared, in a global through a reference,
-  // or no array at all; the index variable of several kinds, inside the bounds and outside them.
+  // array; the array in local 0 of numbers, texts, Null, Booleans or arrays, shared, in a global
+  // through a reference, or no array at all; the index variable of several kinds, inside the
+  // bounds and outside them.
   const char* const arrays[] = {
       "PushInteger 2\nInitArray\nStoreVar 0\nDrop 1\n",
       "PushInteger 2\nInitArray\nStoreVar 0\nDrop 1\nPushVar 0\nStoreVar 1\n",
       "PushInteger 2\nInitArray\nStoreGlobalVar 0\nDrop 1\nPushGlobalVarByRef 0\nStoreVar 0\n",
       "StoreVarString 0 'abc'\n",
   };
-  const char* const elements[] = {"PushInteger 7", "PushString 'x'", "PushDouble 2.5"};
+  const char* const elements[] = {"PushInteger 7", "PushString 'x'", "PushDouble 2.5",
+                                  "PushConst 2",   "PushConst 1",    "PushInteger 1\nInitArray"};
   const char* const counters[] = {"PushInteger 1",  "PushInteger 4\nPushInteger 2\nOperDiv",
                                   "PushDouble 1.0", "PushString '1'",
                                   "PushInteger 3",  "PushInteger -1"};
@@ -604,6 +608,62 @@ TEST_F(MachineHandlersTest, AnElementMoveMatches) {
             body.replace(QLatin1String("%I"), i).replace(QLatin1String("%J"), j);
             ExpectSameAsOneByOne(setup + counter + "\nStoreVar 3\n" + body, 6);
           }
+        }
+      }
+    }
+  }
+}
+
+TEST_F(MachineHandlersTest, ALoopOfElementMovesMatches) {
+  // A loop that reverses an array of six by swaps ("t := a[i]; a[i] := a[j]; a[j] := t", then
+  // "i := i + 1; j := j - 1"), whose statements go on one from another: the array in local 0 of
+  // numbers, of texts or of values of every kind (Null, True, a Double, an array), shared with
+  // local 1, in a global through a reference, or a typed array of Integers; the counters of
+  // several kinds, and the upper one inside the bounds or past them, so that a step after the
+  // first gives way on the error. Each program gives back the array and its copy.
+  Scripter->GlobalScope()->AddConstant("Counts", VarArrayCreate({0, 5}, varInteger));
+  const char* const kinds[] = {"PushInteger %1",
+                               "PushString 'e%1'",
+                               "PushDouble %1.5",
+                               "PushConst 2",
+                               "PushConst 0",
+                               "PushInteger 1\nInitArray",
+                               "PushInteger 1\nPushInteger %1\nOperDiv"};
+  struct TFill {
+    int First;  // the kind of element 0; element k takes the next kinds in turn
+    int Step;   // 0 for every element of the first kind
+  };
+  const TFill fills[] = {{0, 0}, {1, 0}, {0, 1}, {3, 1}};
+  const QString arrays[] = {
+      "PushInteger 5\nInitArray\nStoreVar 0\nDrop 1\n%F",
+      "PushInteger 5\nInitArray\nStoreVar 0\nDrop 1\n%FPushVar 0\nStoreVar 1\n",
+      "PushInteger 5\nInitArray\nStoreGlobalVar 0\nDrop 1\nPushGlobalVarByRef 0\nStoreVar 0\n%F",
+      GlobalCall("Counts", 1, 0) + "\nPushOutput 0\nStoreVar 0\n%F",
+  };
+  const char* const lows[] = {"StoreVarInteger 3 0", "StoreVarDouble 3 0",
+                              "PushInteger 0\nPushInteger 1\nOperDiv\nStoreVar 3"};
+  const char* const highs[] = {"StoreVarInteger 4 5", "StoreVarInteger 4 6", "StoreVarInteger 4 3"};
+  const QString loop =
+      "loop: PushVar 3\nPushVar 4\nOperLess\nJumpIfFalse @done\n"
+      "PushVar 3\nPushIdxVar 0 1\nStoreVar 2\n"
+      "PushVar 4\nPushIdxVar 0 1\nPushVar 3\nStoreIdxVar 0 1\n"
+      "PushVar 2\nPushVar 4\nStoreIdxVar 0 1\n"
+      "PushVar 3\nPushInteger 1\nOperAdd\nStoreVar 3\n"
+      "PushVar 4\nPushInteger 1\nOperSub\nStoreVar 4\nJump @loop\n"
+      "done: PushVar 0\nPushVar 1\nArrayOf 2";
+  for (const TFill& fill : fills) {
+    QString filled;
+    for (int k = 0; k < 6; ++k) {
+      QString element = QString::fromLatin1(kinds[(fill.First + k * fill.Step) % std::size(kinds)]);
+      element.replace(QLatin1String("%1"), QString::number(k + 2));
+      filled += element + QStringLiteral("\nPushInteger %1\nStoreIdxVar 0 1\n").arg(k);
+    }
+    for (const QString& array : arrays) {
+      for (const char* low : lows) {
+        for (const char* high : highs) {
+          QString setup = array;
+          setup.replace(QLatin1String("%F"), filled);
+          ExpectSameAsOneByOne(setup + low + "\n" + high + "\n" + loop, 5);
         }
       }
     }
@@ -948,6 +1008,10 @@ TEST_F(MachineHandlersTest, ExpressionStepsWithElementsOfTwoIndexesMatch) {
       "%I\n%J\nPushInteger 0\nOperAdd\n%R\nPushInteger 3\nOperGreater\nJumpIfFalse @no\n"
       "PushInteger 1\nRet\nno: PushInteger 0",
       "PushString 's'\n%I\n%J\n%R\nPushDouble 0.5\nOperMul\nSwap2\nDrop 1",
+      // Moves of the element as it is, into a variable and into another element.
+      "%I\n%J\n%R\nStoreVar 2\nPushVar 2",
+      "%I\n%J\n%R\nPushInteger 2\nPushInteger 0\nPushVar 3\nOperMul\n%S\nPushInteger 2\n"
+      "PushInteger 0\n%R",
       "PushInteger 1\nPushInteger 1\nOperSub\n%J\nPushInteger 1\nOperMul\n%R\nPushVar 3\n%J\n%R\n"
       "OperSub\nStoreVar 4\nPushVar 4",
       // A sum of eight reads, each index computed: longer than most statements.
@@ -978,7 +1042,8 @@ TEST_F(MachineHandlersTest, ExpressionStepsWithElementsOfTwoIndexesMatch) {
           QString body = QString::fromLatin1(program);
           body.replace(QLatin1String("%I"), QString::fromLatin1(index[0]))
               .replace(QLatin1String("%J"), QString::fromLatin1(index[1]))
-              .replace(QLatin1String("%R"), QString::fromLatin1(array.Read));
+              .replace(QLatin1String("%R"), QString::fromLatin1(array.Read))
+              .replace(QLatin1String("%S"), QString::fromLatin1(array.Store));
           ExpectSameAsOneByOne(setup + body, 6);
         }
       }
@@ -1027,12 +1092,17 @@ TEST_F(MachineHandlersTest, ExpressionStepsThatStoreAnElementOfTwoIndexesMatch) 
       {"PushInteger 2\nInitArray\nStoreVar 0\nDrop 1\n", "PushIdxVar 0 2", "StoreIdxVar 0 2"},
       {"StoreVarString 0 'abc'\n", "PushIdxVar 0 2", "StoreIdxVar 0 2"},
   };
+  // The values moved as they are: a variable holding a text or Null, another element.
   const char* const values[] = {"PushInteger 5",
                                 "PushDouble 2.5",
                                 "PushString 'x'",
                                 "PushVar 3",
                                 "PushVar 3\nPushInteger 2\nOperMul",
-                                "PushVar 3\nPushInteger 1\nOperEqual"};
+                                "PushVar 3\nPushInteger 1\nOperEqual",
+                                "StoreVarString 4 'tx' vInteger3=2\nPushVar 4",
+                                "PushConst 2\nStoreVar 4\nPushVar 4",
+                                "PushInteger 2\nPushInteger 1\n%R",
+                                "PushInteger 1\nPushVar 2\n%R"};
   const char* const indexes[][2] = {
       {"PushInteger 0", "PushInteger 1"},
       {"PushInteger 2", "PushInteger 1"},
@@ -1072,7 +1142,8 @@ TEST_F(MachineHandlersTest, ExpressionStepsThatStoreAnElementOfOneIndexMatch) {
   // cells or as whole Variants (a text stored first), shared with local 1, a global through a
   // reference, or something that is no array; values of each number kind, a Boolean and a text,
   // indexes inside the bounds, outside them and of other kinds. Each program reads back the
-  // element, the copy's element and another element.
+  // element, the copy's element and another element. Values moved as they are (a variable that
+  // holds a text or Null, an element of the array) are stored of whatever kind they hold.
   Scripter->GlobalScope()->AddConstant("Cells", VarArrayCreate({0, 2}, varVariant));
   Scripter->GlobalScope()->AddConstant("Counts", VarArrayCreate({0, 2}, varInteger));
   Scripter->GlobalScope()->AddConstant("Amounts", VarArrayCreate({0, 2}, varDouble));
@@ -1099,6 +1170,11 @@ TEST_F(MachineHandlersTest, ExpressionStepsThatStoreAnElementOfOneIndexMatch) {
       "PushVar 3\nPushInteger 0\nOperLess",                   // Boolean false
       "PushInteger 9223372036854775807\nPushVar 3\nOperAdd",  // overflow
       "PushString 'x'\nPushVar 3\nOperAdd",                   // a text
+      // Moved as they are: a variable holding a text or Null, an element of the array.
+      "StoreVarString 4 'tx' vInteger3=2\nPushVar 4",
+      "PushConst 2\nStoreVar 4\nPushVar 4",
+      "PushInteger 2\nPushIdxVar 0 1",
+      "PushVar 3\nPushInteger 1\nOperSub\nPushIdxVar 0 1",
   };
   const char* const indexes[] = {"PushVar 3",
                                  "PushVar 3\nPushInteger 1\nOperAdd",
@@ -1115,7 +1191,7 @@ TEST_F(MachineHandlersTest, ExpressionStepsThatStoreAnElementOfOneIndexMatch) {
                          QString::fromLatin1(readBack);
           body.replace(QLatin1String("%V"), QString::fromLatin1(value))
               .replace(QLatin1String("%I"), QString::fromLatin1(index));
-          ExpectSameAsOneByOne(array + body, 4);
+          ExpectSameAsOneByOne(array + body, 5);
         }
       }
     }
