@@ -28,42 +28,6 @@ bool IsExposedRoutine(const TvxScriptInfo& info, const TvxRoutineInfo& routine) 
   return routine.Visibility != rvPrivate;
 }
 
-// Copies of the values of a call's arguments, in order. Few methods take more than a handful:
-// theirs lie here, made one by one, rather than in a list made for each call.
-class TArgumentCopies {
- public:
-  explicit TArgumentCopies(TvxVirtualMachine& machine) {
-    const int count = std::max(machine.InputArgCount(), 0);
-    if (count > kInPlace) {
-      FMore.reserve(static_cast<std::size_t>(count));
-      for (int i = 0; i < count; ++i) FMore.push_back(machine.GetInputArgRef(i));
-      return;
-    }
-    try {
-      for (; FMade < count; ++FMade) new (&FInPlace[FMade]) Variant(machine.GetInputArgRef(FMade));
-    } catch (...) {
-      std::destroy_n(FInPlace, FMade);
-      throw;
-    }
-  }
-  TArgumentCopies(const TArgumentCopies&) = delete;
-  TArgumentCopies& operator=(const TArgumentCopies&) = delete;
-  ~TArgumentCopies() { std::destroy_n(FInPlace, FMade); }
-
-  std::span<Variant> Items() {
-    return FMore.empty() ? std::span<Variant>(FInPlace, static_cast<std::size_t>(FMade))
-                         : std::span<Variant>(FMore);
-  }
-
- private:
-  static constexpr int kInPlace = 8;
-  union {
-    Variant FInPlace[kInPlace];
-  };
-  int FMade = 0;
-  std::vector<Variant> FMore;
-};
-
 }  // namespace
 
 TvxScriptBasedLibrary::TvxScriptBasedLibrary(TvxScripterServices* scripter, TvxScript* script,
@@ -170,9 +134,6 @@ TvxScript* TvxScriptBasedLibrary::TargetOf(TObject* object) const {
 }
 
 void TvxScriptBasedLibrary::CallMethod(TvxVirtualMachine* machine) {
-  TArgumentCopies copies(*machine);
-  const std::span<Variant> arguments = copies.Items();
-  const int count = static_cast<int>(arguments.size());
   // A method's name stays in the calling instruction for the whole run; a property's may be a
   // name the caller keeps aside, which the run could change: that one is copied.
   const QString& method = machine->CurrentMethodName();
@@ -181,22 +142,7 @@ void TvxScriptBasedLibrary::CallMethod(TvxVirtualMachine* machine) {
   if (name.isEmpty())
     FInternalScript->RuntimeError(
         QStringLiteral("Could not execute script-based method. Property/method not specified."));
-  TvxScript* target = TargetScript(machine);
-  // Only the routine's var parameters see the caller's values by reference; the others get copies.
-  Variant result = target->VirtualMachine()->ExecuteSubroutineByRef(name, arguments);
-  machine->ReturnOutputArg(std::move(result));
-  if (machine->Halted()) return;
-  for (int i = 0; i < count; ++i) {
-    if (!machine->InputArgIsRef(i)) continue;
-    const Variant& back = arguments[static_cast<std::size_t>(i)];
-    const Variant& now = machine->GetInputArgRef(i);
-    // A variable that holds the very number it would be given back (an argument the method only
-    // read, mostly) is left as it is: the store would change nothing.
-    if (TvxVirtualMachine::IsWholeInPayload(back) && TvxVirtualMachine::IsWholeInPayload(now) &&
-        now.VType() == back.VType() && now.AsInt64Unchecked() == back.AsInt64Unchecked())
-      continue;
-    machine->SetInputArgIfByRef(i, back);
-  }
+  TargetScript(machine)->VirtualMachine()->CallScriptMethod(*machine, name);
 }
 
 // The units of one class's objects declare the same globals in the same order: a name is looked

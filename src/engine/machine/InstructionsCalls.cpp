@@ -15,6 +15,13 @@
 
 namespace zt {
 
+namespace {
+
+// The ways of each set of the late-bound accesses' findings by object (see LateBoundMembersOf).
+constexpr std::size_t kLateBoundWays = 4;
+
+}  // namespace
+
 void TvxVirtualMachine::DoCall(TSimplifiedCode& c) {
   TSimplifiedCode* prepare = c.Target();
   if (!prepare || prepare->OpCode != inPrepare)
@@ -39,14 +46,24 @@ void TvxVirtualMachine::TakeStackInstance(const Variant& instance) {
   const std::uint64_t serial = instance.ObjectSerial();
   const std::uint64_t removals = LiveObjectRemovalsInline();
   // Objects of one size lie at strides of many words: the address is mixed before it places one.
-  TInstanceCache& recent =
-      FRecentInstances[((static_cast<std::uint64_t>(address) >> 4) * 0x9E3779B97F4A7C15u >> 58) %
-                       FRecentInstances.size()];
-  if (recent.Object && recent.Address == address && recent.Serial == serial &&
-      recent.Removals == removals) {
+  // Two to a set, the last found first: a loop that calls members of a few objects in turn keeps
+  // them all, also when two of them fall in one place.
+  const std::size_t at = ((static_cast<std::uint64_t>(address) >> 4) * 0x9E3779B97F4A7C15u >> 58) %
+                         FRecentInstances.size();
+  TInstanceCache& recent = FRecentInstances[at];
+  TInstanceCache& other = FRecentInstances[at ^ 1];
+  auto isFound = [&](const TInstanceCache& kept) {
+    return kept.Object && kept.Address == address && kept.Serial == serial &&
+           kept.Removals == removals;
+  };
+  if (isFound(recent)) {
     FCurrentObject = recent.Object;
+  } else if (isFound(other)) {
+    FCurrentObject = other.Object;
+    std::swap(recent, other);
   } else {
     FCurrentObject = VariantToObject(instance);
+    other = recent;
     recent = {address, serial, removals, FCurrentObject};
   }
   FInstanceCache = {address, serial, removals, FCurrentObject};
@@ -241,23 +258,27 @@ TvxVirtualMachine::TLateBoundMembers TvxVirtualMachine::LateBoundMembersOf(TObje
   };
   if (!FScripter) return {};
   const std::uint64_t serial = object->ObjectSerial();
-  // Placed by site and object, two to a set, so that sites that meet a few objects in turn keep
-  // them all.
+  // Placed by site and object, four to a set, so that sites that meet a few objects in turn keep
+  // them all (with two, three of them falling in one set took each other's place in turn).
   const std::uintptr_t mixed = ((reinterpret_cast<std::uintptr_t>(c) >> 4) ^ serial) * 0x9E3779B1u;
-  const std::size_t pair = (mixed >> 16) % (FLateBoundObjects.size() / 2) * 2;
+  const std::size_t set =
+      (mixed >> 16) % (FLateBoundObjects.size() / kLateBoundWays) * kLateBoundWays;
   auto isMet = [&](const TLateBoundObject& kept) {
     return kept.Site == c && kept.Serial == serial &&
            kept.Generation == ClassRegistryGeneration() &&
            kept.Name.constData() == name.constData() && kept.Name.size() == name.size();
   };
-  if (isMet(FLateBoundObjects[pair])) return FLateBoundObjects[pair].Members;
-  if (isMet(FLateBoundObjects[pair + 1])) return FLateBoundObjects[pair + 1].Members;
+  for (std::size_t way = set; way < set + kLateBoundWays; ++way)
+    if (isMet(FLateBoundObjects[way])) return FLateBoundObjects[way].Members;
   const TClass hostClass = object->ClassType();
   const QString& scriptClassName = ScriptClassNameOf(object);
   auto remember = [&](const TLateBoundMembers& members) {
     if (!ScriptClassLasts(object, scriptClassName)) return;
-    std::swap(FLateBoundObjects[pair], FLateBoundObjects[pair + 1]);
-    TLateBoundObject& met = FLateBoundObjects[pair];
+    // The one met longest ago (the set's last) makes room at the front.
+    std::rotate(FLateBoundObjects.begin() + static_cast<std::ptrdiff_t>(set),
+                FLateBoundObjects.begin() + static_cast<std::ptrdiff_t>(set + kLateBoundWays - 1),
+                FLateBoundObjects.begin() + static_cast<std::ptrdiff_t>(set + kLateBoundWays));
+    TLateBoundObject& met = FLateBoundObjects[set];
     if (met.Name.constData() != name.constData() || met.Name.size() != name.size()) met.Name = name;
     met.Site = c;
     met.Serial = serial;
@@ -267,7 +288,7 @@ TvxVirtualMachine::TLateBoundMembers TvxVirtualMachine::LateBoundMembersOf(TObje
   const auto key = reinterpret_cast<std::uintptr_t>(c) ^
                    (reinterpret_cast<std::uintptr_t>(hostClass) >> 4) ^
                    (static_cast<std::uintptr_t>(scriptClassName.size()) << 3);
-  const std::size_t set = ((key >> 3) ^ (key >> 9)) % (FLateBoundSites.size() / 2) * 2;
+  const std::size_t sites = ((key >> 3) ^ (key >> 9)) % (FLateBoundSites.size() / 2) * 2;
   const std::uint32_t generation = ClassRegistryGeneration();
   auto matches = [&](const TLateBoundSite& kept) {
     return kept.Site == c && kept.Generation == generation && kept.HostClass == hostClass &&
@@ -276,14 +297,14 @@ TvxVirtualMachine::TLateBoundMembers TvxVirtualMachine::LateBoundMembersOf(TObje
              kept.ScriptClassName.size() == scriptClassName.size()) ||
             kept.ScriptClassName == scriptClassName);
   };
-  if (matches(FLateBoundSites[set])) {
-    remember(FLateBoundSites[set].Members);
-    return FLateBoundSites[set].Members;
+  if (matches(FLateBoundSites[sites])) {
+    remember(FLateBoundSites[sites].Members);
+    return FLateBoundSites[sites].Members;
   }
-  if (matches(FLateBoundSites[set + 1])) {
-    std::swap(FLateBoundSites[set], FLateBoundSites[set + 1]);
-    remember(FLateBoundSites[set].Members);
-    return FLateBoundSites[set].Members;
+  if (matches(FLateBoundSites[sites + 1])) {
+    std::swap(FLateBoundSites[sites], FLateBoundSites[sites + 1]);
+    remember(FLateBoundSites[sites].Members);
+    return FLateBoundSites[sites].Members;
   }
   // A record's entry is its record type's, which the class of its wrapper does not tell.
   if (auto* wrapper = ObjectAs<TGenericRecordWrapper>(object))
@@ -292,8 +313,8 @@ TvxVirtualMachine::TLateBoundMembers TvxVirtualMachine::LateBoundMembersOf(TObje
   // Kept with the registry's state after the look-up, which may have defined the class. Until the
   // registry changes it would give the same entry again; only its restamping of the entry's
   // library context, which nothing reads, is left to the first access.
-  std::swap(FLateBoundSites[set], FLateBoundSites[set + 1]);
-  FLateBoundSites[set] = {c, name, hostClass, scriptClassName, ClassRegistryGeneration(), found};
+  std::swap(FLateBoundSites[sites], FLateBoundSites[sites + 1]);
+  FLateBoundSites[sites] = {c, name, hostClass, scriptClassName, ClassRegistryGeneration(), found};
   remember(found);
   return found;
 }

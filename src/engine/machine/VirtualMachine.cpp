@@ -402,8 +402,9 @@ Variant TvxVirtualMachine::ExecuteSubroutineByRef(const QString& label,
 }
 
 Variant TvxVirtualMachine::RunSubroutine(const QString& label, std::span<const Variant> arguments,
-                                         std::span<Variant*> byRef, Variant* byRefArguments) {
-  if (FScripter) FScripter->DoBeforeExecute(this, label);
+                                         std::span<Variant*> byRef, Variant* byRefArguments,
+                                         bool announced) {
+  if (FScripter && !announced) FScripter->DoBeforeExecute(this, label);
   CheckNotHalted();
   if (!FScript) return Variant::Null();
   if (!FUnit->Compiled()) FUnit->Compile();
@@ -436,11 +437,6 @@ Variant TvxVirtualMachine::RunSubroutine(const QString& label, std::span<const V
   MarkRunning(true);
   if (FScripter) FScripter->SetCurrentScript(FScript);
 
-  // A method of a script object starts and stops its machine while another runs: the host is
-  // told nothing then, unless it listens to this machine.
-  auto runningChanged = [this] {
-    if (OnRunningChanged || (FScripter && FScripter->RunningChangeUnnoticed())) DoRunningChanged();
-  };
   auto leave = [&] {
     if (nested) {
       // A halt inside the nested run ends the enclosing run as well.
@@ -455,7 +451,7 @@ Variant TvxVirtualMachine::RunSubroutine(const QString& label, std::span<const V
       FCurrentOleObject.SetNull();
       FInstanceCache.HeldAsCurrent = false;
       MarkRunning(false);
-      runningChanged();
+      NoticeRunningChange();
     }
     if (!wasRunning) SetPaused(false);
     if (FScripter) FScripter->SetCurrentScript(savedCurrent);
@@ -470,7 +466,7 @@ Variant TvxVirtualMachine::RunSubroutine(const QString& label, std::span<const V
     if (nested) {
       FStackTop = FOutputBase;
     } else {
-      runningChanged();
+      NoticeRunningChange();
       PrepareTopLevelStack();
       if (FInitialized) {
         FStackTop = FInitialStackTop;
@@ -537,6 +533,12 @@ Variant TvxVirtualMachine::RunSubroutine(const QString& label, std::span<const V
   // Units of objects freed by their own methods go once nothing runs any more.
   if (!wasRunning && FScripter) FScripter->RemoveStoppedScripts(this);
   return result;
+}
+
+void TvxVirtualMachine::NoticeRunningChange() {
+  // A method of a script object starts and stops its machine while another runs: the host is
+  // told nothing then, unless it listens to this machine.
+  if (OnRunningChanged || (FScripter && FScripter->RunningChangeUnnoticed())) DoRunningChanged();
 }
 
 TSimplifiedCode* TvxVirtualMachine::EntryPoint(const QString& label) {

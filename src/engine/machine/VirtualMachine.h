@@ -97,6 +97,11 @@ class TvxVirtualMachine : public TObject {
   // As above, with the routine's own var parameters passed by reference to their elements of
   // `arguments` (a script class's method called by a script, which passes them back after).
   Variant ExecuteSubroutineByRef(const QString& label, std::span<Variant> arguments);
+  // A routine of this unit called by a script running on `caller` as a method of an object (a
+  // script object's method, a script library's routine): the arguments are those of the
+  // caller's current host call and the result goes to its result slot. The routine's var
+  // parameters see copies of the caller's variables, which take the values back at the end.
+  void CallScriptMethod(TvxVirtualMachine& caller, const QString& label);
   void Halt();
   // Safe from any thread: the running script stops after its current instruction.
   void RequestHalt();
@@ -324,8 +329,27 @@ class TvxVirtualMachine : public TObject {
   // The entry point of a routine by name and what the routine declares; nullptr when the unit
   // has none of that name. Valid until the next look-up.
   const TNamedEntry* FindNamedEntry(const QString& label);
+  // `announced`: the host has been told of the run already (DoBeforeExecute).
   Variant RunSubroutine(const QString& label, std::span<const Variant> arguments,
-                        std::span<Variant*> byRef, Variant* byRefArguments);
+                        std::span<Variant*> byRef, Variant* byRefArguments, bool announced = false);
+  // CallScriptMethod's way for the common case, a call that finds this machine idle while
+  // another one runs: it takes the arguments straight from the caller's slots and leaves out
+  // what only a run started by the host needs. False, with nothing done, when the case is
+  // another (the general way then runs the call).
+  bool CallMethodWhileIdle(TvxVirtualMachine& caller, const QString& label);
+  // Tells the host that the running state changed, when it listens to this machine or the
+  // component's state has changed unnoticed.
+  void NoticeRunningChange();
+  // The end of such a call: the slots it used above the globals go back to Null.
+  void ClearFrameSlots();
+  // FindNamedEntry with its first test, the label's own buffer, made in place.
+  const TNamedEntry* FindNamedEntryInline(const QString& label) {
+    for (const TNamedEntry& known : FNamedEntries)
+      if (known.Entry && known.Label.constData() == label.constData() &&
+          known.Label.size() == label.size())
+        return &known;
+    return FindNamedEntry(label);
+  }
   // The registers a routine's run gives back to its caller when it ends.
   struct TSavedRegisters {
     int StackTop, StackBase, InputBase, OutputBase, InputOffset;

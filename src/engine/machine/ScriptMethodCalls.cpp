@@ -1,0 +1,180 @@
+// Calls of a unit's routines made by a script running on another machine: the methods of script
+// objects (each object runs in a unit of its own) and the routines of script libraries.
+#include "engine/machine/VirtualMachine.h"
+
+#include "engine/values/ScripterServices.h"
+#include "platform/rtl/NativeStack.h"
+#include "platform/rtl/VariantArray.h"
+
+#include <algorithm>
+#include <memory>
+#include <span>
+#include <utility>
+#include <vector>
+
+namespace zt {
+
+namespace {
+
+// Copies of the values of a call's arguments, in order. Few methods take more than a handful:
+// theirs lie here, made one by one, rather than in a list made for each call.
+class TArgumentCopies {
+ public:
+  explicit TArgumentCopies(TvxVirtualMachine& machine) {
+    const int count = std::max(machine.InputArgCount(), 0);
+    if (count > kInPlace) {
+      FMore.reserve(static_cast<std::size_t>(count));
+      for (int i = 0; i < count; ++i) FMore.push_back(machine.GetInputArgRef(i));
+      return;
+    }
+    try {
+      for (; FMade < count; ++FMade) new (&FInPlace[FMade]) Variant(machine.GetInputArgRef(FMade));
+    } catch (...) {
+      std::destroy_n(FInPlace, FMade);
+      throw;
+    }
+  }
+  TArgumentCopies(const TArgumentCopies&) = delete;
+  TArgumentCopies& operator=(const TArgumentCopies&) = delete;
+  ~TArgumentCopies() { std::destroy_n(FInPlace, FMade); }
+
+  std::span<Variant> Items() {
+    return FMore.empty() ? std::span<Variant>(FInPlace, static_cast<std::size_t>(FMade))
+                         : std::span<Variant>(FMore);
+  }
+
+ private:
+  static constexpr int kInPlace = 8;
+  union {
+    Variant FInPlace[kInPlace];
+  };
+  int FMade = 0;
+  std::vector<Variant> FMore;
+};
+
+}  // namespace
+
+void TvxVirtualMachine::CallScriptMethod(TvxVirtualMachine& caller, const QString& label) {
+  if (FScripter) FScripter->DoBeforeExecute(this, label);
+  if (CallMethodWhileIdle(caller, label)) return;
+  TArgumentCopies copies(caller);
+  const std::span<Variant> arguments = copies.Items();
+  // Only the routine's var parameters see the caller's values by reference; the others get copies.
+  Variant result = RunSubroutine(label, arguments, {}, arguments.data(), true);
+  caller.ReturnOutputArg(std::move(result));
+  if (caller.Halted()) return;
+  const int count = static_cast<int>(arguments.size());
+  for (int i = 0; i < count; ++i) {
+    if (!caller.InputArgIsRef(i)) continue;
+    const Variant& back = arguments[static_cast<std::size_t>(i)];
+    const Variant& now = caller.GetInputArgRef(i);
+    // A variable that holds the very number it would be given back (an argument the method only
+    // read, mostly) is left as it is: the store would change nothing.
+    if (IsWholeInPayload(back) && IsWholeInPayload(now) && now.VType() == back.VType() &&
+        now.AsInt64Unchecked() == back.AsInt64Unchecked())
+      continue;
+    caller.SetInputArgIfByRef(i, back);
+  }
+}
+
+// What RunSubroutine does for such a call, less what this case never needs: the unit is compiled,
+// bound and initialised, nothing runs on this machine (so the run starts at the top level and
+// ends there), and the host runs a script already (so the floating-point state, the record
+// wrappers and the units freed while running are the outer run's business). The routine takes
+// no var parameter: the arguments are copied straight from the caller's slots into the frame.
+bool TvxVirtualMachine::CallMethodWhileIdle(TvxVirtualMachine& caller, const QString& label) {
+  if (!FScript || !FScripter || FRunning || FHalted || FPrepareInstruction || !FInitialized ||
+      !FScripter->AnyMachineRunning() || !FUnit->Compiled() || !FUnit->AddressingSolved())
+    return false;
+  const TNamedEntry* const named = FindNamedEntryInline(label);
+  if (!named || named->Signature.ByRefArgMask != 0 || named->Entry->OpCode != inPrepare)
+    return false;
+  TSimplifiedCode* const entry = named->Entry;
+  const int declared = named->Signature.ArgCount;
+  // The line breaks set since the last run reach this one.
+  FUnit->ExpandDebugInfo(true);
+  FLastExceptionMessage.clear();
+  FLastExceptionLine = 0;
+  FLastExceptionCol = 0;
+  FLastExceptionHelpContext = 0;
+  FLastExceptionClassName.clear();
+  if (!FStackFloor) FStackFloor = NativeStackFloor(kNativeStackReserve);
+  TvxScript* const savedCurrent = FScripter->CurrentScript();
+  // MarkRunning and NoticeRunningChange, for a machine known not to run: the host mostly listens
+  // to none of them, and the component runs on.
+  FRunning = true;
+  FScripter->CountRunningMachine(true);
+  FScripter->SetCurrentScript(FScript);
+  auto leave = [&] {
+    FNextInstruction = nullptr;
+    ClearFrameSlots();
+    FCurrentOleObject.SetNull();
+    FInstanceCache.HeldAsCurrent = false;
+    FRunning = false;
+    FScripter->CountRunningMachine(false);
+    if (OnRunningChanged || FScripter->RunningChangeUnnoticed()) DoRunningChanged();
+    FScripter->SetCurrentScript(savedCurrent);
+  };
+  Variant result = Variant::Null();
+  try {
+    if (OnRunningChanged || FScripter->RunningChangeUnnoticed()) DoRunningChanged();
+    // The last call left the slots above the globals as they were at the start (nearly always).
+    if (FHighWater != FGlobalCount || FGlobalCount > FFilled) PrepareTopLevelStack();
+    FStackTop = FInitialStackTop;
+    FNextInstruction = FMainBegin;
+    FCurrentInstruction = entry;
+    // The arguments as RunSubroutine makes them: as many as the routine declares, the missing
+    // ones Null, the extra ones left out.
+    const int given = std::max(caller.InputArgCount(), 0);
+    const int argCount = declared < 0 ? given : declared;
+    const int taken = std::min(given, argCount);
+    if (FStackTop + argCount > FHighWater) {
+      if (FStackTop + argCount > kStackSize) RaiseStackOverflow();
+      RaiseHighWater(FStackTop + argCount);
+    }
+    for (int i = 0; i < taken; ++i) FProcStack[FStackTop++] = caller.InputArg(i);
+    for (int i = taken; i < argCount; ++i) FProcStack[FStackTop++].SetNull();
+    const int locals = entry->vInteger;
+    int left = RunInstructions(argCount) - locals;
+    // A halted run stops between any two instructions, with the values of an unfinished
+    // statement still on the stack: they are no result of the routine.
+    if (FHalted) left = 0;
+    const int base = FStackTop + locals;
+    if (left == 1) {
+      // The result slot is cleared with the rest of the frame below: its value moves out.
+      Variant& slot = SlotAt(base);
+      if (slot.IsRef())
+        result = slot.Deref();
+      else
+        result = std::move(slot);
+    } else if (left > 1) {
+      std::vector<Variant> values;
+      for (int i = 0; i < left; ++i) values.push_back(SlotAt(base + i));
+      result = VarArrayOf(values);
+    }
+    Pop(argCount);
+  } catch (...) {
+    leave();
+    throw;
+  }
+  leave();
+  FHalted = false;
+  caller.ReturnOutputArg(std::move(result));
+  return true;
+}
+
+// PrepareTopLevelStack at the end of such a call, which used the slots from the globals up to the
+// high-water mark: they are cleared, unless the host keeps them.
+void TvxVirtualMachine::ClearFrameSlots() {
+  if (FScripter->PreventStackInitialization() || FGlobalCount < 0 || FGlobalCount > FFilled ||
+      FHighWater < FGlobalCount) {
+    PrepareTopLevelStack();
+    return;
+  }
+  for (Variant *slot = &FProcStack[FHighWater], *const end = &FProcStack[FGlobalCount];
+       slot != end;)
+    (--slot)->SetNull();
+  FHighWater = FGlobalCount;
+}
+
+}  // namespace zt

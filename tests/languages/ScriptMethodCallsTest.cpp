@@ -1,0 +1,182 @@
+// A script's call of a script object's method runs the routine in the object's own unit: the
+// arguments and the result keep their kinds whatever they are, errors inside the method report
+// the method's own position and leave the object's unit ready for the next call, and calls that
+// nest through other objects, free their own object or pass var parameters end as they should.
+#include "engine/compiler/Script.h"
+#include "engine/machine/VirtualMachine.h"
+#include "engine/objects/ScriptBaseObject.h"
+#include "languages/PrintCapture.h"
+#include "languages/ScriptInstanceHost.h"
+
+#include <gtest/gtest.h>
+
+namespace zt::test {
+namespace {
+
+const QString kProbeUnit = QStringLiteral(
+    "// {$CLASS Probe}\n"
+    "var Count, Name;\n"
+    "function Text(S);\n"
+    "begin\n"
+    "  Result := S + Name;\n"
+    "end;\n"
+    "function Half(X);\n"
+    "begin\n"
+    "  Result := X / 2;\n"
+    "end;\n"
+    "function Big(X);\n"
+    "begin\n"
+    "  Result := X * 4000000000;\n"
+    "end;\n"
+    "function IsPositive(X);\n"
+    "begin\n"
+    "  Result := X > 0;\n"
+    "end;\n"
+    "function Nothing;\n"
+    "begin\n"
+    "end;\n"
+    "function Pair(A, B);\n"
+    "begin\n"
+    "  Result := [A, B];\n"
+    "end;\n"
+    "function Me;\n"
+    "begin\n"
+    "  Result := Self;\n"
+    "end;\n"
+    "function Plus(N);\n"
+    "begin\n"
+    "  Count := Count + 1;\n"
+    "  Result := Count + N;\n"
+    "end;\n"
+    "function Twice(N);\n"
+    "begin\n"
+    "  Result := N + N;\n"
+    "end;\n"
+    "function Fail(N);\n"
+    "begin\n"
+    "  Count := Count + 1;\n"
+    "  Result := 10 div N;\n"
+    "end;\n"
+    "function Nested(Other, N);\n"
+    "begin\n"
+    "  if N = 0 then Result := Count\n"
+    "  else Result := Other.Nested(Self, N - 1) + 1;\n"
+    "end;\n"
+    "function Kinds(A, B, C, D);\n"
+    "begin\n"
+    "  Result := VarToStr(A) + '|' + VarToStr(B) + '|' + VarToStr(C) + '|' + VarToStr(D);\n"
+    "end;\n"
+    "procedure Swap(var A; var B);\n"
+    "var t;\n"
+    "begin\n"
+    "  t := A;\n"
+    "  A := B;\n"
+    "  B := t;\n"
+    "end;\n"
+    "function FreeMe(N);\n"
+    "begin\n"
+    "  Self.Free;\n"
+    "  Result := N * 2;\n"
+    "end;\n"
+    "function CallBack(Other, N);\n"
+    "begin\n"
+    "  Result := Other.Plus(N) + Count;\n"
+    "end;\n"
+    "begin\n"
+    "  Count := 0;\n"
+    "  Name := 'P';\n"
+    "end.");
+
+struct TScriptMethodCalls : TScriptInstanceHost {
+  TPrintCapture Output;
+
+  TScriptMethodCalls() {
+    Scripter.DefineMethod(QStringLiteral("Print"), 1, TvxTypeKind::tkNone, nullptr,
+                          TMachineProc::Of<&TPrintCapture::Print>(&Output));
+    AddUnit(QStringLiteral("Probe"), kProbeUnit)->Compile();
+  }
+  // Runs `body` with two objects a and b of the class; the error message, or empty.
+  QString RunBody(const char* body) {
+    TvxScript* main = AddUnit(QStringLiteral("Main"),
+                              QStringLiteral("uses Probe;\nvar a, b, c, x, y, i, s, v;\nbegin\n"
+                                             "  a := TProbe.Create;\n  b := TProbe.Create;\n%1\n"
+                                             "end.")
+                                  .arg(QString::fromLatin1(body)));
+    Output.Lines.clear();
+    const QString error = Run(main);
+    Scripter.RemoveScript(main);
+    return error;
+  }
+};
+
+TEST_F(TScriptMethodCalls, ArgumentsAndResultsKeepTheirKinds) {
+  struct TCase {
+    const char* Body;
+    QStringList Printed;
+  };
+  const TCase cases[] = {
+      {"  Print(a.Text('ab'));", {"abP"}},
+      {"  Print(a.Half(3));", {"1.5"}},
+      {"  Print(a.Big(3));", {"12000000000"}},
+      {"  Print(a.IsPositive(-1));", {"False"}},
+      {"  Print(VarIsNull(a.Nothing));", {"True"}},
+      {"  v := a.Pair('x', 2.5);\n  Print(v[0] + VarToStr(v[1]));", {"x2.5"}},
+      {"  Print(a.Me.Plus(1));\n  Print(a.Plus(1) + b.Plus(10));", {"2", "14"}},
+      // Read without parentheses, a method of one parameter gets Null for it.
+      {"  Print(VarIsNull(a.Twice));", {"True"}},
+      {"  Print(a.Kinds('t', 1.5, Null, 3000000000));", {"t|1.5||3000000000"}},
+      {"  x := 1;\n  y := 'two';\n  a.Swap(x, y);\n  Print(x + '/' + VarToStr(y));", {"two/1"}},
+      {"  s := 0;\n  for i := 1 to 1000 do s := s + a.Plus(i) + b.Twice(i);\n  Print(s);",
+       {"2002000"}},
+      {"  x := 'left';\n  for i := 1 to 3 do x := a.Text(x);\n  Print(x);", {"leftPPP"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Body);
+    EXPECT_EQ(RunBody(c.Body).toStdString(), "");
+    EXPECT_EQ(Output.Lines, c.Printed);
+  }
+}
+
+// Calls that nest through other objects (one back into the calling object), and a method that
+// frees its own object and still gives its result, after which a call on the object is a
+// script error.
+TEST_F(TScriptMethodCalls, NestedCallsAndAMethodThatFreesItsObject) {
+  EXPECT_EQ(RunBody("  Print(a.Nested(b, 5));\n"
+                    "  Print(a.CallBack(b, 5));\n"
+                    "  Print(a.CallBack(a, 5));\n"
+                    "  c := TProbe.Create;\n"
+                    "  Print(c.FreeMe(21));\n"
+                    "  try\n"
+                    "    Print(c.Plus(1));\n"
+                    "  except\n"
+                    "    Print('stale: ' + LastExceptionMessage);\n"
+                    "  end;\n"
+                    "  Print(a.Plus(100));")
+                .toStdString(),
+            "");
+  EXPECT_EQ(Output.Lines,
+            (QStringList{"5", "6", "7", "42", "stale: Invalid object reference", "102"}));
+}
+
+// An error inside a method names the method's unit and position, whether a try block of the
+// caller catches it or it ends the run; a caught one leaves the object's unit idle and ready.
+TEST_F(TScriptMethodCalls, AnErrorInsideAMethodReportsTheMethodsPosition) {
+  const QString failure = QStringLiteral(
+      "RUNTIME ERROR\r\nFile library Probe: Division by zero when evaluating instruction OperDiv "
+      "($0,$0,$0,$0,'').\r\nStack content is: [0,10,Null,0...].\r\nSource position: 42,20\r\n"
+      "Position: 42, 20");
+  EXPECT_EQ(RunBody("  try\n"
+                    "    a.Fail(0);\n"
+                    "  except\n"
+                    "    Print(LastExceptionMessage);\n"
+                    "  end;\n"
+                    "  Print(a.Plus(0));\n"
+                    "  Print(a.Fail(0));")
+                .toStdString(),
+            failure.toStdString());
+  EXPECT_EQ(Output.Lines, (QStringList{failure, "2"}));
+  EXPECT_FALSE(Scripter.Running());
+}
+
+}  // namespace
+}  // namespace zt::test
