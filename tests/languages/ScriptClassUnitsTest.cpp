@@ -639,6 +639,73 @@ TEST_F(TScriptHost, AMethodThatFreesItsOwnObjectFinishesAndTheObjectIsGoneAfterw
   }
 }
 
+// Objects made and freed one after another, each leaving texts deep in its machine's stack (one
+// freeing itself from the bottom of a recursion): every new object's machine starts as a fresh
+// one, its unassigned fields and locals Null, and a recursion too deep for it still ends in the
+// stack-overflow error.
+TEST_F(TScriptHost, EachNewObjectsMachineStartsCleanWhateverTheOnesBeforeLeft) {
+  Scripter.DefineMethod(QStringLiteral("KeepValue"), 1, TvxTypeKind::tkNone, nullptr,
+                        TMachineProc::Of<&TScriptHost::KeepValue>(this));
+  AddUnit(QStringLiteral("Deep"),
+          QStringLiteral("// {$CLASS Deep}\n"
+                         "var Fresh, Mark;\n"
+                         "function Down(N, S);\n"
+                         "var Local;\n"
+                         "begin\n"
+                         "  Local := S + 'x';\n"
+                         "  if N = 0 then Result := Length(Local)\n"
+                         "  else Result := Down(N - 1, Local);\n"
+                         "end;\n"
+                         "procedure DownAndFree(N, S);\n"
+                         "var Local;\n"
+                         "begin\n"
+                         "  Local := S + 'y';\n"
+                         "  if N = 0 then Self.Free\n"
+                         "  else DownAndFree(N - 1, Local);\n"
+                         "end;\n"
+                         "function Unset;\n"
+                         "var Local;\n"
+                         "begin\n"
+                         "  if VarIsNull(Fresh) and VarIsNull(Local) then Result := Mark\n"
+                         "  else Result := -1;\n"
+                         "end;\n"
+                         "procedure Spoil;\n"
+                         "begin\n"
+                         "  Fresh := 'spoiled';\n"
+                         "end;\n"
+                         "begin\n"
+                         "  Mark := 5;\n"
+                         "end."))
+      ->Compile();
+  TvxScript* main =
+      AddUnit(QStringLiteral("Main"),
+              QStringLiteral("uses Deep;\n"
+                             "var a, i;\n"
+                             "begin\n"
+                             "  for i := 1 to 20 do\n"
+                             "  begin\n"
+                             "    a := TDeep.Create;\n"
+                             "    KeepValue(a.Unset);\n"
+                             "    KeepValue(a.Down(300 + i, 'ab'));\n"
+                             "    a.Spoil;\n"
+                             "    if i mod 2 = 0 then a.Free else a.DownAndFree(400, '');\n"
+                             "  end;\n"
+                             "  a := TDeep.Create;\n"
+                             "  KeepValue(a.Unset);\n"
+                             "  KeepValue(a.Down(100000, ''));\n"
+                             "end."));
+  main->Compile();
+  const int units = Scripter.ScriptCount();
+  const QString error = Run(main);
+  EXPECT_TRUE(error.contains(QStringLiteral("Stack overflow"))) << error.toStdString();
+  std::vector<std::int64_t> expected;
+  for (int i = 1; i <= 20; ++i) expected.insert(expected.end(), {5, 303 + i});
+  expected.push_back(5);
+  EXPECT_EQ(Values, expected);
+  // The last object stays, held by the failed run's variable until its unit is freed.
+  EXPECT_EQ(Scripter.ScriptCount(), units + 1);
+}
+
 TEST_F(TScriptHost, ObjectsStillAliveWhenTheHostGoesAreFreedWithIt) {
   AddUnit(QStringLiteral("Counter"), kCounterUnit)->Compile();
   ASSERT_EQ(

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <new>
 #include <utility>
@@ -36,6 +37,65 @@ std::unique_ptr<TvxVirtualMachine> CreatePlainMachine(IvxMachineUnit* unit) {
 // The machine whose zeroed memory operator new has just handed out, until its constructor runs.
 // A machine made anywhere else (a local, a member) finds garbage in its slots and fills them all.
 thread_local const void* GZeroedMachine = nullptr;
+
+// The blocks of machines that went, kept by each thread for the machines it makes next: every
+// script object has a machine, and a program that makes and frees objects by the thousand would
+// otherwise map a fresh block from the system for each and hand it back, and take a fault on
+// each page it touches. A machine leaves its stack zeroed as it goes (~TvxVirtualMachine), so a
+// kept block is as good as a fresh one; the few pages it used stay in memory for the next.
+// Under the address sanitizer nothing is kept: every block goes back, and a use of a machine
+// after its end is still caught.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kMostKeptMachines = 0;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr int kMostKeptMachines = 0;
+#else
+constexpr int kMostKeptMachines = 1024;
+#endif
+#else
+constexpr int kMostKeptMachines = 1024;
+#endif
+
+// A kept block: its first bytes link it to the next one.
+struct TKeptMachine {
+  TKeptMachine* Next;
+  std::size_t Size;
+};
+
+// Frees what the thread keeps when it ends, and from then on keeps nothing, so that a machine
+// freed later (by another thread-local object's end) goes back at once.
+struct TKeptMachines {
+  TKeptMachine* First = nullptr;
+  int Count = 0;
+  bool Closed = false;
+  ~TKeptMachines() {
+    while (First) {
+      TKeptMachine* block = std::exchange(First, First->Next);
+      FreeZeroedBlock(block, block->Size);
+    }
+    Count = 0;
+    Closed = true;
+  }
+  // A kept block of `size` bytes, or nullptr.
+  void* Take(std::size_t size) {
+    for (TKeptMachine** link = &First; *link; link = &(*link)->Next) {
+      TKeptMachine* block = *link;
+      if (block->Size != size) continue;
+      *link = block->Next;
+      --Count;
+      return block;
+    }
+    return nullptr;
+  }
+  bool Keep(void* memory, std::size_t size) {
+    if (Closed || Count >= kMostKeptMachines) return false;
+    First = ::new (memory) TKeptMachine{First, size};
+    ++Count;
+    return true;
+  }
+};
+thread_local TKeptMachines GKeptMachines;
 
 }  // namespace
 
@@ -62,16 +122,24 @@ TvxVirtualMachine::~TvxVirtualMachine() {
   MarkRunning(false);
   FDebugWatches.reset();
   FBreakPoints.reset();
-  for (Variant& slot : FProcStack) slot.~Variant();
+  // Only the slots below FFilled were ever written: those above are the zeroed memory the
+  // machine was made in. Reading them all would cost a look at each and bring every page of the
+  // stack into memory, for a script object's machine that used a page or two of it.
+  for (int i = 0; i < FFilled; ++i) FProcStack[i].~Variant();
+  // They go back to zeros, so that the block may be kept for the next machine (operator delete).
+  std::memset(static_cast<void*>(FProcStack), 0,
+              static_cast<std::size_t>(FFilled) * sizeof(Variant));
 }
 
 void* TvxVirtualMachine::operator new(std::size_t size) {
-  void* memory = AllocateZeroedBlock(size);
+  void* memory = GKeptMachines.Take(size);
+  if (!memory) memory = AllocateZeroedBlock(size);
   GZeroedMachine = memory;
   return memory;
 }
 
 void TvxVirtualMachine::operator delete(void* memory, std::size_t size) noexcept {
+  if (!memory || GKeptMachines.Keep(memory, size)) return;
   FreeZeroedBlock(memory, size);
 }
 

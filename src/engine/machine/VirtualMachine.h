@@ -707,9 +707,7 @@ class TvxVirtualMachine : public TObject {
   // terms as the last one.
   std::array<TInstanceCache, 8> FRecentInstances;
 
-  // Script calls running inside their callers' loops, innermost last. Each one counts a level
-  // of nesting, which stays below kMaxRunDepth, so the fixed array never runs over.
-  TInlineCall FInlineCalls[kMaxRunDepth];
+  // The count of FInlineCalls in use (the array lies after the stack).
   int FInlineCount = 0;
 
   // Routine entry points by name (first inPrepare of each name), built when the code is bound.
@@ -764,6 +762,11 @@ class TvxVirtualMachine : public TObject {
   union {
     Variant FProcStack[kStackSize];
   };
+  // Script calls running inside their callers' loops, innermost last. Each one counts a level
+  // of nesting, which stays below kMaxRunDepth, so the fixed array never runs over. Last, past
+  // the stack: most machines (a script object's) make few such calls, and the fields they use
+  // then lie with the first slots of the stack on the same few pages.
+  TInlineCall FInlineCalls[kMaxRunDepth];
 };
 
 // Creates the machine of a new unit; the framework installs its own.
