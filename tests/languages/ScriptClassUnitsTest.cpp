@@ -706,6 +706,68 @@ TEST_F(TScriptHost, EachNewObjectsMachineStartsCleanWhateverTheOnesBeforeLeft) {
   EXPECT_EQ(Scripter.ScriptCount(), units + 1);
 }
 
+// A unit's own class leaves the registry with the unit: objects made and freed, the first ones
+// first, the last ones first or one at a time, leave the registry no larger than the most alive
+// at once needed. The classes registered after a gone unit's keep their places, where code bound
+// after it went finds them.
+TEST_F(TScriptHost, AGoneUnitsClassLeavesTheRegistryAndTheOthersKeepTheirPlaces) {
+  Scripter.DefineMethod(QStringLiteral("KeepValue"), 1, TvxTypeKind::tkNone, nullptr,
+                        TMachineProc::Of<&TScriptHost::KeepValue>(this));
+  AddUnit(QStringLiteral("Counter"), kCounterUnit)->Compile();
+  TvxScript* churn = AddUnit(QStringLiteral("Churn"),
+                             QStringLiteral("uses Counter;\n"
+                                            "var objs: array[0..9];\n"
+                                            "var i, k, o;\n"
+                                            "begin\n"
+                                            "  for k := 1 to 20 do\n"
+                                            "  begin\n"
+                                            "    for i := 0 to 9 do objs[i] := TCounter.Create;\n"
+                                            "    if k mod 2 = 0 then\n"
+                                            "      for i := 0 to 9 do objs[i].Free\n"
+                                            "    else\n"
+                                            "      for i := 9 downto 0 do objs[i].Free;\n"
+                                            "    o := TCounter.Create;\n"
+                                            "    o.Bump;\n"
+                                            "    o.Free;\n"
+                                            "  end;\n"
+                                            "end."));
+  ASSERT_EQ(Run(churn), QString());
+  const int classes = Scripter.Classes().Count();
+  ASSERT_EQ(Run(churn), QString());
+  EXPECT_EQ(Scripter.Classes().Count(), classes);
+
+  TvxScript* keeper =
+      AddUnit(QStringLiteral("Keeper"), QStringLiteral("begin\n  Keep(TCounter.Create);\nend."));
+  ASSERT_EQ(Run(keeper), QString());
+  ASSERT_EQ(Kept.size(), 1u);
+  AddUnit(QStringLiteral("Other"), QStringLiteral("// {$CLASS Other}\n"
+                                                  "var V;\n"
+                                                  "function Value;\n"
+                                                  "begin\n"
+                                                  "  Result := V;\n"
+                                                  "end;\n"
+                                                  "begin\n"
+                                                  "  V := 77;\n"
+                                                  "end."))
+      ->Compile();
+  TvxScript* user = AddUnit(QStringLiteral("User"), QStringLiteral("uses Other;\n"
+                                                                   "var o;\n"
+                                                                   "begin\n"
+                                                                   "  o := TOther.Create;\n"
+                                                                   "  KeepValue(o.Value);\n"
+                                                                   "  o.Free;\n"
+                                                                   "end."));
+  user->Compile();
+  delete Kept[0];
+  Kept.clear();
+  EXPECT_EQ(ErrorOf([&] {
+              Scripter.SetCurrentScript(user);
+              Scripter.Execute();
+            }),
+            QString());
+  EXPECT_EQ(Values, (std::vector<std::int64_t>{77}));
+}
+
 TEST_F(TScriptHost, ObjectsStillAliveWhenTheHostGoesAreFreedWithIt) {
   AddUnit(QStringLiteral("Counter"), kCounterUnit)->Compile();
   ASSERT_EQ(

@@ -47,6 +47,7 @@ TvxScript::~TvxScript() {
   FBreaks.reset();
   if (OnDestroy) OnDestroy(this);
   ReleaseInstanceLinks();
+  ReleaseIntInstance();
 }
 
 QString TvxScript::BuildAssignmentScript(const QString&, const QString&) const {

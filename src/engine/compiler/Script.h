@@ -335,6 +335,8 @@ class TvxScript : public TObject, public IvxMachineUnit {
   std::unique_ptr<TvxUsedUnits> FUsedUnits;
   std::unique_ptr<TObject> FInternalObject;
   TvxObject* FIntInstance = nullptr;
+  // The unit's own class leaves the registry as the unit goes (ScriptObjects.cpp).
+  void ReleaseIntInstance();
   TCompileStacks FStacks;
   TLabelList FLabels;
   // The code line at which a label was placed last: a store is not fused into an instruction

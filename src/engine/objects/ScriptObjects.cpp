@@ -10,10 +10,9 @@
 namespace zt {
 
 // Every unit gets an internal class of its own, so that what one unit adds to it stays invisible
-// to the others. The class stays in the registry after its unit has gone, so its name is a
-// number never given out before rather than the internal object's address: a later unit whose
-// internal object took that address would otherwise inherit the gone unit's named objects,
-// which may have been freed since.
+// to the others. Its name is a number never given out before rather than the internal object's
+// address: a later unit whose internal object took that address would otherwise inherit the gone
+// unit's named objects, which may have been freed since.
 TvxObject* TvxScript::IntInstance() {
   if (FIntInstance || !FDefaultInstances.Classes()) return FIntInstance;
   static std::atomic<qulonglong> lastInternalClassNumber{0};
@@ -21,6 +20,16 @@ TvxObject* TvxScript::IntInstance() {
   const QString className = QStringLiteral("TvxInternalObject%1").arg(++lastInternalClassNumber);
   FIntInstance = FDefaultInstances.Add(FInternalObject.get(), className, className);
   return FIntInstance;
+}
+
+// The class goes with its unit: every script object is a unit of its own, and a registry that
+// kept their classes grew with every object ever made.
+void TvxScript::ReleaseIntInstance() {
+  if (!FIntInstance) return;
+  TvxClass* own = FIntInstance->vxClass();
+  FIntInstance = nullptr;
+  FDefaultInstances.Clear();
+  if (own && FDefaultInstances.Classes()) FDefaultInstances.Classes()->RemoveUnitScope(own);
 }
 
 TvxClass* TvxScript::UsesObject(TObject* object, const QString& name, const QString& className) {

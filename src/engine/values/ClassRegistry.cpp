@@ -344,8 +344,27 @@ bool TvxClass::ListUnder(TvxClass* ancestor) {
   return true;
 }
 
+namespace {
+
+// Removes `entry`, listed once, from `list`; the last one takes its place, as the order of an
+// entry's descendants means nothing. The scopes of all units are listed under one ancestor, and
+// the unit that goes is most often one of the first or the last made: the search runs in from
+// both ends.
+void EraseFromEnds(std::vector<TvxClass*>& list, const TvxClass* entry) {
+  for (std::size_t front = 0, back = list.size(); front < back; ++front) {
+    --back;
+    const std::size_t at = list[front] == entry ? front : back;
+    if (list[at] != entry) continue;
+    list[at] = list.back();
+    list.pop_back();
+    return;
+  }
+}
+
+}  // namespace
+
 void TvxClass::UnlistFrom(TvxClass* ancestor) {
-  std::erase(ancestor->FDescendants, this);
+  EraseFromEnds(ancestor->FDescendants, this);
   std::erase(FListedUnder, ancestor);
 }
 
@@ -753,7 +772,8 @@ void TvxClasses::RebuildNameIndex() const {
   FFirstIndexOfName.clear();
   FFirstIndexOfName.reserve(FItems.size());
   for (int i = 0; i < Count(); ++i)
-    FFirstIndexOfName.try_emplace(FItems[static_cast<std::size_t>(i)]->Name, i);
+    if (!FItems[static_cast<std::size_t>(i)]->FVacant)
+      FFirstIndexOfName.try_emplace(FItems[static_cast<std::size_t>(i)]->Name, i);
   FNameIndexStale = false;
 }
 
@@ -810,6 +830,44 @@ TvxClass* TvxClasses::Add() {
   return FItems.back().get();
 }
 
+TvxClass* TvxClasses::AddNamed(const QString& name) {
+  if (FVacantSlots.empty() || !NamesUnitScope(name)) return Add();
+  while (!FVacantSlots.empty()) {
+    const int index = FVacantSlots.back();
+    FVacantSlots.pop_back();
+    if (index >= Count() || !FItems[static_cast<std::size_t>(index)]->FVacant) continue;
+    TvxClass* entry = FItems[static_cast<std::size_t>(index)].get();
+    entry->FVacant = false;
+    entry->FName = name;
+    if (!FNameIndexStale) FFirstIndexOfName.try_emplace(name, index);
+    NoteClassRegistryChange();
+    return entry;
+  }
+  return Add();
+}
+
+void TvxClasses::RemoveUnitScope(TvxClass* entry) {
+  const int index = IndexOfItem(entry);
+  if (index < 0) return;
+  if (!FNameIndexStale) {
+    const auto named = FFirstIndexOfName.find(entry->Name);
+    if (named != FFirstIndexOfName.end() && named->second == index) FFirstIndexOfName.erase(named);
+  }
+  if (index == Count() - 1) {
+    FItems.pop_back();
+    while (!FItems.empty() && FItems.back()->FVacant) FItems.pop_back();
+  } else {
+    // A fresh entry holds the place, not the gone one emptied: whatever still names the gone
+    // class (a script's class reference) finds it no longer alive.
+    auto vacant = std::make_unique<TvxClass>(this);
+    vacant->FVacant = true;
+    vacant->FIndexHint = index;
+    FItems[static_cast<std::size_t>(index)] = std::move(vacant);
+    FVacantSlots.push_back(index);
+  }
+  NoteClassRegistryChange();
+}
+
 void TvxClasses::Remove(TvxClass* entry) {
   auto it = std::find_if(FItems.begin(), FItems.end(), [&](auto& p) { return p.get() == entry; });
   if (it != FItems.end()) {
@@ -824,7 +882,7 @@ TvxClass* TvxClasses::AddHostClass(TClass hostClass, const QString& className) {
   TRegistration registration(*this);
   const QString name = className.isEmpty() ? hostClass->Name : className;
   const int index = IndexOf(name);
-  TvxClass* entry = index >= 0 ? Items(index) : Add();
+  TvxClass* entry = index >= 0 ? Items(index) : AddNamed(name);
   if (entry->LibContext.isEmpty() || FRegLevel == 1)
     entry->LibContext = LibraryUnderRegistration(FScripter);
   if (entry->ClassRef) return entry;

@@ -360,6 +360,8 @@ class TvxClass : public TObject {
   QString FName;
   // Where the entry stood in its registry when last found there.
   mutable int FIndexHint = -1;
+  // An empty entry holding the place of a unit's class that went (TvxClasses::RemoveUnitScope).
+  bool FVacant = false;
   // The entries whose descendants hold this one (one at most, nearly always): an ancestor that
   // every unit's scope descends from has thousands of descendants, too many to search.
   std::vector<TvxClass*> FListedUnder;
@@ -402,6 +404,11 @@ class TvxClasses {
   // A new, empty entry at the end.
   TvxClass* Add();
   void Remove(TvxClass* entry);
+  // Removes the class of a unit that goes (its global scope). Such a class is named by a number
+  // never given out before, so no other entry shares its name, and compiled code finds it by
+  // name, never by index: its place stays, as an empty entry that the next unit's class takes,
+  // so that the entries after it keep the indexes that compiled code holds.
+  void RemoveUnitScope(TvxClass* entry);
 
   TvxClass* AddHostClass(TClass hostClass, const QString& className = {});
   // Registers a class from its run-time type information (methods, properties, indexed
@@ -447,6 +454,11 @@ class TvxClasses {
 
   // Entries that became implicit class references (few: each compiled unit writes them all).
   std::vector<TvxClass*> FImplicitEntries;
+  // The places of unit classes that went, each held by an empty entry until another unit's class
+  // takes it (a place may have left the end of the list since: checked when taken).
+  std::vector<int> FVacantSlots;
+  // A new entry for a class of `name`, which no entry has: a unit's class takes a vacant place.
+  TvxClass* AddNamed(const QString& name);
 
   void RebuildNameIndex() const;
   void Rename(TvxClass& entry, const QString& name);
