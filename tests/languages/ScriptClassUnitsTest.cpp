@@ -515,6 +515,36 @@ TEST_F(TScriptHost, FreeingAnObjectOrItsUnitFreesBothOnce) {
   EXPECT_FALSE(IsLiveObject(second));
 }
 
+// Units leave the host's list in any order, with or without a read of the list between: the others
+// keep their order, a unit added meanwhile goes last, and the list read by index has no gaps.
+TEST_F(TScriptHost, UnitsLeaveTheListInAnyOrderAndTheOthersKeepTheirs) {
+  AddUnit(QStringLiteral("Counter"), kCounterUnit)->Compile();
+  TvxScript* main =
+      AddUnit(QStringLiteral("Main"),
+              QStringLiteral("var i;\nbegin\n  for i := 1 to 6 do Keep(TCounter.Create);\nend."));
+  ASSERT_EQ(Run(main), QString());
+  ASSERT_EQ(Kept.size(), 6u);
+  auto listed = [&] {
+    std::vector<TvxScript*> units;
+    for (int i = 0; i < Scripter.ScriptCount(); ++i) units.push_back(Scripter.Scripts(i));
+    return units;
+  };
+  std::vector<TvxScript*> expected = listed();
+  auto freeObject = [&](std::size_t k) {
+    std::erase(expected, AsScriptBasedObject(Kept[k])->GetRunScript());
+    delete Kept[k];
+  };
+  freeObject(1);
+  freeObject(4);
+  expected.push_back(AddUnit(QStringLiteral("Later"), QStringLiteral("begin\nend.")));
+  EXPECT_EQ(listed(), expected);
+  for (std::size_t k : {5u, 0u, 2u, 3u}) {
+    freeObject(k);
+    EXPECT_EQ(listed(), expected);
+  }
+  EXPECT_EQ(std::count(expected.begin(), expected.end(), nullptr), 0);
+}
+
 // Whether anything runs is kept as machines start and stop, not asked of every unit: through
 // calls that nest across objects, a method that frees another object, and an error that escapes a
 // method, the host sees the run start and end once and nothing running afterwards.

@@ -268,6 +268,8 @@ class TvxScript : public TObject, public IvxMachineUnit {
   static void SetOriginalScript(TvxScript* script, TvxScript* base);
   // The object or form this copy runs for.
   TScriptBaseObject* FOriginalObject = nullptr;
+  // The unit's place in its host component's list of units, which the component keeps.
+  std::size_t FListSlot = 0;
   TObject* FOriginalForm = nullptr;
   // "Self" of a class unit: a read-only property giving the unit's original object.
   void DefineSelfProperty();

@@ -75,25 +75,51 @@ TvxScript* TvxCustomScripter::AddScript() {
   TvxScriptClass scriptClass = DefaultScriptClass();
   if (!scriptClass) scriptClass = FScriptClass;
   if (scriptClass) return AddScript(scriptClass(this));
-  FScripts.push_back(std::make_unique<TvxScript>(this));
-  return FScripts.back().get();
+  return AddScript(std::make_unique<TvxScript>(this));
 }
 
 TvxScript* TvxCustomScripter::AddScript(std::unique_ptr<TvxScript> script) {
+  if (script) script->FListSlot = FScripts.size();
   FScripts.push_back(std::move(script));
   return FScripts.back().get();
 }
 
+std::size_t TvxCustomScripter::SlotOf(const TvxScript* script) const {
+  const std::size_t slot = script ? script->FListSlot : 0;
+  if (slot < FScripts.size() && FScripts[slot].get() == script) return slot;
+  // A unit of another component, or none: its place, if any, says nothing here.
+  if (!script) return FScripts.size();
+  for (std::size_t i = 0; i < FScripts.size(); ++i)
+    if (FScripts[i].get() == script) return i;
+  return FScripts.size();
+}
+
+void TvxCustomScripter::CloseGapsNow() const {
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < FScripts.size(); ++i) {
+    if (!FScripts[i]) continue;
+    FScripts[i]->FListSlot = kept;
+    if (i != kept) FScripts[kept] = std::move(FScripts[i]);
+    ++kept;
+  }
+  FScripts.resize(kept);
+  FScriptGaps = 0;
+}
+
 void TvxCustomScripter::RemoveScript(TvxScript* script) {
-  auto it =
-      std::find_if(FScripts.begin(), FScripts.end(), [&](auto& s) { return s.get() == script; });
-  if (it == FScripts.end()) return;
+  const std::size_t slot = SlotOf(script);
+  if (slot == FScripts.size()) return;
   std::erase(FStoppingScripts, script);
   if (FCurrentScript == script) FCurrentScript = nullptr;
   // The unit leaves the list before it is freed: its end drops its library registrations, which
   // walks the other units, and its machine's watches remove units of their own.
-  std::unique_ptr<TvxScript> removed = std::move(*it);
-  FScripts.erase(it);
+  std::unique_ptr<TvxScript> removed = std::move(FScripts[slot]);
+  ++FScriptGaps;
+  while (!FScripts.empty() && !FScripts.back()) {
+    FScripts.pop_back();
+    --FScriptGaps;
+  }
+  if (FScriptGaps * 2 > FScripts.size()) CloseGapsNow();
   removed.reset();
 }
 
@@ -128,9 +154,7 @@ TvxScript* TvxCustomScripter::ScriptByAddress(std::uintptr_t address) const {
   // it names a unit that is alive and belongs to this component.
   auto* script = static_cast<TvxScript*>(FindLiveObject(address, TvxScript::StaticClass()));
   if (!script) return nullptr;
-  for (const auto& own : FScripts)
-    if (own.get() == script) return script;
-  return nullptr;
+  return SlotOf(script) < FScripts.size() ? script : nullptr;
 }
 
 namespace {
@@ -169,7 +193,7 @@ void TvxCustomScripter::CollectRecordWrappers(const Variant* extraRoot) {
   std::unordered_set<const TObject*> reachable;
   if (extraRoot) MarkWrappers(*extraRoot, FRecordWrappers, reachable, 0);
   for (const auto& script : FScripts)
-    if (TvxVirtualMachine* machine = script->MachineIfMade())
+    if (TvxVirtualMachine* machine = script ? script->MachineIfMade() : nullptr)
       for (const Variant& slot : machine->GlobalSlots())
         MarkWrappers(slot, FRecordWrappers, reachable, 0);
   FRecordWrappers.KeepOnly(reachable);
@@ -255,7 +279,8 @@ void TvxCustomScripter::Halt() {
   TvxVirtualMachine* current = CheckCurrentScript();
   current->Halt();
   for (const auto& script : FScripts)
-    if (TvxVirtualMachine* machine = script->MachineIfMade(); machine && machine != current)
+    if (TvxVirtualMachine* machine = script ? script->MachineIfMade() : nullptr;
+        machine && machine != current)
       machine->Halt();
 }
 
@@ -266,7 +291,8 @@ bool TvxCustomScripter::Paused() const {
 
 void TvxCustomScripter::SetPaused(bool value) {
   for (const auto& script : FScripts)
-    if (TvxVirtualMachine* machine = script->VirtualMachine()) machine->SetPausedFlag(value);
+    if (TvxVirtualMachine* machine = script ? script->VirtualMachine() : nullptr)
+      machine->SetPausedFlag(value);
   if (AnyMachineRunning()) DoSingleDebugHook(nullptr);
 }
 

@@ -50,8 +50,12 @@ class TvxCustomScripter : public TvxScripterServices {
   static QString ProductVersion() { return QStringLiteral("8.1"); }
 
   // Units.
-  int ScriptCount() const override { return static_cast<int>(FScripts.size()); }
+  int ScriptCount() const override {
+    CloseScriptGaps();
+    return static_cast<int>(FScripts.size());
+  }
   TvxScript* Scripts(int index) const override {
+    CloseScriptGaps();
     return FScripts.at(static_cast<std::size_t>(index)).get();
   }
   // A unit of DefaultScriptClass, else of ScriptClass, else the engine's plain unit.
@@ -232,7 +236,17 @@ class TvxCustomScripter : public TvxScripterServices {
   bool FSaveCompiledCode = false;
   void RegisterScriptObjectConstructors();
   void RegisterScriptFormConstructor();
-  std::vector<std::unique_ptr<TvxScript>> FScripts;
+  // In the order they were added. A unit that goes leaves a gap, so that removing one of many
+  // (a script object's, as its object is freed) costs no move of the units after it; the gaps
+  // close when they are as many as the units, or when the list is read by index.
+  mutable std::vector<std::unique_ptr<TvxScript>> FScripts;
+  mutable std::size_t FScriptGaps = 0;
+  void CloseScriptGaps() const {
+    if (FScriptGaps > 0) CloseGapsNow();
+  }
+  void CloseGapsNow() const;
+  // The place of `script` in FScripts; FScripts.size() when it is not there.
+  std::size_t SlotOf(const TvxScript* script) const;
   // Units to remove once their machines stop; they stay in FScripts until then.
   std::vector<TvxScript*> FStoppingScripts;
   std::unique_ptr<TvxScripterWatches> FWatches;

@@ -16,7 +16,8 @@ void TvxCustomScripter::SilentCompile() {
 
 void TvxCustomScripter::Clear() {
   PCode().Clear();
-  for (const auto& script : FScripts) script->Clear();
+  for (const auto& script : FScripts)
+    if (script) script->Clear();
 }
 
 bool TvxCustomScripter::Compiled() const {
