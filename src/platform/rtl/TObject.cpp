@@ -1,10 +1,10 @@
 #include "platform/rtl/TObject.h"
 
+#include "platform/rtl/AddressSet.h"
 #include "platform/rtl/LiveObjectRemovals.h"
 
 #include <atomic>
 #include <mutex>
-#include <unordered_set>
 
 namespace zt {
 
@@ -15,9 +15,11 @@ constinit std::atomic<std::uint64_t> detail::LiveObjectRemovalCount = 0;
 
 namespace {
 
+// Every object enters as it is made and leaves as it goes: a script object's unit alone makes and
+// frees a dozen, so the table keeps its addresses without a node allocated for each.
 struct LiveObjectTable {
   std::mutex Lock;
-  std::unordered_set<const void*> Objects;
+  TAddressSet Objects;
 };
 
 // The last address each thread found alive, and the removal count at that moment. Scripts test
@@ -45,7 +47,7 @@ LiveObjectTable& Table() {
 void Enter(const TObject* obj) {
   auto& t = Table();
   std::lock_guard guard(t.Lock);
-  t.Objects.insert(obj);
+  t.Objects.Insert(obj);
 }
 
 }  // namespace
@@ -61,7 +63,7 @@ TObject::TObject(const TObject&) : FObjectSerial(NextSerial()) {
 TObject::~TObject() {
   auto& t = Table();
   std::lock_guard guard(t.Lock);
-  t.Objects.erase(this);
+  t.Objects.Erase(this);
   detail::LiveObjectRemovalCount.fetch_add(1, std::memory_order_release);
 }
 
@@ -76,7 +78,7 @@ bool IsLiveObject(const void* address) {
   if (address && address == LastFound.Address && removals == LastFound.Removals) return true;
   auto& t = Table();
   std::lock_guard guard(t.Lock);
-  if (t.Objects.count(address) == 0) return false;
+  if (!t.Objects.Contains(address)) return false;
   LastFound = {address, detail::LiveObjectRemovalCount.load(std::memory_order_relaxed)};
   return true;
 }
@@ -103,7 +105,7 @@ std::uint64_t LiveObjectRemovals() {
 std::size_t LiveObjectCount() {
   auto& t = Table();
   std::lock_guard guard(t.Lock);
-  return t.Objects.size();
+  return t.Objects.Size();
 }
 
 }  // namespace zt
