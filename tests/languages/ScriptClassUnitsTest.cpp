@@ -3,6 +3,7 @@
 #include "engine/compiler/SymbolInfo.h"
 #include "engine/machine/VirtualMachine.h"
 #include "engine/objects/ScriptBaseObject.h"
+#include "engine/parser/Parser.h"
 #include "engine/scripter/Scripter.h"
 #include "engine/values/ScriptValues.h"
 #include "languages/ScriptInstanceHost.h"
@@ -207,6 +208,8 @@ TEST_F(TScriptHost, AnObjectsUnitHasTheSourceItsClassUnitHadWhenTheObjectWasMade
     EXPECT_EQ(unit->SourceCode()->Text(), lines);
     EXPECT_EQ(unit->SourceCode()->Count(), declaring->SourceCode()->Count());
     EXPECT_EQ(unit->SourceCode()->LineBreak(), declaring->SourceCode()->LineBreak());
+    // The object's unit never parsed: its parser, made when asked for, reads the same text.
+    EXPECT_EQ(unit->Parser()->MainInput(), declaring->Parser()->MainInput());
     declaring->SetSourceCode(QStringList{QStringLiteral("// {$CLASS Counter}"),
                                          QStringLiteral("begin"), QStringLiteral("end.")});
     EXPECT_EQ(unit->SourceCode()->Text(), lines);

@@ -142,6 +142,7 @@ class TvxScript : public TObject, public IvxMachineUnit {
   // The parser gets its language's grammar when first asked for: a unit that is never compiled
   // (each script object runs in one) builds none.
   TvxSyntaxParser* Parser() const {
+    if (!FParser) MakeParser();
     if (FGrammarPending) InstallPendingGrammar();
     return FParser.get();
   }
@@ -330,7 +331,14 @@ class TvxScript : public TObject, public IvxMachineUnit {
   // Writes the stream of the last normal compile if it is still to be written.
   void WritePendingCodeStream();
   std::unique_ptr<TStringList> FSourceCode;
-  std::unique_ptr<TvxSyntaxParser> FParser;
+  // The parser is made when first asked for: a copy of a unit (each script object runs in one)
+  // never parses, and holds its source text in FParserText, which the parser takes when made.
+  mutable std::unique_ptr<TvxSyntaxParser> FParser;
+  mutable QString FParserText;
+  void MakeParser() const;
+  void SetParserText(const QString& text);
+  // The source text the parser reads, made or not.
+  const QString& ParserText() const;
   mutable bool FGrammarPending = false;
   void InstallPendingGrammar() const;
   std::unique_ptr<TvxScriptInfo> FScriptInfo;

@@ -11,6 +11,7 @@
 #include "platform/rtl/TStringList.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 // The compile driver of a unit: its life from source lines to compiled, bound code.
@@ -52,8 +53,23 @@ void TvxScript::CreateCompileParts() {
   FScriptInfo = std::make_unique<TvxScriptInfo>(this);
   FSourceCode = std::make_unique<TStringList>();
   FSourceCode->OnChange = [this](TObject*) { SourceCodeChanged(); };
-  FParser = std::make_unique<TvxSyntaxParser>();
   FUsedUnits = std::make_unique<TvxUsedUnits>(FScripter);
+}
+
+void TvxScript::MakeParser() const {
+  FParser = std::make_unique<TvxSyntaxParser>();
+  if (!FParserText.isEmpty()) FParser->SetInput(std::exchange(FParserText, QString()));
+}
+
+void TvxScript::SetParserText(const QString& text) {
+  if (FParser)
+    FParser->SetInput(text);
+  else
+    FParserText = text;
+}
+
+const QString& TvxScript::ParserText() const {
+  return FParser ? FParser->MainInput() : FParserText;
 }
 
 void TvxScript::InstallPendingGrammar() const {
@@ -248,7 +264,7 @@ TStringList* TvxScript::SourceCode() const {
 void TvxScript::MakeSourceLines() const {
   // Filling the list is no change of the source: the change handler leaves it alone meanwhile.
   FSourceLinesPending = true;
-  const QString& text = FParser->MainInput();
+  const QString& text = ParserText();
   const QString lineBreak = FSourceCode->LineBreak();
   FSourceCode->BeginUpdate();
   try {
@@ -282,7 +298,7 @@ void TvxScript::SetSourceText(const QString& text) {
     TStringList defaults;
     FSourceCode->Assign(&defaults);
   }
-  FParser->SetInput(ParserTextOfLines(text, FSourceCode->LineBreak()));
+  SetParserText(ParserTextOfLines(text, FSourceCode->LineBreak()));
   FSourceLinesPending = true;
   AfterSourceChange();
 }
@@ -332,7 +348,7 @@ void TvxScript::ShareSourceCode(const TvxScript& original) {
     FSourceCode->SetCaseSensitive(lines.CaseSensitive());
     FSourceCode->SetDuplicates(lines.Duplicates());
   }
-  FParser->SetInput(original.FParser->MainInput());
+  SetParserText(original.ParserText());
   FSourceLinesPending = true;
   AfterSourceChange();
 }
@@ -346,7 +362,7 @@ void TvxScript::SourceCodeChanged() {
     }
     RaiseScripterFatal(QStringLiteral("Cannot change script source code while script is running."));
   }
-  FParser->SetInput(FSourceCode->Text());
+  SetParserText(FSourceCode->Text());
   AfterSourceChange();
 }
 
@@ -360,7 +376,7 @@ void TvxScript::AfterSourceChange() {
 // ---- errors -----------------------------------------------------------------------------------
 
 int TvxScript::ScanningPos() const {
-  return FParser->ScanningInputPos();
+  return FParser ? FParser->ScanningInputPos() : 0;
 }
 
 void TvxScript::ReportCompileError(const QString& message, int sourcePos) {
@@ -417,7 +433,7 @@ void TvxScript::ExpandDebugInfo(bool requiresCompilation) {
     if (!FSolvedAddressing) VirtualMachine()->SolveAbsoluteAddressing();
     if (FExpandedDebugInfo) return ApplyBreaks();
   }
-  const QStringView text = FParser->Input();
+  const QStringView text = FParser ? QStringView(FParser->Input()) : QStringView(FParserText);
   std::vector<int> lineStarts{1};
   for (qsizetype at = NextLineFeed(text, 0); at >= 0; at = NextLineFeed(text, at + 1))
     lineStarts.push_back(static_cast<int>(at) + 2);
