@@ -444,6 +444,59 @@ inline const Variant& WholeOf(TExpressionValue value) {
   PutExpressionValue(target, value);
 }
 
+// The comparison opcode that holds for the orders `outcomes` (RelationOutcomes).
+constexpr TInstruction ComparisonOf(std::uint8_t outcomes) {
+  switch (outcomes) {
+    case 0b101:
+      return inOperNE;
+    case 0b110:
+      return inOperGE;
+    case 0b011:
+      return inOperLE;
+    case 0b010:
+      return inOperEqual;
+    case 0b100:
+      return inOperGreater;
+    default:
+      return inOperLess;
+  }
+}
+
+// Two moved scalars of kinds the comparison in line leaves (an Integer beside a Double, Booleans,
+// Null...), out of line: what the operator's own forms give of them, or Empty.
+[[gnu::noinline]] TExpressionValue CompareOtherScalars(TExpressionValue a, TExpressionValue b,
+                                                       std::uint8_t outcomes) {
+  return Operate(ComparisonOf(outcomes), a, b);
+}
+
+// The comparison of two moved values (kExpressionCompareMoved), `a` first: of two texts, the
+// Boolean of their order as the general comparison gives it; of two plain numbers, that of the
+// operator's own forms (a Double not ordered beside another, a NaN, makes only "<>" hold); Empty
+// for anything else.
+[[gnu::always_inline]] inline TExpressionValue CompareMoved(TExpressionValue a, TExpressionValue b,
+                                                            std::uint8_t outcomes) {
+  if (a.Type == kExpressionMovedWhole) {
+    if (b.Type != kExpressionMovedWhole) return {};
+    const Variant &x = WholeOf(a), &y = WholeOf(b);
+    if (!x.IsWideString() || !y.IsWideString()) return {};
+    return {varBoolean,
+            TextRelation(outcomes, x.AsWideStringUnchecked(), y.AsWideStringUnchecked())};
+  }
+  a.Type &= ~kExpressionMovedScalar;
+  b.Type &= ~kExpressionMovedScalar;
+  unsigned order;  // 0 less, 1 equal, 2 greater
+  if (IsIntegerKind(a.Type) && IsIntegerKind(b.Type)) {
+    order = unsigned{a.Bits > b.Bits} + unsigned{a.Bits >= b.Bits};
+  } else if (a.Type == varDouble && b.Type == varDouble) {
+    const double x = std::bit_cast<double>(a.Bits), y = std::bit_cast<double>(b.Bits);
+    if (!(x < y) && !(x >= y)) return {varBoolean, outcomes == 0b101};
+    order = unsigned{x > y} + unsigned{x >= y};
+  } else {
+    return CompareOtherScalars(a, b, outcomes);
+  }
+  return {varBoolean, (outcomes >> order) & 1u};
+}
+
 // Whether a conditional jump tells the truth of a register: a Boolean, or an integer (what "and"
 // and "or" leave), true when not 0.
 [[gnu::always_inline]] inline bool HasTruth(TExpressionValue value) {
@@ -734,6 +787,9 @@ TExpressionOutcome EvaluateExpression(const TSimplifiedCode& first, Variant* sta
       &&L_kExpressionStoreElementLocalAtGlobal,
       &&L_kExpressionStoreElementGlobalAtLocal,
       &&L_kExpressionStoreElementGlobalAtGlobal,
+      &&L_kExpressionCompareMoved,
+      &&L_kExpressionCompareMovedLocal,
+      &&L_kExpressionCompareMovedGlobal,
       ZT_VX_EXPRESSION_FORMS(ZT_VX_EXPRESSION_FORM_ADDRESSES)};
 #endif
   EX_BEGIN
@@ -1006,6 +1062,21 @@ TExpressionOutcome EvaluateExpression(const TSimplifiedCode& first, Variant* sta
   }
   EX_OWN_CASE(kExpressionNot) {
     top = Not(top);
+    if (top.Type == varEmpty) goto give_way;
+    EX_NEXT;
+  }
+  EX_OWN_CASE(kExpressionCompareMoved) {
+    top = CompareMoved(top, r[o->Register], o->SkipTo);
+    if (top.Type == varEmpty) goto give_way;
+    EX_NEXT;
+  }
+  EX_OWN_CASE(kExpressionCompareMovedLocal) {
+    top = CompareMoved(top, MovedVariable(locals, o->Left), o->SkipTo);
+    if (top.Type == varEmpty) goto give_way;
+    EX_NEXT;
+  }
+  EX_OWN_CASE(kExpressionCompareMovedGlobal) {
+    top = CompareMoved(top, MovedVariable(globals, o->Left), o->SkipTo);
     if (top.Type == varEmpty) goto give_way;
     EX_NEXT;
   }

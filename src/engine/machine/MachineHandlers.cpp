@@ -1077,10 +1077,53 @@ class TExpressionScan {
     return IsLocalOperand(operand) ? TElementValue::Local : TElementValue::Global;
   }
 
+  // A comparison `op` of the two values on top where one is an element read that nothing has
+  // computed with and the other a variable not read yet or another such read ("a[j] > key",
+  // "a[i] < a[j]"): both read as moves read them, which takes texts as well as numbers
+  // (kExpressionCompareMoved), the element in the top. False, adding nothing, for other operands.
+  bool TakeMovedComparison(TInstruction op) {
+    const int depth = FDepth - 2;
+    const TExpressionEntry left = FEntries[depth], right = FEntries[depth + 1];
+    const auto isRead = [](const TExpressionEntry& e) {
+      return e.InRegister && e.ElementRead >= 0;
+    };
+    const auto isVariable = [](const TExpressionEntry& e) {
+      return !e.InRegister && !e.Operand.IsConstant;
+    };
+    std::uint8_t outcomes = RelationOutcomes(op);
+    if (isRead(left) && isRead(right)) {
+      // The left read lies below the top, spilled when the right one's index was computed; the
+      // top's value comes first.
+      Move(depth);
+      Move(depth + 1);
+      TExpressionOperation& o = AddWrite(kExpressionCompareMoved, depth);
+      o.SkipTo = Reversed(outcomes);
+    } else if (isRead(left) != isRead(right) && (isVariable(left) || isVariable(right))) {
+      const bool readLeft = isRead(left);
+      const TFusedOperand& variable = readLeft ? right.Operand : left.Operand;
+      Move(readLeft ? depth : depth + 1);
+      if (!readLeft) outcomes = Reversed(outcomes);
+      // The read is the top: the operation writes the register below it in its place.
+      FTopRegister = depth;
+      TExpressionOperation& o = AddOperation(
+          IsLocalOperand(variable) ? kExpressionCompareMovedLocal : kExpressionCompareMovedGlobal,
+          depth);
+      o.Left = Read(variable);
+      o.SkipTo = outcomes;
+    } else {
+      return false;
+    }
+    FEntries[depth] = {true, {}};
+    --FDepth;
+    FOperators += OperatorWork(op);
+    return true;
+  }
+
   // The operator `op` on the two values on top. Operands not read yet are read by the operator
   // itself: constants and variables on either side, but for a constant on the left of another
   // constant or of a variable, which is read first.
   void TakeOperator(TInstruction op) {
+    if (IsComparison(op) && TakeMovedComparison(op)) return;
     const int depth = FDepth - 2;
     if (!FEntries[depth].InRegister && FEntries[depth].Operand.IsConstant &&
         !FEntries[depth + 1].InRegister)
@@ -1134,6 +1177,13 @@ class TExpressionScan {
     FOperators += OperatorWork(op);
   }
 
+  // The orders for which b op a holds, of those for which a op b holds: a < b is b > a, less and
+  // greater changing places.
+  static std::uint8_t Reversed(std::uint8_t outcomes) {
+    return static_cast<std::uint8_t>((outcomes & 0b010) | (outcomes & 0b001) << 2 |
+                                     (outcomes & 0b100) >> 2);
+  }
+
   // A comparison `op` of the two values on top of which one is a text constant: taken where the
   // other is a variable not read yet, as one operation that reads both where they lie (the text
   // on the right, the orders turned round where it was on the left). False for anything else,
@@ -1147,10 +1197,7 @@ class TExpressionScan {
     if (!IsComparison(op) || other.Text || other.InRegister || other.Operand.IsConstant)
       return false;
     std::uint8_t outcomes = RelationOutcomes(op);
-    // a < b of a text a is b > a: less and greater change places.
-    if (textLeft)
-      outcomes = static_cast<std::uint8_t>((outcomes & 0b010) | (outcomes & 0b001) << 2 |
-                                           (outcomes & 0b100) >> 2);
+    if (textLeft) outcomes = Reversed(outcomes);
     TExpressionOperation& o = AddWrite(
         IsLocalOperand(other.Operand) ? kExpressionTextLocal : kExpressionTextGlobal, depth);
     o.Left = Read(other.Operand);
@@ -1511,6 +1558,13 @@ bool ChainsAsExpression(TMachineHandler handler) {
   }
 }
 
+// "push v; jump-if", a branch on a variable ("while moving do"), which the dispatch loop runs as
+// its two instructions: a chain that comes to it goes on with it.
+bool IsVariableBranch(const TSimplifiedCode& c) {
+  return (c.OpCode == inPushVar || c.OpCode == inPushGlobalVar) && c.Handler == c.OpCode &&
+         c.Next && IsConditionalJump(c.Next->OpCode);
+}
+
 // A step for a chain of one operation that runs the dispatch loop's own step (kExpressionCase),
 // which reads its variables as that step does, so that the step asks nothing of the stack.
 TExpressionStep& KeepLoopStep(TCodeList& code, int operation, const void* record) {
@@ -1565,7 +1619,7 @@ void FillCount(TCodeList& code, const TSimplifiedCode& c, TExpressionStep& step,
 // one (TSimplifiedCode::Chain).
 void KeepChainedStatement(TCodeList& code, TSimplifiedCode& c, const TBlockBounds& bounds) {
   if (!(IsExpressionOperand(c) || IsSelfAddReference(c)) ||
-      !ChainsAsExpression(static_cast<TMachineHandler>(c.Handler)))
+      !(ChainsAsExpression(static_cast<TMachineHandler>(c.Handler)) || IsVariableBranch(c)))
     return;
   if (c.Handler == hForStep && c.Fused->IntegerCount != 0) {
     TExpressionStep& record = code.AddExpressionStep();

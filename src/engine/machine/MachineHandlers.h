@@ -444,6 +444,16 @@ enum TExpressionCode : std::uint16_t {
   kExpressionStoreElementLocalAtGlobal,
   kExpressionStoreElementGlobalAtLocal,
   kExpressionStoreElementGlobalAtGlobal,
+  // A comparison of an element read with a variable or with another element read ("a[j] > key",
+  // "a[i] < a[j]"), whose values may be texts: both taken as moves take them (see
+  // kExpressionMovedScalar), the element in the top and the other the register at Register
+  // (kExpressionCompareMoved) or the variable at Left, a local or a global; the Boolean of the
+  // orders in SkipTo (as kExpressionTextLocal keeps them, the top's value first). Two texts are
+  // compared where they lie and two plain numbers as the operator's own forms compare them, as
+  // the general comparison does; anything else gives way.
+  kExpressionCompareMoved,
+  kExpressionCompareMovedLocal,
+  kExpressionCompareMovedGlobal,
   kExpressionOperator,
 };
 // The operators lie between OperNE and OperShr.

@@ -319,6 +319,13 @@ Variant TVarArrayData::Element(std::size_t offset) const {
 }
 
 void TVarArrayData::StoreWhole(std::size_t offset, const Variant& value) {
+  // Over a whole Variant the copy is assigned in place (a text over a text, "a[j + 1] := a[j]"
+  // in a sort), rather than made apart and moved in: the assignment copies `value` before it
+  // lets go of what the element held, which may hold `value`.
+  if (!FCells) {
+    FElements[offset] = value;
+    return;
+  }
   Store(offset, Variant(value));
 }
 

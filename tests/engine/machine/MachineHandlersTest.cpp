@@ -1561,6 +1561,115 @@ TEST_F(MachineHandlersTest, AComparisonOfTextsInPlaceInALoopMatches) {
   }
 }
 
+TEST_F(MachineHandlersTest, AComparisonOfAnElementWithAVariableOrAnElementMatches) {
+  // "a[i] < v", "v < a[i]" and "a[i] < a[j]" inside an expression step, which reads both values as
+  // moves read them: the element and the value compared with it (a local, a global, a local that
+  // holds a reference) of every kind pair, so that the array keeps cells or whole Variants, and
+  // the comparison takes two texts, two numbers of one kind or of two, a NaN, or gives way
+  // (Booleans, Null, Empty, nil, an array, a text beside a number, which the general comparison
+  // converts or raises on); and an index outside the bounds.
+  const char* const kinds[] = {"PushInteger 7",
+                               "PushInteger 14\nPushInteger 2\nOperDiv",  // Integer 7
+                               "PushInteger -9223372036854775807",
+                               "PushDouble 7.0",
+                               "PushDouble nan",
+                               "PushString 'k7'",
+                               "PushString 'k70'",
+                               "PushString '7'",
+                               "PushConst 0",
+                               "PushConst 2",
+                               "PushConst 3",
+                               "PushConst 4",
+                               "PushInteger 1\nInitArray"};
+  const char* const comparisons[] = {"OperLess", "OperGE", "OperEqual", "OperNE"};
+  // %O the comparison; local 3 holds 0 and local 4 holds 1 (or 5, outside the bounds).
+  const char* const programs[] = {
+      "PushVar 3\nPushIdxVar 0 1\nPushVar 2\n%O\nJumpIfFalse @no\nPushInteger 1\nRet\n"
+      "no: PushInteger 0",
+      "PushVar 2\nPushVar 3\nPushIdxVar 0 1\n%O\nJumpIfTrue @no\nPushInteger 1\nRet\n"
+      "no: PushInteger 0",
+      "PushVar 3\nPushIdxVar 0 1\nPushVar 4\nPushIdxVar 0 1\n%O\nJumpIfFalse @no\n"
+      "PushInteger 1\nRet\nno: PushInteger 0",
+      "PushVar 3\nPushIdxVar 0 1\nPushGlobalVar 0\n%O\nStoreVar 6\nPushVar 6",
+      "PushVar 5\nPushVar 3\nPushIdxVar 0 1\n%O\nPushVar 3\nPushIdxVar 0 1\nPushVar "
+      "5\n%O\nOperAnd\n"
+      "StoreVar 6\nPushVar 6",
+  };
+  for (const char* first : kinds) {
+    for (const char* second : kinds) {
+      // Element 0 of the first kind, element 1 and the variables of the second.
+      const QString setup =
+          QStringLiteral(
+              "PushInteger 1\nInitArray\nStoreVar 0\nDrop 1\n%1\nPushInteger 0\n"
+              "StoreIdxVar 0 1\n%2\nPushInteger 1\nStoreIdxVar 0 1\n%2\nStoreVar 2\n"
+              "%2\nStoreGlobalVar 0\n%2\nStoreVar 7\nPushVarByRef 7\nStoreVar 5\n"
+              "StoreVarInteger 3 0\n")
+              .arg(QString::fromLatin1(first), QString::fromLatin1(second));
+      for (const char* index : {"StoreVarInteger 4 1\n", "StoreVarInteger 4 5\n"}) {
+        for (const char* program : programs) {
+          for (const char* comparison : comparisons) {
+            QString body = QString::fromLatin1(program);
+            body.replace(QLatin1String("%O"), QString::fromLatin1(comparison));
+            ExpectSameAsOneByOne(setup + index + body, 8);
+          }
+        }
+      }
+    }
+  }
+}
+
+TEST_F(MachineHandlersTest, AnInsertionSortWhoseLoopTestsAFlagMatches) {
+  // "while moving do if j < 0 then moving := False else if a[j] > key then begin a[j + 1] :=
+  // a[j]; j := j - 1 end else moving := False": the statements go on one from another, the loop's
+  // test of its flag among them. The array of texts, of numbers or of both (which the general
+  // comparison raises on), the flag of several kinds (a Double or Null, which only the general
+  // test takes); 40 rounds, each after the first and the last element changed places, enough for
+  // a step that gave way before to be tried again.
+  const char* const fills[][6] = {
+      {"PushString 'k5'", "PushString 'k3'", "PushString 'k9'", "PushString 'k1'",
+       "PushString 'k30'", "PushString 'k'"},
+      {"PushInteger 5", "PushDouble 3.5", "PushInteger 9", "PushInteger -1", "PushInteger 30",
+       "PushInteger 14\nPushInteger 2\nOperDiv"},
+      {"PushString 'k5'", "PushString 'k3'", "PushString 'k9'", "PushInteger 1", "PushString 'k30'",
+       "PushString 'k'"},
+  };
+  const char* const flags[][2] = {{"PushConst 0", "PushConst 1"},
+                                  {"PushInteger 1", "PushInteger 0"},
+                                  {"PushInteger 1", "PushDouble 0.0"},
+                                  {"PushDouble 1.0", "PushConst 1"},
+                                  {"PushConst 0", "PushConst 2"}};
+  for (const auto& fill : fills) {
+    QString filled = QStringLiteral("PushInteger 5\nInitArray\nStoreVar 0\nDrop 1\n");
+    for (int k = 0; k < 6; ++k)
+      filled += QStringLiteral("%1\nPushInteger %2\nStoreIdxVar 0 1\n")
+                    .arg(QString::fromLatin1(fill[k]))
+                    .arg(k);
+    for (const auto& flag : flags) {
+      const QString program =
+          QStringLiteral(
+              "StoreVarInteger 5 0\nround: StoreVarInteger 1 1\n"
+              "outer: PushVar 1\nPushInteger 6\nOperLess\nJumpIfFalse @next\n"
+              "PushVar 1\nPushIdxVar 0 1\nStoreVar 2\nPushVar 1\nPushInteger 1\nOperSub\n"
+              "StoreVar 3\n%1\nStoreVar 4\n"
+              "while: PushVar 4\nJumpIfFalse @placed\n"
+              "PushVar 3\nPushInteger 0\nOperLess\nJumpIfFalse @compare\n%2\nStoreVar 4\n"
+              "Jump @while\n"
+              "compare: PushVar 3\nPushIdxVar 0 1\nPushVar 2\nOperGreater\nJumpIfFalse @stop\n"
+              "PushVar 3\nPushIdxVar 0 1\nPushVar 3\nPushInteger 1\nOperAdd\nStoreIdxVar 0 1\n"
+              "PushVar 3\nPushInteger 1\nOperSub\nStoreVar 3\nJump @while\n"
+              "stop: %2\nStoreVar 4\nJump @while\n"
+              "placed: PushVar 2\nPushVar 3\nPushInteger 1\nOperAdd\nStoreIdxVar 0 1\n"
+              "PushVar 1\nPushInteger 1\nOperAdd\nStoreVar 1\nJump @outer\n"
+              "next: PushInteger 5\nPushIdxVar 0 1\nStoreVar 6\nPushInteger 0\nPushIdxVar 0 1\n"
+              "PushInteger 5\nStoreIdxVar 0 1\nPushVar 6\nPushInteger 0\nStoreIdxVar 0 1\n"
+              "PushVar 5\nPushInteger 1\nOperAdd\nStoreVar 5\nPushVar 5\nPushInteger 40\n"
+              "OperLess\nJumpIfTrue @round\nPushVar 0\nPushVar 4\nArrayOf 2")
+              .arg(QString::fromLatin1(flag[0]), QString::fromLatin1(flag[1]));
+      ExpectSameAsOneByOne(filled + program, 7);
+    }
+  }
+}
+
 TEST_F(MachineHandlersTest, StepsThatFollowOneAnotherStopWhereATryBlocksPartEnds) {
   // A statement goes straight on with the statement after it (past the jumps between), but a part
   // of a try block runs until its bound, where the block takes over: each bound here begins a
