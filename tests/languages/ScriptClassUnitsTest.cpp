@@ -498,6 +498,55 @@ TEST_F(TScriptHost, CallsThatMeetManyObjectsInTurnRunEachObjectsOwnMethod) {
   EXPECT_EQ(Values, (std::vector<std::int64_t>{2058, 533, 543}));
 }
 
+// Late-bound reads and writes at one site meet objects of two class units whose fields of the
+// same names lie in other places, while objects are made and freed between them (each making
+// and freeing its unit's own class): each access reaches the object's own field.
+TEST_F(TScriptHost, LateBoundAccessesAmidObjectsMadeAndFreedReachEachObjectsOwnFields) {
+  Scripter.DefineMethod(QStringLiteral("KeepValue"), 1, TvxTypeKind::tkNone, nullptr,
+                        TMachineProc::Of<&TScriptHost::KeepValue>(this));
+  AddUnit(QStringLiteral("Pair"), QStringLiteral("// {$CLASS Pair}\n"
+                                                 "var A, B;\n"
+                                                 "begin\n"
+                                                 "  A := 1;\n"
+                                                 "  B := 2;\n"
+                                                 "end."));
+  AddUnit(QStringLiteral("Flip"), QStringLiteral("// {$CLASS Flip}\n"
+                                                 "var Other, B, A;\n"
+                                                 "begin\n"
+                                                 "  A := 10;\n"
+                                                 "  B := 20;\n"
+                                                 "end."));
+  TvxScript* main = AddUnit(QStringLiteral("Main"), QStringLiteral("uses Pair, Flip;\n"
+                                                                   "var i, o, prev, s;\n"
+                                                                   "begin\n"
+                                                                   "  s := 0;\n"
+                                                                   "  prev := nil;\n"
+                                                                   "  for i := 1 to 40 do\n"
+                                                                   "  begin\n"
+                                                                   "    if i mod 2 = 0 then\n"
+                                                                   "      o := TPair.Create\n"
+                                                                   "    else\n"
+                                                                   "      o := TFlip.Create;\n"
+                                                                   "    o.A := o.A + i;\n"
+                                                                   "    if prev <> nil then\n"
+                                                                   "    begin\n"
+                                                                   "      s := s + prev.A * 1000 + "
+                                                                   "prev.B;\n"
+                                                                   "      prev.Free;\n"
+                                                                   "    end;\n"
+                                                                   "    prev := o;\n"
+                                                                   "  end;\n"
+                                                                   "  s := s + prev.A * 1000 + "
+                                                                   "prev.B;\n"
+                                                                   "  prev.Free;\n"
+                                                                   "  KeepValue(s);\n"
+                                                                   "end."));
+  std::int64_t expected = 0;
+  for (int i = 1; i <= 40; ++i) expected += i % 2 == 0 ? (1 + i) * 1000 + 2 : (10 + i) * 1000 + 20;
+  ASSERT_EQ(Run(main).toStdString(), "");
+  EXPECT_EQ(Values, (std::vector<std::int64_t>{expected}));
+}
+
 TEST_F(TScriptHost, FreeingAnObjectOrItsUnitFreesBothOnce) {
   AddUnit(QStringLiteral("Counter"), kCounterUnit)->Compile();
   TvxScript* main =

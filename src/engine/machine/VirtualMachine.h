@@ -677,8 +677,9 @@ class TvxVirtualMachine : public TObject {
   // Slots below FFilled hold values or Null; those above are still the zeroed memory the machine
   // was made in, Empty, and become Null a chunk at a time as the high-water mark or a slot access
   // reaches them. A run that uses a few slots writes no more than a page or two of the stack
-  // rather than all of it. FFilled never falls below FHighWater.
-  static constexpr int kFillChunk = 128;
+  // rather than all of it. FFilled never falls below FHighWater. A script object's machine uses
+  // a few slots: what is filled is also what its end releases and zeroes again.
+  static constexpr int kFillChunk = 32;
   int FFilled = 0;
   QString FTempCurrentPropertyName;
   // The default property an indexing instruction calls on an object: that instruction, and the

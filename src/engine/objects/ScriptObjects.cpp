@@ -17,7 +17,15 @@ TvxObject* TvxScript::IntInstance() {
   if (FIntInstance || !FDefaultInstances.Classes()) return FIntInstance;
   static std::atomic<qulonglong> lastInternalClassNumber{0};
   FInternalObject = std::make_unique<TvxInternalObject>();
-  const QString className = QStringLiteral("TvxInternalObject%1").arg(++lastInternalClassNumber);
+  const QString className =
+      QStringLiteral("TvxInternalObject") + QString::number(++lastInternalClassNumber);
+  // The unit scope's ancestors are named entries like any other: defining them (for the first
+  // unit) is a change of the registry that late-bound accesses must see.
+  TvxClasses& classes = *FDefaultInstances.Classes();
+  const TClass internalClass = TvxInternalObject::StaticClass();
+  if (const TvxClass* base = classes.ClassByName(internalClass->Name); !base || !base->ClassRef)
+    classes.AddHostClass(internalClass);
+  TUnitScopeChange unitScope;
   FIntInstance = FDefaultInstances.Add(FInternalObject.get(), className, className);
   return FIntInstance;
 }
@@ -29,6 +37,7 @@ void TvxScript::ReleaseIntInstance() {
   TvxClass* own = FIntInstance->vxClass();
   FIntInstance = nullptr;
   FDefaultInstances.Clear();
+  TUnitScopeChange unitScope;
   if (own && FDefaultInstances.Classes()) FDefaultInstances.Classes()->RemoveUnitScope(own);
 }
 
@@ -45,17 +54,22 @@ void TvxScript::UnuseObject(const QString& className) {
 }
 
 void TvxScript::AddObject(const QString& name, TObject* object) {
-  if (IntInstance()) FIntInstance->vxClass()->AddObject(name, object);
+  if (!IntInstance()) return;
+  TUnitScopeChange unitScope;
+  FIntInstance->vxClass()->AddObject(name, object);
 }
 
 void TvxScript::RemoveObject(const QString& name) {
-  if (FIntInstance) FIntInstance->vxClass()->RemoveProperty(name);
+  if (!FIntInstance) return;
+  TUnitScopeChange unitScope;
+  FIntInstance->vxClass()->RemoveProperty(name);
 }
 
 TvxProperty* TvxScript::DefineProp(const QString& name, TvxTypeKind dataType, TMachineProc getter,
                                    TMachineProc setter, TClass propertyClass, bool isClassProp,
                                    int indexCount) {
   if (!IntInstance()) return nullptr;
+  TUnitScopeChange unitScope;
   return FIntInstance->vxClass()->DefineProp(name, dataType, getter, setter, propertyClass,
                                              isClassProp, indexCount);
 }

@@ -30,9 +30,25 @@ inline std::atomic<std::uint32_t> GClassRegistryGeneration{1};
 inline std::uint32_t ClassRegistryGeneration() {
   return GClassRegistryGeneration.load(std::memory_order_relaxed);
 }
+// Changes made inside a TUnitScopeChange on this thread: those leave the generation alone.
+inline thread_local int GUnitScopeChanges = 0;
 inline void NoteClassRegistryChange() {
-  GClassRegistryGeneration.fetch_add(1, std::memory_order_relaxed);
+  if (GUnitScopeChanges == 0) GClassRegistryGeneration.fetch_add(1, std::memory_order_relaxed);
 }
+
+// A unit's own class (its unit scope, TvxInternalObjectN) is named by a number never given out
+// again, and no late-bound access ever takes it as an object's class: making it, adding members
+// to it and removing it cannot change what a look-up by name finds, so that those changes, made
+// inside this scope, leave the generation alone. Every script object makes and frees one, and
+// moving the generation for it sent every late-bound access after it back to a search of the
+// registry. Entries other than the unit scope are not changed inside it.
+class TUnitScopeChange {
+ public:
+  TUnitScopeChange() { ++GUnitScopeChanges; }
+  ~TUnitScopeChange() { --GUnitScopeChanges; }
+  TUnitScopeChange(const TUnitScopeChange&) = delete;
+  TUnitScopeChange& operator=(const TUnitScopeChange&) = delete;
+};
 
 // Kinds of member values; the ordinals equal those of the run-time type kinds of the same names.
 enum class TvxTypeKind : std::uint8_t {
