@@ -2448,6 +2448,11 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
       ZT_VX_OWN_DOUBLE_CONSTANT_PAIRS(VX_OWN_DOUBLE_CONSTANT_PAIR_CASE)
 #undef VX_OWN_DOUBLE_CONSTANT_PAIR_CASE
 #undef VX_OWN_PAIR_CASE
+      VX_CASE(hTextChain) {
+        // An addition of "v := v + e1 + e2 ...": the text added goes after the sum so far.
+        if (!AppendToTextChain(*c)) VX_OWN_HANDLER;
+        VX_BREAK;
+      }
       VX_CASE(hInvalid) {
         RaiseBadOpcode(c->OpCode);
       }

@@ -3,6 +3,7 @@
 #include "engine/machine/HostCallEntry.h"
 #include "engine/machine/MachineFastOps.h"
 #include "engine/machine/SimplifiedCode.h"
+#include "engine/machine/TextChain.h"
 #include "engine/machine/TextRelation.h"
 #include "engine/values/ScriptValues.h"
 #include "platform/rtl/Variant.h"
@@ -1936,6 +1937,8 @@ void SelectHandlers(TCodeList& code) {
   // A loop's test may come after its body: every step has its handler by now.
   for (int i = 0; i < code.Count(); ++i)
     if (code[i].Handler == hAppendInPlace) UpgradeAppendBeforeTest(code[i]);
+  // The additions of "v := v + e1 + e2 ...", whichever step they begin or end.
+  SelectTextChains(code);
   // A loop that runs a try block's part stops at its bounds, which a chain of steps must not pass
   // (see EvaluateExpression): the loop runs them.
   for (TSimplifiedCode* bound : bounds.All())

@@ -62,6 +62,8 @@ struct TSimplifiedCode;
     "push a; push b; compare; jump-if -> branch on (a cmp b), texts read where they lie")       \
   X(PushesCall,                                                                                 \
     "push a1; ... push an; call r    -> the values written where r's frame takes them")         \
+  X(TextChain,                                                                                  \
+    "v := v + e1 + e2 ..., an add    -> the text added after the sum so far (also for &)")      \
   X(Invalid, "an opcode outside the instruction set, or code that was never bound")
 
 enum TMachineHandler : std::uint8_t {

@@ -11,6 +11,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 namespace zt::test {
 namespace {
@@ -1446,6 +1447,69 @@ TEST_F(MachineHandlersTest, AnAdditionToAVariablePushedByReferenceMatches) {
                            5);
     }
   }
+}
+
+TEST_F(MachineHandlersTest, AChainOfAdditionsToAVariableMatches) {
+  // "v := v + e1 + e2 ...": binding gives the additions whose left operand is the sum so far a
+  // step that writes the text added after the sum, in the room after v's text while v is the
+  // text's only other holder; v keeps its value until the store. v (local 1) of every kind: a
+  // text with room after it (grown by an append), one shared with local 5, a text without room,
+  // a reference to local 3; e1 (local 2, which may share v's text) and e2 of every kind, v itself
+  // among them; with + and &, stored plainly, through the reference and into a global; the texts
+  // read back after the store, the sum stored elsewhere (no chain), an operator inside an operand.
+  const char* const kinds[] = {
+      "StoreVarInteger 1 5",
+      "StoreVarDouble 1 2.5",
+      "StoreVarString 1 '12' vInteger3=2",
+      "StoreVarString 1 'ab' vInteger3=2\nPushVarByRef 1\nPushString 'cd'\nOperAdd\nStoreVar 1",
+      "StoreVarString 1 'ab' vInteger3=2\nPushVarByRef 1\nPushString 'cd'\nOperAdd\nStoreVar 1\n"
+      "PushVar 1\nStoreVar 5",
+      "PushString 'ab'\nPushString 'c'\nOperAdd\nStoreVar 1",
+      "PushConst 0\nStoreVar 1",  // True
+      "PushConst 2\nStoreVar 1",  // Null
+      "",                         // Empty, as the frame leaves it
+      "StoreVarInteger 3 7\nPushVarByRef 3\nStoreVar 1",
+      "StoreVarString 3 'cd' vInteger3=2\nPushVarByRef 3\nPushString 'e'\nOperAdd\nStoreVar 3\n"
+      "PushVarByRef 3\nStoreVar 1",
+  };
+  const char* const addends[] = {"PushInteger 10", "PushDouble 0.5", "PushString 'x'",
+                                 "PushString ''",  "PushVar 1",      "PushConst 2",
+                                 "PushConst 0"};
+  const QString readBack = QStringLiteral(
+      "PushVar 1\nPushString '|'\nOperConcat\nPushVar 5\nOperConcat\nPushString '|'\nOperConcat\n"
+      "PushVar 2\nOperConcat\nPushString '|'\nOperConcat\nPushVar 3\nOperConcat");
+  const QString shapes[] = {
+      "PushVar 1\nPushVar 2\nOperAdd\n%1\nOperAdd\nStoreVar 1\nPushVar 1\nPushString 'z'\n"
+      "OperAdd\nStoreVar 4\n" +
+          readBack + "\nPushVar 4\nOperConcat",
+      "PushVar 1\nPushVar 2\nOperConcat\n%1\nOperConcat\nStoreVar 1\n" + readBack,
+      "PushVar 1\nPushVar 2\nOperAdd\n%1\nOperAdd\nPushVar 2\nOperAdd\nStoreVarRef 1\n" + readBack,
+      "PushVar 1\nStoreGlobalVar 0\nPushGlobalVar 0\nPushVar 2\nOperAdd\n%1\nOperConcat\n"
+      "StoreGlobalVar 0\nPushGlobalVar 0\n" +
+          readBack + "\nOperConcat",
+      "PushVar 1\nPushVar 2\nPushVar 2\nOperAdd\nOperAdd\n%1\nOperAdd\nStoreVar 1\n" + readBack,
+      "PushVar 1\nPushVar 2\nOperAdd\n%1\nOperAdd\nStoreVar 4\nPushVar 4\n" + readBack +
+          "\nOperConcat",
+  };
+  for (const char* kind : kinds) {
+    for (const char* first : addends) {
+      const QString setup =
+          QString::fromLatin1(kind) + '\n' + QString::fromLatin1(first) + "\nStoreVar 2\n";
+      for (const char* second : addends)
+        for (const QString& shape : shapes)
+          ExpectSameAsOneByOne(setup + shape.arg(QLatin1String(second)), 6);
+    }
+  }
+  // Binding finds both additions of a chain, of a local and of a global, and no others.
+  Load(QStringLiteral("GlobalPrepare 1\nPrepare '___MAIN___' 3\n") +
+       shapes[0].arg(QLatin1String("PushString 'x'")) + "\n" +
+       shapes[3].arg(QLatin1String("PushString 'x'")));
+  Machine()->SolveAbsoluteAddressing();
+  const TCodeList& code = Unit()->Code();
+  std::vector<int> chained;
+  for (int i = 0; i < code.Count(); ++i)
+    if (code[i].Handler == hTextChain) chained.push_back(i);
+  EXPECT_EQ(chained, (std::vector<int>{4, 6, 31, 33})) << Disassemble(code).toStdString();
 }
 
 TEST_F(MachineHandlersTest, StatementsAStepGoesOnWithInALoopMatch) {

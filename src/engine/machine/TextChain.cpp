@@ -1,0 +1,210 @@
+// A text built in one statement: "v := v + e1 + e2 ..." (Basic's "v = v & e1 & e2 ..."), v a
+// variable. The compiler pushes v's value and adds the operands one by one; the general addition
+// joins two texts into a new one, so the first addition copies v's whole text and a loop of such
+// statements ("s := s + IntToStr(i) + ','") is quadratic in the length of v.
+//
+// Binding finds these statements (SelectTextChains) and gives their additions a step of their own
+// (AppendToTextChain). The sum so far is a text in a stack slot, and the text added goes after it:
+// - in place, where the slot holds its text alone (QString appends in place to a buffer of one
+//   owner, with room to grow);
+// - in the room after it, where the text's only other holder is v, whose text it begins with:
+//   v reads no further than its own end, which lies at or before the sum's, so v keeps its value
+//   (its value at the push) until the store replaces it, for the later operands that read it and
+//   for an error caught on the way. While the statement runs, v's text has no terminating zero
+//   after it (the text added lies there); its length says where it ends;
+// - else (a text shared with others) as QString appends to a shared buffer: in a copy.
+// Everything that is no text (numbers, Null, Empty, AnsiString, a text added to a number) takes
+// the operator's own way, as does a sum that would pass the longest text.
+#include "engine/machine/TextChain.h"
+
+#include "engine/machine/MachineHandlers.h"
+#include "engine/machine/SimplifiedCode.h"
+#include "engine/machine/VirtualMachine.h"
+#include "engine/values/ScriptValues.h"
+#include "platform/rtl/StringLimits.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+namespace zt {
+
+namespace {
+
+// A statement longer than this is not followed (binding time stays linear in the code's length).
+constexpr int kMostChainInstructions = 256;
+
+// The values an instruction of an expression takes off the stack and puts on it; false for one
+// that no text chain's operands contain (a jump, a store, a try block, a "with" that binds the
+// instance of the call after it as the code runs, ...), where the chain's scan stops.
+bool ChainStackUse(const TSimplifiedCode& c, std::int64_t& taken, int& put) {
+  taken = 0;
+  put = 1;
+  switch (c.OpCode) {
+    case inPushInteger:
+    case inPushDouble:
+    case inPushString:
+    case inPushConst:
+    case inPushOutput:
+    case inPushClass:
+    case inPushVar:
+    case inPushGlobalVar:
+    case inPushVarByRef:
+    case inPushGlobalVarByRef:
+      return true;
+    case inPushIdxVar:
+    case inPushGlobalIdxVar:
+      taken = c.vByte;
+      return true;
+    case inOperNeg:
+    case inOperNot:
+    case inCastClass:
+      taken = 1;
+      return true;
+    case inArrayOf:
+      taken = c.vInteger;
+      return true;
+    case inCall:
+      // The result goes to the result slot, which a push of it reads.
+      taken = c.vByte;
+      put = 0;
+      return true;
+    case inCallProc:
+      // As DoCallProc pops: the indexes, the arguments (a setter's value), the instance unless
+      // the call has its own.
+      taken = std::int64_t{c.vInteger1} + (c.vByte == 255 ? 1 : c.vByte) + (c.vPointer ? 0 : 1);
+      put = 0;
+      return true;
+    case inCallClassProc:
+      taken = std::int64_t{c.vInteger1} + c.vByte;
+      put = 0;
+      return c.vByte != 255;
+    default:
+      // The operators of two operands.
+      taken = 2;
+      return c.OpCode >= inOperNE && c.OpCode <= inOperIs;
+  }
+}
+
+bool IsChainVariablePush(const TSimplifiedCode& c) {
+  return c.OpCode == inPushVar || c.OpCode == inPushGlobalVar;
+}
+
+// Whether `store` writes the variable whose value `push` pushed.
+bool StoresPushedVariable(const TSimplifiedCode& push, const TSimplifiedCode& store) {
+  if (store.vInteger != push.vInteger) return false;
+  if (push.OpCode == inPushGlobalVar) return store.OpCode == inStoreGlobalVar;
+  return store.OpCode == inStoreVar || store.OpCode == inStoreVarRef;
+}
+
+bool IsStatementStore(TInstruction op) {
+  return op == inStoreVar || op == inStoreVarRef || op == inStoreGlobalVar;
+}
+
+// The additions of "v := v + e1 + e2 ..." that `push`, the push of v's value, begins: those whose
+// left operand is the sum so far, found by following the stack from v's value to the store into
+// v. Empty where the instructions make no such statement, or one of a single addition ("v := v +
+// e", for which the compiler pushes v by reference and whose own steps append in place).
+std::vector<TSimplifiedCode*> ChainAdditions(const TSimplifiedCode& push) {
+  std::vector<TSimplifiedCode*> additions;
+  // The values on the stack from v's (the sum so far) up.
+  int depth = 1;
+  int walked = 0;
+  for (TSimplifiedCode* c = push.Next; c && ++walked <= kMostChainInstructions; c = c->Next) {
+    if (depth == 1 && IsStatementStore(c->OpCode)) {
+      if (additions.size() < 2 || !StoresPushedVariable(push, *c)) break;
+      return additions;
+    }
+    std::int64_t taken;
+    int put;
+    // A count the compiler never emits (code read from a damaged stream) ends the scan.
+    if (!ChainStackUse(*c, taken, put) || taken < 0 || taken > kMostChainInstructions) break;
+    if (taken >= depth) {
+      // The instruction takes the sum so far, which only an addition may, as its left operand.
+      if (depth != 2 || (c->OpCode != inOperAdd && c->OpCode != inOperConcat)) break;
+      additions.push_back(c);
+    }
+    depth += put - static_cast<int>(taken);
+  }
+  return {};
+}
+
+// Whether the room after `text` (the sum so far) may take `count` more characters (and the
+// terminating zero) in place although its buffer has another holder: `variable`, the only one,
+// whose text begins where the sum's does and ends no later.
+bool MayWriteAfter(QString& text, const Variant* variable, qsizetype count) {
+  if (!variable || !variable->IsWideString() || count == 0) return false;
+  QString::DataPointer& sum = text.data_ptr();
+  const QString::DataPointer& other = variable->AsWideStringUnchecked().data_ptr();
+  return sum.isSharedWith(other) && sum.d_ptr()->ref_.loadRelaxed() == 2 &&
+         other.data() == sum.data() && other.size <= sum.size && sum.freeSpaceAtEnd() > count;
+}
+
+// A value that "&" writes as its text without running anything that could fail: a number, a
+// Boolean, Null (no text) or Empty.
+bool IsPlainConcatOperand(const Variant& value) {
+  return value.HasSignedIntPayload() || value.IsDouble() || value.IsBoolean() || value.IsNull() ||
+         value.IsEmpty();
+}
+
+}  // namespace
+
+void SelectTextChains(TCodeList& code) {
+  for (int i = 0; i < code.Count(); ++i) {
+    const TSimplifiedCode& push = code[i];
+    if (!IsChainVariablePush(push)) continue;
+    const std::vector<TSimplifiedCode*> additions = ChainAdditions(push);
+    if (additions.empty()) continue;
+    TFusedStep& record = code.AddFusedStep();
+    record.A.Index = push.vInteger;
+    record.A.FrameMask = push.OpCode == inPushVar ? -1 : 0;
+    for (TSimplifiedCode* addition : additions) {
+      addition->Handler = hTextChain;
+      addition->Dispatch = hTextChain;
+      addition->Fused = &record;
+      addition->Exits = {};
+    }
+  }
+}
+
+const Variant* TvxVirtualMachine::TextChainVariable(const TFusedOperand& variable) const {
+  const int index = variable.Index + (FStackBase & variable.FrameMask);
+  if (static_cast<unsigned>(index) >= static_cast<unsigned>(FHighWater)) return nullptr;
+  const Variant* value = &FProcStack[index];
+  // A variable that holds a reference (a var parameter) is the one the reference names.
+  if (value->IsRef()) value = value->RefTargetUnchecked();
+  return value && !value->IsRef() ? value : nullptr;
+}
+
+bool TvxVirtualMachine::AppendToTextChain(const TSimplifiedCode& c) {
+  const int top = FStackTop;
+  if (top < 2) return false;
+  Variant& sum = FProcStack[top - 2];
+  const Variant& right = FProcStack[top - 1].Deref();
+  if (sum.VType() != varUString) return false;
+  QString converted;
+  const QString* addend = &converted;
+  if (right.IsWideString())
+    addend = &right.AsWideStringUnchecked();
+  else if (c.OpCode == inOperConcat && IsPlainConcatOperand(right))
+    converted = VariantToString(right);
+  else
+    return false;
+  // The slot's text, which this step alone changes; the sum lies in a stack slot.
+  QString& text = const_cast<QString&>(sum.AsWideStringUnchecked());
+  const qsizetype count = addend->size();
+  if (count > kMaxStringLength - text.size()) return false;
+  if (MayWriteAfter(text, TextChainVariable(c.Fused->A), count)) {
+    QString::DataPointer& own = text.data_ptr();
+    std::copy_n(reinterpret_cast<const char16_t*>(addend->constData()), count,
+                own.data() + own.size);
+    own.size += count;
+    own.data()[own.size] = u'\0';
+  } else {
+    sum.AppendString(*addend);
+  }
+  FStackTop = top - 1;
+  return true;
+}
+
+}  // namespace zt
