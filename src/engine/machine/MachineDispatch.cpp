@@ -1045,9 +1045,45 @@ VX_STEP TvxVirtualMachine::StepLocalPushPushOpStore(const TSimplifiedCode& c,
   return true;
 }
 
+// "push output; op; store v" on integers (Integers or Int64s) other than two Int64s, the form
+// below for the rest: the value below the stack top, or through its reference the variable that
+// "v := v + F(x)" pushes by reference before the call, and the result of the last call (a "mod"
+// gives an Integer). Their result is stored when it fits an Int64, an Integer when both are
+// Integers and it fits one; through a reference the sum goes into v in place, into the
+// reference's slot and into the store's variable, as the add and the store write it one by one
+// (see StepReferencePushAddStore).
+VX_STEP TvxVirtualMachine::StepResultIntegerOpStore(const TSimplifiedCode& c,
+                                                    TSimplifiedCode*& next, TInstruction op) {
+  const int top = FStackTop;
+  Variant& left = FProcStack[top - 1];
+  const Variant& b = FProcStack[FOutputBase];
+  if (!IsCountKind(b)) return false;
+  Variant* a = &left;
+  if (!IsCountKind(left)) {
+    if (op != inOperAdd || !left.IsRef()) return false;
+    a = left.RefTargetUnchecked();
+    if (!IsCountKind(*a)) return false;
+  }
+  std::int64_t r;
+  if (!Int64ByConstant(op, a->AsInt64Unchecked(), b.AsInt64Unchecked(), r)) return false;
+  Variant* const target = StoreTarget(c.Fused->Store, FProcStack, FStackBase);
+  if (!target) return false;
+  const bool integers = a->VType() == varInteger && b.VType() == varInteger;
+  const TFastNumber result = {
+      integers && static_cast<std::int32_t>(r) == r ? kFastInteger : kFastInt64, r};
+  if (a != &left) {
+    ReplaceFastNumber(*a, result);
+    ReplaceFastNumber(left, result);
+  }
+  SetFastNumber(*target, result);
+  FStackTop = top - 1;
+  next = c.Exits.Continue;
+  return true;
+}
+
 // "push output; op; store v" on the Int64 below the stack top and the Int64 in the result slot
-// of the last call: their result stored, when it fits an Int64. The push needs room on the stack,
-// as its own error says otherwise.
+// of the last call: their result stored, when it fits an Int64; other integers take the form
+// above. The push needs room on the stack, as its own error says otherwise.
 VX_STEP TvxVirtualMachine::StepResultInt64OpStore(const TSimplifiedCode& c, TSimplifiedCode*& next,
                                                   TInstruction op) {
   const int top = FStackTop;
@@ -1057,10 +1093,10 @@ VX_STEP TvxVirtualMachine::StepResultInt64OpStore(const TSimplifiedCode& c, TSim
     return false;
   const Variant& a = FProcStack[top - 1];
   const Variant& b = FProcStack[output];
+  if (!a.IsInt64() || !b.IsInt64()) [[unlikely]]
+    return StepResultIntegerOpStore(c, next, op);
   std::int64_t r;
-  if (!a.IsInt64() || !b.IsInt64() ||
-      !Int64ByConstant(op, a.AsInt64Unchecked(), b.AsInt64Unchecked(), r))
-    return false;
+  if (!Int64ByConstant(op, a.AsInt64Unchecked(), b.AsInt64Unchecked(), r)) return false;
   Variant* const target = StoreTarget(c.Fused->Store, FProcStack, FStackBase);
   if (!target) return false;
   target->SetInt64(r);

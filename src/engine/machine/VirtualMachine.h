@@ -525,6 +525,7 @@ class TvxVirtualMachine : public TObject {
                                     TInstruction op);
   // "push output; op; store v" on two Int64s.
   bool StepResultInt64OpStore(const TSimplifiedCode& c, TSimplifiedCode*& next, TInstruction op);
+  bool StepResultIntegerOpStore(const TSimplifiedCode& c, TSimplifiedCode*& next, TInstruction op);
   bool StepForStep(const TSimplifiedCode& c, TSimplifiedCode*& next, int direction);
   bool StepPushStore(const TSimplifiedCode& c, TSimplifiedCode*& next);
   bool StoreResult(const TSimplifiedCode& c, TSimplifiedCode*& next);
