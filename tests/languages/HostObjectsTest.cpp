@@ -40,6 +40,9 @@ class HostObjectsTest : public testing::Test {
                        TMachineProc::Of<&HostObjectsTest::Bump>(this))
         ->SetVarArgs({0});
     Scripter.AddObject("Counter", &Object);
+    Mode = Scripter.GlobalScope()->AddConstant("Mode", Variant(7));
+    Scripter.DefineMethod("Redefine", 1, TvxTypeKind::tkNone, nullptr,
+                          TMachineProc::Of<&HostObjectsTest::Redefine>(this));
     Scripter.DefineMethod("Print", 1, TvxTypeKind::tkNone, nullptr,
                           TMachineProc::Of<&HostObjectsTest::Print>(this));
     Unit = Scripter.AddScript(std::make_unique<TvxVXOPascalScript>(&Scripter));
@@ -57,6 +60,12 @@ class HostObjectsTest : public testing::Test {
   void Reset(TvxVirtualMachine* m) { Self(m)->Value = 0; }
   void Bump(TvxVirtualMachine* m) { m->SetInputArg(0, Variant(m->GetInputArgAsInteger(0) + 1)); }
   void Print(TvxVirtualMachine* m) { Output << VariantToString(m->GetInputArg(0)); }
+  // Redefine(k): the host gives the constant Mode the k-th of a few values of other kinds.
+  void Redefine(TvxVirtualMachine* m) {
+    const Variant values[] = {Variant("text"), Variant(2.5), Variant::Null(), Variant(false),
+                              Variant::FromInt64(-3)};
+    Mode->Value = values[m->GetInputArgAsInteger(0)];
+  }
 
   // Compiles and runs; the error message, or empty.
   QString Run(const QString& source) {
@@ -72,6 +81,7 @@ class HostObjectsTest : public testing::Test {
   }
 
   TCounter Object;
+  TvxProperty* Mode = nullptr;
   TvxCustomScripter Scripter;
   TvxScript* Unit = nullptr;
   QStringList Output;
@@ -172,6 +182,26 @@ TEST_F(HostObjectsTest, ClassNamesAndConstants) {
                 " True2 := True;\n Print(True2);\nend."),
             QString());
   EXPECT_EQ(Output, QStringList({"True", "0", "True"}));
+}
+
+// "s := Mode", "b := False": a statement that stores what a host constant holds reads the value
+// the host gives it as the statement runs, even when the host redefines it between two passes
+// of a loop, whatever the kind, into a global, a local or a variable passed by reference.
+TEST_F(HostObjectsTest, StoredConstantsAreReadAsTheStatementRuns) {
+  ASSERT_EQ(Run("var i, s, b;\n"
+                "procedure Take(var r);\nbegin\n  r := Mode;\nend;\n"
+                "function Local: Variant;\nvar v;\nbegin\n  v := Mode;\n  Result := v;\nend;\n"
+                "begin\n"
+                "  for i := 0 to 4 do\n  begin\n"
+                "    s := Mode;\n    b := True;\n    Print(s);\n    Print(Local);\n"
+                "    Take(b);\n    Print(b);\n    b := False;\n    Print(b);\n"
+                "    Redefine(i);\n  end;\n"
+                "  s := Mode;\n  Print(s);\n"
+                "end."),
+            QString());
+  EXPECT_EQ(Output, QStringList({"7",     "7",     "7",     "False", "text",  "text",  "text",
+                                 "False", "2.5",   "2.5",   "2.5",   "False", "",      "",
+                                 "",      "False", "False", "False", "False", "False", "-3"}));
 }
 
 }  // namespace

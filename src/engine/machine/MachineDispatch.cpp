@@ -1225,6 +1225,31 @@ VX_STEP TvxVirtualMachine::StoreStoredValueElement(const TSimplifiedCode& c) {
   return true;
 }
 
+// "call s; push output; store v", s a stored value bound to its instance ("b := True"): the
+// value s stores goes straight into v, and the call leaves the registers as it would have. The
+// call would copy the value into its result slot, the stack top, and the store move it out of
+// there, which leaves the slot Empty. False, with nothing changed, when the instructions must run
+// one by one: a store through a reference, a result slot not yet set up, a variable outside the
+// stack or the slot itself.
+VX_STEP TvxVirtualMachine::StoreStoredValue(const TSimplifiedCode& c) {
+  const int top = FStackTop;
+  const TFusedStep& f = *c.Fused;
+  if (!c.vPointer || f.Store.ThroughReference ||
+      static_cast<unsigned>(top) >= static_cast<unsigned>(FHighWater))
+    return false;
+  Variant* const target = StoreTarget(f.Store, FProcStack, FStackBase);
+  Variant& result = FProcStack[top];
+  if (!target || target == &result) return false;
+  *target = static_cast<const TvxProperty*>(c.vProc.Data)->Value;
+  result.Clear();
+  FOutputBase = top;
+  FCurrentArrayIndexBase = top;
+  FCurrentInputArgBase = top;
+  FCurrentObject = static_cast<TObject*>(c.vPointer);
+  FCurrentClass = nullptr;
+  return true;
+}
+
 // The test "push v; push w; compare; jump-if" right after v was given the number `v` in place:
 // where the test goes, or the test itself when it must run on its own (w is no plain number).
 // The stack has room for its pushes, as the step before it checked.
@@ -2298,6 +2323,12 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
         if (!c->vPointer || !StoreStoredValueElement(*c)) VX_OWN_HANDLER;
         next = c->Exits.Continue;
         VX_THEN_ELEMENT_STORE_FOLLOWER;
+        VX_BREAK;
+      }
+      VX_CASE(hStoredValueStore) {
+        if (!StoreStoredValue(*c)) VX_OWN_HANDLER;
+        next = c->Exits.Continue;
+        if (VX_QUIET) VX_THEN_NEXT;
         VX_BREAK;
       }
       VX_CASE(hPushElementJump) {

@@ -101,6 +101,13 @@ bool IsStoredValueCall(const TSimplifiedCode& c) {
          c.vInteger1 == 0 && c.vPointer;
 }
 
+// "call s; push output; store v": "b := True".
+bool IsStoredValueStore(const TSimplifiedCode& c, const TSimplifiedCode* push,
+                        const TSimplifiedCode* store) {
+  return IsStoredValueCall(c) && push && push->OpCode == inPushOutput && push->vInteger == 0 &&
+         store && IsStore(store->OpCode);
+}
+
 bool IsOneIndexStore(const TSimplifiedCode* store) {
   return store &&
          (store->OpCode == inStoreIdxVar || store->OpCode == inStoreIdxVarRef ||
@@ -210,6 +217,7 @@ TMachineHandler Choose(const TSimplifiedCode& c) {
     return hAppendInPlace;
   if (IsStoredMemberCall(c, n1, n2)) return hCallStoredMember;
   if (IsStoredValueElementStore(c, n1, n2, n3)) return hStoredValueStoreElement;
+  if (IsStoredValueStore(c, n1, n2)) return hStoredValueStore;
   if (IsBinary(c.OpCode) && n1) {
     if (IsComparison(c.OpCode) && IsConditionalJump(n1->OpCode)) return hCompareJump;
     if (IsStore(n1->OpCode)) return hOpStore;
@@ -396,6 +404,11 @@ void Decode(TSimplifiedCode& c, TFusedStep& step) {
       step.Store.FrameMask = n3->OpCode == inStoreGlobalIdxVar ? 0 : -1;
       exits.Continue = n3->Next;
       step.PushOverResult = PushesOverResult(step, exits.Continue);
+      break;
+    case hStoredValueStore:
+      // The variable; the value is the one s stores when the step runs.
+      step.Store = DecodeStore(*n2);
+      exits.Continue = n2->Next;
       break;
     case hPushElementJump:
       // The index (B) and the array's variable (A, a global or a frame slot).

@@ -52,6 +52,7 @@ struct TSimplifiedCode;
     "push v; push i; store-indexed a  -> a[i] := v, one index into an array of one dimension")  \
   X(StoredValueStoreElement,                                                                    \
     "call s; push output; push i; store-indexed a -> a[i] := the value s stores (True)")        \
+  X(StoredValueStore, "call s; push output; store v     -> v := the value s stores (True)")     \
   X(PushElementJump,                                                                            \
     "push i; push-indexed a; jump-if  -> branch on the Boolean a[i], one index, one dimension") \
   X(Expression,                                                                                 \

@@ -515,6 +515,7 @@ class TvxVirtualMachine : public TObject {
   template <bool kAfterCall>
   bool StepExpression(const TSimplifiedCode& c, TSimplifiedCode*& next);
   bool StoreStoredValueElement(const TSimplifiedCode& c);
+  bool StoreStoredValue(const TSimplifiedCode& c);
   TSimplifiedCode* TestOfSum(TSimplifiedCode& test, TFastNumber v);
   bool StepPushPushOpStore(const TSimplifiedCode& c, TSimplifiedCode*& next, TInstruction op);
   bool StepPushPushCompareJump(const TSimplifiedCode& c, TSimplifiedCode*& next, TInstruction op);

@@ -543,6 +543,63 @@ TEST_F(InstructionsCallsTest,
   }
 }
 
+// "b := True": the value a stored constant holds goes straight into the variable, read as the
+// store runs (the host may change it between runs). For a value of every kind, stored into a
+// local that held a number, a text or an array shared with another local, a global, a local
+// through a reference (to a global, or none) and the call's result slot itself, in a loop whose
+// first pass sets the slot up, the variables, the result slot read back afterwards (it held a
+// text before) and the error must be what the instructions one by one give.
+TEST_F(InstructionsCallsTest, AStoredValueStoredIntoAVariableMatchesTheInstructionsOneByOne) {
+  TWidget widget;
+  const std::vector<Variant> values = OneValueOfEachKind(widget);
+  TvxProperty* constant = Scripter->GlobalScope()->AddConstant("Stored", Variant(0));
+  struct TTarget {
+    const char* Setup;
+    const char* Store;
+  };
+  const TTarget targets[] = {
+      {"StoreVarInteger 0 4\n", "StoreVar 0"},
+      {"StoreVarString 0 'old' vInteger3=3\n", "StoreVar 0"},
+      {"PushInteger 2\nInitArray\nStoreVar 0\nDrop 1\nPushVar 0\nStoreVar 1\n", "StoreVar 0"},
+      {"PushInteger 2\nInitArray\nStoreGlobalVar 0\nDrop 1\n", "StoreGlobalVar 0"},
+      {"PushGlobalVarByRef 0\nStoreVar 0\n", "StoreVarRef 0"},
+      {"StoreVarInteger 0 4\n", "StoreVarRef 0"},
+      {"", "StoreVar 5"},
+  };
+  auto outcome = [&](bool oneByOne) {
+    Machine()->SetCallExecHookEvent(oneByOne);
+    Machine()->OnExecHook = [](TvxVirtualMachine*) {};
+    try {
+      return Scripter->Execute();
+    } catch (const Exception& e) {
+      return Variant(e.Message());
+    }
+  };
+  for (const TTarget& target : targets) {
+    // Local 3 counts the passes; local 2 keeps what the result slot holds after the store.
+    const QString body =
+        QString::fromLatin1(target.Setup) +
+        "StoreVarInteger 3 0\nPushString 'stale'\nDrop 1\nloop: " + GlobalCall("Stored", 1, 0) +
+        "\nPushOutput 0\n" + target.Store +
+        "\nPushOutput 0\nStoreVar 2\nPushVar 3\nPushInteger 1\nOperAdd\n"
+        "StoreVar 3\nPushVar 3\nPushInteger 3\nOperLess\nJumpIfTrue @loop\n"
+        "PushVar 0\nPushVar 1\nPushVar 2\nPushGlobalVar 0\nArrayOf 4";
+    Load("GlobalPrepare 1\nPrepare '___MAIN___' 5\n" + body);
+    for (const Variant& value : values) {
+      SCOPED_TRACE(DescribeVariant(value).toStdString() + "\n" + body.toStdString());
+      constant->Value = value;
+      const Variant fused = outcome(false);
+      EXPECT_EQ(fused, outcome(true));
+    }
+    const TCodeList& code = Unit()->Code();
+    for (int i = 0; i < code.Count(); ++i) {
+      if (code[i].OpCode == inCallProc) {
+        EXPECT_EQ(code[i].Handler, hStoredValueStore) << body.toStdString();
+      }
+    }
+  }
+}
+
 // A result made for the call moves into the result slot, and is built over it in place while the
 // slot holds the Null the call left there. A routine may answer more than once: every pair of
 // kinds, the later answer over the earlier one, must leave just the later one (the address
