@@ -644,20 +644,19 @@ TEST_F(TScriptHost, TheRunningStateFollowsRunsThroughMethodsOfOtherObjects) {
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Body);
-    TvxScript* main =
-        AddUnit(QStringLiteral("Main"), QStringLiteral("uses Link;\nvar a, b;\nbegin\n  %1\nend.")
-                                            .arg(QString::fromLatin1(c.Body)));
     changes = 0;
     Values.clear();
     RunningWhenProbed.clear();
-    EXPECT_EQ(Run(main).isEmpty(), !c.Fails);
+    EXPECT_EQ(RunMain(QStringLiteral("Link"), QStringLiteral("a, b"),
+                      QStringLiteral("  ") + QString::fromLatin1(c.Body))
+                  .isEmpty(),
+              !c.Fails);
     EXPECT_EQ(Values, c.Values);
     EXPECT_EQ(changes, 2);
     EXPECT_FALSE(running);
     EXPECT_FALSE(Scripter.Running());
     EXPECT_FALSE(RunningWhenProbed.empty());
     EXPECT_EQ(std::count(RunningWhenProbed.begin(), RunningWhenProbed.end(), false), 0);
-    Scripter.RemoveScript(main);
   }
 }
 
@@ -708,16 +707,15 @@ TEST_F(TScriptHost, AMethodThatFreesItsOwnObjectFinishesAndTheObjectIsGoneAfterw
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Body);
-    TvxScript* main =
-        AddUnit(QStringLiteral("Main"), QStringLiteral("uses Node;\nvar a, b;\nbegin\n  %1\nend.")
-                                            .arg(QString::fromLatin1(c.Body)));
     const int units = Scripter.ScriptCount();
     Values.clear();
-    EXPECT_EQ(Run(main).isEmpty(), !c.Fails);
+    EXPECT_EQ(RunMain(QStringLiteral("Node"), QStringLiteral("a, b"),
+                      QStringLiteral("  ") + QString::fromLatin1(c.Body))
+                  .isEmpty(),
+              !c.Fails);
     EXPECT_EQ(Values, c.Values);
     EXPECT_EQ(Scripter.ScriptCount(), units);
     EXPECT_FALSE(Scripter.Running());
-    Scripter.RemoveScript(main);
   }
 }
 

@@ -55,6 +55,16 @@ struct TScriptInstanceHost : testing::Test {
       Scripter.Execute();
     });
   }
+  // Runs `body` as the main block of a unit that uses `units` and declares `variables`, then
+  // removes the unit; the error message, or empty.
+  QString RunMain(const QString& units, const QString& variables, const QString& body) {
+    TvxScript* main =
+        AddUnit(QStringLiteral("Main"),
+                QStringLiteral("uses %1;\nvar %2;\nbegin\n%3\nend.").arg(units, variables, body));
+    const QString error = Run(main);
+    Scripter.RemoveScript(main);
+    return error;
+  }
 };
 
 }  // namespace zt::test

@@ -97,15 +97,10 @@ struct TScriptMethodCalls : TScriptInstanceHost {
   }
   // Runs `body` with two objects a and b of the class; the error message, or empty.
   QString RunBody(const char* body) {
-    TvxScript* main = AddUnit(QStringLiteral("Main"),
-                              QStringLiteral("uses Probe;\nvar a, b, c, x, y, i, s, v;\nbegin\n"
-                                             "  a := TProbe.Create;\n  b := TProbe.Create;\n%1\n"
-                                             "end.")
-                                  .arg(QString::fromLatin1(body)));
     Output.Lines.clear();
-    const QString error = Run(main);
-    Scripter.RemoveScript(main);
-    return error;
+    return RunMain(QStringLiteral("Probe"), QStringLiteral("a, b, c, x, y, i, s, v"),
+                   QStringLiteral("  a := TProbe.Create;\n  b := TProbe.Create;\n") +
+                       QString::fromLatin1(body));
   }
 };
 

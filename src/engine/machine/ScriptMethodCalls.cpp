@@ -2,6 +2,7 @@
 // objects (each object runs in a unit of its own) and the routines of script libraries.
 #include "engine/machine/VirtualMachine.h"
 
+#include "engine/machine/RoutineArguments.h"
 #include "engine/values/ScripterServices.h"
 #include "platform/rtl/NativeStack.h"
 #include "platform/rtl/VariantArray.h"
@@ -123,36 +124,12 @@ bool TvxVirtualMachine::CallMethodWhileIdle(TvxVirtualMachine& caller, const QSt
     FStackTop = FInitialStackTop;
     FNextInstruction = FMainBegin;
     FCurrentInstruction = entry;
-    // The arguments as RunSubroutine makes them: as many as the routine declares, the missing
-    // ones Null, the extra ones left out.
     const int given = std::max(caller.InputArgCount(), 0);
-    const int argCount = declared < 0 ? given : declared;
+    const int argCount = MakeRoomForArguments(given, declared);
     const int taken = std::min(given, argCount);
-    if (FStackTop + argCount > FHighWater) {
-      if (FStackTop + argCount > kStackSize) RaiseStackOverflow();
-      RaiseHighWater(FStackTop + argCount);
-    }
     for (int i = 0; i < taken; ++i) FProcStack[FStackTop++] = caller.InputArg(i);
-    for (int i = taken; i < argCount; ++i) FProcStack[FStackTop++].SetNull();
-    const int locals = entry->vInteger;
-    int left = RunInstructions(argCount) - locals;
-    // A halted run stops between any two instructions, with the values of an unfinished
-    // statement still on the stack: they are no result of the routine.
-    if (FHalted) left = 0;
-    const int base = FStackTop + locals;
-    if (left == 1) {
-      // The result slot is cleared with the rest of the frame below: its value moves out.
-      Variant& slot = SlotAt(base);
-      if (slot.IsRef())
-        result = slot.Deref();
-      else
-        result = std::move(slot);
-    } else if (left > 1) {
-      std::vector<Variant> values;
-      for (int i = 0; i < left; ++i) values.push_back(SlotAt(base + i));
-      result = VarArrayOf(values);
-    }
-    Pop(argCount);
+    // The frame is cleared below: the result moves out of its slot.
+    RunWithArguments(taken, argCount, true, result);
   } catch (...) {
     leave();
     throw;

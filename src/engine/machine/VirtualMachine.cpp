@@ -3,6 +3,7 @@
 
 #include "engine/machine/FloatEnvironment.h"
 #include "engine/machine/InstructionBreakpoints.h"
+#include "engine/machine/RoutineArguments.h"
 #include "engine/machine/SharedBinding.h"
 #include "engine/values/ClassRegistry.h"
 #include "engine/values/EngineErrors.h"
@@ -549,21 +550,9 @@ Variant TvxVirtualMachine::RunSubroutine(const QString& label, std::span<const V
       if (FCurrentInstruction->OpCode != inPrepare)
         FUnit->RuntimeError(QStringLiteral(
             "Invalid subroutine call. Entry point should be a \"Prepare\" instruction"));
-      // A routine finds its arguments below its frame by the count it declares, so a host's
-      // arguments are made that many. One that gives fewer (an event that passes only its sender
-      // to a routine of three parameters) would leave it reading, and writing, the caller's slots
-      // there: the missing ones are Null. One that gives more (a mouse event's five values to a
-      // routine of the sender alone) would have it read the last ones: the extra ones are left
-      // out, so that its parameters take the leading ones in order.
       const int given = static_cast<int>(arguments.size());
-      const int declared = signature.ArgCount;
-      const int argCount = declared < 0 ? given : declared;
+      const int argCount = MakeRoomForArguments(given, signature.ArgCount);
       const int taken = std::min(given, argCount);
-      // Room for all of them at once, rather than a step of the high-water mark for each.
-      if (FStackTop + argCount > FHighWater) {
-        if (FStackTop + argCount > kStackSize) RaiseStackOverflow();
-        RaiseHighWater(FStackTop + argCount);
-      }
       for (int i = 0; i < taken; ++i) {
         Variant* target = byRefArguments ? (signature.IsByRefArg(i) ? &byRefArguments[i] : nullptr)
                           : static_cast<std::size_t>(i) < byRef.size() ? byRef[i]
@@ -573,21 +562,7 @@ Variant TvxVirtualMachine::RunSubroutine(const QString& label, std::span<const V
         else
           Push(arguments[static_cast<std::size_t>(i)]);
       }
-      for (int i = taken; i < argCount; ++i) Push(Variant::Null());
-      const int locals = FCurrentInstruction->vInteger;
-      int left = RunInstructions(argCount) - locals;
-      // A halted run stops between any two instructions, with the values of an unfinished
-      // statement still on the stack: they are no result of the routine.
-      if (FHalted) left = 0;
-      const int base = FStackTop + locals;
-      if (left == 1) {
-        result = SlotAt(base).Deref();
-      } else if (left > 1) {
-        std::vector<Variant> values;
-        for (int i = 0; i < left; ++i) values.push_back(SlotAt(base + i));
-        result = VarArrayOf(values);
-      }
-      Pop(argCount);
+      RunWithArguments(taken, argCount, false, result);
     }
   } catch (...) {
     leave();

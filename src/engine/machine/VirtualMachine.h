@@ -332,6 +332,14 @@ class TvxVirtualMachine : public TObject {
   // `announced`: the host has been told of the run already (DoBeforeExecute).
   Variant RunSubroutine(const QString& label, std::span<const Variant> arguments,
                         std::span<Variant*> byRef, Variant* byRefArguments, bool announced = false);
+  // The count of arguments a routine that declares `declared` of them (any number when
+  // negative) is run with when `given` come, with room made for them above the stack top.
+  int MakeRoomForArguments(int given, int declared);
+  // Runs the routine FCurrentInstruction begins once the first `taken` of its `argCount`
+  // arguments lie on the stack top: the others go there Null, and all are dropped at the end.
+  // The routine's result goes to `result` (Null when it leaves none); `resultMoves`: it moves
+  // out of its slot, which the caller clears next.
+  void RunWithArguments(int taken, int argCount, bool resultMoves, Variant& result);
   // CallScriptMethod's way for the common case, a call that finds this machine idle while
   // another one runs: it takes the arguments straight from the caller's slots and leaves out
   // what only a run started by the host needs. False, with nothing done, when the case is
