@@ -52,6 +52,17 @@ class InstructionsCallsTest : public MachineFixture {
     return Scripter->DefineMethod(name, argCount, result, nullptr, routine.Proc());
   }
 
+  // Runs the loaded unit as RunDescribed does: its result, or the text of the error it raised.
+  Variant RunOutcome(bool oneByOne) {
+    Machine()->SetCallExecHookEvent(oneByOne);
+    Machine()->OnExecHook = [](TvxVirtualMachine*) {};
+    try {
+      return Scripter->Execute();
+    } catch (const Exception& e) {
+      return Variant(e.Message());
+    }
+  }
+
   // Runs the loaded unit, one instruction at a time when oneByOne (a hook between instructions
   // keeps every instruction on its own handler): the description of its result, or the text of
   // the error it raised.
@@ -508,15 +519,6 @@ TEST_F(InstructionsCallsTest,
       "PushInteger 2\nInitArray\nStoreVar 0\nDrop 1\nPushVar 0\nStoreVar 3\n",  // shared
       "PushInteger 4\nStoreVar 0\n",
   };
-  auto outcome = [&](bool oneByOne) {
-    Machine()->SetCallExecHookEvent(oneByOne);
-    Machine()->OnExecHook = [](TvxVirtualMachine*) {};
-    try {
-      return Scripter->Execute();
-    } catch (const Exception& e) {
-      return Variant(e.Message());
-    }
-  };
   for (const TFollower& follower : followers) {
     for (const char* target : targets) {
       // The push, then the result slot read back, kept in local 3 beside the array.
@@ -528,8 +530,8 @@ TEST_F(InstructionsCallsTest,
       for (const Variant& value : values) {
         SCOPED_TRACE(DescribeVariant(value).toStdString() + "\n" + body.toStdString());
         constant->Value = value;
-        const Variant fused = outcome(false);
-        EXPECT_EQ(fused, outcome(true));
+        const Variant fused = RunOutcome(false);
+        EXPECT_EQ(fused, RunOutcome(true));
       }
       // The handlers are chosen when the code first runs.
       const TCodeList& code = Unit()->Code();
@@ -566,15 +568,6 @@ TEST_F(InstructionsCallsTest, AStoredValueStoredIntoAVariableMatchesTheInstructi
       {"StoreVarInteger 0 4\n", "StoreVarRef 0"},
       {"", "StoreVar 5"},
   };
-  auto outcome = [&](bool oneByOne) {
-    Machine()->SetCallExecHookEvent(oneByOne);
-    Machine()->OnExecHook = [](TvxVirtualMachine*) {};
-    try {
-      return Scripter->Execute();
-    } catch (const Exception& e) {
-      return Variant(e.Message());
-    }
-  };
   for (const TTarget& target : targets) {
     // Local 3 counts the passes; local 2 keeps what the result slot holds after the store.
     const QString body =
@@ -588,8 +581,8 @@ TEST_F(InstructionsCallsTest, AStoredValueStoredIntoAVariableMatchesTheInstructi
     for (const Variant& value : values) {
       SCOPED_TRACE(DescribeVariant(value).toStdString() + "\n" + body.toStdString());
       constant->Value = value;
-      const Variant fused = outcome(false);
-      EXPECT_EQ(fused, outcome(true));
+      const Variant fused = RunOutcome(false);
+      EXPECT_EQ(fused, RunOutcome(true));
     }
     const TCodeList& code = Unit()->Code();
     for (int i = 0; i < code.Count(); ++i) {
