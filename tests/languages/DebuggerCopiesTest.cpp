@@ -96,6 +96,29 @@ TEST_F(DebuggerCopiesTest, LineBreaksOfTheDeclaringUnitStopEveryObjectsCopy) {
     EXPECT_EQ(copy->VirtualMachine()->BreakPoints().Count(), 0);
 }
 
+// The class's code never names "Self": a watch in the paused copy still finds it, the object the
+// copy runs for, and the copy's own fields after it.
+TEST_F(DebuggerCopiesTest, AWatchInAnObjectsCopySeesItsObjectAsSelf) {
+  Declaring->Breaks().ToggleBreak(6);
+  std::vector<TObject*> selves;
+  auto evaluate = [this](const QString& expression) {
+    TvxScripterWatch* watch = Scripter.Watches().Add();
+    watch->SetExpression(expression);
+    watch->Evaluate();
+    const Variant result = watch->WatchStatus == wsEvaluated ? watch->LastResult() : Variant();
+    Scripter.Watches().Delete(watch);
+    return result;
+  };
+  Scripter.OnDebugHook = [&](TObject*) {
+    selves.push_back(VariantToObject(evaluate(QStringLiteral("Self"))));
+    Watched << VariantToString(evaluate(QStringLiteral("Count * 100")));
+    Scripter.SetPaused(false);
+  };
+  Run();
+  EXPECT_EQ(Watched, QStringList({"1100", "1100", "1200"}));
+  EXPECT_EQ(selves, (std::vector<TObject*>{Kept[0], Kept[1], Kept[0]}));
+}
+
 // A break set while the script runs (from a host routine, as a debugger's user sets one) stops the
 // next calls the script makes of the objects' method: a call finds no break to apply until then.
 TEST_F(DebuggerCopiesTest, ABreakSetWhileTheScriptRunsStopsTheMethodsItCallsAfterwards) {

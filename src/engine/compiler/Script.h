@@ -73,7 +73,10 @@ class TvxScript : public TObject, public IvxMachineUnit {
   // made yet).
   void SolveStoredReferencesByName();
   // The unit's default instances, searched before those of the host component.
-  TvxObjects& DefaultInstances() override { return FDefaultInstances; }
+  TvxObjects& DefaultInstances() override {
+    if (FOwnObjectPending) IntInstance();
+    return FDefaultInstances;
+  }
 
   QString UnitName;
   bool FIsDebugScript = false;
@@ -202,6 +205,11 @@ class TvxScript : public TObject, public IvxMachineUnit {
   // made when first needed, so units that never use it leave the class registry as it is.
   TvxObject* IntInstance();
   TvxClass* UsesObject(TObject* object, const QString& name = {}, const QString& className = {});
+  // The unit of a script object sees the object as a default instance of its class and as
+  // "Self". Both are added with the unit's own class, when that is first asked for: the code of
+  // most classes names neither, and the unit's own class is a registry entry made for each
+  // object and removed as it goes.
+  void UseOwnObject(TObject* object, const QString& className);
   void UnuseObject(const QString& className);
   void AddObject(const QString& name, TObject* object);
   void RemoveObject(const QString& name);
@@ -345,6 +353,10 @@ class TvxScript : public TObject, public IvxMachineUnit {
   std::unique_ptr<TvxUsedUnits> FUsedUnits;
   std::unique_ptr<TObject> FInternalObject;
   TvxObject* FIntInstance = nullptr;
+  // The object UseOwnObject is to add when the unit's own class is made (none once it is).
+  TObject* FOwnObjectPending = nullptr;
+  QString FOwnObjectClassName;
+  void AddOwnObject();
   // The unit's own class leaves the registry as the unit goes (ScriptObjects.cpp).
   void ReleaseIntInstance();
   TCompileStacks FStacks;

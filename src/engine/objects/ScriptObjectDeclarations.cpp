@@ -4,6 +4,7 @@
 #include "engine/objects/ScriptFormFactory.h"
 #include "engine/values/ClassRegistry.h"
 #include "engine/values/EngineErrors.h"
+#include "engine/values/NameRules.h"
 #include "engine/values/ScripterServices.h"
 #include "platform/rtl/TComponent.h"
 #include "platform/rtl/TStringList.h"
@@ -34,8 +35,13 @@ void TvxScript::UndefineScriptClass() {
 }
 
 void TvxScript::UndeclareInstanceClass() {
-  RemoveObject(QStringLiteral("Self"));
-  UnuseObject(FScriptInfo->ScriptClassName);
+  // An object's unit whose own class was never made holds neither its object nor "Self" yet.
+  if (FOwnObjectPending && SameText(FOwnObjectClassName, FScriptInfo->ScriptClassName)) {
+    FOwnObjectPending = nullptr;
+  } else {
+    RemoveObject(QStringLiteral("Self"));
+    UnuseObject(FScriptInfo->ScriptClassName);
+  }
   TvxClass* declared = FScripter->ClassByName(FScriptInfo->ScriptClassName);
   if (declared && declared->FBaseScript == this) declared->FBaseScript = nullptr;
 }

@@ -76,8 +76,7 @@ void TScriptBaseObject::CreateFromScript(TvxVirtualMachine* machine) {
   FRunScript = scripter->AddScript(base->NewUnitOfSameLanguage());
   TvxScript* unit = FRunScript;
   unit->ShareSourceCode(*base);
-  unit->UsesObject(this, {}, base->ScriptInfo()->ScriptClassName);
-  unit->DefineSelfProperty();
+  unit->UseOwnObject(this, base->ScriptInfo()->ScriptClassName);
   CopyBoundCompiledCode(*base, *unit);
   unit->ScriptInfo()->Behavior = sbClass;
   TvxScript::SetOriginalScript(unit, base);

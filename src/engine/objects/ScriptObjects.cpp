@@ -3,6 +3,7 @@
 #include "engine/values/InternalObject.h"
 
 #include <atomic>
+#include <utility>
 
 // Objects that only one unit sees: its own default instances and the named objects of its
 // internal instance ("Self" of a class or form unit among them).
@@ -25,14 +26,30 @@ TvxObject* TvxScript::IntInstance() {
   const TClass internalClass = TvxInternalObject::StaticClass();
   if (const TvxClass* base = classes.ClassByName(internalClass->Name); !base || !base->ClassRef)
     classes.AddHostClass(internalClass);
-  TUnitScopeChange unitScope;
-  FIntInstance = FDefaultInstances.Add(FInternalObject.get(), className, className);
+  {
+    TUnitScopeChange unitScope;
+    FIntInstance = FDefaultInstances.Add(FInternalObject.get(), className, className);
+  }
+  if (FOwnObjectPending) AddOwnObject();
   return FIntInstance;
+}
+
+void TvxScript::UseOwnObject(TObject* object, const QString& className) {
+  FOwnObjectPending = object;
+  FOwnObjectClassName = className;
+  if (FIntInstance || !FDefaultInstances.Classes()) AddOwnObject();
+}
+
+void TvxScript::AddOwnObject() {
+  TObject* object = std::exchange(FOwnObjectPending, nullptr);
+  FDefaultInstances.Add(object, {}, FOwnObjectClassName);
+  DefineSelfProperty();
 }
 
 // The class goes with its unit: every script object is a unit of its own, and a registry that
 // kept their classes grew with every object ever made.
 void TvxScript::ReleaseIntInstance() {
+  FOwnObjectPending = nullptr;
   if (!FIntInstance) return;
   TvxClass* own = FIntInstance->vxClass();
   FIntInstance = nullptr;
@@ -47,6 +64,7 @@ TvxClass* TvxScript::UsesObject(TObject* object, const QString& name, const QStr
 }
 
 void TvxScript::UnuseObject(const QString& className) {
+  if (FOwnObjectPending) IntInstance();
   TvxObject* instance = FDefaultInstances.FindInstanceByClassName(className);
   if (!instance || instance == FIntInstance) return;
   for (int i = FDefaultInstances.Count() - 1; i >= 0; --i)
@@ -60,6 +78,7 @@ void TvxScript::AddObject(const QString& name, TObject* object) {
 }
 
 void TvxScript::RemoveObject(const QString& name) {
+  if (FOwnObjectPending) IntInstance();
   if (!FIntInstance) return;
   TUnitScopeChange unitScope;
   FIntInstance->vxClass()->RemoveProperty(name);
