@@ -524,6 +524,30 @@ bool TvxVirtualMachine::Test(const Variant& value) const {
   return VarIsTrue(v);
 }
 
+// "-x" of a plain number ("-k * x", "-Obj.Speed"), where it lies: the kind and the value that
+// VarNeg gives, without its call and the copy of its result. An Integer or an Int64 at the least
+// value of its kind (whose negation VarNeg widens), a reference and every other kind are left to
+// VarNeg.
+[[gnu::always_inline]] inline bool NegateNumberInPlace(Variant& v) {
+  const std::int64_t payload = v.AsInt64Unchecked();
+  switch (v.VType()) {
+    case varDouble:
+      v.ReplaceScalar(varDouble, static_cast<std::int64_t>(static_cast<std::uint64_t>(payload) ^
+                                                           (std::uint64_t{1} << 63)));
+      return true;
+    case varInteger:
+      if (payload == INT32_MIN) return false;
+      v.ReplaceScalar(varInteger, -payload);
+      return true;
+    case varInt64:
+      if (payload == INT64_MIN || v.ObjectSerial() != 0) return false;
+      v.ReplaceScalar(varInt64, -payload);
+      return true;
+    default:
+      return false;
+  }
+}
+
 #define VX_BINARY_OPERANDS                   \
   if (FStackTop < 2) RaiseStackUnderflow();  \
   Variant& left = FProcStack[FStackTop - 2]; \
@@ -1785,7 +1809,7 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
       }
       VX_CASE(inOperNeg) {
         Variant& top = Top();
-        top = VarNeg(top.Deref());
+        if (!NegateNumberInPlace(top)) top = VarNeg(top.Deref());
         VX_BREAK;
       }
       VX_CASE(inOperNot) {
