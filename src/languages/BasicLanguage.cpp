@@ -43,8 +43,10 @@ void AddComment(TSyntaxComments* comments, const QString& open, const QString& p
 }  // namespace
 
 TvxBasicScript::TvxBasicScript(TvxCustomScripter* scripter)
-    : TvxVXOPascalScript(scripter, BasicScheme()) {
-  SetRefactor(std::make_unique<TvxBasicRefactor>(this));
+    : TvxVXOPascalScript(scripter, BasicScheme()) {}
+
+std::unique_ptr<TvxScriptRefactor> TvxBasicScript::NewRefactor() {
+  return std::make_unique<TvxBasicRefactor>(this);
 }
 
 void TvxBasicScript::InstallGrammar() {

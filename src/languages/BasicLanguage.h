@@ -25,6 +25,7 @@ class TvxBasicScript : public TvxVXOPascalScript {
   bool SolveSpecialIdentifier(const QString& upperName, TDataOperation operation) override;
   void AfterLabel(TNoTerminalNode* node) override;
   void InstallGrammar() override;
+  std::unique_ptr<TvxScriptRefactor> NewRefactor() override;
 
  private:
   void BindBasicHandlers();

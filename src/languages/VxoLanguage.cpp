@@ -24,8 +24,10 @@ TVxoLanguageScheme VxoScheme() {
 }  // namespace
 
 TvxVXOScript::TvxVXOScript(TvxCustomScripter* scripter)
-    : TvxVXOPascalScript(scripter, VxoScheme()) {
-  SetRefactor(std::make_unique<TzuVezaruRefactor>(this));
+    : TvxVXOPascalScript(scripter, VxoScheme()) {}
+
+std::unique_ptr<TvxScriptRefactor> TvxVXOScript::NewRefactor() {
+  return std::make_unique<TzuVezaruRefactor>(this);
 }
 
 std::unique_ptr<TvxScript> TvxVXOScript::NewUnitOfSameLanguage() {

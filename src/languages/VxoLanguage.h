@@ -12,6 +12,9 @@ class TvxVXOScript : public TvxVXOPascalScript {
  public:
   explicit TvxVXOScript(TvxCustomScripter* scripter);
   std::unique_ptr<TvxScript> NewUnitOfSameLanguage() override;
+
+ protected:
+  std::unique_ptr<TvxScriptRefactor> NewRefactor() override;
 };
 
 }  // namespace zt

@@ -93,7 +93,6 @@ TvxVXOPascalScript::TvxVXOPascalScript(TvxCustomScripter* scripter)
 TvxVXOPascalScript::TvxVXOPascalScript(TvxCustomScripter* scripter,
                                        const TVxoLanguageScheme& scheme)
     : TvxScript(scripter), FScheme(scheme), FTables(&LookupTablesOf(scheme)) {
-  SetRefactor(std::make_unique<TvxVXOPascalRefactor>(this));
   DeferGrammar();
   Clear();
 }
@@ -160,6 +159,10 @@ void TvxVXOPascalScript::InstallGrammar() {
 }
 
 TvxVXOPascalScript::~TvxVXOPascalScript() = default;
+
+std::unique_ptr<TvxScriptRefactor> TvxVXOPascalScript::NewRefactor() {
+  return std::make_unique<TvxVXOPascalRefactor>(this);
+}
 
 // Text evaluated inside a running routine (watches, the debugger) compiles in the unit's language.
 std::unique_ptr<TvxScript> TvxVXOPascalScript::NewUnitOfSameLanguage() {

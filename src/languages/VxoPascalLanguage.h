@@ -102,6 +102,7 @@ class TvxVXOPascalScript : public TvxScript {
   const TFrontEndRules& Rules() const { return FScheme.Rules; }
 
   void InstallGrammar() override;
+  std::unique_ptr<TvxScriptRefactor> NewRefactor() override;
   void BindHandlers();
   void HandleVxoDirective(const QString& text);
 

@@ -29,7 +29,7 @@ TStackElement* TCompileStacks::NewTop(TStackType type, bool isNull) {
   if (element)
     FFree = element->Previous;
   else
-    element = &FStorage.emplace_back();
+    element = &(FStorage ? *FStorage : FStorage.emplace()).emplace_back();
   TStackElement* below = FTop[type];
   element->Previous = below;
   element->Index = isNull ? -1 : (below ? below->Index + 1 : 0);

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <optional>
 
 namespace zt {
 
@@ -47,7 +48,8 @@ class TCompileStacks {
   TStackElement* NewTop(TStackType type, bool isNull);
   std::array<TStackElement*, 4> FTop{};
   void Free(TStackElement* element);
-  std::deque<TStackElement> FStorage;
+  // Made with the first element: a unit that is never compiled allocates no block for them.
+  std::optional<std::deque<TStackElement>> FStorage;
   TStackElement* FFree = nullptr;
 };
 

@@ -38,9 +38,10 @@ TLabelSpec* TLabelList::Find(const QString& name) const {
   // A numbered label has no text to be hashed under; a search by its text (a tool's, a test's)
   // reads them all.
   const TLabelKey key{name};
-  for (const TLabelSpec& label : FItems)
-    if (label.Numbered.Kind && TLabelKey{label.Numbered.Text()} == key)
-      return const_cast<TLabelSpec*>(&label);
+  if (FItems)
+    for (const TLabelSpec& label : *FItems)
+      if (label.Numbered.Kind && TLabelKey{label.Numbered.Text()} == key)
+        return const_cast<TLabelSpec*>(&label);
   return nullptr;
 }
 
@@ -49,7 +50,7 @@ TLabelSpec* TLabelList::Find(const QString& name) const {
 TLabelSpec* TLabelList::Obtain(const QString& name) {
   TLabelSpec*& slot = FByKey[TLabelKey{name}];
   if (slot) return slot;
-  TLabelSpec& label = FItems.emplace_back();
+  TLabelSpec& label = NewLabel();
   label.Name = name;
   slot = &label;
   return &label;
@@ -72,14 +73,19 @@ TLabelSpec* TLabelList::Obtain(const TNumberedLabel& label) {
                             static_cast<std::uint32_t>(label.Second + 1);
   TLabelSpec*& slot = FByNumbers.Obtain(key);
   if (slot) return slot;
-  TLabelSpec& made = FItems.emplace_back();
+  TLabelSpec& made = NewLabel();
   made.Numbered = label;
   slot = &made;
   return &made;
 }
 
+TLabelSpec& TLabelList::NewLabel() {
+  if (!FItems) FItems.emplace();
+  return FItems->emplace_back();
+}
+
 void TLabelList::Clear() {
-  FItems.clear();
+  if (FItems) FItems->clear();
   FByKey.clear();
   FByNumbers.Clear();
   FPendingAt.Clear();

@@ -6,6 +6,7 @@
 #include <QString>
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <vector>
 
 namespace zt {
@@ -68,8 +69,8 @@ class TLabelList {
   // The label of that name, created unplaced when there is none.
   TLabelSpec* Obtain(const QString& name);
   TLabelSpec* Obtain(const TNumberedLabel& label);
-  int Count() const { return static_cast<int>(FItems.size()); }
-  TLabelSpec* Items(int i) { return &FItems.at(static_cast<std::size_t>(i)); }
+  int Count() const { return FItems ? static_cast<int>(FItems->size()) : 0; }
+  TLabelSpec* Items(int i) { return &FItems.value().at(static_cast<std::size_t>(i)); }
   void Clear();
   // Room for about that many labels, so that finding them does not rehash the table as it grows.
   void Reserve(int count);
@@ -84,7 +85,10 @@ class TLabelList {
   void ForgetPending(std::int32_t codeLine) { FPendingAt.Take(PendingKey(codeLine)); }
 
  private:
-  std::deque<TLabelSpec> FItems;
+  // Made with the first label: a unit that is never compiled (each script object runs in one)
+  // allocates no block for labels.
+  std::optional<std::deque<TLabelSpec>> FItems;
+  TLabelSpec& NewLabel();
   QHash<TLabelKey, TLabelSpec*> FByKey;
   static std::uint64_t PendingKey(std::int32_t codeLine) {
     return static_cast<std::uint32_t>(codeLine);

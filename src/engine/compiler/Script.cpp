@@ -54,12 +54,21 @@ QString TvxScript::BuildAssignmentScript(const QString&, const QString&) const {
   return {};
 }
 
-void TvxScript::SetRefactor(std::unique_ptr<TvxScriptRefactor> refactor) {
-  FRefactor = std::move(refactor);
+std::unique_ptr<TvxScriptRefactor> TvxScript::NewRefactor() {
+  return nullptr;
+}
+
+TvxScriptRefactor* TvxScript::Refactor() const {
+  if (!FRefactorMade) {
+    FRefactorMade = true;
+    FRefactor = const_cast<TvxScript*>(this)->NewRefactor();
+  }
+  return FRefactor.get();
 }
 
 int TvxScript::DeclareRoutineInSource(const QString& name) {
-  return FRefactor ? FRefactor->DeclareRoutine(name) : 0;
+  TvxScriptRefactor* refactor = Refactor();
+  return refactor ? refactor->DeclareRoutine(name) : 0;
 }
 
 void TvxScript::SetCode(TCodeList code, bool debugInfoExpanded) {

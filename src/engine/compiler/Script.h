@@ -99,8 +99,9 @@ class TvxScript : public TObject, public IvxMachineUnit {
   void SilentCompile();
   virtual void Clear();
   // The object that edits the source in the unit's language; nullptr for a language without
-  // one.
-  TvxScriptRefactor* Refactor() const { return FRefactor.get(); }
+  // one. Made when first asked for: most units (each script object's among them) never edit
+  // their source.
+  TvxScriptRefactor* Refactor() const;
   // Edits of the source under way through the refactor object: clearing the unit keeps its event
   // bindings meanwhile.
   int FRefactoring = 0;
@@ -284,8 +285,8 @@ class TvxScript : public TObject, public IvxMachineUnit {
   void DefineSelfProperty();
 
  protected:
-  // Languages give their units a refactor object when they are created.
-  void SetRefactor(std::unique_ptr<TvxScriptRefactor> refactor);
+  // A language's refactor object for this unit (Refactor).
+  virtual std::unique_ptr<TvxScriptRefactor> NewRefactor();
   // A language gives the parser its grammar and settings in InstallGrammar, which runs when the
   // parser is first asked for once the language's constructor has called DeferGrammar.
   void DeferGrammar() { FGrammarPending = true; }
@@ -294,7 +295,8 @@ class TvxScript : public TObject, public IvxMachineUnit {
  private:
   TvxScripterServices* FScripter;
   TvxCustomScripter* FCustomScripter;
-  std::unique_ptr<TvxScriptRefactor> FRefactor;
+  mutable std::unique_ptr<TvxScriptRefactor> FRefactor;
+  mutable bool FRefactorMade = false;
   TvxObjects FDefaultInstances;
   TvxScript* FOriginalScript = nullptr;
   // In no particular order; FDerivedSlot is this unit's place among its original's copies.
