@@ -24,7 +24,7 @@ TFrontEndRules BasicRules() {
   return rules;
 }
 
-TVxoLanguageScheme BasicScheme() {
+TVxoLanguageScheme MakeBasicScheme() {
   TVxoLanguageScheme scheme{&BasicGrammar(),      &BasicKeywords(),      {},   QStringLiteral("="),
                             QStringLiteral("OR"), QStringLiteral("AND"), false};
   scheme.Rules = BasicRules();
@@ -32,6 +32,11 @@ TVxoLanguageScheme BasicScheme() {
   scheme.WithObjectRequiredText = QStringLiteral("Object or variable required in \"with\" clause");
   scheme.PropertyNotReadableText = QStringLiteral("Property '%1' cannot be readed");
   scheme.BindPascalRules = false;
+  return scheme;
+}
+
+const TVxoLanguageScheme& BasicScheme() {
+  static const TVxoLanguageScheme scheme = MakeBasicScheme();
   return scheme;
 }
 

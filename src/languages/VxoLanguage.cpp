@@ -9,16 +9,17 @@ ZT_DEFINE_CLASS(TvxVXOScript, TvxVXOPascalScript)
 
 namespace {
 
-TVxoLanguageScheme VxoScheme() {
-  return {&VxoGrammar(),
-          &VxoKeywords(),
-          {{QStringLiteral("(*"), QStringLiteral("*)")},
-           {QStringLiteral("/*"), QStringLiteral("*/")},
-           {QStringLiteral("//"), QStringLiteral("\r")}},
-          QStringLiteral("=="),
-          QStringLiteral("||"),
-          QStringLiteral("&&"),
-          false};
+const TVxoLanguageScheme& VxoScheme() {
+  static const TVxoLanguageScheme scheme{&VxoGrammar(),
+                                         &VxoKeywords(),
+                                         {{QStringLiteral("(*"), QStringLiteral("*)")},
+                                          {QStringLiteral("/*"), QStringLiteral("*/")},
+                                          {QStringLiteral("//"), QStringLiteral("\r")}},
+                                         QStringLiteral("=="),
+                                         QStringLiteral("||"),
+                                         QStringLiteral("&&"),
+                                         false};
+  return scheme;
 }
 
 }  // namespace

@@ -17,16 +17,17 @@ ZT_DEFINE_CLASS(TvxVXOPascalScript, TvxScript)
 
 namespace {
 
-TVxoLanguageScheme PascalScheme() {
-  return {&VxoPascalGrammar(),
-          &VxoPascalKeywords(),
-          {{QStringLiteral("/*"), QStringLiteral("*/")},
-           {QStringLiteral("(*"), QStringLiteral("*)")},
-           {QStringLiteral("//"), QStringLiteral("\r")}},
-          QStringLiteral("="),
-          QStringLiteral("OR"),
-          QStringLiteral("AND"),
-          true};
+const TVxoLanguageScheme& PascalScheme() {
+  static const TVxoLanguageScheme scheme{&VxoPascalGrammar(),
+                                         &VxoPascalKeywords(),
+                                         {{QStringLiteral("/*"), QStringLiteral("*/")},
+                                          {QStringLiteral("(*"), QStringLiteral("*)")},
+                                          {QStringLiteral("//"), QStringLiteral("\r")}},
+                                         QStringLiteral("="),
+                                         QStringLiteral("OR"),
+                                         QStringLiteral("AND"),
+                                         true};
+  return scheme;
 }
 
 // Upper-cased operator texts by opcode; "XXXX" keeps concatenation out of reach, and unary minus

@@ -87,6 +87,7 @@ class TvxVXOPascalScript : public TvxScript {
   QString DeclaredFormFile;
 
  protected:
+  // The scheme outlives the unit (the languages' schemes live as long as the process).
   TvxVXOPascalScript(TvxCustomScripter* scripter, const TVxoLanguageScheme& scheme);
 
   // The routine that names the result variable of a function ("Result" here).
@@ -268,7 +269,9 @@ class TvxVXOPascalScript : public TvxScript {
   // Nesting of expressions being compiled: past the limit the unit reports a compile error.
   int FExpressionDepth = 0;
 
-  TVxoLanguageScheme FScheme;
+  // The language's scheme, made once for the process: a unit refers to it rather than copying
+  // its texts and comment list.
+  const TVxoLanguageScheme& FScheme;
   // What the unit's compile looks keywords and operators up in, made once for each scheme and
   // shared by the units of its language: each script object runs in a unit of its own, which
   // never compiles.
@@ -291,7 +294,9 @@ class TvxVXOPascalScript : public TvxScript {
   // unit, and handing out a shared text costs a count where a new one costs an allocation. Two
   // texts share a bucket, the one met last first, so that two names used in turn do not keep
   // pushing each other out.
-  std::array<QString, 64> FRecentNames;
+  // Made with the first name met: a unit that never compiles (each script object runs in one)
+  // goes without them.
+  std::unique_ptr<std::array<QString, 64>> FRecentNames;
 };
 
 }  // namespace zt
