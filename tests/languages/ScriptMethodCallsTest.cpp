@@ -5,8 +5,11 @@
 #include "engine/compiler/Script.h"
 #include "engine/machine/VirtualMachine.h"
 #include "engine/objects/ScriptBaseObject.h"
+#include "engine/support/NotifyEventDispatcher.h"
 #include "languages/PrintCapture.h"
 #include "languages/ScriptInstanceHost.h"
+#include "platform/rtl/NotifyEvent.h"
+#include "platform/rtl/RttiBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -96,9 +99,9 @@ struct TScriptMethodCalls : TScriptInstanceHost {
     AddUnit(QStringLiteral("Probe"), kProbeUnit)->Compile();
   }
   // Runs `body` with two objects a and b of the class; the error message, or empty.
-  QString RunBody(const char* body) {
+  QString RunBody(const char* body, const QString& units = QStringLiteral("Probe")) {
     Output.Lines.clear();
-    return RunMain(QStringLiteral("Probe"), QStringLiteral("a, b, c, x, y, i, s, v"),
+    return RunMain(units, QStringLiteral("a, b, c, x, y, i, s, v"),
                    QStringLiteral("  a := TProbe.Create;\n  b := TProbe.Create;\n") +
                        QString::fromLatin1(body));
   }
@@ -171,6 +174,116 @@ TEST_F(TScriptMethodCalls, AnErrorInsideAMethodReportsTheMethodsPosition) {
             failure.toStdString());
   EXPECT_EQ(Output.Lines, (QStringList{failure, "2"}));
   EXPECT_FALSE(Scripter.Running());
+}
+
+// A call site that runs again and again sends its calls to the machine of the object it meets
+// each time: objects of two classes in turn, objects made and freed between calls (a new one
+// may take a gone one's memory), var parameters, errors caught by the caller, a method that
+// calls back into its own busy object, and a method read without parentheses.
+TEST_F(TScriptMethodCalls, RepeatedCallsAtOneSiteReachTheObjectTheyMeet) {
+  AddUnit(QStringLiteral("Echo"), QStringLiteral("// {$CLASS Echo}\n"
+                                                 "function Plus(N);\n"
+                                                 "begin\n"
+                                                 "  Result := 'e' + VarToStr(N);\n"
+                                                 "end;\n"
+                                                 "begin\n"
+                                                 "end."))
+      ->Compile();
+  struct TCase {
+    const char* Body;
+    QStringList Printed;
+  };
+  const TCase cases[] = {
+      {"  v := [a, TEcho.Create, b];\n  b.Plus(100);\n  s := '';\n"
+       "  for i := 0 to 5 do s := s + VarToStr(v[i mod 3].Plus(i)) + ' ';\n  Print(s);",
+       {"1 e1 4 5 e4 8 "}},
+      {"  s := '';\n  for i := 1 to 4 do\n  begin\n    c := TProbe.Create;\n    c.Plus(10);\n"
+       "    s := s + VarToStr(c.Plus(i)) + ' ';\n    c.Free;\n  end;\n  Print(s);",
+       {"3 4 5 6 "}},
+      {"  for i := 1 to 3 do\n  begin\n    c := TProbe.Create;\n    Print(c.FreeMe(i));\n"
+       "  end;",
+       {"2", "4", "6"}},
+      {"  c := TProbe.Create;\n  for i := 1 to 3 do\n  try\n    Print(c.Plus(i));\n"
+       "    if i = 2 then c.Free;\n  except\n    Print('stale: ' + LastExceptionMessage);\n"
+       "  end;",
+       {"2", "4", "stale: Invalid object reference"}},
+      {"  x := 1;\n  y := 'two';\n  for i := 1 to 3 do a.Swap(x, y);\n"
+       "  Print(VarToStr(x) + '/' + VarToStr(y));",
+       {"two/1"}},
+      {"  for i := -1 to 1 do\n  try\n    Print(a.Fail(i));\n  except\n    Print('caught');\n"
+       "  end;\n  Print(a.Plus(0));",
+       {"-10", "caught", "10", "4"}},
+      {"  for i := 1 to 3 do Print(a.CallBack(a, i));", {"3", "6", "9"}},
+      {"  for i := 1 to 3 do Print(a.Nested(b, i));", {"1", "2", "3"}},
+      {"  for i := 1 to 3 do Print(a.Me.Plus(i));", {"2", "4", "6"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Body);
+    EXPECT_EQ(RunBody(c.Body, QStringLiteral("Probe, Echo")).toStdString(), "");
+    EXPECT_EQ(Output.Lines, c.Printed);
+  }
+}
+
+// A host object whose method fires its event, as a button's Click runs the routine bound to
+// OnClick on the machine of the script that called it.
+class TClickPad : public TComponent {
+  ZT_CLASS(TClickPad, TComponent)
+ public:
+  explicit TClickPad(TComponent* owner = nullptr) : TComponent(owner) {}
+  void Click() {
+    if (FOnClick) FOnClick(this);
+  }
+  TNotifyEvent FOnClick;
+};
+ZT_DEFINE_CLASS(TClickPad, TComponent)
+ZT_RTTI_CLASS(TClickPad) {
+  b.Published();
+  b.Property("Name", &TClickPad::Name, &TClickPad::SetName);
+  b.Event("OnClick", &TClickPad::FOnClick);
+}
+
+// Made before the host and freed after it, which unbinds the pad's event as it goes.
+struct TPadHolder {
+  TClickPad Pad;
+};
+
+struct TScriptMethodCallsFromEvents : TPadHolder, TScriptMethodCalls {
+  TScriptMethodCallsFromEvents() {
+    TTestNotifyDispatcher::Define();
+    Scripter.DefineClass(TClickPad::StaticClass())
+        ->DefineMethod(QStringLiteral("Click"), 0, TvxTypeKind::tkNone, nullptr,
+                       TMachineProc::Of<&TScriptMethodCallsFromEvents::Click>(this));
+    Pad.SetName(QStringLiteral("Pad1"));
+    Scripter.AddObject(QStringLiteral("Pad1"), &Pad);
+  }
+  void Click(TvxVirtualMachine* machine) {
+    static_cast<TClickPad*>(machine->CurrentObject())->Click();
+  }
+};
+
+// A late-bound call of a host method that runs script code calling script objects' methods
+// (their calls sent to the objects' machines from the second on) stays a call of the host
+// method, at each of its sites, however often it runs.
+TEST_F(TScriptMethodCallsFromEvents, AHostMethodThatRunsScriptStaysTheHostsMethod) {
+  TvxScript* main = AddUnit(QStringLiteral("Main"), QStringLiteral("uses Probe;\n"
+                                                                   "var a, p, i;\n"
+                                                                   "procedure Clicked(Sender);\n"
+                                                                   "begin\n"
+                                                                   "  Print(a.Plus(10));\n"
+                                                                   "end;\n"
+                                                                   "begin\n"
+                                                                   "  a := TProbe.Create;\n"
+                                                                   "  p := Pad1;\n"
+                                                                   "  p.OnClick := 'Clicked';\n"
+                                                                   "  for i := 1 to 3 do\n"
+                                                                   "  begin\n"
+                                                                   "    p.Click;\n"
+                                                                   "    p.Click();\n"
+                                                                   "  end;\n"
+                                                                   "end."));
+  EXPECT_EQ(Run(main).toStdString(), "");
+  EXPECT_EQ(Output.Lines, (QStringList{"11", "12", "13", "14", "15", "16"}));
+  Scripter.RemoveScript(main);
 }
 
 }  // namespace

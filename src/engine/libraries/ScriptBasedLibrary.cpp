@@ -142,7 +142,9 @@ void TvxScriptBasedLibrary::CallMethod(TvxVirtualMachine* machine) {
   if (name.isEmpty())
     FInternalScript->RuntimeError(
         QStringLiteral("Could not execute script-based method. Property/method not specified."));
-  TargetScript(machine)->VirtualMachine()->CallScriptMethod(*machine, name);
+  // A script object's unit runs its methods as long as the object lives.
+  const bool ownUnit = AsScriptBaseObject(machine->CurrentObject()) != nullptr;
+  TargetScript(machine)->VirtualMachine()->CallScriptMethod(*machine, name, ownUnit);
 }
 
 // The units of one class's objects declare the same globals in the same order: a name is looked

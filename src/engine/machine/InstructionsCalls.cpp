@@ -330,6 +330,7 @@ void TvxVirtualMachine::ReadMemberLateBound(TvxVirtualMachine*) {
     if (DispatchLateBound(*this, TLateBoundAccess::Read)) return;
     LateBoundError(QStringLiteral("Object or Record required to access property: '%1'"));
   }
+  if (CallKnownScriptMethod()) return;
   const TLateBoundMembers members = LateBoundMembersOf(FCurrentObject);
   if (TvxProperty* property = members.Property) {
     if (FCurrentInstruction->vSmallInt == 1)
@@ -341,7 +342,9 @@ void TvxVirtualMachine::ReadMemberLateBound(TvxVirtualMachine*) {
       IndexLateBoundResult(property->IndexCount, FCurrentInstruction->vInteger1);
   } else if (TvxMethod* method = members.Method) {
     if (!method->Proc.Assigned()) LateBoundError(QStringLiteral("Method '%1' was not defined"));
+    const TScriptMethodCall call = BeginScriptMethodCall();
     method->Proc(this);
+    RememberScriptMethod(call);
   } else {
     LateBoundError(QStringLiteral("Unknown property or method: '%1'"));
   }
@@ -379,6 +382,7 @@ void TvxVirtualMachine::CallMethodLateBound(TvxVirtualMachine*) {
     if (DispatchLateBound(*this, TLateBoundAccess::Call)) return;
     LateBoundError(QStringLiteral("Object or Record required to access method: '%1'"));
   }
+  if (CallKnownScriptMethod()) return;
   // A record's methods are found under its record type, as when they are read without
   // parentheses; the wrapper class alone has none of them.
   const QString& name = FCurrentInstruction->vString;
@@ -410,7 +414,9 @@ void TvxVirtualMachine::CallMethodLateBound(TvxVirtualMachine*) {
                      .arg(name)
                      .arg(most) +
                  position());
+  const TScriptMethodCall call = BeginScriptMethodCall();
   method->Proc(this);
+  RememberScriptMethod(call);
 }
 
 }  // namespace zt

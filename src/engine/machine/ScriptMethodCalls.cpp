@@ -3,11 +3,14 @@
 #include "engine/machine/VirtualMachine.h"
 
 #include "engine/machine/RoutineArguments.h"
+#include "engine/values/ClassRegistry.h"
 #include "engine/values/ScripterServices.h"
 #include "platform/rtl/NativeStack.h"
 #include "platform/rtl/VariantArray.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <utility>
@@ -53,11 +56,35 @@ class TArgumentCopies {
   std::vector<Variant> FMore;
 };
 
+// Machines gone so far, in any thread.
+std::atomic<std::uint64_t> GMachinesGone{0};
+
+// The first of the two places of a site and object in FScriptMethodSites.
+std::size_t ScriptMethodSet(const TSimplifiedCode* site, std::uint64_t serial) {
+  const std::uint64_t mixed =
+      ((reinterpret_cast<std::uintptr_t>(site) >> 4) ^ serial) * 0x9E3779B97F4A7C15u;
+  return (mixed >> 61) * 2;
+}
+
 }  // namespace
 
-void TvxVirtualMachine::CallScriptMethod(TvxVirtualMachine& caller, const QString& label) {
+void TvxVirtualMachine::CallScriptMethod(TvxVirtualMachine& caller, const QString& label,
+                                         bool ownUnit) {
+  // What the caller may keep of the call: the routine its instruction names, run here for an
+  // object whose unit and class stay the same to its end. (The object may go during the call.)
+  TScriptObjectRun run;
+  if (ownUnit) {
+    const TSimplifiedCode* const site = caller.FCurrentInstruction;
+    TObject* const object = caller.FCurrentObject;
+    if (site && object && label.constData() == site->vString.constData() &&
+        caller.ScriptClassLasts(object, caller.ScriptClassNameOf(object)))
+      run = {site, object->ObjectSerial(), this};
+  }
   if (FScripter) FScripter->DoBeforeExecute(this, label);
-  if (CallMethodWhileIdle(caller, label)) return;
+  if (CallMethodWhileIdle(caller, label)) {
+    if (run.Machine) caller.FScriptObjectRun = run;
+    return;
+  }
   TArgumentCopies copies(caller);
   const std::span<Variant> arguments = copies.Items();
   // Only the routine's var parameters see the caller's values by reference; the others get copies.
@@ -76,6 +103,55 @@ void TvxVirtualMachine::CallScriptMethod(TvxVirtualMachine& caller, const QStrin
       continue;
     caller.SetInputArgIfByRef(i, back);
   }
+  if (run.Machine) caller.FScriptObjectRun = run;
+}
+
+void NoteMachineGone() {
+  GMachinesGone.fetch_add(1, std::memory_order_relaxed);
+}
+
+bool TvxVirtualMachine::CallKnownScriptMethod() {
+  const TSimplifiedCode* const site = FCurrentInstruction;
+  // A read names its routine by the instruction's name only while no other name is set aside.
+  if (site->vSmallInt != 1 && !FTempCurrentPropertyName.isEmpty()) return false;
+  if (!FScriptMethodSites) return false;
+  const std::uint64_t serial = FCurrentObject->ObjectSerial();
+  const std::size_t set = ScriptMethodSet(site, serial);
+  for (std::size_t way = set; way < set + 2; ++way) {
+    const TScriptMethodSite& known = (*FScriptMethodSites)[way];
+    if (known.Site == site && known.Serial == serial &&
+        known.Name.constData() == site->vString.constData() &&
+        known.Name.size() == site->vString.size() &&
+        known.Generation == ClassRegistryGeneration() &&
+        known.MachinesGone == GMachinesGone.load(std::memory_order_relaxed)) {
+      known.Machine->CallScriptMethod(*this, site->vString);
+      return true;
+    }
+  }
+  return false;
+}
+
+TvxVirtualMachine::TScriptMethodCall TvxVirtualMachine::BeginScriptMethodCall() {
+  FScriptObjectRun.Machine = nullptr;
+  return {FCurrentInstruction, FCurrentObject->ObjectSerial(),
+          GMachinesGone.load(std::memory_order_relaxed), ClassRegistryGeneration()};
+}
+
+void TvxVirtualMachine::RememberScriptMethod(const TScriptMethodCall& call) {
+  const TScriptObjectRun run = std::exchange(FScriptObjectRun, {});
+  // Only a run for this access tells what it called (the member may be a host method that ran
+  // script code, which called other objects' methods). A machine that went during the call may
+  // have been the one that ran it, or taken its place.
+  if (!run.Machine || run.Site != call.Site || run.Serial != call.Serial ||
+      call.MachinesGone != GMachinesGone.load(std::memory_order_relaxed))
+    return;
+  if (!FScriptMethodSites)
+    FScriptMethodSites = std::make_unique<std::array<TScriptMethodSite, 16>>();
+  std::array<TScriptMethodSite, 16>& sites = *FScriptMethodSites;
+  const std::size_t set = ScriptMethodSet(call.Site, call.Serial);
+  sites[set + 1] = std::move(sites[set]);
+  sites[set] = {call.Site,         call.Site->vString, call.Serial,
+                call.MachinesGone, call.Generation,    run.Machine};
 }
 
 // What RunSubroutine does for such a call, less what this case never needs: the unit is compiled,

@@ -119,6 +119,7 @@ TvxVirtualMachine::TvxVirtualMachine(IvxMachineUnit* unit)
 }
 
 TvxVirtualMachine::~TvxVirtualMachine() {
+  NoteMachineGone();
   // A unit freed from inside its own run (an object's method that frees the object) leaves it.
   MarkRunning(false);
   FDebugWatches.reset();

@@ -101,7 +101,10 @@ class TvxVirtualMachine : public TObject {
   // script object's method, a script library's routine): the arguments are those of the
   // caller's current host call and the result goes to its result slot. The routine's var
   // parameters see copies of the caller's variables, which take the values back at the end.
-  void CallScriptMethod(TvxVirtualMachine& caller, const QString& label);
+  // `ownUnit`: the routine is a method of the caller's current object, a script object whose
+  // unit (this machine's) runs its methods to its end; the caller may then send the next calls
+  // of the same object at the same instruction straight here.
+  void CallScriptMethod(TvxVirtualMachine& caller, const QString& label, bool ownUnit = false);
   void Halt();
   // Safe from any thread: the running script stops after its current instruction.
   void RequestHalt();
@@ -616,6 +619,20 @@ class TvxVirtualMachine : public TObject {
     TvxMethod* Method = nullptr;
   };
   TLateBoundMembers LateBoundMembersOf(TObject* object);
+  // The late-bound call or read of a method at the current instruction, on the current object,
+  // sent to the machine of a script object that ran it there before (FScriptMethodSites); false,
+  // with nothing done, when none is known.
+  bool CallKnownScriptMethod();
+  // What a late-bound access knows before it runs a member's routine, to keep the machine of a
+  // script object that runs it (RememberScriptMethod).
+  struct TScriptMethodCall {
+    const TSimplifiedCode* Site;
+    std::uint64_t Serial;
+    std::uint64_t MachinesGone;
+    std::uint32_t Generation;
+  };
+  TScriptMethodCall BeginScriptMethodCall();
+  void RememberScriptMethod(const TScriptMethodCall& call);
   bool TakeLateBoundInstance();
   [[noreturn]] void LateBoundError(const QString& format);
   bool Test(const Variant& value) const;
@@ -769,6 +786,34 @@ class TvxVirtualMachine : public TObject {
     TLateBoundMembers Members;
   };
   std::array<TLateBoundObject, 32> FLateBoundObjects;
+  // The late-bound sites that called a method of a script object lately, by site and object, and
+  // the machine of the object's unit that ran it: the next call there goes to that machine at
+  // once, without finding the member, checking the count of arguments and asking the object for
+  // its unit. The same object at the same site finds the same member while the registry stays as
+  // it was, and its unit lasts as long as the object; the machine is known to be that unit's
+  // while no machine has gone since (a new machine may take a gone one's place).
+  struct TScriptMethodSite {
+    const TSimplifiedCode* Site = nullptr;
+    // The instruction's member name, held so that its buffer stays the one the site names.
+    QString Name;
+    std::uint64_t Serial = 0;
+    std::uint64_t MachinesGone = 0;
+    std::uint32_t Generation = 0;
+    TvxVirtualMachine* Machine = nullptr;
+  };
+  // Made at the first such call: most objects' machines never call another object's method.
+  std::unique_ptr<std::array<TScriptMethodSite, 16>> FScriptMethodSites;
+  // The last routine CallScriptMethod ran for this machine as the method of a script object
+  // that keeps its unit to its end, named by the calling instruction itself: the instruction,
+  // the object's serial number and the machine of the object's unit. Read and cleared by
+  // RememberScriptMethod, which keeps it only for the access that made the call (a host method
+  // may run script code that calls script objects' methods meanwhile).
+  struct TScriptObjectRun {
+    const TSimplifiedCode* Site = nullptr;
+    std::uint64_t Serial = 0;
+    TvxVirtualMachine* Machine = nullptr;
+  };
+  TScriptObjectRun FScriptObjectRun;
 
   Variant FTempStack[kTempStackSize];
   int FTempStackTop = 0;
@@ -785,5 +830,9 @@ class TvxVirtualMachine : public TObject {
 
 // Creates the machine of a new unit; the framework installs its own.
 extern TvxMachineClass DefaultVirtualMachineClass;
+
+// Counts a machine that goes: the machines callers kept for their calls of script objects'
+// methods are no longer known to be there (ScriptMethodCalls.cpp).
+void NoteMachineGone();
 
 }  // namespace zt
