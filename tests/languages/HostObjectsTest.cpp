@@ -204,5 +204,32 @@ TEST_F(HostObjectsTest, StoredConstantsAreReadAsTheStatementRuns) {
                                  "",      "False", "False", "False", "False", "False", "-3"}));
 }
 
+// "Obj.P := Obj.P op Obj.Q": a property updated from two reads of the host object, in a loop and
+// alone, with each operator; a typed variable names the same object as the default instance.
+TEST_F(HostObjectsTest, APropertyUpdatedFromTwoReadsOfItsObject) {
+  ASSERT_EQ(Run("var i, c: TCounter;\n"
+                "begin\n"
+                "  Counter.Value := 1;\n"
+                "  for i := 1 to 4 do\n"
+                "  begin\n"
+                "    Counter.Value := Counter.Value + Counter.Twice;\n"
+                "    Print(Counter.Value);\n"
+                "  end;\n"
+                "  c := Counter;\n"
+                "  c.Value := c.Value * Counter.Twice;\n"
+                "  Print(c.Value);\n"
+                "  Counter.Value := Counter.Value - c.Twice;\n"
+                "  Print(Counter.Value);\n"
+                "  Counter.Value := Counter.Value mod 7000 + 5;\n"
+                "  Counter.Value := Counter.Value div Counter.Twice;\n"
+                "  Print(Counter.Value);\n"
+                "  Counter.Value := 6;\n"
+                "  Counter.Value := Counter.Value / Counter.Twice;\n"
+                "  Print(Counter.Value);\n"
+                "end."),
+            QString());
+  EXPECT_EQ(Output, QStringList({"3", "9", "27", "81", "13122", "-13122", "0", "0"}));
+}
+
 }  // namespace
 }  // namespace zt::test

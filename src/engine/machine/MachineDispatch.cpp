@@ -93,6 +93,7 @@ inline void PutIntegerResult(Variant& destination, const Variant& a, const Varia
 #define VX_DOUBLE_CONSTANT_PAIR_ADDRESS(outer, inner) \
   &&L_dPushPushPushOpOpStore_##outer##_##inner##_Double,
 #define VX_STORED_UPDATE_ADDRESS(op) &&L_dCallStoredUpdate_##op,
+#define VX_STORED_PAIR_UPDATE_ADDRESS(op) &&L_dCallStoredPairUpdate_##op,
 #define VX_OWN_CONSTANT_DIVISOR_PAIR_ADDRESS(outer, inner) \
   &&L_dPushPushPushOpOpStore_##outer##_##inner##_ConstantOwn,
 #define VX_OWN_DOUBLE_CONSTANT_PAIR_ADDRESS(outer, inner) \
@@ -147,6 +148,15 @@ inline const Variant* PlainValue(const Variant& slot) {
 [[gnu::always_inline]] inline bool PlainNumber(const Variant& slot, TFastNumber& number) {
   if (OwnNumber(slot, number)) return true;
   return slot.IsRef() && OwnNumber(*slot.RefTargetUnchecked(), number);
+}
+
+// The operator of "Obj.P op Obj.Q" on the two reads' results, the first at `top` and the second
+// above it, where its call left it: "push output; op" on numbers, whose result replaces the
+// first. False leaves both as they are.
+[[gnu::always_inline]] inline bool PairResultOperator(Variant* stack, int top, TInstruction op) {
+  TFastNumber a, b;
+  return OwnNumber(stack[top], a) && OwnNumber(stack[top + 1], b) &&
+         FastBinary<true>(op, a, b, stack[top]);
 }
 
 // An operator's own handler on numbers other than two small integers: a Double among them ("F(x)
@@ -1633,7 +1643,8 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
       ZT_VX_RESULT_INT64_OPERATORS(VX_RESULT_INT64_ADDRESS)
       ZT_VX_LOCAL_CONSTANT_STEPS(VX_LOCAL_CONSTANT_STEP_ADDRESSES)
       &&L_dExpressionComparison,
-      &&L_dExpressionAfterCall};
+      &&L_dExpressionAfterCall,
+      ZT_VX_STORED_READ_OPERATORS(VX_STORED_PAIR_UPDATE_ADDRESS)};
   // clang-format on
 #endif
   // The constant operand of an append; a plain number only, kept here so that no jump leaves a
@@ -2177,6 +2188,73 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
   }
       ZT_VX_STORED_READ_OPERATORS(VX_STORED_UPDATE_CASE)
 #undef VX_STORED_UPDATE_CASE
+      // "Obj.P := Obj.P op Obj.Q" on stored objects: the first read and its push, the second
+      // read, the operator on the two results and the setter in one dispatch. The first read
+      // runs here while the instance cache names its object, as the update's read does; the
+      // second takes its instance as any member read does; the setter again only while the cache
+      // names its object. Each result lies where the push after its call would put it. Whatever
+      // else happens runs the rest as the instructions from there would.
+#define VX_STORED_PAIR_UPDATE_CASE(op)                                               \
+  VX_CASE(dCallStoredPairUpdate_##op) {                                              \
+    const TStoredUpdateParts& parts = *c->UpdateParts;                               \
+    if (kStops || !EnterStoredUpdateRead(*c, *parts.Read)) {                         \
+      handler = dCallStoredMember;                                                   \
+      goto dispatch;                                                                 \
+    }                                                                                \
+    c = parts.Read;                                                                  \
+    FNextInstruction = parts.Pushed;                                                 \
+    c->vProc(this);                                                                  \
+    if (parts.Pushed != FNextInstruction || !VX_QUIET) {                             \
+      next = FNextInstruction;                                                       \
+      VX_BREAK;                                                                      \
+    }                                                                                \
+    const int top = FStackTop;                                                       \
+    c = parts.Pushed;                                                                \
+    if (FOutputBase != top) {                                                        \
+      FCurrentInstruction = c;                                                       \
+      VX_DISPATCH_CURRENT;                                                           \
+    }                                                                                \
+    FStackTop = top + 1;                                                             \
+    c = parts.SecondStored;                                                          \
+    if (!EnterStoredMemberCall(*c, *parts.SecondRead, false)) {                      \
+      FCurrentInstruction = c;                                                       \
+      VX_DISPATCH_CURRENT;                                                           \
+    }                                                                                \
+    c = parts.SecondRead;                                                            \
+    FNextInstruction = parts.Operation;                                              \
+    c->vProc(this);                                                                  \
+    if (parts.Operation != FNextInstruction || !VX_QUIET) {                          \
+      next = FNextInstruction;                                                       \
+      VX_BREAK;                                                                      \
+    }                                                                                \
+    c = parts.Operation;                                                             \
+    /* The operator raises nothing here: it is the current instruction only where */ \
+    /* its own step takes over. */                                                   \
+    if (FOutputBase != top + 1 || FStackTop != top + 1 ||                            \
+        !PairResultOperator(FProcStack, top, in##op)) {                              \
+      FCurrentInstruction = c;                                                       \
+      VX_DISPATCH_CURRENT;                                                           \
+    }                                                                                \
+    next = parts.Write;                                                              \
+    if (!EnterStoredUpdateWrite(*parts.Write, *parts.Setter, top)) {                 \
+      /* The setter's step takes over with the result pushed. */                     \
+      VX_THEN_NEXT;                                                                  \
+      VX_BREAK;                                                                      \
+    }                                                                                \
+    FStackTop = top;                                                                 \
+    c = parts.Setter;                                                                \
+    FNextInstruction = parts.After;                                                  \
+    c->vProc(this);                                                                  \
+    if (!parts.After || parts.After != FNextInstruction || !VX_QUIET) {              \
+      next = FNextInstruction;                                                       \
+      VX_BREAK;                                                                      \
+    }                                                                                \
+    c = parts.After;                                                                 \
+    FCurrentInstruction = c;                                                         \
+    VX_DISPATCH_CURRENT;                                                             \
+  }
+      ZT_VX_STORED_READ_OPERATORS(VX_STORED_PAIR_UPDATE_CASE)
+#undef VX_STORED_PAIR_UPDATE_CASE
       VX_CASE(hPushReaderArgument) {
         if (!PushTextReference(*c)) VX_OWN_HANDLER;
         VX_BREAK;

@@ -1482,6 +1482,45 @@ void UpgradeStoredUpdate(TCodeList& code, TSimplifiedCode& read, TSimplifiedCode
   read.UpdateParts = &parts;
 }
 
+// "Obj.P := Obj.P op Obj.Q": the member read of a stored object that `first` begins, whose
+// result is pushed, the read `second`, "push output; op" on the two results (`operation`) and
+// the setter step `write` that takes the operator's result at once run as one step. Not where a
+// push of the setter's result slot follows, which that step leaves uncleared.
+void UpgradeStoredPairUpdate(TCodeList& code, TSimplifiedCode& first, TSimplifiedCode& second,
+                             TSimplifiedCode& operation, TSimplifiedCode& write) {
+  TSimplifiedCode* const pushed = first.Next->Next->Next;
+  TSimplifiedCode* const after = write.Next->Next->Next;
+  if (write.Dispatch != dCallStoredSetter || first.Dispatch != dCallStoredMember ||
+      second.Dispatch != dCallStoredMember || !pushed || pushed->Handler != inPushOutput ||
+      pushed->vInteger != 0 || pushed->Next != &second || second.Next->Next->Next != &operation ||
+      operation.Handler != hPushOp || operation.OpCode != inPushOutput || operation.vInteger != 0 ||
+      operation.Exits.Continue != &write || (after && after->OpCode == inPushOutput))
+    return;
+  const TFusedOperand& result = operation.Fused->B;
+  if (result.IsConstant || result.OutputMask != -1 || result.FrameMask != 0 || result.Index != 0)
+    return;
+  switch (operation.Fused->Op) {
+#define ZT_VX_MATCH_STORED_PAIR_UPDATE(name)       \
+  case in##name:                                   \
+    first.Dispatch = dCallStoredPairUpdate_##name; \
+    break;
+    ZT_VX_STORED_READ_OPERATORS(ZT_VX_MATCH_STORED_PAIR_UPDATE)
+#undef ZT_VX_MATCH_STORED_PAIR_UPDATE
+    default:
+      return;
+  }
+  TStoredUpdateParts& parts = code.AddStoredUpdateParts();
+  parts.Read = first.Next->Next;
+  parts.Pushed = pushed;
+  parts.SecondStored = &second;
+  parts.SecondRead = second.Next->Next;
+  parts.Operation = &operation;
+  parts.Write = &write;
+  parts.Setter = write.Next->Next;
+  parts.After = after;
+  first.UpdateParts = &parts;
+}
+
 // An operand that an Int64 shortcut reads without decoding: a variable, or an Int64 constant.
 bool IsInt64Operand(const TFusedOperand& operand) {
   return operand.IsConstant ? operand.ConstantClass == kFastInt64 : operand.OutputMask == 0;
@@ -1946,6 +1985,8 @@ void SelectHandlers(TCodeList& code) {
     if (c.Handler == hPushPushOp && i >= 3) UpgradeStoredRead(code[i - 3], c);
     if (c.Handler == hCallStoredMember && i >= 6)
       UpgradeStoredUpdate(code, code[i - 6], code[i - 3], c);
+    if (c.Handler == hCallStoredMember && i >= 9)
+      UpgradeStoredPairUpdate(code, code[i - 9], code[i - 5], code[i - 2], c);
   }
   // A loop's test may come after its body: every step has its handler by now.
   for (int i = 0; i < code.Count(); ++i)

@@ -215,7 +215,13 @@ enum TMachineDispatch : std::uint16_t {
   // before it (TExpressionStep::Stacked): the machine hands it the result slot and the stack top
   // below those values.
   dExpressionAfterCall,
-  kMachineDispatchCount
+// Two member reads of stored objects, "push output; op" on their results and a setter that takes
+// the operator's result at once ("Obj.P := Obj.P op Obj.Q"): the reads, the operator and the
+// write in one dispatch.
+#define ZT_VX_STORED_PAIR_UPDATE_ENUM(op) dCallStoredPairUpdate_##op,
+  ZT_VX_STORED_READ_OPERATORS(ZT_VX_STORED_PAIR_UPDATE_ENUM)
+#undef ZT_VX_STORED_PAIR_UPDATE_ENUM
+      kMachineDispatchCount
 };
 
 // An operand of a fused step, decoded when the handlers are chosen: a constant number, or a slot
@@ -291,6 +297,12 @@ struct TStoredUpdateParts {
   TSimplifiedCode* Setter = nullptr;
   // What follows the setter; nullptr at the end of the code.
   TSimplifiedCode* After = nullptr;
+  // Of "Obj.P := Obj.P op Obj.Q" (dCallStoredPairUpdate_<op>), whose Operation is "push output;
+  // op" on the two reads' results: the push of the first read's result, and the second read's
+  // "call s" and member call.
+  TSimplifiedCode* Pushed = nullptr;
+  TSimplifiedCode* SecondStored = nullptr;
+  TSimplifiedCode* SecondRead = nullptr;
 };
 
 // What an expression step does, one operation after another, over registers that stand for the

@@ -1104,13 +1104,53 @@ bool CallsStoredSetter(const TSimplifiedCode& code) {
   return code.Handler == hCallStoredMember && code.Next->Next->vByte == 255;
 }
 
+// The step of "W.Size := W.Size op V.Size" for the operator `op`, the two reads, the operator and
+// the setter in one dispatch.
+int StoredPairUpdateStep(TInstruction op) {
+  switch (op) {
+    case inOperAdd:
+      return dCallStoredPairUpdate_OperAdd;
+    case inOperSub:
+      return dCallStoredPairUpdate_OperSub;
+    case inOperMul:
+      return dCallStoredPairUpdate_OperMul;
+    case inOperSlash:
+      return dCallStoredPairUpdate_OperSlash;
+    case inOperDiv:
+      return dCallStoredPairUpdate_OperDiv;
+    case inOperMod:
+      return dCallStoredPairUpdate_OperMod;
+    default:
+      return dCallStoredMember;
+  }
+}
+
+// Whether a setter's step (`write`) is followed by a push of its result slot.
+bool ResultReadAfter(const TSimplifiedCode& write) {
+  const TSimplifiedCode* after = write.Next->Next->Next;
+  return after && after->OpCode == inPushOutput;
+}
+
 // The step the loop runs for the stored member call `code` begins: a setter, a member without
 // arguments, one that goes on with an operator that takes its result at once ("W.Size + b"),
 // or with that operator and a setter that takes the operator's result at once ("W.Size :=
 // W.Size + b", not followed by a push of the setter's result slot).
+//
+// A member read whose result is pushed, a second member read, "push output; op" on the two and
+// a setter that takes the operator's result at once ("W.Size := W.Size op V.Size", not followed
+// by a push of the setter's result slot) are one step too.
 int ExpectedStoredStep(const TSimplifiedCode& code) {
   if (CallsStoredSetter(code)) return dCallStoredSetter;
   const TSimplifiedCode* after = code.Next->Next->Next;
+  if (after && after->Handler == inPushOutput && after->vInteger == 0 && after->Next &&
+      after->Next->Handler == hCallStoredMember && !CallsStoredSetter(*after->Next)) {
+    const TSimplifiedCode* operation = after->Next->Next->Next->Next;
+    const TSimplifiedCode* op = operation ? operation->Next : nullptr;
+    const TSimplifiedCode* write = op ? op->Next : nullptr;
+    if (operation && operation->Handler == hPushOp && operation->OpCode == inPushOutput && write &&
+        CallsStoredSetter(*write) && !ResultReadAfter(*write))
+      return StoredPairUpdateStep(op->OpCode);
+  }
   if (!after || after->Handler != hPushPushOp || after->OpCode != inPushOutput)
     return dCallStoredMember;
   const TSimplifiedCode* op = after->Next->Next;
@@ -1243,8 +1283,11 @@ TEST_F(InstructionsCallsTest, AStoredObjectsUpdateInALoopRunsAsTheInstructionsOn
   std::unique_ptr<TWidget> widget, other;
   TMishap mishap = TMishap::None;
   int getterCalls = 0, setterCalls = 0;
+  // The getter's call that misbehaves: the third is the first read of the second pass, the
+  // fourth its second read where the statement reads twice.
+  int getterMishapAt = 3;
   auto misbehave = [&](bool getter) {
-    if (++(getter ? getterCalls : setterCalls) != 3) return;
+    if (++(getter ? getterCalls : setterCalls) != (getter ? getterMishapAt : 3)) return;
     const bool mine =
         getter == (mishap == TMishap::GetterFrees || mishap == TMishap::GetterReplaces ||
                    mishap == TMishap::GetterUntags || mishap == TMishap::GetterRaises);
@@ -1310,12 +1353,15 @@ TEST_F(InstructionsCallsTest, AStoredObjectsUpdateInALoopRunsAsTheInstructionsOn
       [] { return Variant::FromInt64(0); },
       [] { return Variant("x"); },
       [&] { return ObjectToVariant(Scripter.get()); }};
+  // A second name, which stores the other object.
+  TvxProperty* otherStored = Scripter->GlobalScope()->AddConstant("V", Variant(0));
   auto outcome = [&](const QString& body, const std::function<Variant()>& value, bool oneByOne) {
     widget = std::make_unique<TWidget>();
     other = std::make_unique<TWidget>();
     other->Size = 40;
     getterCalls = setterCalls = 0;
     stored->Value = value();
+    otherStored->Value = ObjectToVariant(other.get());
     Load("Prepare '___MAIN___' 2\n" + body);
     const QString text = RunDescribed(oneByOne);
     return text + " / Size " + (widget ? QString::number(widget->Size) : "freed") + " / other " +
@@ -1330,8 +1376,10 @@ TEST_F(InstructionsCallsTest, AStoredObjectsUpdateInALoopRunsAsTheInstructionsOn
       const TSimplifiedCode& code = Unit()->Code()[i];
       if (code.Handler != hCallStoredMember) continue;
       EXPECT_EQ(code.Dispatch, ExpectedStoredStep(code));
-      updateChosen |=
-          code.Dispatch >= dCallStoredUpdate_OperAdd && code.Dispatch <= dCallStoredUpdate_OperMod;
+      updateChosen |= (code.Dispatch >= dCallStoredUpdate_OperAdd &&
+                       code.Dispatch <= dCallStoredUpdate_OperMod) ||
+                      (code.Dispatch >= dCallStoredPairUpdate_OperAdd &&
+                       code.Dispatch <= dCallStoredPairUpdate_OperMod);
     }
     EXPECT_EQ(updateChosen, update);
     EXPECT_EQ(fused, outcome(body, value, true));
@@ -1357,6 +1405,28 @@ TEST_F(InstructionsCallsTest, AStoredObjectsUpdateInALoopRunsAsTheInstructionsOn
         mishap = TMishap::None;
         for (const auto& value : values) check(body, value, true);
       }
+    }
+  }
+  // A second member read as the operand: "W.Size := W.Size op W.Wide", "W.Size := W.Size op
+  // W.Size" and "W.Size := W.Size op V.Size", of the same object or of another, with a mishap
+  // at either read.
+  const QString v = GlobalCall("V", 1, 0) + "\nPushOutput 0\n";
+  for (const char* op : {"OperAdd", "OperSub", "OperMul", "OperSlash", "OperDiv", "OperMod"}) {
+    for (const QString& operand :
+         {w + member(wideIndex, 1) + "PushOutput 0", w + member(sizeIndex, 1) + "PushOutput 0",
+          v + member(sizeIndex, 1) + "PushOutput 0"}) {
+      const QString body = program(op, operand, sizeIndex);
+      for (const int at : {3, 4}) {
+        getterMishapAt = at;
+        for (const TMishap m : mishaps) {
+          SCOPED_TRACE(QString("mishap %1 at getter call %2").arg(int(m)).arg(at).toStdString());
+          mishap = m;
+          check(body, values[0], true);
+        }
+      }
+      getterMishapAt = 3;
+      mishap = TMishap::None;
+      for (const auto& value : values) check(body, value, true);
     }
   }
   // A property without a setter: the store fails as it does one by one.
