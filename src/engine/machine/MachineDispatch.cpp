@@ -410,6 +410,21 @@ TSimplifiedCode* CaseBranchInChain(const TCaseTable& table, const Variant* stack
 
 namespace {
 
+// The dispatch an instruction whose expression step keeps giving way (on texts) takes: the
+// comparison in place, where the step has one; a for loop's count its for step back; else the
+// instructions' own handlers. Cold, out of the loop.
+[[gnu::cold, gnu::noinline]] void LeaveExpressionStep(TSimplifiedCode& c,
+                                                      const TExpressionStep& e) {
+  if (e.Comparison) {
+    c.Dispatch = dExpressionComparison;
+  } else if (e.ForStep) {
+    c.Fused = e.ForStep;
+    c.Dispatch = e.ForStep->IntegerCount > 0 ? dForStepUp : dForStepDown;
+  } else {
+    c.Dispatch = c.OpCode;
+  }
+}
+
 // "push i; push-indexed a; jump-if" with one index: whether the branch is taken, the element
 // read in place, when the array in a's variable has one dimension, i is an Integer or Int64
 // inside its bounds and the element a Boolean. False otherwise, with nothing changed: the
@@ -2462,8 +2477,7 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
           // A step that keeps giving way (on texts) leaves its instructions to the comparison in
           // place, where it has one, or to their own handlers.
           if (++expression.Failures == TExpressionStep::kMostFailures)
-            c->Dispatch = expression.Comparison ? std::uint16_t{dExpressionComparison}
-                                                : std::uint16_t{c->OpCode};
+            LeaveExpressionStep(*c, expression);
           VX_COMPARE_IN_PLACE(expression.Comparison);
         }
         if (expression.Failures != 0) [[unlikely]]

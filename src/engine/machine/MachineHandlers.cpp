@@ -1666,6 +1666,7 @@ void FillCount(TCodeList& code, const TSimplifiedCode& c, TExpressionStep& step,
   step.Needs = used.Needs(step.MostDepth);
   step.IfTrue = PastJumps(c.Exits.IfTrue, bounds);
   step.IfFalse = PastJumps(c.Exits.IfFalse, bounds);
+  step.ForStep = c.Fused;
 }
 
 // Keeps beside the short step that c begins the expression step of its statement, when there is
@@ -1690,6 +1691,17 @@ void KeepChainedStatement(TCodeList& code, TSimplifiedCode& c, const TBlockBound
   TExpressionStep& record = code.AddExpressionStep();
   record = step;
   c.Chain = &record;
+}
+
+// The step of a for loop that counts in integers whose body begins a chain of steps: the loop
+// runs it as an expression step (its count), which goes straight on with the body's statements
+// and back to the count, so that a pass of the loop takes no dispatch.
+void RunForStepAsExpression(TSimplifiedCode& c) {
+  if ((c.Dispatch != dForStepUp && c.Dispatch != dForStepDown) || !c.Chain || !c.Chain->ForStep ||
+      !c.Chain->IfTrue || !c.Chain->IfTrue->Chain)
+    return;
+  c.Dispatch = hExpression;
+  c.Expression = c.Chain;
 }
 
 // ---- pushes before a script call ----
@@ -1997,6 +2009,7 @@ void SelectHandlers(TCodeList& code) {
   // (see EvaluateExpression): the loop runs them.
   for (TSimplifiedCode* bound : bounds.All())
     if (bound) bound->Chain = nullptr;
+  for (int i = 0; i < code.Count(); ++i) RunForStepAsExpression(code[i]);
 }
 
 }  // namespace zt

@@ -536,6 +536,10 @@ struct TExpressionStep {
   // Of a step that compares two values for a branch ("a[i] < pivot"): the same comparison in
   // place, which takes texts, the values the step gives way on; nullptr for other steps.
   const TComparisonInPlace* Comparison = nullptr;
+  // Of a for loop's count (kExpressionCountUp, kExpressionCountDown): the for step's own record,
+  // which its instruction takes back, with the for step's dispatch, where it ran the count as its
+  // own expression step and the count keeps giving way.
+  const TFusedStep* ForStep = nullptr;
   // The variables the operations read and write, as slots counted from the running frame (locals)
   // and from the bottom of the stack (globals): all of them must lie below the stack top, which
   // the step tells once as it begins rather than at each, and the stack must have room for the

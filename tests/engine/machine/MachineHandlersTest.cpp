@@ -272,7 +272,9 @@ TEST_F(MachineHandlersTest, AStepOfAKnownOperatorRunsItsOwnCompiledForm) {
 
 TEST_F(MachineHandlersTest, AForStepThatCountsInIntegersRunsTheFormOfItsDirection) {
   // "to" tests "<=", "downto" ">="; any other test, a step that is no Int64 constant or a limit
-  // in a result slot leaves the family's step, which looks at the kinds as it runs.
+  // in a result slot leaves the family's step, which looks at the kinds as it runs. The loop's
+  // body ("Drop 0") begins no chain of steps; an empty body, which the step itself begins, makes
+  // a step that counts in integers an expression step, which goes round in the evaluator.
   struct TCase {
     const char* Step;
     const char* Limit;
@@ -291,18 +293,23 @@ TEST_F(MachineHandlersTest, AForStepThatCountsInIntegersRunsTheFormOfItsDirectio
       {"PushInteger 1", "PushOutput 1", "OperLE", static_cast<TMachineDispatch>(hForStep)},
   };
   for (const TCase& c : cases) {
-    const QString body = QStringLiteral(
-                             "GlobalPrepare 1\nPrepare '___MAIN___' 2\ns: StoreVar 0\nPushVar "
-                             "0\n%1\n%2\nJumpIfFalse @e\n%3\nPushVar 0\nOperAdd\nJump @s\ne: Ret")
-                             .arg(QString::fromLatin1(c.Limit), QString::fromLatin1(c.Test),
-                                  QString::fromLatin1(c.Step));
-    SCOPED_TRACE(body.toStdString());
-    Load(body);
-    Machine()->SolveAbsoluteAddressing();
-    const TSimplifiedCode* step = Unit()->Code().At(7);
-    ASSERT_NE(step, nullptr);
-    EXPECT_EQ(step->Handler, hForStep);
-    EXPECT_EQ(step->Dispatch, c.Dispatch);
+    for (const bool empty : {false, true}) {
+      const QString body =
+          QStringLiteral(
+              "GlobalPrepare 1\nPrepare '___MAIN___' 2\ns: StoreVar 0\nPushVar "
+              "0\n%1\n%2\nJumpIfFalse @e\n%4%3\nPushVar 0\nOperAdd\nJump @s\ne: Ret")
+              .arg(QString::fromLatin1(c.Limit), QString::fromLatin1(c.Test),
+                   QString::fromLatin1(c.Step), empty ? QString() : QStringLiteral("Drop 0\n"));
+      SCOPED_TRACE(body.toStdString());
+      Load(body);
+      Machine()->SolveAbsoluteAddressing();
+      const TSimplifiedCode* step = Unit()->Code().At(empty ? 7 : 8);
+      ASSERT_NE(step, nullptr);
+      EXPECT_EQ(step->Handler, hForStep);
+      const bool counts = c.Dispatch == dForStepUp || c.Dispatch == dForStepDown;
+      EXPECT_EQ(step->Dispatch,
+                empty && counts ? static_cast<TMachineDispatch>(hExpression) : c.Dispatch);
+    }
   }
 }
 

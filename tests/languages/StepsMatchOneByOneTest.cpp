@@ -1,0 +1,281 @@
+// Scripts whose loops the machine runs in its steps (a for loop's count that goes straight on with
+// the body's statements, chains of statements, element reads and stores) print what they print
+// when the machine runs them one instruction at a time, with values of the same kinds, and fail
+// with the same error text at the same row and column.
+#include "engine/compiler/Script.h"
+#include "engine/machine/MachineHandlers.h"
+#include "engine/machine/VirtualMachine.h"
+#include "engine/scripter/Scripter.h"
+#include "engine/values/ScriptValues.h"
+#include "languages/LanguageFactory.h"
+#include "platform/rtl/Exception.h"
+
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <QStringList>
+
+namespace zt::test {
+namespace {
+
+// The host's Print: each value's kind beside its text, so that 5 and 5.0 differ.
+struct TKindedPrint {
+  QStringList Lines;
+  void Print(TvxVirtualMachine* machine) {
+    const Variant& value = machine->GetInputArg(0);
+    Lines << QString::number(value.VType()) + QLatin1Char(':') + VariantToString(value);
+  }
+};
+
+struct TScriptRun {
+  QStringList Printed;
+  QString Error;
+  bool Compiled = false;
+  // Whether binding made a for loop's step an expression step that goes on with its body.
+  bool CountEntersBody = false;
+};
+
+TScriptRun RunScriptSteppedOrOneByOne(const QString& language, const QString& source,
+                                      bool oneByOne) {
+  TScriptRun run;
+  TKindedPrint printer;
+  TvxCustomScripter scripter;
+  scripter.DefineMethod(QStringLiteral("Print"), 1, TvxTypeKind::tkNone, nullptr,
+                        TMachineProc::Of<&TKindedPrint::Print>(&printer));
+  TvxScript* unit = scripter.AddScript(CreateLanguageUnit(language, &scripter));
+  scripter.SetCurrentScript(unit);
+  try {
+    unit->SetSourceCode(source.split(QLatin1Char('\n')));
+    unit->Compile();
+    run.Compiled = true;
+    TvxVirtualMachine* machine = unit->VirtualMachine();
+    machine->SolveAbsoluteAddressing();
+    const TCodeList& code = unit->Code();
+    for (int i = 0; i < code.Count(); ++i)
+      run.CountEntersBody |= code[i].Handler == hForStep && code[i].Dispatch == hExpression;
+    machine->SetCallExecHookEvent(oneByOne);
+    machine->OnExecHook = [](TvxVirtualMachine*) {};
+    scripter.Execute();
+  } catch (const Exception& e) {
+    run.Error = e.Message();
+  }
+  run.Printed = printer.Lines;
+  return run;
+}
+
+// Runs `source` with the machine's steps and one instruction at a time; the runs must agree.
+// Gives the run with the steps.
+TScriptRun ExpectScriptSameAsOneByOne(const QString& source,
+                                      const QString& language = QStringLiteral("pascal")) {
+  SCOPED_TRACE(source.toStdString());
+  const TScriptRun stepped = RunScriptSteppedOrOneByOne(language, source, false);
+  const TScriptRun reference = RunScriptSteppedOrOneByOne(language, source, true);
+  EXPECT_TRUE(stepped.Compiled) << stepped.Error.toStdString();
+  EXPECT_EQ(stepped.Printed.join(QLatin1Char('\n')).toStdString(),
+            reference.Printed.join(QLatin1Char('\n')).toStdString());
+  EXPECT_EQ(stepped.Error.toStdString(), reference.Error.toStdString());
+  return stepped;
+}
+
+// A for loop in the main block whose body begins with a statement of the steps. %1: what the sum
+// s starts as; %2: the loop's head; %3: the body. The array a holds values of every kind, read
+// and written by some bodies; the counter and the sums are printed after the loop.
+const char kForLoopProgram[] =
+    "var i, n, s, t, k, a, op;\n"
+    "begin\n"
+    "  a := VarArrayCreate([0, 6], 12);\n"
+    "  a[0] := 5; a[1] := 9223372036854775807; a[2] := 2.5; a[3] := 'x'; a[4] := Null;\n"
+    "  a[5] := True;\n"
+    "  s := %1; t := 0; k := 3; n := 100;\n"
+    "  %2\n"
+    "  begin\n"
+    "    %3\n"
+    "  end;\n"
+    "  Print(s); Print(t); Print(i);\n"
+    "end.";
+
+QString ForLoopProgram(const char* sum, const char* head, const char* body) {
+  return QString::fromLatin1(kForLoopProgram)
+      .arg(QString::fromLatin1(sum), QString::fromLatin1(head), QString::fromLatin1(body));
+}
+
+TEST(StepsMatchOneByOneTest, AForLoopWhoseBodyBeginsAChainMatches) {
+  // What s starts as: numbers of each kind, one that overflows on the way, a text (the body's
+  // first statement then gives way at every pass), Null, Empty, a Boolean, an array.
+  const char* const sums[] = {
+      "0",          "100 div 1", "9223372036854775000",        "0.5", "'x'", "Null",
+      "Unassigned", "True",      "VarArrayCreate([0, 1], 12)",
+  };
+  // Bodies that run on, give way at their first statement or later, continue, break, raise, run
+  // a case of constant labels, read and write elements of every kind, call a routine.
+  const char* const bodies[] = {
+      "s := s + i * k; t := t + 1;",
+      "s := s + i; if i mod 7 = 0 then continue; t := t + s mod 3;",
+      "s := s + i; if i > 40 then break; t := t - 1;",
+      "op := i mod 6; case op of 0: s := s + i; 1: s := s + 3; 2: s := s div 2; 4: s := s + op "
+      "* 2; else s := s - 1; end;",
+      "t := t + i; s := s + 100 div (i - 50);",
+      "t := t + a[i mod 7]; a[i mod 7] := s; s := s + 1;",
+      "t := t + i; s := s + IntToStr(i);",
+  };
+  for (const char* sum : sums) {
+    for (const char* body : bodies)
+      ExpectScriptSameAsOneByOne(ForLoopProgram(sum, "for i := 1 to n do", body));
+  }
+  // The for step of a loop whose body begins a chain goes on with it as an expression step.
+  EXPECT_TRUE(ExpectScriptSameAsOneByOne(ForLoopProgram("0", "for i := 1 to n do", bodies[1]))
+                  .CountEntersBody);
+  EXPECT_TRUE(ExpectScriptSameAsOneByOne(ForLoopProgram("0", "for i := n downto 1 do", bodies[3]))
+                  .CountEntersBody);
+}
+
+TEST(StepsMatchOneByOneTest, AForLoopOfEveryCounterAndLimitMatches) {
+  // The loop's head: up and down, steps of integers and of a Double, limits and starts of every
+  // kind (an Integer, a Double, a text, Null, Int64s whose count overflows at the end, a loop
+  // that runs no pass); a Double limit runs more passes than the count gives way before it
+  // hands the loop back to its own step.
+  const char* const heads[] = {
+      "for i := 1 to n do",
+      "for i := n downto 1 do",
+      "for i := 1 to n step 3 do",
+      "for i := n to 1 step -3 do",
+      "for i := 1 to n step 0.5 do",
+      "n := 100 div 1; for i := 1 to n do",
+      "n := 99.5; for i := 1 to n do",
+      "n := 99.5; for i := n downto 1 do",
+      "n := '70'; for i := 1 to n do",
+      "n := Null; for i := 1 to n do",
+      "for i := 1.5 to n do",
+      "for i := '1' to n do",
+      "n := 9223372036854775807; for i := 9223372036854775800 to n do",
+      "n := -9223372036854775806; for i := -9223372036854775800 downto n do",
+      "n := -5; for i := 1 to n do",
+      "for i := 1 to n do if i mod 2 = 0 then",
+  };
+  const char* const bodies[] = {
+      "s := s + i * k; t := t + 1;",
+      "s := s + i; if i = 10 then i := i + 0.5; t := t + 1;",
+      "s := s + i; if i > 40 then break; t := t - 1;",
+  };
+  for (const char* head : heads) {
+    for (const char* body : bodies) ExpectScriptSameAsOneByOne(ForLoopProgram("0", head, body));
+  }
+}
+
+TEST(StepsMatchOneByOneTest, ForLoopsInRoutinesNestedAndProtectedMatch) {
+  const char* const programs[] = {
+      // Nested loops, both bodies chains; the inner one counts down to the outer counter.
+      "var i, j, s, t;\n"
+      "begin\n"
+      "  s := 0; t := 0;\n"
+      "  for i := 1 to 30 do\n"
+      "  begin\n"
+      "    s := s + i;\n"
+      "    for j := i downto 1 do t := t + j * 2 - 1;\n"
+      "    t := t - s;\n"
+      "  end;\n"
+      "  Print(s); Print(t); Print(i); Print(j);\n"
+      "end.",
+      // The counter a local of a routine, which leaves its loop by exit; called with limits of
+      // several kinds, a Double one first so that the count hands its loop back to its step,
+      // which then counts the later calls' integers, up and down (the body of the loop down
+      // ends in a call, after which the loop comes back to its step through the dispatch).
+      "function Sum(n);\n"
+      "var i, r;\n"
+      "begin\n"
+      "  r := 0;\n"
+      "  for i := 1 to n do\n"
+      "  begin\n"
+      "    r := r + i * 2 - 1;\n"
+      "    if r > 5000 then exit;\n"
+      "  end;\n"
+      "  Result := r + i;\n"
+      "end;\n"
+      "procedure Nothing; begin end;\n"
+      "function Down(n);\n"
+      "var i, r;\n"
+      "begin\n"
+      "  r := 0;\n"
+      "  for i := 100 downto n do begin r := r + i - 1; Nothing; end;\n"
+      "  Result := r + i;\n"
+      "end;\n"
+      "begin\n"
+      "  Print(Sum(80.5)); Print(Sum(10)); Print(Sum(1000)); Print(Sum('12')); Print(Sum(0));\n"
+      "  Print(Sum(Null));\n"
+      "  Print(Down(0.5)); Print(Down(7)); Print(Down('90')); Print(Down(100.5));\n"
+      "end.",
+      // The counter a var parameter: the loop stores through the reference.
+      "var s, c, g;\n"
+      "procedure Count(var v; n);\n"
+      "begin\n"
+      "  for v := 1 to n do s := s + v * 3 - 1;\n"
+      "end;\n"
+      "begin\n"
+      "  s := 0; Count(c, 70); Print(c); Print(s);\n"
+      "  g := 2.5; Count(g, 7.5); Print(g); Print(s);\n"
+      "end.",
+      // A loop inside a protected block and a body that is one, with errors caught and not.
+      "var i, s, t;\n"
+      "begin\n"
+      "  s := 0; t := 0;\n"
+      "  try\n"
+      "    for i := 1 to 90 do\n"
+      "    begin\n"
+      "      s := s + i;\n"
+      "      try t := t + 100 div (i mod 9); except t := t - 1; end;\n"
+      "    end;\n"
+      "  finally\n"
+      "    Print(s); Print(t);\n"
+      "  end;\n"
+      "  try\n"
+      "    for i := 10 downto -10 do begin s := s - i; t := t + s div i; end;\n"
+      "  except\n"
+      "    Print(i);\n"
+      "  end;\n"
+      "  for i := 1 to 5 do begin s := s + i; t := t div (i - 4); end;\n"
+      "end.",
+  };
+  // Every loop here begins its body with a statement of the steps.
+  for (const char* program : programs)
+    EXPECT_TRUE(ExpectScriptSameAsOneByOne(QString::fromLatin1(program)).CountEntersBody);
+}
+
+TEST(StepsMatchOneByOneTest, ForLoopsOfTheOtherLanguagesMatch) {
+  const char* const vxo =
+      "var i, j, s;\n"
+      "{\n"
+      "  s = 0;\n"
+      "  for (i = 1 to 70) { s = s + i; if (i mod 9 == 0) continue; s = s - 1; }\n"
+      "  for (i = 70 downto 1) { s = s - i; for (j = 1 to 3) s = s + j; }\n"
+      "  Print(s); Print(i);\n"
+      "  s = 'x';\n"
+      "  for (i = 1 to 3) s = s + i;\n"
+      "  Print(s);\n"
+      "}";
+  EXPECT_TRUE(
+      ExpectScriptSameAsOneByOne(QString::fromLatin1(vxo), QStringLiteral("vxo")).CountEntersBody);
+  const char* const basic =
+      "dim i, j, s\n"
+      "s = 0\n"
+      "for i = 1 to 70\n"
+      "  s = s + i\n"
+      "  if i > 60 then exit for\n"
+      "  s = s - 1\n"
+      "next\n"
+      "for i = 70 to 1 step -2\n"
+      "  s = s - i\n"
+      "  for j = 1 to 3\n"
+      "    s = s + j * i\n"
+      "  next\n"
+      "next\n"
+      "Print(s)\n"
+      "Print(i)\n"
+      "for i = 1 to 3\n"
+      "  s = s / (i - 2)\n"
+      "next\n";
+  EXPECT_TRUE(ExpectScriptSameAsOneByOne(QString::fromLatin1(basic), QStringLiteral("basic"))
+                  .CountEntersBody);
+}
+
+}  // namespace
+}  // namespace zt::test
