@@ -40,8 +40,12 @@ class DebuggerCopiesTest : public ::testing::Test {
                                                     "  Count := Count + 1;",  // 5
                                                     "  Print(Count);",        // 6
                                                     "end;",                   // 7
-                                                    "begin",                  // 8
-                                                    "  Count := 10;",         // 9
+                                                    "function Twice(N);",     // 8
+                                                    "begin",                  // 9
+                                                    "  Result := N * 2;",     // 10
+                                                    "end;",                   // 11
+                                                    "begin",                  // 12
+                                                    "  Count := 10;",         // 13
                                                     "end."});
     Scripter.DefineMethod(QStringLiteral("Keep"), 1, TvxTypeKind::tkNone, nullptr,
                           TMachineProc::Of<&DebuggerCopiesTest::Keep>(this));
@@ -117,6 +121,43 @@ TEST_F(DebuggerCopiesTest, AWatchInAnObjectsCopySeesItsObjectAsSelf) {
   Run();
   EXPECT_EQ(Watched, QStringList({"1100", "1100", "1200"}));
   EXPECT_EQ(selves, (std::vector<TObject*>{Kept[0], Kept[1], Kept[0]}));
+}
+
+// A watch in a paused object's unit reads that object's fields and calls its class's routines:
+// the unit's symbol tables, read from its class unit's until something asks for them, name the
+// unit's own instructions and values.
+TEST_F(DebuggerCopiesTest, WatchesInAnObjectsUnitReadItsFieldsAndCallItsClasssRoutines) {
+  struct TCase {
+    int Line;
+    const char* Watch;
+    QStringList Watched;
+  };
+  const TCase cases[] = {
+      {6, "Twice(Count)", {"22", "22", "24"}},
+      {5, "Twice(Count) + Count", {"30", "30", "33"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Watch);
+    Kept.clear();
+    Printed.clear();
+    Watched.clear();
+    Stops = 0;
+    Declaring->Breaks().ToggleBreak(c.Line);
+    Scripter.OnDebugHook = [&](TObject*) {
+      TvxScripterWatch* watch = Scripter.Watches().Add();
+      watch->SetExpression(QString::fromLatin1(c.Watch));
+      watch->Evaluate();
+      Watched << (watch->WatchStatus == wsEvaluated ? VariantToString(watch->LastResult())
+                                                    : QStringLiteral("?"));
+      Scripter.Watches().Delete(watch);
+      Scripter.SetPaused(false);
+    };
+    Run();
+    Declaring->Breaks().ToggleBreak(c.Line);
+    EXPECT_EQ(Printed, QStringList({"11", "11", "12"}));
+    EXPECT_EQ(Stops, 3);
+    EXPECT_EQ(Watched, c.Watched);
+  }
 }
 
 // A break set while the script runs (from a host routine, as a debugger's user sets one) stops the

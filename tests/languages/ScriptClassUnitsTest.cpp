@@ -353,6 +353,50 @@ TEST_F(TScriptHost, ScriptsCallTheRoutinesAndFieldsOfAnObjectOfAUsedClassUnit) {
   EXPECT_EQ(Scripter.ScriptCount(), units + 1);
 }
 
+// A host reads and writes an object's fields by name through its unit's symbol table and finds
+// there the routines of that unit's own code, as in any unit, whether scripts wrote the object's
+// fields before or only called its methods (an object's unit reads its class unit's tables until
+// something asks for its own).
+TEST_F(TScriptHost, AnObjectsUnitsSymbolTablesNameItsOwnValuesAndCode) {
+  AddUnit(QStringLiteral("Counter"), kCounterUnit);
+  TvxScript* main = AddUnit(QStringLiteral("Main"), QStringLiteral("uses Counter;\n"
+                                                                   "var a, b;\n"
+                                                                   "begin\n"
+                                                                   "  a := TCounter.Create;\n"
+                                                                   "  b := TCounter.Create;\n"
+                                                                   "  a.Bump;\n"
+                                                                   "  b.Count := 40;\n"
+                                                                   "  Keep(a);\n"
+                                                                   "  Keep(b);\n"
+                                                                   "end."));
+  ASSERT_EQ(Run(main), QString());
+  ASSERT_EQ(Kept.size(), 2u);
+  const std::int64_t counts[] = {11, 40};
+  for (std::size_t i = 0; i < Kept.size(); ++i) {
+    SCOPED_TRACE(i);
+    TvxScript* unit = AsScriptBasedObject(Kept[i])->GetRunScript();
+    TvxScriptInfo& info = *unit->ScriptInfo();
+    TvxVariableInfo* count = info.Globals().FindByName(QStringLiteral("Count"));
+    ASSERT_NE(count, nullptr);
+    EXPECT_EQ(count->ScriptInfo(), &info);
+    EXPECT_EQ(count->Value().AsInt64(), counts[i]);
+    count->SetValue(Variant(counts[i] * 2));
+    EXPECT_EQ(Call(Kept[i], QStringLiteral("Value")).AsInt64(), counts[i] * 2);
+    for (const char* name : {"Bump", "Plus"}) {
+      const TvxRoutineInfo* routine = info.RoutineByName(QString::fromLatin1(name));
+      ASSERT_NE(routine, nullptr);
+      EXPECT_EQ(routine->ScriptInfo(), &info);
+      EXPECT_EQ(routine->DeclarationInstruction.List, &unit->Code());
+      ASSERT_NE(routine->DeclarationInstruction.Get(), nullptr);
+      EXPECT_EQ(routine->DeclarationInstruction.Get()->vString, QString::fromLatin1(name));
+    }
+    ASSERT_NE(info.MainRoutine, nullptr);
+    EXPECT_EQ(info.MainRoutine->ScriptInfo(), &info);
+  }
+  // The other object's fields are its own still.
+  EXPECT_EQ(Call(Kept[0], QStringLiteral("Value")).AsInt64(), 22);
+}
+
 // A call in a loop that meets objects of two classes in turn runs each object's own method, with
 // its var parameter passed back and its result used in an expression (and a method of more
 // arguments than most passes its last one back too); once the second class's unit

@@ -20,10 +20,12 @@ namespace zt {
 // What a stream holds, read but not yet given to a unit; for the copies of a unit, also the
 // bytes it was read from.
 struct TDecodedCompiledCode {
-  explicit TDecodedCompiledCode(TvxScript* script) : Info(script) {}
+  explicit TDecodedCompiledCode(TvxScript* script)
+      : Info(std::make_shared<TvxScriptInfo>(script)) {}
   std::vector<TvxClassRef> ImplicitClasses;
   std::vector<TvxUsedUnit> UsedUnits;
-  TvxScriptInfo Info;
+  // Shared with the copies that read their tables from it (TvxScriptInfo::ReadTablesOf).
+  std::shared_ptr<TvxScriptInfo> Info;
   TCodeList Code;
   QByteArray Bytes;
 };
@@ -161,28 +163,36 @@ std::unique_ptr<TDecodedCompiledCode> Decode(TvxScript& script, TStream& stream)
   const THeader header = ReadHeader(stream);
   decoded->ImplicitClasses = ReadImplicitClasses(stream, header.ImplicitClassCount);
   decoded->UsedUnits = ReadUsedUnits(stream, header.UsedUnitCount);
-  ReadSymbolBlock(stream, header.SymbolInfoSize, decoded->Info);
+  ReadSymbolBlock(stream, header.SymbolInfoSize, *decoded->Info);
   decoded->Code = ReadInstructions(stream);
   return decoded;
 }
 
-void Install(TvxScript& script, const TDecodedCompiledCode& decoded, TCodeList code) {
+// How a unit takes the symbol tables of the code it installs: a copy of its own, or, for the
+// copies of a unit, the tables read once for all of them (see TvxScriptInfo::ReadTablesOf).
+enum class TSymbolTables { Own, Shared };
+
+void Install(TvxScript& script, const TDecodedCompiledCode& decoded, TCodeList code,
+             TSymbolTables tables = TSymbolTables::Own) {
   TvxScripterServices* scripter = script.ScripterServices();
   if (scripter)
     for (const TvxClassRef& ref : decoded.ImplicitClasses)
       ref.CheckLoaded(scripter->Classes(), UnitScope(script));
   script.SetCode(std::move(code), true);
-  const TvxScriptInfo& info = decoded.Info;
+  const TvxScriptInfo& info = *decoded.Info;
   TvxScriptInfo& target = *script.ScriptInfo();
+  if (tables == TSymbolTables::Shared) target.ReadTablesOf(decoded.Info, script.Code());
   target.UnitName = info.UnitName;
   target.ScriptClassName = info.ScriptClassName;
   target.FormResource = info.FormResource;
   target.Behavior = info.Behavior;
-  target.Routines().Assign(info.Routines());
-  target.Globals().Assign(info.Globals());
-  if (info.MainRoutine) target.SetMainRoutineName(info.MainRoutine->Name());
+  if (tables == TSymbolTables::Own) {
+    target.Routines().Assign(info.Routines());
+    target.Globals().Assign(info.Globals());
+    if (info.MainRoutine) target.SetMainRoutineName(info.MainRoutine->Name());
+  }
   for (const TvxUsedUnit& unit : decoded.UsedUnits) *script.UsedUnits().Add() = unit;
-  target.LinkRoutineDeclarations(script.Code());
+  if (tables == TSymbolTables::Own) target.LinkRoutineDeclarations(script.Code());
   if (scripter)
     for (const TvxUsedUnit& unit : decoded.UsedUnits)
       script.LoadLibrary(unit.UnitName, unit.IsDefault);
@@ -252,6 +262,9 @@ const TDecodedCompiledCode& ReadForCopies(TvxScript& original, TvxScript& copy, 
     std::unique_ptr<TDecodedCompiledCode> fresh;
     // A stream that cannot be read fails as reading it into the copy does.
     LoadGuarded(copy, [&] { fresh = Decode(original, stream); });
+    // The copies read these tables until they take their own, linked to their own instructions
+    // at the same places.
+    fresh->Info->LinkRoutineDeclarations(fresh->Code);
     fresh->Bytes = QByteArray(stream.Memory(), size);
     kept.reset(fresh.release());
   }
@@ -261,7 +274,7 @@ const TDecodedCompiledCode& ReadForCopies(TvxScript& original, TvxScript& copy, 
 // The copy's own stream is the same code: it is written when it is first asked for (`pending`).
 void InstallCopy(TvxScript& copy, const TDecodedCompiledCode& decoded, TCodeList code,
                  bool& pending) {
-  LoadGuarded(copy, [&] { Install(copy, decoded, std::move(code)); });
+  LoadGuarded(copy, [&] { Install(copy, decoded, std::move(code), TSymbolTables::Shared); });
   pending = true;
   copy.SolveStoredReferencesByName();
 }

@@ -85,8 +85,11 @@ void TvxScript::SetCode(TCodeList code, bool debugInfoExpanded) {
 }
 
 TRoutineSignature TvxScript::DeclaredSignature(const QString& routine) const {
-  const TvxRoutineInfo* info = FScriptInfo->RoutineByName(routine);
-  if (!info) return {};
+  // Read where the routine is declared: a call of an object's method needs no table of its own.
+  const TvxRoutinesInfo& routines = FScriptInfo->DeclaredRoutines();
+  const int index = routines.IndexOf(routine);
+  if (index < 0) return {};
+  const TvxRoutineInfo* info = routines[index];
   return {info->ArgCount, static_cast<std::uint32_t>(info->ByRefArgMask)};
 }
 

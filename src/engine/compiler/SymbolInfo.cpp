@@ -6,6 +6,7 @@
 #include "engine/values/ScripterServices.h"
 
 #include <cstring>
+#include <utility>
 
 namespace zt {
 
@@ -286,6 +287,8 @@ void TvxScriptInfo::SetMainRoutineName(const QString& name) {
 
 void TvxScriptInfo::Clear() {
   MainRoutine = nullptr;
+  FOriginal.reset();
+  FCodeToLink = nullptr;
   FRoutines.Clear();
   FGlobals.Clear();
   FormResource.clear();
@@ -295,13 +298,14 @@ void TvxScriptInfo::Clear() {
 }
 
 TvxRoutineInfo* TvxScriptInfo::RoutineByName(const QString& name) const {
-  const int i = FRoutines.IndexOf(name);
-  return i < 0 ? nullptr : FRoutines.Items(i);
+  const TvxRoutinesInfo& routines = Routines();
+  const int i = routines.IndexOf(name);
+  return i < 0 ? nullptr : routines.Items(i);
 }
 
 TvxRoutineInfo* TvxScriptInfo::DeclareRoutine(const QString& name, TCodeRef declInst,
                                               bool isFunction) {
-  TvxRoutineInfo* routine = FRoutines.Add();
+  TvxRoutineInfo* routine = Routines().Add();
   routine->SetName(name);
   routine->DeclarationInstruction = declInst;
   routine->IsFunction = isFunction;
@@ -315,6 +319,28 @@ void TvxScriptInfo::LinkRoutineDeclarations(TCodeList& code) {
     TvxRoutineInfo* routine = RoutineByName(code[i].vString);
     if (!routine) routine = DeclareRoutine(code[i].vString, {}, false);
     routine->DeclarationInstruction = TCodeRef{&code, i};
+  }
+}
+
+void TvxScriptInfo::ReadTablesOf(std::shared_ptr<const TvxScriptInfo> original, TCodeList& code) {
+  Clear();
+  CodeSize = code.Count();
+  MainRoutine = original->MainRoutine;
+  FOriginal = std::move(original);
+  FCodeToLink = &code;
+}
+
+void TvxScriptInfo::TakeOwnTables() const {
+  auto& self = const_cast<TvxScriptInfo&>(*this);
+  const std::shared_ptr<const TvxScriptInfo> original = std::move(self.FOriginal);
+  TCodeList* code = std::exchange(self.FCodeToLink, nullptr);
+  self.FRoutines.Assign(original->FRoutines);
+  self.FGlobals.Assign(original->FGlobals);
+  self.MainRoutine = original->MainRoutine ? RoutineByName(original->MainRoutine->Name()) : nullptr;
+  // The original's routines were linked to its own list of the same instructions.
+  for (int i = 0; i < self.FRoutines.Count(); ++i) {
+    TCodeRef& declaration = self.FRoutines[i]->DeclarationInstruction;
+    if (declaration.List) declaration.List = code;
   }
 }
 

@@ -196,13 +196,49 @@ class TvxScriptInfo : public TObject {
   explicit TvxScriptInfo(TvxScript* script = nullptr);
   ~TvxScriptInfo() override;
 
-  TvxRoutinesInfo& Routines() { return FRoutines; }
-  const TvxRoutinesInfo& Routines() const { return FRoutines; }
-  TvxVariablesInfo& Globals() { return FGlobals; }
-  const TvxVariablesInfo& Globals() const { return FGlobals; }
+  TvxRoutinesInfo& Routines() {
+    if (FOriginal) [[unlikely]]
+      TakeOwnTables();
+    return FRoutines;
+  }
+  const TvxRoutinesInfo& Routines() const {
+    if (FOriginal) [[unlikely]]
+      TakeOwnTables();
+    return FRoutines;
+  }
+  TvxVariablesInfo& Globals() {
+    if (FOriginal) [[unlikely]]
+      TakeOwnTables();
+    return FGlobals;
+  }
+  const TvxVariablesInfo& Globals() const {
+    if (FOriginal) [[unlikely]]
+      TakeOwnTables();
+    return FGlobals;
+  }
+  // The routines and globals as declared, for look-ups that read names, counts and declarations
+  // and keep no pointer to what they find: a copy still reading its original's tables answers
+  // from those (their variables and routines are the original's, so their values are read
+  // through this table: GlobalValue).
+  const TvxRoutinesInfo& DeclaredRoutines() const {
+    return FOriginal ? FOriginal->FRoutines : FRoutines;
+  }
+  const TvxVariablesInfo& DeclaredGlobals() const {
+    return FOriginal ? FOriginal->FGlobals : FGlobals;
+  }
+  // The unit of an object of a script class is a copy of its class's unit, made for each object
+  // and mostly freed unasked: it reads `original`'s tables (which it keeps) until something asks
+  // for its own, which are then copied from them and linked to `code`'s prepare instructions.
+  // `original`'s routines are linked to a list of the same instructions (LinkRoutineDeclarations).
+  void ReadTablesOf(std::shared_ptr<const TvxScriptInfo> original, TCodeList& code);
+  // A global's value in this unit's machine (Unassigned while there is none).
+  Variant GlobalValue(const TvxVariableInfo& global) const;
+  void SetGlobalValue(const TvxVariableInfo& global, const Variant& value) const;
   std::int32_t CodeSize = 0;
   TvxScript* Script() const { return FScript; }
   void SetScript(TvxScript* script) { FScript = script; }
+  // While the tables are read from an original (ReadTablesOf), its main routine: of the same
+  // name and declaration as the one the copy's own tables get.
   TvxRoutineInfo* MainRoutine = nullptr;
   QString MainRoutineName() const;
   void SetMainRoutineName(const QString& name);
@@ -222,9 +258,14 @@ class TvxScriptInfo : public TObject {
   void LinkRoutineDeclarations(TCodeList& code);
 
  private:
+  void TakeOwnTables() const;
+
   TvxScript* FScript;
   TvxRoutinesInfo FRoutines;
   TvxVariablesInfo FGlobals;
+  // See ReadTablesOf.
+  mutable std::shared_ptr<const TvxScriptInfo> FOriginal;
+  mutable TCodeList* FCodeToLink = nullptr;
 };
 
 }  // namespace zt

@@ -17,12 +17,11 @@ TvxVirtualMachine* MachineOf(const TvxVariableInfo& variable) {
   return script ? script->VirtualMachine() : nullptr;
 }
 
-// The machine whose slots hold a global, initialised first; nullptr while the unit has no main
-// routine or no machine (the global then reads as Unassigned).
-TvxVirtualMachine* GlobalMachine(const TvxVariableInfo& variable) {
-  const TvxScriptInfo* info = variable.ScriptInfo();
-  if (!info || !info->MainRoutine) return nullptr;
-  TvxVirtualMachine* machine = MachineOf(variable);
+// The machine whose slots hold the unit's globals, initialised first; nullptr while the unit has
+// no main routine or no machine (a global then reads as Unassigned).
+TvxVirtualMachine* GlobalMachine(const TvxScriptInfo& info) {
+  if (!info.MainRoutine || !info.Script()) return nullptr;
+  TvxVirtualMachine* machine = info.Script()->VirtualMachine();
   if (machine && !machine->Initialized()) machine->RunInitialization(false);
   return machine;
 }
@@ -56,8 +55,8 @@ Variant& LocalSlot(const TvxVariableInfo& variable, bool writing) {
 
 Variant TvxVariableInfo::Value() const {
   if (Global) {
-    TvxVirtualMachine* machine = GlobalMachine(*this);
-    return machine ? Variant(machine->WritableSlot(VarIndex()).Deref()) : Variant();
+    const TvxScriptInfo* info = ScriptInfo();
+    return info ? info->GlobalValue(*this) : Variant();
   }
   return Variant(LocalSlot(*this, false).Deref());
 }
@@ -65,12 +64,23 @@ Variant TvxVariableInfo::Value() const {
 // A var argument's slot holds a reference to the caller's variable; the new value replaces the
 // reference in the slot, as a store into the slot itself would.
 void TvxVariableInfo::SetValue(const Variant& value) {
-  const Variant copy = value;
   if (Global) {
-    if (TvxVirtualMachine* machine = GlobalMachine(*this)) machine->WritableSlot(VarIndex()) = copy;
+    if (const TvxScriptInfo* info = ScriptInfo()) info->SetGlobalValue(*this, value);
     return;
   }
+  const Variant copy = value;
   LocalSlot(*this, true) = copy;
+}
+
+Variant TvxScriptInfo::GlobalValue(const TvxVariableInfo& global) const {
+  TvxVirtualMachine* machine = GlobalMachine(*this);
+  return machine ? Variant(machine->WritableSlot(global.VarIndex()).Deref()) : Variant();
+}
+
+void TvxScriptInfo::SetGlobalValue(const TvxVariableInfo& global, const Variant& value) const {
+  const Variant copy = value;
+  if (TvxVirtualMachine* machine = GlobalMachine(*this))
+    machine->WritableSlot(global.VarIndex()) = copy;
 }
 
 }  // namespace zt

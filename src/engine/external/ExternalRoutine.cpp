@@ -522,6 +522,12 @@ void TvxScript::UnbindExternalRoutines() {
 }
 
 void TvxScript::PrepareExternalRoutines() {
+  // Asked first of the routines as declared: a unit that reads its original's tables and declares
+  // no external routine needs no tables of its own.
+  const TvxRoutinesInfo& declared = FScriptInfo->DeclaredRoutines();
+  bool any = false;
+  for (int i = 0; i < declared.Count() && !any; ++i) any = !declared[i]->ExternalDll.isEmpty();
+  if (!any) return;
   for (int i = 0; i < FScriptInfo->Routines().Count(); ++i)
     if (!FScriptInfo->Routines()[i]->ExternalDll.isEmpty())
       PrepareExternalClass(*FScriptInfo->Routines()[i]);

@@ -149,8 +149,10 @@ void TvxScriptBasedLibrary::CallMethod(TvxVirtualMachine* machine) {
 
 // The units of one class's objects declare the same globals in the same order: a name is looked
 // for where it was found last, and searched for only when the global there has another name.
-TvxVariableInfo* TvxScriptBasedLibrary::GlobalNamed(TvxScript& target, const QString& name) {
-  const TvxVariablesInfo& globals = target.ScriptInfo()->Globals();
+// The global found may be the declaration an object's unit reads from its class's unit: its
+// value is read through the target's table.
+const TvxVariableInfo* TvxScriptBasedLibrary::GlobalNamed(TvxScript& target, const QString& name) {
+  const TvxVariablesInfo& globals = target.ScriptInfo()->DeclaredGlobals();
   TKnownGlobal& known = FKnownGlobals[(reinterpret_cast<std::uintptr_t>(name.constData()) >> 4) %
                                       FKnownGlobals.size()];
   if (known.Name.constData() == name.constData() && known.Name.size() == name.size() &&
@@ -167,14 +169,15 @@ TvxVariableInfo* TvxScriptBasedLibrary::GlobalNamed(TvxScript& target, const QSt
 }
 
 void TvxScriptBasedLibrary::GetGlobal(TvxVirtualMachine* machine) {
-  const TvxVariableInfo* global =
-      GlobalNamed(*TargetScript(machine), machine->CurrentPropertyName());
-  machine->ReturnOutputArg(global ? global->Value() : Variant::Null());
+  TvxScript& target = *TargetScript(machine);
+  const TvxVariableInfo* global = GlobalNamed(target, machine->CurrentPropertyName());
+  machine->ReturnOutputArg(global ? target.ScriptInfo()->GlobalValue(*global) : Variant::Null());
 }
 
 void TvxScriptBasedLibrary::SetGlobal(TvxVirtualMachine* machine) {
-  TvxVariableInfo* global = GlobalNamed(*TargetScript(machine), machine->CurrentPropertyName());
-  if (global) global->SetValue(machine->GetInputArg(0));
+  TvxScript& target = *TargetScript(machine);
+  const TvxVariableInfo* global = GlobalNamed(target, machine->CurrentPropertyName());
+  if (global) target.ScriptInfo()->SetGlobalValue(*global, machine->GetInputArg(0));
 }
 
 }  // namespace zt

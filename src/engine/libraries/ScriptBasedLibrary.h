@@ -51,7 +51,7 @@ class TvxScriptBasedLibrary : public TvxScripterLibrary {
   void DefineRoutines();
   void DefineGlobals();
   // The global of that name of `target`, or nil.
-  TvxVariableInfo* GlobalNamed(TvxScript& target, const QString& name);
+  const TvxVariableInfo* GlobalNamed(TvxScript& target, const QString& name);
 
   TvxScripterServices* FScripter;
   TvxScript* FInternalScript;
