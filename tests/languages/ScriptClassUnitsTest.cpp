@@ -329,6 +329,45 @@ TEST_F(TScriptHost, ObjectsOfAClassUnitRunOneBindingOfItsCodeEachWithItsOwnField
   }
 }
 
+// Objects whose methods reach other objects late-bound, made and freed round after round, the
+// first ones first or the last ones first: each new object's machine, which may lie where a
+// freed one's lay, starts with nothing of what the freed ones found, and each object reaches the
+// ones it was given.
+TEST_F(TScriptHost, ObjectsThatReachOtherObjectsLateBoundComeAndGoRoundAfterRound) {
+  Scripter.DefineMethod(QStringLiteral("KeepValue"), 1, TvxTypeKind::tkNone, nullptr,
+                        TMachineProc::Of<&TScriptHost::KeepValue>(this));
+  Scripter.DefineMethod(QStringLiteral("Tell"), 1, TvxTypeKind::tkNone, nullptr,
+                        TMachineProc::Of<&TScriptHost::Probe>(this));
+  AddUnit(QStringLiteral("Node"), kNodeUnit);
+  TvxScript* main =
+      AddUnit(QStringLiteral("Main"), QStringLiteral("uses Node;\n"
+                                                     "var nodes: array[0..4];\n"
+                                                     "var r, i, head;\n"
+                                                     "begin\n"
+                                                     "  for r := 1 to 30 do\n"
+                                                     "  begin\n"
+                                                     "    head := nil;\n"
+                                                     "    for i := 0 to 4 do\n"
+                                                     "    begin\n"
+                                                     "      nodes[i] := TNode.Create;\n"
+                                                     "      nodes[i].Link(r * 10 + i, head);\n"
+                                                     "      head := nodes[i];\n"
+                                                     "    end;\n"
+                                                     "    KeepValue(head.Sum);\n"
+                                                     "    if r mod 2 = 0 then\n"
+                                                     "      for i := 0 to 4 do nodes[i].Free\n"
+                                                     "    else\n"
+                                                     "      for i := 4 downto 0 do nodes[i].Free;\n"
+                                                     "  end;\n"
+                                                     "end."));
+  const int units = Scripter.ScriptCount();
+  ASSERT_EQ(Run(main).toStdString(), "");
+  std::vector<std::int64_t> expected;
+  for (int r = 1; r <= 30; ++r) expected.push_back(50 * r + 10);
+  EXPECT_EQ(Values, expected);
+  EXPECT_EQ(Scripter.ScriptCount(), units);
+}
+
 TEST_F(TScriptHost, ScriptsCallTheRoutinesAndFieldsOfAnObjectOfAUsedClassUnit) {
   AddUnit(QStringLiteral("Counter"), kCounterUnit);
   TvxScript* main = AddUnit(QStringLiteral("Main"), QStringLiteral("uses Counter;\n"

@@ -270,6 +270,8 @@ TvxVirtualMachine::TLateBoundMembers TvxVirtualMachine::LateBoundMembersOf(TObje
   };
   for (std::size_t way = set; way < set + kLateBoundWays; ++way)
     if (isMet(FLateBoundObjects[way])) return FLateBoundObjects[way].Members;
+  // What follows may write the caches: the machine clears them as it goes.
+  FLateBoundMet = true;
   const TClass hostClass = object->ClassType();
   const QString& scriptClassName = ScriptClassNameOf(object);
   auto remember = [&](const TLateBoundMembers& members) {

@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <new>
 #include <utility>
 #include <vector>
@@ -116,6 +117,9 @@ TvxVirtualMachine::TvxVirtualMachine(IvxMachineUnit* unit)
   }
   for (Variant& slot : FProcStack) new (&slot) Variant(Variant::Null());
   FFilled = kStackSize;
+  new (&FLateBoundSites) decltype(FLateBoundSites)();
+  new (&FLateBoundObjects) decltype(FLateBoundObjects)();
+  FLateBoundMet = true;
 }
 
 TvxVirtualMachine::~TvxVirtualMachine() {
@@ -131,6 +135,13 @@ TvxVirtualMachine::~TvxVirtualMachine() {
   // They go back to zeros, so that the block may be kept for the next machine (operator delete).
   std::memset(static_cast<void*>(FProcStack), 0,
               static_cast<std::size_t>(FFilled) * sizeof(Variant));
+  // So do the late-bound caches, when they were written at all.
+  if (FLateBoundMet) {
+    std::destroy_at(&FLateBoundSites);
+    std::destroy_at(&FLateBoundObjects);
+    std::memset(static_cast<void*>(&FLateBoundSites), 0, sizeof FLateBoundSites);
+    std::memset(static_cast<void*>(&FLateBoundObjects), 0, sizeof FLateBoundObjects);
+  }
 }
 
 void* TvxVirtualMachine::operator new(std::size_t size) {

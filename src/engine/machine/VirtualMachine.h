@@ -760,6 +760,9 @@ class TvxVirtualMachine : public TObject {
   };
   std::array<TNamedEntry, 4> FNamedEntries;
   unsigned FNextNamedEntry = 0;
+  // Whether the late-bound caches (FLateBoundSites, FLateBoundObjects) were written since the
+  // machine was made.
+  bool FLateBoundMet = false;
 
   // What late-bound accesses found by name, per instruction and class of object, while no
   // registry has changed since: the look-ups compare the name with every class's and member's.
@@ -773,7 +776,6 @@ class TvxVirtualMachine : public TObject {
     std::uint32_t Generation = 0;
     TLateBoundMembers Members;
   };
-  std::array<TLateBoundSite, 16> FLateBoundSites;
   // The objects sites met lately and the members found for them, by the objects' serial
   // numbers: a loop that calls the methods of a few objects, or reads and writes their
   // properties, finds them without asking each object its class and script class, which stay the
@@ -785,7 +787,6 @@ class TvxVirtualMachine : public TObject {
     std::uint32_t Generation = 0;
     TLateBoundMembers Members;
   };
-  std::array<TLateBoundObject, 32> FLateBoundObjects;
   // The late-bound sites that called a method of a script object lately, by site and object, and
   // the machine of the object's unit that ran it: the next call there goes to that machine at
   // once, without finding the member, checking the count of arguments and asking the object for
@@ -820,6 +821,16 @@ class TvxVirtualMachine : public TObject {
   // No constructor runs over the slots: the zeroed memory they start in is Empty (see FFilled).
   union {
     Variant FProcStack[kStackSize];
+  };
+  // The caches of late-bound accesses (see TLateBoundSite, TLateBoundObject) lie past the stack,
+  // with no constructor run over them: the zeroed memory the machine is made in is their empty
+  // state, so that a machine that never reads a member late-bound (most script objects' machines)
+  // neither fills nor clears them, and the first page of the machine holds what it uses.
+  union {
+    std::array<TLateBoundSite, 16> FLateBoundSites;
+  };
+  union {
+    std::array<TLateBoundObject, 32> FLateBoundObjects;
   };
   // Script calls running inside their callers' loops, innermost last. Each one counts a level
   // of nesting, which stays below kMaxRunDepth, so the fixed array never runs over. Last, past
