@@ -13,6 +13,7 @@
 #include <QByteArray>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace zt {
@@ -199,20 +200,21 @@ void Install(TvxScript& script, const TDecodedCompiledCode& decoded, TCodeList c
   script.PrepareExternalRoutines();
 }
 
-// Clears the unit and runs `load`; a load that fails leaves the unit with the stream it had.
+// Clears the unit and runs `load`; a load that fails leaves the unit with the stream it had, or
+// without one when it had none (`hadStream` false: the unit of an object, made for it).
 template <class TLoad>
-void LoadGuarded(TvxScript& script, TLoad&& load) {
+void LoadGuarded(TvxScript& script, TLoad&& load, bool hadStream = true) {
   // A machine not made yet runs nothing and has nothing to clear.
   TvxVirtualMachine* machine = script.MachineIfMade();
   if (machine && machine->Running())
     RaiseScripterFatal(QStringLiteral("Cannot load code from stream while script is running."));
   script.Clear();
   if (TvxScripterServices* scripter = script.ScripterServices()) scripter->BeforeLoadScriptCode();
-  TMemoryStream previous;
-  previous.LoadFromStream(&script.CodeStream());
+  std::optional<TMemoryStream> previous;
+  if (hadStream) previous.emplace().LoadFromStream(&script.CodeStream());
   auto fail = [&] {
     script.Clear();
-    script.CodeStream().LoadFromStream(&previous);
+    if (previous) script.CodeStream().LoadFromStream(&*previous);
   };
   try {
     load();
@@ -272,9 +274,11 @@ const TDecodedCompiledCode& ReadForCopies(TvxScript& original, TvxScript& copy, 
 }
 
 // The copy's own stream is the same code: it is written when it is first asked for (`pending`).
+// `hadStream`: whether the copy had a stream before (LoadGuarded).
 void InstallCopy(TvxScript& copy, const TDecodedCompiledCode& decoded, TCodeList code,
-                 bool& pending) {
-  LoadGuarded(copy, [&] { Install(copy, decoded, std::move(code), TSymbolTables::Shared); });
+                 bool& pending, bool hadStream) {
+  LoadGuarded(
+      copy, [&] { Install(copy, decoded, std::move(code), TSymbolTables::Shared); }, hadStream);
   pending = true;
   copy.SolveStoredReferencesByName();
 }
@@ -282,15 +286,17 @@ void InstallCopy(TvxScript& copy, const TDecodedCompiledCode& decoded, TCodeList
 }  // namespace
 
 void CopyCompiledCode(TvxScript& original, TvxScript& copy) {
+  const bool hadStream = copy.FCodeStream || copy.FCodeStreamPending;
   const TDecodedCompiledCode& decoded =
       ReadForCopies(original, copy, original.FDecodedCode, original.FCopiesBinding);
-  InstallCopy(copy, decoded, decoded.Code, copy.FCodeStreamPending);
+  InstallCopy(copy, decoded, decoded.Code, copy.FCodeStreamPending, hadStream);
 }
 
 // The copies share the binding the first of them made, while it still binds as it did; a copy
 // that cannot (the host's registry changed) binds its own code, which the next copies share.
 void CopyBoundCompiledCode(TvxScript& original, TvxScript& copy) {
   std::shared_ptr<TSharedBinding>& binding = original.FCopiesBinding;
+  const bool hadStream = copy.FCodeStream || copy.FCodeStreamPending;
   const TDecodedCompiledCode& decoded =
       ReadForCopies(original, copy, original.FDecodedCode, binding);
   // The machine is asked for once the code is in: installing clears the unit, and a machine
@@ -298,13 +304,13 @@ void CopyBoundCompiledCode(TvxScript& original, TvxScript& copy) {
   if (binding) {
     TCodeList shared;
     shared.Share(binding->Code);
-    InstallCopy(copy, decoded, std::move(shared), copy.FCodeStreamPending);
+    InstallCopy(copy, decoded, std::move(shared), copy.FCodeStreamPending, hadStream);
     TvxVirtualMachine* machine = copy.VirtualMachine();
     if (machine && machine->AdoptSharedBinding(binding)) return;
     binding.reset();
     copy.Code() = decoded.Code;
   } else {
-    InstallCopy(copy, decoded, decoded.Code, copy.FCodeStreamPending);
+    InstallCopy(copy, decoded, decoded.Code, copy.FCodeStreamPending, hadStream);
   }
   TvxVirtualMachine* machine = copy.VirtualMachine();
   if (!machine) return;

@@ -78,7 +78,8 @@ void TvxScript::SetCode(TCodeList code, bool debugInfoExpanded) {
   // new one): one still to be written is dropped rather than written and emptied.
   FCodeStreamPending = false;
   Clear();
-  CodeStream().SetSize(0);
+  // A unit that never had a stream (an object's) is not given an empty one.
+  if (FCodeStream) FCodeStream->SetSize(0);
   FCode = std::move(code);
   FCompiled = true;
   FExpandedDebugInfo = debugInfoExpanded;
