@@ -148,6 +148,7 @@ const TvxVXOPascalScript::TLookupTables& TvxVXOPascalScript::LookupTablesOf(
 }
 
 void TvxVXOPascalScript::InstallGrammar() {
+  FRecentNames = std::make_unique<std::array<QString, 64>>();
   TvxSyntaxParser* parser = Parser();
   parser->SetBuiltGrammar(*FScheme.Grammar);
   if (FScheme.BindPascalRules) BindHandlers();

@@ -294,8 +294,8 @@ class TvxVXOPascalScript : public TvxScript {
   // unit, and handing out a shared text costs a count where a new one costs an allocation. Two
   // texts share a bucket, the one met last first, so that two names used in turn do not keep
   // pushing each other out.
-  // Made with the first name met: a unit that never compiles (each script object runs in one)
-  // goes without them.
+  // Made with the grammar, which a compile asks for before it meets a name: a unit that never
+  // compiles (each script object runs in one) goes without them.
   std::unique_ptr<std::array<QString, 64>> FRecentNames;
 };
 

@@ -26,15 +26,21 @@ void TCompileStacks::Push(TStackType type, Variant&& value) {
 
 TStackElement* TCompileStacks::NewTop(TStackType type, bool isNull) {
   TStackElement* element = FFree;
-  if (element)
-    FFree = element->Previous;
-  else
-    element = &(FStorage ? *FStorage : FStorage.emplace()).emplace_back();
+  if (!element) return GrowAndNewTop(type, isNull);
+  FFree = element->Previous;
   TStackElement* below = FTop[type];
   element->Previous = below;
   element->Index = isNull ? -1 : (below ? below->Index + 1 : 0);
   FTop[type] = element;
   return element;
+}
+
+// Out of line, and the push taken again from the start: a compile pushes and pops far more often
+// than it grows a stack, and the push that reuses a freed element keeps nothing across a call.
+[[gnu::noinline]] TStackElement* TCompileStacks::GrowAndNewTop(TStackType type, bool isNull) {
+  if (!FStorage) FStorage.emplace();
+  Free(&FStorage->emplace_back());
+  return NewTop(type, isNull);
 }
 
 Variant TCompileStacks::Pop(TStackType type) {

@@ -46,6 +46,8 @@ class TCompileStacks {
 
  private:
   TStackElement* NewTop(TStackType type, bool isNull);
+  // A push onto stacks grown past every element freed so far.
+  TStackElement* GrowAndNewTop(TStackType type, bool isNull);
   std::array<TStackElement*, 4> FTop{};
   void Free(TStackElement* element);
   // Made with the first element: a unit that is never compiled allocates no block for them.
