@@ -289,7 +289,7 @@ void TvxVXOPascalScript::AfterVector(TNoTerminalNode* node) {
 const QString& TvxVXOPascalScript::IdentifierText(QStringView token) {
   std::uint64_t hash = 0xcbf29ce484222325ull;
   for (const QChar c : token) hash = (hash ^ c.unicode()) * 0x100000001b3ull;
-  constexpr std::size_t kBuckets = std::tuple_size_v<std::array<QString, 64>> / 2;
+  constexpr std::size_t kBuckets = std::tuple_size_v<TRecentNames> / 2;
   QString* bucket = &(*FRecentNames)[((hash * 0x9E3779B97F4A7C15ull) >> 32) % kBuckets * 2];
   if (bucket[0] != token) {
     if (bucket[1] == token) {

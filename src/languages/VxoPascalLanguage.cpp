@@ -148,7 +148,7 @@ const TvxVXOPascalScript::TLookupTables& TvxVXOPascalScript::LookupTablesOf(
 }
 
 void TvxVXOPascalScript::InstallGrammar() {
-  FRecentNames = std::make_unique<std::array<QString, 64>>();
+  FRecentNames = std::make_unique<TRecentNames>();
   TvxSyntaxParser* parser = Parser();
   parser->SetBuiltGrammar(*FScheme.Grammar);
   if (FScheme.BindPascalRules) BindHandlers();

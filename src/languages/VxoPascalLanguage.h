@@ -296,7 +296,8 @@ class TvxVXOPascalScript : public TvxScript {
   // pushing each other out.
   // Made with the grammar, which a compile asks for before it meets a name: a unit that never
   // compiles (each script object runs in one) goes without them.
-  std::unique_ptr<std::array<QString, 64>> FRecentNames;
+  using TRecentNames = std::array<QString, 64>;
+  std::unique_ptr<TRecentNames> FRecentNames;
 };
 
 }  // namespace zt

@@ -2154,6 +2154,19 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
   }
       ZT_VX_STORED_READ_OPERATORS(VX_STORED_READ_CASE)
 #undef VX_STORED_READ_CASE
+// The end of an update step: the setter with the result in place, then on to the instruction
+// after it; a setter that changed the flow ends the step where it left the machine.
+#define VX_STORED_UPDATE_SET(parts)                                       \
+  c = (parts).Setter;                                                     \
+  FNextInstruction = (parts).After;                                       \
+  c->vProc(this);                                                         \
+  if (!(parts).After || (parts).After != FNextInstruction || !VX_QUIET) { \
+    next = FNextInstruction;                                              \
+    VX_BREAK;                                                             \
+  }                                                                       \
+  c = (parts).After;                                                      \
+  FCurrentInstruction = c;                                                \
+  VX_DISPATCH_CURRENT
       // "Obj.P := Obj.P op b" on a stored object: the read, the operator on its result and the
       // setter in one dispatch, while the instance cache names the stored object at both calls.
       // Whatever else happens (a miss, no number, an overflow, a call that changed the flow)
@@ -2190,16 +2203,7 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
       VX_THEN_NEXT;                                                       \
       VX_BREAK;                                                           \
     }                                                                     \
-    c = parts.Setter;                                                     \
-    FNextInstruction = parts.After;                                       \
-    c->vProc(this);                                                       \
-    if (!parts.After || parts.After != FNextInstruction || !VX_QUIET) {   \
-      next = FNextInstruction;                                            \
-      VX_BREAK;                                                           \
-    }                                                                     \
-    c = parts.After;                                                      \
-    FCurrentInstruction = c;                                              \
-    VX_DISPATCH_CURRENT;                                                  \
+    VX_STORED_UPDATE_SET(parts);                                          \
   }
       ZT_VX_STORED_READ_OPERATORS(VX_STORED_UPDATE_CASE)
 #undef VX_STORED_UPDATE_CASE
@@ -2257,19 +2261,11 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
       VX_BREAK;                                                                      \
     }                                                                                \
     FStackTop = top;                                                                 \
-    c = parts.Setter;                                                                \
-    FNextInstruction = parts.After;                                                  \
-    c->vProc(this);                                                                  \
-    if (!parts.After || parts.After != FNextInstruction || !VX_QUIET) {              \
-      next = FNextInstruction;                                                       \
-      VX_BREAK;                                                                      \
-    }                                                                                \
-    c = parts.After;                                                                 \
-    FCurrentInstruction = c;                                                         \
-    VX_DISPATCH_CURRENT;                                                             \
+    VX_STORED_UPDATE_SET(parts);                                                     \
   }
       ZT_VX_STORED_READ_OPERATORS(VX_STORED_PAIR_UPDATE_CASE)
 #undef VX_STORED_PAIR_UPDATE_CASE
+#undef VX_STORED_UPDATE_SET
       VX_CASE(hPushReaderArgument) {
         if (!PushTextReference(*c)) VX_OWN_HANDLER;
         VX_BREAK;
