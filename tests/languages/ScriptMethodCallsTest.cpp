@@ -76,6 +76,10 @@ const QString kProbeUnit = QStringLiteral(
     "  A := B;\n"
     "  B := t;\n"
     "end;\n"
+    "procedure PassOn(Other; var A);\n"
+    "begin\n"
+    "  A := Other.Twice(A);\n"
+    "end;\n"
     "function FreeMe(N);\n"
     "begin\n"
     "  Self.Free;\n"
@@ -127,6 +131,8 @@ TEST_F(TScriptMethodCalls, ArgumentsAndResultsKeepTheirKinds) {
       {"  s := 0;\n  for i := 1 to 1000 do s := s + a.Plus(i) + b.Twice(i);\n  Print(s);",
        {"2002000"}},
       {"  x := 'left';\n  for i := 1 to 3 do x := a.Text(x);\n  Print(x);", {"leftPPP"}},
+      // A var parameter passed on to another object's method gives it the variable's value.
+      {"  x := 4;\n  a.PassOn(b, x);\n  a.PassOn(b, x);\n  Print(x);", {"16"}},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Body);

@@ -426,40 +426,45 @@ QString TvxScript::SourcePositionText(int pos) const {
 // columns beyond what the packed form holds are kept at its largest values, so that a very long
 // line cannot spill its column into the row.
 void TvxScript::ExpandDebugInfo(bool requiresCompilation) {
+  // Every run comes here, each call of a script object's method too, nearly always to find the
+  // positions expanded: the expansion is out of line, so that this way sets up no frame for it.
   if (FExpandedDebugInfo) return ApplyBreaks();
-  CheckMachine();
-  if (requiresCompilation) {
-    if (!FCompiled) Compile();
-    if (!FSolvedAddressing) VirtualMachine()->SolveAbsoluteAddressing();
-    if (FExpandedDebugInfo) return ApplyBreaks();
-  }
-  const QStringView text = FParser ? QStringView(FParser->Input()) : QStringView(FParserText);
-  std::vector<int> lineStarts{1};
-  for (qsizetype at = NextLineFeed(text, 0); at >= 0; at = NextLineFeed(text, at + 1))
-    lineStarts.push_back(static_cast<int>(at) + 2);
-  // Instructions mostly follow the source: the line of the one before, or one a few lines on, is
-  // tried before a search.
-  constexpr std::size_t kLinesWalked = 4;
-  std::size_t line = 0;
-  for (int i = 0; i < FCode.Count(); ++i) {
-    TSimplifiedCode& code = FCode[i];
-    const int pos = std::max(code.vDebugInfo, 1);
-    std::size_t walked = 0;
-    while (walked < kLinesWalked && line + 1 < lineStarts.size() && pos >= lineStarts[line + 1]) {
-      ++line;
-      ++walked;
+  auto expand = [&]() __attribute__((noinline)) {
+    CheckMachine();
+    if (requiresCompilation) {
+      if (!FCompiled) Compile();
+      if (!FSolvedAddressing) VirtualMachine()->SolveAbsoluteAddressing();
+      if (FExpandedDebugInfo) return ApplyBreaks();
     }
-    if (pos < lineStarts[line] || (line + 1 < lineStarts.size() && pos >= lineStarts[line + 1])) {
-      line = static_cast<std::size_t>(std::upper_bound(lineStarts.begin(), lineStarts.end(), pos) -
-                                      lineStarts.begin() - 1);
+    const QStringView text = FParser ? QStringView(FParser->Input()) : QStringView(FParserText);
+    std::vector<int> lineStarts{1};
+    for (qsizetype at = NextLineFeed(text, 0); at >= 0; at = NextLineFeed(text, at + 1))
+      lineStarts.push_back(static_cast<int>(at) + 2);
+    // Instructions mostly follow the source: the line of the one before, or one a few lines on, is
+    // tried before a search.
+    constexpr std::size_t kLinesWalked = 4;
+    std::size_t line = 0;
+    for (int i = 0; i < FCode.Count(); ++i) {
+      TSimplifiedCode& code = FCode[i];
+      const int pos = std::max(code.vDebugInfo, 1);
+      std::size_t walked = 0;
+      while (walked < kLinesWalked && line + 1 < lineStarts.size() && pos >= lineStarts[line + 1]) {
+        ++line;
+        ++walked;
+      }
+      if (pos < lineStarts[line] || (line + 1 < lineStarts.size() && pos >= lineStarts[line + 1])) {
+        line = static_cast<std::size_t>(
+            std::upper_bound(lineStarts.begin(), lineStarts.end(), pos) - lineStarts.begin() - 1);
+      }
+      const int row = static_cast<int>(line) + 1;
+      const int col = pos - lineStarts[line] + 1;
+      code.vDebugInfo =
+          PackSourcePosition(std::min(row, kMaxPackedRow), std::min(col, kMaxPackedCol));
     }
-    const int row = static_cast<int>(line) + 1;
-    const int col = pos - lineStarts[line] + 1;
-    code.vDebugInfo =
-        PackSourcePosition(std::min(row, kMaxPackedRow), std::min(col, kMaxPackedCol));
-  }
-  FExpandedDebugInfo = true;
-  ApplyBreaks();
+    FExpandedDebugInfo = true;
+    ApplyBreaks();
+  };
+  expand();
 }
 
 }  // namespace zt

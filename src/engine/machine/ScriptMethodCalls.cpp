@@ -66,6 +66,13 @@ std::size_t ScriptMethodSet(const TSimplifiedCode* site, std::uint64_t serial) {
   return (mixed >> 61) * 2;
 }
 
+// The value of an argument's slot: a variable passed lies mostly one reference away.
+const Variant& ArgumentValue(const Variant& slot) {
+  if (!slot.IsRef()) return slot;
+  const Variant& target = *slot.RefTargetUnchecked();
+  return target.Deref();
+}
+
 }  // namespace
 
 void TvxVirtualMachine::CallScriptMethod(TvxVirtualMachine& caller, const QString& label,
@@ -81,28 +88,31 @@ void TvxVirtualMachine::CallScriptMethod(TvxVirtualMachine& caller, const QStrin
       run = {site, object->ObjectSerial(), this};
   }
   if (FScripter) FScripter->DoBeforeExecute(this, label);
-  if (CallMethodWhileIdle(caller, label)) {
-    if (run.Machine) caller.FScriptObjectRun = run;
-    return;
-  }
-  TArgumentCopies copies(caller);
-  const std::span<Variant> arguments = copies.Items();
-  // Only the routine's var parameters see the caller's values by reference; the others get copies.
-  Variant result = RunSubroutine(label, arguments, {}, arguments.data(), true);
-  caller.ReturnOutputArg(std::move(result));
-  if (caller.Halted()) return;
-  const int count = static_cast<int>(arguments.size());
-  for (int i = 0; i < count; ++i) {
-    if (!caller.InputArgIsRef(i)) continue;
-    const Variant& back = arguments[static_cast<std::size_t>(i)];
-    const Variant& now = caller.GetInputArgRef(i);
-    // A variable that holds the very number it would be given back (an argument the method only
-    // read, mostly) is left as it is: the store would change nothing.
-    if (IsWholeInPayload(back) && IsWholeInPayload(now) && now.VType() == back.VType() &&
-        now.AsInt64Unchecked() == back.AsInt64Unchecked())
-      continue;
-    caller.SetInputArgIfByRef(i, back);
-  }
+  // The general way, out of line: what it keeps on the native stack would otherwise be set up
+  // for every call, most of which take the way of an idle machine.
+  auto runWithCopies = [&]() __attribute__((noinline)) {
+    TArgumentCopies copies(caller);
+    const std::span<Variant> arguments = copies.Items();
+    // Only the routine's var parameters see the caller's values by reference; the others get
+    // copies.
+    Variant result = RunSubroutine(label, arguments, {}, arguments.data(), true);
+    caller.ReturnOutputArg(std::move(result));
+    if (caller.Halted()) return false;
+    const int count = static_cast<int>(arguments.size());
+    for (int i = 0; i < count; ++i) {
+      if (!caller.InputArgIsRef(i)) continue;
+      const Variant& back = arguments[static_cast<std::size_t>(i)];
+      const Variant& now = caller.GetInputArgRef(i);
+      // A variable that holds the very number it would be given back (an argument the method
+      // only read, mostly) is left as it is: the store would change nothing.
+      if (IsWholeInPayload(back) && IsWholeInPayload(now) && now.VType() == back.VType() &&
+          now.AsInt64Unchecked() == back.AsInt64Unchecked())
+        continue;
+      caller.SetInputArgIfByRef(i, back);
+    }
+    return true;
+  };
+  if (!CallMethodWhileIdle(caller, label) && !runWithCopies()) return;
   if (run.Machine) caller.FScriptObjectRun = run;
 }
 
@@ -120,7 +130,7 @@ bool TvxVirtualMachine::CallKnownScriptMethod() {
   for (std::size_t way = set; way < set + 2; ++way) {
     const TScriptMethodSite& known = (*FScriptMethodSites)[way];
     if (known.Site == site && known.Serial == serial &&
-        known.Name.constData() == site->vString.constData() &&
+        known.Name.data_ptr().data() == site->vString.data_ptr().data() &&
         known.Name.size() == site->vString.size() &&
         known.Generation == ClassRegistryGeneration() &&
         known.MachinesGone == GMachinesGone.load(std::memory_order_relaxed)) {
@@ -152,6 +162,20 @@ void TvxVirtualMachine::RememberScriptMethod(const TScriptMethodCall& call) {
   sites[set + 1] = std::move(sites[set]);
   sites[set] = {call.Site,         call.Site->vString, call.Serial,
                 call.MachinesGone, call.Generation,    run.Machine};
+}
+
+// PrepareTopLevelStack at the end of such a call, which used the slots from the globals up to the
+// high-water mark: they are cleared, unless the host keeps them.
+[[gnu::always_inline]] inline void TvxVirtualMachine::ClearFrameSlots() {
+  if (FScripter->PreventStackInitialization() || FGlobalCount < 0 || FGlobalCount > FFilled ||
+      FHighWater < FGlobalCount) {
+    PrepareTopLevelStack();
+    return;
+  }
+  for (Variant *slot = &FProcStack[FHighWater], *const end = &FProcStack[FGlobalCount];
+       slot != end;)
+    (--slot)->SetNull();
+  FHighWater = FGlobalCount;
 }
 
 // What RunSubroutine does for such a call, less what this case never needs: the unit is compiled,
@@ -203,7 +227,11 @@ bool TvxVirtualMachine::CallMethodWhileIdle(TvxVirtualMachine& caller, const QSt
     const int given = std::max(caller.InputArgCount(), 0);
     const int argCount = MakeRoomForArguments(given, declared);
     const int taken = std::min(given, argCount);
-    for (int i = 0; i < taken; ++i) FProcStack[FStackTop++] = caller.InputArg(i);
+    const int first = caller.FCurrentInputArgBase;
+    if (first < 0 || first > kStackSize - taken)
+      RaiseBadSlot(first < 0 ? first : std::max(first, kStackSize));
+    for (int i = 0; i < taken; ++i)
+      FProcStack[FStackTop++] = ArgumentValue(caller.FProcStack[first + i]);
     // The frame is cleared below: the result moves out of its slot.
     RunWithArguments(taken, argCount, true, result);
   } catch (...) {
@@ -214,20 +242,6 @@ bool TvxVirtualMachine::CallMethodWhileIdle(TvxVirtualMachine& caller, const QSt
   FHalted = false;
   caller.ReturnOutputArg(std::move(result));
   return true;
-}
-
-// PrepareTopLevelStack at the end of such a call, which used the slots from the globals up to the
-// high-water mark: they are cleared, unless the host keeps them.
-void TvxVirtualMachine::ClearFrameSlots() {
-  if (FScripter->PreventStackInitialization() || FGlobalCount < 0 || FGlobalCount > FFilled ||
-      FHighWater < FGlobalCount) {
-    PrepareTopLevelStack();
-    return;
-  }
-  for (Variant *slot = &FProcStack[FHighWater], *const end = &FProcStack[FGlobalCount];
-       slot != end;)
-    (--slot)->SetNull();
-  FHighWater = FGlobalCount;
 }
 
 }  // namespace zt
