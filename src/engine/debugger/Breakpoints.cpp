@@ -6,14 +6,24 @@
 #include "engine/values/ScripterServices.h"
 
 #include <algorithm>
+#include <atomic>
 #include <utility>
 
 namespace zt {
+
+namespace {
+
+// The line breaks of all units that exist now. With none (nearly always), a run finds nothing to
+// apply without walking its chain of units.
+std::atomic<int> GLineBreaks{0};
+
+}  // namespace
 
 // ---- line breaks -------------------------------------------------------------------------------
 
 TvxScriptBreak::~TvxScriptBreak() {
   DeleteBreakPoints();
+  GLineBreaks.fetch_sub(1, std::memory_order_relaxed);
 }
 
 void TvxScriptBreak::SetLine(int line) {
@@ -82,7 +92,10 @@ void TvxScriptBreaks::Clear() {
 }
 
 TvxScriptBreak* TvxScriptBreaks::Add() {
-  FItems.push_back(std::make_unique<TvxScriptBreak>(this));
+  // Counted once made: the count goes down again as it goes, also when it cannot be kept.
+  auto item = std::make_unique<TvxScriptBreak>(this);
+  GLineBreaks.fetch_add(1, std::memory_order_relaxed);
+  FItems.push_back(std::move(item));
   return FItems.back().get();
 }
 
@@ -130,6 +143,7 @@ TvxScriptBreaks& TvxScript::Breaks() {
 void TvxScript::ApplyBreaks() {
   // Every run comes here, each call of a script object's method too: a unit whose chain of units
   // holds no break (nearly always) has nothing to apply.
+  if (GLineBreaks.load(std::memory_order_relaxed) == 0) return;
   bool any = false;
   for (const TvxScript* unit = this; unit && !any; unit = unit->FOriginalScript)
     any = unit->FBreaks && unit->FBreaks->Count() > 0;

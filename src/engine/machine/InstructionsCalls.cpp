@@ -45,13 +45,16 @@ void TvxVirtualMachine::TakeStackInstance(const Variant& instance) {
   const std::int64_t address = instance.AsInt64Unchecked();
   const std::uint64_t serial = instance.ObjectSerial();
   const std::uint64_t removals = LiveObjectRemovalsInline();
-  // Objects of one size lie at strides of many words: the address is mixed before it places one.
-  // Two to a set, the last found first: a loop that calls members of a few objects in turn keeps
-  // them all, also when two of them fall in one place.
-  const std::size_t at = ((static_cast<std::uint64_t>(address) >> 4) * 0x9E3779B97F4A7C15u >> 58) %
-                         FRecentInstances.size();
-  TInstanceCache& recent = FRecentInstances[at];
-  TInstanceCache& other = FRecentInstances[at ^ 1];
+  // A set of two places, the last found first: a loop that calls members of a few objects in
+  // turn keeps them all, also when two of them fall in one set. The set comes from the object's
+  // serial number, which a program gives the same objects in every run, rather than from its
+  // address, which differs from run to run, so that which objects share a set (and how fast such
+  // a loop runs) does not change by chance. (A reference without a serial is placed by its
+  // address, mixed first, since objects of one size lie at strides of many words.)
+  const std::uint64_t key = serial != 0 ? serial : static_cast<std::uint64_t>(address) >> 4;
+  const std::size_t set = (key * 0x9E3779B97F4A7C15u >> 58) % (FRecentInstances.size() / 2) * 2;
+  TInstanceCache& recent = FRecentInstances[set];
+  TInstanceCache& other = FRecentInstances[set + 1];
   auto isFound = [&](const TInstanceCache& kept) {
     return kept.Object && kept.Address == address && kept.Serial == serial &&
            kept.Removals == removals;
