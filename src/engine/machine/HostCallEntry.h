@@ -27,6 +27,16 @@ inline const TMachineProc::TCode kStoredValueCode =
          LiveObjectRemovalsInline() == FInstanceCache.Removals;
 }
 
+// The instance of a member call that CachedInstance found in `value` (a stored object's value,
+// held as itself), as TakeInstanceFrom takes it on a hit.
+[[gnu::always_inline]] inline void TvxVirtualMachine::TakeCachedInstance(const Variant& value) {
+  if (!FInstanceCache.HeldAsCurrent) {
+    FCurrentOleObject = value;
+    FInstanceCache.HeldAsCurrent = true;
+  }
+  FCurrentObject = FInstanceCache.Object;
+}
+
 // The instance of a member call held in `value` (the slot the call pops, or the value a stored
 // object hands out).
 [[gnu::always_inline]] inline void TvxVirtualMachine::TakeInstanceFrom(const Variant& value) {
@@ -100,25 +110,22 @@ inline const TMachineProc::TCode kStoredValueCode =
   FCurrentArrayIndexBase = top + 1;
   // A setter's argument lies below the instance.
   FCurrentInputArgBase = setter ? top - 1 : top + 1;
-  TakeInstanceFrom(static_cast<const TvxProperty*>(s.vProc.Data)->Value);
+  // The object the last call found, held as the stored value itself (as the host registers one),
+  // is taken as it is; anything else (a reference to it, another object) as any instance is.
+  const Variant& value = static_cast<const TvxProperty*>(s.vProc.Data)->Value;
+  if (CachedInstance(value))
+    TakeCachedInstance(value);
+  else
+    TakeInstanceFrom(value);
   if (setter) FStackTop = top - 1;
   // A setter's result is read only by a push of the result slot right after the call (the
-  // instructions one by one would give Null there); nothing else reads that slot.
+  // instructions one by one would give Null there); nothing else reads that slot. The test above
+  // keeps `top` inside the stack.
   if (!setter || (m.Next && m.Next->OpCode == inPushOutput)) {
-    TouchSlot(top);
+    if (top >= FHighWater) RaiseHighWater(top + 1);
     FProcStack[top].SetNull();
   }
   return true;
-}
-
-// The instance of a member call that CachedInstance found in `value` (a stored object's value,
-// held as itself), as TakeInstanceFrom takes it on a hit.
-[[gnu::always_inline]] inline void TvxVirtualMachine::TakeCachedInstance(const Variant& value) {
-  if (!FInstanceCache.HeldAsCurrent) {
-    FCurrentOleObject = value;
-    FInstanceCache.HeldAsCurrent = true;
-  }
-  FCurrentObject = FInstanceCache.Object;
 }
 
 // The read of "Obj.P := Obj.P op b": "call s; push output; call m" as EnterStoredMemberCall
