@@ -112,8 +112,9 @@ bool TvxVXOPascalScript::ShortEval() const {
 }
 
 TInstruction TvxVXOPascalScript::OperatorOfText(const QString& text) const {
-  for (int i = 0; i < static_cast<int>(FTables->OperatorTexts.size()); ++i)
-    if (FTables->OperatorTexts[i] == text) return static_cast<TInstruction>(inOperNE + i);
+  const TLookupTables& tables = Tables();
+  for (int i = 0; i < static_cast<int>(tables.OperatorTexts.size()); ++i)
+    if (tables.OperatorTexts[i] == text) return static_cast<TInstruction>(inOperNE + i);
   return static_cast<TInstruction>(0);
 }
 
@@ -132,18 +133,19 @@ TInstruction TvxVXOPascalScript::OperatorOfNode(TNoTerminalNode* node) const {
     }
     return true;
   };
+  const TLookupTables& tables = Tables();
   if (text.isEmpty()) {
-    for (int i = 0; i < static_cast<int>(FTables->OperatorTexts.size()); ++i)
-      if (FTables->OperatorTexts[i].isEmpty()) return static_cast<TInstruction>(inOperNE + i);
+    for (int i = 0; i < static_cast<int>(tables.OperatorTexts.size()); ++i)
+      if (tables.OperatorTexts[i].isEmpty()) return static_cast<TInstruction>(inOperNE + i);
     return static_cast<TInstruction>(0);
   }
   // Only a text that begins with the upper case of the first character can be the one.
   char16_t first = text.front().unicode();
   if (first >= u'a' && first <= u'z') first = static_cast<char16_t>(first - 32);
-  for (std::uint32_t candidates = FTables->OperatorsByFirst[first]; candidates != 0;
+  for (std::uint32_t candidates = tables.OperatorsByFirst[first]; candidates != 0;
        candidates &= candidates - 1) {
     const int i = std::countr_zero(candidates);
-    if (isUpperOf(FTables->OperatorTexts[static_cast<std::size_t>(i)]))
+    if (isUpperOf(tables.OperatorTexts[static_cast<std::size_t>(i)]))
       return static_cast<TInstruction>(inOperNE + i);
   }
   return static_cast<TInstruction>(0);

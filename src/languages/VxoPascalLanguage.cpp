@@ -93,9 +93,11 @@ TvxVXOPascalScript::TvxVXOPascalScript(TvxCustomScripter* scripter)
 
 TvxVXOPascalScript::TvxVXOPascalScript(TvxCustomScripter* scripter,
                                        const TVxoLanguageScheme& scheme)
-    : TvxScript(scripter), FScheme(scheme), FTables(&LookupTablesOf(scheme)) {
+    : TvxScript(scripter), FScheme(scheme) {
   DeferGrammar();
-  Clear();
+  // A unit just made holds nothing that Clear would drop, and its own counters start as Clear
+  // leaves them; each script object's unit is made so.
+  StartCleared();
 }
 
 TvxVXOPascalScript::TLookupTables TvxVXOPascalScript::MakeLookupTables(
@@ -278,13 +280,14 @@ bool TvxVXOPascalScript::IsKeyword(QStringView text) const {
       std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 128; });
   if (!ascii) return FScheme.Keywords->contains(text.toString().toLower());
   // Most names are told apart by their length or first letter alone.
-  if (FTables->KeywordFilter) {
+  const TLookupTables& tables = Tables();
+  if (tables.KeywordFilter) {
     const auto length = static_cast<std::size_t>(text.size());
-    if (length == 0 || length >= FTables->KeywordLengths.size() ||
-        !FTables->KeywordLengths.test(length))
+    if (length == 0 || length >= tables.KeywordLengths.size() ||
+        !tables.KeywordLengths.test(length))
       return false;
     const char16_t first = text[0].unicode();
-    if (!FTables->KeywordFirsts.test(first >= u'A' && first <= u'Z' ? first + 32 : first))
+    if (!tables.KeywordFirsts.test(first >= u'A' && first <= u'Z' ? first + 32 : first))
       return false;
   }
   return std::any_of(FScheme.Keywords->begin(), FScheme.Keywords->end(),

@@ -289,7 +289,14 @@ class TvxVXOPascalScript : public TvxScript {
   };
   static const TLookupTables& LookupTablesOf(const TVxoLanguageScheme& scheme);
   static TLookupTables MakeLookupTables(const TVxoLanguageScheme& scheme);
-  const TLookupTables* FTables;
+  // The tables of the unit's scheme, looked up when first read: a unit that never compiles, as
+  // each script object's, reads none.
+  const TLookupTables& Tables() const {
+    if (!FTables) [[unlikely]]
+      FTables = &LookupTablesOf(FScheme);
+    return *FTables;
+  }
+  mutable const TLookupTables* FTables = nullptr;
   // Identifier texts met lately, by a hash of the text: the same few names come back all over a
   // unit, and handing out a shared text costs a count where a new one costs an allocation. Two
   // texts share a bucket, the one met last first, so that two names used in turn do not keep

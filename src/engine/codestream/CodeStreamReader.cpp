@@ -173,13 +173,14 @@ std::unique_ptr<TDecodedCompiledCode> Decode(TvxScript& script, TStream& stream)
 // copies of a unit, the tables read once for all of them (see TvxScriptInfo::ReadTablesOf).
 enum class TSymbolTables { Own, Shared };
 
+// Runs inside LoadGuarded, which has just cleared the unit.
 void Install(TvxScript& script, const TDecodedCompiledCode& decoded, TCodeList code,
              TSymbolTables tables = TSymbolTables::Own) {
   TvxScripterServices* scripter = script.ScripterServices();
   if (scripter)
     for (const TvxClassRef& ref : decoded.ImplicitClasses)
       ref.CheckLoaded(scripter->Classes(), UnitScope(script));
-  script.SetCode(std::move(code), true);
+  script.SetCodeOfClearedUnit(std::move(code), true);
   const TvxScriptInfo& info = *decoded.Info;
   TvxScriptInfo& target = *script.ScriptInfo();
   if (tables == TSymbolTables::Shared) target.ReadTablesOf(decoded.Info, script.Code());

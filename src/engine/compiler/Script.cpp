@@ -78,6 +78,11 @@ void TvxScript::SetCode(TCodeList code, bool debugInfoExpanded) {
   // new one): one still to be written is dropped rather than written and emptied.
   FCodeStreamPending = false;
   Clear();
+  SetCodeOfClearedUnit(std::move(code), debugInfoExpanded);
+}
+
+void TvxScript::SetCodeOfClearedUnit(TCodeList code, bool debugInfoExpanded) {
+  FCodeStreamPending = false;
   // A unit that never had a stream (an object's) is not given an empty one.
   if (FCodeStream) FCodeStream->SetSize(0);
   FCode = std::move(code);

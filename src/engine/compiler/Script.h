@@ -93,6 +93,10 @@ class TvxScript : public TObject, public IvxMachineUnit {
   // Installs compiled instructions (what the compiler or the code loader produce); the machine
   // binds them before their first run. Refused while the machine runs.
   void SetCode(TCodeList code, bool debugInfoExpanded = true);
+  // The same for a unit cleared just before, with nothing done to it since but a look at the
+  // classes the code names (the code loader clears a unit before it reads the code in, so that a
+  // read that fails leaves it cleared): clearing it again would find nothing to drop.
+  void SetCodeOfClearedUnit(TCodeList code, bool debugInfoExpanded = true);
   // Compiles the unit from its source lines with the grammar and handlers its language gave the
   // parser (ScriptCompile.cpp). A unit whose parser has no grammar keeps the code it was given.
   void Compile() override;
@@ -290,6 +294,12 @@ class TvxScript : public TObject, public IvxMachineUnit {
   // A language gives the parser its grammar and settings in InstallGrammar, which runs when the
   // parser is first asked for once the language's constructor has called DeferGrammar.
   void DeferGrammar() { FGrammarPending = true; }
+  // What Clear does to a unit just made, which holds nothing to drop yet: a language whose
+  // constructor would clear the unit calls this instead.
+  void StartCleared() {
+    CheckMachine();
+    FExpandedDebugInfo = false;
+  }
   virtual void InstallGrammar() {}
 
  private:
