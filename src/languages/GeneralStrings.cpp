@@ -14,6 +14,19 @@ QString Arg(TvxVirtualMachine* m, int index) {
   return m->GetInputArgAsString(index);
 }
 
+// The text of the variable passed as argument `index`, to be changed and written back. A variable
+// that holds its text alone lets go of it first, so that the change is made in place rather than
+// in a copy; a text shared (with an array's element it was read from, say) is copied by the change
+// in any case. Any other argument is read as a copy (writing it back raises).
+QString TakeVariableText(TvxVirtualMachine* m, int index) {
+  const Variant& value = m->GetInputArgRef(index);
+  const bool alone =
+      m->InputArgIsRef(index) && value.IsWideString() && value.AsWideStringUnchecked().isDetached();
+  QString text = Arg(m, index);
+  if (alone) m->SetInputArg(index, Variant());
+  return text;
+}
+
 }  // namespace
 
 // A text argument pushed for the call becomes the result, changed in place when nothing else
@@ -63,15 +76,18 @@ void AnsiCompareText(TvxVirtualMachine* m) {
 }
 
 void Trim(TvxVirtualMachine* m) {
-  m->ReturnOutputArg(zt::Trim(Arg(m, 0)));
+  QString scratch;
+  m->ReturnOutputArg(zt::Trim(m->GetInputArgText(0, scratch)));
 }
 
 void TrimLeft(TvxVirtualMachine* m) {
-  m->ReturnOutputArg(zt::TrimLeft(Arg(m, 0)));
+  QString scratch;
+  m->ReturnOutputArg(zt::TrimLeft(m->GetInputArgText(0, scratch)));
 }
 
 void TrimRight(TvxVirtualMachine* m) {
-  m->ReturnOutputArg(zt::TrimRight(Arg(m, 0)));
+  QString scratch;
+  m->ReturnOutputArg(zt::TrimRight(m->GetInputArgText(0, scratch)));
 }
 
 void IsValidIdent(TvxVirtualMachine* m) {
@@ -89,15 +105,20 @@ void Copy(TvxVirtualMachine* m) {
 }
 
 void Delete(TvxVirtualMachine* m) {
-  QString s = Arg(m, 0);
-  zt::Delete(s, m->GetInputArgAsInteger(1), m->GetInputArgAsInteger(2));
-  m->SetInputArg(0, s);
+  const int index = m->GetInputArgAsInteger(1);
+  const int count = m->GetInputArgAsInteger(2);
+  QString s = TakeVariableText(m, 0);
+  zt::Delete(s, index, count);
+  m->SetInputArg(0, Variant(std::move(s)));
 }
 
+// The text inserted is read before the variable's is taken: it may be that very variable.
 void Insert(TvxVirtualMachine* m) {
-  QString dest = Arg(m, 1);
-  zt::Insert(Arg(m, 0), dest, m->GetInputArgAsInteger(2));
-  m->SetInputArg(1, dest);
+  const QString source = Arg(m, 0);
+  const int index = m->GetInputArgAsInteger(2);
+  QString dest = TakeVariableText(m, 1);
+  zt::Insert(source, dest, index);
+  m->SetInputArg(1, Variant(std::move(dest)));
 }
 
 void Pos(TvxVirtualMachine* m) {

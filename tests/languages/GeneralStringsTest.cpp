@@ -53,6 +53,12 @@ INSTANTIATE_TEST_SUITE_P(
         TExpression{"IntToHex(255, 4)", "00FF"}, TExpression{"StrToInt('-42')", "-42"},
         TExpression{"StrToInt('4x')", "error: '4x' is not a valid integer value"},
         TExpression{"StrToIntDef('4x', 7)", "7"},
+        // Short runs of digits alone and the forms around them.
+        TExpression{"StrToInt('007') + StrToInt('999999999')", "1000000006"},
+        TExpression{"StrToInt('2147483647')", "2147483647"},
+        TExpression{"StrToInt('2147483648')", "error: '2147483648' is not a valid integer value"},
+        TExpression{"StrToInt('')", "error: '' is not a valid integer value"},
+        TExpression{"StrToIntDef('12 ', 5) + StrToIntDef('1a', 6)", "11"},
         TExpression{"StrToInt(12) + StrToInt(' 7') + StrToInt('$1F') + StrToIntDef(3.5, 1)", "51"},
         TExpression{"FloatToStr(2.5)", "2.5"}, TExpression{"StrToFloat('1.25') * 2", "2.5"},
         TExpression{"FormatFloat('0.00', 3.14159)", "3.14"},

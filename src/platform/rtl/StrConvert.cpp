@@ -73,12 +73,34 @@ bool ParseInteger(const QString& text, std::uint64_t limit, bool& negative, bool
   return true;
 }
 
+// A short run of decimal digits alone, the text a script converts most often (a field of a line,
+// a number it wrote), is read without looking for the syntax's other forms: nine digits fit any
+// of the integer kinds, so no step can overflow.
+bool ParseShortDecimal(const QString& text, std::uint64_t& magnitude) {
+  constexpr qsizetype kMostDigits = 9;
+  const qsizetype n = text.size();
+  if (n == 0 || n > kMostDigits) return false;
+  const QChar* const units = text.constData();
+  std::uint64_t result = 0;
+  for (qsizetype i = 0; i < n; ++i) {
+    const unsigned digit = units[i].unicode() - unsigned{u'0'};
+    if (digit > 9) return false;
+    result = result * 10 + digit;
+  }
+  magnitude = result;
+  return true;
+}
+
 template <typename TInt>
 bool TryParseSigned(const QString& text, TInt& value) {
   using TUnsigned = std::make_unsigned_t<TInt>;
   constexpr std::uint64_t kHexLimit = std::numeric_limits<TUnsigned>::max();
   bool negative = false, hex = false;
   std::uint64_t magnitude = 0;
+  if (ParseShortDecimal(text, magnitude)) {
+    value = static_cast<TInt>(magnitude);
+    return true;
+  }
   if (!ParseInteger(text, kHexLimit, negative, hex, magnitude)) return false;
   constexpr std::uint64_t kMaxPositive =
       static_cast<std::uint64_t>(std::numeric_limits<TInt>::max());

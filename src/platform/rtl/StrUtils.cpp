@@ -153,8 +153,13 @@ bool AnsiSameText(const QString& a, const QString& b) {
   return AnsiCompareText(a, b) == 0;
 }
 
+// Both ends found first: one piece taken, rather than a piece of a piece.
 QString Trim(const QString& s) {
-  return TrimLeft(TrimRight(s));
+  qsizetype begin = 0;
+  qsizetype end = s.size();
+  while (begin < end && s[begin].unicode() <= u' ') ++begin;
+  while (end > begin && s[end - 1].unicode() <= u' ') --end;
+  return s.mid(begin, end - begin);
 }
 
 QString TrimLeft(const QString& s) {
@@ -227,6 +232,33 @@ QString StringReplace(const QString& s, const QString& oldPattern, const QString
   return result;
 }
 
+namespace {
+
+// Longer needles, and texts long enough for skipping to pay, take the library's search.
+constexpr qsizetype kMostScannedNeedle = 8;
+constexpr qsizetype kMostScannedText = 512;
+
+// A short needle (a word, a delimiter of a few characters) in a short text is found by a plain
+// scan for its first character and a comparison of the rest where it occurs: the library's search
+// prepares a hash of the needle on every call and rolls one over the text, which costs more than
+// the whole scan. At most kMostScannedNeedle code units are compared at each occurrence. Out of
+// line, so that the search for one character keeps its short way.
+[[gnu::noinline]] qsizetype IndexOfShort(QStringView needle, QStringView text, qsizetype from) {
+  const QChar* const units = text.data();
+  const QChar* const wanted = needle.data();
+  const qsizetype length = needle.size();
+  const char16_t first = wanted[0].unicode();
+  for (qsizetype at = from, lastStart = text.size() - length; at <= lastStart; ++at) {
+    if (units[at].unicode() != first) continue;
+    qsizetype matched = 1;
+    while (matched < length && units[at + matched] == wanted[matched]) ++matched;
+    if (matched == length) return at;
+  }
+  return -1;
+}
+
+}  // namespace
+
 int Pos(const QString& sub, const QString& s) {
   return PosEx(sub, s, 1);
 }
@@ -235,6 +267,8 @@ int PosEx(const QString& sub, const QString& s, int offset) {
   if (sub.isEmpty() || offset < 1 || offset > s.size()) return 0;
   // One character (a separator, most often) is a plain scan for it.
   if (sub.size() == 1) return static_cast<int>(s.indexOf(sub.front(), offset - 1)) + 1;
+  if (sub.size() <= kMostScannedNeedle && s.size() <= kMostScannedText)
+    return static_cast<int>(IndexOfShort(sub, s, offset - 1)) + 1;
   return static_cast<int>(s.indexOf(sub, offset - 1)) + 1;
 }
 
