@@ -2,6 +2,7 @@
 
 #include "engine/compiler/Script.h"
 #include "engine/compiler/SymbolInfo.h"
+#include "engine/machine/ScriptFieldSites.h"
 #include "engine/machine/VirtualMachine.h"
 #include "engine/objects/ScriptBaseObject.h"
 #include "engine/objects/ScriptBasedObject.h"
@@ -11,6 +12,8 @@
 #include "platform/rtl/StrUtils.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <utility>
@@ -151,17 +154,19 @@ void TvxScriptBasedLibrary::CallMethod(TvxVirtualMachine* machine) {
 // for where it was found last, and searched for only when the global there has another name.
 // The global found may be the declaration an object's unit reads from its class's unit: its
 // value is read through the target's table.
-const TvxVariableInfo* TvxScriptBasedLibrary::GlobalNamed(TvxScript& target, const QString& name) {
+const TvxVariableInfo* TvxScriptBasedLibrary::GlobalNamed(TvxScript& target, const QString& name,
+                                                          int& index) {
   const TvxVariablesInfo& globals = target.ScriptInfo()->DeclaredGlobals();
   TKnownGlobal& known = FKnownGlobals[(reinterpret_cast<std::uintptr_t>(name.constData()) >> 4) %
                                       FKnownGlobals.size()];
   if (known.Name.constData() == name.constData() && known.Name.size() == name.size() &&
       known.Index >= 0 && known.Index < globals.Count()) {
     TvxVariableInfo* global = globals[known.Index];
+    index = known.Index;
     if (global->VarName.constData() == known.VarName.constData() || SameText(global->VarName, name))
       return global;
   }
-  const int index = globals.IndexOf(name);
+  index = globals.IndexOf(name);
   if (index < 0) return nullptr;
   TvxVariableInfo* global = globals[index];
   known = {name, global->VarName, index};
@@ -170,14 +175,143 @@ const TvxVariableInfo* TvxScriptBasedLibrary::GlobalNamed(TvxScript& target, con
 
 void TvxScriptBasedLibrary::GetGlobal(TvxVirtualMachine* machine) {
   TvxScript& target = *TargetScript(machine);
-  const TvxVariableInfo* global = GlobalNamed(target, machine->CurrentPropertyName());
+  const QString& name = machine->CurrentPropertyName();
+  int index = -1;
+  const TvxVariableInfo* global = GlobalNamed(target, name, index);
+  const bool ready = IsReady(target);
   machine->ReturnOutputArg(global ? target.ScriptInfo()->GlobalValue(*global) : Variant::Null());
+  if (global && ready) RememberGlobal(*machine, target, *global, index, name);
 }
 
 void TvxScriptBasedLibrary::SetGlobal(TvxVirtualMachine* machine) {
   TvxScript& target = *TargetScript(machine);
-  const TvxVariableInfo* global = GlobalNamed(target, machine->CurrentPropertyName());
-  if (global) target.ScriptInfo()->SetGlobalValue(*global, machine->GetInputArg(0));
+  const QString& name = machine->CurrentPropertyName();
+  int index = -1;
+  const TvxVariableInfo* global = GlobalNamed(target, name, index);
+  if (!global) return;
+  const bool ready = IsReady(target);
+  target.ScriptInfo()->SetGlobalValue(*global, machine->GetInputArg(0));
+  if (ready) RememberGlobal(*machine, target, *global, index, name);
+}
+
+// Whether the unit's machine holds its globals already: reaching one may make it and run the
+// unit's initialisation, which may change the registry the member was found in.
+bool TvxScriptBasedLibrary::IsReady(const TvxScript& target) {
+  const TvxVirtualMachine* held = target.MachineIfMade();
+  return held && held->Initialized();
+}
+
+// A late-bound access to an object's field finds the same global of the next object of its class
+// without the registry and this library (AccessKnownScriptField).
+void TvxScriptBasedLibrary::RememberGlobal(TvxVirtualMachine& machine, TvxScript& target,
+                                           const TvxVariableInfo& global, int index,
+                                           const QString& name) {
+  RememberScriptField(machine, &target.ScriptInfo()->DeclaredGlobals(), index, global.VarName,
+                      global.VarIndex(), name);
+}
+
+// ---- fields of script objects reached late-bound ----------------------------------------------
+
+namespace {
+
+// What a late-bound site found for a field of an object of a script class. The objects of one
+// class read their globals' declarations from one table of their class unit's code, in the same
+// order, so that the next object of that class at the site finds the global at the same place of
+// the table and its value in its own machine. The place holds that global while its name is the
+// very text found there (held here, so that it cannot be another's); the member is the same
+// while the registry stays as it was. Nothing of it is a machine's: the sites lately met on this
+// thread are kept together, whichever machine ran them.
+struct TFieldSite {
+  const TSimplifiedCode* Site = nullptr;
+  // The instruction's member name, held so that its buffer stays the one the site names.
+  QString Name;
+  TClass HostClass = nullptr;
+  const void* Table = nullptr;
+  int Index = -1;
+  int Slot = -1;
+  QString VarName;
+  std::uint32_t Generation = 0;
+};
+
+// Four places a set, so that a loop's dozen sites or so keep their places (with two, three of
+// them falling in one set pushed each other out at every pass).
+constexpr std::size_t kFieldSiteWays = 4;
+using TFieldSites = std::array<TFieldSite, 64>;
+
+// Made at the first field found so: most programs never reach a script object's field.
+thread_local std::unique_ptr<TFieldSites> GFieldSites;
+
+// The first of the places of a site.
+std::size_t FieldSiteSet(const TSimplifiedCode* site) {
+  const std::uint64_t mixed = (reinterpret_cast<std::uintptr_t>(site) >> 4) * 0x9E3779B97F4A7C15u;
+  return (mixed >> 60) * kFieldSiteWays;
+}
+
+// Whether the name the member's routine reads is the instruction's own (no other name is set
+// aside).
+bool ReadsOwnName(const TvxVirtualMachine& machine, const QString& name) {
+  const TSimplifiedCode* const site = machine.CurrentInstruction();
+  return site && &name == &site->vString;
+}
+
+}  // namespace
+
+bool AccessKnownScriptField(TvxVirtualMachine& machine, bool write) {
+  const TFieldSites* const sites = GFieldSites.get();
+  if (!sites) return false;
+  const TSimplifiedCode* const site = machine.CurrentInstruction();
+  const std::size_t set = FieldSiteSet(site);
+  TObject* const object = machine.CurrentObject();
+  const TClass hostClass = object->ClassType();
+  for (std::size_t way = set; way < set + kFieldSiteWays; ++way) {
+    const TFieldSite& known = (*sites)[way];
+    if (known.Site != site || known.HostClass != hostClass ||
+        known.Name.data_ptr().data() != site->vString.data_ptr().data() ||
+        known.Name.size() != site->vString.size() || known.Generation != ClassRegistryGeneration())
+      continue;
+    if (!ReadsOwnName(machine, machine.CurrentPropertyName())) return false;
+    // The host class is the one found for an object of a script class: the object is one.
+    TvxScript* const unit = static_cast<TScriptBaseObject*>(object)->GetRunScript();
+    if (!unit) return false;
+    const TvxScriptInfo* const info = unit->ScriptInfo();
+    const TvxVariablesInfo& globals = info->DeclaredGlobals();
+    if (&globals != known.Table || known.Index >= globals.Count() ||
+        globals[known.Index]->VarName.data_ptr().data() != known.VarName.data_ptr().data())
+      return false;
+    // Where the getter or setter would first make the machine or run the unit's initialisation,
+    // it does so itself.
+    TvxVirtualMachine* const held = unit->MachineIfMade();
+    if (!held || !held->Initialized() || !info->MainRoutine) return false;
+    Variant& slot = held->WritableSlot(known.Slot);
+    if (write) {
+      const Variant value = machine.GetInputArg(0);
+      slot = value;
+    } else {
+      machine.ReturnOutputArg(slot.Deref());
+    }
+    return true;
+  }
+  return false;
+}
+
+void RememberScriptField(TvxVirtualMachine& machine, const void* table, int index,
+                         const QString& varName, int slot, const QString& name) {
+  // Only the getter or setter of the member the instruction names, reading the member's value
+  // as it is (no indexes applied to it after).
+  if (!ReadsOwnName(machine, name)) return;
+  const TSimplifiedCode* const site = machine.CurrentInstruction();
+  if (site->vInteger1 > 0) return;
+  TScriptBaseObject* const object = AsScriptBaseObject(machine.CurrentObject());
+  TvxScript* const unit = object ? object->GetRunScript() : nullptr;
+  if (!unit || &unit->ScriptInfo()->DeclaredGlobals() != table) return;
+  if (!GFieldSites) GFieldSites = std::make_unique<TFieldSites>();
+  TFieldSites& sites = *GFieldSites;
+  const std::size_t set = FieldSiteSet(site);
+  // The one met longest ago (the set's last) makes room at the front.
+  for (std::size_t way = set + kFieldSiteWays - 1; way > set; --way)
+    sites[way] = std::move(sites[way - 1]);
+  sites[set] = {site, site->vString, object->ClassType(),      table, index,
+                slot, varName,       ClassRegistryGeneration()};
 }
 
 }  // namespace zt

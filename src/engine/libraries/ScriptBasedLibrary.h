@@ -50,8 +50,12 @@ class TvxScriptBasedLibrary : public TvxScripterLibrary {
   TvxScript* TargetOf(TObject* object) const;
   void DefineRoutines();
   void DefineGlobals();
-  // The global of that name of `target`, or nil.
-  const TvxVariableInfo* GlobalNamed(TvxScript& target, const QString& name);
+  // The global of that name of `target`, or nil; `index` is its place among the declared
+  // globals.
+  const TvxVariableInfo* GlobalNamed(TvxScript& target, const QString& name, int& index);
+  static bool IsReady(const TvxScript& target);
+  static void RememberGlobal(TvxVirtualMachine& machine, TvxScript& target,
+                             const TvxVariableInfo& global, int index, const QString& name);
 
   TvxScripterServices* FScripter;
   TvxScript* FInternalScript;

@@ -2,6 +2,7 @@
 // check class casts and run try blocks.
 #include "engine/machine/ExternalDispatch.h"
 #include "engine/machine/MachineUnit.h"
+#include "engine/machine/ScriptFieldSites.h"
 #include "engine/machine/VirtualMachine.h"
 #include "engine/values/ClassRegistry.h"
 #include "engine/values/EngineErrors.h"
@@ -335,7 +336,7 @@ void TvxVirtualMachine::ReadMemberLateBound(TvxVirtualMachine*) {
     if (DispatchLateBound(*this, TLateBoundAccess::Read)) return;
     LateBoundError(QStringLiteral("Object or Record required to access property: '%1'"));
   }
-  if (CallKnownScriptMethod()) return;
+  if (CallKnownScriptMethod() || AccessKnownScriptField(*this, false)) return;
   const TLateBoundMembers members = LateBoundMembersOf(FCurrentObject);
   if (TvxProperty* property = members.Property) {
     if (FCurrentInstruction->vSmallInt == 1)
@@ -370,6 +371,7 @@ void TvxVirtualMachine::WriteMemberLateBound(TvxVirtualMachine*) {
     if (DispatchLateBound(*this, TLateBoundAccess::Write)) return;
     LateBoundError(QStringLiteral("Object or Record required to access property: '%1'"));
   }
+  if (AccessKnownScriptField(*this, true)) return;
   const TLateBoundMembers members = LateBoundMembersOf(FCurrentObject);
   if (TvxProperty* property = members.Property) {
     if (!property->Setter.Assigned())

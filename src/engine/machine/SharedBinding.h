@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QString>
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -26,6 +27,16 @@ struct TSharedBinding {
   std::vector<int> RegistryReferences;
   QHash<QString, TSimplifiedCode*> EntryPoints;
   int GlobalCount = 0;
+  // The routines the copies' machines were asked for lately by name, as the caller spelled it
+  // (mostly a calling instruction's own text, whose buffer, held here, tells it at once): the
+  // first call of a method on each new object finds its entry here, rather than through a key
+  // made of the name for each object's machine (see TvxVirtualMachine::FindNamedEntry).
+  struct TNamedRoutine {
+    QString Label;
+    TSimplifiedCode* Entry = nullptr;
+  };
+  mutable std::array<TNamedRoutine, 8> NamedRoutines;
+  mutable unsigned NextNamedRoutine = 0;
 };
 
 }  // namespace zt

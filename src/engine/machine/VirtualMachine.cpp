@@ -615,11 +615,28 @@ const TvxVirtualMachine::TNamedEntry* TvxVirtualMachine::FindNamedEntry(const QS
       return &known;
   for (const TNamedEntry& known : FNamedEntries)
     if (known.Entry && known.Label == label) return &known;
-  const auto it = FEntryPoints.constFind(NameKey(label));
-  if (it == FEntryPoints.constEnd()) return nullptr;
+  // The copies of a class unit that run one binding find its routines at the same places.
+  const TSharedBinding* const shared =
+      FSharedBinding && FEntryPoints.isSharedWith(FSharedBinding->EntryPoints)
+          ? FSharedBinding.get()
+          : nullptr;
+  TSimplifiedCode* entry = nullptr;
+  if (shared)
+    for (const TSharedBinding::TNamedRoutine& known : shared->NamedRoutines)
+      if (known.Entry && known.Label.constData() == label.constData() &&
+          known.Label.size() == label.size())
+        entry = known.Entry;
+  if (!entry) {
+    const auto it = FEntryPoints.constFind(NameKey(label));
+    if (it == FEntryPoints.constEnd()) return nullptr;
+    entry = *it;
+    if (shared)
+      shared->NamedRoutines[shared->NextNamedRoutine++ % shared->NamedRoutines.size()] = {label,
+                                                                                          entry};
+  }
   TNamedEntry& kept = FNamedEntries[FNextNamedEntry++ % FNamedEntries.size()];
   kept.Label = label;
-  kept.Entry = *it;
+  kept.Entry = entry;
   kept.Signature = FUnit->DeclaredSignature(label);
   return &kept;
 }

@@ -1,0 +1,26 @@
+#pragma once
+
+class QString;
+
+namespace zt {
+
+class TvxVirtualMachine;
+
+// The fields of script objects read and written late-bound from outside ("p.X := p.X + p.VX").
+// Every object of a class lies in a unit of its own, and a loop over many of them met a new object
+// at nearly every access, for which the registry's member and the global's place were found
+// again. The units that run script classes live above the machine (ScriptBasedLibrary.cpp).
+
+// The late-bound read or write of a script object's field at `machine`'s current instruction,
+// done in the object's own machine where the site found the field before; false, with nothing
+// done, when none is known.
+bool AccessKnownScriptField(TvxVirtualMachine& machine, bool write);
+
+// A script class's getter or setter of a field tells the machine running it which of the
+// declared globals `table` it found (at `index`, named `varName`, its value in slot `slot`) for
+// the current object under the member name `name`: a late-bound access at the current
+// instruction keeps that for the objects of the same class.
+void RememberScriptField(TvxVirtualMachine& machine, const void* table, int index,
+                         const QString& varName, int slot, const QString& name);
+
+}  // namespace zt

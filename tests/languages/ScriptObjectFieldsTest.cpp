@@ -1,0 +1,217 @@
+// A script reads and writes the fields of script objects from outside ("p.X := p.X + p.VX"): each
+// access reaches the field of the object it meets, whatever objects the same access met before
+// (many of one class, objects of classes that declare the same names elsewhere or as a method,
+// objects made where freed ones lay), a freed object's field is a script error, and a class unit
+// compiled again or an object whose unit was asked for its own tables is read as it now is.
+#include "engine/compiler/Script.h"
+#include "engine/compiler/SymbolInfo.h"
+#include "engine/machine/VirtualMachine.h"
+#include "engine/objects/ScriptBaseObject.h"
+#include "languages/PrintCapture.h"
+#include "languages/ScriptInstanceHost.h"
+
+#include <gtest/gtest.h>
+
+namespace zt::test {
+namespace {
+
+const QString kParticleUnit = QStringLiteral(
+    "// {$CLASS Particle}\n"
+    "var X, Y, Name, Next;\n"
+    "function Speed;\n"
+    "begin\n"
+    "  Result := X + Y;\n"
+    "end;\n"
+    "begin\n"
+    "  X := 0.5;\n"
+    "  Y := 0;\n"
+    "  Name := 'p';\n"
+    "  Next := nil;\n"
+    "end.");
+
+// The same names in another order, and Speed a field rather than a method.
+const QString kShuffledUnit = QStringLiteral(
+    "// {$CLASS Shuffled}\n"
+    "var Next, Speed, Name, Y, X;\n"
+    "begin\n"
+    "  X := 100;\n"
+    "  Y := 200;\n"
+    "  Name := 's';\n"
+    "  Next := nil;\n"
+    "  Speed := 7;\n"
+    "end.");
+
+struct TScriptObjectFields : TScriptInstanceHost {
+  TPrintCapture Output;
+
+  TScriptObjectFields() {
+    Scripter.DefineMethod(QStringLiteral("Print"), 1, TvxTypeKind::tkNone, nullptr,
+                          TMachineProc::Of<&TPrintCapture::Print>(&Output));
+    Scripter.DefineMethod(QStringLiteral("OwnTables"), 1, TvxTypeKind::tkNone, nullptr,
+                          TMachineProc::Of<&TScriptObjectFields::OwnTables>(this));
+    Scripter.DefineMethod(QStringLiteral("SetXByHost"), 2, TvxTypeKind::tkNone, nullptr,
+                          TMachineProc::Of<&TScriptObjectFields::SetXByHost>(this));
+    AddUnit(QStringLiteral("Particle"), kParticleUnit)->Compile();
+    AddUnit(QStringLiteral("Shuffled"), kShuffledUnit)->Compile();
+  }
+  static TvxScriptInfo& InfoOf(TObject* object) {
+    return *AsScriptBasedObject(object)->GetRunScript()->ScriptInfo();
+  }
+  // A host that asks an object's unit for its tables gets tables of the unit's own.
+  void OwnTables(TvxVirtualMachine* machine) { InfoOf(machine->GetInputArgAsObject(0)).Globals(); }
+  // Through the object's own tables, which it is given then.
+  void SetXByHost(TvxVirtualMachine* machine) {
+    TvxScriptInfo& info = InfoOf(machine->GetInputArgAsObject(0));
+    info.Globals().FindByName(QStringLiteral("X"))->SetValue(machine->GetInputArg(1));
+  }
+  QString RunBody(const char* body) {
+    Output.Lines.clear();
+    return RunMain(QStringLiteral("Particle, Shuffled"), QStringLiteral("a, b, c, i, s, v"),
+                   QString::fromLatin1(body));
+  }
+};
+
+TEST_F(TScriptObjectFields, EachAccessReachesTheFieldOfTheObjectItMeets) {
+  struct TCase {
+    const char* Body;
+    QStringList Printed;
+  };
+  const TCase cases[] = {
+      // Many objects of one class: numbers, texts and references written and read at the same
+      // sites, each object freed as the walk leaves it.
+      {"  c := nil;\n"
+       "  for i := 1 to 50 do\n"
+       "  begin\n"
+       "    a := TParticle.Create;\n"
+       "    a.X := a.X + i * 0.25;\n"
+       "    a.Name := a.Name + IntToStr(i);\n"
+       "    a.Next := c;\n"
+       "    c := a;\n"
+       "  end;\n"
+       "  s := 0;\n"
+       "  while c <> nil do\n"
+       "  begin\n"
+       "    s := s + c.X;\n"
+       "    if c.Next = nil then v := c.Name;\n"
+       "    b := c.Next;\n"
+       "    c.Free;\n"
+       "    c := b;\n"
+       "  end;\n"
+       "  Print(s);\n"
+       "  Print(v);",
+       {"343.75", "p1"}},
+      // One site meets objects of two classes in turn: the names lie at other places, and one
+      // is a method of the first class and a field of the second.
+      {"  s := 0;\n"
+       "  for i := 1 to 20 do\n"
+       "  begin\n"
+       "    if i mod 2 = 0 then a := TParticle.Create else a := TShuffled.Create;\n"
+       "    a.Y := a.Y + i;\n"
+       "    s := s + a.X + a.Y + a.Speed;\n"
+       "    a.Free;\n"
+       "  end;\n"
+       "  Print(s);",
+       {"3400"}},
+      // Two live objects met in turn at the same sites keep their own values.
+      {"  a := TParticle.Create;\n"
+       "  b := TParticle.Create;\n"
+       "  b.X := 3;\n"
+       "  for i := 1 to 4 do\n"
+       "  begin\n"
+       "    if i mod 2 = 0 then c := a else c := b;\n"
+       "    c.X := c.X * 2;\n"
+       "  end;\n"
+       "  Print(a.X);\n"
+       "  Print(b.X);",
+       {"2", "12"}},
+      // A field that holds an array, read with an index.
+      {"  a := TParticle.Create;\n"
+       "  for i := 1 to 3 do\n"
+       "  begin\n"
+       "    a.Next := [i, i * 10, 'e'];\n"
+       "    Print(VarToStr(a.Next[1]) + a.Next[2]);\n"
+       "  end;",
+       {"10e", "20e", "30e"}},
+      // A freed object's field, read or written where the field was found before, is a script
+      // error; an object made afterwards is reached there as itself.
+      {"  a := TParticle.Create;\n"
+       "  b := a;\n"
+       "  for i := 1 to 3 do\n"
+       "  begin\n"
+       "    try\n"
+       "      a.X := a.X + 1;\n"
+       "      Print(b.X);\n"
+       "    except\n"
+       "      Print('stale: ' + LastExceptionMessage);\n"
+       "    end;\n"
+       "    try\n"
+       "      b.Y := i;\n"
+       "    except\n"
+       "      Print('stale: ' + LastExceptionMessage);\n"
+       "    end;\n"
+       "    if i = 2 then\n"
+       "    begin\n"
+       "      a.Free;\n"
+       "      c := TParticle.Create;\n"
+       "    end;\n"
+       "  end;\n"
+       "  a := c;\n"
+       "  a.X := a.X + 1;\n"
+       "  Print(a.X);",
+       {"1.5", "2.5", "stale: Invalid object reference", "stale: Invalid object reference", "1.5"}},
+      // An object whose unit was given tables of its own, and a field the host wrote.
+      {"  a := TParticle.Create;\n"
+       "  b := TParticle.Create;\n"
+       "  for i := 1 to 4 do\n"
+       "  begin\n"
+       "    if i = 2 then OwnTables(a);\n"
+       "    if i = 3 then SetXByHost(b, 40);\n"
+       "    a.X := a.X + 1;\n"
+       "    b.X := b.X + 1;\n"
+       "    Print(a.X + b.X * 1000);\n"
+       "  end;",
+       {"1501.5", "2502.5", "41003.5", "42004.5"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Body);
+    EXPECT_EQ(RunBody(c.Body).toStdString(), "");
+    EXPECT_EQ(Output.Lines, c.Printed);
+  }
+}
+
+// Sites that found a field keep reaching it by name once the class unit, compiled again, declares
+// its fields in another order.
+TEST_F(TScriptObjectFields, AClassUnitCompiledAgainIsReadAsItNowIs) {
+  auto unit = [](const char* fields) {
+    return QStringLiteral(
+               "// {$CLASS Pair}\n"
+               "var %1;\n"
+               "begin\n"
+               "  A := 1;\n"
+               "  B := 2;\n"
+               "end.")
+        .arg(QString::fromLatin1(fields));
+  };
+  TvxScript* declaring = AddUnit(QStringLiteral("Pair"), unit("A, B"));
+  TvxScript* main = AddUnit(QStringLiteral("Main"), QStringLiteral("uses Pair;\n"
+                                                                   "var o, i, s;\n"
+                                                                   "begin\n"
+                                                                   "  s := 0;\n"
+                                                                   "  for i := 1 to 5 do\n"
+                                                                   "  begin\n"
+                                                                   "    o := TPair.Create;\n"
+                                                                   "    o.B := o.B + i;\n"
+                                                                   "    s := s + o.A * 100 + o.B;\n"
+                                                                   "    o.Free;\n"
+                                                                   "  end;\n"
+                                                                   "  Print(s);\n"
+                                                                   "end."));
+  ASSERT_EQ(Run(main).toStdString(), "");
+  declaring->SetSourceCode(unit("Other, B, A").split(QLatin1Char('\n')));
+  declaring->Compile();
+  ASSERT_EQ(ErrorOf([&] { Scripter.Execute(); }).toStdString(), "");
+  EXPECT_EQ(Output.Lines, (QStringList{"525", "525"}));
+}
+
+}  // namespace
+}  // namespace zt::test
