@@ -234,6 +234,32 @@ TEST(StepsMatchOneByOneTest, ForLoopsInRoutinesNestedAndProtectedMatch) {
       "  end;\n"
       "  for i := 1 to 5 do begin s := s + i; t := t div (i - 4); end;\n"
       "end.",
+      // A loop whose chain joins statements that push few values to one that pushes many, run
+      // in frames ever deeper until the stack overflows: near its end the chain must give way
+      // where one statement of it would not fit, even if the one before it would.
+      "var depth;\n"
+      "function Deep(n);\n"
+      "var i, s, a, b, c;\n"
+      "begin\n"
+      "  s := 0;\n"
+      "  for i := 1 to 3 do\n"
+      "  begin\n"
+      "    a := i * 2 + n;\n"
+      "    b := a - (i * (n + (a * (i + (n - (a + (i * (n + 1))))))));\n"
+      "    s := s + b mod 7;\n"
+      "  end;\n"
+      "  depth := n;\n"
+      "  Result := s + Deep(n + 1);\n"
+      "end;\n"
+      "begin\n"
+      "  depth := 0;\n"
+      "  try\n"
+      "    Print(Deep(1));\n"
+      "  except\n"
+      "    Print(depth);\n"
+      "  end;\n"
+      "  Print(Deep(1));\n"
+      "end.",
   };
   // Every loop here begins its body with a statement of the steps.
   for (const char* program : programs)

@@ -607,6 +607,18 @@ static_assert(inOperGE == inOperNE + 1 && inOperLE == inOperNE + 2 && inOperEqua
   c = next;                                                                                   \
   o = e->Operations;                                                                          \
   EX_GO
+// The same at a way out known when the code was bound (`way` Continue, IfTrue or IfFalse): the
+// step linked there (TExpressionStep::ContinueChain...) shares the needs of the one that ends,
+// which the room fits.
+#define EX_GO_ON_TO(way)                                                                          \
+  next = e->way;                                                                                  \
+  if (e->Failures != 0) [[unlikely]]                                                              \
+    e->Failures = 0;                                                                              \
+  if (e->way##Chain == nullptr || attention.load(std::memory_order_relaxed)) return {next, true}; \
+  e = e->way##Chain;                                                                              \
+  c = next;                                                                                       \
+  o = e->Operations;                                                                              \
+  EX_GO
 
 // Whether a step's variables lie below the stack top and the slots its pushes would fill fit the
 // stack (the pushes one by one would raise the overflow), `room` being what the running frame and
@@ -890,36 +902,30 @@ TExpressionOutcome EvaluateExpression(const TSimplifiedCode& first, Variant* sta
   }
   EX_OWN_CASE(kExpressionStoreLocal) {
     PutExpressionValue(*StoreTarget(locals, o->Left, false), top);
-    next = e->Continue;
-    EX_GO_ON;
+    EX_GO_ON_TO(Continue);
   }
   EX_OWN_CASE(kExpressionStoreLocalRef) {
     target = StoreTarget(locals, o->Left, true);
     if (!target) goto give_way;
     PutExpressionValue(*target, top);
-    next = e->Continue;
-    EX_GO_ON;
+    EX_GO_ON_TO(Continue);
   }
   EX_OWN_CASE(kExpressionStoreGlobal) {
     PutExpressionValue(*StoreTarget(globals, o->Left, false), top);
-    next = e->Continue;
-    EX_GO_ON;
+    EX_GO_ON_TO(Continue);
   }
   EX_OWN_CASE(kExpressionBranch) {
     if (!HasTruth(top)) goto give_way;
     if (top.Bits != 0) {
-      next = e->IfTrue;
-      EX_GO_ON;
+      EX_GO_ON_TO(IfTrue);
     }
-    next = e->IfFalse;
-    EX_GO_ON;
+    EX_GO_ON_TO(IfFalse);
   }
 #define ZT_VX_STORE_ELEMENT_HANDLER(code, base)                                                \
   EX_OWN_CASE(code) {                                                                          \
     value = Fetched<true>(*o, r[0], locals, globals);                                          \
     if (!StoreElement(*reinterpret_cast<Variant*>(base + o->Left), top, value)) goto give_way; \
-    next = e->Continue;                                                                        \
-    EX_GO_ON;                                                                                  \
+    EX_GO_ON_TO(Continue);                                                                     \
   }
   ZT_VX_STORE_ELEMENT_HANDLER(kExpressionStoreElementLocal, locals)
   ZT_VX_STORE_ELEMENT_HANDLER(kExpressionStoreElementGlobal, globals)
@@ -929,8 +935,7 @@ TExpressionOutcome EvaluateExpression(const TSimplifiedCode& first, Variant* sta
     value = Fetched<true>(*o, r[0], locals, globals);                                      \
     if (!StoreElementOfTwo(*reinterpret_cast<Variant*>(base + o->Left), r[1], top, value)) \
       goto give_way;                                                                       \
-    next = e->Continue;                                                                    \
-    EX_GO_ON;                                                                              \
+    EX_GO_ON_TO(Continue);                                                                 \
   }
   ZT_VX_STORE_ELEMENT_OF_TWO_HANDLER(kExpressionStoreElementOfTwoLocal, locals)
   ZT_VX_STORE_ELEMENT_OF_TWO_HANDLER(kExpressionStoreElementOfTwoGlobal, globals)
@@ -942,20 +947,16 @@ TExpressionOutcome EvaluateExpression(const TSimplifiedCode& first, Variant* sta
   EX_OWN_CASE(kExpressionCountUp) {
     if (!Count(o, locals, globals, count, limit)) goto give_way;
     if (count <= limit) {
-      next = e->IfTrue;
-      EX_GO_ON;
+      EX_GO_ON_TO(IfTrue);
     }
-    next = e->IfFalse;
-    EX_GO_ON;
+    EX_GO_ON_TO(IfFalse);
   }
   EX_OWN_CASE(kExpressionCountDown) {
     if (!Count(o, locals, globals, count, limit)) goto give_way;
     if (count >= limit) {
-      next = e->IfTrue;
-      EX_GO_ON;
+      EX_GO_ON_TO(IfTrue);
     }
-    next = e->IfFalse;
-    EX_GO_ON;
+    EX_GO_ON_TO(IfFalse);
   }
   EX_OWN_CASE(kExpressionCase) {
     next = CaseBranchInChain(*std::bit_cast<const TCaseTable*>(o->Bits), stack,
@@ -993,20 +994,17 @@ TExpressionOutcome EvaluateExpression(const TSimplifiedCode& first, Variant* sta
   }
   EX_OWN_CASE(kExpressionMoveToLocal) {
     MoveInto(*StoreTarget(locals, o->Left, false), top);
-    next = e->Continue;
-    EX_GO_ON;
+    EX_GO_ON_TO(Continue);
   }
   EX_OWN_CASE(kExpressionMoveToLocalRef) {
     target = StoreTarget(locals, o->Left, true);
     if (!target) goto give_way;
     MoveInto(*target, top);
-    next = e->Continue;
-    EX_GO_ON;
+    EX_GO_ON_TO(Continue);
   }
   EX_OWN_CASE(kExpressionMoveToGlobal) {
     MoveInto(*StoreTarget(globals, o->Left, false), top);
-    next = e->Continue;
-    EX_GO_ON;
+    EX_GO_ON_TO(Continue);
   }
 #define ZT_VX_ELEMENT_AT_HANDLER(code, read, arrays, indexes)                                   \
   EX_OWN_CASE(code) {                                                                           \
@@ -1029,8 +1027,7 @@ TExpressionOutcome EvaluateExpression(const TSimplifiedCode& first, Variant* sta
     if (!StoreElement(*reinterpret_cast<Variant*>(arrays + o->Left),                   \
                       Load(indexes, static_cast<std::int32_t>(o->Bits >> 32)), value)) \
       goto give_way;                                                                   \
-    next = e->Continue;                                                                \
-    EX_GO_ON;                                                                          \
+    EX_GO_ON_TO(Continue);                                                             \
   }
   ZT_VX_STORE_ELEMENT_AT_HANDLER(kExpressionStoreElementLocalAtLocal, locals, locals)
   ZT_VX_STORE_ELEMENT_AT_HANDLER(kExpressionStoreElementLocalAtGlobal, locals, globals)

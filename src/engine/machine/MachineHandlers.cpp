@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <bit>
 #include <mutex>
+#include <unordered_map>
 #include <vector>
 
 namespace zt {
@@ -1704,6 +1705,69 @@ void RunForStepAsExpression(TSimplifiedCode& c) {
   c.Expression = c.Chain;
 }
 
+// ---- chains ----
+
+// The steps of a unit's chains (TExpressionStep::ContinueChain...), found by their links: a set of
+// steps that a chain may pass from one to another, kept as trees of parents.
+class TChainedSteps {
+ public:
+  void Add(const TExpressionStep* step) {
+    if (step && FIndex.try_emplace(step, static_cast<int>(FSteps.size())).second) {
+      FSteps.push_back(const_cast<TExpressionStep*>(step));
+      FParents.push_back(static_cast<int>(FParents.size()));
+    }
+  }
+  // Links each step's ways out to the steps the instructions there run in a chain, and gives the
+  // steps that one may lead to the same needs.
+  void Link() {
+    for (TExpressionStep* step : FSteps) {
+      if (step->End == TExpressionEnd::Push) continue;
+      step->ContinueChain = Join(step, step->Continue);
+      step->IfTrueChain = Join(step, step->IfTrue);
+      step->IfFalseChain = Join(step, step->IfFalse);
+    }
+    std::vector<std::uint64_t> needs(FSteps.size(), 0);
+    for (std::size_t i = 0; i < FSteps.size(); ++i) {
+      std::uint64_t& most = needs[static_cast<std::size_t>(Root(static_cast<int>(i)))];
+      most = TExpressionNeeds::Most(most, FSteps[i]->Needs);
+    }
+    for (std::size_t i = 0; i < FSteps.size(); ++i)
+      FSteps[i]->Needs = needs[static_cast<std::size_t>(Root(static_cast<int>(i)))];
+  }
+
+ private:
+  // The step a chain goes on with at `next`, joined to `step`'s set.
+  const TExpressionStep* Join(const TExpressionStep* step, const TSimplifiedCode* next) {
+    if (!next || !next->Chain) return nullptr;
+    const auto found = FIndex.find(next->Chain);
+    if (found == FIndex.end()) return nullptr;
+    FParents[static_cast<std::size_t>(Root(FIndex.at(step)))] = Root(found->second);
+    return next->Chain;
+  }
+  int Root(int i) {
+    while (FParents[static_cast<std::size_t>(i)] != i) {
+      int& parent = FParents[static_cast<std::size_t>(i)];
+      parent = FParents[static_cast<std::size_t>(parent)];
+      i = parent;
+    }
+    return i;
+  }
+  std::unordered_map<const TExpressionStep*, int> FIndex;
+  std::vector<TExpressionStep*> FSteps;
+  std::vector<int> FParents;
+};
+
+// Links the chains of the unit's steps, every instruction's chain being known.
+void LinkChains(TCodeList& code) {
+  TChainedSteps steps;
+  for (int i = 0; i < code.Count(); ++i) {
+    const TSimplifiedCode& c = code[i];
+    steps.Add(c.Chain);
+    if (c.Dispatch == hExpression || c.Dispatch == dExpressionAfterCall) steps.Add(c.Expression);
+  }
+  steps.Link();
+}
+
 // ---- pushes before a script call ----
 
 // A push whose value the step before a call writes straight into its slot: a variable's value
@@ -2010,6 +2074,7 @@ void SelectHandlers(TCodeList& code) {
   for (TSimplifiedCode* bound : bounds.All())
     if (bound) bound->Chain = nullptr;
   for (int i = 0; i < code.Count(); ++i) RunForStepAsExpression(code[i]);
+  LinkChains(code);
 }
 
 }  // namespace zt

@@ -557,6 +557,13 @@ struct TExpressionStep {
   TSimplifiedCode* IfTrue = nullptr;
   TSimplifiedCode* IfFalse = nullptr;
   const TExpressionOperation* Operations = nullptr;
+  // The steps a chain goes straight on with at those ways out (the Chain of each instruction),
+  // linked once every instruction's chain is known; nullptr where a way leads to none. The steps
+  // linked so share their Needs (the most of each count), so that the room the first one of a
+  // chain fits holds for every one after it, which goes on without telling it again.
+  const TExpressionStep* ContinueChain = nullptr;
+  const TExpressionStep* IfTrueChain = nullptr;
+  const TExpressionStep* IfFalseChain = nullptr;
 };
 
 // What an expression step asks of the running frame and the stack top, four counts in fields of
@@ -594,6 +601,15 @@ struct TExpressionNeeds {
   }
   static constexpr int TopOf(std::uint64_t room) {
     return static_cast<int>((room >> (kFieldBits * Globals)) & kMost);
+  }
+  // The needs of two steps together: the more of each count.
+  static constexpr std::uint64_t Most(std::uint64_t a, std::uint64_t b) {
+    std::uint64_t most = 0;
+    for (int field = BelowFrame; field <= Pushes; ++field) {
+      const int shift = kFieldBits * field;
+      most |= std::max((a >> shift) & kMost, (b >> shift) & kMost) << shift;
+    }
+    return most;
   }
 };
 
