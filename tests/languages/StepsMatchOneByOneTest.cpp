@@ -266,6 +266,51 @@ TEST(StepsMatchOneByOneTest, ForLoopsInRoutinesNestedAndProtectedMatch) {
     EXPECT_TRUE(ExpectScriptSameAsOneByOne(QString::fromLatin1(program)).CountEntersBody);
 }
 
+// A short loop nested in another, whose start a chain of steps comes to after the outer loop's
+// statements. %1: the inner loop's head; the routine's argument m and var parameter r are
+// numbers of both kinds, then texts.
+const char kInnerLoopProgram[] =
+    "var s, t, g, a;\n"
+    "procedure Run(m; var r);\n"
+    "var i, j, u;\n"
+    "begin\n"
+    "  for i := 1 to 6 do\n"
+    "  begin\n"
+    "    u := i * 2;\n"
+    "    %1\n"
+    "      s := s + i * j - u;\n"
+    "    t := t + j;\n"
+    "  end;\n"
+    "end;\n"
+    "begin\n"
+    "  s := 0; t := 0; g := 3; a := VarArrayCreate([0, 3], 12); a[0] := 2; a[1] := 'x';\n"
+    "  Run(3, g);\n"
+    "  Print(s); Print(t);\n"
+    "  g := 2.5;\n"
+    "  Run(2.5, g);\n"
+    "  Print(s); Print(t);\n"
+    "  g := '4';\n"
+    "  Run('4', g);\n"
+    "  Print(s); Print(t);\n"
+    "end.";
+
+TEST(StepsMatchOneByOneTest, ShortInnerLoopsOfEveryStartAndLimitMatch) {
+  // Starts and limits that are constants (of both number kinds, negative), computed, the
+  // routine's argument, its var parameter, the counter of the outer loop or of the inner loop
+  // itself, texts, elements that hold a number or a text, and a loop that runs no pass.
+  const char* const heads[] = {
+      "for j := -1 to 1 do",        "for j := 1 to 2.5 do",       "for j := 0.5 to 3 do",
+      "for j := u - 1 to u + 1 do", "for j := 1 to m do",         "for j := m downto 1 do",
+      "for j := 1 to r do",         "for j := i to i * 2 do",     "for j := j to 4 do",
+      "for j := 2 to j do",         "for j := 1 to '3' do",       "for j := '1' to 3 do",
+      "for j := 1 to a[0] do",      "for j := a[1] to 3 do",      "for j := 1 to a[i mod 2] do",
+      "for j := 3 to 1 do",         "for j := i - 4 to m * 2 do", "for j := 1 to u - i step 2 do",
+  };
+  for (const char* head : heads)
+    ExpectScriptSameAsOneByOne(
+        QString::fromLatin1(kInnerLoopProgram).arg(QString::fromLatin1(head)));
+}
+
 TEST(StepsMatchOneByOneTest, ForLoopsOfTheOtherLanguagesMatch) {
   const char* const vxo =
       "var i, j, s;\n"

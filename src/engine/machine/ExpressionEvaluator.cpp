@@ -802,6 +802,11 @@ TExpressionOutcome EvaluateExpression(const TSimplifiedCode& first, Variant* sta
       &&L_kExpressionCompareMoved,
       &&L_kExpressionCompareMovedLocal,
       &&L_kExpressionCompareMovedGlobal,
+      &&L_kExpressionPutLocal,
+      &&L_kExpressionPutGlobal,
+      &&L_kExpressionSetLocalInt64,
+      &&L_kExpressionSetLocalDouble,
+      &&L_kExpressionRegister,
       ZT_VX_EXPRESSION_FORMS(ZT_VX_EXPRESSION_FORM_ADDRESSES)};
 #endif
   EX_BEGIN
@@ -1075,6 +1080,26 @@ TExpressionOutcome EvaluateExpression(const TSimplifiedCode& first, Variant* sta
   EX_OWN_CASE(kExpressionCompareMovedGlobal) {
     top = CompareMoved(top, MovedVariable(globals, o->Left), o->SkipTo);
     if (top.Type == varEmpty) goto give_way;
+    EX_NEXT;
+  }
+  EX_OWN_CASE(kExpressionPutLocal) {
+    PutExpressionValue(*reinterpret_cast<Variant*>(locals + o->Left), r[o->Register]);
+    EX_NEXT;
+  }
+  EX_OWN_CASE(kExpressionPutGlobal) {
+    PutExpressionValue(*reinterpret_cast<Variant*>(globals + o->Left), r[o->Register]);
+    EX_NEXT;
+  }
+  EX_OWN_CASE(kExpressionSetLocalInt64) {
+    PutExpressionValue(*reinterpret_cast<Variant*>(locals + o->Left), {varInt64, o->Bits});
+    EX_NEXT;
+  }
+  EX_OWN_CASE(kExpressionSetLocalDouble) {
+    PutExpressionValue(*reinterpret_cast<Variant*>(locals + o->Left), {varDouble, o->Bits});
+    EX_NEXT;
+  }
+  EX_OWN_CASE(kExpressionRegister) {
+    top = r[o->Register];
     EX_NEXT;
   }
 #define ZT_VX_EXPRESSION_HANDLER(form, op)                                      \

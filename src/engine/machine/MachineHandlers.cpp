@@ -831,6 +831,7 @@ class TExpressionScan {
     if (s.Depth == 1 && !FEntries[0].InRegister && at && IsConditionalJump(at->OpCode)) Copy(0);
     if (s.Depth == 1 && at && IsStore(at->OpCode)) {
       step.End = TExpressionEnd::Store;
+      if (s.WriteCount > 0) AddWrites(s.WriteCount);
       // A variable or an element stored as it is ("x := y", "t := a[i]") is moved, of any kind.
       const bool moved = Move(0);
       Load(0);
@@ -904,6 +905,7 @@ class TExpressionScan {
   static constexpr int kMostOpenSkips = 4;
   struct TSnapshot {
     const TSimplifiedCode* At = nullptr;
+    int WriteCount = 0;
     const TSimplifiedCode* Last = nullptr;
     int Count = 0;
     int Operators = 0;
@@ -1306,6 +1308,7 @@ class TExpressionScan {
     constexpr int kMostDepth = TExpressionStep::kMostDepth;
     // An instruction adds at most a spill, a load and its own operation.
     if (FCount + 3 > TExpressionStep::kMostOperations) return false;
+    if (FWriteCount > 0 || IsWrite(c)) return TakeWrite(c);
     if (FSelf && !KeepsSelfAddition(c)) return false;
     if (&c == FSelf) {
       // v's value, read at once: nothing the step does before the addition changes it.
@@ -1399,7 +1402,11 @@ class TExpressionScan {
     // A text constant not compared yet would be left to push, or read by the store or jump after
     // it: no step ends there.
     if (TextAmongTop(FDepth)) return;
+    if (FWriteCount > 0 &&
+        (FDepth != 1 || !at || (at->OpCode != inStoreVar && at->OpCode != inStoreGlobalVar)))
+      return;
     FBest.At = at;
+    FBest.WriteCount = FWriteCount;
     FBest.Last = FLast;
     FBest.Count = FCount;
     FBest.Operators = FOperators;
@@ -1410,8 +1417,98 @@ class TExpressionScan {
     std::copy(FEntries, FEntries + FDepth, FBest.Entries);
   }
 
+  // ---- the writes before the store ----
+
+  // A write of the start of a for loop, "push a; push b; store limit; store v" (or the limit a
+  // constant or a copy of a variable): the limit is stored while the start waits on the stack.
+  // A step takes such writes once every value it takes is read, and makes them just before its
+  // store, which comes next; none of them gives way, and nothing after it reads what it writes.
+  bool IsWrite(const TSimplifiedCode& c) const {
+    return ((c.OpCode == inStoreVar || c.OpCode == inStoreGlobalVar) && FDepth >= 2) ||
+           (c.OpCode == inStoreVarInteger && c.vByte == 0) || c.OpCode == inStoreVarDouble ||
+           c.OpCode == inCopyVar;
+  }
+
+  struct TWrite {
+    int Code = kExpressionPutLocal;
+    int Register = 0;
+    std::int32_t Index = 0;
+    std::int64_t Bits = 0;
+  };
+  static constexpr int kMostWrites = 4;
+
+  bool TakeWrite(const TSimplifiedCode& c) {
+    constexpr int kMostDepth = TExpressionStep::kMostDepth;
+    if (!IsWrite(c) || FDepth < 1 || FSelf || FStacked > 0 || FOpenSkips > 0 ||
+        TextAmongTop(FDepth) || FWriteCount == kMostWrites ||
+        FCount + 2 * FDepth + 3 + kMostWrites > TExpressionStep::kMostOperations)
+      return false;
+    if (FWriteCount == 0) SettleValues();
+    TWrite write;
+    if (c.OpCode == inCopyVar) {
+      // The copy's variable is read now, with the values, unless a write before it changes it.
+      if (FSpare == kMostDepth || Writes(c.vInteger, true)) return false;
+      TFusedOperand source;
+      source.Index = c.vInteger;
+      source.FrameMask = -1;
+      AddWrite(kExpressionCopyLocal, FSpare).Left = Read(source);
+      AddOperation(kExpressionSpill, FSpare);
+      FTopRegister = -1;
+      write = {kExpressionPutLocal, FSpare++, c.vInteger2, 0};
+    } else if (c.OpCode == inStoreVarInteger || c.OpCode == inStoreVarDouble) {
+      write = {c.OpCode == inStoreVarDouble ? kExpressionSetLocalDouble : kExpressionSetLocalInt64,
+               0, c.vInteger, c.valueInt64};
+    } else {
+      const bool local = c.OpCode == inStoreVar;
+      write = {local ? kExpressionPutLocal : kExpressionPutGlobal, --FDepth, c.vInteger, 0};
+    }
+    FSlots.Note(write.Index, write.Code != kExpressionPutGlobal);
+    FWrites[FWriteCount++] = write;
+    FLast = &c;
+    return true;
+  }
+
+  // Whether a write taken before changes the variable (a local or a global) of that index.
+  bool Writes(std::int32_t index, bool local) const {
+    for (int i = 0; i < FWriteCount; ++i)
+      if (FWrites[i].Index == index && (FWrites[i].Code != kExpressionPutGlobal) == local)
+        return true;
+    return false;
+  }
+
+  // Every value taken so far read into its place in the register array, none left as the top, so
+  // that the writes find them there; a value the store takes then no longer moves as it is.
+  void SettleValues() {
+    if (FTopRegister >= 0) AddOperation(kExpressionSpill, FTopRegister);
+    FTopRegister = -1;
+    for (int depth = 0; depth < FDepth; ++depth) {
+      if (!FEntries[depth].InRegister) {
+        Copy(depth);
+        AddOperation(kExpressionSpill, depth);
+        FTopRegister = -1;
+      }
+      FEntries[depth].ElementRead = -1;
+    }
+    FSpare = FDepth;
+  }
+
+  // The writes of the run kept, and the value its store takes brought back as the top.
+  void AddWrites(int count) {
+    for (int i = 0; i < count; ++i) {
+      TExpressionOperation& o = AddOperation(FWrites[i].Code, FWrites[i].Register);
+      o.Left = SlotOffset(FWrites[i].Index);
+      o.Bits = FWrites[i].Bits;
+    }
+    AddOperation(kExpressionRegister, 0);
+    FTopRegister = 0;
+  }
+
   TExpressionOperation
       FOperations[TExpressionStep::kMostOperations + TExpressionStep::kMostEndOperations];
+  TWrite FWrites[kMostWrites];
+  int FWriteCount = 0;
+  // The first register above the values settled for the writes, which a copy reads into.
+  int FSpare = 0;
   TExpressionEntry FEntries[TExpressionStep::kMostDepth];
   TOpenSkip FSkips[kMostOpenSkips];
   const TSimplifiedCode* FLast = nullptr;
@@ -1612,6 +1709,12 @@ bool ChainsAsExpression(TMachineHandler handler) {
   }
 }
 
+// The pushes the dispatch loop runs one or two at a time where a statement begins with them: the
+// start of a for loop ("push a; push b; store limit; store v").
+bool BeginsStatement(const TSimplifiedCode& c) {
+  return c.Handler == hPushPush || c.Handler == c.OpCode;
+}
+
 // "push v; jump-if", a branch on a variable ("while moving do"), which the dispatch loop runs as
 // its two instructions: a chain that comes to it goes on with it.
 bool IsVariableBranch(const TSimplifiedCode& c) {
@@ -1674,7 +1777,8 @@ void FillCount(TCodeList& code, const TSimplifiedCode& c, TExpressionStep& step,
 // one (TSimplifiedCode::Chain).
 void KeepChainedStatement(TCodeList& code, TSimplifiedCode& c, const TBlockBounds& bounds) {
   if (!(IsExpressionOperand(c) || IsSelfAddReference(c)) ||
-      !(ChainsAsExpression(static_cast<TMachineHandler>(c.Handler)) || IsVariableBranch(c)))
+      !(ChainsAsExpression(static_cast<TMachineHandler>(c.Handler)) || IsVariableBranch(c) ||
+        BeginsStatement(c)))
     return;
   if (c.Handler == hForStep && c.Fused->IntegerCount != 0) {
     TExpressionStep& record = code.AddExpressionStep();

@@ -469,6 +469,16 @@ enum TExpressionCode : std::uint16_t {
   kExpressionCompareMoved,
   kExpressionCompareMovedLocal,
   kExpressionCompareMovedGlobal,
+  // The writes a step makes before its store once every value it takes is read (the start of a
+  // for loop, "push a; push b; store limit; store v", where the limit is stored first): the
+  // variable at Left := the register array at Register (a local, a global), or the Int64 or the
+  // Double constant Bits (a local); and then the top := the register array at Register, the value
+  // the store takes.
+  kExpressionPutLocal,
+  kExpressionPutGlobal,
+  kExpressionSetLocalInt64,
+  kExpressionSetLocalDouble,
+  kExpressionRegister,
   kExpressionOperator,
 };
 // The operators lie between OperNE and OperShr.
