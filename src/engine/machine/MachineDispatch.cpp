@@ -386,26 +386,30 @@ constexpr int kComparisonMostPushes = 3;
 
 // Where a case's run of constant label tests goes for the selector in its variable (a frame slot
 // below the stack top, also through one reference): the branch of the first label equal to it, or
-// on past the run. False when the selector is no Integer or Int64, which the tests one by one
-// compare as the general equality does, or when the stack has no room for a label's push.
-[[gnu::always_inline]] inline bool CaseBranch(const TCaseTable& table, const Variant* stack,
-                                              int frame, int top, TSimplifiedCode*& next) {
+// on past the run. nullptr where the tests one by one must compare it as the general equality
+// does (a selector of another kind than the labels'), or the stack has no room for a label's
+// push. A text of another length than one equals no label of one character.
+[[gnu::always_inline]] inline TSimplifiedCode* CaseBranch(const TCaseTable& table,
+                                                          const Variant* stack, int frame,
+                                                          int top) {
   const int at = table.Selector + frame;
-  if (!BelowTop(at, top) || top > kStackSlots - 1) return false;
+  if (!BelowTop(at, top) || top > kStackSlots - 1) return nullptr;
   const Variant* selector = &stack[at];
   if (selector->IsRef()) [[unlikely]]
     selector = selector->RefTargetUnchecked();
-  if (!IsSmallIntKind(*selector)) return false;
-  next = table.Find(selector->AsInt64Unchecked());
-  return true;
+  if (IsSmallIntKind(*selector)) [[likely]]
+    return table.Integers.Find(selector->AsInt64Unchecked());
+  if (!selector->IsWideString()) return nullptr;
+  const QString& text = selector->AsWideStringUnchecked();
+  return text.size() == 1 ? table.Characters.Find(text.front().unicode())
+                          : table.Characters.Default;
 }
 
 }  // namespace
 
 TSimplifiedCode* CaseBranchInChain(const TCaseTable& table, const Variant* stack, int frame,
                                    int top) {
-  TSimplifiedCode* next;
-  return CaseBranch(table, stack, frame, top, next) ? next : nullptr;
+  return CaseBranch(table, stack, frame, top);
 }
 
 namespace {
@@ -2481,7 +2485,11 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
         VX_BREAK;
       }
       VX_CASE(hCaseJump) {
-        if (!CaseBranch(*c->Case, FProcStack, FStackBase, FStackTop, next)) VX_OWN_HANDLER;
+        next = CaseBranch(*c->Case, FProcStack, FStackBase, FStackTop);
+        if (next == nullptr) [[unlikely]] {
+          next = c->Next;
+          VX_OWN_HANDLER;
+        }
         VX_BREAK;
       }
       VX_CASE(hPushPush) {

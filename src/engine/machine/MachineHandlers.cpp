@@ -2061,10 +2061,19 @@ bool BeginComparison(TCodeList& code, TSimplifiedCode& c) {
 
 // ---- case tables ----
 
-// "push k; var-test s": a case's test of its selector s against an Int64 constant k.
-bool IsConstantLabelTest(const TSimplifiedCode& push) {
-  return push.OpCode == inPushInteger && push.vByte == 0 && push.Next &&
-         push.Next->OpCode == inVarTest;
+// The kind of constant a case's label test compares its selector s with ("push k; var-test s"),
+// Int64 or a text of one character, or None when c begins no such test.
+enum class TLabelKind : std::uint8_t { None, Integer, Character };
+
+TLabelKind LabelKindOf(const TSimplifiedCode& push) {
+  if (!push.Next || push.Next->OpCode != inVarTest) return TLabelKind::None;
+  if (push.OpCode == inPushInteger && push.vByte == 0) return TLabelKind::Integer;
+  if (push.OpCode == inPushString && push.vString.size() == 1) return TLabelKind::Character;
+  return TLabelKind::None;
+}
+
+std::int64_t LabelKey(const TSimplifiedCode& push) {
+  return push.OpCode == inPushInteger ? push.valueInt64 : push.vString.front().unicode();
 }
 
 // Labels this close together (no more than this many places per label, beyond a few) take a
@@ -2076,13 +2085,14 @@ constexpr std::uint64_t kDenseSlack = 16;
 // the pushes of the tests it takes, which begin no table of their own.
 void BeginCaseTable(TCodeList& code, TSimplifiedCode& first, std::vector<bool>& inRun) {
   const std::int32_t selector = first.Next->vInteger2;
+  const TLabelKind kind = LabelKindOf(first);
   std::vector<std::pair<std::int64_t, TSimplifiedCode*>> labels;
   TSimplifiedCode* at = &first;
-  while (at && IsConstantLabelTest(*at) && at->Next->vInteger2 == selector) {
+  while (at && LabelKindOf(*at) == kind && at->Next->vInteger2 == selector) {
     const TSimplifiedCode* test = at->Next;
     TSimplifiedCode* const match = test->vByte ? test->Target() : test->Next;
     TSimplifiedCode* const miss = test->vByte ? test->Next : test->Target();
-    labels.emplace_back(at->valueInt64, match);
+    labels.emplace_back(LabelKey(*at), match);
     inRun[static_cast<std::size_t>(code.IndexOf(at))] = true;
     at = miss;
     // The run goes forward only, so that its walk ends whatever the jumps.
@@ -2090,7 +2100,8 @@ void BeginCaseTable(TCodeList& code, TSimplifiedCode& first, std::vector<bool>& 
   }
   TCaseTable& table = code.AddCaseTable();
   table.Selector = selector;
-  table.Default = at;
+  TCaseLabels& keys = kind == TLabelKind::Character ? table.Characters : table.Integers;
+  keys.Default = at;
   // The first branch of a label that appears twice, as the tests in order find it.
   std::stable_sort(labels.begin(), labels.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -2100,13 +2111,12 @@ void BeginCaseTable(TCodeList& code, TSimplifiedCode& first, std::vector<bool>& 
   const std::uint64_t span = static_cast<std::uint64_t>(labels.back().first) -
                              static_cast<std::uint64_t>(labels.front().first);
   if (span < labels.size() * kDensePlacesPerLabel + kDenseSlack) {
-    table.Low = labels.front().first;
-    table.Dense.assign(span + 1, table.Default);
+    keys.Low = labels.front().first;
+    keys.Dense.assign(span + 1, keys.Default);
     for (const auto& [label, branch] : labels)
-      table.Dense[static_cast<std::uint64_t>(label) - static_cast<std::uint64_t>(table.Low)] =
-          branch;
+      keys.Dense[static_cast<std::uint64_t>(label) - static_cast<std::uint64_t>(keys.Low)] = branch;
   } else {
-    table.Sorted = std::move(labels);
+    keys.Sorted = std::move(labels);
   }
   first.Handler = hCaseJump;
   first.Dispatch = hCaseJump;
@@ -2155,7 +2165,7 @@ void SelectHandlers(TCodeList& code) {
       c.Dispatch = c.Next->Next->vByte == 255 ? dCallStoredSetter : dCallStoredMember;
     } else if (c.Handler == inCall && c.Target() && c.Target()->OpCode == inPrepare) {
       c.Dispatch = dCallScript;
-    } else if (c.Handler == c.OpCode && IsConstantLabelTest(c) &&
+    } else if (c.Handler == c.OpCode && LabelKindOf(c) != TLabelKind::None &&
                (inCaseRun.empty() || !inCaseRun[static_cast<std::size_t>(i)])) {
       if (inCaseRun.empty()) inCaseRun.resize(static_cast<std::size_t>(code.Count()));
       BeginCaseTable(code, c, inCaseRun);

@@ -653,19 +653,14 @@ struct TComparisonInPlace {
   std::uint8_t Outcomes = 0;
 };
 
-// A case statement's run of tests on constant labels ("push k; var-test s" one after another,
-// each test's mismatch going on to the next), folded when the code is bound into one look-up of
-// the selector's value: the instruction the first test that matches would jump to, or where the
-// run goes on when none does. A label that appears twice keeps its first branch, as the tests in
-// order do.
-struct TCaseTable {
-  // The frame slot of the variable the tests compare (the case's selector).
-  std::int32_t Selector = 0;
+// The labels of one kind in a case's table, each with the instruction its test jumps to.
+struct TCaseLabels {
   // Labels close together: the branch of label Low + i is Dense[i] (Default where no label is).
   std::int64_t Low = 0;
   std::vector<TSimplifiedCode*> Dense;
   // Labels far apart: by label, for a binary search.
   std::vector<std::pair<std::int64_t, TSimplifiedCode*>> Sorted;
+  // Where a value that is no label goes: nullptr where the tests one by one must compare it.
   TSimplifiedCode* Default = nullptr;
 
   TSimplifiedCode* Find(std::int64_t value) const {
@@ -679,6 +674,20 @@ struct TCaseTable {
                          [](const auto& label, std::int64_t v) { return label.first < v; });
     return at != Sorted.end() && at->first == value ? at->second : Default;
   }
+};
+
+// A case statement's run of tests on constant labels ("push k; var-test s" one after another,
+// each test's mismatch going on to the next), folded when the code is bound into one look-up of
+// the selector's value: the instruction the first test that matches would jump to, or where the
+// run goes on when none does. A label that appears twice keeps its first branch, as the tests in
+// order do. The labels are all Int64s or all texts of one character, keyed by its UTF-16 code;
+// the other kind is empty, its selectors left to the tests one by one (an Integer equals a text
+// label only through a conversion, which may fail).
+struct TCaseTable {
+  // The frame slot of the variable the tests compare (the case's selector).
+  std::int32_t Selector = 0;
+  TCaseLabels Integers;
+  TCaseLabels Characters;
 };
 
 // The pushes that lead to a script call ("F(i, s, 3)", "Swap(a, b)" of var parameters, and any
