@@ -153,25 +153,40 @@ bool AnsiSameText(const QString& a, const QString& b) {
   return AnsiCompareText(a, b) == 0;
 }
 
+namespace {
+
+// Blanks and control characters are what the Trim routines drop.
+bool IsTrimmed(QChar c) {
+  return c.unicode() <= u' ';
+}
+
+qsizetype FirstKept(const QString& s) {
+  qsizetype i = 0;
+  while (i < s.size() && IsTrimmed(s[i])) ++i;
+  return i;
+}
+
+// The end of what is kept, looking no further left than `begin`.
+qsizetype EndKept(const QString& s, qsizetype begin) {
+  qsizetype end = s.size();
+  while (end > begin && IsTrimmed(s[end - 1])) --end;
+  return end;
+}
+
+}  // namespace
+
 // Both ends found first: one piece taken, rather than a piece of a piece.
 QString Trim(const QString& s) {
-  qsizetype begin = 0;
-  qsizetype end = s.size();
-  while (begin < end && s[begin].unicode() <= u' ') ++begin;
-  while (end > begin && s[end - 1].unicode() <= u' ') --end;
-  return s.mid(begin, end - begin);
+  const qsizetype begin = FirstKept(s);
+  return s.mid(begin, EndKept(s, begin) - begin);
 }
 
 QString TrimLeft(const QString& s) {
-  qsizetype i = 0;
-  while (i < s.size() && s[i].unicode() <= u' ') ++i;
-  return s.mid(i);
+  return s.mid(FirstKept(s));
 }
 
 QString TrimRight(const QString& s) {
-  qsizetype end = s.size();
-  while (end > 0 && s[end - 1].unicode() <= u' ') --end;
-  return s.left(end);
+  return s.left(EndKept(s, 0));
 }
 
 bool IsValidIdent(const QString& ident) {
