@@ -94,6 +94,12 @@ class Variant {
         new (FStore) QString(other.AsWideStringUnchecked());
       else
         CopyOwned(other);
+    } else if (IsWideString() && other.IsWideString()) {
+      // A text over a text: QString's own assignment shares the other's buffer and drops ours,
+      // with no temporary Variant to build, swap and destroy (a text field or element rewritten
+      // in a loop).
+      FType = other.FType;
+      WideStringRef() = other.AsWideStringUnchecked();
     } else if (this != &other) {
       Variant copy(other);
       Swap(copy);

@@ -190,6 +190,26 @@ TEST(VariantTest, AppendStringGrowsTheOwnBufferInPlace) {
   EXPECT_THROW(Variant(1).AppendString("x"), EVariantInvalidOpError);
 }
 
+// A text assigned over a text shares the other's buffer, keeps its kind, and later changes to
+// either leave the other as it was; a text over itself stays whole.
+TEST(VariantTest, ATextOverATextSharesTheBufferAndStaysApart) {
+  Variant target("old text");
+  const Variant source = Variant::FromOleStr("new");
+  target = source;
+  EXPECT_EQ(target.VType(), varOleStr);
+  EXPECT_EQ(target.AsWideStringUnchecked().constData(), source.AsWideStringUnchecked().constData());
+  target.AppendString("!");
+  EXPECT_EQ(source.ToString(), "new");
+  EXPECT_EQ(target.ToString(), "new!");
+  const Variant& same = target;
+  target = same;
+  EXPECT_EQ(target.ToString(), "new!");
+  Variant back("x");
+  back = target;
+  EXPECT_EQ(back.VType(), varOleStr);
+  EXPECT_EQ(back.ToString(), "new!");
+}
+
 TEST(VariantTest, KindNamesFollowTheClassicTexts) {
   EXPECT_EQ(VarTypeAsText(varUString), "UnicodeString");
   EXPECT_EQ(VarTypeAsText(varArray | varVariant), "Array Variant");
