@@ -311,6 +311,35 @@ TEST(StepsMatchOneByOneTest, ShortInnerLoopsOfEveryStartAndLimitMatch) {
         QString::fromLatin1(kInnerLoopProgram).arg(QString::fromLatin1(head)));
 }
 
+TEST(StepsMatchOneByOneTest, StoresIntoArraysHeldInArraysMatch) {
+  // The element's field written from itself, from a number, a text, another element, from the
+  // element of another array held in the array; a copy of the inner array or of the outer one
+  // taken amid the loop, an inner array two elements share, a text in an inner array written by
+  // character.
+  const char* const bodies[] = {
+      "items[j][1] := items[j][1] + i;",
+      "items[j][2] := 'v' + IntToStr(i); items[j][1] := items[j][2];",
+      "items[j][1] := items[(j + 1) mod 4][0] * 2; if i = 30 then row := items[j];",
+      "items[j][0] := items[j][0] - 1; if i = 30 then whole := items;",
+      "if i = 20 then items[1] := items[2]; items[j][1] := items[j][1] + 1;",
+      "items[j][1] := i / 4; items[3][2] := 'abc'; items[3][2][j + 1] := 'Z';",
+  };
+  for (const char* body : bodies) {
+    ExpectScriptSameAsOneByOne(
+        QStringLiteral(
+            "var items: array[0..3];\n"
+            "var i, j, row, whole;\n"
+            "begin\n"
+            "  for i := 0 to 3 do items[i] := [i, i * 10, ''];\n"
+            "  row := items[0]; whole := items;\n"
+            "  for i := 1 to 100 do begin j := i mod 4; %1 end;\n"
+            "  for i := 0 to 3 do begin Print(items[i][0]); Print(items[i][1]); end;\n"
+            "  Print(row[1]); Print(whole[2][0]); Print(whole[3][1]); Print(items[3][2]);\n"
+            "end.")
+            .arg(QString::fromLatin1(body)));
+  }
+}
+
 TEST(StepsMatchOneByOneTest, ForLoopsOfTheOtherLanguagesMatch) {
   const char* const vxo =
       "var i, j, s;\n"

@@ -1,6 +1,7 @@
 #include "engine/machine/ExpressionEvaluator.h"
 
 #include "engine/machine/MachineFastOps.h"
+#include "engine/machine/NestedElements.h"
 #include "engine/machine/SimplifiedCode.h"
 #include "engine/machine/TextRelation.h"
 #include "engine/machine/VirtualMachine.h"
@@ -680,7 +681,7 @@ template <bool kStored = false>
   return {};
 }
 
-// The same with two indexes, into an array of two dimensions.
+// The same with two indexes, into an array of two dimensions or an array held in an array.
 bool StoreElementOfTwo(Variant& slot, TExpressionValue first, TExpressionValue second,
                        TExpressionValue value) {
   if (value.Type == varEmpty || (first.Type != varInt64 && first.Type != varInteger) ||
@@ -691,13 +692,14 @@ bool StoreElementOfTwo(Variant& slot, TExpressionValue first, TExpressionValue s
     array = array->RefTargetUnchecked();
   if (!array->IsArray()) return false;
   const std::int64_t indexes[] = {first.Bits, second.Bits};
-  if (value.Type == kExpressionMovedWhole)
-    return VarArrayStoreElementAt(*array, indexes, WholeOf(value));
-  if (VarArrayStoreCellElementAt(*array, indexes, static_cast<TVarType>(value.Type), value.Bits))
-    return true;
+  std::size_t offset;
+  TVarArrayData* holder = OwnedHolderOfElement(*array, indexes, offset);
+  if (!holder) return false;
+  if (value.Type == kExpressionMovedWhole) return holder->StoreInPlace(offset, WholeOf(value));
+  if (holder->StoreCellInPlace(offset, static_cast<TVarType>(value.Type), value.Bits)) return true;
   Variant element;
   PutExpressionValue(element, value);
-  return VarArrayStoreElementAt(*array, indexes, element);
+  return holder->StoreInPlace(offset, element);
 }
 
 // The count of a for loop's step (kExpressionCountUp): the counter's next value, stored, and the

@@ -2,6 +2,7 @@
 // on rounded integers, class references, element access of arrays, strings and default
 // properties, the side stack and array construction.
 #include "engine/machine/MachineUnit.h"
+#include "engine/machine/NestedElements.h"
 #include "engine/machine/VirtualMachine.h"
 #include "engine/values/ClassRegistry.h"
 #include "engine/values/EngineErrors.h"
@@ -175,6 +176,25 @@ bool IntegerIndexes(const Variant* first, int count, std::int64_t* indexes) {
   return true;
 }
 
+// Whether the indexes p to k (of those from `indexSlots` on, counted from 1) go through arrays
+// only, the last array taking the last of them: a store there runs no script code (a default
+// property's setter) that could move the arrays on the way. An index outside the bounds raises as
+// the general read of the element raises.
+bool IndexesEndInArray(const Variant& array, const Variant* indexSlots, int p, int k) {
+  const Variant* at = &array;
+  for (;;) {
+    if (!VarIsArray(*at)) return false;
+    const int dims = VarArrayDimCount(*at);
+    if (p + dims - 1 > k) return false;
+    if (p + dims == k + 1) return true;
+    const TArrayIndexes indexes(indexSlots + p - 1, dims);
+    const TVarArrayData& data = detail::VariantAccess::Data(at->Deref());
+    at = data.WholeElement(data.Offset(indexes));
+    if (!at) return false;
+    p += dims;
+  }
+}
+
 }  // namespace
 
 void TvxVirtualMachine::DoStoreIndexed(int slot, int indexCount) {
@@ -195,12 +215,13 @@ void TvxVirtualMachine::DoStoreIndexed(int slot, int indexCount) {
         return;
     }
   } else if (indexCount <= kMostInPlaceIndexes) {
-    // The same with an integer index for each dimension of the array.
+    // The same with an integer index for each dimension of the array and of the arrays held in it
+    // that the indexes go on in ("items[i][F]").
     const Variant& value = FProcStack[valueSlot].Deref();
     Variant& target = SlotAt(slot).Deref();
     std::int64_t indexes[kMostInPlaceIndexes];
     if (target.IsArray() && IntegerIndexes(&FProcStack[valueSlot + 1], indexCount, indexes) &&
-        VarArrayStoreElementAt(target, {indexes, static_cast<std::size_t>(indexCount)}, value))
+        StoreNestedElement(target, {indexes, static_cast<std::size_t>(indexCount)}, value))
       return;
   }
   const Variant value = FProcStack[valueSlot].Deref();
@@ -215,6 +236,10 @@ void TvxVirtualMachine::StoreIndexed(Variant& target, const Variant& value, int 
     const TArrayIndexes indexes(&FProcStack[firstIndexSlot + p - 1], dims);
     if (p + dims == k + 1) {
       VarArrayPut(target, value, indexes);
+    } else if (Variant* inner = IndexesEndInArray(target, &FProcStack[firstIndexSlot], p, k)
+                                    ? InnerArrayToWrite(target, indexes)
+                                    : nullptr) {
+      StoreIndexed(*inner, value, firstIndexSlot, p + dims, k);
     } else {
       Variant element = VarArrayGet(target, indexes);
       StoreIndexed(element, value, firstIndexSlot, p + dims, k);
