@@ -75,6 +75,18 @@ const Variant& ArgumentValue(const Variant& slot) {
 
 }  // namespace
 
+[[gnu::always_inline]] inline bool TvxVirtualMachine::IdleForMethodCall() const {
+  return FScript && FScripter && !FRunning && !FHalted && !FPrepareInstruction && FInitialized &&
+         FScripter->AnyMachineRunning() && FUnit->Compiled() && FUnit->AddressingSolved();
+}
+
+[[gnu::always_inline]] inline const TvxVirtualMachine::TNamedEntry*
+TvxVirtualMachine::IdleCallEntry(const TNamedEntry* named) {
+  if (!named || named->Signature.ByRefArgMask != 0 || named->Entry->OpCode != inPrepare)
+    return nullptr;
+  return named;
+}
+
 void TvxVirtualMachine::CallScriptMethod(TvxVirtualMachine& caller, const QString& label,
                                          bool ownUnit) {
   // What the caller may keep of the call: the routine its instruction names, run here for an
@@ -88,32 +100,52 @@ void TvxVirtualMachine::CallScriptMethod(TvxVirtualMachine& caller, const QStrin
       run = {site, object->ObjectSerial(), this};
   }
   if (FScripter) FScripter->DoBeforeExecute(this, label);
-  // The general way, out of line: what it keeps on the native stack would otherwise be set up
-  // for every call, most of which take the way of an idle machine.
-  auto runWithCopies = [&]() __attribute__((noinline)) {
-    TArgumentCopies copies(caller);
-    const std::span<Variant> arguments = copies.Items();
-    // Only the routine's var parameters see the caller's values by reference; the others get
-    // copies.
-    Variant result = RunSubroutine(label, arguments, {}, arguments.data(), true);
-    caller.ReturnOutputArg(std::move(result));
-    if (caller.Halted()) return false;
-    const int count = static_cast<int>(arguments.size());
-    for (int i = 0; i < count; ++i) {
-      if (!caller.InputArgIsRef(i)) continue;
-      const Variant& back = arguments[static_cast<std::size_t>(i)];
-      const Variant& now = caller.GetInputArgRef(i);
-      // A variable that holds the very number it would be given back (an argument the method
-      // only read, mostly) is left as it is: the store would change nothing.
-      if (IsWholeInPayload(back) && IsWholeInPayload(now) && now.VType() == back.VType() &&
-          now.AsInt64Unchecked() == back.AsInt64Unchecked())
-        continue;
-      caller.SetInputArgIfByRef(i, back);
-    }
-    return true;
-  };
-  if (!CallMethodWhileIdle(caller, label) && !runWithCopies()) return;
-  if (run.Machine) caller.FScriptObjectRun = run;
+  TIdleEntry entry;
+  if (!CallMethodWhileIdle(caller, label, entry) && !RunScriptMethodWithCopies(caller, label))
+    return;
+  if (!run.Machine) return;
+  caller.FScriptObjectRun = run;
+  caller.FScriptObjectRunEntry = entry;
+}
+
+// The general way, out of line: what it keeps on the native stack would otherwise be set up for
+// every call, most of which take the way of an idle machine.
+[[gnu::noinline]] bool TvxVirtualMachine::RunScriptMethodWithCopies(TvxVirtualMachine& caller,
+                                                                    const QString& label) {
+  TArgumentCopies copies(caller);
+  const std::span<Variant> arguments = copies.Items();
+  // Only the routine's var parameters see the caller's values by reference; the others get
+  // copies.
+  Variant result = RunSubroutine(label, arguments, {}, arguments.data(), true);
+  caller.ReturnOutputArg(std::move(result));
+  if (caller.Halted()) return false;
+  const int count = static_cast<int>(arguments.size());
+  for (int i = 0; i < count; ++i) {
+    if (!caller.InputArgIsRef(i)) continue;
+    const Variant& back = arguments[static_cast<std::size_t>(i)];
+    const Variant& now = caller.GetInputArgRef(i);
+    // A variable that holds the very number it would be given back (an argument the method
+    // only read, mostly) is left as it is: the store would change nothing.
+    if (IsWholeInPayload(back) && IsWholeInPayload(now) && now.VType() == back.VType() &&
+        now.AsInt64Unchecked() == back.AsInt64Unchecked())
+      continue;
+    caller.SetInputArgIfByRef(i, back);
+  }
+  return true;
+}
+
+void TvxVirtualMachine::CallKnownScriptMethodHere(TvxVirtualMachine& caller,
+                                                  const TScriptMethodSite& known) {
+  // The hook or the run may make calls that change the caller's sites: the site is read first.
+  const QString& label = known.Site->vString;
+  const TIdleEntry entry = known.Entry;
+  if (FScripter) FScripter->DoBeforeExecute(this, label);
+  if (entry.Entry && entry.Epoch == FEntryEpoch && IdleForMethodCall()) {
+    RunMethodWhileIdle(caller, entry.Entry, entry.ArgCount);
+    return;
+  }
+  TIdleEntry unkept;
+  if (!CallMethodWhileIdle(caller, label, unkept)) RunScriptMethodWithCopies(caller, label);
 }
 
 void NoteMachineGone() {
@@ -134,7 +166,7 @@ bool TvxVirtualMachine::CallKnownScriptMethod() {
         known.Name.size() == site->vString.size() &&
         known.Generation == ClassRegistryGeneration() &&
         known.MachinesGone == GMachinesGone.load(std::memory_order_relaxed)) {
-      known.Machine->CallScriptMethod(*this, site->vString);
+      known.Machine->CallKnownScriptMethodHere(*this, known);
       return true;
     }
   }
@@ -160,8 +192,8 @@ void TvxVirtualMachine::RememberScriptMethod(const TScriptMethodCall& call) {
   std::array<TScriptMethodSite, 16>& sites = *FScriptMethodSites;
   const std::size_t set = ScriptMethodSet(call.Site, call.Serial);
   sites[set + 1] = std::move(sites[set]);
-  sites[set] = {call.Site,         call.Site->vString, call.Serial,
-                call.MachinesGone, call.Generation,    run.Machine};
+  sites[set] = {call.Site,       call.Site->vString, call.Serial,          call.MachinesGone,
+                call.Generation, run.Machine,        FScriptObjectRunEntry};
 }
 
 // PrepareTopLevelStack at the end of such a call, which used the slots from the globals up to the
@@ -178,20 +210,23 @@ void TvxVirtualMachine::RememberScriptMethod(const TScriptMethodCall& call) {
   FHighWater = FGlobalCount;
 }
 
+bool TvxVirtualMachine::CallMethodWhileIdle(TvxVirtualMachine& caller, const QString& label,
+                                            TIdleEntry& entry) {
+  if (!IdleForMethodCall()) return false;
+  const TNamedEntry* const named = IdleCallEntry(FindNamedEntryInline(label));
+  if (!named) return false;
+  entry = {named->Entry, named->Signature.ArgCount, FEntryEpoch};
+  RunMethodWhileIdle(caller, entry.Entry, entry.ArgCount);
+  return true;
+}
+
 // What RunSubroutine does for such a call, less what this case never needs: the unit is compiled,
 // bound and initialised, nothing runs on this machine (so the run starts at the top level and
 // ends there), and the host runs a script already (so the floating-point state, the record
 // wrappers and the units freed while running are the outer run's business). The routine takes
 // no var parameter: the arguments are copied straight from the caller's slots into the frame.
-bool TvxVirtualMachine::CallMethodWhileIdle(TvxVirtualMachine& caller, const QString& label) {
-  if (!FScript || !FScripter || FRunning || FHalted || FPrepareInstruction || !FInitialized ||
-      !FScripter->AnyMachineRunning() || !FUnit->Compiled() || !FUnit->AddressingSolved())
-    return false;
-  const TNamedEntry* const named = FindNamedEntryInline(label);
-  if (!named || named->Signature.ByRefArgMask != 0 || named->Entry->OpCode != inPrepare)
-    return false;
-  TSimplifiedCode* const entry = named->Entry;
-  const int declared = named->Signature.ArgCount;
+void TvxVirtualMachine::RunMethodWhileIdle(TvxVirtualMachine& caller, TSimplifiedCode* entry,
+                                           int declared) {
   // The line breaks set since the last run reach this one.
   FUnit->ExpandDebugInfo(true);
   FLastExceptionMessage.clear();
@@ -241,7 +276,6 @@ bool TvxVirtualMachine::CallMethodWhileIdle(TvxVirtualMachine& caller, const QSt
   leave();
   FHalted = false;
   caller.ReturnOutputArg(std::move(result));
-  return true;
 }
 
 }  // namespace zt

@@ -675,6 +675,7 @@ void TvxVirtualMachine::SolveAbsoluteAddressing() {
   code.Link();
   FEntryPoints.clear();
   FNamedEntries = {};
+  ++FEntryEpoch;
   FGlobalCount = 0;
   FBindingNamesUnit = false;
   bool inRoutines = false;
@@ -738,6 +739,7 @@ bool TvxVirtualMachine::AdoptSharedBinding(const std::shared_ptr<const TSharedBi
   FBreakPoints->Clear();
   FEntryPoints = binding->EntryPoints;
   FNamedEntries = {};
+  ++FEntryEpoch;
   FGlobalCount = binding->GlobalCount;
   FSharedBinding = binding;
   FUnit->SetAddressingSolved(true);

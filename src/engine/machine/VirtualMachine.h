@@ -347,7 +347,32 @@ class TvxVirtualMachine : public TObject {
   // another one runs: it takes the arguments straight from the caller's slots and leaves out
   // what only a run started by the host needs. False, with nothing done, when the case is
   // another (the general way then runs the call).
-  bool CallMethodWhileIdle(TvxVirtualMachine& caller, const QString& label);
+  // The entry point of a routine that a call finding the machine idle ran, its count of
+  // arguments and the machine's FEntryEpoch then: while the count stays, the next call there
+  // needs no look-up of the routine's name.
+  struct TIdleEntry {
+    TSimplifiedCode* Entry = nullptr;
+    int ArgCount = 0;
+    std::uint32_t Epoch = 0;
+  };
+  // `entry` receives the routine's entry point when the call takes this way.
+  bool CallMethodWhileIdle(TvxVirtualMachine& caller, const QString& label, TIdleEntry& entry);
+  // Whether a call made by a script on another machine finds this one idle: compiled, bound and
+  // initialised, running nothing, while the host runs a script.
+  bool IdleForMethodCall() const;
+  // The routine `named`, as such a call runs it: it takes no var parameter and begins with its
+  // frame (nil otherwise).
+  static const TNamedEntry* IdleCallEntry(const TNamedEntry* named);
+  // The run of that way, once the entry point `entry` of a routine that declares `declared`
+  // arguments is found.
+  void RunMethodWhileIdle(TvxVirtualMachine& caller, TSimplifiedCode* entry, int declared);
+  // CallScriptMethod's general way, after the host's hook before a run: the routine runs on
+  // copies of the arguments, which its var parameters give back. False when the caller halted.
+  bool RunScriptMethodWithCopies(TvxVirtualMachine& caller, const QString& label);
+  struct TScriptMethodSite;
+  // CallScriptMethod for a site that made the call before: the routine's entry point kept there
+  // spares its look-up when the call finds this machine idle.
+  void CallKnownScriptMethodHere(TvxVirtualMachine& caller, const TScriptMethodSite& known);
   // Tells the host that the running state changed, when it listens to this machine or the
   // component's state has changed unnoticed.
   void NoticeRunningChange();
@@ -760,6 +785,9 @@ class TvxVirtualMachine : public TObject {
   };
   std::array<TNamedEntry, 4> FNamedEntries;
   unsigned FNextNamedEntry = 0;
+  // Counts the times the entry points were found anew: an entry point a caller keeps for its
+  // calls of this machine's routines is still one while the count is the one it was kept with.
+  std::uint32_t FEntryEpoch = 0;
   // Whether the late-bound caches (FLateBoundSites, FLateBoundObjects) were written since the
   // machine was made.
   bool FLateBoundMet = false;
@@ -801,6 +829,8 @@ class TvxVirtualMachine : public TObject {
     std::uint64_t MachinesGone = 0;
     std::uint32_t Generation = 0;
     TvxVirtualMachine* Machine = nullptr;
+    // The routine's entry point there, when the call found the machine idle.
+    TIdleEntry Entry;
   };
   // Made at the first such call: most objects' machines never call another object's method.
   std::unique_ptr<std::array<TScriptMethodSite, 16>> FScriptMethodSites;
@@ -837,6 +867,9 @@ class TvxVirtualMachine : public TObject {
   // the stack: most machines (a script object's) make few such calls, and the fields they use
   // then lie with the first slots of the stack on the same few pages.
   TInlineCall FInlineCalls[kMaxRunDepth];
+  // The entry point of FScriptObjectRun's routine, when the call found the machine idle. Here at
+  // the end, with what the machines that call script objects' methods use alone.
+  TIdleEntry FScriptObjectRunEntry;
 };
 
 // Creates the machine of a new unit; the framework installs its own.
