@@ -179,6 +179,70 @@ TEST_F(TScriptObjectFields, EachAccessReachesTheFieldOfTheObjectItMeets) {
   }
 }
 
+// A loop with more sites than are kept for them, side by side and far apart in its code: sites
+// push each other out, and each access still reaches the field it names, of whichever class.
+TEST_F(TScriptObjectFields, SitesBeyondThoseKeptReachTheirOwnFields) {
+  QString body = QStringLiteral(
+      "  s := 0;\n"
+      "  for i := 1 to 4 do\n"
+      "  begin\n"
+      "    if i mod 2 = 0 then a := TParticle.Create else a := TShuffled.Create;\n");
+  for (int k = 0; k < 300; ++k)
+    body += k % 2 == 0 ? QStringLiteral("    s := s + a.X;\n")
+                       : QStringLiteral("    a.Y := a.Y + 1;\n");
+  body += QStringLiteral(
+      "    s := s + a.Y;\n"
+      "    a.Free;\n"
+      "  end;\n"
+      "  Print(s);");
+  EXPECT_EQ(RunBody(body.toLatin1().constData()).toStdString(), "");
+  // Each object adds X 150 times, counts Y up 150 times from its start and adds it: two objects
+  // of each class, 2 * (150 * 100 + 350) + 2 * (150 * 0.5 + 150).
+  EXPECT_EQ(Output.Lines, (QStringList{"31150"}));
+}
+
+// Thousands of live objects, a third of them freed and others made where they may have lain:
+// each reference reaches its own object while it lives and is a script error once it is gone.
+TEST_F(TScriptObjectFields, ManyObjectsAreFoundAliveUntilTheyGo) {
+  TvxScript* main =
+      AddUnit(QStringLiteral("Main"), QStringLiteral("uses Particle;\n"
+                                                     "var list: array[0..4999];\n"
+                                                     "var more: array[0..1999];\n"
+                                                     "var i, p, s, gone;\n"
+                                                     "begin\n"
+                                                     "  for i := 0 to 4999 do\n"
+                                                     "  begin\n"
+                                                     "    p := TParticle.Create;\n"
+                                                     "    p.X := i;\n"
+                                                     "    list[i] := p;\n"
+                                                     "  end;\n"
+                                                     "  for i := 0 to 4999 do\n"
+                                                     "    if i mod 3 = 0 then list[i].Free;\n"
+                                                     "  for i := 0 to 1999 do\n"
+                                                     "  begin\n"
+                                                     "    p := TParticle.Create;\n"
+                                                     "    p.X := -1;\n"
+                                                     "    more[i] := p;\n"
+                                                     "  end;\n"
+                                                     "  s := 0;\n"
+                                                     "  gone := 0;\n"
+                                                     "  for i := 0 to 4999 do\n"
+                                                     "  try\n"
+                                                     "    s := s + list[i].X;\n"
+                                                     "  except\n"
+                                                     "    gone := gone + 1;\n"
+                                                     "  end;\n"
+                                                     "  Print(s);\n"
+                                                     "  Print(gone);\n"
+                                                     "  for i := 0 to 4999 do\n"
+                                                     "    if i mod 3 <> 0 then list[i].Free;\n"
+                                                     "  for i := 0 to 1999 do more[i].Free;\n"
+                                                     "end."));
+  ASSERT_EQ(Run(main).toStdString(), "");
+  // The sum of 0..4999 less that of its multiples of 3 (1667 of them, freed).
+  EXPECT_EQ(Output.Lines, (QStringList{"8331667", "1667"}));
+}
+
 // Sites that found a field keep reaching it by name once the class unit, compiled again, declares
 // its fields in another order.
 TEST_F(TScriptObjectFields, AClassUnitCompiledAgainIsReadAsItNowIs) {

@@ -233,18 +233,32 @@ struct TFieldSite {
   std::uint32_t Generation = 0;
 };
 
-// Four places a set, so that a loop's dozen sites or so keep their places (with two, three of
-// them falling in one set pushed each other out at every pass).
-constexpr std::size_t kFieldSiteWays = 4;
-using TFieldSites = std::array<TFieldSite, 64>;
+// Two places a set, the one met last first. A set is chosen by the instruction's place among
+// the instructions, which a code list keeps side by side: the sites of one loop, a few hundred
+// instructions apart at most, never share a set, and two sites of different units would have to
+// meet a third one in the same set to push each other out.
+constexpr std::size_t kFieldSiteWays = 2;
+constexpr std::size_t kFieldSiteSets = 256;
+using TFieldSites = std::array<TFieldSite, kFieldSiteSets * kFieldSiteWays>;
 
 // Made at the first field found so: most programs never reach a script object's field.
 thread_local std::unique_ptr<TFieldSites> GFieldSites;
 
 // The first of the places of a site.
 std::size_t FieldSiteSet(const TSimplifiedCode* site) {
-  const std::uint64_t mixed = (reinterpret_cast<std::uintptr_t>(site) >> 4) * 0x9E3779B97F4A7C15u;
-  return (mixed >> 60) * kFieldSiteWays;
+  return reinterpret_cast<std::uintptr_t>(site) / sizeof(TSimplifiedCode) % kFieldSiteSets *
+         kFieldSiteWays;
+}
+
+// The place that keeps what `site` found, the last met first; nullptr when none does. Asked first
+// by every late-bound read, so that a site that reads no field (a method's) costs a comparison or
+// two.
+TFieldSite* KnownFieldSite(TFieldSites& sites, const TSimplifiedCode* site) {
+  const std::size_t set = FieldSiteSet(site);
+  if (sites[set].Site == site) return &sites[set];
+  if (sites[set + 1].Site != site) return nullptr;
+  std::swap(sites[set], sites[set + 1]);
+  return &sites[set];
 }
 
 // Whether the name the member's routine reads is the instruction's own (no other name is set
@@ -257,41 +271,36 @@ bool ReadsOwnName(const TvxVirtualMachine& machine, const QString& name) {
 }  // namespace
 
 bool AccessKnownScriptField(TvxVirtualMachine& machine, bool write) {
-  const TFieldSites* const sites = GFieldSites.get();
+  TFieldSites* const sites = GFieldSites.get();
   if (!sites) return false;
   const TSimplifiedCode* const site = machine.CurrentInstruction();
-  const std::size_t set = FieldSiteSet(site);
+  const TFieldSite* const known = KnownFieldSite(*sites, site);
+  if (!known || known->Name.data_ptr().data() != site->vString.data_ptr().data() ||
+      known->Name.size() != site->vString.size() || known->Generation != ClassRegistryGeneration())
+    return false;
   TObject* const object = machine.CurrentObject();
-  const TClass hostClass = object->ClassType();
-  for (std::size_t way = set; way < set + kFieldSiteWays; ++way) {
-    const TFieldSite& known = (*sites)[way];
-    if (known.Site != site || known.HostClass != hostClass ||
-        known.Name.data_ptr().data() != site->vString.data_ptr().data() ||
-        known.Name.size() != site->vString.size() || known.Generation != ClassRegistryGeneration())
-      continue;
-    if (!ReadsOwnName(machine, machine.CurrentPropertyName())) return false;
-    // The host class is the one found for an object of a script class: the object is one.
-    TvxScript* const unit = static_cast<TScriptBaseObject*>(object)->GetRunScript();
-    if (!unit) return false;
-    const TvxScriptInfo* const info = unit->ScriptInfo();
-    const TvxVariablesInfo& globals = info->DeclaredGlobals();
-    if (&globals != known.Table || known.Index >= globals.Count() ||
-        globals[known.Index]->VarName.data_ptr().data() != known.VarName.data_ptr().data())
-      return false;
-    // Where the getter or setter would first make the machine or run the unit's initialisation,
-    // it does so itself.
-    TvxVirtualMachine* const held = unit->MachineIfMade();
-    if (!held || !held->Initialized() || !info->MainRoutine) return false;
-    Variant& slot = held->WritableSlot(known.Slot);
-    if (write) {
-      const Variant value = machine.GetInputArg(0);
-      slot = value;
-    } else {
-      machine.ReturnOutputArg(slot.Deref());
-    }
-    return true;
+  if (object->ClassType() != known->HostClass) return false;
+  if (!ReadsOwnName(machine, machine.CurrentPropertyName())) return false;
+  // The host class is the one found for an object of a script class: the object is one.
+  TvxScript* const unit = static_cast<TScriptBaseObject*>(object)->GetRunScript();
+  if (!unit) return false;
+  const TvxScriptInfo* const info = unit->ScriptInfo();
+  const TvxVariablesInfo& globals = info->DeclaredGlobals();
+  if (&globals != known->Table || known->Index >= globals.Count() ||
+      globals[known->Index]->VarName.data_ptr().data() != known->VarName.data_ptr().data())
+    return false;
+  // Where the getter or setter would first make the machine or run the unit's initialisation,
+  // it does so itself.
+  TvxVirtualMachine* const held = unit->MachineIfMade();
+  if (!held || !held->Initialized() || !info->MainRoutine) return false;
+  Variant& slot = held->WritableSlot(known->Slot);
+  if (write) {
+    Variant value = machine.GetInputArgRef(0);
+    slot = std::move(value);
+  } else {
+    machine.ReturnOutputArg(slot.Deref());
   }
-  return false;
+  return true;
 }
 
 void RememberScriptField(TvxVirtualMachine& machine, const void* table, int index,
@@ -308,8 +317,7 @@ void RememberScriptField(TvxVirtualMachine& machine, const void* table, int inde
   TFieldSites& sites = *GFieldSites;
   const std::size_t set = FieldSiteSet(site);
   // The one met longest ago (the set's last) makes room at the front.
-  for (std::size_t way = set + kFieldSiteWays - 1; way > set; --way)
-    sites[way] = std::move(sites[way - 1]);
+  if (sites[set].Site != site) sites[set + 1] = std::move(sites[set]);
   sites[set] = {site, site->vString, object->ClassType(),      table, index,
                 slot, varName,       ClassRegistryGeneration()};
 }

@@ -336,7 +336,9 @@ void TvxVirtualMachine::ReadMemberLateBound(TvxVirtualMachine*) {
     if (DispatchLateBound(*this, TLateBoundAccess::Read)) return;
     LateBoundError(QStringLiteral("Object or Record required to access property: '%1'"));
   }
-  if (CallKnownScriptMethod() || AccessKnownScriptField(*this, false)) return;
+  // A known field first: any other site misses it in a comparison or two, less than the look-up
+  // of a known method that a field's site would pay first otherwise.
+  if (AccessKnownScriptField(*this, false) || CallKnownScriptMethod()) return;
   const TLateBoundMembers members = LateBoundMembersOf(FCurrentObject);
   if (TvxProperty* property = members.Property) {
     if (FCurrentInstruction->vSmallInt == 1)

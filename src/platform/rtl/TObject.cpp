@@ -9,8 +9,9 @@
 namespace zt {
 
 // Counts removals from the table: an address found alive stays alive until the next removal.
-// Kept outside the table, initialised before any code runs, so that the test of the last found
-// address reads it without going through the table's first-use guard.
+// Kept outside the table, initialised before any code runs, so that the callers that keep what
+// they found until then (the script machine's instance caches) read it without going through the
+// table's first-use guard.
 constinit std::atomic<std::uint64_t> detail::LiveObjectRemovalCount = 0;
 
 namespace {
@@ -22,14 +23,20 @@ struct LiveObjectTable {
   TAddressSet Objects;
 };
 
-// The last address each thread found alive, and the removal count at that moment. Scripts test
-// the same object again and again (a loop over one object's properties), and this answers those
-// tests without taking the table's lock.
-struct LastLiveObject {
-  const void* Address = nullptr;
-  std::uint64_t Removals = 0;
-};
-thread_local LastLiveObject LastFound;
+// Addresses of live objects, each in the one place its address picks: an address found there is
+// in the table, since an object leaves its place as it leaves the table, under the table's lock,
+// under which a place is also filled. A loop over a few hundred objects (a script's list of
+// them) finds each one without the lock, also while other objects come and go, which made a
+// check of the last address found and the count of removals fail at every object of the loop.
+constexpr std::size_t kVouchedPlaces = 4096;
+std::atomic<const void*> GVouched[kVouchedPlaces];
+
+std::atomic<const void*>& VouchedPlace(const void* address) {
+  // Objects of one size lie at strides of many words: the address is mixed first.
+  const std::uint64_t mixed =
+      static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(address)) * 0x9E3779B97F4A7C15u;
+  return GVouched[mixed >> 52];
+}
 
 // Serial numbers start at 1: 0 marks a reference without one.
 std::atomic<std::uint64_t> LastSerial = 0;
@@ -48,6 +55,7 @@ void Enter(const TObject* obj) {
   auto& t = Table();
   std::lock_guard guard(t.Lock);
   t.Objects.Insert(obj);
+  VouchedPlace(obj).store(obj, std::memory_order_relaxed);
 }
 
 }  // namespace
@@ -64,6 +72,9 @@ TObject::~TObject() {
   auto& t = Table();
   std::lock_guard guard(t.Lock);
   t.Objects.Erase(this);
+  std::atomic<const void*>& place = VouchedPlace(this);
+  if (place.load(std::memory_order_relaxed) == this)
+    place.store(nullptr, std::memory_order_relaxed);
   detail::LiveObjectRemovalCount.fetch_add(1, std::memory_order_release);
 }
 
@@ -74,12 +85,13 @@ TClass TObject::StaticClass() {
 }
 
 bool IsLiveObject(const void* address) {
-  const std::uint64_t removals = detail::LiveObjectRemovalCount.load(std::memory_order_acquire);
-  if (address && address == LastFound.Address && removals == LastFound.Removals) return true;
+  if (!address) return false;
+  std::atomic<const void*>& place = VouchedPlace(address);
+  if (place.load(std::memory_order_acquire) == address) return true;
   auto& t = Table();
   std::lock_guard guard(t.Lock);
   if (!t.Objects.Contains(address)) return false;
-  LastFound = {address, detail::LiveObjectRemovalCount.load(std::memory_order_relaxed)};
+  place.store(address, std::memory_order_relaxed);
   return true;
 }
 
