@@ -681,6 +681,21 @@ template <bool kStored = false>
   return {};
 }
 
+// The same with an index into an array held in an array ("items[i][F] := v"), stored where the
+// element lies when neither array is shared. Out of line: arrays of two dimensions take the
+// path of StoreElementOfTwo alone.
+[[gnu::noinline]] bool StoreElementOfInnerArray(Variant& array, const std::int64_t (&indexes)[2],
+                                                TExpressionValue value) {
+  std::size_t offset;
+  TVarArrayData* holder = OwnedHolderOfElement(array, indexes, offset);
+  if (!holder) return false;
+  if (value.Type == kExpressionMovedWhole) return holder->StoreInPlace(offset, WholeOf(value));
+  if (holder->StoreCellInPlace(offset, static_cast<TVarType>(value.Type), value.Bits)) return true;
+  Variant element;
+  PutExpressionValue(element, value);
+  return holder->StoreInPlace(offset, element);
+}
+
 // The same with two indexes, into an array of two dimensions or an array held in an array.
 bool StoreElementOfTwo(Variant& slot, TExpressionValue first, TExpressionValue second,
                        TExpressionValue value) {
@@ -692,14 +707,15 @@ bool StoreElementOfTwo(Variant& slot, TExpressionValue first, TExpressionValue s
     array = array->RefTargetUnchecked();
   if (!array->IsArray()) return false;
   const std::int64_t indexes[] = {first.Bits, second.Bits};
-  std::size_t offset;
-  TVarArrayData* holder = OwnedHolderOfElement(*array, indexes, offset);
-  if (!holder) return false;
-  if (value.Type == kExpressionMovedWhole) return holder->StoreInPlace(offset, WholeOf(value));
-  if (holder->StoreCellInPlace(offset, static_cast<TVarType>(value.Type), value.Bits)) return true;
+  if (detail::VariantAccess::Data(*array).Bounds().size() == 1)
+    return StoreElementOfInnerArray(*array, indexes, value);
+  if (value.Type == kExpressionMovedWhole)
+    return VarArrayStoreElementAt(*array, indexes, WholeOf(value));
+  if (VarArrayStoreCellElementAt(*array, indexes, static_cast<TVarType>(value.Type), value.Bits))
+    return true;
   Variant element;
   PutExpressionValue(element, value);
-  return holder->StoreInPlace(offset, element);
+  return VarArrayStoreElementAt(*array, indexes, element);
 }
 
 // The count of a for loop's step (kExpressionCountUp): the counter's next value, stored, and the

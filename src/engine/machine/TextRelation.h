@@ -8,7 +8,6 @@
 
 #include <QString>
 #include <cstdint>
-#include <cstring>
 
 namespace zt {
 
@@ -49,32 +48,11 @@ constexpr std::uint8_t RelationOutcomes(TInstruction op) {
   }
 }
 
-// Whether two texts of the same length hold the same code units, told in line four at a time: a
-// search compares names and keys, mostly short, for equality, and the call of the general order
-// cost more than their comparison.
-[[gnu::always_inline]] inline bool SameCodeUnits(const QString& a, const QString& b) {
-  const auto* x = reinterpret_cast<const char16_t*>(a.constData());
-  const auto* y = reinterpret_cast<const char16_t*>(b.constData());
-  if (x == y) return true;
-  const qsizetype count = a.size();
-  qsizetype i = 0;
-  for (; i + 4 <= count; i += 4) {
-    std::uint64_t p, q;
-    std::memcpy(&p, x + i, sizeof p);
-    std::memcpy(&q, y + i, sizeof q);
-    if (p != q) return false;
-  }
-  for (; i < count; ++i)
-    if (x[i] != y[i]) return false;
-  return true;
-}
-
 // Whether the comparison whose outcomes are `outcomes` (RelationOutcomes) holds of two texts.
 // Texts of different lengths are unequal without a look at their code units.
 [[gnu::always_inline]] inline bool TextRelation(std::uint8_t outcomes, const QString& a,
                                                 const QString& b) {
-  if (outcomes == 0b010 || outcomes == 0b101)
-    return (a.size() == b.size() && SameCodeUnits(a, b)) == (outcomes == 0b010);
+  if (a.size() != b.size() && (outcomes == 0b010 || outcomes == 0b101)) return outcomes == 0b101;
   return (outcomes >> TextOrder(a, b)) & 1u;
 }
 
