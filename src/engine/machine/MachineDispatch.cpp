@@ -1375,31 +1375,30 @@ VX_STEP TvxVirtualMachine::StepPushPush(const TSimplifiedCode& c, TSimplifiedCod
 }
 
 // One push of the pushes before a script call into slot `to`, as its own instruction makes it;
-// false, with nothing changed, when it would read a slot not yet filled. The kinds are told
-// apart first, so that the push of a variable (the most common) neither reads nor masks the
-// result slot's register, which only the push of the result slot adds.
+// false, with nothing changed, when it would read a slot not yet filled. The push of a variable's
+// value, the most common, is told by one test of its kind before the others, rather than through
+// a jump by a table, and reads neither the result slot's register nor its mask; the push of the
+// result slot alone adds it.
 [[gnu::always_inline]] inline bool CallPush(const TCallPushes::TPush& push, Variant* stack, int to,
                                             int frame, int output, int filled) {
   using TKind = TCallPushes::TKind;
   Variant& slot = stack[to];
-  int from;
-  switch (push.Kind) {
-    case TKind::Constant:
-      slot = push.Constant;
-      return true;
-    case TKind::Value:
-    case TKind::Reference:
-      from = push.Index + (frame & push.FrameMask);
-      break;
-    default:
-      from = push.Index + (frame & push.FrameMask) + (output & push.OutputMask);
-      break;
+  if (push.Kind == TKind::Value) [[likely]] {
+    const int from = push.Index + (frame & push.FrameMask);
+    if (static_cast<unsigned>(from) >= static_cast<unsigned>(filled)) [[unlikely]]
+      return false;
+    slot = stack[from].Deref();
+    return true;
   }
+  if (push.Kind == TKind::Constant) {
+    slot = push.Constant;
+    return true;
+  }
+  // A reference's mask of the result slot is none.
+  const int from = push.Index + (frame & push.FrameMask) + (output & push.OutputMask);
   if (static_cast<unsigned>(from) >= static_cast<unsigned>(filled)) [[unlikely]]
     return false;
-  if (push.Kind == TKind::Value)
-    slot = stack[from].Deref();
-  else if (push.Kind == TKind::Reference)
+  if (push.Kind == TKind::Reference)
     slot.SetReference(&stack[from]);
   else
     slot = stack[from];
