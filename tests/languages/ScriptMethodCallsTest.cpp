@@ -222,6 +222,13 @@ TEST_F(TScriptMethodCalls, RepeatedCallsAtOneSiteReachTheObjectTheyMeet) {
       {"  for i := 1 to 3 do Print(a.CallBack(a, i));", {"3", "6", "9"}},
       {"  for i := 1 to 3 do Print(a.Nested(b, i));", {"1", "2", "3"}},
       {"  for i := 1 to 3 do Print(a.Me.Plus(i));", {"2", "4", "6"}},
+      // Two sites that meet six objects in turn: twelve pairs, more than some sets hold.
+      {"  v := [a, b, TProbe.Create, TProbe.Create, TProbe.Create, TProbe.Create];\n"
+       "  s := '';\n  for i := 0 to 17 do\n"
+       "    s := s + VarToStr(v[i mod 6].Plus((i mod 6) * 10)) + '/' +\n"
+       "      VarToStr(v[5 - i mod 6].Plus(0)) + ' ';\n  Print(s);",
+       {"1/1 11/1 21/1 32/2 42/2 52/2 3/3 13/3 23/3 34/4 44/4 54/4 5/5 15/5 25/5 36/6 46/6 "
+        "56/6 "}},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Body);

@@ -241,7 +241,8 @@ void TvxVirtualMachine::DoWithObject(TSimplifiedCode& c) {
 
 // ---- late-bound access ------------------------------------------------------------------------
 
-bool TvxVirtualMachine::TakeLateBoundInstance() {
+// Inline: every late-bound access asks it first, and the answer is one test.
+inline bool TvxVirtualMachine::TakeLateBoundInstance() {
   return FCurrentObject != nullptr;
 }
 

@@ -59,11 +59,22 @@ class TArgumentCopies {
 // Machines gone so far, in any thread.
 std::atomic<std::uint64_t> GMachinesGone{0};
 
-// The first of the two places of a site and object in FScriptMethodSites.
-std::size_t ScriptMethodSet(const TSimplifiedCode* site, std::uint64_t serial) {
-  const std::uint64_t mixed =
-      ((reinterpret_cast<std::uintptr_t>(site) >> 4) ^ serial) * 0x9E3779B97F4A7C15u;
-  return (mixed >> 61) * 2;
+// FScriptMethodSites holds its sites and objects in sets of four places. A loop that calls two
+// methods of each of four objects in turn (eight pairs) fits whichever sets its pairs fall in
+// nearly always, where with sets of two three of them fell in one set as often as not and kept
+// taking each other's place, whether they did depending on where the instructions lay.
+constexpr std::size_t kScriptMethodWays = 4;
+
+// The mixed bits of a site and object, from which its set and its place in a full set come.
+std::uint64_t ScriptMethodMix(const TSimplifiedCode* site, std::uint64_t serial) {
+  return ((reinterpret_cast<std::uintptr_t>(site) >> 4) ^ serial) * 0x9E3779B97F4A7C15u;
+}
+
+// The first of the places of a site and object in `sites`.
+template <std::size_t kCount>
+std::size_t ScriptMethodSet(std::uint64_t mixed) {
+  static_assert(kCount % kScriptMethodWays == 0);
+  return (mixed >> 32) % (kCount / kScriptMethodWays) * kScriptMethodWays;
 }
 
 // The value of an argument's slot: a variable passed lies mostly one reference away.
@@ -158,9 +169,11 @@ bool TvxVirtualMachine::CallKnownScriptMethod() {
   if (site->vSmallInt != 1 && !FTempCurrentPropertyName.isEmpty()) return false;
   if (!FScriptMethodSites) return false;
   const std::uint64_t serial = FCurrentObject->ObjectSerial();
-  const std::size_t set = ScriptMethodSet(site, serial);
-  for (std::size_t way = set; way < set + 2; ++way) {
-    const TScriptMethodSite& known = (*FScriptMethodSites)[way];
+  // The set's places by their offset from its first, which the compiler knows stay inside it.
+  const TScriptMethodSite* const set =
+      FScriptMethodSites->data() + ScriptMethodSet<16>(ScriptMethodMix(site, serial));
+  for (std::size_t way = 0; way < kScriptMethodWays; ++way) {
+    const TScriptMethodSite& known = set[way];
     if (known.Site == site && known.Serial == serial &&
         known.Name.data_ptr().data() == site->vString.data_ptr().data() &&
         known.Name.size() == site->vString.size() &&
@@ -190,10 +203,22 @@ void TvxVirtualMachine::RememberScriptMethod(const TScriptMethodCall& call) {
   if (!FScriptMethodSites)
     FScriptMethodSites = std::make_unique<std::array<TScriptMethodSite, 16>>();
   std::array<TScriptMethodSite, 16>& sites = *FScriptMethodSites;
-  const std::size_t set = ScriptMethodSet(call.Site, call.Serial);
-  sites[set + 1] = std::move(sites[set]);
-  sites[set] = {call.Site,       call.Site->vString, call.Serial,          call.MachinesGone,
-                call.Generation, run.Machine,        FScriptObjectRunEntry};
+  const std::uint64_t mixed = ScriptMethodMix(call.Site, call.Serial);
+  const std::size_t set = ScriptMethodSet<16>(mixed);
+  // The pair's own place (kept before, gone stale), else a free one, else one chosen by the
+  // pair's bits: a set that more pairs share than it holds keeps most of them, and only those
+  // that choose the same place take it from each other in turn.
+  TScriptMethodSite* const first = sites.data() + set;
+  TScriptMethodSite* place = first + (mixed >> 8) % kScriptMethodWays;
+  for (std::size_t way = 0; way < kScriptMethodWays; ++way) {
+    const TScriptMethodSite& kept = first[way];
+    if (!kept.Site || (kept.Site == call.Site && kept.Serial == call.Serial)) {
+      place = first + way;
+      break;
+    }
+  }
+  *place = {call.Site,       call.Site->vString, call.Serial,          call.MachinesGone,
+            call.Generation, run.Machine,        FScriptObjectRunEntry};
 }
 
 // PrepareTopLevelStack at the end of such a call, which used the slots from the globals up to the
@@ -265,8 +290,12 @@ void TvxVirtualMachine::RunMethodWhileIdle(TvxVirtualMachine& caller, TSimplifie
     const int first = caller.FCurrentInputArgBase;
     if (first < 0 || first > kStackSize - taken)
       RaiseBadSlot(first < 0 ? first : std::max(first, kStackSize));
+    // Copied with the stack top kept in a register: the copies write the stack, which the
+    // compiler cannot tell from the machine's top, and would read the top back for each.
+    const int top = FStackTop;
     for (int i = 0; i < taken; ++i)
-      FProcStack[FStackTop++] = ArgumentValue(caller.FProcStack[first + i]);
+      FProcStack[top + i] = ArgumentValue(caller.FProcStack[first + i]);
+    FStackTop = top + taken;
     // The frame is cleared below: the result moves out of its slot.
     RunWithArguments(taken, argCount, true, result);
   } catch (...) {
