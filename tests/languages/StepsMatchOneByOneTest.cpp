@@ -3,6 +3,7 @@
 // when the machine runs them one instruction at a time, with values of the same kinds, and fail
 // with the same error text at the same row and column.
 #include "engine/compiler/Script.h"
+#include "engine/machine/ExpressionEvaluator.h"
 #include "engine/machine/MachineHandlers.h"
 #include "engine/machine/VirtualMachine.h"
 #include "engine/scripter/Scripter.h"
@@ -33,6 +34,8 @@ struct TScriptRun {
   bool Compiled = false;
   // Whether binding made a for loop's step an expression step that goes on with its body.
   bool CountEntersBody = false;
+  // Whether binding made a for loop's count run the test of a search in its body.
+  bool CountSearches = false;
 };
 
 TScriptRun RunScriptSteppedOrOneByOne(const QString& language, const QString& source,
@@ -51,8 +54,11 @@ TScriptRun RunScriptSteppedOrOneByOne(const QString& language, const QString& so
     TvxVirtualMachine* machine = unit->VirtualMachine();
     machine->SolveAbsoluteAddressing();
     const TCodeList& code = unit->Code();
-    for (int i = 0; i < code.Count(); ++i)
+    for (int i = 0; i < code.Count(); ++i) {
       run.CountEntersBody |= code[i].Handler == hForStep && code[i].Dispatch == hExpression;
+      const TExpressionStep* chain = code[i].Chain;
+      run.CountSearches |= chain && chain->Operations[0].Code == kExpressionSearch;
+    }
     machine->SetCallExecHookEvent(oneByOne);
     machine->OnExecHook = [](TvxVirtualMachine*) {};
     scripter.Execute();
@@ -338,6 +344,111 @@ TEST(StepsMatchOneByOneTest, StoresIntoArraysHeldInArraysMatch) {
             "end.")
             .arg(QString::fromLatin1(body)));
   }
+}
+
+// Searches of an array's elements for a key ("for i := lo to hi do if names[i] = key then"), which
+// the loop's count runs itself. %1: the elements; %2: the loop's head in i, lo and hi; %3: the
+// comparison; %4: the calls, each printing what it finds. Find breaks at the first element that
+// passes, Hits counts them all (a global counter), FindIn takes the key by reference and searches
+// a local array.
+const char kSearchProgram[] =
+    "var names: array[0..7];\n"
+    "var hits, g;\n"
+    "function Find(key, lo, hi);\n"
+    "var i;\n"
+    "begin\n"
+    "  Result := -1;\n"
+    "  %2\n"
+    "    if names[i] %3 key then\n"
+    "    begin\n"
+    "      Result := i;\n"
+    "      break;\n"
+    "    end;\n"
+    "end;\n"
+    "function FindIn(var key; lo, hi);\n"
+    "var i, local;\n"
+    "begin\n"
+    "  Result := -1;\n"
+    "  local := names;\n"
+    "  %2\n"
+    "    if local[i] %3 key then\n"
+    "    begin\n"
+    "      Result := i;\n"
+    "      break;\n"
+    "    end;\n"
+    "end;\n"
+    "procedure Hits(key, lo, hi);\n"
+    "begin\n"
+    "  hits := 0;\n"
+    "  for g := lo to hi do if names[g] %3 key then hits := hits + g + 1;\n"
+    "  Print(hits); Print(g);\n"
+    "end;\n"
+    "var k;\n"
+    "begin\n"
+    "  %1\n"
+    "  %4\n"
+    "end.";
+
+TEST(StepsMatchOneByOneTest, SearchesOfElementsMatch) {
+  // Keys found and not, of other lengths, an empty one, ranges that run no pass, a key of another
+  // kind last (a number beside texts: the comparison raises its error).
+  const char* const textCalls =
+      "k := 'a'; Print(Find('a', 0, 7)); Print(FindIn(k, 0, 7)); Hits('a', 0, 7);"
+      "k := 'abc'; Print(Find('abc', 2, 6)); Print(FindIn(k, 1, 5)); Hits('zz', 1, 7);"
+      "Print(Find('', 0, 7)); Print(Find('a', 5, 2)); Hits('b', 5, 2); Print(Find('q', 0, 7));"
+      "Print(Find(Null, 0, 7)); k := 2; Print(FindIn(k, 0, 7));";
+  // Elements: texts only (empty, of one length, beyond ASCII); texts with Null, a number and an
+  // element never written after them; numbers, searched for numbers and then a text.
+  const struct {
+    const char* Elements;
+    const char* Calls;
+  } searches[] = {
+      {"names[0] := 'b'; names[1] := 'a'; names[2] := 'ab'; names[3] := 'abc'; names[4] := ''; "
+       "names[5] := 'a'; names[6] := 'zz'; names[7] := Chr(228) + 'x';",
+       textCalls},
+      {"names[0] := 'b'; names[1] := 'a'; names[2] := 'ab'; names[3] := Null; names[4] := 'a'; "
+       "names[5] := 'abc'; names[6] := 3;",
+       textCalls},
+      {"for k := 0 to 7 do names[k] := k * 3 mod 5;",
+       "k := 2; Print(FindIn(k, 0, 7)); Print(Find(4, 0, 7)); Hits(1, 0, 7); Print(Find(2.0, 0, "
+       "7)); Print(Find(Null, 0, 7)); Print(Find('3', 0, 7)); Print(Find('a', 0, 7));"},
+  };
+  const char* const heads[] = {
+      "for i := lo to hi do",
+      "for i := hi downto lo do",
+      "for i := lo to hi step 2 do",
+  };
+  const char* const comparisons[] = {"=", "<>", "<", ">="};
+  for (const auto& search : searches) {
+    for (const char* head : heads) {
+      for (const char* comparison : comparisons) {
+        ExpectScriptSameAsOneByOne(
+            QString::fromLatin1(kSearchProgram)
+                .arg(QString::fromLatin1(search.Elements), QString::fromLatin1(head),
+                     QString::fromLatin1(comparison), QString::fromLatin1(search.Calls)));
+      }
+    }
+  }
+  // Searches that end in an error: past the last element, before the first, at an element that
+  // cannot be compared with the key, in a variable that holds no array.
+  const char* const failing[] = {
+      "Print(Find('q', 0, 9));",
+      "Print(Find('a', -2, 3));",
+      "names[2] := 5; Print(Find('x', 0, 7));",
+      "names := 5; Print(Find('a', 1, 2));",
+  };
+  for (const char* call : failing) {
+    const TScriptRun run = ExpectScriptSameAsOneByOne(
+        QString::fromLatin1(kSearchProgram)
+            .arg(QString::fromLatin1(searches[0].Elements), QString::fromLatin1(heads[0]),
+                 QStringLiteral("="), QString::fromLatin1(call)));
+    EXPECT_FALSE(run.Error.isEmpty()) << call;
+  }
+  EXPECT_TRUE(ExpectScriptSameAsOneByOne(
+                  QString::fromLatin1(kSearchProgram)
+                      .arg(QString::fromLatin1(searches[0].Elements), QString::fromLatin1(heads[1]),
+                           QStringLiteral("="), QString::fromLatin1(textCalls)))
+                  .CountSearches);
 }
 
 TEST(StepsMatchOneByOneTest, ForLoopsOfTheOtherLanguagesMatch) {

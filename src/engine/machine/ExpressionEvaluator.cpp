@@ -9,6 +9,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
 
 namespace zt {
 
@@ -542,6 +543,8 @@ constexpr TInstruction ComparisonOf(std::uint8_t outcomes) {
       &&L_##form##_OperSub, &&L_##form##_OperOr, &&L_##form##_OperXor, &&L_##form##_OperMul,    \
       &&L_##form##_OperSlash, &&L_##form##_OperDiv, &&L_##form##_OperMod, &&L_##form##_OperAnd, \
       &&L_##form##_OperShl, &&L_##form##_OperShr,
+// The operation linking adds after the operators in every form (see kExpressionSearch).
+#define ZT_VX_SEARCH_ADDRESSES &&L_kExpressionSearch,
 static_assert(inOperGE == inOperNE + 1 && inOperLE == inOperNE + 2 && inOperEqual == inOperNE + 3 &&
                   inOperGreater == inOperNE + 4 && inOperLess == inOperNE + 5 &&
                   inOperAdd == inOperNE + 6 && inOperConcat == inOperNE + 7 &&
@@ -734,6 +737,180 @@ bool StoreElementOfTwo(Variant& slot, TExpressionValue first, TExpressionValue s
   return true;
 }
 
+// Whether a Variant holds a text, told in line: the evaluator is too large for the compiler to
+// take Variant's own test in line.
+[[gnu::always_inline]] inline bool IsText(const Variant& v) {
+  return v.VType() == varUString || v.VType() == varOleStr;
+}
+
+// Whether a search's passes may take their fast form (see SearchPassesOf): the count (the
+// operation `o`) reads and writes Integers or Int64s, the index of the element read is the
+// counter itself, the variable the elements are compared with holds a text (also through one
+// reference) and is not the counter, and `array` holds an array (also through one reference).
+[[gnu::always_inline]] inline bool SearchesTexts(const TExpressionOperation* o, char* locals,
+                                                 char* globals, const char* index,
+                                                 const char* other, const Variant& array) {
+  const char* const counter = (o->Register & 1 ? globals : locals) + o->Left;
+  const Variant& last =
+      *reinterpret_cast<const Variant*>((o->Register & 2 ? globals : locals) + o[1].Left);
+  if (index != counter || other == counter ||
+      !IsIntegerKind(reinterpret_cast<const Variant*>(counter)->VType()) ||
+      !IsIntegerKind(last.VType()))
+    return false;
+  const Variant* v = reinterpret_cast<const Variant*>(other);
+  if (v->IsRef()) v = v->RefTargetUnchecked();
+  const Variant* a = &array;
+  if (a->IsRef()) a = a->RefTargetUnchecked();
+  return IsText(*v) && a->IsArray();
+}
+
+// How the passes of a search end: at an element that passes the test, at the end of the loop,
+// where something waits between instructions, at an element the fast form does not take or the
+// test gives way on (the pass counted, its test left to do), or at a count that overflows or
+// gives way (the pass not counted).
+enum class TSearchEnd : std::uint8_t { Found, Ended, Waiting, Counted, Uncounted };
+
+// The fast passes of a search (SearchesTexts holds): the count and the comparison of the element
+// at the counter with the text, whether `holds` of the two, in a function of its own, whose few
+// values stay in the processor's registers. Only the counter changes from pass to pass: the
+// limit, the array and the text are read once.
+template <bool kUp, typename THolds>
+[[gnu::always_inline]] inline TSearchEnd SearchPasses(Variant& counter, std::int64_t step,
+                                                      std::int64_t limit, const Variant& elements,
+                                                      const std::atomic<bool>& attention,
+                                                      THolds holds) {
+  std::int64_t count = counter.AsInt64Unchecked();
+  for (;;) {
+    if (__builtin_add_overflow(step, count, &count)) return TSearchEnd::Uncounted;
+    counter.ReplaceScalar(varInt64, count);
+    if (kUp ? count > limit : count < limit) return TSearchEnd::Ended;
+    if (attention.load(std::memory_order_relaxed)) return TSearchEnd::Waiting;
+    const Variant* element = VarArrayPeekWholeElement(elements, count);
+    if (!element || !IsText(*element)) return TSearchEnd::Counted;
+    if (holds(element->AsWideStringUnchecked())) return TSearchEnd::Found;
+  }
+}
+
+// Whether two texts of one length hold the same code units, four at a time: a search compares
+// names and keys, mostly short, and a call of the general order costs more than their
+// comparison. Only the search's passes, out of the evaluator, take it.
+[[gnu::always_inline]] inline bool SameCodeUnits(const QString& a, const QString& b) {
+  const auto* x = reinterpret_cast<const char16_t*>(a.constData());
+  const auto* y = reinterpret_cast<const char16_t*>(b.constData());
+  const qsizetype count = a.size();
+  qsizetype i = 0;
+  for (; i + 4 <= count; i += 4) {
+    std::uint64_t p, q;
+    std::memcpy(&p, x + i, sizeof p);
+    std::memcpy(&q, y + i, sizeof q);
+    if (p != q) return false;
+  }
+  for (; i < count; ++i)
+    if (x[i] != y[i]) return false;
+  return true;
+}
+
+// The same for the search's count `o`, its array, the variable at `other` its elements are
+// compared with, and the orders `outcomes` of the comparison (RelationOutcomes): "=" and "<>"
+// tell texts of other lengths apart at once.
+[[gnu::noinline]] TSearchEnd SearchTexts(const TExpressionOperation* o, char* locals, char* globals,
+                                         const Variant& array, const char* other,
+                                         std::uint8_t outcomes, bool up,
+                                         const std::atomic<bool>& attention) {
+  Variant& counter = *reinterpret_cast<Variant*>((o->Register & 1 ? globals : locals) + o->Left);
+  const std::int64_t limit =
+      reinterpret_cast<const Variant*>((o->Register & 2 ? globals : locals) + o[1].Left)
+          ->AsInt64Unchecked();
+  const Variant* key = reinterpret_cast<const Variant*>(other);
+  if (key->IsRef()) key = key->RefTargetUnchecked();
+  const QString& text = key->AsWideStringUnchecked();
+  const Variant& elements = array.IsRef() ? *array.RefTargetUnchecked() : array;
+  const auto passes = [&](auto holds) {
+    return up ? SearchPasses<true>(counter, o->Bits, limit, elements, attention, holds)
+              : SearchPasses<false>(counter, o->Bits, limit, elements, attention, holds);
+  };
+  const qsizetype size = text.size();
+  if (outcomes == 0b010)
+    return passes([&](const QString& element) {
+      return element.size() == size && SameCodeUnits(element, text);
+    });
+  if (outcomes == 0b101)
+    return passes([&](const QString& element) {
+      return element.size() != size || !SameCodeUnits(element, text);
+    });
+  return passes([&](const QString& element) { return TextRelation(outcomes, element, text); });
+}
+
+// The passes of a search (see kExpressionSearch), out of the evaluator: the count `o` of the
+// step `count`, then the test of the body's step (count.IfTrueChain: a moved element read at a
+// variable's index, its comparison with a variable and the branch), each as its own operation
+// would run it, without going from step to step. Found and Ended leave the counter as the steps
+// would at their ways out, the test's failures cleared; Uncounted changes nothing of its pass.
+template <bool kUp>
+[[gnu::always_inline]] inline TSearchEnd SearchPassesOf(const TExpressionStep& count,
+                                                        const TExpressionOperation* o, char* locals,
+                                                        char* globals,
+                                                        const std::atomic<bool>& attention) {
+  const TExpressionStep& test = *count.IfTrueChain;
+  const TExpressionOperation& read = test.Operations[0];
+  const TExpressionOperation& comparison = test.Operations[1];
+  const bool arrayLocal = read.Code == kExpressionMoveElementLocalAtLocal ||
+                          read.Code == kExpressionMoveElementLocalAtGlobal;
+  const bool indexLocal = read.Code == kExpressionMoveElementLocalAtLocal ||
+                          read.Code == kExpressionMoveElementGlobalAtLocal;
+  const Variant& array =
+      *reinterpret_cast<const Variant*>((arrayLocal ? locals : globals) + read.Left);
+  const char* const indexes = indexLocal ? locals : globals;
+  const char* const others = comparison.Code == kExpressionCompareMovedLocal ? locals : globals;
+  if (count.Failures != 0) [[unlikely]]
+    count.Failures = 0;
+  TSearchEnd end = TSearchEnd::Uncounted;
+  if (SearchesTexts(o, locals, globals, indexes + read.Right(), others + comparison.Left, array))
+    end = SearchTexts(o, locals, globals, array, others + comparison.Left, comparison.SkipTo, kUp,
+                      attention);
+  std::int64_t counted, limit;
+  for (;;) {
+    if (end == TSearchEnd::Uncounted) {
+      if (!Count(o, locals, globals, counted, limit)) return TSearchEnd::Uncounted;
+      if (kUp ? counted > limit : counted < limit) {
+        end = TSearchEnd::Ended;
+        break;
+      }
+      if (attention.load(std::memory_order_relaxed)) return TSearchEnd::Waiting;
+    } else if (end != TSearchEnd::Counted) {
+      break;
+    }
+    // The element's test, this pass counted.
+    TExpressionValue value = MovedElement(array, Load(indexes, read.Right()));
+    if (value.Type != varEmpty)
+      value = CompareMoved(value, MovedVariable(others, comparison.Left), comparison.SkipTo);
+    if (value.Type == varEmpty) return TSearchEnd::Counted;
+    end = value.Bits != 0 ? TSearchEnd::Found : TSearchEnd::Uncounted;
+  }
+  if (test.Failures != 0) [[unlikely]]
+    test.Failures = 0;
+  return end;
+}
+
+// Where a search goes on (see SearchPassesOf): at the way out of the test that holds, past the
+// loop, or at the test's own instruction, where its step gives way or something waits; nullptr
+// where the count gives way.
+[[gnu::noinline]] TSimplifiedCode* Search(const TExpressionStep& count,
+                                          const TExpressionOperation* o, char* locals,
+                                          char* globals, const std::atomic<bool>& attention) {
+  switch (o->SkipTo != 0 ? SearchPassesOf<true>(count, o, locals, globals, attention)
+                         : SearchPassesOf<false>(count, o, locals, globals, attention)) {
+    case TSearchEnd::Found:
+      return count.IfTrueChain->IfTrue;
+    case TSearchEnd::Ended:
+      return count.IfFalse;
+    case TSearchEnd::Uncounted:
+      return nullptr;
+    default:
+      return count.IfTrue;
+  }
+}
+
 // Label addresses are a GNU extension, which the pedantic warnings name.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpedantic"
@@ -756,7 +933,7 @@ TExpressionOutcome EvaluateExpression(const TSimplifiedCode& first, Variant* sta
   TSimplifiedCode* next;
   std::int64_t count, limit;
 #if defined(__GNUC__)
-  static const void* const kHandlers[kExpressionCodeCount] = {
+  static const void* const kHandlers[kEvaluatorCodeCount] = {
       &&L_kExpressionLoadLocal,
       &&L_kExpressionLoadGlobal,
       &&L_kExpressionLoadDouble,
@@ -825,7 +1002,7 @@ TExpressionOutcome EvaluateExpression(const TSimplifiedCode& first, Variant* sta
       &&L_kExpressionSetLocalInt64,
       &&L_kExpressionSetLocalDouble,
       &&L_kExpressionRegister,
-      ZT_VX_EXPRESSION_FORMS(ZT_VX_EXPRESSION_FORM_ADDRESSES)};
+      ZT_VX_EXPRESSION_FORMS(ZT_VX_EXPRESSION_FORM_ADDRESSES) ZT_VX_SEARCH_ADDRESSES};
 #endif
   EX_BEGIN
   EX_OWN_CASE(kExpressionLoadLocal) {
@@ -980,6 +1157,11 @@ TExpressionOutcome EvaluateExpression(const TSimplifiedCode& first, Variant* sta
       EX_GO_ON_TO(IfTrue);
     }
     EX_GO_ON_TO(IfFalse);
+  }
+  EX_OWN_CASE(kExpressionSearch) {
+    next = Search(*e, o, locals, globals, attention);
+    if (!next) goto give_way;
+    EX_GO_ON;
   }
   EX_OWN_CASE(kExpressionCase) {
     next = CaseBranchInChain(*std::bit_cast<const TCaseTable*>(o->Bits), stack,

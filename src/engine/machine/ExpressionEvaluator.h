@@ -41,6 +41,17 @@ inline constexpr int kExpressionRegisters = kResultSlotRegister + 1;
 inline constexpr std::uint64_t kExpressionMovedScalar = std::uint64_t{1} << 16;
 inline constexpr std::uint64_t kExpressionMovedWhole = std::uint64_t{1} << 17;
 
+// The operation that linking the chains makes of a for loop's count (kExpressionCountUp,
+// kExpressionCountDown, SkipTo 1 when it counts up) whose body is the test of a search: a step
+// that compares the element, at a variable's index, of an array held in a variable with another
+// variable ("if names[i] = name then"), moved as they are (kExpressionCompareMoved...), and whose
+// way out when the test fails leads back to the count. The count runs that test itself, pass
+// after pass, until the loop ends or the test holds, where it goes on as the test's step would; a
+// test that gives way hands its step to the loop. It lies after the scan's operations
+// (kExpressionCodeCount).
+inline constexpr int kExpressionSearch = kExpressionCodeCount;
+inline constexpr int kEvaluatorCodeCount = kExpressionCodeCount + 1;
+
 // Where a step goes on once it has run; Done is false when it gave way.
 struct TExpressionOutcome {
   TSimplifiedCode* Next = nullptr;

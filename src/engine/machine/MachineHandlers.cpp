@@ -1,5 +1,6 @@
 #include "engine/machine/MachineHandlers.h"
 
+#include "engine/machine/ExpressionEvaluator.h"
 #include "engine/machine/HostCallEntry.h"
 #include "engine/machine/MachineFastOps.h"
 #include "engine/machine/SimplifiedCode.h"
@@ -1872,6 +1873,38 @@ void LinkChains(TCodeList& code) {
   steps.Link();
 }
 
+// Whether a step is the test of a search (see kExpressionSearch): the element of an array, at a
+// variable's index, compared with a variable, both moved as they are, for a branch.
+bool IsSearchTest(const TExpressionStep& step) {
+  if (step.End != TExpressionEnd::Branch || step.Count != 3 || step.Stacked != 0) return false;
+  const std::uint16_t read = step.Operations[0].Code, comparison = step.Operations[1].Code;
+  return read >= kExpressionMoveElementLocalAtLocal &&
+         read <= kExpressionMoveElementGlobalAtGlobal &&
+         (comparison == kExpressionCompareMovedLocal ||
+          comparison == kExpressionCompareMovedGlobal) &&
+         step.Operations[2].Code == kExpressionBranch;
+}
+
+// A for loop's count whose body is a search's test, to which the test goes back when it fails
+// ("for i := 0 to count - 1 do if names[i] = name then ..."): the count runs the test itself.
+// Every instruction's chain is linked by now, and the test shares the count's needs; the search
+// goes on at an instruction of each way out.
+void FuseSearch(const TExpressionStep& step) {
+  TExpressionOperation& count = const_cast<TExpressionOperation&>(step.Operations[0]);
+  if ((count.Code != kExpressionCountUp && count.Code != kExpressionCountDown) ||
+      !step.IfTrueChain || !IsSearchTest(*step.IfTrueChain) ||
+      step.IfTrueChain->IfFalseChain != &step || !step.IfTrue || !step.IfFalse ||
+      !step.IfTrueChain->IfTrue)
+    return;
+  count.SkipTo = count.Code == kExpressionCountUp ? 1 : 0;
+  count.Code = kExpressionSearch;
+}
+
+void FuseSearches(TCodeList& code) {
+  for (int i = 0; i < code.Count(); ++i)
+    if (code[i].Chain) FuseSearch(*code[i].Chain);
+}
+
 // ---- pushes before a script call ----
 
 // A push whose value the step before a call writes straight into its slot: a variable's value
@@ -2189,6 +2222,7 @@ void SelectHandlers(TCodeList& code) {
     if (bound) bound->Chain = nullptr;
   for (int i = 0; i < code.Count(); ++i) RunForStepAsExpression(code[i]);
   LinkChains(code);
+  FuseSearches(code);
 }
 
 }  // namespace zt
