@@ -317,6 +317,55 @@ TEST(StepsMatchOneByOneTest, ShortInnerLoopsOfEveryStartAndLimitMatch) {
         QString::fromLatin1(kInnerLoopProgram).arg(QString::fromLatin1(head)));
 }
 
+TEST(StepsMatchOneByOneTest, ReadsAndStoresOfTwoIndexesMatch) {
+  // The arrays two indexes reach: of two dimensions (bounds from 0 and from 1, rows and columns
+  // of other counts), a table of records (inner arrays of numbers as cells, of whole Variants,
+  // one holding a text), rows of other lengths, an inner array of two dimensions, an element that
+  // holds no array, a variable that holds no array; each read, computed with (Integers, Int64s
+  // and Doubles mixed) and written at indexes inside the bounds and then past them.
+  const char* const arrays[] = {
+      "g := VarArrayCreate([0, 3, 0, 3], 12); for i := 0 to 3 do for j := 0 to 3 do g[i, j] := "
+      "i * 4 + j;",
+      "g := VarArrayCreate([0, 3, 0, 5], 12); for i := 0 to 3 do for j := 0 to 5 do g[i, j] := "
+      "i * 6 + j;",
+      "g := VarArrayCreate([1, 4, 1, 4], 12); for i := 1 to 4 do for j := 1 to 4 do g[i, j] := "
+      "(i mod 3) * 1.5 + j;",
+      "g := VarArrayCreate([0, 3], 12); for i := 0 to 3 do g[i] := [i, i * 2.5, i mod 2, 7];",
+      "g := VarArrayCreate([0, 3], 12); for i := 0 to 3 do begin row := VarArrayCreate([0, 3], "
+      "12); for j := 0 to 3 do row[j] := i + j; g[i] := row; end;",
+      "g := VarArrayCreate([0, 3], 12); for i := 0 to 3 do g[i] := [i, 'x', i * 3, 1.25];",
+      "g := VarArrayCreate([0, 3], 12); for i := 0 to 3 do g[i] := [i, i + 1]; g[2] := [5, 6, 7, "
+      "8, 9];",
+      "g := VarArrayCreate([0, 3], 12); for i := 0 to 3 do g[i] := [i, i, i, i]; g[1] := "
+      "VarArrayCreate([0, 1, 0, 1], 12);",
+      "g := VarArrayCreate([0, 3], 12); for i := 0 to 3 do g[i] := [i, i, i, i]; g[3] := 12;",
+      "g := 'abcd';",
+  };
+  const char* const bodies[] = {
+      "s := s + g[i][j] * 2 + g[j][i]; t := t + g[i][j] * 0.5;",
+      "g[i][j] := g[i][j] + i; s := s + g[i][j];",
+      "if g[i][j] > t then t := g[i][j]; g[j][i] := t * 2;",
+      "s := s + g[i][j + 1];",
+      "g[i + 1][j] := s; s := s + 1;",
+  };
+  for (const char* array : arrays) {
+    for (const char* body : bodies) {
+      ExpectScriptSameAsOneByOne(QStringLiteral("var g, row, i, j, s, t;\n"
+                                                "begin\n"
+                                                "  %1\n"
+                                                "  s := 0; t := 0;\n"
+                                                "  for i := 0 to 3 do\n"
+                                                "    for j := 0 to 3 do\n"
+                                                "    begin\n"
+                                                "      %2\n"
+                                                "    end;\n"
+                                                "  Print(s); Print(t);\n"
+                                                "end.")
+                                     .arg(QString::fromLatin1(array), QString::fromLatin1(body)));
+    }
+  }
+}
+
 TEST(StepsMatchOneByOneTest, StoresIntoArraysHeldInArraysMatch) {
   // The element's field written from itself, from a number, a text, another element, from the
   // element of another array held in the array; a copy of the inner array or of the outer one

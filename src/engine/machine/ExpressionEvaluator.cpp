@@ -10,6 +10,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <span>
 
 namespace zt {
 
@@ -93,6 +94,18 @@ bool ExpressionBinary(TInstruction op, TFastNumber a, TFastNumber b, TFastNumber
 // line. Empty where the step must give way.
 [[gnu::noinline]] TExpressionValue Operate(TInstruction op, TExpressionValue a,
                                            TExpressionValue b) {
+  // An integer beside a Double ("qty * price"), the common pair of kinds that the handlers leave
+  // here, is taken as a Double, as the number shortcuts take it.
+  if ((a.Type == varDouble && (b.Type == varInt64 || b.Type == varInteger)) ||
+      (b.Type == varDouble && (a.Type == varInt64 || a.Type == varInteger))) {
+    const auto real = [](TExpressionValue v) {
+      return v.Type == varDouble ? std::bit_cast<double>(v.Bits) : static_cast<double>(v.Bits);
+    };
+    const double x = real(a), y = real(b);
+    if (op >= inOperNE && op <= inOperLess) return {varBoolean, Relation(op, x, y)};
+    if (op == inOperAdd || op == inOperSub || op == inOperMul || (op == inOperSlash && y != 0.0))
+      return {varDouble, std::bit_cast<std::int64_t>(DoubleArithmetic(op, x, y))};
+  }
   a = Registered(a);
   b = Registered(b);
   TFastNumber result;
@@ -324,6 +337,28 @@ template <TInstruction kOp>
   return Peeked(type, payload);
 }
 
+// The kind and payload of the element at two indexes of `array` (an array, not a reference), as
+// VarArrayPeekElementAt gives them, its walk laid out for the two shapes two indexes read: an
+// array of two dimensions, and one of one dimension holding arrays of one dimension, a table of
+// records ("items[i][F]"), read one index in each.
+[[gnu::always_inline]] inline bool PeekElementOfTwo(const Variant& array, std::int64_t first,
+                                                    std::int64_t second, TVarType& type,
+                                                    std::int64_t& payload) {
+  const TVarArrayData& data = detail::VariantAccess::Data(array);
+  const std::span<const TVarArrayBound> bounds = data.Bounds();
+  if (bounds.size() == 2) {
+    const std::uint64_t rows = static_cast<std::uint64_t>(bounds[0].ElementCount());
+    const std::uint64_t columns = static_cast<std::uint64_t>(bounds[1].ElementCount());
+    const std::uint64_t row =
+        static_cast<std::uint64_t>(first) - static_cast<std::uint64_t>(bounds[0].LowBound);
+    const std::uint64_t column =
+        static_cast<std::uint64_t>(second) - static_cast<std::uint64_t>(bounds[1].LowBound);
+    return row < rows && column < columns && data.PeekAt(row * columns + column, type, payload);
+  }
+  const Variant* inner = bounds.size() == 1 ? data.WholeOne(first) : nullptr;
+  return inner && inner->IsArray() && VarArrayPeekElementInLine(*inner, second, type, payload);
+}
+
 // The same with two indexes, of an array of two dimensions or of an array of arrays ("g[i][j]").
 [[gnu::always_inline]] inline TExpressionValue ElementOfTwo(const Variant& slot,
                                                             TExpressionValue first,
@@ -334,10 +369,10 @@ template <TInstruction kOp>
   const Variant* array = &slot;
   if (array->IsRef()) [[unlikely]]
     array = array->RefTargetUnchecked();
-  const std::int64_t indexes[] = {first.Bits, second.Bits};
   TVarType type;
   std::int64_t payload;
-  if (!array->IsArray() || !VarArrayPeekElementAt(*array, indexes, type, payload)) return {};
+  if (!array->IsArray() || !PeekElementOfTwo(*array, first.Bits, second.Bits, type, payload))
+    return {};
   return Peeked(type, payload);
 }
 
@@ -419,10 +454,9 @@ constexpr bool IsScalarKind(TVarType type) {
   const Variant* array = &slot;
   if (array->IsRef()) [[unlikely]]
     array = array->RefTargetUnchecked();
-  const std::int64_t indexes[] = {first.Bits, second.Bits};
   TVarType type;
   std::int64_t payload;
-  if (!array->IsArray() || !VarArrayPeekElementAt(*array, indexes, type, payload) ||
+  if (!array->IsArray() || !PeekElementOfTwo(*array, first.Bits, second.Bits, type, payload) ||
       !IsScalarKind(type))
     return {};
   return {type | kExpressionMovedScalar, payload};
@@ -710,8 +744,13 @@ bool StoreElementOfTwo(Variant& slot, TExpressionValue first, TExpressionValue s
     array = array->RefTargetUnchecked();
   if (!array->IsArray()) return false;
   const std::int64_t indexes[] = {first.Bits, second.Bits};
-  if (detail::VariantAccess::Data(*array).Bounds().size() == 1)
+  if (detail::VariantAccess::Data(*array).Bounds().size() == 1) {
+    if (value.Type != kExpressionMovedWhole &&
+        StoreScalarInHeldArray(*array, first.Bits, second.Bits, static_cast<TVarType>(value.Type),
+                               value.Bits))
+      return true;
     return StoreElementOfInnerArray(*array, indexes, value);
+  }
   if (value.Type == kExpressionMovedWhole)
     return VarArrayStoreElementAt(*array, indexes, WholeOf(value));
   if (VarArrayStoreCellElementAt(*array, indexes, static_cast<TVarType>(value.Type), value.Bits))

@@ -29,6 +29,35 @@ inline TVarArrayData* OwnedHolderOfElement(Variant& array, std::span<const std::
   }
 }
 
+// The array held at `index` of the one-dimension array `array` (not a reference), the holder of
+// an element a store writes where it lies: nullptr where either descriptor is shared, the index
+// lies outside the bounds or the element holds no array.
+inline TVarArrayData* OwnedArrayAt(Variant& array, std::int64_t index) {
+  TVarArrayData& data = detail::VariantAccess::SharedData(array);
+  const Variant* inner = data.IsShared() ? nullptr : data.WholeOne(index);
+  if (!inner || !inner->IsArray()) return nullptr;
+  // The descriptor holding it is no other value's, so the element may be written through.
+  TVarArrayData& held = detail::VariantAccess::SharedData(const_cast<Variant&>(*inner));
+  return held.IsShared() ? nullptr : &held;
+}
+
+// A plain scalar (its kind and payload: a number, a Boolean, Empty, Null) stored over the element
+// `second` of the one-dimension array held at `first` of `array`, a field of a table of records
+// ("items[i][F] := v"), as StoreNestedElement stores it, without walking the general path; false,
+// changing nothing, where that path must decide.
+inline bool StoreScalarInHeldArray(Variant& array, std::int64_t first, std::int64_t second,
+                                   TVarType type, std::int64_t payload) {
+  TVarArrayData* held = OwnedArrayAt(array, first);
+  if (!held) return false;
+  if (held->StoreOneCell(second, type, payload)) return true;
+  const Variant* element = held->WholeOne(second);
+  if (!element || (held->ElementType() != varVariant && held->ElementType() != type)) return false;
+  Variant& target = const_cast<Variant&>(*element);
+  target.SetInt64(payload);
+  target.ReplaceScalar(type, payload);
+  return true;
+}
+
 // VarArrayStoreElementAt, also through arrays held in arrays: the element at `indexes`
 // overwritten with `value` where that needs no copy of a shared descriptor, no conversion to the
 // element kind and stores no reference or array; false, changing nothing, otherwise.
