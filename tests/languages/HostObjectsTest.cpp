@@ -1,6 +1,9 @@
 // Scripts reaching host objects: properties through getters and setters, methods, class members,
 // with statements, late binding, and the compile errors of member access.
 #include "engine/compiler/Script.h"
+#include "engine/machine/ExpressionEvaluator.h"
+#include "engine/machine/ExpressionHostCalls.h"
+#include "engine/machine/MachineHandlers.h"
 #include "engine/machine/VirtualMachine.h"
 #include "engine/scripter/Scripter.h"
 #include "engine/values/ClassRegistry.h"
@@ -39,7 +42,29 @@ class HostObjectsTest : public testing::Test {
         ->DefineMethod("Bump", 1, TvxTypeKind::tkNone, nullptr,
                        TMachineProc::Of<&HostObjectsTest::Bump>(this))
         ->SetVarArgs({0});
-    Scripter.AddObject("Counter", &Object);
+    // Members that watch what a statement does with them: each read is counted, so that a run
+    // shows whether a getter ran twice.
+    counter->DefineProp("Tick", TvxTypeKind::tkInteger,
+                        TMachineProc::Of<&HostObjectsTest::GetTick>(this), {});
+    counter->DefineProp("Half", TvxTypeKind::tkFloat,
+                        TMachineProc::Of<&HostObjectsTest::GetHalf>(this), {});
+    counter->DefineProp("Caption", TvxTypeKind::tkString,
+                        TMachineProc::Of<&HostObjectsTest::GetCaption>(this),
+                        TMachineProc::Of<&HostObjectsTest::SetCaption>(this));
+    counter->DefineProp("Nothing", TvxTypeKind::tkVariant,
+                        TMachineProc::Of<&HostObjectsTest::GetNothing>(this), {});
+    counter->DefineProp("Checked", TvxTypeKind::tkInteger,
+                        TMachineProc::Of<&HostObjectsTest::GetChecked>(this), {});
+    counter->DefineProp("Limited", TvxTypeKind::tkInteger,
+                        TMachineProc::Of<&HostObjectsTest::GetValue>(this),
+                        TMachineProc::Of<&HostObjectsTest::SetLimited>(this));
+    counter->DefineProp("Swap", TvxTypeKind::tkInteger,
+                        TMachineProc::Of<&HostObjectsTest::GetSwap>(this), {});
+    counter->DefineProp("Drop", TvxTypeKind::tkInteger,
+                        TMachineProc::Of<&HostObjectsTest::GetDrop>(this), {});
+    CounterName = Scripter.GlobalScope()->AddObject("Counter", &Object);
+    Scripter.AddObject("Other", &Other);
+    SpareName = Scripter.GlobalScope()->AddObject("Spare", Spare.get());
     Mode = Scripter.GlobalScope()->AddConstant("Mode", Variant(7));
     Scripter.DefineMethod("Redefine", 1, TvxTypeKind::tkNone, nullptr,
                           TMachineProc::Of<&HostObjectsTest::Redefine>(this));
@@ -60,6 +85,98 @@ class HostObjectsTest : public testing::Test {
   void Reset(TvxVirtualMachine* m) { Self(m)->Value = 0; }
   void Bump(TvxVirtualMachine* m) { m->SetInputArg(0, Variant(m->GetInputArgAsInteger(0) + 1)); }
   void Print(TvxVirtualMachine* m) { Output << VariantToString(m->GetInputArg(0)); }
+  // Tick gives the value and counts it up; Half gives half the value as a Double; Caption a
+  // text; Nothing Null; Checked the value, raising once it passes 3; Limited's setter raises
+  // past 100; Swap gives the value and makes the name Counter stand for the other of two
+  // objects; Drop gives the value and frees the object.
+  void GetTick(TvxVirtualMachine* m) {
+    ++Reads;
+    m->ReturnOutputArg(Variant(Self(m)->Value++));
+  }
+  void GetHalf(TvxVirtualMachine* m) {
+    ++Reads;
+    m->ReturnOutputArg(Variant(Self(m)->Value / 2.0));
+  }
+  void GetCaption(TvxVirtualMachine* m) {
+    ++Reads;
+    m->ReturnOutputArg(Variant(Self(m)->Caption));
+  }
+  void SetCaption(TvxVirtualMachine* m) { Self(m)->Caption = m->GetInputArgAsString(0); }
+  void GetNothing(TvxVirtualMachine* m) {
+    ++Reads;
+    m->ReturnOutputArg(Variant::Null());
+  }
+  void GetChecked(TvxVirtualMachine* m) {
+    ++Reads;
+    if (Self(m)->Value > 3) m->RuntimeError(QStringLiteral("Value too large"));
+    m->ReturnOutputArg(Variant(Self(m)->Value));
+  }
+  void SetLimited(TvxVirtualMachine* m) {
+    const int value = m->GetInputArgAsInteger(0);
+    if (value > 100) m->RuntimeError(QStringLiteral("Limit passed"));
+    Self(m)->Value = value;
+  }
+  void GetSwap(TvxVirtualMachine* m) {
+    ++Reads;
+    m->ReturnOutputArg(Variant(Self(m)->Value));
+    CounterName->Value = ObjectToVariant(Self(m) == &Object ? &Other : &Object);
+  }
+  void GetDrop(TvxVirtualMachine* m) {
+    ++Reads;
+    m->ReturnOutputArg(Variant(Self(m)->Value));
+    if (Self(m) == Spare.get()) Spare.reset();
+  }
+
+  // The objects as every run of RunSteppedOrOneByOne begins with them.
+  void ResetObjects() {
+    Object.Value = 0;
+    Object.Caption.clear();
+    Other.Value = 100;
+    CounterName->Value = ObjectToVariant(&Object);
+    if (!Spare) Spare = std::make_unique<TCounter>();
+    Spare->Value = 5;
+    SpareName->Value = ObjectToVariant(Spare.get());
+    Reads = 0;
+  }
+
+  struct TStepRun {
+    QStringList Output;
+    QString Error;
+    int Reads = 0;
+    // Whether binding made a step that calls a stored object's member.
+    bool CallsInStep = false;
+  };
+
+  // Runs `source` as the machine runs it, or one instruction at a time (the steps left out).
+  TStepRun RunSteppedOrOneByOne(const QString& source, bool oneByOne) {
+    ResetObjects();
+    TStepRun run;
+    Output.clear();
+    Unit->SetSourceCode(source.split(QLatin1Char('\n')));
+    try {
+      Unit->Compile();
+      TvxVirtualMachine* machine = Unit->VirtualMachine();
+      machine->SolveAbsoluteAddressing();
+      const TCodeList& code = Unit->Code();
+      for (int i = 0; i < code.Count(); ++i) {
+        const TSimplifiedCode& c = code[i];
+        for (const TExpressionStep* step :
+             {c.Handler == hExpression ? c.Expression : nullptr, c.Chain}) {
+          for (int k = 0; step && k < step->Count; ++k)
+            run.CallsInStep |= step->Operations[k].Code == kExpressionStoredRead ||
+                               step->Operations[k].Code == kExpressionStoredWrite;
+        }
+      }
+      machine->SetCallExecHookEvent(oneByOne);
+      machine->OnExecHook = [](TvxVirtualMachine*) {};
+      Scripter.Execute();
+    } catch (const Exception& e) {
+      run.Error = e.Message();
+    }
+    run.Output = Output;
+    run.Reads = Reads;
+    return run;
+  }
   // Redefine(k): the host gives the constant Mode the k-th of a few values of other kinds.
   void Redefine(TvxVirtualMachine* m) {
     const Variant values[] = {Variant("text"), Variant(2.5), Variant::Null(), Variant(false),
@@ -81,6 +198,11 @@ class HostObjectsTest : public testing::Test {
   }
 
   TCounter Object;
+  TCounter Other;
+  std::unique_ptr<TCounter> Spare = std::make_unique<TCounter>();
+  TvxProperty* CounterName = nullptr;
+  TvxProperty* SpareName = nullptr;
+  int Reads = 0;
   TvxProperty* Mode = nullptr;
   TvxCustomScripter Scripter;
   TvxScript* Unit = nullptr;
@@ -229,6 +351,56 @@ TEST_F(HostObjectsTest, APropertyUpdatedFromTwoReadsOfItsObject) {
                 "end."),
             QString());
   EXPECT_EQ(Output, QStringList({"3", "9", "27", "81", "13122", "-13122", "0", "0"}));
+}
+
+// Host members read and written inside computed statements ("a := -Counter.Tick * 2 - i *
+// Counter.Half", "Counter.Value := Counter.Value + Counter.Tick * i") run as the instructions one
+// by one run them, whatever the getters do: change their object, make the name stand for another
+// object, free it, raise, give a text or Null, a number that overflows what follows; and a setter
+// that raises. Each getter runs once for each read the script makes: the reads counted agree.
+TEST_F(HostObjectsTest, HostMembersInComputedStatementsRunAsOneByOne) {
+  const char* const bodies[] = {
+      "a := -Counter.Tick * 2 - i * Counter.Half; b := b + a;",
+      "Counter.Value := Counter.Value + Counter.Tick * i; b := Counter.Half * 4;",
+      "a := Counter.Half * 2 + Counter.Caption; Counter.Caption := Counter.Caption + 'x';",
+      "a := 1 + Counter.Nothing; b := i + Counter.Tick;",
+      "a := i + Counter.Checked * 2; b := b + a;",
+      "Counter.Limited := Counter.Tick * 30 + i; b := Counter.Value;",
+      "a := Counter.Swap + Counter.Tick * 10 + Other.Half; b := b + Counter.Value;",
+      "a := a + i; if i = 3 then b := Spare.Drop + Spare.Value; if i = 4 then b := Spare.Half;",
+      "a := Counter.Tick + 9223372036854775804; b := b - 1;",
+      "if Counter.Tick > s then b := b + 1 else b := b - Counter.Half;",
+      "a := Counter.Half * 2 + 100 div (i - 3); b := b + Counter.Tick;",
+      "if Counter.Tick mod 2 = 0 then b := b + 1 else b := b - Counter.Half;",
+      "a := -i * 2 - -Counter.Half; Counter.Value := i * 3 + 1;",
+      "a := i + (2 * (3 + (4 - Counter.Tick * (5 - Counter.Half)))); b := a;",
+      "a := s + Counter.Tick; s := s + 'y';",
+      "if (i > 2) and (Counter.Tick > 3) then b := Counter.Half;",
+      "Counter.Value := Counter.Swap * 2 + i;",
+  };
+  for (const char* body : bodies) {
+    const QString source =
+        QStringLiteral(
+            "var i, a, b, s;\n"
+            "begin\n"
+            "  a := 0; b := 0; s := 'x';\n"
+            "  Counter.Value := 1; Counter.Caption := '7';\n"
+            "  for i := 1 to 6 do\n"
+            "  begin\n"
+            "    %1\n"
+            "  end;\n"
+            "  Print(a); Print(b); Print(s); Print(Counter.Value); Print(Other.Value);\n"
+            "end.")
+            .arg(QString::fromLatin1(body));
+    SCOPED_TRACE(body);
+    const TStepRun stepped = RunSteppedOrOneByOne(source, false);
+    const TStepRun reference = RunSteppedOrOneByOne(source, true);
+    EXPECT_TRUE(stepped.CallsInStep);
+    EXPECT_EQ(stepped.Output.join(QLatin1Char('|')).toStdString(),
+              reference.Output.join(QLatin1Char('|')).toStdString());
+    EXPECT_EQ(stepped.Error.toStdString(), reference.Error.toStdString());
+    EXPECT_EQ(stepped.Reads, reference.Reads);
+  }
 }
 
 }  // namespace

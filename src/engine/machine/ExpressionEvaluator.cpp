@@ -1,4 +1,5 @@
 #include "engine/machine/ExpressionEvaluator.h"
+#include "engine/machine/ExpressionHostCalls.h"
 
 #include "engine/machine/MachineFastOps.h"
 #include "engine/machine/NestedElements.h"
@@ -13,6 +14,8 @@
 #include <span>
 
 namespace zt {
+
+const TExpressionHostCalls* ExpressionHostCalls = nullptr;
 
 namespace {
 
@@ -392,6 +395,25 @@ template <TInstruction kOp>
 [[gnu::always_inline]] inline TExpressionValue Not(TExpressionValue value) {
   if (value.Type != varBoolean && !IsIntegerKind(value.Type)) return {};
   return {varBoolean, value.Bits == 0};
+}
+
+// "-x" of a register: a Double's sign changed, an Integer's or an Int64's negation of the same
+// kind; Empty for the least of either (whose negation the general operator widens) and anything
+// else.
+[[gnu::always_inline]] inline TExpressionValue Negated(TExpressionValue value) {
+  switch (value.Type) {
+    case varDouble:
+      return {varDouble, static_cast<std::int64_t>(static_cast<std::uint64_t>(value.Bits) ^
+                                                   (std::uint64_t{1} << 63))};
+    case varInteger:
+      if (value.Bits == INT32_MIN) return {};
+      return {varInteger, -value.Bits};
+    case varInt64:
+      if (value.Bits == INT64_MIN) return {};
+      return {varInt64, -value.Bits};
+    default:
+      return {};
+  }
 }
 
 // ---- values moved as they are ----
@@ -950,6 +972,51 @@ template <bool kUp>
   }
 }
 
+// The machine whose `attention` a step was given.
+[[gnu::always_inline]] inline TvxVirtualMachine& MachineOf(const std::atomic<bool>& attention) {
+  return *reinterpret_cast<TvxVirtualMachine*>(reinterpret_cast<std::uintptr_t>(&attention) -
+                                               ExpressionHostCalls->AttentionOffset);
+}
+
+// The calls of the operations kExpressionStoredRead and kExpressionStoredWrite, out of the
+// evaluator's body, which a call in line would make keep fewer of its values in registers.
+[[gnu::noinline]] TExpressionValue ReadStoredMember(TExpressionValue* r,
+                                                    const TExpressionOperation& read, int top,
+                                                    const std::atomic<bool>& attention) {
+  return ExpressionHostCalls->Read(MachineOf(attention),
+                                   *std::bit_cast<const TSimplifiedCode*>(read.Bits), r, top,
+                                   read.Register);
+}
+[[gnu::noinline]] bool WriteStoredMember(const TExpressionOperation& write, TExpressionValue value,
+                                         int top, const std::atomic<bool>& attention) {
+  return ExpressionHostCalls->Write(MachineOf(attention),
+                                    *std::bit_cast<const TSimplifiedCode*>(write.Bits), value, top);
+}
+
+// A step that leaves the rest to the instructions one by one after a call of a stored object's
+// member: where the call left the machine.
+[[gnu::cold, gnu::noinline]] TExpressionOutcome LeftByCall(const std::atomic<bool>& attention) {
+  return {MachineOf(attention).NextInstruction(), true};
+}
+
+// Where a step that gives way at the operation `at` goes on when a read of a stored object's
+// member ran before it in this pass of the step `e`: at the push of the last such read's result,
+// which lies where the read left it, above the values it wrote, with the stack top past them.
+// The reads before `at` all ran, as no short-circuit test skips one (see TakeStoredRead). Out of
+// line; Done false where no read ran.
+[[gnu::cold, gnu::noinline]] TExpressionOutcome GiveWayAfterRead(const std::atomic<bool>& attention,
+                                                                 const TExpressionStep& e,
+                                                                 const TExpressionOperation* at,
+                                                                 int top) {
+  for (const TExpressionOperation* read = at; read-- != e.Operations;) {
+    if (read->Code != kExpressionStoredRead) continue;
+    ExpressionHostCalls->GiveWayAt(MachineOf(attention), top + read->Register);
+    const TSimplifiedCode* stored = std::bit_cast<const TSimplifiedCode*>(read->Bits);
+    return {const_cast<TSimplifiedCode*>(stored + 3), true};
+  }
+  return {};
+}
+
 // Label addresses are a GNU extension, which the pedantic warnings name.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpedantic"
@@ -972,7 +1039,7 @@ TExpressionOutcome EvaluateExpression(const TSimplifiedCode& first, Variant* sta
   TSimplifiedCode* next;
   std::int64_t count, limit;
 #if defined(__GNUC__)
-  static const void* const kHandlers[kEvaluatorCodeCount] = {
+  static const void* const kHandlers[kExpressionAllCodeCount] = {
       &&L_kExpressionLoadLocal,
       &&L_kExpressionLoadGlobal,
       &&L_kExpressionLoadDouble,
@@ -1041,7 +1108,10 @@ TExpressionOutcome EvaluateExpression(const TSimplifiedCode& first, Variant* sta
       &&L_kExpressionSetLocalInt64,
       &&L_kExpressionSetLocalDouble,
       &&L_kExpressionRegister,
-      ZT_VX_EXPRESSION_FORMS(ZT_VX_EXPRESSION_FORM_ADDRESSES) ZT_VX_SEARCH_ADDRESSES};
+      ZT_VX_EXPRESSION_FORMS(ZT_VX_EXPRESSION_FORM_ADDRESSES) ZT_VX_SEARCH_ADDRESSES &&
+          L_kExpressionNegate,
+      &&L_kExpressionStoredRead,
+      &&L_kExpressionStoredWrite};
 #endif
   EX_BEGIN
   EX_OWN_CASE(kExpressionLoadLocal) {
@@ -1341,6 +1411,21 @@ TExpressionOutcome EvaluateExpression(const TSimplifiedCode& first, Variant* sta
     top = r[o->Register];
     EX_NEXT;
   }
+  EX_OWN_CASE(kExpressionNegate) {
+    top = Negated(top);
+    if (top.Type == varEmpty) goto give_way;
+    EX_NEXT;
+  }
+  EX_OWN_CASE(kExpressionStoredRead) {
+    top = ReadStoredMember(r, *o, TExpressionNeeds::TopOf(room), attention);
+    if (top.Type == varEmpty) return LeftByCall(attention);
+    EX_NEXT;
+  }
+  EX_OWN_CASE(kExpressionStoredWrite) {
+    if (!WriteStoredMember(*o, top, TExpressionNeeds::TopOf(room), attention))
+      return LeftByCall(attention);
+    EX_GO_ON_TO(Continue);
+  }
 #define ZT_VX_EXPRESSION_HANDLER(form, op)                                      \
   EX_CASE(form##_##op, ExpressionOperatorCode(TExpressionForm::form, in##op)) { \
     top = ZT_VX_FORM_##form(in##op);                                            \
@@ -1360,6 +1445,11 @@ move_element_of_two:
   if (top.Type == varEmpty) goto give_way;
   EX_NEXT;
 give_way:
+  // A step that has read a stored object's member goes on after the last read.
+  if (const TExpressionOutcome after =
+          GiveWayAfterRead(attention, *e, o, TExpressionNeeds::TopOf(room));
+      after.Done)
+    return after;
   // A step after the first gives way at the loop, where it runs again and gives way there.
   if (c != &first) return {const_cast<TSimplifiedCode*>(c), true};
   return {};

@@ -1,6 +1,7 @@
 #include "engine/machine/MachineHandlers.h"
 
 #include "engine/machine/ExpressionEvaluator.h"
+#include "engine/machine/ExpressionHostCalls.h"
 #include "engine/machine/HostCallEntry.h"
 #include "engine/machine/MachineFastOps.h"
 #include "engine/machine/SimplifiedCode.h"
@@ -13,6 +14,7 @@
 #include <bit>
 #include <mutex>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace zt {
@@ -609,7 +611,43 @@ bool IsExpressionOperator(TInstruction op) {
 
 // The operators of one operand that an expression step takes.
 bool IsExpressionUnary(TInstruction op) {
-  return op == inOperNot;
+  return op == inOperNot || op == inOperNeg;
+}
+
+// "call s; push output; call m; push output": a member of a stored object without arguments read
+// as an operand ("Obj.X * dt"), the four instructions one after another in the list, where a step
+// finds them (kExpressionStoredRead).
+bool IsStoredMemberRead(const TSimplifiedCode& c) {
+  if (c.OpCode != inCallProc) return false;
+  const TSimplifiedCode* push = c.Next;
+  const TSimplifiedCode* member = push ? push->Next : nullptr;
+  const TSimplifiedCode* result = member ? member->Next : nullptr;
+  return IsStoredMemberCall(c, push, member) && member->vByte == 0 && push == &c + 1 &&
+         member == &c + 2 && result == &c + 3 && result->OpCode == inPushOutput &&
+         result->vInteger == 0;
+}
+
+// "call s; push output; call m" with m a property's setter, the three one after another in the
+// list, whose result no push reads: the end of a step that computes the value it takes
+// ("Obj.X := Obj.X + Obj.VX * dt").
+bool IsStoredMemberWrite(const TSimplifiedCode* c) {
+  if (!c || c->OpCode != inCallProc) return false;
+  const TSimplifiedCode* push = c->Next;
+  const TSimplifiedCode* member = push ? push->Next : nullptr;
+  return IsStoredMemberCall(*c, push, member) && member->vByte == 255 && push == c + 1 &&
+         member == c + 2 && !(member->Next && member->Next->OpCode == inPushOutput);
+}
+
+// "Obj.P := Obj.P op b" and "Obj.P := Obj.P op Obj.Q" (b an operand push) from the read that c
+// begins: the steps of stored objects' updates run those in one dispatch each, with the calls in
+// line (see UpgradeStoredUpdate), which an expression step does not better.
+bool BeginsStoredUpdate(const TSimplifiedCode& c) {
+  const TSimplifiedCode* const after = (&c)[3].Next;
+  if (!after) return false;
+  const bool pair = IsStoredMemberRead(*after);
+  if (!pair && !IsOperandPush(after->OpCode)) return false;
+  const TSimplifiedCode* const op = pair ? after[3].Next : after->Next;
+  return op && IsArithmetic(op->OpCode) && IsStoredMemberWrite(op->Next);
 }
 
 // The steps an expression step replaces where it covers more: the general pushes and the short
@@ -638,6 +676,10 @@ constexpr int kElementReadWork = 2;
 // step, which a loop's other statements then go on with.
 constexpr int kElementStoreWork = 1;
 
+// A read of a stored object's member, or a setter that ends the step: a call out of the dispatch
+// loop less, and the step may go on with the statements after it.
+constexpr int kStoredMemberWork = 2;
+
 // The work of an operator, as kLeastExpressionWork counts it.
 int OperatorWork(TInstruction op) {
   return IsBinary(op) ? 1 : kLeastExpressionWork;
@@ -647,8 +689,11 @@ int OperatorWork(TInstruction op) {
 // before the scan, which most pushes fail. A store of two indexes, which no shorter step takes,
 // is worth a step of its own.
 bool MayBeginExpression(const TSimplifiedCode& first) {
+  static_assert(kStoredMemberWork >= kLeastExpressionWork);
+  if (IsStoredMemberRead(first)) return true;
   int work = 0;
   for (const TSimplifiedCode* c = first.Next; c; c = c->Next) {
+    if (IsStoredMemberRead(*c) || IsStoredMemberWrite(c)) return true;
     if (IsExpressionOperator(c->OpCode) || c->OpCode == inTestIfFalse ||
         c->OpCode == inTestIfTrue || IsExpressionUnary(c->OpCode)) {
       work += IsExpressionOperator(c->OpCode) ? OperatorWork(c->OpCode) : 1;
@@ -803,12 +848,16 @@ class TExpressionScan {
           (FStacked == 0 || EndsWithoutPushes(FDepth, at)))
         Remember(at);
       if (!at || taken == kMostInstructions || !Take(*at)) break;
-      at = at->Next;
+      at = FLast->Next;
     }
     if (FSelf && !StoresIntoSelf(FBest)) return false;
     const bool storesOfTwo = FBest.Depth == 3 && IsTwoIndexStore(FBest.At);
     const bool storesOfOne = FBest.Depth == 2 && IsOneIndexStore(FBest.At);
-    const int storeWork = storesOfTwo ? kElementReadWork : storesOfOne ? kElementStoreWork : 0;
+    const bool setter = FBest.Depth == 1 && IsStoredMemberWrite(FBest.At);
+    const int storeWork = storesOfTwo   ? kElementReadWork
+                          : storesOfOne ? kElementStoreWork
+                          : setter      ? kStoredMemberWork
+                                        : 0;
     return FBest.At && FBest.Operators + storeWork >= leastWork;
   }
 
@@ -854,6 +903,15 @@ class TExpressionScan {
       exits.IfTrue = PastJumps(exits.IfTrue, bounds);
       exits.IfFalse = PastJumps(exits.IfFalse, bounds);
       last = at;
+    } else if (s.Depth == 1 && IsStoredMemberWrite(at)) {
+      step.End = TExpressionEnd::Store;
+      Load(0);
+      AddOperation(kExpressionStoredWrite, 0).Bits = std::bit_cast<std::int64_t>(at);
+      // The one-by-one pushes fill the value's slot, the object's (the setter's result slot) and
+      // the one past it, where the call's indexes would begin.
+      step.MostDepth = std::max<std::uint8_t>(step.MostDepth, 3);
+      last = at + 2;
+      exits.Continue = PastJumps(last->Next, bounds);
     } else if ((s.Depth == 2 && IsOneIndexStore(at)) || (s.Depth == 3 && IsTwoIndexStore(at))) {
       // The store follows a reference in a local as the general store does: the array's
       // variable is the slot either way.
@@ -1327,9 +1385,14 @@ class TExpressionScan {
       if (FDepth == kMostDepth) return false;
       FEntries[FDepth++] = {false, {}, &c.vString};
       FMostDepth = std::max(FMostDepth, FDepth);
+    } else if (IsStoredMemberRead(c)) {
+      if (!TakeStoredRead(c)) return false;
+      FLast = &c + 3;
+      return true;
     } else if (c.OpCode == inPushOutput) {
       // The result of the call before, read at once: the operators' forms read no result slot.
-      if (FDepth == kMostDepth) return false;
+      // After a read of a stored object's member, that is the read's.
+      if (FDepth == kMostDepth || FHostCalls > 0) return false;
       TExpressionOperation& o = AddWrite(kExpressionLoadResult, FDepth);
       o.Bits = c.vInteger;
       FReadsResult = true;
@@ -1346,7 +1409,10 @@ class TExpressionScan {
     } else if (IsExpressionUnary(c.OpCode)) {
       if (FDepth < 1 || TextAmongTop(1)) return false;
       Load(FDepth - 1);
-      AddOperation(kExpressionNot, FDepth - 1);
+      AddOperation(c.OpCode == inOperNeg ? int{kExpressionNegate} : int{kExpressionNot},
+                   FDepth - 1);
+      // A value computed with: no store moves it as it is.
+      FEntries[FDepth - 1].ElementRead = -1;
       ++FOperators;
     } else if (TextAmongTop(2)) {
       // An element read, a test or a store of a text constant: the instructions take it.
@@ -1373,6 +1439,37 @@ class TExpressionScan {
     return true;
   }
 
+  // The read of a stored object's member that `c` begins (kExpressionStoredRead), its result the
+  // new top. It calls host code, which may change any variable: every value below is read into
+  // its register first, as the pushes before the call would read them, and lies there for the
+  // call to write where they would have gone. Not in a step that takes the variable "v := v + e"
+  // adds to, or values pushed before it, which it would write as values, nor past a short-circuit
+  // test, which could skip it: a step that gives way after a read goes on from the last read
+  // that ran.
+  bool TakeStoredRead(const TSimplifiedCode& c) {
+    constexpr int kMostDepth = TExpressionStep::kMostDepth;
+    if (FSelf || FStacked > 0 || FReadsResult || FOpenSkips > 0 || FDepth == kMostDepth ||
+        TextAmongTop(FDepth) || FCount + 2 * FDepth + 2 > TExpressionStep::kMostOperations)
+      return false;
+    if (FTopRegister >= 0) AddOperation(kExpressionSpill, FTopRegister);
+    FTopRegister = -1;
+    for (int depth = 0; depth < FDepth; ++depth) {
+      if (!FEntries[depth].InRegister) {
+        Load(depth);
+        AddOperation(kExpressionSpill, depth);
+        FTopRegister = -1;
+      }
+      FEntries[depth].ElementRead = -1;
+    }
+    AddWrite(kExpressionStoredRead, FDepth).Bits = std::bit_cast<std::int64_t>(&c);
+    FEntries[FDepth++] = {true, {}};
+    // The call's indexes would begin past its result slot.
+    FMostDepth = std::max(FMostDepth, FDepth + 1);
+    FOperators += kStoredMemberWork;
+    ++FHostCalls;
+    return true;
+  }
+
   // Where a short-circuit test goes, the value it tested must be where the operator it skipped
   // would have left its own, with nothing below changed; false when it is not. Both ways come
   // there with that value as the top, and with the registers below it spilled before the test.
@@ -1395,14 +1492,17 @@ class TExpressionScan {
   // store, a branch or an element store.
   static bool EndsWithoutPushes(int depth, const TSimplifiedCode* at) {
     if (!at) return false;
-    if (depth == 1) return IsStore(at->OpCode) || IsConditionalJump(at->OpCode);
+    if (depth == 1)
+      return IsStore(at->OpCode) || IsConditionalJump(at->OpCode) || IsStoredMemberWrite(at);
     return (depth == 2 && IsOneIndexStore(at)) || (depth == 3 && IsTwoIndexStore(at));
   }
 
   void Remember(const TSimplifiedCode* at) {
     // A text constant not compared yet would be left to push, or read by the store or jump after
-    // it: no step ends there.
-    if (TextAmongTop(FDepth)) return;
+    // it: no step ends there. Nor does one that has read a stored object's member end in pushes:
+    // the machine pushes those values after the step, which the reads' way of giving way leaves
+    // out.
+    if (TextAmongTop(FDepth) || (FHostCalls > 0 && !EndsWithoutPushes(FDepth, at))) return;
     if (FWriteCount > 0 &&
         (FDepth != 1 || !at || (at->OpCode != inStoreVar && at->OpCode != inStoreGlobalVar)))
       return;
@@ -1521,6 +1621,8 @@ class TExpressionScan {
   // reads the result slot.
   int FStacked = 0;
   bool FReadsResult = false;
+  // The reads of stored objects' members taken.
+  int FHostCalls = 0;
   int FOperators = 0;  // the work, as kLeastExpressionWork counts it
   int FDepth = 0;
   int FMostDepth = 0;
@@ -1905,11 +2007,102 @@ void FuseSearches(TCodeList& code) {
     if (code[i].Chain) FuseSearch(*code[i].Chain);
 }
 
+// The calls of stored objects' members a step makes.
+int HostCallsOf(const TExpressionStep& step) {
+  int calls = 0;
+  for (int i = 0; i < step.Count; ++i)
+    calls += step.Operations[i].Code == kExpressionStoredRead ||
+             step.Operations[i].Code == kExpressionStoredWrite;
+  return calls;
+}
+
+// The handler c takes where it begins no expression step, as SelectHandlers gives it.
+void SelectOwnHandler(TCodeList& code, TSimplifiedCode& c) {
+  c.Handler = Choose(c);
+  c.Dispatch = c.Handler;
+  c.Fused = nullptr;
+  c.Exits = {};
+  c.Chain = nullptr;
+  const auto handler = static_cast<TMachineHandler>(c.Handler);
+  if (NeedsDecoding(handler)) {
+    TFusedStep& step = code.AddFusedStep();
+    Decode(c, step);
+    if (handler == hPushPushCompareJump) step.Comparison = MatchComparison(code, c);
+    c.Fused = &step;
+    c.Dispatch = DispatchFor(handler, step);
+  } else if (handler == hCallStoredMember) {
+    c.Dispatch = c.Next->Next->vByte == 255 ? dCallStoredSetter : dCallStoredMember;
+    TSimplifiedCode* const op = c.Next->Next->Next;
+    if (op && op->Handler == hPushPushOp) UpgradeStoredRead(c, *op);
+  }
+}
+
+// A step of one call of a stored object's member that no chain leads to (a lone "if Obj.Y < 0
+// then", run from the dispatch loop) costs the evaluator's way in and out for that call, more
+// than the dispatch loop's steps of member calls, which run such a call in line: its first
+// instruction takes its own handler back.
+void LeaveLoneHostSteps(TCodeList& code) {
+  std::vector<TSimplifiedCode*> lone;
+  for (int i = 0; i < code.Count(); ++i) {
+    TSimplifiedCode& c = code[i];
+    if (c.Dispatch == hExpression && !c.Expression->ForStep && HostCallsOf(*c.Expression) == 1)
+      lone.push_back(&c);
+  }
+  if (lone.empty()) return;
+  std::unordered_set<const TExpressionStep*> reached;
+  for (int i = 0; i < code.Count(); ++i) {
+    const TSimplifiedCode& c = code[i];
+    for (const TExpressionStep* step :
+         {c.Chain, c.Dispatch == hExpression || c.Dispatch == dExpressionAfterCall ? c.Expression
+                                                                                   : nullptr}) {
+      if (!step) continue;
+      reached.insert(step->ContinueChain);
+      reached.insert(step->IfTrueChain);
+      reached.insert(step->IfFalseChain);
+    }
+  }
+  for (TSimplifiedCode* c : lone)
+    if (reached.count(c->Expression) == 0) SelectOwnHandler(code, *c);
+}
+
+// A step that reads what a call left (dExpressionAfterCall) sets the stack top below the values
+// it took once its chain has ended, where a step of the chain that called a stored object's
+// member and gave way after it has left the stack top above the values it wrote: no chain that
+// such a step begins goes on to a step that calls a member.
+void KeepHostStepsOutOfChainsAfterCalls(TCodeList& code) {
+  std::vector<TExpressionStep*> pending;
+  for (int i = 0; i < code.Count(); ++i)
+    if (code[i].Dispatch == dExpressionAfterCall)
+      pending.push_back(const_cast<TExpressionStep*>(code[i].Expression));
+  bool anyCalls = false;
+  for (int i = 0; i < code.Count() && !pending.empty() && !anyCalls; ++i) {
+    const TSimplifiedCode& c = code[i];
+    for (const TExpressionStep* step :
+         {c.Chain, c.Dispatch == hExpression ? c.Expression : nullptr})
+      anyCalls = anyCalls || (step && HostCallsOf(*step) != 0);
+  }
+  if (!anyCalls) return;
+  std::unordered_set<const TExpressionStep*> seen;
+  while (!pending.empty()) {
+    TExpressionStep* const step = pending.back();
+    pending.pop_back();
+    if (!seen.insert(step).second) continue;
+    for (const TExpressionStep** way :
+         {&step->ContinueChain, &step->IfTrueChain, &step->IfFalseChain}) {
+      if (!*way) continue;
+      if (HostCallsOf(**way) != 0)
+        *way = nullptr;
+      else
+        pending.push_back(const_cast<TExpressionStep*>(*way));
+    }
+  }
+}
+
 // ---- pushes before a script call ----
 
 // A push whose value the step before a call writes straight into its slot: a variable's value
-// or a reference to it, a constant (a number, a text, one of the engine's), the result slot of the
-// call before.
+// or a reference to it, a constant (a number, a text, one of the engine's), the result slot of
+// the call before.
 bool IsCallPush(const TSimplifiedCode& push) {
   constexpr int kEngineConstants = 5;  // True, False, Null, Unassigned, nil
   return IsOperandPush(push.OpCode) || push.OpCode == inPushVarByRef ||
@@ -2178,11 +2371,15 @@ void SelectHandlers(TCodeList& code) {
     c.Fused = nullptr;
     c.Exits = {};
     c.Chain = nullptr;
-    if ((!covered || &c > covered) &&
-        (IsExpressionOperand(c) || IsSelfAddReference(c) || IsTextConstant(c) ||
-         c.OpCode == inPushOutput) &&
-        GivesWayToExpression(static_cast<TMachineHandler>(c.Handler)) && MayBeginExpression(c) &&
-        BeginExpression(code, c, covered, bounds)) {
+    // The push of a read's result in an update that its own step runs.
+    const bool inStoredUpdate = c.OpCode == inPushOutput && i >= 3 &&
+                                IsStoredMemberRead(code[i - 3]) && BeginsStoredUpdate(code[i - 3]);
+    if ((!covered || &c > covered) && !inStoredUpdate &&
+        (((IsExpressionOperand(c) || IsSelfAddReference(c) || IsTextConstant(c) ||
+           c.OpCode == inPushOutput) &&
+          GivesWayToExpression(static_cast<TMachineHandler>(c.Handler))) ||
+         (IsStoredMemberRead(c) && !BeginsStoredUpdate(c))) &&
+        MayBeginExpression(c) && BeginExpression(code, c, covered, bounds)) {
       // c begins an expression step.
     } else if ((!covered || &c > covered) && BeginCallPushes(code, c, covered, bounds)) {
       // c begins the pushes of a script call.
@@ -2223,6 +2420,8 @@ void SelectHandlers(TCodeList& code) {
   for (int i = 0; i < code.Count(); ++i) RunForStepAsExpression(code[i]);
   LinkChains(code);
   FuseSearches(code);
+  KeepHostStepsOutOfChainsAfterCalls(code);
+  LeaveLoneHostSteps(code);
 }
 
 }  // namespace zt

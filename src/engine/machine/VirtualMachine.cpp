@@ -1,7 +1,10 @@
 #include "engine/machine/VirtualMachine.h"
 #include "engine/machine/MachineUnit.h"
 
+#include "engine/machine/ExpressionEvaluator.h"
+#include "engine/machine/ExpressionHostCalls.h"
 #include "engine/machine/FloatEnvironment.h"
+#include "engine/machine/HostCallEntry.h"
 #include "engine/machine/InstructionBreakpoints.h"
 #include "engine/machine/RoutineArguments.h"
 #include "engine/machine/SharedBinding.h"
@@ -111,6 +114,80 @@ TvxVirtualMachine::TvxVirtualMachine(IvxMachineUnit* unit)
       FScripter(unit ? unit->ScripterServices() : nullptr),
       FCustomScripter(unit ? unit->Scripter() : nullptr),
       FBreakPoints(std::make_unique<TvxScriptBreakPoints>(this)) {
+  // The calls of stored objects' members that expression steps make (TExpressionHostCalls), as
+  // the steps of member calls make them (EnterStoredMemberCall), published as the first machine is
+  // made. Binding made sure that the stored value's instruction binds its object and the member's
+  // none, and a step runs only where its room keeps the slots the calls use inside the stack. The
+  // rarer ways lie out of line: slots past the high-water mark set up, an instance other than the
+  // one the last call found (another object, a reference to it, a freed one) taken as any member
+  // call takes it.
+  static constexpr auto kRaiseHighWater =
+      [](TvxVirtualMachine & m, int end) __attribute__((noinline, cold)) {
+    m.RaiseHighWater(end);
+  };
+  static constexpr auto kTakeInstance =
+      [](TvxVirtualMachine & m, const Variant& object) __attribute__((noinline, cold)) {
+    m.TakeInstanceFrom(object);
+  };
+  static constexpr auto kEnter = [](TvxVirtualMachine& m, const TSimplifiedCode& stored,
+                                    TSimplifiedCode& member, int output, int input) {
+    m.FCurrentInstruction = &member;
+    m.FCurrentClass = nullptr;
+    m.FOutputBase = output;
+    m.FCurrentArrayIndexBase = output + 1;
+    m.FCurrentInputArgBase = input;
+    const Variant& object = static_cast<const TvxProperty*>(stored.vProc.Data)->Value;
+    if (m.CachedInstance(object)) [[likely]]
+      m.TakeCachedInstance(object);
+    else
+      kTakeInstance(m, object);
+  };
+  static const TExpressionHostCalls kHostCalls = {
+      reinterpret_cast<std::uintptr_t>(&FAttention) - reinterpret_cast<std::uintptr_t>(this),
+      [](TvxVirtualMachine& m, const TSimplifiedCode& stored, const TExpressionValue* values,
+         int top, int depth) -> TExpressionValue {
+        const int at = top + depth;
+        if (at >= m.FHighWater) [[unlikely]]
+          kRaiseHighWater(m, at + 1);
+        for (int i = 0; i < depth; ++i) PutExpressionValue(m.FProcStack[top + i], values[i]);
+        TSimplifiedCode& member = const_cast<TSimplifiedCode&>((&stored)[2]);
+        m.FStackTop = at;
+        kEnter(m, stored, member, at, at + 1);
+        Variant& result = m.FProcStack[at];
+        result.SetNull();
+        TSimplifiedCode* const after = member.Next;
+        m.FNextInstruction = after;
+        member.vProc(&m);
+        if (m.FNextInstruction != after || m.FAttention.load(std::memory_order_relaxed)) return {};
+        const TVarType type = result.VType();
+        const std::int64_t payload = result.AsInt64Unchecked();
+        if (type == varDouble || type == varInteger ||
+            (type == varInt64 && result.ObjectSerial() == 0)) [[likely]] {
+          m.FStackTop = top;
+          return {type, payload};
+        }
+        if (type != varBoolean) return {};
+        m.FStackTop = top;
+        return {varBoolean, payload != 0 ? 1 : 0};
+      },
+      [](TvxVirtualMachine& m, const TSimplifiedCode& stored, TExpressionValue value,
+         int top) -> bool {
+        // The value lies below the object, which the call takes off: the stack top stays.
+        const int at = top + 1;
+        if (at >= m.FHighWater) [[unlikely]]
+          kRaiseHighWater(m, at + 1);
+        PutExpressionValue(m.FProcStack[top], value);
+        TSimplifiedCode& member = const_cast<TSimplifiedCode&>((&stored)[2]);
+        m.FStackTop = top;
+        kEnter(m, stored, member, at, top);
+        TSimplifiedCode* const after = member.Next;
+        m.FNextInstruction = after;
+        member.vProc(&m);
+        return m.FNextInstruction == after && !m.FAttention.load(std::memory_order_relaxed);
+      },
+      [](TvxVirtualMachine& m, int top) { m.FStackTop = top; },
+  };
+  [[maybe_unused]] static const bool kPublished = (ExpressionHostCalls = &kHostCalls, true);
   if (GZeroedMachine == this) {
     GZeroedMachine = nullptr;
     return;
