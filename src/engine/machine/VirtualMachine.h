@@ -868,8 +868,13 @@ class TvxVirtualMachine : public TObject {
   // then lie with the first slots of the stack on the same few pages.
   TInlineCall FInlineCalls[kMaxRunDepth];
   // The entry point of FScriptObjectRun's routine, when the call found the machine idle. Here at
-  // the end, with what the machines that call script objects' methods use alone.
-  TIdleEntry FScriptObjectRunEntry;
+  // the end, with what the machines that call script objects' methods use alone, and with no
+  // constructor run over it, since it is written with FScriptObjectRun before it is read: made
+  // anew, the machine's last page (of a block the system maps fresh for each script object's
+  // machine) would cost a page fault, for an object that never calls another's method.
+  union {
+    TIdleEntry FScriptObjectRunEntry;
+  };
 };
 
 // Creates the machine of a new unit; the framework installs its own.
