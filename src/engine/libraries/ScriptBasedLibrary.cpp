@@ -9,7 +9,6 @@
 #include "engine/values/ClassRegistry.h"
 #include "engine/values/ScripterServices.h"
 #include "platform/rtl/Exception.h"
-#include "platform/rtl/LiveObjectRemovals.h"
 #include "platform/rtl/StrUtils.h"
 
 #include <algorithm>
@@ -262,18 +261,6 @@ TFieldSite* KnownFieldSite(TFieldSites& sites, const TSimplifiedCode* site) {
   return &sites[set];
 }
 
-// The last object whose field was reached so, with its host class and unit, which stay the same
-// while it lives: a loop that reads and writes several fields of each object in turn asks the
-// object for them once. It is the same object while no object has left the live-object table
-// since it was found.
-struct TFieldObject {
-  TObject* Object = nullptr;
-  std::uint64_t Removals = 0;
-  TClass HostClass = nullptr;
-  TvxScript* Unit = nullptr;
-};
-thread_local TFieldObject GFieldObject;
-
 // Whether the name the member's routine reads is the instruction's own (no other name is set
 // aside).
 bool ReadsOwnName(const TvxVirtualMachine& machine, const QString& name) {
@@ -283,7 +270,7 @@ bool ReadsOwnName(const TvxVirtualMachine& machine, const QString& name) {
 
 }  // namespace
 
-bool AccessKnownScriptField(TvxVirtualMachine& machine, bool write, const QString& nameAside) {
+bool AccessKnownScriptField(TvxVirtualMachine& machine, bool write) {
   TFieldSites* const sites = GFieldSites.get();
   if (!sites) return false;
   const TSimplifiedCode* const site = machine.CurrentInstruction();
@@ -291,25 +278,12 @@ bool AccessKnownScriptField(TvxVirtualMachine& machine, bool write, const QStrin
   if (!known || known->Name.data_ptr().data() != site->vString.data_ptr().data() ||
       known->Name.size() != site->vString.size() || known->Generation != ClassRegistryGeneration())
     return false;
-  // The member's routine reads the instruction's own name (CurrentPropertyName), as the site's
-  // did: no name aside, a property's read rather than a method's.
-  if (!nameAside.isEmpty() || site->vSmallInt == 1 ||
-      (site->OpCode != inCallProc && site->OpCode != inCallClassProc))
-    return false;
   TObject* const object = machine.CurrentObject();
-  TFieldObject& last = GFieldObject;
-  const std::uint64_t removals = LiveObjectRemovalsInline();
-  if (last.Object != object || last.Removals != removals) {
-    const TClass hostClass = object->ClassType();
-    if (hostClass != known->HostClass) return false;
-    // The host class is the one found for an object of a script class: the object is one.
-    TvxScript* const unit = static_cast<TScriptBaseObject*>(object)->GetRunScript();
-    if (!unit) return false;
-    last = {object, removals, hostClass, unit};
-  } else if (last.HostClass != known->HostClass) {
-    return false;
-  }
-  TvxScript* const unit = last.Unit;
+  if (object->ClassType() != known->HostClass) return false;
+  if (!ReadsOwnName(machine, machine.CurrentPropertyName())) return false;
+  // The host class is the one found for an object of a script class: the object is one.
+  TvxScript* const unit = static_cast<TScriptBaseObject*>(object)->GetRunScript();
+  if (!unit) return false;
   const TvxScriptInfo* const info = unit->ScriptInfo();
   const TvxVariablesInfo& globals = info->DeclaredGlobals();
   if (&globals != known->Table || known->Index >= globals.Count() ||

@@ -339,8 +339,7 @@ void TvxVirtualMachine::ReadMemberLateBound(TvxVirtualMachine*) {
   }
   // A known field first: any other site misses it in a comparison or two, less than the look-up
   // of a known method that a field's site would pay first otherwise.
-  if (AccessKnownScriptField(*this, false, FTempCurrentPropertyName) || CallKnownScriptMethod())
-    return;
+  if (AccessKnownScriptField(*this, false) || CallKnownScriptMethod()) return;
   const TLateBoundMembers members = LateBoundMembersOf(FCurrentObject);
   if (TvxProperty* property = members.Property) {
     if (FCurrentInstruction->vSmallInt == 1)
@@ -375,7 +374,7 @@ void TvxVirtualMachine::WriteMemberLateBound(TvxVirtualMachine*) {
     if (DispatchLateBound(*this, TLateBoundAccess::Write)) return;
     LateBoundError(QStringLiteral("Object or Record required to access property: '%1'"));
   }
-  if (AccessKnownScriptField(*this, true, FTempCurrentPropertyName)) return;
+  if (AccessKnownScriptField(*this, true)) return;
   const TLateBoundMembers members = LateBoundMembersOf(FCurrentObject);
   if (TvxProperty* property = members.Property) {
     if (!property->Setter.Assigned())

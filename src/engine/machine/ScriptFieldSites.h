@@ -13,10 +13,8 @@ class TvxVirtualMachine;
 
 // The late-bound read or write of a script object's field at `machine`'s current instruction,
 // done in the object's own machine where the site found the field before; false, with nothing
-// done, when none is known or when the member's routine would read another name than the
-// instruction's: the one the machine keeps aside (`nameAside`, see CurrentPropertyName), when it
-// keeps one.
-bool AccessKnownScriptField(TvxVirtualMachine& machine, bool write, const QString& nameAside);
+// done, when none is known.
+bool AccessKnownScriptField(TvxVirtualMachine& machine, bool write);
 
 // A script class's getter or setter of a field tells the machine running it which of the
 // declared globals `table` it found (at `index`, named `varName`, its value in slot `slot`) for

@@ -28,15 +28,14 @@ struct LiveObjectTable {
 // under which a place is also filled. A loop over a few hundred objects (a script's list of
 // them) finds each one without the lock, also while other objects come and go, which made a
 // check of the last address found and the count of removals fail at every object of the loop.
-// An object takes its place as it enters, so that a new object is found at once.
-constexpr std::size_t kVouchedPlaces = 16384;
+constexpr std::size_t kVouchedPlaces = 4096;
 std::atomic<const void*> GVouched[kVouchedPlaces];
 
 std::atomic<const void*>& VouchedPlace(const void* address) {
   // Objects of one size lie at strides of many words: the address is mixed first.
   const std::uint64_t mixed =
       static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(address)) * 0x9E3779B97F4A7C15u;
-  return GVouched[mixed >> 50];
+  return GVouched[mixed >> 52];
 }
 
 // Serial numbers start at 1: 0 marks a reference without one.
