@@ -1451,16 +1451,7 @@ class TExpressionScan {
     if (FSelf || FStacked > 0 || FReadsResult || FOpenSkips > 0 || FDepth == kMostDepth ||
         TextAmongTop(FDepth) || FCount + 2 * FDepth + 2 > TExpressionStep::kMostOperations)
       return false;
-    if (FTopRegister >= 0) AddOperation(kExpressionSpill, FTopRegister);
-    FTopRegister = -1;
-    for (int depth = 0; depth < FDepth; ++depth) {
-      if (!FEntries[depth].InRegister) {
-        Load(depth);
-        AddOperation(kExpressionSpill, depth);
-        FTopRegister = -1;
-      }
-      FEntries[depth].ElementRead = -1;
-    }
+    SpillValues(false);
     AddWrite(kExpressionStoredRead, FDepth).Bits = std::bit_cast<std::int64_t>(&c);
     FEntries[FDepth++] = {true, {}};
     // The call's indexes would begin past its result slot.
@@ -1580,17 +1571,26 @@ class TExpressionScan {
   // Every value taken so far read into its place in the register array, none left as the top, so
   // that the writes find them there; a value the store takes then no longer moves as it is.
   void SettleValues() {
+    SpillValues(true);
+    FSpare = FDepth;
+  }
+
+  // Every value taken so far into its place in the register array, none left as the top: brought
+  // there as Copy brings it where `copied`, as Load does otherwise.
+  void SpillValues(bool copied) {
     if (FTopRegister >= 0) AddOperation(kExpressionSpill, FTopRegister);
     FTopRegister = -1;
     for (int depth = 0; depth < FDepth; ++depth) {
       if (!FEntries[depth].InRegister) {
-        Copy(depth);
+        if (copied)
+          Copy(depth);
+        else
+          Load(depth);
         AddOperation(kExpressionSpill, depth);
         FTopRegister = -1;
       }
       FEntries[depth].ElementRead = -1;
     }
-    FSpare = FDepth;
   }
 
   // The writes of the run kept, and the value its store takes brought back as the top.
