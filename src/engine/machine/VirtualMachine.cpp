@@ -46,58 +46,82 @@ thread_local const void* GZeroedMachine = nullptr;
 // The blocks of machines that went, kept by each thread for the machines it makes next: every
 // script object has a machine, and a program that makes and frees objects by the thousand would
 // otherwise map a fresh block from the system for each and hand it back, and take a fault on
-// each page it touches. A machine leaves its stack zeroed as it goes (~TvxVirtualMachine), so a
-// kept block is as good as a fresh one; the few pages it used stay in memory for the next.
-// Under the address sanitizer nothing is kept: every block goes back, and a use of a machine
-// after its end is still caught.
+// each page it touches; handing a block back also makes the system flush the address caches of
+// the process, which costs more than the fault. A machine leaves its stack zeroed as it goes
+// (~TvxVirtualMachine), so a kept block is as good as a fresh one; the few pages it used stay in
+// memory for the next. A tree of a few thousand objects made and freed again and again must find
+// all its blocks kept: the limit lies far above that, and what it keeps is only what the objects
+// held while they lived. Under the address sanitizer nothing is kept: every block goes back, and
+// a use of a machine after its end is still caught.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr int kMostKeptMachines = 0;
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
 constexpr int kMostKeptMachines = 0;
 #else
-constexpr int kMostKeptMachines = 1024;
+constexpr int kMostKeptMachines = 16384;
 #endif
 #else
-constexpr int kMostKeptMachines = 1024;
+constexpr int kMostKeptMachines = 16384;
 #endif
 
-// A kept block: its first bytes link it to the next one.
+// A kept block: its first bytes link it to the next one of its size.
 struct TKeptMachine {
   TKeptMachine* Next;
-  std::size_t Size;
 };
 
 // Frees what the thread keeps when it ends, and from then on keeps nothing, so that a machine
-// freed later (by another thread-local object's end) goes back at once.
+// freed later (by another thread-local object's end) goes back at once. Blocks are kept by size,
+// one shelf for each kind of machine, so that taking one never walks past blocks of another kind.
 struct TKeptMachines {
-  TKeptMachine* First = nullptr;
+  struct TShelf {
+    std::size_t Size = 0;
+    TKeptMachine* First = nullptr;
+  };
+  static constexpr int kShelves = 4;
+  TShelf Shelves[kShelves];
   int Count = 0;
   bool Closed = false;
+
   ~TKeptMachines() {
-    while (First) {
-      TKeptMachine* block = std::exchange(First, First->Next);
-      FreeZeroedBlock(block, block->Size);
+    for (TShelf& shelf : Shelves) {
+      while (shelf.First)
+        FreeZeroedBlock(std::exchange(shelf.First, shelf.First->Next), shelf.Size);
     }
     Count = 0;
     Closed = true;
   }
   // A kept block of `size` bytes, or nullptr.
   void* Take(std::size_t size) {
-    for (TKeptMachine** link = &First; *link; link = &(*link)->Next) {
-      TKeptMachine* block = *link;
-      if (block->Size != size) continue;
-      *link = block->Next;
+    for (TShelf& shelf : Shelves) {
+      if (shelf.Size != size || !shelf.First) continue;
       --Count;
-      return block;
+      return std::exchange(shelf.First, shelf.First->Next);
     }
     return nullptr;
   }
   bool Keep(void* memory, std::size_t size) {
     if (Closed || Count >= kMostKeptMachines) return false;
-    First = ::new (memory) TKeptMachine{First, size};
+    TShelf* shelf = ShelfFor(size);
+    if (!shelf) return false;
+    shelf->First = ::new (memory) TKeptMachine{shelf->First};
     ++Count;
     return true;
+  }
+
+ private:
+  // The shelf of blocks of `size` bytes, a new one while there is room, else nullptr.
+  TShelf* ShelfFor(std::size_t size) {
+    for (TShelf& shelf : Shelves) {
+      if (shelf.Size == size) return &shelf;
+    }
+    for (TShelf& shelf : Shelves) {
+      if (shelf.Size == 0) {
+        shelf.Size = size;
+        return &shelf;
+      }
+    }
+    return nullptr;
   }
 };
 thread_local TKeptMachines GKeptMachines;
