@@ -1,6 +1,7 @@
 #include "languages/GeneralLibrary.h"
 
 #include "engine/machine/MachineHandlers.h"
+#include "engine/machine/TextChain.h"
 #include "engine/scripter/Scripter.h"
 #include "engine/values/ClassRegistry.h"
 #include "languages/GeneralFile.h"
@@ -292,6 +293,7 @@ void TvxSystemLibrary::Init() {
   TvxClass* library = FScripter->DefineClass(StaticClass());
   DefineLibraryRoutines(library, RoutineTable());
   DeclareArgumentReaders();
+  DeclareDecimalTextRoutine(TMachineProc::Function<&general::IntToStr>());
   DefineProperties(library);
   DefineObjectMembers(FScripter);
 }

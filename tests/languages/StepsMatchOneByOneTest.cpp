@@ -500,6 +500,55 @@ TEST(StepsMatchOneByOneTest, SearchesOfElementsMatch) {
                   .CountSearches);
 }
 
+// "v := t + IntToStr(n)" written into v at once. %1: the statement, whose variable s is printed
+// after each pass of a loop over i (so that v's own text is written again and again) and after a
+// copy of it has been taken into t; a routine runs it on its locals.
+const char kJoinProgram[] =
+    "var g, t;\n"
+    "function InRoutine(n);\n"
+    "var s, i;\n"
+    "begin\n"
+    "  s := '';\n"
+    "  for i := n to n + 2 do %1;\n"
+    "  Result := s;\n"
+    "end;\n"
+    "var s, i;\n"
+    "begin\n"
+    "  s := '';\n"
+    "  for i := -2 to 12 do\n"
+    "  begin\n"
+    "    %1;\n"
+    "    Print(s);\n"
+    "  end;\n"
+    "  Print(InRoutine(99999));\n"
+    "  t := s;\n"
+    "  %1;\n"
+    "  Print(t); Print(s);\n"
+    "end.";
+
+TEST(StepsMatchOneByOneTest, TextsJoinedWithNumbersMatch) {
+  // Heads of every length (the empty text, the variable itself), numbers of every size and sign,
+  // a global written, and heads and numbers of other kinds (a number, Null, a Double, a text, an
+  // integer too large), which take the call and the addition as they are.
+  const char* const statements[] = {
+      "s := 'opt' + IntToStr(i)",
+      "s := '' + IntToStr(i * 1000003)",
+      "s := s + IntToStr(i)",
+      "s := Copy(s + 'ab', 1, 3) + IntToStr(-i)",
+      "s := 'big' + IntToStr(i * 768614336404564650)",
+      "g := 'g' + IntToStr(i); s := g + ''",
+      "s := i + IntToStr(i)",
+      "s := Null + IntToStr(i)",
+      "s := 'd' + IntToStr(i / 4)",
+      "s := 't' + IntToStr('1' + IntToStr(i))",
+      "s := 'n' + IntToStr(Null)",
+      "s := 'u' + IntToStr(i * 9223372036854775807)",
+  };
+  for (const char* statement : statements)
+    ExpectScriptSameAsOneByOne(
+        QString::fromLatin1(kJoinProgram).arg(QString::fromLatin1(statement)));
+}
+
 TEST(StepsMatchOneByOneTest, ForLoopsOfTheOtherLanguagesMatch) {
   const char* const vxo =
       "var i, j, s;\n"

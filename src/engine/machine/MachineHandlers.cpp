@@ -2413,6 +2413,7 @@ void SelectHandlers(TCodeList& code) {
     if (code[i].Handler == hAppendInPlace) UpgradeAppendBeforeTest(code[i]);
   // The additions of "v := v + e1 + e2 ...", whichever step they begin or end.
   SelectTextChains(code);
+  SelectDecimalJoins(code, bounds.All());
   // A loop that runs a try block's part stops at its bounds, which a chain of steps must not pass
   // (see EvaluateExpression): the loop runs them.
   for (TSimplifiedCode* bound : bounds.All())

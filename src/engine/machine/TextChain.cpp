@@ -15,16 +15,30 @@
 // - else (a text shared with others) as QString appends to a shared buffer: in a copy.
 // Everything that is no text (numbers, Null, Empty, AnsiString, a text added to a number) takes
 // the operator's own way, as does a sum that would pass the longest text.
+//
+// "v := t + IntToStr(n)" ("name := 'opt' + IntToStr(i mod 32)") makes the decimal text of n, a
+// new text of both, and drops v's old text: two texts made and two freed for one that the
+// variable may well have room for already. Binding gives the call of such a statement a routine
+// of its own (SelectDecimalJoins) that writes t and n's digits into v's text where v holds it
+// alone with room for them (the loop that builds a name or a key from a number), else into one
+// new text with room to spare, and goes on after the store. It does what the call, the push of its
+// result, the addition and the store do while t is a text and n an integer and nothing waits
+// between instructions; anything else runs the routine and the instructions after it as before.
 #include "engine/machine/TextChain.h"
 
+#include "engine/machine/ExpressionHostCalls.h"
 #include "engine/machine/MachineHandlers.h"
 #include "engine/machine/SimplifiedCode.h"
 #include "engine/machine/VirtualMachine.h"
 #include "engine/values/ScriptValues.h"
+#include "platform/rtl/StrConvert.h"
 #include "platform/rtl/StringLimits.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <vector>
 
 namespace zt {
@@ -147,7 +161,137 @@ bool IsPlainConcatOperand(const Variant& value) {
          value.IsEmpty();
 }
 
+// The routines declared with DeclareDecimalTextRoutine, each where it stays for the process: a
+// joining call keeps the address of its own, which it runs where the join does not apply.
+struct TDecimalTextRoutines {
+  static constexpr int kMost = 4;
+  std::mutex Mutex;
+  std::array<TMachineProc, kMost> Routines{};
+  int Count = 0;
+};
+
+TDecimalTextRoutines& DecimalTextRoutines() {
+  static TDecimalTextRoutines routines;
+  return routines;
+}
+
+const TMachineProc* DeclaredDecimalText(TMachineProc::TCode code) {
+  TDecimalTextRoutines& declared = DecimalTextRoutines();
+  const std::lock_guard<std::mutex> lock(declared.Mutex);
+  for (int i = 0; i < declared.Count; ++i)
+    if (declared.Routines[static_cast<std::size_t>(i)].Code == code)
+      return &declared.Routines[static_cast<std::size_t>(i)];
+  return nullptr;
+}
+
+// Room a new joined text leaves after itself, so that the next text of the statement fits in
+// place when its number has a digit or a few more.
+constexpr qsizetype kJoinSpare = 8;
+
+bool SomethingWaits(const TvxVirtualMachine& machine, const TExpressionHostCalls& calls) {
+  const auto* attention = reinterpret_cast<const std::atomic<bool>*>(
+      reinterpret_cast<const char*>(&machine) + calls.AttentionOffset);
+  return attention->load(std::memory_order_relaxed);
+}
+
+// Writes `head` and `digits` into `target`: into its own text where it holds one alone with room
+// for both and the terminating zero, else as a new text.
+void WriteJoin(Variant& target, const QString& head, QStringView digits) {
+  const qsizetype length = head.size() + digits.size();
+  if (target.VType() == varUString) {
+    QString& text = const_cast<QString&>(target.AsWideStringUnchecked());
+    QString::DataPointer& own = text.data_ptr();
+    if (!own.needsDetach() && own.size + own.freeSpaceAtEnd() > length) {
+      char16_t* at =
+          std::copy_n(reinterpret_cast<const char16_t*>(head.constData()), head.size(), own.data());
+      at = std::copy_n(reinterpret_cast<const char16_t*>(digits.data()), digits.size(), at);
+      *at = u'\0';
+      own.size = length;
+      return;
+    }
+  }
+  QString text;
+  text.reserve(length + kJoinSpare);
+  text.append(head);
+  text.append(digits);
+  target = Variant(std::move(text));
+}
+
+// "call IntToStr; push output; add; store v" with the text below the call's argument, as the four
+// instructions would leave the machine: false, with nothing changed, where they must run.
+bool JoinDecimalText(TvxVirtualMachine& machine) {
+  const TExpressionHostCalls* calls = ExpressionHostCalls;
+  const TSimplifiedCode* call = machine.CurrentInstruction();
+  if (!calls || !call || SomethingWaits(machine, *calls) || machine.NextInstruction() != call->Next)
+    return false;
+  // The call took its argument off: it lies at the stack top, the text below it.
+  const int argument = machine.StackTop();
+  if (argument < 1) return false;
+  const Variant& number = machine.Slot(argument);
+  if (!number.IsInteger() && !(number.IsInt64() && number.ObjectSerial() == 0)) return false;
+  const Variant& head = machine.Slot(argument - 1);
+  if (head.VType() != varUString) return false;
+  const QString& text = head.AsWideStringUnchecked();
+  TDecimalBuffer buffer;
+  const QStringView digits = DecimalText(number.AsInt64Unchecked(), buffer);
+  if (text.size() > kMaxStringLength - digits.size()) return false;
+  const TSimplifiedCode* store = call->Next->Next->Next;
+  const int variable =
+      store->OpCode == inStoreVar ? machine.StackBase() + store->vInteger : store->vInteger;
+  WriteJoin(machine.WritableSlot(variable), text, digits);
+  calls->GiveWayAt(machine, argument - 1);
+  machine.SetNextInstruction(store->Next);
+  return true;
+}
+
+void RunDecimalJoin(void* routine, TvxVirtualMachine* machine) {
+  if (!JoinDecimalText(*machine)) (*static_cast<const TMachineProc*>(routine))(machine);
+}
+
+// Whether `call` begins "call IntToStr; push output; add; store v", the call taking its one
+// argument and nothing else off the stack, none of the instructions after it a bound a block's
+// loop stops at.
+bool BeginsDecimalJoin(const TSimplifiedCode& call, const std::vector<TSimplifiedCode*>& stops) {
+  if (call.OpCode != inCallProc || call.Handler != inCallProc || call.vByte != 1 ||
+      call.vInteger1 != 0 || !call.vPointer)
+    return false;
+  const TSimplifiedCode* push = call.Next;
+  const TSimplifiedCode* add = push ? push->Next : nullptr;
+  const TSimplifiedCode* store = add ? add->Next : nullptr;
+  if (!store || push->OpCode != inPushOutput || push->vInteger != 0 ||
+      (add->OpCode != inOperAdd && add->OpCode != inOperConcat) ||
+      (store->OpCode != inStoreVar && store->OpCode != inStoreGlobalVar))
+    return false;
+  for (const TSimplifiedCode* c : {push, add, store})
+    if (std::binary_search(stops.begin(), stops.end(), c)) return false;
+  return true;
+}
+
 }  // namespace
+
+void DeclareDecimalTextRoutine(const TMachineProc& routine) {
+  TDecimalTextRoutines& declared = DecimalTextRoutines();
+  const std::lock_guard<std::mutex> lock(declared.Mutex);
+  for (int i = 0; i < declared.Count; ++i)
+    if (declared.Routines[static_cast<std::size_t>(i)] == routine) return;
+  if (declared.Count < TDecimalTextRoutines::kMost)
+    declared.Routines[static_cast<std::size_t>(declared.Count++)] = routine;
+}
+
+void SelectDecimalJoins(TCodeList& code, const std::vector<TSimplifiedCode*>& stops) {
+  for (int i = 0; i < code.Count(); ++i) {
+    TSimplifiedCode& call = code[i];
+    if (!BeginsDecimalJoin(call, stops)) continue;
+    const TMachineProc* routine = DeclaredDecimalText(call.vProc.Code);
+    if (routine && *routine == call.vProc)
+      call.vProc = {&RunDecimalJoin, const_cast<TMachineProc*>(routine)};
+  }
+}
+
+TMachineProc BoundRoutineOf(const TSimplifiedCode& c) {
+  if (c.vProc.Code == &RunDecimalJoin) return *static_cast<const TMachineProc*>(c.vProc.Data);
+  return c.vProc;
+}
 
 void SelectTextChains(TCodeList& code) {
   for (int i = 0; i < code.Count(); ++i) {

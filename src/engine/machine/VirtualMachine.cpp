@@ -8,6 +8,7 @@
 #include "engine/machine/InstructionBreakpoints.h"
 #include "engine/machine/RoutineArguments.h"
 #include "engine/machine/SharedBinding.h"
+#include "engine/machine/TextChain.h"
 #include "engine/values/ClassRegistry.h"
 #include "engine/values/EngineErrors.h"
 #include "engine/values/NameRules.h"
@@ -834,7 +835,8 @@ bool TvxVirtualMachine::AdoptSharedBinding(const std::shared_ptr<const TSharedBi
     const TSimplifiedCode& bound = shared[index];
     TSimplifiedCode fresh = bound;
     BindInstruction(fresh, shared.Count());
-    if (FBindingNamesUnit || fresh.vPointer != bound.vPointer || !(fresh.vProc == bound.vProc))
+    if (FBindingNamesUnit || fresh.vPointer != bound.vPointer ||
+        !(fresh.vProc == BoundRoutineOf(bound)))
       return false;
   }
   FBreakPoints->Clear();
