@@ -549,6 +549,51 @@ TEST(StepsMatchOneByOneTest, TextsJoinedWithNumbersMatch) {
         QString::fromLatin1(kJoinProgram).arg(QString::fromLatin1(statement)));
 }
 
+// Copies of one local into another, and into a var parameter's variable, between statements of
+// the steps in a routine's loops. %1: what the values start as.
+const char kCopiesProgram[] =
+    "var g, h, r;\n"
+    "function Gcd(a, b);\n"
+    "var t;\n"
+    "begin\n"
+    "  repeat t := a mod b; a := b; b := t; until b = 0;\n"
+    "  Result := a;\n"
+    "end;\n"
+    "procedure Rotate(var x, y; n);\n"
+    "var i, t, u, c;\n"
+    "begin\n"
+    "  u := x; c := 0;\n"
+    "  for i := 1 to n do\n"
+    "  begin\n"
+    "    t := x; x := y; y := t; u := u; c := c + i;\n"
+    "  end;\n"
+    "  y := u; Print(c);\n"
+    "end;\n"
+    "procedure Keep(v);\n"
+    "var k, w, i;\n"
+    "begin\n"
+    "  for i := 1 to 3 do begin k := v; w := k; v := w; i := i + 0; end;\n"
+    "  w[0] := 7; Print(v[0]); Print(w[0]);\n"
+    "end;\n"
+    "begin\n"
+    "  Print(Gcd(1071, 462)); Print(Gcd(17, 5)); Print(Gcd(-9, 6));\n"
+    "  g := %1; h := 3;\n"
+    "  Rotate(g, h, 5); Print(g); Print(h);\n"
+    "  Rotate(g, h, 4); Print(g); Print(h);\n"
+    "  r := VarArrayCreate([0, 1], 12); r[0] := 1; Keep(r); Print(r[0]);\n"
+    "  Print(Gcd(g, 0));\n"
+    "end.";
+
+TEST(StepsMatchOneByOneTest, CopiesOfVariablesInChainsMatch) {
+  // Values of every kind go through the copies: numbers, a text, Null, a Boolean, an array; the
+  // last call divides by zero (or fails to take a text or an array as a number).
+  const char* const starts[] = {
+      "5", "9223372036854775807", "2.5", "'x'", "Null", "True", "VarArrayCreate([0, 1], 12)",
+  };
+  for (const char* start : starts)
+    ExpectScriptSameAsOneByOne(QString::fromLatin1(kCopiesProgram).arg(QString::fromLatin1(start)));
+}
+
 TEST(StepsMatchOneByOneTest, ForLoopsOfTheOtherLanguagesMatch) {
   const char* const vxo =
       "var i, j, s;\n"

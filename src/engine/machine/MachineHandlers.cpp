@@ -1901,6 +1901,47 @@ void KeepChainedStatement(TCodeList& code, TSimplifiedCode& c, const TBlockBound
   c.Chain = &record;
 }
 
+bool IsLocalCopy(const TSimplifiedCode& c) {
+  return c.OpCode == inCopyVar || c.OpCode == inCopyVarRef;
+}
+
+// A copy of one local into another ("a := b", CopyVar, or into a var parameter's variable,
+// CopyVarRef), which the dispatch loop runs by the copy's own handler, kept beside it as a step
+// that moves the value, so that a chain of steps goes on through the statement ("t := a mod b;
+// a := b; b := t" in a loop) rather than back to the dispatch loop at each copy.
+void KeepCopyStep(TCodeList& code, TSimplifiedCode& c, const TBlockBounds& bounds) {
+  if (!IsLocalCopy(c)) return;
+  TExpressionOperation* const operations = code.AddExpressionOperations(2);
+  operations[0].Code = kExpressionMoveLocal;
+  operations[0].Left = SlotOffset(c.vInteger);
+  operations[1].Code = c.OpCode == inCopyVar ? kExpressionMoveToLocal : kExpressionMoveToLocalRef;
+  operations[1].Left = SlotOffset(c.vInteger2);
+  TExpressionSlots used;
+  used.Note(c.vInteger, true);
+  used.Note(c.vInteger2, true);
+  TExpressionStep& step = code.AddExpressionStep();
+  step.Operations = operations;
+  step.Count = 2;
+  step.Depth = 1;
+  step.MostDepth = 1;
+  step.End = TExpressionEnd::Store;
+  step.Needs = used.Needs(step.MostDepth);
+  step.Continue = PastJumps(c.Next, bounds);
+  c.Chain = &step;
+}
+
+// Runs a copy (KeepCopyStep) as its expression step where the statement after it begins a chain,
+// which the step then goes straight on with rather than back to the dispatch loop.
+void EnterChainAtCopy(TSimplifiedCode& c) {
+  if (!IsLocalCopy(c) || c.Handler != c.OpCode || !c.Chain || !c.Chain->Continue ||
+      !c.Chain->Continue->Chain)
+    return;
+  c.Handler = hExpression;
+  c.Dispatch = hExpression;
+  c.Expression = c.Chain;
+  c.Exits.Continue = c.Chain->Continue;
+}
+
 // The step of a for loop that counts in integers whose body begins a chain of steps: the loop
 // runs it as an expression step (its count), which goes straight on with the body's statements
 // and back to the count, so that a pass of the loop takes no dispatch.
@@ -2402,6 +2443,7 @@ void SelectHandlers(TCodeList& code) {
     }
     if (!KeepChainedLoopStep(code, c) && (!covered || &c > covered) && c.Handler != hExpression)
       KeepChainedStatement(code, c, bounds);
+    if (c.Handler == c.OpCode) KeepCopyStep(code, c, bounds);
     if (c.Handler == hPushPushOp && i >= 3) UpgradeStoredRead(code[i - 3], c);
     if (c.Handler == hCallStoredMember && i >= 6)
       UpgradeStoredUpdate(code, code[i - 6], code[i - 3], c);
@@ -2418,7 +2460,10 @@ void SelectHandlers(TCodeList& code) {
   // (see EvaluateExpression): the loop runs them.
   for (TSimplifiedCode* bound : bounds.All())
     if (bound) bound->Chain = nullptr;
-  for (int i = 0; i < code.Count(); ++i) RunForStepAsExpression(code[i]);
+  for (int i = 0; i < code.Count(); ++i) {
+    RunForStepAsExpression(code[i]);
+    EnterChainAtCopy(code[i]);
+  }
   LinkChains(code);
   FuseSearches(code);
   KeepHostStepsOutOfChainsAfterCalls(code);
