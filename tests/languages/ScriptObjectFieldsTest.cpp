@@ -171,12 +171,83 @@ TEST_F(TScriptObjectFields, EachAccessReachesTheFieldOfTheObjectItMeets) {
        "    Print(a.X + b.X * 1000);\n"
        "  end;",
        {"1501.5", "2502.5", "41003.5", "42004.5"}},
+      // Fields read and written inside expressions: an Integer sum that overflows after the
+      // reads (the general operator widens it), a field that holds a text and a number in turn
+      // at the same sites, a Boolean field in a condition, and a method read among the fields.
+      {"  a := TParticle.Create;\n"
+       "  a.X := 2147483647;\n"
+       "  a.Y := 5;\n"
+       "  for i := 1 to 2 do\n"
+       "  begin\n"
+       "    v := a.X + i + a.Y;\n"
+       "    Print(v);\n"
+       "  end;\n"
+       "  a.X := 0.5;\n"
+       "  for i := 1 to 4 do\n"
+       "  begin\n"
+       "    if i mod 2 = 0 then a.Y := 'n' + IntToStr(i) else a.Y := i * 1.5;\n"
+       "    v := a.Y + a.Y;\n"
+       "    Print(v);\n"
+       "    a.Next := i > 2;\n"
+       "    if a.Next and (a.X < 1) then Print('late');\n"
+       "  end;\n"
+       "  a.Y := 2;\n"
+       "  for i := 1 to 3 do\n"
+       "  begin\n"
+       "    a.X := -a.X + a.Speed * 2;\n"
+       "    Print(a.X);\n"
+       "  end;\n"
+       "  a.Free;",
+       {"2147483653", "2147483654", "3", "n2n2", "9", "late", "n4n4", "late", "4.5", "8.5",
+        "12.5"}},
+      // A variable that holds no object, read and written inside expressions: nil, a text, a
+      // number that names none.
+      {"  c := nil;\n"
+       "  for i := 1 to 6 do\n"
+       "  begin\n"
+       "    try\n"
+       "      if i mod 2 = 1 then v := c.X + 1 else c.X := 2 * i;\n"
+       "    except\n"
+       "      if Pos('Object or Record required to access property: ''X''',\n"
+       "             LastExceptionMessage) > 0 then Print('no object')\n"
+       "      else if Pos('Invalid object reference', LastExceptionMessage) > 0 then\n"
+       "        Print('no reference')\n"
+       "      else Print(LastExceptionMessage);\n"
+       "    end;\n"
+       "    if i = 2 then c := 'text';\n"
+       "    if i = 4 then c := 12345;\n"
+       "  end;",
+       {"no object", "no object", "no object", "no object", "no reference", "no reference"}},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Body);
     EXPECT_EQ(RunBody(c.Body).toStdString(), "");
     EXPECT_EQ(Output.Lines, c.Printed);
   }
+}
+
+// The fields of objects that a routine's local and its parameter passed by reference hold.
+TEST_F(TScriptObjectFields, FieldsOfObjectsInLocalsAndParametersByReference) {
+  TvxScript* main = AddUnit(QStringLiteral("Main"), QStringLiteral("uses Particle;\n"
+                                                                   "var b, i;\n"
+                                                                   "procedure Shift(var q; d);\n"
+                                                                   "var t;\n"
+                                                                   "begin\n"
+                                                                   "  t := q;\n"
+                                                                   "  t.X := t.X + d;\n"
+                                                                   "  q.Y := q.Y - t.X * 2;\n"
+                                                                   "end;\n"
+                                                                   "begin\n"
+                                                                   "  b := TParticle.Create;\n"
+                                                                   "  for i := 1 to 3 do\n"
+                                                                   "  begin\n"
+                                                                   "    Shift(b, i);\n"
+                                                                   "    Print(b.X + b.Y / 100);\n"
+                                                                   "  end;\n"
+                                                                   "  b.Free;\n"
+                                                                   "end."));
+  ASSERT_EQ(Run(main).toStdString(), "");
+  EXPECT_EQ(Output.Lines, (QStringList{"1.47", "3.4", "6.27"}));
 }
 
 // A loop with more sites than are kept for them, side by side and far apart in its code: sites

@@ -9,6 +9,7 @@
 #include "engine/values/ClassRegistry.h"
 #include "engine/values/ScripterServices.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/LiveObjectRemovals.h"
 #include "platform/rtl/StrUtils.h"
 
 #include <algorithm>
@@ -241,8 +242,27 @@ constexpr std::size_t kFieldSiteWays = 2;
 constexpr std::size_t kFieldSiteSets = 256;
 using TFieldSites = std::array<TFieldSite, kFieldSiteSets * kFieldSiteWays>;
 
+// The object whose fields were reached last, and what its fields are found through. An object
+// that lives has the same class, unit and machine for as long as no object (a unit and a machine
+// are objects too) has left the live-object table since it was met (Removals), so that the
+// accesses that follow one another to the fields of one object ("p.X := p.X + p.VX * dt") ask the
+// object for them once; what a unit may change while it lives (its tables, the state of its
+// machine) is asked at each access.
+struct TFieldObject {
+  const TObject* Object = nullptr;
+  std::uint64_t Removals = 0;
+  TClass HostClass = nullptr;
+  TvxScript* Unit = nullptr;
+  TvxVirtualMachine* Held = nullptr;
+};
+
+struct TFieldAccesses {
+  TFieldSites Sites;
+  TFieldObject Last;
+};
+
 // Made at the first field found so: most programs never reach a script object's field.
-thread_local std::unique_ptr<TFieldSites> GFieldSites;
+thread_local std::unique_ptr<TFieldAccesses> GFieldAccesses;
 
 // The first of the places of a site.
 std::size_t FieldSiteSet(const TSimplifiedCode* site) {
@@ -268,37 +288,66 @@ bool ReadsOwnName(const TvxVirtualMachine& machine, const QString& name) {
   return site && &name == &site->vString;
 }
 
+// The slot of the field that `site` found before, in `object`'s own machine, for an object of
+// the class found there and a unit that reads the same tables; nullptr where there is none yet.
+// With `kKeepsObject`, what the object is asked is kept for the accesses to it that follow
+// (TFieldObject): the steps' accesses, which meet one object a few times in a row, keep it,
+// where the instructions one by one, which reach a step's first access or a walk over a list,
+// ask it each time.
+template <bool kKeepsObject>
+[[gnu::always_inline]] inline Variant* FieldSlot(const TSimplifiedCode& site, TObject* object) {
+  TFieldAccesses* const accesses = GFieldAccesses.get();
+  if (!accesses) return nullptr;
+  const TFieldSite* const known = KnownFieldSite(accesses->Sites, &site);
+  if (!known || known->Name.data_ptr().data() != site.vString.data_ptr().data() ||
+      known->Name.size() != site.vString.size() || known->Generation != ClassRegistryGeneration())
+    return nullptr;
+  TFieldObject& last = accesses->Last;
+  const std::uint64_t removals = LiveObjectRemovalsInline();
+  TvxScript* unit = nullptr;
+  TvxVirtualMachine* held = nullptr;
+  if (kKeepsObject && last.Object == object && last.Removals == removals &&
+      last.HostClass == known->HostClass) {
+    unit = last.Unit;
+    held = last.Held;
+  } else {
+    if (kKeepsObject) last.Object = nullptr;
+    if (object->ClassType() != known->HostClass) return nullptr;
+    // The host class is the one found for an object of a script class: the object is one. Where
+    // the getter or setter would first make the machine, it does so itself.
+    unit = static_cast<TScriptBaseObject*>(object)->GetRunScript();
+    held = unit ? unit->MachineIfMade() : nullptr;
+    if (!held || !unit->ScriptInfo()->MainRoutine) return nullptr;
+    if (kKeepsObject) last = {object, removals, known->HostClass, unit, held};
+  }
+  const TvxVariablesInfo& globals = unit->ScriptInfo()->DeclaredGlobals();
+  // Where the getter or setter would first run the unit's initialisation, it does so itself.
+  if (&globals != known->Table || known->Index >= globals.Count() ||
+      globals[known->Index]->VarName.data_ptr().data() != known->VarName.data_ptr().data() ||
+      !held->Initialized())
+    return nullptr;
+  return &held->WritableSlot(known->Slot);
+}
+
 }  // namespace
 
+Variant* KnownScriptFieldSlot(const TSimplifiedCode& site, TObject* object) {
+  return FieldSlot<true>(site, object);
+}
+
+bool IsKnownScriptFieldSite(const TSimplifiedCode& site) {
+  TFieldAccesses* const accesses = GFieldAccesses.get();
+  return accesses && KnownFieldSite(accesses->Sites, &site);
+}
+
 bool AccessKnownScriptField(TvxVirtualMachine& machine, bool write) {
-  TFieldSites* const sites = GFieldSites.get();
-  if (!sites) return false;
-  const TSimplifiedCode* const site = machine.CurrentInstruction();
-  const TFieldSite* const known = KnownFieldSite(*sites, site);
-  if (!known || known->Name.data_ptr().data() != site->vString.data_ptr().data() ||
-      known->Name.size() != site->vString.size() || known->Generation != ClassRegistryGeneration())
-    return false;
-  TObject* const object = machine.CurrentObject();
-  if (object->ClassType() != known->HostClass) return false;
-  if (!ReadsOwnName(machine, machine.CurrentPropertyName())) return false;
-  // The host class is the one found for an object of a script class: the object is one.
-  TvxScript* const unit = static_cast<TScriptBaseObject*>(object)->GetRunScript();
-  if (!unit) return false;
-  const TvxScriptInfo* const info = unit->ScriptInfo();
-  const TvxVariablesInfo& globals = info->DeclaredGlobals();
-  if (&globals != known->Table || known->Index >= globals.Count() ||
-      globals[known->Index]->VarName.data_ptr().data() != known->VarName.data_ptr().data())
-    return false;
-  // Where the getter or setter would first make the machine or run the unit's initialisation,
-  // it does so itself.
-  TvxVirtualMachine* const held = unit->MachineIfMade();
-  if (!held || !held->Initialized() || !info->MainRoutine) return false;
-  Variant& slot = held->WritableSlot(known->Slot);
+  Variant* const slot = FieldSlot<false>(*machine.CurrentInstruction(), machine.CurrentObject());
+  if (!slot || !ReadsOwnName(machine, machine.CurrentPropertyName())) return false;
   if (write) {
     Variant value = machine.GetInputArgRef(0);
-    slot = std::move(value);
+    *slot = std::move(value);
   } else {
-    machine.ReturnOutputArg(slot.Deref());
+    machine.ReturnOutputArg(slot->Deref());
   }
   return true;
 }
@@ -313,8 +362,8 @@ void RememberScriptField(TvxVirtualMachine& machine, const void* table, int inde
   TScriptBaseObject* const object = AsScriptBaseObject(machine.CurrentObject());
   TvxScript* const unit = object ? object->GetRunScript() : nullptr;
   if (!unit || &unit->ScriptInfo()->DeclaredGlobals() != table) return;
-  if (!GFieldSites) GFieldSites = std::make_unique<TFieldSites>();
-  TFieldSites& sites = *GFieldSites;
+  if (!GFieldAccesses) GFieldAccesses = std::make_unique<TFieldAccesses>();
+  TFieldSites& sites = GFieldAccesses->Sites;
   const std::size_t set = FieldSiteSet(site);
   // The one met longest ago (the set's last) makes room at the front.
   if (sites[set].Site != site) sites[set + 1] = std::move(sites[set]);

@@ -993,6 +993,20 @@ template <bool kUp>
                                     *std::bit_cast<const TSimplifiedCode*>(write.Bits), value, top);
 }
 
+// The same of kExpressionLateRead and kExpressionLateWrite.
+[[gnu::noinline]] TExpressionValue ReadLateMember(TExpressionValue* r,
+                                                  const TExpressionOperation& read, int top,
+                                                  const std::atomic<bool>& attention) {
+  return ExpressionHostCalls->ReadLate(MachineOf(attention),
+                                       *std::bit_cast<const TSimplifiedCode*>(read.Bits), r, top,
+                                       read.Register);
+}
+[[gnu::noinline]] bool WriteLateMember(const TExpressionOperation& write, TExpressionValue value,
+                                       int top, const std::atomic<bool>& attention) {
+  return ExpressionHostCalls->WriteLate(
+      MachineOf(attention), *std::bit_cast<const TSimplifiedCode*>(write.Bits), value, top);
+}
+
 // A step that leaves the rest to the instructions one by one after a call of a stored object's
 // member: where the call left the machine.
 [[gnu::cold, gnu::noinline]] TExpressionOutcome LeftByCall(const std::atomic<bool>& attention) {
@@ -1009,10 +1023,12 @@ template <bool kUp>
                                                                  const TExpressionOperation* at,
                                                                  int top) {
   for (const TExpressionOperation* read = at; read-- != e.Operations;) {
-    if (read->Code != kExpressionStoredRead) continue;
+    if (read->Code != kExpressionStoredRead && read->Code != kExpressionLateRead) continue;
     ExpressionHostCalls->GiveWayAt(MachineOf(attention), top + read->Register);
+    // "call s; push output; call m; push output" or "push v; call m; push output".
     const TSimplifiedCode* stored = std::bit_cast<const TSimplifiedCode*>(read->Bits);
-    return {const_cast<TSimplifiedCode*>(stored + 3), true};
+    const int resultPush = read->Code == kExpressionStoredRead ? 3 : 2;
+    return {const_cast<TSimplifiedCode*>(stored + resultPush), true};
   }
   return {};
 }
@@ -1111,7 +1127,9 @@ TExpressionOutcome EvaluateExpression(const TSimplifiedCode& first, Variant* sta
       ZT_VX_EXPRESSION_FORMS(ZT_VX_EXPRESSION_FORM_ADDRESSES) ZT_VX_SEARCH_ADDRESSES &&
           L_kExpressionNegate,
       &&L_kExpressionStoredRead,
-      &&L_kExpressionStoredWrite};
+      &&L_kExpressionStoredWrite,
+      &&L_kExpressionLateRead,
+      &&L_kExpressionLateWrite};
 #endif
   EX_BEGIN
   EX_OWN_CASE(kExpressionLoadLocal) {
@@ -1423,6 +1441,16 @@ TExpressionOutcome EvaluateExpression(const TSimplifiedCode& first, Variant* sta
   }
   EX_OWN_CASE(kExpressionStoredWrite) {
     if (!WriteStoredMember(*o, top, TExpressionNeeds::TopOf(room), attention))
+      return LeftByCall(attention);
+    EX_GO_ON_TO(Continue);
+  }
+  EX_OWN_CASE(kExpressionLateRead) {
+    top = ReadLateMember(r, *o, TExpressionNeeds::TopOf(room), attention);
+    if (top.Type == varEmpty) return LeftByCall(attention);
+    EX_NEXT;
+  }
+  EX_OWN_CASE(kExpressionLateWrite) {
+    if (!WriteLateMember(*o, top, TExpressionNeeds::TopOf(room), attention))
       return LeftByCall(attention);
     EX_GO_ON_TO(Continue);
   }

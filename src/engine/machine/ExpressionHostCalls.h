@@ -25,6 +25,12 @@ enum TExpressionLateCode : std::uint16_t {
   // it lies at), and a property's setter as the end of a step of one value, which it takes.
   kExpressionStoredRead,
   kExpressionStoredWrite,
+  // A member of the object a variable holds reached late-bound, as "push v; call m" would reach
+  // it, v's push at Bits and the push of a read's result after m (binding checks that the list
+  // keeps them there): a read without arguments and a setter, as above. A field of a script
+  // object that the site found before is read or written where it lies, without a call.
+  kExpressionLateRead,
+  kExpressionLateWrite,
   kExpressionAllCodeCount
 };
 
@@ -56,6 +62,11 @@ struct TExpressionHostCalls {
   // Leaves the machine's stack top at `top`: a step that gives way after a read goes on at the
   // read's push of its result, with the values below as the read wrote them.
   void (*GiveWayAt)(TvxVirtualMachine& machine, int top) = nullptr;
+  // Read and Write of a late-bound member that `push`, the push of the object's variable, begins.
+  TExpressionValue (*ReadLate)(TvxVirtualMachine& machine, const TSimplifiedCode& push,
+                               const TExpressionValue* values, int top, int depth) = nullptr;
+  bool (*WriteLate)(TvxVirtualMachine& machine, const TSimplifiedCode& push, TExpressionValue value,
+                    int top) = nullptr;
 };
 extern const TExpressionHostCalls* ExpressionHostCalls;
 

@@ -638,6 +638,40 @@ bool IsStoredMemberWrite(const TSimplifiedCode* c) {
          member == c + 2 && !(member->Next && member->Next->OpCode == inPushOutput);
 }
 
+// "push v; call m" with v a variable and m a member reached late-bound without indexes ("p.X",
+// p holding an object of any class), the two one after another in the list: a read without
+// arguments (`args` 0) or a setter (255), named by the instruction's own name.
+bool IsLateMemberAccess(const TSimplifiedCode& push, std::uint8_t args) {
+  if (push.OpCode != inPushVar && push.OpCode != inPushGlobalVar) return false;
+  const TSimplifiedCode* const member = push.Next;
+  constexpr std::uint64_t kLateRead = 1;
+  constexpr std::uint64_t kLateWrite = 2;
+  return member == &push + 1 && member->OpCode == inCallProc &&
+         member->vSave2 == (args == 0 ? kLateRead : kLateWrite) && member->vByte == args &&
+         member->vInteger1 == 0 && !member->vPointer && member->vSmallInt != 1;
+}
+
+// "push v; call m; push output", a late-bound member of a variable's object read as an operand
+// ("p.X + p.VX * dt"), the three one after another in the list: a step reads it as it reads a
+// stored object's member (kExpressionLateRead), a field of a script object found before without
+// a call.
+bool IsLateMemberRead(const TSimplifiedCode& c) {
+  return IsLateMemberAccess(c, 0) && c.Next->Next == &c + 2 && (&c)[2].OpCode == inPushOutput &&
+         (&c)[2].vInteger == 0;
+}
+
+// "push v; call m" with m a setter reached late-bound, whose result no push reads: the end of a
+// step that computes the value it takes ("p.X := p.X + p.VX * dt").
+bool IsLateMemberWrite(const TSimplifiedCode* c) {
+  return c && IsLateMemberAccess(*c, 255) &&
+         !(c->Next->Next && c->Next->Next->OpCode == inPushOutput);
+}
+
+// A setter at the end of a step of one value: a stored object's or a late-bound one's.
+bool IsMemberWrite(const TSimplifiedCode* c) {
+  return IsStoredMemberWrite(c) || IsLateMemberWrite(c);
+}
+
 // "Obj.P := Obj.P op b" and "Obj.P := Obj.P op Obj.Q" (b an operand push) from the read that c
 // begins: the steps of stored objects' updates run those in one dispatch each, with the calls in
 // line (see UpgradeStoredUpdate), which an expression step does not better.
@@ -680,6 +714,11 @@ constexpr int kElementStoreWork = 1;
 // loop less, and the step may go on with the statements after it.
 constexpr int kStoredMemberWork = 2;
 
+// A late-bound read, which a step makes as the instructions would when it finds no field of a
+// script object, or one that holds no number ("node := node.Next"), and then hands the rest of
+// the statement to them: worth a step with an operator or another read.
+constexpr int kLateMemberReadWork = 1;
+
 // The work of an operator, as kLeastExpressionWork counts it.
 int OperatorWork(TInstruction op) {
   return IsBinary(op) ? 1 : kLeastExpressionWork;
@@ -690,10 +729,10 @@ int OperatorWork(TInstruction op) {
 // is worth a step of its own.
 bool MayBeginExpression(const TSimplifiedCode& first) {
   static_assert(kStoredMemberWork >= kLeastExpressionWork);
-  if (IsStoredMemberRead(first)) return true;
+  if (IsStoredMemberRead(first) || IsLateMemberRead(first)) return true;
   int work = 0;
   for (const TSimplifiedCode* c = first.Next; c; c = c->Next) {
-    if (IsStoredMemberRead(*c) || IsStoredMemberWrite(c)) return true;
+    if (IsStoredMemberRead(*c) || IsMemberWrite(c) || IsLateMemberRead(*c)) return true;
     if (IsExpressionOperator(c->OpCode) || c->OpCode == inTestIfFalse ||
         c->OpCode == inTestIfTrue || IsExpressionUnary(c->OpCode)) {
       work += IsExpressionOperator(c->OpCode) ? OperatorWork(c->OpCode) : 1;
@@ -853,7 +892,7 @@ class TExpressionScan {
     if (FSelf && !StoresIntoSelf(FBest)) return false;
     const bool storesOfTwo = FBest.Depth == 3 && IsTwoIndexStore(FBest.At);
     const bool storesOfOne = FBest.Depth == 2 && IsOneIndexStore(FBest.At);
-    const bool setter = FBest.Depth == 1 && IsStoredMemberWrite(FBest.At);
+    const bool setter = FBest.Depth == 1 && IsMemberWrite(FBest.At);
     const int storeWork = storesOfTwo   ? kElementReadWork
                           : storesOfOne ? kElementStoreWork
                           : setter      ? kStoredMemberWork
@@ -911,6 +950,16 @@ class TExpressionScan {
       // the one past it, where the call's indexes would begin.
       step.MostDepth = std::max<std::uint8_t>(step.MostDepth, 3);
       last = at + 2;
+      exits.Continue = PastJumps(last->Next, bounds);
+    } else if (s.Depth == 1 && IsLateMemberWrite(at)) {
+      step.End = TExpressionEnd::Store;
+      Load(0);
+      AddOperation(kExpressionLateWrite, 0).Bits = std::bit_cast<std::int64_t>(at);
+      // The variable is read where the step's room keeps it inside the stack; the one-by-one
+      // pushes fill the value's slot, the object's and the setter's result slot above them.
+      FSlots.Note(at->vInteger, at->OpCode == inPushVar);
+      step.MostDepth = std::max<std::uint8_t>(step.MostDepth, 3);
+      last = at + 1;
       exits.Continue = PastJumps(last->Next, bounds);
     } else if ((s.Depth == 2 && IsOneIndexStore(at)) || (s.Depth == 3 && IsTwoIndexStore(at))) {
       // The store follows a reference in a local as the general store does: the array's
@@ -1377,6 +1426,12 @@ class TExpressionScan {
       o.Left = Read(self);
       FEntries[FDepth++] = {true, {}};
       FMostDepth = std::max(FMostDepth, FDepth);
+    } else if (IsLateMemberRead(c)) {
+      if (!TakeStoredRead(c, kExpressionLateRead)) return false;
+      // The variable is read where the step's room keeps it inside the stack.
+      FSlots.Note(c.vInteger, c.OpCode == inPushVar);
+      FLast = &c + 2;
+      return true;
     } else if (IsExpressionOperand(c)) {
       if (FDepth == kMostDepth) return false;
       FEntries[FDepth++] = {false, DecodeOperand(c)};
@@ -1386,7 +1441,7 @@ class TExpressionScan {
       FEntries[FDepth++] = {false, {}, &c.vString};
       FMostDepth = std::max(FMostDepth, FDepth);
     } else if (IsStoredMemberRead(c)) {
-      if (!TakeStoredRead(c)) return false;
+      if (!TakeStoredRead(c, kExpressionStoredRead)) return false;
       FLast = &c + 3;
       return true;
     } else if (c.OpCode == inPushOutput) {
@@ -1439,24 +1494,24 @@ class TExpressionScan {
     return true;
   }
 
-  // The read of a stored object's member that `c` begins (kExpressionStoredRead), its result the
-  // new top. It calls host code, which may change any variable: every value below is read into
-  // its register first, as the pushes before the call would read them, and lies there for the
-  // call to write where they would have gone. Not in a step that takes the variable "v := v + e"
-  // adds to, or values pushed before it, which it would write as values, nor past a short-circuit
-  // test, which could skip it: a step that gives way after a read goes on from the last read
-  // that ran.
-  bool TakeStoredRead(const TSimplifiedCode& c) {
+  // The read of a stored object's member or a late-bound one that `c` begins (the operation
+  // `code`), its result the new top. It calls host code, which may change any variable: every value
+  // below is read into its register first, as the pushes before the call would read them, and lies
+  // there for the call to write where they would have gone. Not in a step that takes the variable
+  // "v := v + e" adds to, or values pushed before it, which it would write as values, nor past a
+  // short-circuit test, which could skip it: a step that gives way after a read goes on from the
+  // last read that ran.
+  bool TakeStoredRead(const TSimplifiedCode& c, int code) {
     constexpr int kMostDepth = TExpressionStep::kMostDepth;
     if (FSelf || FStacked > 0 || FReadsResult || FOpenSkips > 0 || FDepth == kMostDepth ||
         TextAmongTop(FDepth) || FCount + 2 * FDepth + 2 > TExpressionStep::kMostOperations)
       return false;
     SpillValues(false);
-    AddWrite(kExpressionStoredRead, FDepth).Bits = std::bit_cast<std::int64_t>(&c);
+    AddWrite(code, FDepth).Bits = std::bit_cast<std::int64_t>(&c);
     FEntries[FDepth++] = {true, {}};
     // The call's indexes would begin past its result slot.
     FMostDepth = std::max(FMostDepth, FDepth + 1);
-    FOperators += kStoredMemberWork;
+    FOperators += code == kExpressionLateRead ? kLateMemberReadWork : kStoredMemberWork;
     ++FHostCalls;
     return true;
   }
@@ -1484,7 +1539,7 @@ class TExpressionScan {
   static bool EndsWithoutPushes(int depth, const TSimplifiedCode* at) {
     if (!at) return false;
     if (depth == 1)
-      return IsStore(at->OpCode) || IsConditionalJump(at->OpCode) || IsStoredMemberWrite(at);
+      return IsStore(at->OpCode) || IsConditionalJump(at->OpCode) || IsMemberWrite(at);
     return (depth == 2 && IsOneIndexStore(at)) || (depth == 3 && IsTwoIndexStore(at));
   }
 
@@ -2048,12 +2103,15 @@ void FuseSearches(TCodeList& code) {
     if (code[i].Chain) FuseSearch(*code[i].Chain);
 }
 
-// The calls of stored objects' members a step makes.
-int HostCallsOf(const TExpressionStep& step) {
+// The calls of members a step makes: of stored objects' members and of late-bound ones (with
+// `lateBound`).
+int HostCallsOf(const TExpressionStep& step, bool lateBound = true) {
   int calls = 0;
-  for (int i = 0; i < step.Count; ++i)
-    calls += step.Operations[i].Code == kExpressionStoredRead ||
-             step.Operations[i].Code == kExpressionStoredWrite;
+  for (int i = 0; i < step.Count; ++i) {
+    const int code = step.Operations[i].Code;
+    calls += code == kExpressionStoredRead || code == kExpressionStoredWrite ||
+             (lateBound && (code == kExpressionLateRead || code == kExpressionLateWrite));
+  }
   return calls;
 }
 
@@ -2081,12 +2139,14 @@ void SelectOwnHandler(TCodeList& code, TSimplifiedCode& c) {
 // A step of one call of a stored object's member that no chain leads to (a lone "if Obj.Y < 0
 // then", run from the dispatch loop) costs the evaluator's way in and out for that call, more
 // than the dispatch loop's steps of member calls, which run such a call in line: its first
-// instruction takes its own handler back.
+// instruction takes its own handler back. (A late-bound member's step reads a field found before
+// where it lies, with no call: it keeps its step.)
 void LeaveLoneHostSteps(TCodeList& code) {
   std::vector<TSimplifiedCode*> lone;
   for (int i = 0; i < code.Count(); ++i) {
     TSimplifiedCode& c = code[i];
-    if (c.Dispatch == hExpression && !c.Expression->ForStep && HostCallsOf(*c.Expression) == 1)
+    if (c.Dispatch == hExpression && !c.Expression->ForStep &&
+        HostCallsOf(*c.Expression, false) == 1 && HostCallsOf(*c.Expression) == 1)
       lone.push_back(&c);
   }
   if (lone.empty()) return;
@@ -2419,7 +2479,7 @@ void SelectHandlers(TCodeList& code) {
         (((IsExpressionOperand(c) || IsSelfAddReference(c) || IsTextConstant(c) ||
            c.OpCode == inPushOutput) &&
           GivesWayToExpression(static_cast<TMachineHandler>(c.Handler))) ||
-         (IsStoredMemberRead(c) && !BeginsStoredUpdate(c))) &&
+         (IsStoredMemberRead(c) && !BeginsStoredUpdate(c)) || IsLateMemberRead(c)) &&
         MayBeginExpression(c) && BeginExpression(code, c, covered, bounds)) {
       // c begins an expression step.
     } else if ((!covered || &c > covered) && BeginCallPushes(code, c, covered, bounds)) {

@@ -7,6 +7,7 @@
 #include "engine/machine/HostCallEntry.h"
 #include "engine/machine/InstructionBreakpoints.h"
 #include "engine/machine/RoutineArguments.h"
+#include "engine/machine/ScriptFieldSites.h"
 #include "engine/machine/SharedBinding.h"
 #include "engine/machine/TextChain.h"
 #include "engine/values/ClassRegistry.h"
@@ -167,6 +168,109 @@ TvxVirtualMachine::TvxVirtualMachine(IvxMachineUnit* unit)
     else
       kTakeInstance(m, object);
   };
+  // A plain number or Boolean as a step's register takes it; Empty for anything else.
+  static constexpr auto kPlainValue = [](const Variant& value) -> TExpressionValue {
+    const TVarType type = value.VType();
+    const std::int64_t payload = value.AsInt64Unchecked();
+    if (type == varDouble || type == varInteger || (type == varInt64 && value.ObjectSerial() == 0))
+        [[likely]]
+      return {type, payload};
+    if (type != varBoolean) return {};
+    return {varBoolean, payload != 0 ? 1 : 0};
+  };
+  // The value "push v" pushes, v the variable of a late-bound access "push v; call m".
+  static constexpr auto kPushedValue = [](TvxVirtualMachine& m,
+                                          const TSimplifiedCode& push) -> const Variant& {
+    return (push.OpCode == inPushGlobalVar ? m.SlotAt(push.vInteger) : m.Local(push.vInteger))
+        .Deref();
+  };
+  // The slot of the field that the late-bound access `member` reaches in the object `object`
+  // names, where the site found a field of the same class before, reached without running the
+  // getter or setter: the member named by the instruction's own name, bound to no object of its
+  // own. An object other than the one the last call found is taken as the call would take it
+  // (where a lost one is an error of that instruction) at a site that found a field before; what
+  // names none takes the call's way.
+  static constexpr auto kKnownField = [](TvxVirtualMachine& m, const Variant& object,
+                                         TSimplifiedCode& member) -> Variant* {
+    if (member.vPointer || !m.FTempCurrentPropertyName.isEmpty()) return nullptr;
+    if (!m.CachedInstance(object)) {
+      if (!object.IsInt64() || object.AsInt64Unchecked() == 0 || !IsKnownScriptFieldSite(member))
+        return nullptr;
+      m.FCurrentInstruction = &member;
+      kTakeInstance(m, object);
+      if (!m.CachedInstance(object)) return nullptr;
+    }
+    if (!m.FInstanceCache.Object) return nullptr;
+    return KnownScriptFieldSlot(member, m.FInstanceCache.Object);
+  };
+  // "push v; call m" as the dispatch loop runs them, the value pushed at `at`, the stack top
+  // below it: true where the call left the flow alone and nothing waits between instructions.
+  static constexpr auto kCallLate = [](TvxVirtualMachine& m, const Variant& object,
+                                       TSimplifiedCode& member, int at) {
+    m.FProcStack[at] = object;
+    m.FStackTop = at + 1;
+    m.FCurrentInstruction = &member;
+    TSimplifiedCode* const after = member.Next;
+    m.FNextInstruction = after;
+    m.DoCallProc(member);
+    return m.FNextInstruction == after && !m.FAttention.load(std::memory_order_relaxed);
+  };
+  // "push v; call m; push output", a late-bound read of a variable's object ("p.X"), as
+  // TExpressionHostCalls::Read makes it: a field of a script object found before is read where it
+  // lies, anything else called as the instructions would call it. Either way the values below and
+  // the result lie where the instructions one by one would have left them, for a step that gives
+  // way after the read.
+  static constexpr auto kReadLate = [](TvxVirtualMachine& m, const TSimplifiedCode& push,
+                                       const TExpressionValue* values, int top,
+                                       int depth) -> TExpressionValue {
+    // The object is pushed at `at` and the call's result goes to the slot above it.
+    const int at = top + depth;
+    if (at + 1 >= m.FHighWater) [[unlikely]]
+      kRaiseHighWater(m, at + 2);
+    for (int i = 0; i < depth; ++i) PutExpressionValue(m.FProcStack[top + i], values[i]);
+    TSimplifiedCode& member = const_cast<TSimplifiedCode&>((&push)[1]);
+    const Variant& object = kPushedValue(m, push);
+    Variant& result = m.FProcStack[at + 1];
+    if (const Variant* field = kKnownField(m, object, member)) {
+      const Variant& value = field->Deref();
+      const TExpressionValue plain = kPlainValue(value);
+      m.FOutputBase = at + 1;
+      if (plain.Type != varEmpty) [[likely]] {
+        PutExpressionValue(result, {value.VType(), value.AsInt64Unchecked()});
+        m.FStackTop = top;
+        return plain;
+      }
+      // Another value (a text, an object) lies in the result slot as the getter returns it, and
+      // the instructions go on with the push of it.
+      result = value;
+      m.FStackTop = at;
+      m.FCurrentInstruction = &member;
+      m.FNextInstruction = member.Next;
+      return {};
+    }
+    if (!kCallLate(m, object, member, at) || m.FStackTop != at || m.FOutputBase != at + 1)
+      return {};
+    const TExpressionValue plain = kPlainValue(result);
+    if (plain.Type != varEmpty) m.FStackTop = top;
+    return plain;
+  };
+  // "push v; call m" with m a setter reached late-bound ("p.X := ..."), given `value` in the slot
+  // at `top`, as TExpressionHostCalls::Write makes it.
+  static constexpr auto kWriteLate = [](TvxVirtualMachine& m, const TSimplifiedCode& push,
+                                        TExpressionValue value, int top) -> bool {
+    TSimplifiedCode& member = const_cast<TSimplifiedCode&>((&push)[1]);
+    const Variant& object = kPushedValue(m, push);
+    if (Variant* field = kKnownField(m, object, member)) [[likely]] {
+      PutExpressionValue(*field, value);
+      return true;
+    }
+    // The value, the object above it and the setter's result slot above that.
+    const int at = top + 2;
+    if (at >= m.FHighWater) [[unlikely]]
+      kRaiseHighWater(m, at + 1);
+    PutExpressionValue(m.FProcStack[top], value);
+    return kCallLate(m, object, member, top + 1) && m.FStackTop == top;
+  };
   static const TExpressionHostCalls kHostCalls = {
       reinterpret_cast<std::uintptr_t>(&FAttention) - reinterpret_cast<std::uintptr_t>(this),
       [](TvxVirtualMachine& m, const TSimplifiedCode& stored, const TExpressionValue* values,
@@ -211,6 +315,8 @@ TvxVirtualMachine::TvxVirtualMachine(IvxMachineUnit* unit)
         return m.FNextInstruction == after && !m.FAttention.load(std::memory_order_relaxed);
       },
       [](TvxVirtualMachine& m, int top) { m.FStackTop = top; },
+      kReadLate,
+      kWriteLate,
   };
   [[maybe_unused]] static const bool kPublished = (ExpressionHostCalls = &kHostCalls, true);
   if (GZeroedMachine == this) {
