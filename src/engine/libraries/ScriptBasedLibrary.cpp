@@ -288,51 +288,67 @@ bool ReadsOwnName(const TvxVirtualMachine& machine, const QString& name) {
   return site && &name == &site->vString;
 }
 
-// The slot of the field that `site` found before, in `object`'s own machine, for an object of
-// the class found there and a unit that reads the same tables; nullptr where there is none yet.
-// With `kKeepsObject`, what the object is asked is kept for the accesses to it that follow
-// (TFieldObject): the steps' accesses, which meet one object a few times in a row, keep it,
-// where the instructions one by one, which reach a step's first access or a walk over a list,
-// ask it each time.
-template <bool kKeepsObject>
-[[gnu::always_inline]] inline Variant* FieldSlot(const TSimplifiedCode& site, TObject* object) {
-  TFieldAccesses* const accesses = GFieldAccesses.get();
-  if (!accesses) return nullptr;
-  const TFieldSite* const known = KnownFieldSite(accesses->Sites, &site);
+// What `object`, met at a site that found a field of its class `hostClass`, is kept with: its
+// unit and that unit's machine; false where the machine is not made yet, which the getter or
+// setter makes itself.
+[[gnu::always_inline]] inline bool MeetFieldObject(TObject* object, TClass hostClass,
+                                                   TFieldObject& met) {
+  if (object->ClassType() != hostClass) return false;
+  // The host class is the one found for an object of a script class: the object is one.
+  TvxScript* const unit = static_cast<TScriptBaseObject*>(object)->GetRunScript();
+  TvxVirtualMachine* const held = unit ? unit->MachineIfMade() : nullptr;
+  if (!held || !unit->ScriptInfo()->MainRoutine) return false;
+  met.Unit = unit;
+  met.Held = held;
+  return true;
+}
+
+// The slot of `known`'s field in the machine of the object `met` tells; nullptr where its unit
+// reads other tables or its machine has not run its initialisation, which the getter or setter
+// runs itself.
+[[gnu::always_inline]] inline Variant* SlotOf(const TFieldSite& known, const TFieldObject& met) {
+  const TvxVariablesInfo& globals = met.Unit->ScriptInfo()->DeclaredGlobals();
+  if (&globals != known.Table || known.Index >= globals.Count() ||
+      globals[known.Index]->VarName.data_ptr().data() != known.VarName.data_ptr().data() ||
+      !met.Held->Initialized())
+    return nullptr;
+  return &met.Held->WritableSlot(known.Slot);
+}
+
+// The place of a site that found a field (KnownFieldSite) as long as the member and the registry
+// are as they were.
+[[gnu::always_inline]] inline const TFieldSite* KnownField(TFieldAccesses& accesses,
+                                                           const TSimplifiedCode& site) {
+  const TFieldSite* const known = KnownFieldSite(accesses.Sites, &site);
   if (!known || known->Name.data_ptr().data() != site.vString.data_ptr().data() ||
       known->Name.size() != site.vString.size() || known->Generation != ClassRegistryGeneration())
     return nullptr;
-  TFieldObject& last = accesses->Last;
-  const std::uint64_t removals = LiveObjectRemovalsInline();
-  TvxScript* unit = nullptr;
-  TvxVirtualMachine* held = nullptr;
-  if (kKeepsObject && last.Object == object && last.Removals == removals &&
-      last.HostClass == known->HostClass) {
-    unit = last.Unit;
-    held = last.Held;
-  } else {
-    if (kKeepsObject) last.Object = nullptr;
-    if (object->ClassType() != known->HostClass) return nullptr;
-    // The host class is the one found for an object of a script class: the object is one. Where
-    // the getter or setter would first make the machine, it does so itself.
-    unit = static_cast<TScriptBaseObject*>(object)->GetRunScript();
-    held = unit ? unit->MachineIfMade() : nullptr;
-    if (!held || !unit->ScriptInfo()->MainRoutine) return nullptr;
-    if (kKeepsObject) last = {object, removals, known->HostClass, unit, held};
-  }
-  const TvxVariablesInfo& globals = unit->ScriptInfo()->DeclaredGlobals();
-  // Where the getter or setter would first run the unit's initialisation, it does so itself.
-  if (&globals != known->Table || known->Index >= globals.Count() ||
-      globals[known->Index]->VarName.data_ptr().data() != known->VarName.data_ptr().data() ||
-      !held->Initialized())
-    return nullptr;
-  return &held->WritableSlot(known->Slot);
+  return known;
+}
+
+// KnownScriptFieldSlot for an object other than the one kept: kept now. Out of line, so that the
+// accesses that follow one another to one object go through no more than they use.
+[[gnu::noinline]] Variant* MeetAndFindFieldSlot(const TFieldSite& known, TObject* object,
+                                                TFieldObject& last, std::uint64_t removals) {
+  last.Object = nullptr;
+  TFieldObject met;
+  if (!MeetFieldObject(object, known.HostClass, met)) return nullptr;
+  last = {object, removals, known.HostClass, met.Unit, met.Held};
+  return SlotOf(known, last);
 }
 
 }  // namespace
 
 Variant* KnownScriptFieldSlot(const TSimplifiedCode& site, TObject* object) {
-  return FieldSlot<true>(site, object);
+  TFieldAccesses* const accesses = GFieldAccesses.get();
+  const TFieldSite* const known = accesses ? KnownField(*accesses, site) : nullptr;
+  if (!known) return nullptr;
+  TFieldObject& last = accesses->Last;
+  const std::uint64_t removals = LiveObjectRemovalsInline();
+  if (last.Object != object || last.Removals != removals || last.HostClass != known->HostClass)
+      [[unlikely]]
+    return MeetAndFindFieldSlot(*known, object, last, removals);
+  return SlotOf(*known, last);
 }
 
 bool IsKnownScriptFieldSite(const TSimplifiedCode& site) {
@@ -341,7 +357,12 @@ bool IsKnownScriptFieldSite(const TSimplifiedCode& site) {
 }
 
 bool AccessKnownScriptField(TvxVirtualMachine& machine, bool write) {
-  Variant* const slot = FieldSlot<false>(*machine.CurrentInstruction(), machine.CurrentObject());
+  TFieldAccesses* const accesses = GFieldAccesses.get();
+  const TFieldSite* const known =
+      accesses ? KnownField(*accesses, *machine.CurrentInstruction()) : nullptr;
+  TFieldObject met;
+  if (!known || !MeetFieldObject(machine.CurrentObject(), known->HostClass, met)) return false;
+  Variant* const slot = SlotOf(*known, met);
   if (!slot || !ReadsOwnName(machine, machine.CurrentPropertyName())) return false;
   if (write) {
     Variant value = machine.GetInputArgRef(0);
