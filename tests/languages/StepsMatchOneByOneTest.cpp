@@ -266,6 +266,25 @@ TEST(StepsMatchOneByOneTest, ForLoopsInRoutinesNestedAndProtectedMatch) {
       "  end;\n"
       "  Print(Deep(1));\n"
       "end.",
+      // Constants stored into locals before a loop and among the statements of its body, which
+      // a chain goes through: a Double, an Int64, one that replaces a text.
+      "function Mix(n);\n"
+      "var i, r, k;\n"
+      "begin\n"
+      "  r := 0.5;\n"
+      "  k := -7;\n"
+      "  for i := 1 to n do\n"
+      "  begin\n"
+      "    r := r * 1.5 + k;\n"
+      "    k := 'x';\n"
+      "    k := 3;\n"
+      "    r := r - k;\n"
+      "  end;\n"
+      "  Result := r + k;\n"
+      "end;\n"
+      "begin\n"
+      "  Print(Mix(5)); Print(Mix(0)); Print(Mix(2.5)); Print(Mix('3'));\n"
+      "end.",
   };
   // Every loop here begins its body with a statement of the steps.
   for (const char* program : programs)

@@ -1950,7 +1950,8 @@ void KeepChainedStatement(TCodeList& code, TSimplifiedCode& c, const TBlockBound
   TStepExits exits;
   const TSimplifiedCode* last = nullptr;
   scan.Fill(code, step, exits, last, bounds);
-  if (step.End == TExpressionEnd::Push) return;
+  // A step that reads what a call left runs only from its own dispatch (see BeginExpression).
+  if (step.End == TExpressionEnd::Push || scan.AfterCall()) return;
   TExpressionStep& record = code.AddExpressionStep();
   record = step;
   c.Chain = &record;
@@ -1960,20 +1961,16 @@ bool IsLocalCopy(const TSimplifiedCode& c) {
   return c.OpCode == inCopyVar || c.OpCode == inCopyVarRef;
 }
 
-// A copy of one local into another ("a := b", CopyVar, or into a var parameter's variable,
-// CopyVarRef), which the dispatch loop runs by the copy's own handler, kept beside it as a step
-// that moves the value, so that a chain of steps goes on through the statement ("t := a mod b;
-// a := b; b := t" in a loop) rather than back to the dispatch loop at each copy.
-void KeepCopyStep(TCodeList& code, TSimplifiedCode& c, const TBlockBounds& bounds) {
-  if (!IsLocalCopy(c)) return;
-  TExpressionOperation* const operations = code.AddExpressionOperations(2);
-  operations[0].Code = kExpressionMoveLocal;
-  operations[0].Left = SlotOffset(c.vInteger);
-  operations[1].Code = c.OpCode == inCopyVar ? kExpressionMoveToLocal : kExpressionMoveToLocalRef;
-  operations[1].Left = SlotOffset(c.vInteger2);
-  TExpressionSlots used;
-  used.Note(c.vInteger, true);
-  used.Note(c.vInteger2, true);
+// "v := constant" on a local, an Int64 (StoreVarInteger of a signed constant) or a Double.
+bool IsConstantStore(const TSimplifiedCode& c) {
+  return (c.OpCode == inStoreVarInteger && c.vByte == 0) || c.OpCode == inStoreVarDouble;
+}
+
+// Keeps beside c, a statement of one store that the dispatch loop runs by its own handler, the
+// step of that store (`operations`, the value read and its store, over the slots `used`), so that
+// a chain of steps goes on through the statement rather than back to the dispatch loop.
+void KeepStoreStep(TCodeList& code, TSimplifiedCode& c, const TExpressionOperation* operations,
+                   const TExpressionSlots& used, const TBlockBounds& bounds) {
   TExpressionStep& step = code.AddExpressionStep();
   step.Operations = operations;
   step.Count = 2;
@@ -1985,11 +1982,41 @@ void KeepCopyStep(TCodeList& code, TSimplifiedCode& c, const TBlockBounds& bound
   c.Chain = &step;
 }
 
-// Runs a copy (KeepCopyStep) as its expression step where the statement after it begins a chain,
-// which the step then goes straight on with rather than back to the dispatch loop.
-void EnterChainAtCopy(TSimplifiedCode& c) {
-  if (!IsLocalCopy(c) || c.Handler != c.OpCode || !c.Chain || !c.Chain->Continue ||
-      !c.Chain->Continue->Chain)
+// A copy of one local into another ("a := b", CopyVar, or into a var parameter's variable,
+// CopyVarRef), kept as a step that moves the value ("t := a mod b; a := b; b := t" in a loop).
+void KeepCopyStep(TCodeList& code, TSimplifiedCode& c, const TBlockBounds& bounds) {
+  if (!IsLocalCopy(c)) return;
+  TExpressionOperation* const operations = code.AddExpressionOperations(2);
+  operations[0].Code = kExpressionMoveLocal;
+  operations[0].Left = SlotOffset(c.vInteger);
+  operations[1].Code = c.OpCode == inCopyVar ? kExpressionMoveToLocal : kExpressionMoveToLocalRef;
+  operations[1].Left = SlotOffset(c.vInteger2);
+  TExpressionSlots used;
+  used.Note(c.vInteger, true);
+  used.Note(c.vInteger2, true);
+  KeepStoreStep(code, c, operations, used, bounds);
+}
+
+// "v := constant" on a local kept as a step that stores it ("Result := -1; for i := 0 to n do
+// ...", "s := 0.0").
+void KeepConstantStore(TCodeList& code, TSimplifiedCode& c, const TBlockBounds& bounds) {
+  if (!IsConstantStore(c)) return;
+  TExpressionOperation* const operations = code.AddExpressionOperations(2);
+  operations[0].Code = c.OpCode == inStoreVarDouble ? kExpressionLoadDouble : kExpressionLoadInt64;
+  operations[0].Bits = c.valueInt64;
+  operations[1].Code = kExpressionStoreLocal;
+  operations[1].Left = SlotOffset(c.vInteger);
+  TExpressionSlots used;
+  used.Note(c.vInteger, true);
+  KeepStoreStep(code, c, operations, used, bounds);
+}
+
+// Runs a statement of one store (KeepStoreStep) as its expression step where the statement after
+// it begins a chain, which the step then goes straight on with rather than back to the dispatch
+// loop.
+void EnterChainAtStore(TSimplifiedCode& c) {
+  if ((!IsLocalCopy(c) && !IsConstantStore(c)) || c.Handler != c.OpCode || !c.Chain ||
+      !c.Chain->Continue || !c.Chain->Continue->Chain)
     return;
   c.Handler = hExpression;
   c.Dispatch = hExpression;
@@ -2503,7 +2530,10 @@ void SelectHandlers(TCodeList& code) {
     }
     if (!KeepChainedLoopStep(code, c) && (!covered || &c > covered) && c.Handler != hExpression)
       KeepChainedStatement(code, c, bounds);
-    if (c.Handler == c.OpCode) KeepCopyStep(code, c, bounds);
+    if (c.Handler == c.OpCode) {
+      KeepCopyStep(code, c, bounds);
+      KeepConstantStore(code, c, bounds);
+    }
     if (c.Handler == hPushPushOp && i >= 3) UpgradeStoredRead(code[i - 3], c);
     if (c.Handler == hCallStoredMember && i >= 6)
       UpgradeStoredUpdate(code, code[i - 6], code[i - 3], c);
@@ -2522,7 +2552,7 @@ void SelectHandlers(TCodeList& code) {
     if (bound) bound->Chain = nullptr;
   for (int i = 0; i < code.Count(); ++i) {
     RunForStepAsExpression(code[i]);
-    EnterChainAtCopy(code[i]);
+    EnterChainAtStore(code[i]);
   }
   LinkChains(code);
   FuseSearches(code);
