@@ -215,6 +215,28 @@ TvxVirtualMachine::TvxVirtualMachine(IvxMachineUnit* unit)
     m.DoCallProc(member);
     return m.FNextInstruction == after && !m.FAttention.load(std::memory_order_relaxed);
   };
+  // The rest of kReadLate where no field was found: the call as the instructions make it, out of
+  // line, so that the read of a field keeps fewer registers.
+  static constexpr auto kReadLateByCall =
+      [](TvxVirtualMachine & m, const Variant& object, TSimplifiedCode& member, int top, int at)
+          __attribute__((noinline))
+              ->TExpressionValue {
+    if (!kCallLate(m, object, member, at) || m.FStackTop != at || m.FOutputBase != at + 1)
+      return {};
+    const TExpressionValue plain = kPlainValue(m.FProcStack[at + 1]);
+    if (plain.Type != varEmpty) m.FStackTop = top;
+    return plain;
+  };
+  // A field found that holds no number (a text, an object): it lies in the result slot as the
+  // getter returns it, and the instructions go on with the push of it.
+  static constexpr auto kLeaveFieldToPush =
+      [](TvxVirtualMachine & m, const Variant& value, TSimplifiedCode& member, int at)
+          __attribute__((noinline, cold)) {
+    m.FProcStack[at + 1] = value;
+    m.FStackTop = at;
+    m.FCurrentInstruction = &member;
+    m.FNextInstruction = member.Next;
+  };
   // "push v; call m; push output", a late-bound read of a variable's object ("p.X"), as
   // TExpressionHostCalls::Read makes it: a field of a script object found before is read where it
   // lies, anything else called as the instructions would call it. Either way the values below and
@@ -230,46 +252,42 @@ TvxVirtualMachine::TvxVirtualMachine(IvxMachineUnit* unit)
     for (int i = 0; i < depth; ++i) PutExpressionValue(m.FProcStack[top + i], values[i]);
     TSimplifiedCode& member = const_cast<TSimplifiedCode&>((&push)[1]);
     const Variant& object = kPushedValue(m, push);
-    Variant& result = m.FProcStack[at + 1];
-    if (const Variant* field = kKnownField(m, object, member)) {
-      const Variant& value = field->Deref();
-      const TExpressionValue plain = kPlainValue(value);
-      m.FOutputBase = at + 1;
-      if (plain.Type != varEmpty) [[likely]] {
-        PutExpressionValue(result, {value.VType(), value.AsInt64Unchecked()});
-        m.FStackTop = top;
-        return plain;
-      }
-      // Another value (a text, an object) lies in the result slot as the getter returns it, and
-      // the instructions go on with the push of it.
-      result = value;
-      m.FStackTop = at;
-      m.FCurrentInstruction = &member;
-      m.FNextInstruction = member.Next;
+    const Variant* const field = kKnownField(m, object, member);
+    if (!field) return kReadLateByCall(m, object, member, top, at);
+    const Variant& value = field->Deref();
+    const TExpressionValue plain = kPlainValue(value);
+    m.FOutputBase = at + 1;
+    if (plain.Type == varEmpty) [[unlikely]] {
+      kLeaveFieldToPush(m, value, member, at);
       return {};
     }
-    if (!kCallLate(m, object, member, at) || m.FStackTop != at || m.FOutputBase != at + 1)
-      return {};
-    const TExpressionValue plain = kPlainValue(result);
-    if (plain.Type != varEmpty) m.FStackTop = top;
+    PutExpressionValue(m.FProcStack[at + 1], {value.VType(), value.AsInt64Unchecked()});
+    m.FStackTop = top;
     return plain;
   };
   // "push v; call m" with m a setter reached late-bound ("p.X := ..."), given `value` in the slot
   // at `top`, as TExpressionHostCalls::Write makes it.
-  static constexpr auto kWriteLate = [](TvxVirtualMachine& m, const TSimplifiedCode& push,
-                                        TExpressionValue value, int top) -> bool {
-    TSimplifiedCode& member = const_cast<TSimplifiedCode&>((&push)[1]);
-    const Variant& object = kPushedValue(m, push);
-    if (Variant* field = kKnownField(m, object, member)) [[likely]] {
-      PutExpressionValue(*field, value);
-      return true;
-    }
+  // The rest of kWriteLate where no field was found, out of line as kReadLateByCall.
+  static constexpr auto kWriteLateByCall =
+      [](TvxVirtualMachine & m, const Variant& object, TSimplifiedCode& member,
+         TExpressionValue value, int top) __attribute__((noinline))
+          ->bool {
     // The value, the object above it and the setter's result slot above that.
     const int at = top + 2;
     if (at >= m.FHighWater) [[unlikely]]
       kRaiseHighWater(m, at + 1);
     PutExpressionValue(m.FProcStack[top], value);
     return kCallLate(m, object, member, top + 1) && m.FStackTop == top;
+  };
+  static constexpr auto kWriteLate = [](TvxVirtualMachine& m, const TSimplifiedCode& push,
+                                        TExpressionValue value, int top) -> bool {
+    TSimplifiedCode& member = const_cast<TSimplifiedCode&>((&push)[1]);
+    const Variant& object = kPushedValue(m, push);
+    Variant* const field = kKnownField(m, object, member);
+    if (!field) [[unlikely]]
+      return kWriteLateByCall(m, object, member, value, top);
+    PutExpressionValue(*field, value);
+    return true;
   };
   static const TExpressionHostCalls kHostCalls = {
       reinterpret_cast<std::uintptr_t>(&FAttention) - reinterpret_cast<std::uintptr_t>(this),
