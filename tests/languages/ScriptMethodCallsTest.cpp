@@ -89,6 +89,10 @@ const QString kProbeUnit = QStringLiteral(
     "begin\n"
     "  Result := Other.Plus(N) + Count;\n"
     "end;\n"
+    "function FailInside(N);\n"
+    "begin\n"
+    "  Result := Fail(N) + 1;\n"
+    "end;\n"
     "begin\n"
     "  Count := 0;\n"
     "  Name := 'P';\n"
@@ -219,6 +223,10 @@ TEST_F(TScriptMethodCalls, RepeatedCallsAtOneSiteReachTheObjectTheyMeet) {
       {"  for i := -1 to 1 do\n  try\n    Print(a.Fail(i));\n  except\n    Print('caught');\n"
        "  end;\n  Print(a.Plus(0));",
        {"-10", "caught", "10", "4"}},
+      // The error raised in a routine the method calls ends that call and the method's run.
+      {"  for i := -1 to 1 do\n  try\n    Print(a.FailInside(i));\n  except\n"
+       "    Print('caught');\n  end;\n  Print(a.Plus(0));",
+       {"-9", "caught", "11", "4"}},
       {"  for i := 1 to 3 do Print(a.CallBack(a, i));", {"3", "6", "9"}},
       {"  for i := 1 to 3 do Print(a.Nested(b, i));", {"1", "2", "3"}},
       {"  for i := 1 to 3 do Print(a.Me.Plus(i));", {"2", "4", "6"}},

@@ -29,10 +29,10 @@ namespace zt {
 
 [[gnu::always_inline]] inline void TvxVirtualMachine::RunWithArguments(int taken, int argCount,
                                                                        bool resultMoves,
-                                                                       Variant& result) {
+                                                                       Variant& result, bool idle) {
   for (int i = taken; i < argCount; ++i) FProcStack[FStackTop++].SetNull();
   const int locals = FCurrentInstruction->vInteger;
-  int left = RunInstructions(argCount) - locals;
+  int left = (idle ? RunInstructionsOf<true>(argCount) : RunInstructions(argCount)) - locals;
   // A halted run stops between any two instructions, with the values of an unfinished
   // statement still on the stack: they are no result of the routine.
   if (FHalted) left = 0;

@@ -152,7 +152,10 @@ void TvxVirtualMachine::CallKnownScriptMethodHere(TvxVirtualMachine& caller,
   const TIdleEntry entry = known.Entry;
   if (FScripter) FScripter->DoBeforeExecute(this, label);
   if (entry.Entry && entry.Epoch == FEntryEpoch && IdleForMethodCall()) {
-    RunMethodWhileIdle(caller, entry.Entry, entry.ArgCount);
+    // The site is the caller's instruction, whose count of arguments it keeps, unless the
+    // caller calls a default property there now.
+    const bool own = caller.FDefaultPropertyCall.Instruction != known.Site;
+    RunMethodWhileIdle(caller, entry.Entry, entry.ArgCount, own ? known.Given : -1);
     return;
   }
   TIdleEntry unkept;
@@ -217,8 +220,9 @@ void TvxVirtualMachine::RememberScriptMethod(const TScriptMethodCall& call) {
       break;
     }
   }
-  *place = {call.Site,       call.Site->vString, call.Serial,          call.MachinesGone,
-            call.Generation, run.Machine,        FScriptObjectRunEntry};
+  *place = {call.Site,         call.Site->vString,   call.Serial,
+            call.MachinesGone, call.Generation,      std::max(ArgCountOf(call.Site), 0),
+            run.Machine,       FScriptObjectRunEntry};
 }
 
 // PrepareTopLevelStack at the end of such a call, which used the slots from the globals up to the
@@ -251,7 +255,7 @@ bool TvxVirtualMachine::CallMethodWhileIdle(TvxVirtualMachine& caller, const QSt
 // wrappers and the units freed while running are the outer run's business). The routine takes
 // no var parameter: the arguments are copied straight from the caller's slots into the frame.
 void TvxVirtualMachine::RunMethodWhileIdle(TvxVirtualMachine& caller, TSimplifiedCode* entry,
-                                           int declared) {
+                                           int declared, int given) {
   // The line breaks set since the last run reach this one.
   FUnit->ExpandDebugInfo(true);
   FLastExceptionMessage.clear();
@@ -284,7 +288,7 @@ void TvxVirtualMachine::RunMethodWhileIdle(TvxVirtualMachine& caller, TSimplifie
     FStackTop = FInitialStackTop;
     FNextInstruction = FMainBegin;
     FCurrentInstruction = entry;
-    const int given = std::max(caller.InputArgCount(), 0);
+    if (given < 0) given = std::max(caller.InputArgCount(), 0);
     const int argCount = MakeRoomForArguments(given, declared);
     const int taken = std::min(given, argCount);
     const int first = caller.FCurrentInputArgBase;
@@ -297,7 +301,7 @@ void TvxVirtualMachine::RunMethodWhileIdle(TvxVirtualMachine& caller, TSimplifie
       FProcStack[top + i] = ArgumentValue(caller.FProcStack[first + i]);
     FStackTop = top + taken;
     // The frame is cleared below: the result moves out of its slot.
-    RunWithArguments(taken, argCount, true, result);
+    RunWithArguments(taken, argCount, true, result, true);
   } catch (...) {
     leave();
     throw;

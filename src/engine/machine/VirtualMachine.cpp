@@ -1136,20 +1136,32 @@ void TvxVirtualMachine::BindCallClassProc(TSimplifiedCode& c) {
 
 // ---- argument protocol ------------------------------------------------------------------------
 
+namespace {
+
 // A property's routine counts the arguments it reads: a getter its indexes; a setter the value
 // and, when it has indexes, the slot after the value and the indexes that follow it (class
 // properties have no such slot). The instruction's own count of arguments is 0 for a getter and
 // a mark (255) for a setter.
-int TvxVirtualMachine::InputArgCount() const {
-  const TSimplifiedCode* c = FCurrentInstruction;
-  if (!c) return 0;
-  if (c == FDefaultPropertyCall.Instruction) return FDefaultPropertyCall.ArgCount;
+[[gnu::always_inline]] inline int ArgCountAt(const TSimplifiedCode* c) {
   if ((c->OpCode == inCallProc || c->OpCode == inCallClassProc) && c->vSmallInt != 1) {
     const int indexes = c->vInteger1;
     if (c->vByte == 255) return indexes > 0 ? indexes + 2 : 1;
     return c->vByte + indexes;
   }
   return c->vByte;
+}
+
+}  // namespace
+
+int TvxVirtualMachine::InputArgCount() const {
+  const TSimplifiedCode* c = FCurrentInstruction;
+  if (!c) return 0;
+  if (c == FDefaultPropertyCall.Instruction) return FDefaultPropertyCall.ArgCount;
+  return ArgCountAt(c);
+}
+
+int TvxVirtualMachine::ArgCountOf(const TSimplifiedCode* c) {
+  return ArgCountAt(c);
 }
 
 Variant TvxVirtualMachine::GetInputArg(int index) const {

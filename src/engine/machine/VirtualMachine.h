@@ -342,7 +342,15 @@ class TvxVirtualMachine : public TObject {
   // arguments lie on the stack top: the others go there Null, and all are dropped at the end.
   // The routine's result goes to `result` (Null when it leaves none); `resultMoves`: it moves
   // out of its slot, which the caller clears next.
-  void RunWithArguments(int taken, int argCount, bool resultMoves, Variant& result);
+  // `idle`: the run starts at the top level of a machine that runs nothing (see
+  // RunInstructionsOf).
+  void RunWithArguments(int taken, int argCount, bool resultMoves, Variant& result,
+                        bool idle = false);
+  // RunInstructions, and (kIdle) its form for a run at the top level of a machine that runs
+  // nothing, whose registers of calls hold nothing anyone reads again: that form keeps only the
+  // stack top and gives the machine back with no routine's frame prepared.
+  template <bool kIdle>
+  int RunInstructionsOf(int argCount);
   // CallScriptMethod's way for the common case, a call that finds this machine idle while
   // another one runs: it takes the arguments straight from the caller's slots and leaves out
   // what only a run started by the host needs. False, with nothing done, when the case is
@@ -365,7 +373,12 @@ class TvxVirtualMachine : public TObject {
   static const TNamedEntry* IdleCallEntry(const TNamedEntry* named);
   // The run of that way, once the entry point `entry` of a routine that declares `declared`
   // arguments is found.
-  void RunMethodWhileIdle(TvxVirtualMachine& caller, TSimplifiedCode* entry, int declared);
+  // `given`: the count of arguments the caller gives, when known (negative: the caller's
+  // instruction is asked).
+  void RunMethodWhileIdle(TvxVirtualMachine& caller, TSimplifiedCode* entry, int declared,
+                          int given = -1);
+  // InputArgCount for the call instruction `c`, when it is not the default property's call.
+  static int ArgCountOf(const TSimplifiedCode* c);
   // CallScriptMethod's general way, after the host's hook before a run: the routine runs on
   // copies of the arguments, which its var parameters give back. False when the caller halted.
   bool RunScriptMethodWithCopies(TvxVirtualMachine& caller, const QString& label);
@@ -828,6 +841,8 @@ class TvxVirtualMachine : public TObject {
     std::uint64_t Serial = 0;
     std::uint64_t MachinesGone = 0;
     std::uint32_t Generation = 0;
+    // The count of arguments the site gives (ArgCountOf), in what would be padding.
+    int Given = 0;
     TvxVirtualMachine* Machine = nullptr;
     // The routine's entry point there, when the call found the machine idle.
     TIdleEntry Entry;
