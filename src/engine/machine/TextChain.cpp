@@ -38,6 +38,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <mutex>
 #include <vector>
 
@@ -194,6 +195,19 @@ bool SomethingWaits(const TvxVirtualMachine& machine, const TExpressionHostCalls
   return attention->load(std::memory_order_relaxed);
 }
 
+// Copies `count` code units, four at a time: the head and the digits are a few code units, for
+// which a call of the library's copy costs more than the copy.
+char16_t* CopyCodeUnits(char16_t* to, const char16_t* from, qsizetype count) {
+  qsizetype i = 0;
+  for (; i + 4 <= count; i += 4) {
+    std::uint64_t units;
+    std::memcpy(&units, from + i, sizeof units);
+    std::memcpy(to + i, &units, sizeof units);
+  }
+  for (; i < count; ++i) to[i] = from[i];
+  return to + count;
+}
+
 // Writes `head` and `digits` into `target`: into its own text where it holds one alone with room
 // for both and the terminating zero, else as a new text.
 void WriteJoin(Variant& target, const QString& head, QStringView digits) {
@@ -202,9 +216,9 @@ void WriteJoin(Variant& target, const QString& head, QStringView digits) {
     QString& text = const_cast<QString&>(target.AsWideStringUnchecked());
     QString::DataPointer& own = text.data_ptr();
     if (!own.needsDetach() && own.size + own.freeSpaceAtEnd() > length) {
-      char16_t* at =
-          std::copy_n(reinterpret_cast<const char16_t*>(head.constData()), head.size(), own.data());
-      at = std::copy_n(reinterpret_cast<const char16_t*>(digits.data()), digits.size(), at);
+      char16_t* at = CopyCodeUnits(own.data(), reinterpret_cast<const char16_t*>(head.constData()),
+                                   head.size());
+      at = CopyCodeUnits(at, reinterpret_cast<const char16_t*>(digits.data()), digits.size());
       *at = u'\0';
       own.size = length;
       return;
@@ -227,9 +241,10 @@ bool JoinDecimalText(TvxVirtualMachine& machine) {
   // The call took its argument off: it lies at the stack top, the text below it.
   const int argument = machine.StackTop();
   if (argument < 1) return false;
-  const Variant& number = machine.Slot(argument);
+  // Both lie below the stack top, in slots the pushes filled.
+  const Variant& number = machine.WritableSlot(argument);
   if (!number.IsInteger() && !(number.IsInt64() && number.ObjectSerial() == 0)) return false;
-  const Variant& head = machine.Slot(argument - 1);
+  const Variant& head = machine.WritableSlot(argument - 1);
   if (head.VType() != varUString) return false;
   const QString& text = head.AsWideStringUnchecked();
   TDecimalBuffer buffer;
