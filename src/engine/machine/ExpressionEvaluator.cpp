@@ -15,8 +15,6 @@
 
 namespace zt {
 
-const TExpressionHostCalls* ExpressionHostCalls = nullptr;
-
 namespace {
 
 // A Boolean as the number shortcuts see a register: a class of its own beside the number classes,
@@ -657,28 +655,33 @@ static_assert(inOperGE == inOperNE + 1 && inOperLE == inOperNE + 2 && inOperEqua
 // step that ends in here too, as long as the loop would run it as such. Each end goes on from a
 // jump of its own rather than from one they share: the statement a loop's store or branch leads
 // to is then the one that jump always takes, which the processor foresees.
-#define EX_GO_ON                                                                              \
-  if (e->Failures != 0) [[unlikely]]                                                          \
-    e->Failures = 0;                                                                          \
-  if (next == nullptr || next->Chain == nullptr || attention.load(std::memory_order_relaxed)) \
-    return {next, true};                                                                      \
-  e = next->Chain;                                                                            \
-  if (!Fits(*e, room)) return {next, true};                                                   \
-  c = next;                                                                                   \
-  o = e->Operations;                                                                          \
+#define EX_GO_ON                                                                        \
+  if (e->Failures != 0) [[unlikely]]                                                    \
+    e->Failures = 0;                                                                    \
+  if (next == nullptr || next->Chain == nullptr || Waits(machine)) return {next, true}; \
+  e = next->Chain;                                                                      \
+  if (!Fits(*e, room)) return {next, true};                                             \
+  c = next;                                                                             \
+  o = e->Operations;                                                                    \
   EX_GO
 // The same at a way out known when the code was bound (`way` Continue, IfTrue or IfFalse): the
 // step linked there (TExpressionStep::ContinueChain...) shares the needs of the one that ends,
 // which the room fits.
-#define EX_GO_ON_TO(way)                                                                          \
-  next = e->way;                                                                                  \
-  if (e->Failures != 0) [[unlikely]]                                                              \
-    e->Failures = 0;                                                                              \
-  if (e->way##Chain == nullptr || attention.load(std::memory_order_relaxed)) return {next, true}; \
-  e = e->way##Chain;                                                                              \
-  c = next;                                                                                       \
-  o = e->Operations;                                                                              \
+#define EX_GO_ON_TO(way)                                               \
+  next = e->way;                                                       \
+  if (e->Failures != 0) [[unlikely]]                                   \
+    e->Failures = 0;                                                   \
+  if (e->way##Chain == nullptr || Waits(machine)) return {next, true}; \
+  e = e->way##Chain;                                                   \
+  c = next;                                                            \
+  o = e->Operations;                                                   \
   EX_GO
+
+// Whether something waits between instructions in the machine of a chain of steps, which then
+// leaves the next step to the dispatch loop.
+[[gnu::always_inline]] inline bool Waits(const TvxVirtualMachine& machine) {
+  return TExpressionHostCalls::AttentionOf(machine).load(std::memory_order_relaxed);
+}
 
 // Whether a step's variables lie below the stack top and the slots its pushes would fill fit the
 // stack (the pushes one by one would raise the overflow), `room` being what the running frame and
@@ -972,45 +975,10 @@ template <bool kUp>
   }
 }
 
-// The machine whose `attention` a step was given.
-[[gnu::always_inline]] inline TvxVirtualMachine& MachineOf(const std::atomic<bool>& attention) {
-  return *reinterpret_cast<TvxVirtualMachine*>(reinterpret_cast<std::uintptr_t>(&attention) -
-                                               ExpressionHostCalls->AttentionOffset);
-}
-
-// The calls of the operations kExpressionStoredRead and kExpressionStoredWrite, out of the
-// evaluator's body, which a call in line would make keep fewer of its values in registers.
-[[gnu::noinline]] TExpressionValue ReadStoredMember(TExpressionValue* r,
-                                                    const TExpressionOperation& read, int top,
-                                                    const std::atomic<bool>& attention) {
-  return ExpressionHostCalls->Read(MachineOf(attention),
-                                   *std::bit_cast<const TSimplifiedCode*>(read.Bits), r, top,
-                                   read.Register);
-}
-[[gnu::noinline]] bool WriteStoredMember(const TExpressionOperation& write, TExpressionValue value,
-                                         int top, const std::atomic<bool>& attention) {
-  return ExpressionHostCalls->Write(MachineOf(attention),
-                                    *std::bit_cast<const TSimplifiedCode*>(write.Bits), value, top);
-}
-
-// The same of kExpressionLateRead and kExpressionLateWrite.
-[[gnu::noinline]] TExpressionValue ReadLateMember(TExpressionValue* r,
-                                                  const TExpressionOperation& read, int top,
-                                                  const std::atomic<bool>& attention) {
-  return ExpressionHostCalls->ReadLate(MachineOf(attention),
-                                       *std::bit_cast<const TSimplifiedCode*>(read.Bits), r, top,
-                                       read.Register);
-}
-[[gnu::noinline]] bool WriteLateMember(const TExpressionOperation& write, TExpressionValue value,
-                                       int top, const std::atomic<bool>& attention) {
-  return ExpressionHostCalls->WriteLate(
-      MachineOf(attention), *std::bit_cast<const TSimplifiedCode*>(write.Bits), value, top);
-}
-
 // A step that leaves the rest to the instructions one by one after a call of a stored object's
 // member: where the call left the machine.
-[[gnu::cold, gnu::noinline]] TExpressionOutcome LeftByCall(const std::atomic<bool>& attention) {
-  return {MachineOf(attention).NextInstruction(), true};
+[[gnu::cold, gnu::noinline]] TExpressionOutcome LeftByCall(const TvxVirtualMachine& machine) {
+  return {machine.NextInstruction(), true};
 }
 
 // Where a step that gives way at the operation `at` goes on when a read of a stored object's
@@ -1018,13 +986,13 @@ template <bool kUp>
 // which lies where the read left it, above the values it wrote, with the stack top past them.
 // The reads before `at` all ran, as no short-circuit test skips one (see TakeStoredRead). Out of
 // line; Done false where no read ran.
-[[gnu::cold, gnu::noinline]] TExpressionOutcome GiveWayAfterRead(const std::atomic<bool>& attention,
+[[gnu::cold, gnu::noinline]] TExpressionOutcome GiveWayAfterRead(TvxVirtualMachine& machine,
                                                                  const TExpressionStep& e,
                                                                  const TExpressionOperation* at,
                                                                  int top) {
   for (const TExpressionOperation* read = at; read-- != e.Operations;) {
     if (read->Code != kExpressionStoredRead && read->Code != kExpressionLateRead) continue;
-    ExpressionHostCalls->GiveWayAt(MachineOf(attention), top + read->Register);
+    TExpressionHostCalls::GiveWayAt(machine, top + read->Register);
     // "call s; push output; call m; push output" or "push v; call m; push output".
     const TSimplifiedCode* stored = std::bit_cast<const TSimplifiedCode*>(read->Bits);
     const int resultPush = read->Code == kExpressionStoredRead ? 3 : 2;
@@ -1038,7 +1006,7 @@ template <bool kUp>
 #pragma GCC diagnostic ignored "-Wpedantic"
 TExpressionOutcome EvaluateExpression(const TSimplifiedCode& first, Variant* stack, int frame,
                                       int stackTop, TExpressionValue* r,
-                                      const std::atomic<bool>& attention) {
+                                      TvxVirtualMachine& machine) {
   const TSimplifiedCode* c = &first;
   const TExpressionStep* e = c->Expression;
   const std::uint64_t room = TExpressionNeeds::Room(frame, stackTop, TvxVirtualMachine::kStackSize);
@@ -1286,7 +1254,7 @@ TExpressionOutcome EvaluateExpression(const TSimplifiedCode& first, Variant* sta
     EX_GO_ON_TO(IfFalse);
   }
   EX_OWN_CASE(kExpressionSearch) {
-    next = Search(*e, o, locals, globals, attention);
+    next = Search(*e, o, locals, globals, TExpressionHostCalls::AttentionOf(machine));
     if (!next) goto give_way;
     EX_GO_ON;
   }
@@ -1435,23 +1403,23 @@ TExpressionOutcome EvaluateExpression(const TSimplifiedCode& first, Variant* sta
     EX_NEXT;
   }
   EX_OWN_CASE(kExpressionStoredRead) {
-    top = ReadStoredMember(r, *o, TExpressionNeeds::TopOf(room), attention);
-    if (top.Type == varEmpty) return LeftByCall(attention);
+    top = TExpressionHostCalls::Read(machine, *o, r, TExpressionNeeds::TopOf(room));
+    if (top.Type == varEmpty) return LeftByCall(machine);
     EX_NEXT;
   }
   EX_OWN_CASE(kExpressionStoredWrite) {
-    if (!WriteStoredMember(*o, top, TExpressionNeeds::TopOf(room), attention))
-      return LeftByCall(attention);
+    if (!TExpressionHostCalls::Write(machine, *o, top, TExpressionNeeds::TopOf(room)))
+      return LeftByCall(machine);
     EX_GO_ON_TO(Continue);
   }
   EX_OWN_CASE(kExpressionLateRead) {
-    top = ReadLateMember(r, *o, TExpressionNeeds::TopOf(room), attention);
-    if (top.Type == varEmpty) return LeftByCall(attention);
+    top = TExpressionHostCalls::ReadLate(machine, *o, r, TExpressionNeeds::TopOf(room));
+    if (top.Type == varEmpty) return LeftByCall(machine);
     EX_NEXT;
   }
   EX_OWN_CASE(kExpressionLateWrite) {
-    if (!WriteLateMember(*o, top, TExpressionNeeds::TopOf(room), attention))
-      return LeftByCall(attention);
+    if (!TExpressionHostCalls::WriteLate(machine, *o, top, TExpressionNeeds::TopOf(room)))
+      return LeftByCall(machine);
     EX_GO_ON_TO(Continue);
   }
 #define ZT_VX_EXPRESSION_HANDLER(form, op)                                      \
@@ -1475,7 +1443,7 @@ move_element_of_two:
 give_way:
   // A step that has read a stored object's member goes on after the last read.
   if (const TExpressionOutcome after =
-          GiveWayAfterRead(attention, *e, o, TExpressionNeeds::TopOf(room));
+          GiveWayAfterRead(machine, *e, o, TExpressionNeeds::TopOf(room));
       after.Done)
     return after;
   // A step after the first gives way at the loop, where it runs again and gives way there.

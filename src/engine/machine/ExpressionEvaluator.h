@@ -11,6 +11,7 @@
 namespace zt {
 
 struct TSimplifiedCode;
+class TvxVirtualMachine;
 
 // A register of an expression step: the kind of a Variant that holds a plain number (Integer,
 // Int64, Double) or a Boolean, and its payload as the Variant keeps it (a Double's bits in the
@@ -63,14 +64,15 @@ struct TExpressionOutcome {
 // before every operation of a step has succeeded: a step that gives way leaves the instructions to
 // run one by one from its first. A step that has ended goes straight on with the statement it
 // leads to when an expression step runs that (TSimplifiedCode::Chain: one the instruction begins,
-// or one kept beside a short step), while nothing waits between instructions (the machine's
-// `attention`), so that a loop's statements run one after another in here; one of those that
+// or one kept beside a short step), while nothing waits between instructions in `machine` (its
+// attention), so that a loop's statements run one after another in here; one of those that
 // gives way leaves its instruction to the loop. No instruction where a try block's part begins or
 // ends has a chained step, so the chain never passes where a loop that runs the part stops. Of a
 // step whose values are pushed, `r` (kExpressionRegisters of them) holds the registers, and the
-// step goes on at c's Continue.
+// step goes on at c's Continue. The steps that call a host object's members (ExpressionHostCalls.h)
+// call them on `machine`, whose stack `stack` is.
 TExpressionOutcome EvaluateExpression(const TSimplifiedCode& c, Variant* stack, int frame, int top,
-                                      TExpressionValue* r, const std::atomic<bool>& attention);
+                                      TExpressionValue* r, TvxVirtualMachine& machine);
 
 // A case's branch as the dispatch loop finds it (its own code, out of line), for a chain of steps
 // that goes on with a case: nullptr where the loop's step would give way.

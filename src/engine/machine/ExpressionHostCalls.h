@@ -1,11 +1,14 @@
 #pragma once
 
 // The operations of expression steps that only the scan and the evaluator know of, numbered after
-// the evaluator's own (kEvaluatorCodeCount), and the calls of host code that some of them make,
-// which the machine publishes. Apart from ExpressionEvaluator.h, which the dispatch loop includes,
-// so that the loop's own code does not move with them.
+// the evaluator's own (kEvaluatorCodeCount), and the calls of host code that some of them make.
+// Apart from ExpressionEvaluator.h, which the dispatch loop includes, so that the loop's own code
+// does not move with them.
 #include "engine/machine/ExpressionEvaluator.h"
 #include "engine/machine/MachineHandlers.h"
+#include "engine/machine/VirtualMachine.h"
+
+#include <atomic>
 
 #include <cstdint>
 
@@ -34,40 +37,75 @@ enum TExpressionLateCode : std::uint16_t {
   kExpressionAllCodeCount
 };
 
-class TvxVirtualMachine;
-
-// The calls a step makes of a stored object's members, which only the machine may make: it
-// publishes them as the first machine is made (ExpressionHostCalls), with where a machine's
-// `attention`, which every step is given, lies in it. Host code runs there, which may do anything,
-// so a step that has called it never starts again from its first instruction: the values it holds
-// below the call go first where the pushes one by one would have put them, and a step that cannot
-// go on after the call leaves the machine as the instructions one by one would have left it right
-// after the call, and goes on from there.
+// The calls a step makes of a stored object's members, which set up the machine's private state
+// as a member call in the dispatch loop does (the machine names this its friend). Host code runs
+// there, which may do anything, so a step that has called it never starts again from its first
+// instruction: the values it holds below the call go first where the pushes one by one would have
+// put them, and a step that cannot go on after the call leaves the machine as the instructions
+// one by one would have left it right after the call, and goes on from there. Binding made sure
+// that the stored value's instruction binds its object and the member's none, and a step runs only
+// where its room keeps the slots the calls use inside the stack.
 struct TExpressionHostCalls {
-  // Where a machine's `attention` lies in it: its address less the machine's.
-  std::uintptr_t AttentionOffset = 0;
-  // The read that `stored` begins, with the stack top the step was given at `top` and values[0]
-  // to values[depth - 1] written from there: the result as a register, the machine's stack top
+  // What nothing may wait on for a step to go on to the next (the machine's attention).
+  static const std::atomic<bool>& AttentionOf(const TvxVirtualMachine& machine) {
+    return machine.FAttention;
+  }
+  // The read `read` (kExpressionStoredRead) with the stack top the step was given at `top` and
+  // r[0] to r[depth - 1] written from there: the result as a register, the machine's stack top
   // back at `top`. Empty where the step must leave the rest to the instructions one by one (a
   // result that is no plain number or Boolean, a call that changed the flow or after which
   // something waits between instructions): the machine's stack top and next instruction are then
   // where the call left them.
-  TExpressionValue (*Read)(TvxVirtualMachine& machine, const TSimplifiedCode& stored,
-                           const TExpressionValue* values, int top, int depth) = nullptr;
-  // The setter that `stored` begins, given `value` in the slot at `top` (the step's stack top,
-  // where it stays): false where the call changed the flow or something waits between
+  static TExpressionValue Read(TvxVirtualMachine& machine, const TExpressionOperation& read,
+                               const TExpressionValue* r, int top);
+  // The setter `write` (kExpressionStoredWrite) given `value` in the slot at `top` (the step's
+  // stack top, where it stays): false where the call changed the flow or something waits between
   // instructions, the machine's next instruction then where the call left it.
-  bool (*Write)(TvxVirtualMachine& machine, const TSimplifiedCode& stored, TExpressionValue value,
-                int top) = nullptr;
+  static bool Write(TvxVirtualMachine& machine, const TExpressionOperation& write,
+                    TExpressionValue value, int top);
+  // Read and Write of a late-bound member (kExpressionLateRead, kExpressionLateWrite) that
+  // `read`'s instruction, the push of the object's variable, begins.
+  static TExpressionValue ReadLate(TvxVirtualMachine& machine, const TExpressionOperation& read,
+                                   const TExpressionValue* r, int top);
+  static bool WriteLate(TvxVirtualMachine& machine, const TExpressionOperation& write,
+                        TExpressionValue value, int top);
   // Leaves the machine's stack top at `top`: a step that gives way after a read goes on at the
   // read's push of its result, with the values below as the read wrote them.
-  void (*GiveWayAt)(TvxVirtualMachine& machine, int top) = nullptr;
-  // Read and Write of a late-bound member that `push`, the push of the object's variable, begins.
-  TExpressionValue (*ReadLate)(TvxVirtualMachine& machine, const TSimplifiedCode& push,
-                               const TExpressionValue* values, int top, int depth) = nullptr;
-  bool (*WriteLate)(TvxVirtualMachine& machine, const TSimplifiedCode& push, TExpressionValue value,
-                    int top) = nullptr;
+  static void GiveWayAt(TvxVirtualMachine& machine, int top) { machine.FStackTop = top; }
+
+ private:
+  // Enters `member` of the object that `stored` hands out, as EnterStoredMemberCall does, with
+  // its result slot at `output` and its arguments from `input`.
+  static void Enter(TvxVirtualMachine& machine, const TSimplifiedCode& stored,
+                    TSimplifiedCode& member, int output, int input);
+  // Runs the member entered, as the instruction before `after`: whether the step may go on.
+  static bool RunEntered(TvxVirtualMachine& machine, TSimplifiedCode& member);
+  // The rarer ways, out of line: slots past the high-water mark set up, an instance other than
+  // the one the last call found (another object, a reference to it, a freed one) taken as any
+  // member call takes it.
+  static void RaiseHighWater(TvxVirtualMachine& machine, int end);
+  static void TakeInstance(TvxVirtualMachine& machine, const Variant& object);
+  // The value "push v" pushes, v the variable of a late-bound access "push v; call m".
+  static const Variant& PushedValue(TvxVirtualMachine& machine, const TSimplifiedCode& push);
+  // The slot of the field that the late-bound access `member` reaches in the object `object`
+  // names, where the site found a field of the same class before; nullptr where the call's way
+  // must reach the member.
+  static Variant* KnownField(TvxVirtualMachine& machine, const Variant& object,
+                             TSimplifiedCode& member);
+  // "push v; call m" as the dispatch loop runs them, the value pushed at `at`, the stack top
+  // below it: true where the call left the flow alone and nothing waits between instructions.
+  static bool CallLate(TvxVirtualMachine& machine, const Variant& object, TSimplifiedCode& member,
+                       int at);
+  // The rest of ReadLate and WriteLate where no field was found, the call as the instructions
+  // make it, out of line, so that the read or write of a field keeps fewer registers.
+  static TExpressionValue ReadLateByCall(TvxVirtualMachine& machine, const Variant& object,
+                                         TSimplifiedCode& member, int top, int at);
+  static bool WriteLateByCall(TvxVirtualMachine& machine, const Variant& object,
+                              TSimplifiedCode& member, TExpressionValue value, int top);
+  // A field found that holds no number (a text, an object): it lies in the result slot at
+  // `at` + 1 as the getter returns it, and the instructions go on with the push of it.
+  static void LeaveFieldToPush(TvxVirtualMachine& machine, const Variant& value,
+                               TSimplifiedCode& member, int at);
 };
-extern const TExpressionHostCalls* ExpressionHostCalls;
 
 }  // namespace zt

@@ -930,7 +930,7 @@ VX_STEP TvxVirtualMachine::StepExpression(const TSimplifiedCode& c, TSimplifiedC
   if (kAfterCall && top < 0) return false;
   TExpressionValue r[kExpressionRegisters];
   if (kAfterCall) r[kResultSlotRegister].Bits = FOutputBase;
-  const TExpressionOutcome outcome = EvaluateExpression(c, FProcStack, frame, top, r, FAttention);
+  const TExpressionOutcome outcome = EvaluateExpression(c, FProcStack, frame, top, r, *this);
   if (!outcome.Done) return false;
   next = outcome.Next;
   if (e.End != TExpressionEnd::Push) [[likely]] {

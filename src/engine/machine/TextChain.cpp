@@ -189,10 +189,8 @@ const TMachineProc* DeclaredDecimalText(TMachineProc::TCode code) {
 // place when its number has a digit or a few more.
 constexpr qsizetype kJoinSpare = 8;
 
-bool SomethingWaits(const TvxVirtualMachine& machine, const TExpressionHostCalls& calls) {
-  const auto* attention = reinterpret_cast<const std::atomic<bool>*>(
-      reinterpret_cast<const char*>(&machine) + calls.AttentionOffset);
-  return attention->load(std::memory_order_relaxed);
+bool SomethingWaits(const TvxVirtualMachine& machine) {
+  return TExpressionHostCalls::AttentionOf(machine).load(std::memory_order_relaxed);
 }
 
 // Copies `count` code units, four at a time: the head and the digits are a few code units, for
@@ -234,10 +232,8 @@ void WriteJoin(Variant& target, const QString& head, QStringView digits) {
 // "call IntToStr; push output; add; store v" with the text below the call's argument, as the four
 // instructions would leave the machine: false, with nothing changed, where they must run.
 bool JoinDecimalText(TvxVirtualMachine& machine) {
-  const TExpressionHostCalls* calls = ExpressionHostCalls;
   const TSimplifiedCode* call = machine.CurrentInstruction();
-  if (!calls || !call || SomethingWaits(machine, *calls) || machine.NextInstruction() != call->Next)
-    return false;
+  if (!call || SomethingWaits(machine) || machine.NextInstruction() != call->Next) return false;
   // The call took its argument off: it lies at the stack top, the text below it.
   const int argument = machine.StackTop();
   if (argument < 1) return false;
@@ -254,7 +250,7 @@ bool JoinDecimalText(TvxVirtualMachine& machine) {
   const int variable =
       store->OpCode == inStoreVar ? machine.StackBase() + store->vInteger : store->vInteger;
   WriteJoin(machine.WritableSlot(variable), text, digits);
-  calls->GiveWayAt(machine, argument - 1);
+  TExpressionHostCalls::GiveWayAt(machine, argument - 1);
   machine.SetNextInstruction(store->Next);
   return true;
 }

@@ -324,6 +324,9 @@ class TvxVirtualMachine : public TObject {
   int RunInstructions(int argCount);
 
  private:
+  // Expression steps call host members from the evaluator, outside the dispatch loop, and set up
+  // the machine for them as a member call in the loop does (ExpressionHostCalls.h).
+  friend struct TExpressionHostCalls;
   // Sets the running flag and keeps the component's count of running machines with it.
   void MarkRunning(bool value);
   // The entry point of a routine by name; nullptr when the unit has none of that name.
