@@ -357,7 +357,8 @@ TEST_F(HostObjectsTest, APropertyUpdatedFromTwoReadsOfItsObject) {
 // Counter.Half", "Counter.Value := Counter.Value + Counter.Tick * i") run as the instructions one
 // by one run them, whatever the getters do: change their object, make the name stand for another
 // object, free it, raise, give a text or Null, a number that overflows what follows; and a setter
-// that raises. Each getter runs once for each read the script makes: the reads counted agree.
+// that raises; or where the slots the values below a call go to hold a text from a statement
+// before. Each getter runs once for each read the script makes: the reads counted agree.
 TEST_F(HostObjectsTest, HostMembersInComputedStatementsRunAsOneByOne) {
   const char* const bodies[] = {
       "a := -Counter.Tick * 2 - i * Counter.Half; b := b + a;",
@@ -377,6 +378,7 @@ TEST_F(HostObjectsTest, HostMembersInComputedStatementsRunAsOneByOne) {
       "a := s + Counter.Tick; s := s + 'y';",
       "if (i > 2) and (Counter.Tick > 3) then b := Counter.Half;",
       "Counter.Value := Counter.Swap * 2 + i;",
+      "s := Format('%d', [i]); Counter.Value := -b * Counter.Half - i * Counter.Tick; b := b + i;",
   };
   for (const char* body : bodies) {
     const QString source =

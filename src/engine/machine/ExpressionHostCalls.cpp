@@ -31,6 +31,26 @@ TSimplifiedCode& MemberAfter(const TSimplifiedCode& stored) {
   return {varBoolean, payload != 0 ? 1 : 0};
 }
 
+// The values a step holds below a call, written where the pushes one by one would have put
+// them, over slots of any kind.
+[[gnu::noinline]] void WriteBelow(Variant* below, const TExpressionValue* r, int depth) {
+  for (int i = 0; i < depth; ++i) PutExpressionValue(below[i], r[i]);
+}
+
+// WriteBelow where the slots hold numbers, Empty or Null (what a step leaves there), which own
+// nothing to release: with no call in it, the loop keeps its values in the registers a call
+// may change, and the read around it fewer of those a call keeps. False, with the slots before
+// the first other one written, where WriteBelow must write them.
+[[gnu::always_inline]] inline bool WriteBelowOverNumbers(Variant* below, const TExpressionValue* r,
+                                                         int depth) {
+  for (int i = 0; i < depth; ++i) {
+    if (below[i].VType() >= varOleStr) [[unlikely]]
+      return false;
+    below[i].ReplaceScalar(static_cast<TVarType>(r[i].Type), r[i].Bits);
+  }
+  return true;
+}
+
 }  // namespace
 
 [[gnu::noinline, gnu::cold]] void TExpressionHostCalls::RaiseHighWater(TvxVirtualMachine& machine,
@@ -51,35 +71,43 @@ TSimplifiedCode& MemberAfter(const TSimplifiedCode& stored) {
   machine.FCurrentClass = nullptr;
   machine.FOutputBase = output;
   machine.FCurrentArrayIndexBase = output + 1;
-  machine.FCurrentInputArgBase = input;
   const Variant& object = static_cast<const TvxProperty*>(stored.vProc.Data)->Value;
-  if (machine.CachedInstance(object)) [[likely]]
-    machine.TakeCachedInstance(object);
+  // The object the last call found, held as the stored value itself, needs only its pointer;
+  // anything else (the same object held otherwise, another object) is taken as any instance
+  // is, out of line, so that the common way keeps no copy of a value in its frame.
+  if (machine.CachedInstance(object) && machine.FInstanceCache.HeldAsCurrent) [[likely]]
+    machine.FCurrentObject = machine.FInstanceCache.Object;
   else
     TakeInstance(machine, object);
+  // Apart from its neighbour above, which the compiler would otherwise join to it through a
+  // vector register.
+  machine.FCurrentInputArgBase = input;
 }
 
 [[gnu::always_inline]] inline bool TExpressionHostCalls::RunEntered(TvxVirtualMachine& machine,
                                                                     TSimplifiedCode& member) {
-  TSimplifiedCode* const after = member.Next;
-  machine.FNextInstruction = after;
+  machine.FNextInstruction = member.Next;
   member.vProc(&machine);
-  return machine.FNextInstruction == after && !machine.FAttention.load(std::memory_order_relaxed);
+  // The member's own instruction after it, which binding set and no call changes, read again
+  // rather than kept across the call.
+  return machine.FNextInstruction == member.Next &&
+         !machine.FAttention.load(std::memory_order_relaxed);
 }
 
 TExpressionValue TExpressionHostCalls::Read(TvxVirtualMachine& machine,
                                             const TExpressionOperation& read,
                                             const TExpressionValue* r, int top) {
+  if (top + read.Register >= machine.FHighWater) [[unlikely]]
+    RaiseHighWater(machine, top + read.Register + 1);
+  if (!WriteBelowOverNumbers(&machine.FProcStack[top], r, read.Register)) [[unlikely]]
+    WriteBelow(&machine.FProcStack[top], r, read.Register);
+  // What the call of WriteBelow passes is read again after it, rather than kept across it.
   const TSimplifiedCode& stored = StoredOf(read);
-  const int depth = read.Register;
-  const int at = top + depth;
-  if (at >= machine.FHighWater) [[unlikely]]
-    RaiseHighWater(machine, at + 1);
-  for (int i = 0; i < depth; ++i) PutExpressionValue(machine.FProcStack[top + i], r[i]);
+  const int at = top + read.Register;
+  Variant& result = machine.FProcStack[at];
   TSimplifiedCode& member = MemberAfter(stored);
   machine.FStackTop = at;
   Enter(machine, stored, member, at, at + 1);
-  Variant& result = machine.FProcStack[at];
   result.SetNull();
   if (!RunEntered(machine, member)) return {};
   const TVarType type = result.VType();
@@ -101,7 +129,8 @@ bool TExpressionHostCalls::Write(TvxVirtualMachine& machine, const TExpressionOp
   const int at = top + 1;
   if (at >= machine.FHighWater) [[unlikely]]
     RaiseHighWater(machine, at + 1);
-  PutExpressionValue(machine.FProcStack[top], value);
+  if (!WriteBelowOverNumbers(&machine.FProcStack[top], &value, 1)) [[unlikely]]
+    WriteBelow(&machine.FProcStack[top], &value, 1);
   machine.FStackTop = top;
   Enter(machine, stored, MemberAfter(stored), at, top);
   return RunEntered(machine, MemberAfter(stored));
