@@ -358,7 +358,8 @@ TEST_F(HostObjectsTest, APropertyUpdatedFromTwoReadsOfItsObject) {
 // by one run them, whatever the getters do: change their object, make the name stand for another
 // object, free it, raise, give a text or Null, a number that overflows what follows; and a setter
 // that raises; or where the slots the values below a call go to hold a text from a statement
-// before. Each getter runs once for each read the script makes: the reads counted agree.
+// before, or the step gives way after a read with values below it. Each getter runs once for each
+// read the script makes: the reads counted agree.
 TEST_F(HostObjectsTest, HostMembersInComputedStatementsRunAsOneByOne) {
   const char* const bodies[] = {
       "a := -Counter.Tick * 2 - i * Counter.Half; b := b + a;",
@@ -379,6 +380,8 @@ TEST_F(HostObjectsTest, HostMembersInComputedStatementsRunAsOneByOne) {
       "if (i > 2) and (Counter.Tick > 3) then b := Counter.Half;",
       "Counter.Value := Counter.Swap * 2 + i;",
       "s := Format('%d', [i]); Counter.Value := -b * Counter.Half - i * Counter.Tick; b := b + i;",
+      "a := -b - i * (Counter.Half * 2 + 100 div (i - 3)); b := b + 1;",
+      "a := -i * 3 - (Counter.Tick + 9223372036854775804); b := b - 1;",
   };
   for (const char* body : bodies) {
     const QString source =
