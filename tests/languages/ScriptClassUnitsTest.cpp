@@ -220,6 +220,91 @@ TEST_F(TScriptHost, AnObjectsUnitHasTheSourceItsClassUnitHadWhenTheObjectWasMade
   }
 }
 
+// A host routine made of a lambda, stated where the test uses it.
+class THostCall {
+ public:
+  explicit THostCall(std::function<void(TvxVirtualMachine*)> body) : FBody(std::move(body)) {}
+  void Run(TvxVirtualMachine* machine) { FBody(machine); }
+
+ private:
+  std::function<void(TvxVirtualMachine*)> FBody;
+};
+
+// What a method gives reaches its caller's expression, call after call at one site: a number, a
+// text, and Null from a procedure called for a value. So it does also where the object's machine
+// tells a listener that it stops running after each call, and the listener runs a routine of the
+// caller's machine, whose frame begins where the method's result waits.
+TEST_F(TScriptHost, MethodResultsReachTheCallerAlsoWhenAListenerRunsTheCallerAfterEachCall) {
+  std::vector<QString> texts;
+  THostCall keepText(
+      [&](TvxVirtualMachine* machine) { texts.push_back(machine->GetInputArgAsString(0)); });
+  Scripter.DefineMethod(QStringLiteral("KeepText"), 1, TvxTypeKind::tkNone, nullptr,
+                        TMachineProc::Of<&THostCall::Run>(&keepText));
+  TvxScript* main = nullptr;
+  bool listen = false;
+  int noises = 0;
+  THostCall listenTo([&](TvxVirtualMachine* machine) {
+    if (!listen) return;
+    TvxScript* unit = AsScriptBasedObject(machine->GetInputArgAsObject(0))->GetRunScript();
+    unit->VirtualMachine()->OnRunningChanged = [&](TvxVirtualMachine*) {
+      ++noises;
+      main->VirtualMachine()->ExecuteSubroutine(QStringLiteral("Noise"));
+    };
+  });
+  Scripter.DefineMethod(QStringLiteral("ListenTo"), 1, TvxTypeKind::tkNone, nullptr,
+                        TMachineProc::Of<&THostCall::Run>(&listenTo));
+  AddUnit(QStringLiteral("Results"), QStringLiteral("// {$CLASS Results}\n"
+                                                    "var Calls;\n"
+                                                    "function Twice(n);\n"
+                                                    "begin\n"
+                                                    "  Result := n * 2;\n"
+                                                    "end;\n"
+                                                    "function Named(n);\n"
+                                                    "begin\n"
+                                                    "  Result := 'n' + IntToStr(n);\n"
+                                                    "end;\n"
+                                                    "procedure Touch(n);\n"
+                                                    "begin\n"
+                                                    "  Calls := Calls + n;\n"
+                                                    "end;\n"
+                                                    "begin\n"
+                                                    "  Calls := 0;\n"
+                                                    "end."));
+  main = AddUnit(QStringLiteral("Main"),
+                 QStringLiteral("uses Results;\n"
+                                "function Noise;\n"
+                                "var a, b;\n"
+                                "begin\n"
+                                "  a := 'noise';\n"
+                                "  b := 99;\n"
+                                "  Result := a + IntToStr(b);\n"
+                                "end;\n"
+                                "var r, i, t, x;\n"
+                                "begin\n"
+                                "  r := TResults.Create;\n"
+                                "  ListenTo(r);\n"
+                                "  t := '';\n"
+                                "  for i := 1 to 3 do\n"
+                                "  begin\n"
+                                "    x := r.Named(i);\n"
+                                "    t := t + x + ':';\n"
+                                "    t := t + IntToStr(r.Twice(i) + 1) + ':';\n"
+                                "    x := r.Touch(i);\n"
+                                "    if VarIsNull(x) then t := t + 'null;';\n"
+                                "  end;\n"
+                                "  KeepText(t);\n"
+                                "  r.Free;\n"
+                                "end."));
+  for (const bool listening : {false, true}) {
+    SCOPED_TRACE(listening ? "listening" : "not listening");
+    listen = listening;
+    texts.clear();
+    ASSERT_EQ(Run(main), QString());
+    EXPECT_EQ(texts, (std::vector<QString>{QStringLiteral("n1:3:null;n2:5:null;n3:7:null;")}));
+  }
+  EXPECT_GE(noises, 9);
+}
+
 const QString kNodeUnit = QStringLiteral(
     "// {$CLASS Node}\n"
     "var Value, Next;\n"

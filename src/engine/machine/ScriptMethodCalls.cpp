@@ -86,9 +86,12 @@ const Variant& ArgumentValue(const Variant& slot) {
 
 }  // namespace
 
+// An initialised machine's unit is compiled and bound: its initialisation ran the bound code, and
+// only the unit's Clear takes the code or its binding away, which clears the machine (and so
+// FInitialized) first. The unit is not asked again here, as every call of a method came here.
 [[gnu::always_inline]] inline bool TvxVirtualMachine::IdleForMethodCall() const {
   return FScript && FScripter && !FRunning && !FHalted && !FPrepareInstruction && FInitialized &&
-         FScripter->AnyMachineRunning() && FUnit->Compiled() && FUnit->AddressingSolved();
+         FScripter->AnyMachineRunning();
 }
 
 [[gnu::always_inline]] inline const TvxVirtualMachine::TNamedEntry*
@@ -145,8 +148,10 @@ void TvxVirtualMachine::CallScriptMethod(TvxVirtualMachine& caller, const QStrin
   return true;
 }
 
-void TvxVirtualMachine::CallKnownScriptMethodHere(TvxVirtualMachine& caller,
-                                                  const TScriptMethodSite& known) {
+// In line in CallKnownScriptMethod, its one caller: a call of a method made known at its site
+// then passes through one function less on its way to the run.
+[[gnu::always_inline]] inline void TvxVirtualMachine::CallKnownScriptMethodHere(
+    TvxVirtualMachine& caller, const TScriptMethodSite& known) {
   // The hook or the run may make calls that change the caller's sites: the site is read first.
   const QString& label = known.Site->vString;
   const TIdleEntry entry = known.Entry;
@@ -270,19 +275,25 @@ void TvxVirtualMachine::RunMethodWhileIdle(TvxVirtualMachine& caller, TSimplifie
   FRunning = true;
   FScripter->CountRunningMachine(true);
   FScripter->SetCurrentScript(FScript);
-  auto leave = [&] {
+  auto stop = [&] {
     FNextInstruction = nullptr;
     ClearFrameSlots();
     FCurrentOleObject.SetNull();
     FInstanceCache.HeldAsCurrent = false;
     FRunning = false;
     FScripter->CountRunningMachine(false);
-    if (OnRunningChanged || FScripter->RunningChangeUnnoticed()) DoRunningChanged();
+  };
+  auto changeNoticed = [&] { return !OnRunningChanged && !FScripter->RunningChangeUnnoticed(); };
+  auto leave = [&] {
+    stop();
+    if (!changeNoticed()) DoRunningChanged();
     FScripter->SetCurrentScript(savedCurrent);
   };
-  Variant result = Variant::Null();
+  // The result goes straight into the caller's result slot, which nothing reads while the
+  // routine runs: a run on the caller's machine begins its frame there and writes it first.
+  Variant* result = nullptr;
   try {
-    if (OnRunningChanged || FScripter->RunningChangeUnnoticed()) DoRunningChanged();
+    if (!changeNoticed()) DoRunningChanged();
     // The last call left the slots above the globals as they were at the start (nearly always).
     if (FHighWater != FGlobalCount || FGlobalCount > FFilled) PrepareTopLevelStack();
     FStackTop = FInitialStackTop;
@@ -300,15 +311,28 @@ void TvxVirtualMachine::RunMethodWhileIdle(TvxVirtualMachine& caller, TSimplifie
     for (int i = 0; i < taken; ++i)
       FProcStack[top + i] = ArgumentValue(caller.FProcStack[first + i]);
     FStackTop = top + taken;
-    // The frame is cleared below: the result moves out of its slot.
-    RunWithArguments(taken, argCount, true, result, true);
+    // Null unless the routine gives a result (a halted run gives none). The frame is cleared
+    // below: the result moves out of its slot.
+    result = &caller.OutputSlot();
+    result->SetNull();
+    RunWithArguments(taken, argCount, true, *result, true);
   } catch (...) {
     leave();
     throw;
   }
-  leave();
+  stop();
+  if (!changeNoticed()) [[unlikely]] {
+    // The host is told of the change, and its handler may run a routine of the caller's
+    // machine, whose frame begins at the result slot: the result waits aside until then.
+    Variant kept = std::move(*result);
+    DoRunningChanged();
+    FScripter->SetCurrentScript(savedCurrent);
+    FHalted = false;
+    caller.ReturnOutputArg(std::move(kept));
+    return;
+  }
+  FScripter->SetCurrentScript(savedCurrent);
   FHalted = false;
-  caller.ReturnOutputArg(std::move(result));
 }
 
 }  // namespace zt
