@@ -693,12 +693,13 @@ static_assert(TvxVirtualMachine::kStackSize < TExpressionNeeds::kLocalBias,
               "every slot count of the stack fits a field of an expression step's needs");
 
 // `value` stored as a Variant into the element `index` of `array`, where it keeps whole Variants,
-// or a moved whole value (a text) anywhere: out of line, as the cells of an array of numbers are
-// the common case.
+// or a moved whole value (a text, an array) anywhere: out of line, as the cells of an array of
+// numbers are the common case.
 [[gnu::noinline]] bool StoreWholeElement(Variant& array, std::int64_t index,
                                          TExpressionValue value) {
   if (value.Type == kExpressionMovedWhole)
-    return VarArrayStoreElement(array, index, WholeOf(value));
+    return VarArrayStoreElement(array, index, WholeOf(value)) ||
+           VarArrayStoreArrayElement(array, index, WholeOf(value));
   Variant element;
   PutExpressionValue(element, value);
   return VarArrayStoreElement(array, index, element);

@@ -203,15 +203,17 @@ void TvxVirtualMachine::DoStoreIndexed(int slot, int indexCount) {
   const int valueSlot = FStackTop;
   if (indexCount == 1) {
     // One integer index into an array of one dimension that no other value shares: the element
-    // is overwritten in place. An array value takes the general path (the in-place store refuses
-    // it), which unshares the target first, so that an array never ends up inside itself.
-    // The operands are read in the order the general path reads them.
+    // is overwritten in place, an array value too (a row moved in a table) where that array is not
+    // the target itself; the target itself takes the general path, which unshares it first, so
+    // that an array never ends up inside itself. The operands are read in the order the general
+    // path reads them.
     const Variant& value = FProcStack[valueSlot].Deref();
     Variant& target = SlotAt(slot).Deref();
     if (target.IsArray()) {
       const Variant& index = FProcStack[valueSlot + 1].Deref();
       if (index.HasSignedIntPayload() &&
-          VarArrayStoreElement(target, index.AsInt64Unchecked(), value))
+          (VarArrayStoreElement(target, index.AsInt64Unchecked(), value) ||
+           VarArrayStoreArrayElement(target, index.AsInt64Unchecked(), value)))
         return;
     }
   } else if (indexCount <= kMostInPlaceIndexes) {

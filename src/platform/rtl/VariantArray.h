@@ -175,6 +175,11 @@ class TVarArrayData {
     const std::uint64_t offset = OneIndexOffset(index);
     return offset < FOneIndexCount && StoreInPlace(offset, value);
   }
+  // An array `value` over the element `index` of an array that keeps whole Variants and that no
+  // other value shares: out of line, where StoreOne declines every array. No other value holding
+  // this descriptor, `value` (which is not this array) cannot hold it either, so the array cannot
+  // end up inside itself.
+  bool StoreOneArray(std::int64_t index, const Variant& value);
   // The paths of several indexes (see VarArrayReadElementAt and VarArrayStoreElementAt): the
   // place of the element at the first of `indexes`, one for each dimension; false when fewer are
   // given or one lies outside its bounds.
@@ -349,10 +354,15 @@ inline const Variant* VarArrayPeekWholeElement(const Variant& array, std::int64_
 }
 // Overwrites that element with `value` and gives true when that needs neither a copy of a shared
 // descriptor nor a conversion to the element kind; false otherwise, changing nothing, and also
-// for a reference or an array (which could end up inside itself), which the general store takes.
+// for a reference or an array (which could end up inside itself), which the general store takes
+// (an array after VarArrayStoreArrayElement has declined it).
 inline bool VarArrayStoreElement(Variant& array, std::int64_t index, const Variant& value) {
   return detail::VariantAccess::SharedData(array).StoreOne(index, value);
 }
+// The same for an array `value` (a row stored into a table, "rows[i] := row"), which
+// VarArrayStoreElement declines, where `array` keeps whole Variants; false, changing nothing,
+// otherwise.
+bool VarArrayStoreArrayElement(Variant& array, std::int64_t index, const Variant& value);
 // The same for a plain number or a Boolean given as its kind and payload (no Variant made), where
 // the array keeps cells; false, changing nothing, where the array keeps whole Variants or
 // VarArrayStoreElement would give false.

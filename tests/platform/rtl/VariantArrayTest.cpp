@@ -264,6 +264,21 @@ TEST(VariantArrayTest, FastElementAccessDeclinesWhatTheGeneralPathHandles) {
       EXPECT_TRUE(VarArrayGet(store, {0}).IsEmpty());
     }
   }
+  // The array store takes another array where no other value shares the target, and declines the
+  // target itself, a shared target, a typed one, a reference and an index outside the bounds.
+  Variant rows = VarArrayCreate({0, 1}, varVariant);
+  const Variant row = VarArrayOf({1, 2});
+  EXPECT_TRUE(VarArrayStoreArrayElement(rows, 0, row));
+  EXPECT_EQ(VarArrayGet(VarArrayGet(rows, {0}), {1}), Variant(2));
+  EXPECT_FALSE(VarArrayStoreArrayElement(rows, 1, rows));
+  EXPECT_FALSE(VarArrayStoreArrayElement(rows, 2, row));
+  EXPECT_FALSE(VarArrayStoreArrayElement(rows, 1, Variant::Reference(&target)));
+  Variant numbers = VarArrayCreate({0, 1}, varDouble);
+  EXPECT_FALSE(VarArrayStoreArrayElement(numbers, 0, row));
+  const Variant sharer = rows;
+  EXPECT_FALSE(VarArrayStoreArrayElement(rows, 1, row));
+  EXPECT_TRUE(VarArrayGet(rows, {1}).IsEmpty());
+  EXPECT_TRUE(VarArrayGet(sharer, {1}).IsEmpty());
 }
 
 TEST(VariantArrayTest, IdentityComparesElements) {
