@@ -314,6 +314,55 @@ TEST_F(TScriptObjectFields, ManyObjectsAreFoundAliveUntilTheyGo) {
   EXPECT_EQ(Output.Lines, (QStringList{"8331667", "1667"}));
 }
 
+// A statement whose sum overflows the Integer range after its reads gives way to the instructions
+// one by one: it goes on after the last read that called a method (which runs once), or from its
+// start where every read found a field, also where the same site called a method of the object
+// met before and finds a field of this one. Tick is a method of TMeter and a field of TGauge.
+TEST_F(TScriptObjectFields, AStatementThatGivesWayAfterItsReadsCallsEachMethodOnce) {
+  AddUnit(QStringLiteral("Meter"), QStringLiteral("// {$CLASS Meter}\n"
+                                                  "var Big, Small, Calls;\n"
+                                                  "function Tick;\n"
+                                                  "begin\n"
+                                                  "  Calls := Calls + 1;\n"
+                                                  "  Result := Calls;\n"
+                                                  "end;\n"
+                                                  "begin\n"
+                                                  "  Big := 2147483647;\n"
+                                                  "  Small := 1;\n"
+                                                  "  Calls := 0;\n"
+                                                  "end."))
+      ->Compile();
+  AddUnit(QStringLiteral("Gauge"), QStringLiteral("// {$CLASS Gauge}\n"
+                                                  "var Small, Tick, Big;\n"
+                                                  "begin\n"
+                                                  "  Big := 2147483647;\n"
+                                                  "  Small := 2;\n"
+                                                  "  Tick := 10;\n"
+                                                  "end."))
+      ->Compile();
+  Output.Lines.clear();
+  const QString error = RunMain(QStringLiteral("Meter, Gauge"), QStringLiteral("t, u, o, i"),
+                                QStringLiteral("  t := TMeter.Create;\n"
+                                               "  u := TGauge.Create;\n"
+                                               "  for i := 1 to 6 do\n"
+                                               "  begin\n"
+                                               "    if i mod 3 = 0 then o := u else o := t;\n"
+                                               "    Print(o.Tick + o.Big + o.Small);\n"
+                                               "    Print(o.Big + o.Tick + o.Small);\n"
+                                               "    Print(o.Small + o.Big + i);\n"
+                                               "  end;\n"
+                                               "  Print(t.Calls);\n"
+                                               "  t.Free;\n"
+                                               "  u.Free;"));
+  EXPECT_EQ(error.toStdString(), "");
+  // Each pass of a TMeter calls Tick twice (1 and 2, then 3 and 4...); a TGauge holds 10.
+  EXPECT_EQ(Output.Lines,
+            (QStringList{"2147483649", "2147483650", "2147483649", "2147483651", "2147483652",
+                         "2147483650", "2147483659", "2147483659", "2147483652", "2147483653",
+                         "2147483654", "2147483652", "2147483655", "2147483656", "2147483653",
+                         "2147483659", "2147483659", "2147483655", "8"}));
+}
+
 // Sites that found a field keep reaching it by name once the class unit, compiled again, declares
 // its fields in another order.
 TEST_F(TScriptObjectFields, AClassUnitCompiledAgainIsReadAsItNowIs) {

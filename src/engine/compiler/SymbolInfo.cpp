@@ -1,6 +1,7 @@
 #include "engine/compiler/SymbolInfo.h"
 
 #include "engine/compiler/Script.h"
+#include "engine/machine/ScriptFieldSites.h"
 #include "engine/values/ClassRegistry.h"
 #include "engine/values/NameRules.h"
 #include "engine/values/ScripterServices.h"
@@ -126,6 +127,9 @@ TvxVariableInfo* TvxVariablesInfo::FindByName(const QString& name) const {
 }
 
 void TvxVariablesInfo::Clear() {
+  // A table that loses its declarations no longer holds the fields late-bound sites found at its
+  // places; one that only grows still does.
+  if (!FItems.empty()) NoteScriptFieldTablesChanged();
   FItems.clear();
   FIndex.clear();
   FIndexedCount = 0;
@@ -275,7 +279,11 @@ void TvxRoutinesInfo::Assign(const TvxRoutinesInfo& source) {
 TvxScriptInfo::TvxScriptInfo(TvxScript* script)
     : FScript(script), FRoutines(this), FGlobals(nullptr, this) {}
 
-TvxScriptInfo::~TvxScriptInfo() = default;
+TvxScriptInfo::~TvxScriptInfo() {
+  // Another unit's globals may be declared where these lay: the places late-bound sites found
+  // fields at are asked again.
+  if (FGlobals.Count() > 0) NoteScriptFieldTablesChanged();
+}
 
 QString TvxScriptInfo::MainRoutineName() const {
   return MainRoutine ? MainRoutine->Name() : QString();

@@ -11,12 +11,12 @@
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/LiveObjectRemovals.h"
 #include "platform/rtl/StrUtils.h"
+#include "platform/rtl/TObject.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <span>
 #include <utility>
 
 namespace zt {
@@ -181,7 +181,7 @@ void TvxScriptBasedLibrary::GetGlobal(TvxVirtualMachine* machine) {
   const TvxVariableInfo* global = GlobalNamed(target, name, index);
   const bool ready = IsReady(target);
   machine->ReturnOutputArg(global ? target.ScriptInfo()->GlobalValue(*global) : Variant::Null());
-  if (global && ready) RememberGlobal(*machine, target, *global, index, name);
+  if (global && ready) RememberGlobal(*machine, target, *global, name);
 }
 
 void TvxScriptBasedLibrary::SetGlobal(TvxVirtualMachine* machine) {
@@ -192,7 +192,7 @@ void TvxScriptBasedLibrary::SetGlobal(TvxVirtualMachine* machine) {
   if (!global) return;
   const bool ready = IsReady(target);
   target.ScriptInfo()->SetGlobalValue(*global, machine->GetInputArg(0));
-  if (ready) RememberGlobal(*machine, target, *global, index, name);
+  if (ready) RememberGlobal(*machine, target, *global, name);
 }
 
 // Whether the unit's machine holds its globals already: reaching one may make it and run the
@@ -205,81 +205,13 @@ bool TvxScriptBasedLibrary::IsReady(const TvxScript& target) {
 // A late-bound access to an object's field finds the same global of the next object of its class
 // without the registry and this library (AccessKnownScriptField).
 void TvxScriptBasedLibrary::RememberGlobal(TvxVirtualMachine& machine, TvxScript& target,
-                                           const TvxVariableInfo& global, int index,
-                                           const QString& name) {
-  RememberScriptField(machine, &target.ScriptInfo()->DeclaredGlobals(), index, global.VarName,
-                      global.VarIndex(), name);
+                                           const TvxVariableInfo& global, const QString& name) {
+  RememberScriptField(machine, &target.ScriptInfo()->DeclaredGlobals(), global.VarIndex(), name);
 }
 
 // ---- fields of script objects reached late-bound ----------------------------------------------
 
 namespace {
-
-// What a late-bound site found for a field of an object of a script class. The objects of one
-// class read their globals' declarations from one table of their class unit's code, in the same
-// order, so that the next object of that class at the site finds the global at the same place of
-// the table and its value in its own machine. The place holds that global while its name is the
-// very text found there (held here, so that it cannot be another's); the member is the same
-// while the registry stays as it was. Nothing of it is a machine's: the sites lately met on this
-// thread are kept together, whichever machine ran them.
-struct TFieldSite {
-  const TSimplifiedCode* Site = nullptr;
-  // The instruction's member name, held so that its buffer stays the one the site names.
-  QString Name;
-  TClass HostClass = nullptr;
-  const void* Table = nullptr;
-  int Index = -1;
-  int Slot = -1;
-  QString VarName;
-  std::uint32_t Generation = 0;
-};
-
-// Two places a set, the one met last first. A set is chosen by the instruction's place among
-// the instructions, which a code list keeps side by side: the sites of one loop, a few hundred
-// instructions apart at most, never share a set, and two sites of different units would have to
-// meet a third one in the same set to push each other out.
-constexpr std::size_t kFieldSiteWays = 2;
-constexpr std::size_t kFieldSiteSets = 256;
-using TFieldSites = std::array<TFieldSite, kFieldSiteSets * kFieldSiteWays>;
-
-// The object whose fields were reached last, and what its fields are found through. An object
-// that lives has the same class, unit and machine for as long as no object (a unit and a machine
-// are objects too) has left the live-object table since it was met (Removals), so that the
-// accesses that follow one another to the fields of one object ("p.X := p.X + p.VX * dt") ask the
-// object for them once; what a unit may change while it lives (its tables, the state of its
-// machine) is asked at each access.
-struct TFieldObject {
-  const TObject* Object = nullptr;
-  std::uint64_t Removals = 0;
-  TClass HostClass = nullptr;
-  TvxScript* Unit = nullptr;
-  TvxVirtualMachine* Held = nullptr;
-};
-
-struct TFieldAccesses {
-  TFieldSites Sites;
-  TFieldObject Last;
-};
-
-// Made at the first field found so: most programs never reach a script object's field.
-thread_local std::unique_ptr<TFieldAccesses> GFieldAccesses;
-
-// The first of the places of a site.
-std::size_t FieldSiteSet(const TSimplifiedCode* site) {
-  return reinterpret_cast<std::uintptr_t>(site) / sizeof(TSimplifiedCode) % kFieldSiteSets *
-         kFieldSiteWays;
-}
-
-// The place that keeps what `site` found, the last met first; nullptr when none does. Asked first
-// by every late-bound read, so that a site that reads no field (a method's) costs a comparison or
-// two.
-TFieldSite* KnownFieldSite(TFieldSites& sites, const TSimplifiedCode* site) {
-  const std::size_t set = FieldSiteSet(site);
-  if (sites[set].Site == site) return &sites[set];
-  if (sites[set + 1].Site != site) return nullptr;
-  std::swap(sites[set], sites[set + 1]);
-  return &sites[set];
-}
 
 // Whether the name the member's routine reads is the instruction's own (no other name is set
 // aside).
@@ -288,108 +220,115 @@ bool ReadsOwnName(const TvxVirtualMachine& machine, const QString& name) {
   return site && &name == &site->vString;
 }
 
-// What `object`, met at a site that found a field of its class `hostClass`, is kept with: its
-// unit and that unit's machine; false where the machine is not made yet, which the getter or
-// setter makes itself.
-[[gnu::always_inline]] inline bool MeetFieldObject(TObject* object, TClass hostClass,
-                                                   TFieldObject& met) {
-  if (object->ClassType() != hostClass) return false;
-  // The host class is the one found for an object of a script class: the object is one.
-  TvxScript* const unit = static_cast<TScriptBaseObject*>(object)->GetRunScript();
+// What the fields of `object` (of the host class `hostClass`) are found through: its unit's table
+// of declarations and that unit's machine; false where the machine is not made or has not run the
+// unit's initialisation yet, which the getter or setter does itself.
+bool MeetFieldObject(TScriptBaseObject& object, TClass hostClass, TScriptFieldObject& met) {
+  TvxScript* const unit = object.GetRunScript();
   TvxVirtualMachine* const held = unit ? unit->MachineIfMade() : nullptr;
-  if (!held || !unit->ScriptInfo()->MainRoutine) return false;
-  met.Unit = unit;
+  if (!held || !held->Initialized() || !unit->ScriptInfo()->MainRoutine) return false;
+  met.Table = &unit->ScriptInfo()->DeclaredGlobals();
+  met.HostClass = hostClass;
   met.Held = held;
   return true;
 }
 
-// The slot of `known`'s field in the machine of the object `met` tells; nullptr where its unit
-// reads other tables or its machine has not run its initialisation, which the getter or setter
-// runs itself.
-[[gnu::always_inline]] inline Variant* SlotOf(const TFieldSite& known, const TFieldObject& met) {
-  const TvxVariablesInfo& globals = met.Unit->ScriptInfo()->DeclaredGlobals();
-  if (&globals != known.Table || known.Index >= globals.Count() ||
-      globals[known.Index]->VarName.data_ptr().data() != known.VarName.data_ptr().data() ||
-      !met.Held->Initialized())
-    return nullptr;
-  return &met.Held->WritableSlot(known.Slot);
+// Whether `site` found a field of a script object before, for whichever class: an access that
+// meets an object other than the last one asks it for its unit only then.
+bool IsFieldSite(const TScriptFieldAccesses& accesses, const TSimplifiedCode& site) {
+  const TScriptFieldSite* const places = &accesses.Sites[TScriptFieldAccesses::SetOf(&site)];
+  return places[0].Site == &site || places[1].Site == &site;
 }
 
-// The place of a site that found a field (KnownFieldSite) as long as the member and the registry
-// are as they were.
-[[gnu::always_inline]] inline const TFieldSite* KnownField(TFieldAccesses& accesses,
-                                                           const TSimplifiedCode& site) {
-  const TFieldSite* const known = KnownFieldSite(accesses.Sites, &site);
-  if (!known || known->Name.data_ptr().data() != site.vString.data_ptr().data() ||
-      known->Name.size() != site.vString.size() || known->Generation != ClassRegistryGeneration())
+// `live` as a script object of a host class the field site `site` found a field of before;
+// nullptr where it is none. (The host classes a site keeps are script objects',
+// RememberScriptField.)
+TScriptBaseObject* FieldObjectOf(const TScriptFieldAccesses& accesses, const TSimplifiedCode& site,
+                                 TObject* live, TClass& hostClass) {
+  if (!live) return nullptr;
+  hostClass = live->ClassType();
+  const TScriptFieldSite* const places = &accesses.Sites[TScriptFieldAccesses::SetOf(&site)];
+  if ((places[0].Site != &site || places[0].HostClass != hostClass) &&
+      (places[1].Site != &site || places[1].HostClass != hostClass))
     return nullptr;
-  return known;
+  return static_cast<TScriptBaseObject*>(live);
 }
 
-// KnownScriptFieldSlot for an object other than the one kept: kept now. Out of line, so that the
-// accesses that follow one another to one object go through no more than they use.
-[[gnu::noinline]] Variant* MeetAndFindFieldSlot(const TFieldSite& known, TObject* object,
-                                                TFieldObject& last, std::uint64_t removals) {
-  last.Object = nullptr;
-  TFieldObject met;
-  if (!MeetFieldObject(object, known.HostClass, met)) return nullptr;
-  last = {object, removals, known.HostClass, met.Unit, met.Held};
-  return SlotOf(known, last);
+// The live object that `object` names (`live`, where the caller knows it), as FieldObjectOf; a
+// freed or forged reference names none, which the call reports.
+TScriptBaseObject* FieldObjectAt(const TScriptFieldAccesses& accesses, const TSimplifiedCode& site,
+                                 const Variant& object, TObject* live, TClass& hostClass) {
+  if (!object.IsInt64() || object.AsInt64Unchecked() == 0) return nullptr;
+  if (!live)
+    live = FindLiveObject(static_cast<std::uintptr_t>(object.AsInt64Unchecked()),
+                          object.ObjectSerial());
+  return FieldObjectOf(accesses, site, live, hostClass);
 }
 
 }  // namespace
 
-Variant* KnownScriptFieldSlot(const TSimplifiedCode& site, TObject* object) {
-  TFieldAccesses* const accesses = GFieldAccesses.get();
-  const TFieldSite* const known = accesses ? KnownField(*accesses, site) : nullptr;
-  if (!known) return nullptr;
-  TFieldObject& last = accesses->Last;
+Variant* MeetScriptFieldObject(const TSimplifiedCode& site, const Variant& object, TObject* live) {
+  TScriptFieldAccesses& accesses = *GScriptFieldAccesses;
+  // A site that reads no field (a method's) keeps the object met last for those that do.
+  if (!IsFieldSite(accesses, site)) return nullptr;
+  accesses.Last = {};
   const std::uint64_t removals = LiveObjectRemovalsInline();
-  if (last.Object != object || last.Removals != removals || last.HostClass != known->HostClass)
-      [[unlikely]]
-    return MeetAndFindFieldSlot(*known, object, last, removals);
-  return SlotOf(*known, last);
-}
-
-bool IsKnownScriptFieldSite(const TSimplifiedCode& site) {
-  TFieldAccesses* const accesses = GFieldAccesses.get();
-  return accesses && KnownFieldSite(accesses->Sites, &site);
+  TClass hostClass = nullptr;
+  TScriptBaseObject* const instance = FieldObjectAt(accesses, site, object, live, hostClass);
+  TScriptFieldObject met;
+  if (!instance || !MeetFieldObject(*instance, hostClass, met)) return nullptr;
+  met.Address = object.AsInt64Unchecked();
+  met.Serial = object.ObjectSerial();
+  met.Removals = removals;
+  accesses.Last = met;
+  const TScriptFieldSite* const known = KnownScriptFieldSite(accesses, site, met);
+  return known ? &met.Held->WritableSlot(known->Slot) : nullptr;
 }
 
 bool AccessKnownScriptField(TvxVirtualMachine& machine, bool write) {
-  TFieldAccesses* const accesses = GFieldAccesses.get();
-  const TFieldSite* const known =
-      accesses ? KnownField(*accesses, *machine.CurrentInstruction()) : nullptr;
-  TFieldObject met;
-  if (!known || !MeetFieldObject(machine.CurrentObject(), known->HostClass, met)) return false;
-  Variant* const slot = SlotOf(*known, met);
-  if (!slot || !ReadsOwnName(machine, machine.CurrentPropertyName())) return false;
+  TScriptFieldAccesses* const accesses = GScriptFieldAccesses;
+  if (!accesses || !IsFieldSite(*accesses, *machine.CurrentInstruction())) return false;
+  TClass hostClass = nullptr;
+  TScriptBaseObject* const instance =
+      FieldObjectOf(*accesses, *machine.CurrentInstruction(), machine.CurrentObject(), hostClass);
+  TScriptFieldObject met;
+  if (!instance || !MeetFieldObject(*instance, hostClass, met)) return false;
+  const TScriptFieldSite* const known =
+      KnownScriptFieldSite(*accesses, *machine.CurrentInstruction(), met);
+  if (!known || !ReadsOwnName(machine, machine.CurrentPropertyName())) return false;
+  Variant& slot = met.Held->WritableSlot(known->Slot);
   if (write) {
     Variant value = machine.GetInputArgRef(0);
-    *slot = std::move(value);
+    slot = std::move(value);
   } else {
-    machine.ReturnOutputArg(slot->Deref());
+    machine.ReturnOutputArg(slot.Deref());
   }
   return true;
 }
 
-void RememberScriptField(TvxVirtualMachine& machine, const void* table, int index,
-                         const QString& varName, int slot, const QString& name) {
+void RememberScriptField(TvxVirtualMachine& machine, const void* table, int slot,
+                         const QString& name) {
   // Only the getter or setter of the member the instruction names, reading the member's value
   // as it is (no indexes applied to it after).
   if (!ReadsOwnName(machine, name)) return;
   const TSimplifiedCode* const site = machine.CurrentInstruction();
   if (site->vInteger1 > 0) return;
   TScriptBaseObject* const object = AsScriptBaseObject(machine.CurrentObject());
-  TvxScript* const unit = object ? object->GetRunScript() : nullptr;
-  if (!unit || &unit->ScriptInfo()->DeclaredGlobals() != table) return;
-  if (!GFieldAccesses) GFieldAccesses = std::make_unique<TFieldAccesses>();
-  TFieldSites& sites = GFieldAccesses->Sites;
-  const std::size_t set = FieldSiteSet(site);
-  // The one met longest ago (the set's last) makes room at the front.
-  if (sites[set].Site != site) sites[set + 1] = std::move(sites[set]);
-  sites[set] = {site, site->vString, object->ClassType(),      table, index,
-                slot, varName,       ClassRegistryGeneration()};
+  TScriptFieldObject met;
+  if (!object || !MeetFieldObject(*object, object->ClassType(), met) || met.Table != table) return;
+  TScriptFieldAccesses* const accesses = ScriptFieldAccesses();
+  if (!accesses) return;
+  TScriptFieldSite* const places = &accesses->Sites[TScriptFieldAccesses::SetOf(site)];
+  // The site's place for another class, or the one met longest ago (the set's last), makes room
+  // at the front; the site's place for this class is written again where it is.
+  if (places[0].Site != site || places[0].Table != table) places[1] = std::move(places[0]);
+  places[0] = {site,
+               table,
+               met.HostClass,
+               site->vString,
+               ScriptFieldTablesChanged(),
+               ClassRegistryGeneration(),
+               slot};
 }
 
 }  // namespace zt

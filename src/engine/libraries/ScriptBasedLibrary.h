@@ -55,7 +55,7 @@ class TvxScriptBasedLibrary : public TvxScripterLibrary {
   const TvxVariableInfo* GlobalNamed(TvxScript& target, const QString& name, int& index);
   static bool IsReady(const TvxScript& target);
   static void RememberGlobal(TvxVirtualMachine& machine, TvxScript& target,
-                             const TvxVariableInfo& global, int index, const QString& name);
+                             const TvxVariableInfo& global, const QString& name);
 
   TvxScripterServices* FScripter;
   TvxScript* FInternalScript;

@@ -982,17 +982,18 @@ template <bool kUp>
   return {machine.NextInstruction(), true};
 }
 
-// Where a step that gives way at the operation `at` goes on when a read of a stored object's
-// member ran before it in this pass of the step `e`: at the push of the last such read's result,
-// which lies where the read left it, above the values it wrote, with the stack top past them.
-// The reads before `at` all ran, as no short-circuit test skips one (see TakeStoredRead). Out of
-// line; Done false where no read ran.
+// Where a step that gives way at the operation `at` goes on when a read that called a member ran
+// before it in this pass of the step `e`: at the push of the last such read's result, which lies
+// where the read left it, above the values it wrote, with the stack top past them. The reads
+// before `at` all ran, as no short-circuit test skips one (see TakeStoredRead); those that found
+// a field changed nothing. Out of line; Done false where no read called.
 [[gnu::cold, gnu::noinline]] TExpressionOutcome GiveWayAfterRead(TvxVirtualMachine& machine,
                                                                  const TExpressionStep& e,
                                                                  const TExpressionOperation* at,
                                                                  int top) {
   for (const TExpressionOperation* read = at; read-- != e.Operations;) {
     if (read->Code != kExpressionStoredRead && read->Code != kExpressionLateRead) continue;
+    if (!TExpressionHostCalls::CalledAt(*read)) continue;
     TExpressionHostCalls::GiveWayAt(machine, top + read->Register);
     // "call s; push output; call m; push output" or "push v; call m; push output".
     const TSimplifiedCode* stored = std::bit_cast<const TSimplifiedCode*>(read->Bits);
@@ -1442,7 +1443,7 @@ move_element_of_two:
   if (top.Type == varEmpty) goto give_way;
   EX_NEXT;
 give_way:
-  // A step that has read a stored object's member goes on after the last read.
+  // A step that has called a member to read it goes on after the last such read.
   if (const TExpressionOutcome after =
           GiveWayAfterRead(machine, *e, o, TExpressionNeeds::TopOf(room));
       after.Done)

@@ -10,6 +10,13 @@ namespace zt {
 
 namespace {
 
+// The late-bound read of an expression step that made a call last on this thread, rather than
+// finding a field where it lies: a step that gives way after it goes on from it (CalledAt). The
+// read marks it after its call, which may run other steps, and a read that finds a field clears
+// its own mark, so that a read that called in an earlier pass of its step is not taken for one
+// that called in this pass.
+thread_local constinit const TExpressionOperation* GLateReadCalled = nullptr;
+
 // The instruction of the stored value that a read or a setter of a step begins with: the member's
 // call lies two after it ("call s; push output; call m").
 const TSimplifiedCode& StoredOf(const TExpressionOperation& operation) {
@@ -18,6 +25,12 @@ const TSimplifiedCode& StoredOf(const TExpressionOperation& operation) {
 
 TSimplifiedCode& MemberAfter(const TSimplifiedCode& stored) {
   return const_cast<TSimplifiedCode&>((&stored)[2]);
+}
+
+// The member's call of a late-bound read or setter, right after the push of the object's
+// variable ("push v; call m").
+TSimplifiedCode& MemberOfLate(const TExpressionOperation& operation) {
+  return const_cast<TSimplifiedCode&>((&StoredOf(operation))[1]);
 }
 
 // A plain number or Boolean as a step's register takes it; Empty for anything else.
@@ -143,23 +156,37 @@ bool TExpressionHostCalls::Write(TvxVirtualMachine& machine, const TExpressionOp
       .Deref();
 }
 
-// The member named by the instruction's own name, bound to no object of its own. An object other
-// than the one the last call found is taken as the call would take it (where a lost one is an
-// error of that instruction) at a site that found a field before; what names none takes the
-// call's way.
+// The member named by the instruction's own name, bound to no object of its own. The object the
+// last field was found for is told by its reference; another one is met out of line, where the
+// live-object table vouches for it: what names none, or a freed object, takes the call's way,
+// which reports it.
 [[gnu::always_inline]] inline Variant* TExpressionHostCalls::KnownField(TvxVirtualMachine& machine,
                                                                         const Variant& object,
                                                                         TSimplifiedCode& member) {
   if (member.vPointer || !machine.FTempCurrentPropertyName.isEmpty()) return nullptr;
-  if (!machine.CachedInstance(object)) {
-    if (!object.IsInt64() || object.AsInt64Unchecked() == 0 || !IsKnownScriptFieldSite(member))
-      return nullptr;
-    machine.FCurrentInstruction = &member;
-    TakeInstance(machine, object);
-    if (!machine.CachedInstance(object)) return nullptr;
-  }
-  if (!machine.FInstanceCache.Object) return nullptr;
-  return KnownScriptFieldSlot(member, machine.FInstanceCache.Object);
+  // The object the last call found (the walk of a list: "node := node.Next" before "node.Value")
+  // lives, as the instance cache vouches; another one is looked up in the live-object table.
+  return KnownScriptFieldSlot(
+      member, object, machine.CachedInstance(object) ? machine.FInstanceCache.Object : nullptr);
+}
+
+[[gnu::always_inline]] inline Variant* TExpressionHostCalls::LastObjectField(
+    TvxVirtualMachine& machine, const TSimplifiedCode& push, const TSimplifiedCode& member) {
+  const TScriptFieldAccesses* const accesses = GScriptFieldAccesses;
+  if (!accesses || member.vPointer || !machine.FTempCurrentPropertyName.isEmpty()) return nullptr;
+  const int variable =
+      push.OpCode == inPushGlobalVar ? push.vInteger : machine.FStackBase + push.vInteger;
+  if (static_cast<unsigned>(variable) >= static_cast<unsigned>(machine.FFilled)) return nullptr;
+  // A reference to the variable (a parameter passed by reference) is followed out of line.
+  const Variant& object = machine.FProcStack[variable];
+  const TScriptFieldObject& last = accesses->Last;
+  if (!object.IsObjectReference(last.Address, last.Serial) ||
+      last.Removals != LiveObjectRemovalsInline())
+    return nullptr;
+  const TScriptFieldSite* const known = KnownScriptFieldSite(*accesses, member, last);
+  if (!known || static_cast<unsigned>(known->Slot) >= static_cast<unsigned>(last.Held->FFilled))
+    return nullptr;
+  return &last.Held->FProcStack[known->Slot];
 }
 
 [[gnu::always_inline]] inline bool TExpressionHostCalls::CallLate(TvxVirtualMachine& machine,
@@ -174,56 +201,89 @@ bool TExpressionHostCalls::Write(TvxVirtualMachine& machine, const TExpressionOp
   return machine.FNextInstruction == after && !machine.FAttention.load(std::memory_order_relaxed);
 }
 
-[[gnu::noinline]] TExpressionValue TExpressionHostCalls::ReadLateByCall(TvxVirtualMachine& machine,
-                                                                        const Variant& object,
-                                                                        TSimplifiedCode& member,
-                                                                        int top, int at) {
-  if (!CallLate(machine, object, member, at) || machine.FStackTop != at ||
+[[gnu::always_inline]] inline void TExpressionHostCalls::SpillBelowRead(
+    TvxVirtualMachine& machine, const TExpressionOperation& read, const TExpressionValue* r,
+    int top) {
+  // The object is pushed at top + depth and the call's result goes to the slot above it.
+  const int at = top + read.Register;
+  if (at + 1 >= machine.FHighWater) [[unlikely]]
+    RaiseHighWater(machine, at + 2);
+  for (int i = 0; i < read.Register; ++i) PutExpressionValue(machine.FProcStack[top + i], r[i]);
+}
+
+// A step that gives way after a read that called goes on from it (GiveWayAfterRead), which it
+// tells by the mark the read leaves.
+[[gnu::always_inline]] inline TExpressionValue TExpressionHostCalls::ReadLateByCall(
+    TvxVirtualMachine& machine, const TExpressionOperation& read, const TExpressionValue* r,
+    int top, const Variant& object) {
+  SpillBelowRead(machine, read, r, top);
+  const int at = top + read.Register;
+  if (!CallLate(machine, object, MemberOfLate(read), at) || machine.FStackTop != at ||
       machine.FOutputBase != at + 1)
     return {};
+  // Marked after the call, which may have run other steps of this machine.
+  GLateReadCalled = &read;
   const TExpressionValue plain = PlainValue(machine.FProcStack[at + 1]);
   if (plain.Type != varEmpty) machine.FStackTop = top;
   return plain;
 }
 
-[[gnu::noinline, gnu::cold]] void TExpressionHostCalls::LeaveFieldToPush(TvxVirtualMachine& machine,
-                                                                         const Variant& value,
-                                                                         TSimplifiedCode& member,
-                                                                         int at) {
+[[gnu::noinline, gnu::cold]] TExpressionValue TExpressionHostCalls::LeaveFieldToPush(
+    TvxVirtualMachine& machine, const TExpressionOperation& read, const TExpressionValue* r,
+    int top, const Variant& value) {
+  SpillBelowRead(machine, read, r, top);
+  const int at = top + read.Register;
+  TSimplifiedCode& member = MemberOfLate(read);
+  machine.FOutputBase = at + 1;
   machine.FProcStack[at + 1] = value;
   machine.FStackTop = at;
   machine.FCurrentInstruction = &member;
   machine.FNextInstruction = member.Next;
+  return {};
+}
+
+// ReadLate of any object the variable holds, with the field's site and the object met anew where
+// they are not those met last, and anything else called as the instructions would call it, or
+// left for the push of the result, with the values below and the result where the instructions
+// one by one would have left them.
+[[gnu::noinline]] TExpressionValue TExpressionHostCalls::ReadLateMet(
+    TvxVirtualMachine& machine, const TExpressionOperation& read, const TExpressionValue* r,
+    int top) {
+  const Variant& object = PushedValue(machine, StoredOf(read));
+  const Variant* const field = KnownField(machine, object, MemberOfLate(read));
+  if (!field) return ReadLateByCall(machine, read, r, top, object);
+  const Variant& value = field->Deref();
+  const TExpressionValue plain = PlainValue(value);
+  if (plain.Type == varEmpty) [[unlikely]]
+    return LeaveFieldToPush(machine, read, r, top, value);
+  if (GLateReadCalled == &read) GLateReadCalled = nullptr;
+  return plain;
 }
 
 // "push v; call m; push output", a late-bound read of a variable's object ("p.X"): a field of a
-// script object found before is read where it lies, anything else called as the instructions
-// would call it. Either way the values below and the result lie where the instructions one by
-// one would have left them, for a step that gives way after the read.
+// script object found before that holds a number is read where it lies and nothing is written, so
+// that a step that gives way after it may run the instructions again from its first (or from a
+// read before it that called), which read the same. The field of the object met last, holding a
+// number, is read in line, with no call, which would make the read keep registers for it;
+// anything else out of line.
 TExpressionValue TExpressionHostCalls::ReadLate(TvxVirtualMachine& machine,
                                                 const TExpressionOperation& read,
                                                 const TExpressionValue* r, int top) {
-  const TSimplifiedCode& push = StoredOf(read);
-  const int depth = read.Register;
-  // The object is pushed at `at` and the call's result goes to the slot above it.
-  const int at = top + depth;
-  if (at + 1 >= machine.FHighWater) [[unlikely]]
-    RaiseHighWater(machine, at + 2);
-  for (int i = 0; i < depth; ++i) PutExpressionValue(machine.FProcStack[top + i], r[i]);
-  TSimplifiedCode& member = const_cast<TSimplifiedCode&>((&push)[1]);
-  const Variant& object = PushedValue(machine, push);
-  const Variant* const field = KnownField(machine, object, member);
-  if (!field) return ReadLateByCall(machine, object, member, top, at);
-  const Variant& value = field->Deref();
-  const TExpressionValue plain = PlainValue(value);
-  machine.FOutputBase = at + 1;
-  if (plain.Type == varEmpty) [[unlikely]] {
-    LeaveFieldToPush(machine, value, member, at);
-    return {};
+  if (const Variant* const field = LastObjectField(machine, StoredOf(read), MemberOfLate(read)))
+      [[likely]] {
+    const TVarType type = field->VType();
+    if (type == varDouble || type == varInteger || (type == varInt64 && field->ObjectSerial() == 0))
+        [[likely]] {
+      if (GLateReadCalled == &read) [[unlikely]]
+        GLateReadCalled = nullptr;
+      return {type, field->AsInt64Unchecked()};
+    }
   }
-  PutExpressionValue(machine.FProcStack[at + 1], {value.VType(), value.AsInt64Unchecked()});
-  machine.FStackTop = top;
-  return plain;
+  return ReadLateMet(machine, read, r, top);
+}
+
+bool TExpressionHostCalls::CalledAt(const TExpressionOperation& read) {
+  return read.Code != kExpressionLateRead || GLateReadCalled == &read;
 }
 
 [[gnu::noinline]] bool TExpressionHostCalls::WriteLateByCall(TvxVirtualMachine& machine,
@@ -238,18 +298,32 @@ TExpressionValue TExpressionHostCalls::ReadLate(TvxVirtualMachine& machine,
   return CallLate(machine, object, member, top + 1) && machine.FStackTop == top;
 }
 
-// "push v; call m" with m a setter reached late-bound ("p.X := ..."), given `value` in the slot
-// at `top`, as Write makes it.
-bool TExpressionHostCalls::WriteLate(TvxVirtualMachine& machine, const TExpressionOperation& write,
-                                     TExpressionValue value, int top) {
-  const TSimplifiedCode& push = StoredOf(write);
-  TSimplifiedCode& member = const_cast<TSimplifiedCode&>((&push)[1]);
-  const Variant& object = PushedValue(machine, push);
+// WriteLate of any object the variable holds, as ReadLateMet.
+[[gnu::noinline]] bool TExpressionHostCalls::WriteLateMet(TvxVirtualMachine& machine,
+                                                          const TExpressionOperation& write,
+                                                          TExpressionValue value, int top) {
+  TSimplifiedCode& member = MemberOfLate(write);
+  const Variant& object = PushedValue(machine, StoredOf(write));
   Variant* const field = KnownField(machine, object, member);
-  if (!field) [[unlikely]]
-    return WriteLateByCall(machine, object, member, value, top);
+  if (!field) return WriteLateByCall(machine, object, member, value, top);
   PutExpressionValue(*field, value);
   return true;
+}
+
+// "push v; call m" with m a setter reached late-bound ("p.X := ..."), given `value` in the slot
+// at `top`, as Write makes it: the field of the object met last, holding no value that owns
+// anything or refers elsewhere, written in line; anything else out of line.
+bool TExpressionHostCalls::WriteLate(TvxVirtualMachine& machine, const TExpressionOperation& write,
+                                     TExpressionValue value, int top) {
+  if (Variant* const field = LastObjectField(machine, StoredOf(write), MemberOfLate(write)))
+      [[likely]] {
+    const TVarType type = field->VType();
+    if (type < varOleStr || type == varInt64) [[likely]] {
+      field->ReplaceScalar(static_cast<TVarType>(value.Type), value.Bits);
+      return true;
+    }
+  }
+  return WriteLateMet(machine, write, value, top);
 }
 
 }  // namespace zt

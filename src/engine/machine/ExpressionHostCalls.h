@@ -69,6 +69,11 @@ struct TExpressionHostCalls {
                                    const TExpressionValue* r, int top);
   static bool WriteLate(TvxVirtualMachine& machine, const TExpressionOperation& write,
                         TExpressionValue value, int top);
+  // Whether the read `read` (kExpressionStoredRead or kExpressionLateRead) that ran in this pass
+  // of its step called its member: a step that gives way after it goes on from the push of its
+  // result. A late-bound read that found a field changed nothing the instructions would not
+  // read the same again.
+  static bool CalledAt(const TExpressionOperation& read);
   // Leaves the machine's stack top at `top`: a step that gives way after a read goes on at the
   // read's push of its result, with the values below as the read wrote them.
   static void GiveWayAt(TvxVirtualMachine& machine, int top) { machine.FStackTop = top; }
@@ -92,20 +97,37 @@ struct TExpressionHostCalls {
   // must reach the member.
   static Variant* KnownField(TvxVirtualMachine& machine, const Variant& object,
                              TSimplifiedCode& member);
+  // The same for the object met last, as a variable that holds it itself names it, told in line;
+  // nullptr where anything else must be asked.
+  static Variant* LastObjectField(TvxVirtualMachine& machine, const TSimplifiedCode& push,
+                                  const TSimplifiedCode& member);
+  // ReadLate and WriteLate where the field is not that of the object met last, or holds a value
+  // they do not take in line.
+  static TExpressionValue ReadLateMet(TvxVirtualMachine& machine, const TExpressionOperation& read,
+                                      const TExpressionValue* r, int top);
+  static bool WriteLateMet(TvxVirtualMachine& machine, const TExpressionOperation& write,
+                           TExpressionValue value, int top);
   // "push v; call m" as the dispatch loop runs them, the value pushed at `at`, the stack top
   // below it: true where the call left the flow alone and nothing waits between instructions.
   static bool CallLate(TvxVirtualMachine& machine, const Variant& object, TSimplifiedCode& member,
                        int at);
+  // The values a step holds below the read `read`, written where the pushes one by one would
+  // have put them before its call or the push of its result.
+  static void SpillBelowRead(TvxVirtualMachine& machine, const TExpressionOperation& read,
+                             const TExpressionValue* r, int top);
   // The rest of ReadLate and WriteLate where no field was found, the call as the instructions
   // make it, out of line, so that the read or write of a field keeps fewer registers.
-  static TExpressionValue ReadLateByCall(TvxVirtualMachine& machine, const Variant& object,
-                                         TSimplifiedCode& member, int top, int at);
+  static TExpressionValue ReadLateByCall(TvxVirtualMachine& machine,
+                                         const TExpressionOperation& read,
+                                         const TExpressionValue* r, int top, const Variant& object);
   static bool WriteLateByCall(TvxVirtualMachine& machine, const Variant& object,
                               TSimplifiedCode& member, TExpressionValue value, int top);
-  // A field found that holds no number (a text, an object): it lies in the result slot at
-  // `at` + 1 as the getter returns it, and the instructions go on with the push of it.
-  static void LeaveFieldToPush(TvxVirtualMachine& machine, const Variant& value,
-                               TSimplifiedCode& member, int at);
+  // A field found that holds no number (a text, an object): it lies in the result slot as the
+  // getter returns it, and the instructions go on with the push of it. Empty.
+  static TExpressionValue LeaveFieldToPush(TvxVirtualMachine& machine,
+                                           const TExpressionOperation& read,
+                                           const TExpressionValue* r, int top,
+                                           const Variant& value);
 };
 
 }  // namespace zt

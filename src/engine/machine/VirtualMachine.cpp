@@ -4,6 +4,7 @@
 #include "engine/machine/FloatEnvironment.h"
 #include "engine/machine/InstructionBreakpoints.h"
 #include "engine/machine/RoutineArguments.h"
+#include "engine/machine/ScriptFieldSites.h"
 #include "engine/machine/SharedBinding.h"
 #include "engine/machine/TextChain.h"
 #include "engine/values/ClassRegistry.h"
@@ -210,6 +211,7 @@ void TvxVirtualMachine::Clear() {
   MarkRunning(false);
   FMainBegin = nullptr;
   FInitialized = false;
+  ForgetScriptFieldMachine(*this);
   FInTryExcept = 0;
   FTempStackTop = 0;
   // Nearly every slot is Null already (all of them when the machine has not run since it was
