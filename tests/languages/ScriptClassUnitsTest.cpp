@@ -1056,5 +1056,140 @@ TEST_F(TScriptHost, AnErrorInTheObjectsMainBlockFreesTheHalfBuiltObject) {
   EXPECT_TRUE(Kept.empty());
 }
 
+const QString kCellUnit = QStringLiteral(
+    "// {$CLASS Cell}\n"
+    "var Value, Name, Next;\n"
+    "function Spawn(v, n);\n"
+    "var c;\n"
+    "begin\n"
+    "  c := TCell.Create;\n"
+    "  c.Value := v;\n"
+    "  c.Next := n;\n"
+    "  Result := c;\n"
+    "end;\n"
+    "function Sum;\n"
+    "begin\n"
+    "  Result := Value;\n"
+    "  if Next <> nil then Result := Result + Next.Sum;\n"
+    "end;\n"
+    "function Fresh;\n"
+    "begin\n"
+    "  if (Value = Start) and (Name = 'new') and (Next = nil) then Result := 1 else Result := 0;\n"
+    "end;\n"
+    "procedure Spoil;\n"
+    "begin\n"
+    "  Value := -1;\n"
+    "  Name := 'spoiled';\n"
+    "  Next := TCell.Create;\n"
+    "end;\n"
+    "begin\n"
+    "  Value := Start;\n"
+    "  Name := 'new';\n"
+    "  Next := nil;\n"
+    "end.");
+
+// Objects of a class made and freed by the hundred, many alive at once, round after round, made
+// inside a method of their own class, left with fields that hold texts and objects: each new
+// object starts as its class's main block leaves it, whatever the freed ones left, a reference
+// to a freed object stays a script error though a new object runs where it ran, and the objects
+// made after their class unit was compiled anew run the new code.
+TEST_F(TScriptHost, ObjectsMadeWhereFreedOnesRanStartAsNewOnes) {
+  Scripter.DefineMethod(QStringLiteral("KeepValue"), 1, TvxTypeKind::tkNone, nullptr,
+                        TMachineProc::Of<&TScriptHost::KeepValue>(this));
+  auto cellStartingAt = [](int start) {
+    return QString(kCellUnit).replace(QStringLiteral("Start"), QString::number(start));
+  };
+  TvxScript* declaring = AddUnit(QStringLiteral("Cell"), cellStartingAt(0));
+  declaring->Compile();
+  std::vector<std::int64_t> rounds;
+  for (std::int64_t k = 1; k <= 3; ++k) {
+    std::int64_t sum = 0;
+    for (int i = 0; i < 600; ++i) sum += i * k + QStringLiteral("cell%1").arg(i).size();
+    rounds.insert(rounds.end(), {600, sum});
+  }
+  struct TCase {
+    const char* Body;
+    std::vector<std::int64_t> Values;
+  };
+  const TCase cases[] = {
+      {"for k := 1 to 3 do\n"
+       "begin\n"
+       "  f := 0;\n"
+       "  for i := 0 to 599 do\n"
+       "  begin\n"
+       "    cells[i] := TCell.Create;\n"
+       "    f := f + cells[i].Fresh;\n"
+       "    cells[i].Value := i * k;\n"
+       "    cells[i].Name := 'cell' + IntToStr(i);\n"
+       "  end;\n"
+       "  s := 0;\n"
+       "  for i := 0 to 599 do s := s + cells[i].Value + Length(cells[i].Name);\n"
+       "  KeepValue(f);\n"
+       "  KeepValue(s);\n"
+       "  if k mod 2 = 0 then\n"
+       "    for i := 0 to 599 do cells[i].Free\n"
+       "  else\n"
+       "    for i := 599 downto 0 do cells[i].Free;\n"
+       "end;",
+       rounds},
+      {"a := TCell.Create;\n"
+       "a.Value := 5;\n"
+       "b := a.Spawn(7, a);\n"
+       "c := b.Spawn(9, b);\n"
+       "KeepValue(c.Sum);\n"
+       "b.Free;\n"
+       "d := TCell.Create;\n"
+       "KeepValue(d.Fresh);\n"
+       "KeepValue(c.Value);\n"
+       "try\n"
+       "  KeepValue(c.Sum);\n"
+       "except\n"
+       "  if Pos('Invalid object reference', LastExceptionMessage) > 0 then KeepValue(-1);\n"
+       "end;\n"
+       "try\n"
+       "  KeepValue(b.Value);\n"
+       "except\n"
+       "  if Pos('Invalid object reference', LastExceptionMessage) > 0 then KeepValue(-2);\n"
+       "end;\n"
+       "a.Free;\n"
+       "c.Free;\n"
+       "d.Free;",
+       {21, 1, 9, -1, -2}},
+      {"for i := 1 to 50 do\n"
+       "begin\n"
+       "  a := TCell.Create;\n"
+       "  a.Spoil;\n"
+       "  b := a.Next;\n"
+       "  f := a.Fresh + b.Fresh * 10;\n"
+       "  a.Free;\n"
+       "  b.Free;\n"
+       "end;\n"
+       "KeepValue(f);\n"
+       "a := TCell.Create;\n"
+       "KeepValue(a.Fresh);\n"
+       "a.Free;",
+       {10, 1}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Body);
+    Values.clear();
+    const int units = Scripter.ScriptCount();
+    EXPECT_EQ(RunMain(QStringLiteral("Cell"),
+                      QStringLiteral("cells: array[0..599];\nvar a, b, c, d, f, i, k, s"),
+                      QString::fromLatin1(c.Body)),
+              QString());
+    EXPECT_EQ(Values, c.Values);
+    EXPECT_EQ(Scripter.ScriptCount(), units);
+  }
+
+  declaring->SetSourceCode(cellStartingAt(40).split(QLatin1Char('\n')));
+  declaring->Compile();
+  Values.clear();
+  EXPECT_EQ(RunMain(QStringLiteral("Cell"), QStringLiteral("a"),
+                    QStringLiteral("a := TCell.Create;\nKeepValue(a.Value);\nKeepValue(a.Fresh);")),
+            QString());
+  EXPECT_EQ(Values, (std::vector<std::int64_t>{40, 1}));
+}
+
 }  // namespace
 }  // namespace zt::test

@@ -39,6 +39,7 @@ void TvxScript::SolveStoredReferencesByName() {
 }
 
 TvxScript::~TvxScript() {
+  DropSpares();
   // Events bound to the unit's routines must not outlive it, nor the host's "_DLL_" methods
   // of its external declarations.
   UnbindEvents();

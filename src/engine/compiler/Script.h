@@ -287,6 +287,14 @@ class TvxScript : public TObject, public IvxMachineUnit {
   TObject* FOriginalForm = nullptr;
   // "Self" of a class unit: a read-only property giving the unit's original object.
   void DefineSelfProperty();
+  // The units of a class's freed objects, kept by the class unit for its next objects
+  // (SpareObjectUnits.cpp): making a unit, its machine and its copy of the code, and freeing them
+  // again, cost nine tenths of an object's life. KeepAsSpare takes a copy whose object went out
+  // of its host's list into its original's spares (false, with nothing changed, when the copy is
+  // not one to run another object); TakeSpare gives a spare back to `scripter`'s list, ready for
+  // a new object, or nil when there is none that still runs the class unit's code.
+  bool KeepAsSpare();
+  TvxScript* TakeSpare(TvxScripterServices* scripter);
 
  protected:
   // A language's refactor object for this unit (Refactor).
@@ -405,6 +413,11 @@ class TvxScript : public TObject, public IvxMachineUnit {
   // The binding of that code that the copies share, once one of them has bound it (see
   // TSharedBinding); dropped with the code (Clear), since what it binds to may go with it.
   std::shared_ptr<TSharedBinding> FCopiesBinding;
+  // Units of freed objects of this class unit (KeepAsSpare), out of the host's list; they run
+  // FCopiesBinding, and go with it.
+  std::vector<std::unique_ptr<TvxScript>> FSpares;
+  bool CanRunAnotherObject() const;
+  void DropSpares();
   friend void CopyCompiledCode(TvxScript& original, TvxScript& copy);
   friend void CopyBoundCompiledCode(TvxScript& original, TvxScript& copy);
 };

@@ -101,6 +101,7 @@ void TvxScript::Clear() {
   UndefineScriptClass();
   if (!FIsDebugScript) FScriptInfo->Clear();
   FCopiesBinding.reset();
+  DropSpares();
   // A machine not made yet has nothing to clear.
   if (FVirtualMachine) FVirtualMachine->Clear();
   ClearCompileState();

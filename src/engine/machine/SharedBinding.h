@@ -27,6 +27,12 @@ struct TSharedBinding {
   std::vector<int> RegistryReferences;
   QHash<QString, TSimplifiedCode*> EntryPoints;
   int GlobalCount = 0;
+  // The unit's initialisation (the code before its main block) when it does no more than reserve
+  // the globals' slots and jump over the routines, as a class unit's mostly does: the main block's
+  // prepare it ends at and the slots it reserves. Each new object's machine reserves them at once
+  // rather than running the code. Nil when the initialisation does more.
+  TSimplifiedCode* ReservingMainBegin = nullptr;
+  int ReservedSlots = 0;
   // The routines the copies' machines were asked for lately by name, as the caller spelled it
   // (mostly a calling instruction's own text, whose buffer, held here, tells it at once): the
   // first call of a method on each new object finds its entry here, rather than through a key

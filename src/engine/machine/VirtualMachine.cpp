@@ -457,6 +457,7 @@ void TvxVirtualMachine::RunInitialization(bool fireBeforeExecute) {
   if (!FUnit->AddressingSolved()) SolveAbsoluteAddressing();
   FUnit->ExpandDebugInfo(false);
   FNextInstruction = nullptr;
+  if (ReserveSharedInitialisation()) return;
   TSimplifiedCode* first = FUnit->FirstInstruction();
   TSimplifiedCode* mainBegin = first;
   // The initialisation ends at the first prepare it reaches: a unit with routines jumps over
@@ -472,6 +473,20 @@ void TvxVirtualMachine::RunInitialization(bool fireBeforeExecute) {
   FInitialized = true;
 }
 
+bool TvxVirtualMachine::ReserveSharedInitialisation() {
+  const TSharedBinding* const shared = FSharedBinding.get();
+  // With anything to be done between instructions (a hook, a pause) the code runs.
+  if (!shared || !shared->ReservingMainBegin || FAttention.load(std::memory_order_relaxed) ||
+      FUnit->FirstInstruction() != shared->Code->First())
+    return false;
+  Reserve(shared->ReservedSlots);
+  FNextInstruction = shared->ReservingMainBegin;
+  FMainBegin = shared->ReservingMainBegin;
+  FInitialStackTop = FStackTop;
+  FInitialized = true;
+  return true;
+}
+
 Variant TvxVirtualMachine::Execute(const Variant& input) {
   return ExecuteSubroutine(QString(), input);
 }
@@ -485,10 +500,11 @@ Variant TvxVirtualMachine::ExecuteSubroutine(const QString& label) {
 }
 
 Variant TvxVirtualMachine::ExecuteSubroutine(const QString& label, const Variant& input) {
-  std::vector<Variant> arguments;
   const Variant& value = input.Deref();
-  if (value.IsNull()) {
-  } else if (VarIsArray(value)) {
+  // No input (the main block of every new script object runs so): no list of arguments.
+  if (value.IsNull()) return RunSubroutine(label, {}, {}, nullptr);
+  std::vector<Variant> arguments;
+  if (VarIsArray(value)) {
     const std::int32_t low = VarArrayLowBound(value, 1);
     const std::int32_t high = VarArrayHighBound(value, 1);
     for (std::int32_t i = low; i <= high; ++i) arguments.push_back(VarArrayGet(value, {i}));
@@ -725,9 +741,35 @@ void TvxVirtualMachine::SolveAbsoluteAddressing() {
 
 namespace {
 
+// Whether the binding of `c`, an instruction as read, asks the host's registry. A late-bound
+// access of an object the stack gives binds to the machine's late-bound routines whatever the
+// registry holds: most of a class unit's accesses of other objects, which each new object's
+// check of the binding would otherwise bind again.
 bool AsksRegistry(const TSimplifiedCode& c) {
-  return c.OpCode == inCallProc || c.OpCode == inCallClassProc || c.OpCode == inPushClass ||
-         c.OpCode == inCastClass;
+  if (c.OpCode == inCallProc) return c.vInteger != -1 || c.vSave2 < 1 || c.vSave2 > 3;
+  return c.OpCode == inCallClassProc || c.OpCode == inPushClass || c.OpCode == inCastClass;
+}
+
+// Notes the initialisation of `binding`'s code when it only reserves slots and jumps, walked as
+// RunInitialization runs it to the main block's prepare.
+void NoteReservingInitialisation(TSharedBinding& binding) {
+  TCodeList& code = *binding.Code;
+  int reserved = 0;
+  TSimplifiedCode* c = code.First();
+  for (int steps = code.Count(); c && c->OpCode != inPrepare && steps > 0; --steps) {
+    if (c->OpCode == inGlobalPrepare && c->vInteger >= 0 &&
+        c->vInteger <= TvxVirtualMachine::kStackSize - reserved) {
+      reserved += c->vInteger;
+      c = c->Next;
+    } else if (c->OpCode == inJump) {
+      c = c->Target();
+    } else {
+      return;
+    }
+  }
+  if (!c || c->OpCode != inPrepare) return;
+  binding.ReservingMainBegin = c;
+  binding.ReservedSlots = reserved;
 }
 
 }  // namespace
@@ -743,20 +785,20 @@ std::shared_ptr<TSharedBinding> TvxVirtualMachine::ShareBinding(const TCodeList&
   code.Share(binding->Code);
   binding->Unbound = unbound;
   for (int i = 0; i < code.Count(); ++i)
-    if (AsksRegistry(code[i])) binding->RegistryReferences.push_back(i);
+    if (AsksRegistry(unbound[i])) binding->RegistryReferences.push_back(i);
   binding->EntryPoints = FEntryPoints;
   binding->GlobalCount = FGlobalCount;
+  NoteReservingInitialisation(*binding);
   FSharedBinding = binding;
   return binding;
 }
 
-bool TvxVirtualMachine::AdoptSharedBinding(const std::shared_ptr<const TSharedBinding>& binding) {
-  if (!FScript || !binding) return false;
-  const TCodeList& shared = *binding->Code;
+bool TvxVirtualMachine::BindsAsShared(const TSharedBinding& binding) {
+  const TCodeList& shared = *binding.Code;
   FBindingNamesUnit = false;
   // What binding each reference now would give, against the registry as it is now: the host may
   // have changed it since (a library unit compiled again, a routine declared anew).
-  for (const int index : binding->RegistryReferences) {
+  for (const int index : binding.RegistryReferences) {
     const TSimplifiedCode& bound = shared[index];
     TSimplifiedCode fresh = bound;
     BindInstruction(fresh, shared.Count());
@@ -764,6 +806,11 @@ bool TvxVirtualMachine::AdoptSharedBinding(const std::shared_ptr<const TSharedBi
         !(fresh.vProc == BoundRoutineOf(bound)))
       return false;
   }
+  return true;
+}
+
+bool TvxVirtualMachine::AdoptSharedBinding(const std::shared_ptr<const TSharedBinding>& binding) {
+  if (!FScript || !binding || !BindsAsShared(*binding)) return false;
   FBreakPoints->Clear();
   FEntryPoints = binding->EntryPoints;
   FNamedEntries = {};
@@ -773,6 +820,50 @@ bool TvxVirtualMachine::AdoptSharedBinding(const std::shared_ptr<const TSharedBi
   FUnit->SetAddressingSolved(true);
   FFastSolving = true;
   return true;
+}
+
+bool TvxVirtualMachine::StillRunsSharedBinding(
+    const std::shared_ptr<const TSharedBinding>& binding) {
+  // A breakpoint gives the unit code of its own, which the binding no longer is.
+  return FScript && binding && FSharedBinding == binding && FUnit->AddressingSolved() &&
+         FUnit->FirstInstruction() == binding->Code->First() && BindsAsShared(*binding);
+}
+
+bool TvxVirtualMachine::OnlyRunsItsUnit() const {
+  return !FRunning && !FPrepareInstruction && !FHalted && !FPaused && !FAutoPause &&
+         !FCallExecHookEvent && FPatchedInstructions == 0 && FStepDepth < 0 &&
+         FBreakPoints->Count() == 0 && !FDebugWatches && !OnExecHook && !OnPauseChanged &&
+         !OnRunningChanged;
+}
+
+void TvxVirtualMachine::StartOverForNextObject() {
+  // What the object's runs left lies below the high-water mark, as a top-level run's start
+  // expects (PrepareTopLevelStack), and on the side stack below its top: a value loaded from it
+  // leaves its slot Empty.
+  for (int i = std::min(FHighWater, FFilled) - 1; i >= 0; --i) FProcStack[i].SetNull();
+  for (int i = std::min(FTempStackTop, kTempStackSize) - 1; i >= 0; --i) FTempStack[i].SetNull();
+  FTempStackTop = 0;
+  FHighWater = 0;
+  FStackTop = FStackBase = FInputBase = FOutputBase = FInputOffset = 0;
+  FCurrentInputArgBase = FCurrentArrayIndexBase = 0;
+  FInitialized = false;
+  FMainBegin = nullptr;
+  FInitialStackTop = 0;
+  FNextInstruction = FCurrentInstruction = FStopInstruction = nullptr;
+  FCurrentObject = nullptr;
+  FCurrentClass = nullptr;
+  FCurrentOleObject.SetNull();
+  // The objects found lately count as gone since the object's own end (LiveObjectRemovals); the
+  // last one may be held in FCurrentOleObject, which is cleared.
+  FInstanceCache = {};
+  FScriptObjectRun = {};
+  FInTryExcept = 0;
+  FDebugStackLevel = 0;
+  FNestingDepth = 0;
+  FLastExceptionMessage.clear();
+  FLastExceptionLine = FLastExceptionCol = FLastExceptionHelpContext = 0;
+  FLastExceptionClassName.clear();
+  FTempCurrentPropertyName.clear();
 }
 
 void TvxVirtualMachine::BindInstruction(TSimplifiedCode& c, int count) {

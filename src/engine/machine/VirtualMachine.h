@@ -82,6 +82,16 @@ class TvxVirtualMachine : public TObject {
   // Runs `binding` (which the unit's code list reads already) as its binding, when every registry
   // reference of it still binds as it did; false otherwise, the unit's code left to be bound.
   bool AdoptSharedBinding(const std::shared_ptr<const TSharedBinding>& binding);
+  // Whether the machine runs `binding` still and every registry reference of it binds as it did:
+  // a unit kept for its class's next object runs it again only then.
+  bool StillRunsSharedBinding(const std::shared_ptr<const TSharedBinding>& binding);
+  // Whether nothing but the unit's own runs holds the machine (no debugger, hook or pause): only
+  // such a machine may be reused for another object of the class (StartOverForNextObject).
+  bool OnlyRunsItsUnit() const;
+  // Makes the machine of a unit kept for the next object of its class as a new one would be:
+  // the values the last object left go, and its next run runs the unit's initialisation. The
+  // binding, the entry points found and the caches of its sites stay: the code is the same.
+  void StartOverForNextObject();
   virtual Variant Execute(const Variant& input);
   virtual Variant Execute();
 
@@ -497,6 +507,11 @@ class TvxVirtualMachine : public TObject {
   void PrepareTopLevelStack();
   void UpdateAttention();
   void BindInstruction(TSimplifiedCode& code, int count);
+  // Whether every registry reference of `binding` binds now as it did when it was bound.
+  bool BindsAsShared(const TSharedBinding& binding);
+  // Initialises the unit at once when its shared binding's initialisation only reserves slots
+  // (TSharedBinding::ReservingMainBegin); false, with nothing done, otherwise.
+  bool ReserveSharedInitialisation();
   void BindCallProc(TSimplifiedCode& code);
   void BindCallClassProc(TSimplifiedCode& code);
   TvxClass* ResolveClass(int index, const QString& name) const;

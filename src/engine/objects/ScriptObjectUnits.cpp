@@ -73,12 +73,17 @@ TScriptBaseObject::~TScriptBaseObject() {
 void TScriptBaseObject::CreateFromScript(TvxVirtualMachine* machine) {
   TvxScript* base = DeclaringUnit(*machine, kObjectWords);
   TvxScripterServices* scripter = machine->ScripterServices();
-  FRunScript = scripter->AddScript(base->NewUnitOfSameLanguage());
+  if (TvxScript* spare = base->TakeSpare(scripter)) {
+    FRunScript = spare;
+    spare->UseOwnObject(this, base->ScriptInfo()->ScriptClassName);
+  } else {
+    FRunScript = scripter->AddScript(base->NewUnitOfSameLanguage());
+    FRunScript->ShareSourceCode(*base);
+    FRunScript->UseOwnObject(this, base->ScriptInfo()->ScriptClassName);
+    CopyBoundCompiledCode(*base, *FRunScript);
+    FRunScript->ScriptInfo()->Behavior = sbClass;
+  }
   TvxScript* unit = FRunScript;
-  unit->ShareSourceCode(*base);
-  unit->UseOwnObject(this, base->ScriptInfo()->ScriptClassName);
-  CopyBoundCompiledCode(*base, *unit);
-  unit->ScriptInfo()->Behavior = sbClass;
   TvxScript::SetOriginalScript(unit, base);
   unit->FOriginalObject = this;
   unit->VirtualMachine()->Execute();
@@ -135,12 +140,13 @@ void FreeInstanceUnit(TvxScript* unit) {
   // A method that frees its own object (Self.Free, or through another object it calls) still
   // runs in this unit's machine: freeing the unit now would free the machine under that run. The
   // object is gone already, so the unit forgets it and goes once the run is over.
-  const TvxVirtualMachine* machine = unit->VirtualMachine();
+  const TvxVirtualMachine* machine = unit->MachineIfMade();
   if (machine && machine->Running()) {
     unit->FOriginalObject = nullptr;
     scripter->RemoveScriptWhenStopped(unit);
     return;
   }
+  if (unit->KeepAsSpare()) return;
   scripter->RemoveScript(unit);
 }
 

@@ -107,12 +107,16 @@ void TvxCustomScripter::CloseGapsNow() const {
 }
 
 void TvxCustomScripter::RemoveScript(TvxScript* script) {
-  const std::size_t slot = SlotOf(script);
-  if (slot == FScripts.size()) return;
-  std::erase(FStoppingScripts, script);
-  if (FCurrentScript == script) FCurrentScript = nullptr;
   // The unit leaves the list before it is freed: its end drops its library registrations, which
   // walks the other units, and its machine's watches remove units of their own.
+  DetachScript(script).reset();
+}
+
+std::unique_ptr<TvxScript> TvxCustomScripter::DetachScript(TvxScript* script) {
+  const std::size_t slot = SlotOf(script);
+  if (slot == FScripts.size()) return nullptr;
+  std::erase(FStoppingScripts, script);
+  if (FCurrentScript == script) FCurrentScript = nullptr;
   std::unique_ptr<TvxScript> removed = std::move(FScripts[slot]);
   ++FScriptGaps;
   while (!FScripts.empty() && !FScripts.back()) {
@@ -120,7 +124,7 @@ void TvxCustomScripter::RemoveScript(TvxScript* script) {
     --FScriptGaps;
   }
   if (FScriptGaps * 2 > FScripts.size()) CloseGapsNow();
-  removed.reset();
+  return removed;
 }
 
 void TvxCustomScripter::RemoveScriptWhenStopped(TvxScript* script) {

@@ -63,6 +63,7 @@ class TvxCustomScripter : public TvxScripterServices {
   // Adds a unit made by the host (a unit of a language's class).
   TvxScript* AddScript(std::unique_ptr<TvxScript> script) override;
   void RemoveScript(TvxScript* script) override;
+  std::unique_ptr<TvxScript> DetachScript(TvxScript* script) override;
   void RemoveScriptWhenStopped(TvxScript* script) override;
   void RemoveStoppedScripts(const TvxVirtualMachine* finishing) override;
   // The unit whose identity is `address`, when it is a live unit of this component.

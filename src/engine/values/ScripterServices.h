@@ -162,6 +162,9 @@ class TvxScripterServices : public TComponent {
   // Adds a unit made by the host (a unit of a language's class).
   virtual TvxScript* AddScript(std::unique_ptr<TvxScript> script) = 0;
   virtual void RemoveScript(TvxScript* script) = 0;
+  // Takes the unit out of the list without freeing it (nil when the list does not hold it): a
+  // class unit keeps the units of its freed objects for its next objects.
+  virtual std::unique_ptr<TvxScript> DetachScript(TvxScript* script) = 0;
   // A unit whose machine still runs (an object's method that frees its own object) cannot go
   // under that run: it goes once the outermost run is over.
   virtual void RemoveScriptWhenStopped(TvxScript* script) = 0;

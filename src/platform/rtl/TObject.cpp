@@ -2,9 +2,11 @@
 
 #include "platform/rtl/AddressSet.h"
 #include "platform/rtl/LiveObjectRemovals.h"
+#include "platform/rtl/LiveObjectWithdrawal.h"
 
 #include <atomic>
 #include <mutex>
+#include <thread>
 
 namespace zt {
 
@@ -16,10 +18,26 @@ constinit std::atomic<std::uint64_t> detail::LiveObjectRemovalCount = 0;
 
 namespace {
 
+// Held for the few dozen instructions of an entry or a removal, and nearly always free: objects
+// are made on other threads only now and then (the network workers'), so that the lock is taken
+// by one exchange and given back by one store, where a mutex took a call and a locked operation
+// each way. A thread that finds it held lets the holder run rather than spin against it.
+class TTableLock {
+ public:
+  void lock() {
+    while (FHeld.exchange(true, std::memory_order_acquire))
+      while (FHeld.load(std::memory_order_relaxed)) std::this_thread::yield();
+  }
+  void unlock() { FHeld.store(false, std::memory_order_release); }
+
+ private:
+  std::atomic<bool> FHeld{false};
+};
+
 // Every object enters as it is made and leaves as it goes: a script object's unit alone makes and
 // frees a dozen, so the table keeps its addresses without a node allocated for each.
 struct LiveObjectTable {
-  std::mutex Lock;
+  TTableLock Lock;
   TAddressSet Objects;
 };
 
@@ -58,7 +76,24 @@ void Enter(const TObject* obj) {
   VouchedPlace(obj).store(obj, std::memory_order_relaxed);
 }
 
+void Leave(const TObject* obj) {
+  auto& t = Table();
+  std::lock_guard guard(t.Lock);
+  t.Objects.Erase(obj);
+  std::atomic<const void*>& place = VouchedPlace(obj);
+  if (place.load(std::memory_order_relaxed) == obj) place.store(nullptr, std::memory_order_relaxed);
+  detail::LiveObjectRemovalCount.fetch_add(1, std::memory_order_release);
+}
+
 }  // namespace
+
+void WithdrawLiveObject(const TObject* obj) {
+  Leave(obj);
+}
+
+void RestoreLiveObject(const TObject* obj) {
+  Enter(obj);
+}
 
 TObject::TObject() : FObjectSerial(NextSerial()) {
   Enter(this);
@@ -69,13 +104,7 @@ TObject::TObject(const TObject&) : FObjectSerial(NextSerial()) {
 }
 
 TObject::~TObject() {
-  auto& t = Table();
-  std::lock_guard guard(t.Lock);
-  t.Objects.Erase(this);
-  std::atomic<const void*>& place = VouchedPlace(this);
-  if (place.load(std::memory_order_relaxed) == this)
-    place.store(nullptr, std::memory_order_relaxed);
-  detail::LiveObjectRemovalCount.fetch_add(1, std::memory_order_release);
+  Leave(this);
 }
 
 TClass TObject::StaticClass() {
