@@ -401,6 +401,7 @@ constexpr int kComparisonMostPushes = 3;
     return table.Integers.Find(selector->AsInt64Unchecked());
   if (!selector->IsWideString()) return nullptr;
   const QString& text = selector->AsWideStringUnchecked();
+  if (table.TextLabels) return table.Texts.Find(text);
   return text.size() == 1 ? table.Characters.Find(text.front().unicode())
                           : table.Characters.Default;
 }

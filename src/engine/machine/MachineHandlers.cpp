@@ -1856,6 +1856,7 @@ bool ChainsAsExpression(TMachineHandler handler) {
   switch (handler) {
     case hPushStore:
     case hPushPushOpStore:
+    case hPushPushPushOpOpStore:
     case hPushPushCompareJump:
     case hForStep:
     case hPushPushOpGotoStore:
@@ -2417,12 +2418,13 @@ bool BeginComparison(TCodeList& code, TSimplifiedCode& c) {
 
 // The kind of constant a case's label test compares its selector s with ("push k; var-test s"),
 // Int64 or a text of one character, or None when c begins no such test.
-enum class TLabelKind : std::uint8_t { None, Integer, Character };
+enum class TLabelKind : std::uint8_t { None, Integer, Character, Text };
 
 TLabelKind LabelKindOf(const TSimplifiedCode& push) {
   if (!push.Next || push.Next->OpCode != inVarTest) return TLabelKind::None;
   if (push.OpCode == inPushInteger && push.vByte == 0) return TLabelKind::Integer;
-  if (push.OpCode == inPushString && push.vString.size() == 1) return TLabelKind::Character;
+  if (push.OpCode == inPushString)
+    return push.vString.size() == 1 ? TLabelKind::Character : TLabelKind::Text;
   return TLabelKind::None;
 }
 
@@ -2435,27 +2437,15 @@ std::int64_t LabelKey(const TSimplifiedCode& push) {
 constexpr std::uint64_t kDensePlacesPerLabel = 4;
 constexpr std::uint64_t kDenseSlack = 16;
 
-// Folds the run of constant label tests that begins at `first` into a table, marking in `inRun`
-// the pushes of the tests it takes, which begin no table of their own.
-void BeginCaseTable(TCodeList& code, TSimplifiedCode& first, std::vector<bool>& inRun) {
-  const std::int32_t selector = first.Next->vInteger2;
-  const TLabelKind kind = LabelKindOf(first);
+// The labels of a run of tests in the order the tests take them, each push with the branch its
+// test jumps to on a match.
+using TLabelRun = std::vector<std::pair<const TSimplifiedCode*, TSimplifiedCode*>>;
+
+// The keys of numbers or characters: close together in a table with a place for every value
+// between the least and the greatest, else sorted for a binary search.
+void FillNumberKeys(const TLabelRun& run, TCaseLabels& keys) {
   std::vector<std::pair<std::int64_t, TSimplifiedCode*>> labels;
-  TSimplifiedCode* at = &first;
-  while (at && LabelKindOf(*at) == kind && at->Next->vInteger2 == selector) {
-    const TSimplifiedCode* test = at->Next;
-    TSimplifiedCode* const match = test->vByte ? test->Target() : test->Next;
-    TSimplifiedCode* const miss = test->vByte ? test->Next : test->Target();
-    labels.emplace_back(LabelKey(*at), match);
-    inRun[static_cast<std::size_t>(code.IndexOf(at))] = true;
-    at = miss;
-    // The run goes forward only, so that its walk ends whatever the jumps.
-    if (at && at <= test) break;
-  }
-  TCaseTable& table = code.AddCaseTable();
-  table.Selector = selector;
-  TCaseLabels& keys = kind == TLabelKind::Character ? table.Characters : table.Integers;
-  keys.Default = at;
+  for (const auto& [push, branch] : run) labels.emplace_back(LabelKey(*push), branch);
   // The first branch of a label that appears twice, as the tests in order find it.
   std::stable_sort(labels.begin(), labels.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -2471,6 +2461,52 @@ void BeginCaseTable(TCodeList& code, TSimplifiedCode& first, std::vector<bool>& 
       keys.Dense[static_cast<std::uint64_t>(label) - static_cast<std::uint64_t>(keys.Low)] = branch;
   } else {
     keys.Sorted = std::move(labels);
+  }
+}
+
+void FillTextKeys(const TLabelRun& run, TCaseTexts& keys) {
+  for (const auto& [push, branch] : run) {
+    const QString& text = push->vString;
+    keys.Sorted.push_back({text.size(), TCaseTexts::HeadOf(text), text, branch});
+  }
+  const auto order = [](const TCaseTexts::TLabel& a, const TCaseTexts::TLabel& b) {
+    return TCaseTexts::Order(a, b.Size, b.Head, b.Text);
+  };
+  // The first branch of a label that appears twice, as the tests in order find it.
+  std::stable_sort(keys.Sorted.begin(), keys.Sorted.end(),
+                   [&](const auto& a, const auto& b) { return order(a, b) < 0; });
+  keys.Sorted.erase(std::unique(keys.Sorted.begin(), keys.Sorted.end(),
+                                [&](const auto& a, const auto& b) { return order(a, b) == 0; }),
+                    keys.Sorted.end());
+}
+
+// Folds the run of constant label tests that begins at `first` into a table, marking in `inRun`
+// the pushes of the tests it takes, which begin no table of their own.
+void BeginCaseTable(TCodeList& code, TSimplifiedCode& first, std::vector<bool>& inRun) {
+  const std::int32_t selector = first.Next->vInteger2;
+  const TLabelKind kind = LabelKindOf(first);
+  TLabelRun run;
+  TSimplifiedCode* at = &first;
+  while (at && LabelKindOf(*at) == kind && at->Next->vInteger2 == selector) {
+    const TSimplifiedCode* test = at->Next;
+    TSimplifiedCode* const match = test->vByte ? test->Target() : test->Next;
+    TSimplifiedCode* const miss = test->vByte ? test->Next : test->Target();
+    run.emplace_back(at, match);
+    inRun[static_cast<std::size_t>(code.IndexOf(at))] = true;
+    at = miss;
+    // The run goes forward only, so that its walk ends whatever the jumps.
+    if (at && at <= test) break;
+  }
+  TCaseTable& table = code.AddCaseTable();
+  table.Selector = selector;
+  if (kind == TLabelKind::Text) {
+    table.TextLabels = true;
+    table.Texts.Default = at;
+    FillTextKeys(run, table.Texts);
+  } else {
+    TCaseLabels& keys = kind == TLabelKind::Character ? table.Characters : table.Integers;
+    keys.Default = at;
+    FillNumberKeys(run, keys);
   }
   first.Handler = hCaseJump;
   first.Dispatch = hCaseJump;

@@ -7,6 +7,7 @@
 #include <QString>
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -676,18 +677,85 @@ struct TCaseLabels {
   }
 };
 
+// The text labels of other lengths than one in a case's table ("'add', 'sub'", "''"), each with
+// the instruction its test jumps to. Two texts are equal when they hold the same code units, as
+// the general equality finds them. A label is keyed by its length and its first four code units
+// in one word, and the labels are ordered by those keys and then by the bytes of the rest (an
+// order of no meaning but one that the search and the sort share), so that a search compares
+// two numbers for each label it meets and the bytes of a label's tail only past four units.
+struct TCaseTexts {
+  struct TLabel {
+    qsizetype Size = 0;
+    std::uint64_t Head = 0;
+    QString Text;
+    TSimplifiedCode* Branch = nullptr;
+  };
+  static constexpr std::size_t kWalkedLabels = 8;
+  std::vector<TLabel> Sorted;
+  // Where a text that is no label goes.
+  TSimplifiedCode* Default = nullptr;
+
+  // The first four code units (fewer for a shorter text) in one word; a load of constant size
+  // where there are four, as a copy of another size is a call.
+  static std::uint64_t HeadOf(QStringView text) {
+    const char16_t* const units = text.utf16();
+    std::uint64_t head = 0;
+    if (text.size() >= 4) {
+      std::memcpy(&head, units, sizeof head);
+      return head;
+    }
+    for (qsizetype i = 0; i < text.size(); ++i) head |= std::uint64_t{units[i]} << (16 * i);
+    return head;
+  }
+  // Negative, zero or positive as the label comes before the text (of that length and head), is
+  // it, or comes after it.
+  static int Order(const TLabel& label, qsizetype size, std::uint64_t head, QStringView text) {
+    if (label.Size != size) return label.Size < size ? -1 : 1;
+    if (label.Head != head) return label.Head < head ? -1 : 1;
+    if (size <= 4) return 0;
+    return std::memcmp(label.Text.constData() + 4, text.data() + 4,
+                       static_cast<std::size_t>(size - 4) * 2);
+  }
+
+  TSimplifiedCode* Find(QStringView value) const {
+    const qsizetype size = value.size();
+    const std::uint64_t head = HeadOf(value);
+    // A few labels are walked: the halving would cost more than the comparisons it saves.
+    if (Sorted.size() <= kWalkedLabels) {
+      for (const TLabel& label : Sorted)
+        if (label.Size == size && label.Head == head && Order(label, size, head, value) == 0)
+          return label.Branch;
+      return Default;
+    }
+    std::size_t low = 0, high = Sorted.size();
+    while (low < high) {
+      const std::size_t middle = (low + high) / 2;
+      const int order = Order(Sorted[middle], size, head, value);
+      if (order == 0) return Sorted[middle].Branch;
+      if (order < 0)
+        low = middle + 1;
+      else
+        high = middle;
+    }
+    return Default;
+  }
+};
+
 // A case statement's run of tests on constant labels ("push k; var-test s" one after another,
 // each test's mismatch going on to the next), folded when the code is bound into one look-up of
 // the selector's value: the instruction the first test that matches would jump to, or where the
 // run goes on when none does. A label that appears twice keeps its first branch, as the tests in
-// order do. The labels are all Int64s or all texts of one character, keyed by its UTF-16 code;
-// the other kind is empty, its selectors left to the tests one by one (an Integer equals a text
-// label only through a conversion, which may fail).
+// order do. The labels are all Int64s, all texts of one character, keyed by its UTF-16 code, or
+// all texts of other lengths (Texts, with TextLabels set); the other kinds are empty, their
+// selectors left to the tests one by one (an Integer equals a text label only through a
+// conversion, which may fail).
 struct TCaseTable {
   // The frame slot of the variable the tests compare (the case's selector).
   std::int32_t Selector = 0;
+  bool TextLabels = false;
   TCaseLabels Integers;
   TCaseLabels Characters;
+  TCaseTexts Texts;
 };
 
 // The pushes that lead to a script call ("F(i, s, 3)", "Swap(a, b)" of var parameters, and any
