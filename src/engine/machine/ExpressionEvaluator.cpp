@@ -1,5 +1,6 @@
 #include "engine/machine/ExpressionEvaluator.h"
 #include "engine/machine/ExpressionHostCalls.h"
+#include "engine/machine/ExpressionHostCallsInLine.h"
 
 #include "engine/machine/MachineFastOps.h"
 #include "engine/machine/NestedElements.h"
@@ -1405,12 +1406,12 @@ TExpressionOutcome EvaluateExpression(const TSimplifiedCode& first, Variant* sta
     EX_NEXT;
   }
   EX_OWN_CASE(kExpressionStoredRead) {
-    top = TExpressionHostCalls::Read(machine, *o, r, TExpressionNeeds::TopOf(room));
+    top = TExpressionHostCalls::ReadInLine(machine, *o, r, TExpressionNeeds::TopOf(room));
     if (top.Type == varEmpty) return LeftByCall(machine);
     EX_NEXT;
   }
   EX_OWN_CASE(kExpressionStoredWrite) {
-    if (!TExpressionHostCalls::Write(machine, *o, top, TExpressionNeeds::TopOf(room)))
+    if (!TExpressionHostCalls::WriteInLine(machine, *o, top, TExpressionNeeds::TopOf(room)))
       return LeftByCall(machine);
     EX_GO_ON_TO(Continue);
   }

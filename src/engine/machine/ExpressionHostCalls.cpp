@@ -1,5 +1,6 @@
 #include "engine/machine/ExpressionHostCalls.h"
 
+#include "engine/machine/ExpressionHostCallsInLine.h"
 #include "engine/machine/HostCallEntry.h"
 #include "engine/machine/ScriptFieldSites.h"
 #include "engine/machine/SimplifiedCode.h"
@@ -95,16 +96,6 @@ TSimplifiedCode& MemberOfLate(const TExpressionOperation& operation) {
   // Apart from its neighbour above, which the compiler would otherwise join to it through a
   // vector register.
   machine.FCurrentInputArgBase = input;
-}
-
-[[gnu::always_inline]] inline bool TExpressionHostCalls::RunEntered(TvxVirtualMachine& machine,
-                                                                    TSimplifiedCode& member) {
-  machine.FNextInstruction = member.Next;
-  member.vProc(&machine);
-  // The member's own instruction after it, which binding set and no call changes, read again
-  // rather than kept across the call.
-  return machine.FNextInstruction == member.Next &&
-         !machine.FAttention.load(std::memory_order_relaxed);
 }
 
 TExpressionValue TExpressionHostCalls::Read(TvxVirtualMachine& machine,

@@ -9,7 +9,7 @@
 #include "engine/machine/VirtualMachine.h"
 
 #include <atomic>
-
+#include <bit>
 #include <cstdint>
 
 namespace zt {
@@ -63,6 +63,15 @@ struct TExpressionHostCalls {
   // instructions, the machine's next instruction then where the call left it.
   static bool Write(TvxVirtualMachine& machine, const TExpressionOperation& write,
                     TExpressionValue value, int top);
+  // Read and Write where the stored object is the one the last call found, held as the stored
+  // value itself, the slots the call uses lie below the high-water mark and those below it hold
+  // no text: the common way of a loop over one object's members, in line in the evaluator, so
+  // that a call costs no frame and no passing of its operands besides the host routine's own.
+  // Anything else takes Read and Write, out of line, before anything has changed.
+  static TExpressionValue ReadInLine(TvxVirtualMachine& machine, const TExpressionOperation& read,
+                                     const TExpressionValue* r, int top);
+  static bool WriteInLine(TvxVirtualMachine& machine, const TExpressionOperation& write,
+                          TExpressionValue value, int top);
   // Read and Write of a late-bound member (kExpressionLateRead, kExpressionLateWrite) that
   // `read`'s instruction, the push of the object's variable, begins.
   static TExpressionValue ReadLate(TvxVirtualMachine& machine, const TExpressionOperation& read,
@@ -79,6 +88,17 @@ struct TExpressionHostCalls {
   static void GiveWayAt(TvxVirtualMachine& machine, int top) { machine.FStackTop = top; }
 
  private:
+  // The instruction of the stored value that ReadInLine or WriteInLine begins with, and the
+  // member's call two after it ("call s; push output; call m").
+  static const TSimplifiedCode& StoredInstruction(const TExpressionOperation& operation) {
+    return *std::bit_cast<const TSimplifiedCode*>(operation.Bits);
+  }
+  static TSimplifiedCode& MemberOfStored(const TSimplifiedCode& stored) {
+    return const_cast<TSimplifiedCode&>((&stored)[2]);
+  }
+  // Whether the object that `stored` hands out is the one the last call found, held as the
+  // stored value itself: the instance the call then takes by its pointer alone.
+  static bool HoldsFoundInstance(const TvxVirtualMachine& machine, const TSimplifiedCode& stored);
   // Enters `member` of the object that `stored` hands out, as EnterStoredMemberCall does, with
   // its result slot at `output` and its arguments from `input`.
   static void Enter(TvxVirtualMachine& machine, const TSimplifiedCode& stored,

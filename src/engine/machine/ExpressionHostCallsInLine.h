@@ -1,0 +1,89 @@
+#pragma once
+
+// The common way of a step's read and setter of a stored object's member, in line in the
+// evaluator, which alone includes this: a loop over one object's members ("Point.X := Point.X +
+// Point.VX * dt") calls the same object's routines again and again, and a call out of line to
+// set up the host call cost more than the machine's registers it sets.
+#include "engine/machine/ExpressionHostCalls.h"
+#include "engine/machine/HostCallEntry.h"
+#include "engine/values/ClassRegistry.h"
+
+namespace zt {
+
+[[gnu::always_inline]] inline bool TExpressionHostCalls::HoldsFoundInstance(
+    const TvxVirtualMachine& machine, const TSimplifiedCode& stored) {
+  const Variant& object = static_cast<const TvxProperty*>(stored.vProc.Data)->Value;
+  return machine.FInstanceCache.HeldAsCurrent && machine.CachedInstance(object);
+}
+
+[[gnu::always_inline]] inline bool TExpressionHostCalls::RunEntered(TvxVirtualMachine& machine,
+                                                                    TSimplifiedCode& member) {
+  machine.FNextInstruction = member.Next;
+  member.vProc(&machine);
+  // The member's own instruction after it, which binding set and no call changes, read again
+  // rather than kept across the call.
+  return machine.FNextInstruction == member.Next &&
+         !machine.FAttention.load(std::memory_order_relaxed);
+}
+
+[[gnu::always_inline]] inline TExpressionValue TExpressionHostCalls::ReadInLine(
+    TvxVirtualMachine& machine, const TExpressionOperation& read, const TExpressionValue* r,
+    int top) {
+  const TSimplifiedCode& stored = StoredInstruction(read);
+  const int depth = read.Register;
+  const int at = top + depth;
+  Variant* const below = &machine.FProcStack[top];
+  // The values below the call go where the pushes one by one would have put them, over slots
+  // that own nothing (what a step leaves there).
+  bool plain = at < machine.FHighWater && HoldsFoundInstance(machine, stored);
+  for (int i = 0; plain && i < depth; ++i) plain = below[i].VType() < varOleStr;
+  if (!plain) [[unlikely]]
+    return Read(machine, read, r, top);
+  for (int i = 0; i < depth; ++i)
+    below[i].ReplaceScalar(static_cast<TVarType>(r[i].Type), r[i].Bits);
+  TSimplifiedCode& member = MemberOfStored(stored);
+  Variant& result = below[depth];
+  machine.FStackTop = at;
+  machine.FCurrentInstruction = &member;
+  machine.FCurrentClass = nullptr;
+  machine.FOutputBase = at;
+  machine.FCurrentArrayIndexBase = at + 1;
+  machine.FCurrentInputArgBase = at + 1;
+  machine.FCurrentObject = machine.FInstanceCache.Object;
+  result.SetNull();
+  if (!RunEntered(machine, member)) return {};
+  const TVarType type = result.VType();
+  const std::int64_t payload = result.AsInt64Unchecked();
+  if (type == varDouble || type == varInteger || (type == varInt64 && result.ObjectSerial() == 0))
+      [[likely]] {
+    machine.FStackTop = top;
+    return {type, payload};
+  }
+  if (type != varBoolean) return {};
+  machine.FStackTop = top;
+  return {varBoolean, payload != 0 ? 1 : 0};
+}
+
+[[gnu::always_inline]] inline bool TExpressionHostCalls::WriteInLine(
+    TvxVirtualMachine& machine, const TExpressionOperation& write, TExpressionValue value,
+    int top) {
+  const TSimplifiedCode& stored = StoredInstruction(write);
+  // The value lies below the object, which the call takes off: the stack top stays.
+  const int at = top + 1;
+  Variant& argument = machine.FProcStack[top];
+  if (at >= machine.FHighWater || !HoldsFoundInstance(machine, stored) ||
+      argument.VType() >= varOleStr) [[unlikely]]
+    return Write(machine, write, value, top);
+  argument.ReplaceScalar(static_cast<TVarType>(value.Type), value.Bits);
+  TSimplifiedCode& member = MemberOfStored(stored);
+  machine.FStackTop = top;
+  machine.FCurrentInstruction = &member;
+  machine.FCurrentClass = nullptr;
+  machine.FOutputBase = at;
+  machine.FCurrentArrayIndexBase = at + 1;
+  machine.FCurrentInputArgBase = top;
+  machine.FCurrentObject = machine.FInstanceCache.Object;
+  return RunEntered(machine, member);
+}
+
+}  // namespace zt
