@@ -34,17 +34,6 @@ TSimplifiedCode& MemberOfLate(const TExpressionOperation& operation) {
   return const_cast<TSimplifiedCode&>((&StoredOf(operation))[1]);
 }
 
-// A plain number or Boolean as a step's register takes it; Empty for anything else.
-[[gnu::always_inline]] inline TExpressionValue PlainValue(const Variant& value) {
-  const TVarType type = value.VType();
-  const std::int64_t payload = value.AsInt64Unchecked();
-  if (type == varDouble || type == varInteger || (type == varInt64 && value.ObjectSerial() == 0))
-      [[likely]]
-    return {type, payload};
-  if (type != varBoolean) return {};
-  return {varBoolean, payload != 0 ? 1 : 0};
-}
-
 // The values a step holds below a call, written where the pushes one by one would have put
 // them, over slots of any kind.
 [[gnu::noinline]] void WriteBelow(Variant* below, const TExpressionValue* r, int depth) {
@@ -114,16 +103,10 @@ TExpressionValue TExpressionHostCalls::Read(TvxVirtualMachine& machine,
   Enter(machine, stored, member, at, at + 1);
   result.SetNull();
   if (!RunEntered(machine, member)) return {};
-  const TVarType type = result.VType();
-  const std::int64_t payload = result.AsInt64Unchecked();
-  if (type == varDouble || type == varInteger || (type == varInt64 && result.ObjectSerial() == 0))
-      [[likely]] {
+  const TExpressionValue plain = PlainStepValue(result);
+  if (plain.Type != varEmpty) [[likely]]
     machine.FStackTop = top;
-    return {type, payload};
-  }
-  if (type != varBoolean) return {};
-  machine.FStackTop = top;
-  return {varBoolean, payload != 0 ? 1 : 0};
+  return plain;
 }
 
 bool TExpressionHostCalls::Write(TvxVirtualMachine& machine, const TExpressionOperation& write,
@@ -214,7 +197,7 @@ bool TExpressionHostCalls::Write(TvxVirtualMachine& machine, const TExpressionOp
     return {};
   // Marked after the call, which may have run other steps of this machine.
   GLateReadCalled = &read;
-  const TExpressionValue plain = PlainValue(machine.FProcStack[at + 1]);
+  const TExpressionValue plain = PlainStepValue(machine.FProcStack[at + 1]);
   if (plain.Type != varEmpty) machine.FStackTop = top;
   return plain;
 }
@@ -244,7 +227,7 @@ bool TExpressionHostCalls::Write(TvxVirtualMachine& machine, const TExpressionOp
   const Variant* const field = KnownField(machine, object, MemberOfLate(read));
   if (!field) return ReadLateByCall(machine, read, r, top, object);
   const Variant& value = field->Deref();
-  const TExpressionValue plain = PlainValue(value);
+  const TExpressionValue plain = PlainStepValue(value);
   if (plain.Type == varEmpty) [[unlikely]]
     return LeaveFieldToPush(machine, read, r, top, value);
   if (GLateReadCalled == &read) GLateReadCalled = nullptr;

@@ -10,6 +10,17 @@
 
 namespace zt {
 
+// A plain number or Boolean as a step's register takes it; Empty for anything else.
+[[gnu::always_inline]] inline TExpressionValue PlainStepValue(const Variant& value) {
+  const TVarType type = value.VType();
+  const std::int64_t payload = value.AsInt64Unchecked();
+  if (type == varDouble || type == varInteger || (type == varInt64 && value.ObjectSerial() == 0))
+      [[likely]]
+    return {type, payload};
+  if (type != varBoolean) return {};
+  return {varBoolean, payload != 0 ? 1 : 0};
+}
+
 [[gnu::always_inline]] inline bool TExpressionHostCalls::HoldsFoundInstance(
     const TvxVirtualMachine& machine, const TSimplifiedCode& stored) {
   const Variant& object = static_cast<const TvxProperty*>(stored.vProc.Data)->Value;
@@ -52,16 +63,10 @@ namespace zt {
   machine.FCurrentObject = machine.FInstanceCache.Object;
   result.SetNull();
   if (!RunEntered(machine, member)) return {};
-  const TVarType type = result.VType();
-  const std::int64_t payload = result.AsInt64Unchecked();
-  if (type == varDouble || type == varInteger || (type == varInt64 && result.ObjectSerial() == 0))
-      [[likely]] {
+  const TExpressionValue value = PlainStepValue(result);
+  if (value.Type != varEmpty) [[likely]]
     machine.FStackTop = top;
-    return {type, payload};
-  }
-  if (type != varBoolean) return {};
-  machine.FStackTop = top;
-  return {varBoolean, payload != 0 ? 1 : 0};
+  return value;
 }
 
 [[gnu::always_inline]] inline bool TExpressionHostCalls::WriteInLine(
