@@ -143,8 +143,10 @@ class HostObjectsTest : public testing::Test {
     QStringList Output;
     QString Error;
     int Reads = 0;
-    // Whether binding made a step that calls a stored object's member.
+    // Whether binding made a step that calls a stored object's member, and one that calls a
+    // member of a variable's object late-bound.
     bool CallsInStep = false;
+    bool LateCallsInStep = false;
   };
 
   // Runs `source` as the machine runs it, or one instruction at a time (the steps left out).
@@ -162,9 +164,11 @@ class HostObjectsTest : public testing::Test {
         const TSimplifiedCode& c = code[i];
         for (const TExpressionStep* step :
              {c.Handler == hExpression ? c.Expression : nullptr, c.Chain}) {
-          for (int k = 0; step && k < step->Count; ++k)
-            run.CallsInStep |= step->Operations[k].Code == kExpressionStoredRead ||
-                               step->Operations[k].Code == kExpressionStoredWrite;
+          for (int k = 0; step && k < step->Count; ++k) {
+            const int code = step->Operations[k].Code;
+            run.CallsInStep |= code == kExpressionStoredRead || code == kExpressionStoredWrite;
+            run.LateCallsInStep |= code == kExpressionLateRead || code == kExpressionLateWrite;
+          }
         }
       }
       machine->SetCallExecHookEvent(oneByOne);
@@ -401,6 +405,57 @@ TEST_F(HostObjectsTest, HostMembersInComputedStatementsRunAsOneByOne) {
     const TStepRun stepped = RunSteppedOrOneByOne(source, false);
     const TStepRun reference = RunSteppedOrOneByOne(source, true);
     EXPECT_TRUE(stepped.CallsInStep);
+    EXPECT_EQ(stepped.Output.join(QLatin1Char('|')).toStdString(),
+              reference.Output.join(QLatin1Char('|')).toStdString());
+    EXPECT_EQ(stepped.Error.toStdString(), reference.Error.toStdString());
+    EXPECT_EQ(stepped.Reads, reference.Reads);
+  }
+}
+
+// The same for the members of host objects that variables hold, reached late-bound ("a := -c.Tick
+// * 2 - i * c.Half", "c.Value := c.Value + c.Tick * i"): each site calls the property it found
+// for the object it met, and must call the same routine the access would find by name, whatever
+// the getters and setters do (change or free their object, raise, give a text or Null), also
+// where a variable names another object from one pass to the next, or one freed since.
+TEST_F(HostObjectsTest, HostMembersOfVariablesInComputedStatementsRunAsOneByOne) {
+  const char* const bodies[] = {
+      "a := -c.Tick * 2 - i * c.Half; b := b + a;",
+      "c.Value := c.Value + c.Tick * i; b := c.Half * 4;",
+      "a := c.Half * 2 + c.Caption; c.Caption := c.Caption + 'x';",
+      "a := 1 + c.Nothing; b := i + c.Tick;",
+      "a := i + c.Checked * 2; b := b + a;",
+      "c.Limited := c.Tick * 30 + i; b := c.Value;",
+      "c := Counter; a := c.Swap + c.Tick * 10 + o.Half; b := b + c.Value;",
+      "a := a + i; if i = 3 then b := d.Drop + d.Value; if i = 4 then b := d.Half;",
+      "a := a + i; if i = 3 then b := d.Drop; if i > 3 then d.Value := i * 2 + b;",
+      "a := c.Tick + 9223372036854775804; b := b - 1;",
+      "if c.Tick > s then b := b + 1 else b := b - c.Half;",
+      "a := c.Half * 2 + 100 div (i - 3); b := b + c.Tick;",
+      "a := s + c.Tick; s := s + 'y';",
+      "c.Value := c.Swap * 2 + i;",
+      "s := Format('%d', [i]); c.Value := -b * c.Half - i * c.Tick; b := b + i;",
+      "if i mod 2 = 0 then c := Counter else c := o; c.Value := c.Value + c.Tick * i; "
+      "b := b + c.Half;",
+      "a := -b - i * (c.Half * 2 + 100 div (i - 3)); b := b + 1;",
+  };
+  for (const char* body : bodies) {
+    const QString source =
+        QStringLiteral(
+            "var i, a, b, s, c, d, o;\n"
+            "begin\n"
+            "  a := 0; b := 0; s := 'x'; c := Counter; d := Spare; o := Other;\n"
+            "  c.Value := 1; c.Caption := '7';\n"
+            "  for i := 1 to 6 do\n"
+            "  begin\n"
+            "    %1\n"
+            "  end;\n"
+            "  Print(a); Print(b); Print(s); Print(Counter.Value); Print(Other.Value);\n"
+            "end.")
+            .arg(QString::fromLatin1(body));
+    SCOPED_TRACE(body);
+    const TStepRun stepped = RunSteppedOrOneByOne(source, false);
+    const TStepRun reference = RunSteppedOrOneByOne(source, true);
+    EXPECT_TRUE(stepped.LateCallsInStep);
     EXPECT_EQ(stepped.Output.join(QLatin1Char('|')).toStdString(),
               reference.Output.join(QLatin1Char('|')).toStdString());
     EXPECT_EQ(stepped.Error.toStdString(), reference.Error.toStdString());

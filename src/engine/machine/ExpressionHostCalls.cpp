@@ -4,8 +4,11 @@
 #include "engine/machine/HostCallEntry.h"
 #include "engine/machine/ScriptFieldSites.h"
 #include "engine/machine/SimplifiedCode.h"
+#include "engine/values/ClassRegistry.h"
 
+#include <array>
 #include <bit>
+#include <memory>
 
 namespace zt {
 
@@ -32,6 +35,39 @@ TSimplifiedCode& MemberAfter(const TSimplifiedCode& stored) {
 // variable ("push v; call m").
 TSimplifiedCode& MemberOfLate(const TExpressionOperation& operation) {
   return const_cast<TSimplifiedCode&>((&StoredOf(operation))[1]);
+}
+
+// The property of a host object that a late-bound read or setter of a step found at its site
+// ("p.X" with p holding a host object), for the object it met there last: while that object is
+// the one the last call found, the registry has not changed since and the site's machine belongs
+// to the same host component, the step calls the property's routine itself, as the access would
+// after finding the same member by name (TvxVirtualMachine::ReadMemberLateBound). Only a host
+// object's own property without indexes is kept, for an object whose class lasts: no script
+// object, record or form, whose members the access finds its own way.
+struct TLateHostSite {
+  const TSimplifiedCode* Site = nullptr;
+  // The instruction's member name, held so that its buffer stays the one the site names.
+  QString Name;
+  // The object's serial number; 0 where the site met an object whose members the access finds
+  // its own way (a script object's), which it then leaves to the call's way for every object.
+  std::uint64_t Serial = 0;
+  const TvxScripterServices* Scripter = nullptr;
+  // Null where the site takes the call's way.
+  const TvxProperty* Property = nullptr;
+  std::uint32_t Generation = 0;
+};
+
+// Two ways to a set, so that two sites of a loop that fall in one set keep both.
+constexpr std::size_t kLateHostSiteWays = 2;
+constexpr std::size_t kLateHostSiteSets = 64;
+using TLateHostSites = std::array<TLateHostSite, kLateHostSiteSets * kLateHostSiteWays>;
+
+// Made at the first such site: most programs never reach a host object late-bound in a step.
+thread_local std::unique_ptr<TLateHostSites> GLateHostSites;
+
+TLateHostSite* LateHostSiteSet(TLateHostSites& sites, const TSimplifiedCode& member) {
+  return &sites[reinterpret_cast<std::uintptr_t>(&member) / sizeof(TSimplifiedCode) %
+                kLateHostSiteSets * kLateHostSiteWays];
 }
 
 // The values a step holds below a call, written where the pushes one by one would have put
@@ -175,6 +211,78 @@ bool TExpressionHostCalls::Write(TvxVirtualMachine& machine, const TExpressionOp
   return machine.FNextInstruction == after && !machine.FAttention.load(std::memory_order_relaxed);
 }
 
+[[gnu::noinline]] const TvxProperty* TExpressionHostCalls::FindHostProperty(
+    TvxVirtualMachine& machine, TSimplifiedCode& member) {
+  TObject* const object = machine.FInstanceCache.Object;
+  const std::uint64_t serial = machine.FInstanceCache.Serial;
+  if (!object || serial == 0 || member.vPointer || member.vInteger1 != 0) return nullptr;
+  const TvxProperty* property = nullptr;
+  // An object whose class scripts see as its host class alone, for as long as it lives.
+  const bool host =
+      machine.ScriptClassNameOf(object).isEmpty() && machine.ScriptClassLasts(object, QString());
+  if (host) {
+    // Found as the access finds it, at its own instruction.
+    machine.FCurrentInstruction = &member;
+    property = machine.LateBoundMembersOf(object).Property;
+    const bool setter = member.vByte == 255;
+    if (property &&
+        (property->IndexCount != 0 || !(setter ? property->Setter : property->Getter).Assigned()))
+      property = nullptr;
+  }
+  if (!GLateHostSites) GLateHostSites = std::make_unique<TLateHostSites>();
+  // The site's own place when it has one, else the set's second, which the first makes room in.
+  TLateHostSite* const places = LateHostSiteSet(*GLateHostSites, member);
+  if (places[0].Site != &member) std::swap(places[0], places[1]);
+  TLateHostSite& site = places[0];
+  if (site.Name.constData() != member.vString.constData()) site.Name = member.vString;
+  site.Site = &member;
+  site.Serial = host ? serial : 0;
+  site.Scripter = machine.FScripter;
+  site.Property = property;
+  site.Generation = ClassRegistryGeneration();
+  return property;
+}
+
+[[gnu::always_inline]] inline const TvxProperty* TExpressionHostCalls::KnownHostProperty(
+    TvxVirtualMachine& machine, const Variant& object, TSimplifiedCode& member) {
+  if (!machine.FInstanceCache.HeldAsCurrent || !machine.CachedInstance(object)) return nullptr;
+  if (TLateHostSites* const sites = GLateHostSites.get()) {
+    const TLateHostSite* const places = LateHostSiteSet(*sites, member);
+    for (std::size_t way = 0; way < kLateHostSiteWays; ++way) {
+      const TLateHostSite& site = places[way];
+      if (site.Site == &member &&
+          (site.Serial == machine.FInstanceCache.Serial || site.Serial == 0) &&
+          site.Scripter == machine.FScripter && site.Generation == ClassRegistryGeneration() &&
+          site.Name.constData() == member.vString.constData() && !member.vPointer) [[likely]]
+        return site.Property;
+    }
+  }
+  return FindHostProperty(machine, member);
+}
+
+// What DoCallProc and the late-bound access do for an instance the last call found, held as
+// itself, and a property's routine found before: `object` pushed at `at`, a read's result slot
+// above it, a setter's value below it.
+[[gnu::always_inline]] inline bool TExpressionHostCalls::CallHostProperty(
+    TvxVirtualMachine& machine, const Variant& object, const TvxProperty& property,
+    TSimplifiedCode& member, int at) {
+  const bool setter = member.vByte == 255;
+  const int output = at + 1;
+  machine.FProcStack[at] = object;
+  machine.FStackTop = setter ? at - 1 : at;
+  machine.FCurrentInstruction = &member;
+  machine.FNextInstruction = member.Next;
+  machine.FOutputBase = output;
+  machine.FCurrentArrayIndexBase = output;
+  machine.FCurrentInputArgBase = setter ? at - 1 : output;
+  machine.FCurrentObject = machine.FInstanceCache.Object;
+  machine.FCurrentClass = nullptr;
+  machine.FProcStack[output].SetNull();
+  (setter ? property.Setter : property.Getter)(&machine);
+  return machine.FNextInstruction == member.Next &&
+         !machine.FAttention.load(std::memory_order_relaxed);
+}
+
 [[gnu::always_inline]] inline void TExpressionHostCalls::SpillBelowRead(
     TvxVirtualMachine& machine, const TExpressionOperation& read, const TExpressionValue* r,
     int top) {
@@ -192,8 +300,11 @@ bool TExpressionHostCalls::Write(TvxVirtualMachine& machine, const TExpressionOp
     int top, const Variant& object) {
   SpillBelowRead(machine, read, r, top);
   const int at = top + read.Register;
-  if (!CallLate(machine, object, MemberOfLate(read), at) || machine.FStackTop != at ||
-      machine.FOutputBase != at + 1)
+  TSimplifiedCode& member = MemberOfLate(read);
+  const TvxProperty* const property = KnownHostProperty(machine, object, member);
+  if (!(property ? CallHostProperty(machine, object, *property, member, at)
+                 : CallLate(machine, object, member, at)) ||
+      machine.FStackTop != at || machine.FOutputBase != at + 1)
     return {};
   // Marked after the call, which may have run other steps of this machine.
   GLateReadCalled = &read;
@@ -269,7 +380,10 @@ bool TExpressionHostCalls::CalledAt(const TExpressionOperation& read) {
   if (at >= machine.FHighWater) [[unlikely]]
     RaiseHighWater(machine, at + 1);
   PutExpressionValue(machine.FProcStack[top], value);
-  return CallLate(machine, object, member, top + 1) && machine.FStackTop == top;
+  const TvxProperty* const property = KnownHostProperty(machine, object, member);
+  return (property ? CallHostProperty(machine, object, *property, member, top + 1)
+                   : CallLate(machine, object, member, top + 1)) &&
+         machine.FStackTop == top;
 }
 
 // WriteLate of any object the variable holds, as ReadLateMet.

@@ -142,6 +142,18 @@ struct TExpressionHostCalls {
                                          const TExpressionValue* r, int top, const Variant& object);
   static bool WriteLateByCall(TvxVirtualMachine& machine, const Variant& object,
                               TSimplifiedCode& member, TExpressionValue value, int top);
+  // The property of a host object that the late-bound access `member` reaches in `object`, where
+  // that is the object the last call found, held as itself, and the site found the property for
+  // it before; nullptr where the access takes the call's way.
+  static const TvxProperty* KnownHostProperty(TvxVirtualMachine& machine, const Variant& object,
+                                              TSimplifiedCode& member);
+  // The same where the site knows nothing of the object yet: the member found by name, as the
+  // access would find it, and kept for the site (also when it is none a step calls itself).
+  static const TvxProperty* FindHostProperty(TvxVirtualMachine& machine, TSimplifiedCode& member);
+  // The getter or setter of `property` called on the object the last call found as "push v; call
+  // m" would call it through the late-bound access, `object` pushed at `at`; as CallLate.
+  static bool CallHostProperty(TvxVirtualMachine& machine, const Variant& object,
+                               const TvxProperty& property, TSimplifiedCode& member, int at);
   // A field found that holds no number (a text, an object): it lies in the result slot as the
   // getter returns it, and the instructions go on with the push of it. Empty.
   static TExpressionValue LeaveFieldToPush(TvxVirtualMachine& machine,
