@@ -134,7 +134,8 @@ TEST_F(MainRoadTest, SignInListOpenConsoleProfileSignOutAndRestart) {
   FWindow.reset();
   ClearSessionVarsKeepFile();
   StartWindow();
-  ASSERT_TRUE(HomeShown());
+  ASSERT_TRUE(HomeShown()) << "update gate shown: " << FWindow->UpdateGateVisible()
+                           << ", statuses: " << FStatuses.join('|').toStdString();
   ASSERT_TRUE(WaitFor([this] { return FWindow->Apps()->Entries().size() == 3; }));
   EXPECT_EQ(FWindow->UserEmail(), QString::fromLatin1(stub::kDemoEmail));
   Shot(QStringLiteral("restart-on-list"));
