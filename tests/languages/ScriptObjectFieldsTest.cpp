@@ -250,6 +250,35 @@ TEST_F(TScriptObjectFields, FieldsOfObjectsInLocalsAndParametersByReference) {
   EXPECT_EQ(Output.Lines, (QStringList{"1.47", "3.4", "6.27"}));
 }
 
+// A routine's statements that read and write the fields of the objects a global and the
+// routine's own local hold, side by side: each access reaches the object its own variable holds,
+// whichever of the two the access before met.
+TEST_F(TScriptObjectFields, FieldsOfObjectsInGlobalsReadInsideRoutines) {
+  TvxScript* main = AddUnit(QStringLiteral("Main"), QStringLiteral("uses Particle;\n"
+                                                                   "var g, i;\n"
+                                                                   "function Advance(k);\n"
+                                                                   "var t;\n"
+                                                                   "begin\n"
+                                                                   "  t := TParticle.Create;\n"
+                                                                   "  t.X := k;\n"
+                                                                   "  g.X := g.X + t.X * 2;\n"
+                                                                   "  t.Y := g.X - t.X;\n"
+                                                                   "  g.Y := g.Y + t.Y / 2;\n"
+                                                                   "  Result := t.Y + g.X * t.X;\n"
+                                                                   "  t.Free;\n"
+                                                                   "end;\n"
+                                                                   "begin\n"
+                                                                   "  g := TParticle.Create;\n"
+                                                                   "  for i := 1 to 3 do\n"
+                                                                   "    Print(Advance(i));\n"
+                                                                   "  Print(g.X + g.Y);\n"
+                                                                   "  g.Free;\n"
+                                                                   "end."));
+  ASSERT_EQ(Run(main).toStdString(), "");
+  // g.X: 0.5 -> 2.5 -> 6.5 -> 12.5; t.Y: 1.5, 4.5, 9.5; g.Y: 0.75, 3, 7.75.
+  EXPECT_EQ(Output.Lines, (QStringList{"4", "17.5", "47", "20.25"}));
+}
+
 // A loop with more sites than are kept for them, side by side and far apart in its code: sites
 // push each other out, and each access still reaches the field it names, of whichever class.
 TEST_F(TScriptObjectFields, SitesBeyondThoseKeptReachTheirOwnFields) {

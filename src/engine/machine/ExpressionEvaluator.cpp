@@ -1416,12 +1416,16 @@ TExpressionOutcome EvaluateExpression(const TSimplifiedCode& first, Variant* sta
     EX_GO_ON_TO(Continue);
   }
   EX_OWN_CASE(kExpressionLateRead) {
-    top = TExpressionHostCalls::ReadLate(machine, *o, r, TExpressionNeeds::TopOf(room));
-    if (top.Type == varEmpty) return LeftByCall(machine);
+    top = TExpressionHostCalls::ReadLateField(machine, *o);
+    if (top.Type == varEmpty) [[unlikely]] {
+      top = TExpressionHostCalls::ReadLate(machine, *o, r, TExpressionNeeds::TopOf(room));
+      if (top.Type == varEmpty) return LeftByCall(machine);
+    }
     EX_NEXT;
   }
   EX_OWN_CASE(kExpressionLateWrite) {
-    if (!TExpressionHostCalls::WriteLate(machine, *o, top, TExpressionNeeds::TopOf(room)))
+    if (!TExpressionHostCalls::WriteLateField(machine, *o, top) &&
+        !TExpressionHostCalls::WriteLate(machine, *o, top, TExpressionNeeds::TopOf(room)))
       return LeftByCall(machine);
     EX_GO_ON_TO(Continue);
   }

@@ -331,9 +331,9 @@ bool TExpressionHostCalls::Write(TvxVirtualMachine& machine, const TExpressionOp
 // they are not those met last, and anything else called as the instructions would call it, or
 // left for the push of the result, with the values below and the result where the instructions
 // one by one would have left them.
-[[gnu::noinline]] TExpressionValue TExpressionHostCalls::ReadLateMet(
-    TvxVirtualMachine& machine, const TExpressionOperation& read, const TExpressionValue* r,
-    int top) {
+TExpressionValue TExpressionHostCalls::ReadLate(TvxVirtualMachine& machine,
+                                                const TExpressionOperation& read,
+                                                const TExpressionValue* r, int top) {
   const Variant& object = PushedValue(machine, StoredOf(read));
   const Variant* const field = KnownField(machine, object, MemberOfLate(read));
   if (!field) return ReadLateByCall(machine, read, r, top, object);
@@ -348,23 +348,22 @@ bool TExpressionHostCalls::Write(TvxVirtualMachine& machine, const TExpressionOp
 // "push v; call m; push output", a late-bound read of a variable's object ("p.X"): a field of a
 // script object found before that holds a number is read where it lies and nothing is written, so
 // that a step that gives way after it may run the instructions again from its first (or from a
-// read before it that called), which read the same. The field of the object met last, holding a
-// number, is read in line, with no call, which would make the read keep registers for it;
-// anything else out of line.
-TExpressionValue TExpressionHostCalls::ReadLate(TvxVirtualMachine& machine,
-                                                const TExpressionOperation& read,
-                                                const TExpressionValue* r, int top) {
+// read before it that called), which read the same.
+TExpressionValue TExpressionHostCalls::ReadLateField(TvxVirtualMachine& machine,
+                                                     const TExpressionOperation& read) {
+  // Unmarked first, whichever way the read takes: a read that calls marks itself again after its
+  // call, and one that leaves the rest to the instructions ends its step's pass. So nothing of
+  // the read need be kept while the field is found.
+  if (GLateReadCalled == &read) [[unlikely]]
+    GLateReadCalled = nullptr;
   if (const Variant* const field = LastObjectField(machine, StoredOf(read), MemberOfLate(read)))
       [[likely]] {
     const TVarType type = field->VType();
     if (type == varDouble || type == varInteger || (type == varInt64 && field->ObjectSerial() == 0))
-        [[likely]] {
-      if (GLateReadCalled == &read) [[unlikely]]
-        GLateReadCalled = nullptr;
+        [[likely]]
       return {type, field->AsInt64Unchecked()};
-    }
   }
-  return ReadLateMet(machine, read, r, top);
+  return {varEmpty, 0};
 }
 
 bool TExpressionHostCalls::CalledAt(const TExpressionOperation& read) {
@@ -386,10 +385,9 @@ bool TExpressionHostCalls::CalledAt(const TExpressionOperation& read) {
          machine.FStackTop == top;
 }
 
-// WriteLate of any object the variable holds, as ReadLateMet.
-[[gnu::noinline]] bool TExpressionHostCalls::WriteLateMet(TvxVirtualMachine& machine,
-                                                          const TExpressionOperation& write,
-                                                          TExpressionValue value, int top) {
+// WriteLate of any object the variable holds, as ReadLate.
+bool TExpressionHostCalls::WriteLate(TvxVirtualMachine& machine, const TExpressionOperation& write,
+                                     TExpressionValue value, int top) {
   TSimplifiedCode& member = MemberOfLate(write);
   const Variant& object = PushedValue(machine, StoredOf(write));
   Variant* const field = KnownField(machine, object, member);
@@ -400,9 +398,10 @@ bool TExpressionHostCalls::CalledAt(const TExpressionOperation& read) {
 
 // "push v; call m" with m a setter reached late-bound ("p.X := ..."), given `value` in the slot
 // at `top`, as Write makes it: the field of the object met last, holding no value that owns
-// anything or refers elsewhere, written in line; anything else out of line.
-bool TExpressionHostCalls::WriteLate(TvxVirtualMachine& machine, const TExpressionOperation& write,
-                                     TExpressionValue value, int top) {
+// anything or refers elsewhere, written as it lies.
+bool TExpressionHostCalls::WriteLateField(TvxVirtualMachine& machine,
+                                          const TExpressionOperation& write,
+                                          TExpressionValue value) {
   if (Variant* const field = LastObjectField(machine, StoredOf(write), MemberOfLate(write)))
       [[likely]] {
     const TVarType type = field->VType();
@@ -411,7 +410,7 @@ bool TExpressionHostCalls::WriteLate(TvxVirtualMachine& machine, const TExpressi
       return true;
     }
   }
-  return WriteLateMet(machine, write, value, top);
+  return false;
 }
 
 }  // namespace zt

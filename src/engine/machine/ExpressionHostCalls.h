@@ -73,11 +73,22 @@ struct TExpressionHostCalls {
   static bool WriteInLine(TvxVirtualMachine& machine, const TExpressionOperation& write,
                           TExpressionValue value, int top);
   // Read and Write of a late-bound member (kExpressionLateRead, kExpressionLateWrite) that
-  // `read`'s instruction, the push of the object's variable, begins.
+  // `read`'s instruction, the push of the object's variable, begins, where ReadLateField and
+  // WriteLateField did not take it.
   static TExpressionValue ReadLate(TvxVirtualMachine& machine, const TExpressionOperation& read,
                                    const TExpressionValue* r, int top);
   static bool WriteLate(TvxVirtualMachine& machine, const TExpressionOperation& write,
                         TExpressionValue value, int top);
+  // The common way of those in a loop over many objects' fields: the field of the object met
+  // last, holding a number, read where it lies with nothing written (Empty where ReadLate must
+  // take the read), or written where it owns nothing (false, with nothing done, where WriteLate
+  // must). Out of line with no frame of their own: the evaluator calls them as it calls any
+  // routine, keeping its registers as they were, where a read in line made it lay out its
+  // registers anew for every step.
+  static TExpressionValue ReadLateField(TvxVirtualMachine& machine,
+                                        const TExpressionOperation& read);
+  static bool WriteLateField(TvxVirtualMachine& machine, const TExpressionOperation& write,
+                             TExpressionValue value);
   // Whether the read `read` (kExpressionStoredRead or kExpressionLateRead) that ran in this pass
   // of its step called its member: a step that gives way after it goes on from the push of its
   // result. A late-bound read that found a field changed nothing the instructions would not
@@ -121,12 +132,6 @@ struct TExpressionHostCalls {
   // nullptr where anything else must be asked.
   static Variant* LastObjectField(TvxVirtualMachine& machine, const TSimplifiedCode& push,
                                   const TSimplifiedCode& member);
-  // ReadLate and WriteLate where the field is not that of the object met last, or holds a value
-  // they do not take in line.
-  static TExpressionValue ReadLateMet(TvxVirtualMachine& machine, const TExpressionOperation& read,
-                                      const TExpressionValue* r, int top);
-  static bool WriteLateMet(TvxVirtualMachine& machine, const TExpressionOperation& write,
-                           TExpressionValue value, int top);
   // "push v; call m" as the dispatch loop runs them, the value pushed at `at`, the stack top
   // below it: true where the call left the flow alone and nothing waits between instructions.
   static bool CallLate(TvxVirtualMachine& machine, const Variant& object, TSimplifiedCode& member,
