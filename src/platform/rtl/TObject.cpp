@@ -2,6 +2,7 @@
 
 #include "platform/rtl/AddressSet.h"
 #include "platform/rtl/LiveObjectRemovals.h"
+#include "platform/rtl/LiveObjectVouched.h"
 #include "platform/rtl/LiveObjectWithdrawal.h"
 
 #include <atomic>
@@ -15,6 +16,14 @@ namespace zt {
 // they found until then (the script machine's instance caches) read it without going through the
 // table's first-use guard.
 constinit std::atomic<std::uint64_t> detail::LiveObjectRemovalCount = 0;
+
+// Addresses of live objects, each in the one place its address picks: an address found there is
+// in the table, since an object leaves its place as it leaves the table, under the table's lock,
+// under which a place is also filled. A loop over a few hundred objects (a script's list of
+// them) finds each one without the lock, also while other objects come and go, which made a
+// check of the last address found and the count of removals fail at every object of the loop.
+constinit std::atomic<const void*>
+    detail::LiveObjectVouched[std::size_t{1} << detail::kLiveObjectVouchedBits] = {};
 
 namespace {
 
@@ -41,19 +50,8 @@ struct LiveObjectTable {
   TAddressSet Objects;
 };
 
-// Addresses of live objects, each in the one place its address picks: an address found there is
-// in the table, since an object leaves its place as it leaves the table, under the table's lock,
-// under which a place is also filled. A loop over a few hundred objects (a script's list of
-// them) finds each one without the lock, also while other objects come and go, which made a
-// check of the last address found and the count of removals fail at every object of the loop.
-constexpr std::size_t kVouchedPlaces = 4096;
-std::atomic<const void*> GVouched[kVouchedPlaces];
-
 std::atomic<const void*>& VouchedPlace(const void* address) {
-  // Objects of one size lie at strides of many words: the address is mixed first.
-  const std::uint64_t mixed =
-      static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(address)) * 0x9E3779B97F4A7C15u;
-  return GVouched[mixed >> 52];
+  return detail::LiveObjectVouchedPlace(address);
 }
 
 // Serial numbers start at 1: 0 marks a reference without one.
