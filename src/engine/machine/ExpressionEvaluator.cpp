@@ -197,36 +197,38 @@ template <TInstruction kOp>
   return r;
 }
 
-// "and", "or" and "xor" on a Boolean beside an integer (the Integer that "and" leaves of two
-// Booleans, joined by "or" to a comparison): a Boolean as -1 or 0, as the general operator takes
-// it.
-template <TInstruction kOp>
-[[gnu::noinline]] TExpressionValue OnBooleanAndInteger(TExpressionValue a, TExpressionValue b) {
-  const auto isLogic = [](TExpressionValue v) {
-    return v.Type == varBoolean || IsIntegerKind(v.Type);
-  };
-  const auto bits = [](TExpressionValue v) {
-    return v.Type == varBoolean ? -std::int64_t{v.Bits != 0} : v.Bits;
-  };
-  if (!isLogic(a) || !isLogic(b)) return Operate(kOp, a, b);
-  return OnInt64s<kOp>(bits(a), bits(b));
+// Whether "and", "or" and "xor" take a register's kind in line: a Boolean, an Integer (what
+// "and" leaves of two Booleans, which a condition joins again) or an Int64, told by one test of a
+// bit.
+constexpr std::uint64_t kLogicKinds = (std::uint64_t{1} << varBoolean) |
+                                      (std::uint64_t{1} << varInteger) |
+                                      (std::uint64_t{1} << varInt64);
+[[gnu::always_inline]] inline bool IsLogicKind(std::uint64_t type) {
+  return type < 64 && ((kLogicKinds >> type) & 1) != 0;
 }
 
-// Two values of kinds told as they run: two Doubles or two Int64s in line (two Booleans for "and",
-// "or" and "xor"), other integers apart, anything else out of line.
+// A register as "and", "or" and "xor" take it: a Boolean as -1 or 0, an integer as it is.
+[[gnu::always_inline]] inline std::int64_t LogicBits(TExpressionValue v) {
+  return v.Type == varBoolean ? -std::int64_t{v.Bits != 0} : v.Bits;
+}
+
+// Two values of kinds told as they run: two Doubles or two Int64s in line (Booleans and integers
+// in any pair for "and", "or" and "xor"), other integers apart, anything else out of line.
 template <TInstruction kOp>
 [[gnu::always_inline]] inline TExpressionValue OnValues(TExpressionValue a, TExpressionValue b) {
   if constexpr (IsLogic(kOp)) {
     if (a.Type == varBoolean && b.Type == varBoolean)
       return OnInt64s<kOp>(-std::int64_t{a.Bits != 0}, -std::int64_t{b.Bits != 0});
+    if (IsLogicKind(a.Type) && IsLogicKind(b.Type)) [[likely]]
+      return OnInt64s<kOp>(LogicBits(a), LogicBits(b));
+    return Operate(kOp, a, b);
   } else {
     if (a.Type == varDouble && b.Type == varDouble)
       return OnDoubles<kOp>(std::bit_cast<double>(a.Bits), std::bit_cast<double>(b.Bits));
+    if (a.Type == varInt64 && b.Type == varInt64) return OnInt64s<kOp>(a.Bits, b.Bits);
+    if (IsIntegerKind(a.Type) && IsIntegerKind(b.Type)) return OnIntegers<kOp>(a, b);
+    return Operate(kOp, a, b);
   }
-  if (a.Type == varInt64 && b.Type == varInt64) return OnInt64s<kOp>(a.Bits, b.Bits);
-  if (IsIntegerKind(a.Type) && IsIntegerKind(b.Type)) return OnIntegers<kOp>(a, b);
-  if constexpr (IsLogic(kOp)) return OnBooleanAndInteger<kOp>(a, b);
-  return Operate(kOp, a, b);
 }
 
 // A value and a Double constant (`bits`), on its left when kConstantLeft. Beside a Double, an
@@ -293,6 +295,9 @@ template <TInstruction kOp>
   const TExpressionValue v = Slot(base, offset);
   if (v.Type == varDouble || v.Type == varInt64 || v.Type == varInteger) [[likely]]
     return v;
+  // A Boolean flag ("while not done do") is read in line too: only a reference or another kind
+  // goes out of line.
+  if (v.Type == varBoolean) return {varBoolean, v.Bits != 0};
   return Registered(v);
 }
 
@@ -339,6 +344,21 @@ template <TInstruction kOp>
   return Peeked(type, payload);
 }
 
+// The place of the element at two indexes of an array of two dimensions (`bounds`, its two):
+// false for an index outside its bounds.
+[[gnu::always_inline]] inline bool PlaceOfTwo(std::span<const TVarArrayBound> bounds,
+                                              std::int64_t first, std::int64_t second,
+                                              std::size_t& offset) {
+  const std::uint64_t rows = static_cast<std::uint64_t>(bounds[0].ElementCount());
+  const std::uint64_t columns = static_cast<std::uint64_t>(bounds[1].ElementCount());
+  const std::uint64_t row =
+      static_cast<std::uint64_t>(first) - static_cast<std::uint64_t>(bounds[0].LowBound);
+  const std::uint64_t column =
+      static_cast<std::uint64_t>(second) - static_cast<std::uint64_t>(bounds[1].LowBound);
+  offset = static_cast<std::size_t>(row * columns + column);
+  return row < rows && column < columns;
+}
+
 // The kind and payload of the element at two indexes of `array` (an array, not a reference), as
 // VarArrayPeekElementAt gives them, its walk laid out for the two shapes two indexes read: an
 // array of two dimensions, and one of one dimension holding arrays of one dimension, a table of
@@ -349,13 +369,8 @@ template <TInstruction kOp>
   const TVarArrayData& data = detail::VariantAccess::Data(array);
   const std::span<const TVarArrayBound> bounds = data.Bounds();
   if (bounds.size() == 2) {
-    const std::uint64_t rows = static_cast<std::uint64_t>(bounds[0].ElementCount());
-    const std::uint64_t columns = static_cast<std::uint64_t>(bounds[1].ElementCount());
-    const std::uint64_t row =
-        static_cast<std::uint64_t>(first) - static_cast<std::uint64_t>(bounds[0].LowBound);
-    const std::uint64_t column =
-        static_cast<std::uint64_t>(second) - static_cast<std::uint64_t>(bounds[1].LowBound);
-    return row < rows && column < columns && data.PeekAt(row * columns + column, type, payload);
+    std::size_t offset;
+    return PlaceOfTwo(bounds, first, second, offset) && data.PeekAtInLine(offset, type, payload);
   }
   const Variant* inner = bounds.size() == 1 ? data.WholeOne(first) : nullptr;
   return inner && inner->IsArray() && VarArrayPeekElementInLine(*inner, second, type, payload);
@@ -770,8 +785,17 @@ bool StoreElementOfTwo(Variant& slot, TExpressionValue first, TExpressionValue s
   if (array->IsRef()) [[unlikely]]
     array = array->RefTargetUnchecked();
   if (!array->IsArray()) return false;
+  TVarArrayData& data = detail::VariantAccess::SharedData(*array);
+  const std::span<const TVarArrayBound> bounds = data.Bounds();
+  // A number into an array of two dimensions that keeps cells ("g[i, j] := x"), the common
+  // store, is written at its place with no walk over the general path's list of indexes.
+  std::size_t offset;
+  if (bounds.size() == 2 && value.Type != kExpressionMovedWhole &&
+      PlaceOfTwo(bounds, first.Bits, second.Bits, offset) &&
+      data.StoreCellInPlace(offset, static_cast<TVarType>(value.Type), value.Bits))
+    return true;
   const std::int64_t indexes[] = {first.Bits, second.Bits};
-  if (detail::VariantAccess::Data(*array).Bounds().size() == 1) {
+  if (bounds.size() == 1) {
     if (value.Type != kExpressionMovedWhole &&
         StoreScalarInHeldArray(*array, first.Bits, second.Bits, static_cast<TVarType>(value.Type),
                                value.Bits))

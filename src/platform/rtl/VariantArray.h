@@ -133,6 +133,24 @@ class TVarArrayData {
     }
     return PeekAt(offset, type, payload);
   }
+  // PeekAt with the read of a cell always in line: the machine's reads of arrays of two
+  // dimensions lie in a function too large for the compiler to take PeekAt in line. A whole
+  // Variant is read out of line into a kind and payload of its own, so that the caller's are
+  // never taken by address and stay in registers on the way through cells.
+  [[gnu::always_inline]] bool PeekAtInLine(std::size_t offset, TVarType& type,
+                                           std::int64_t& payload) const {
+    if (FCells) {
+      type = FCells[offset].Type;
+      payload = FCells[offset].Payload;
+      return true;
+    }
+    TVarType wholeType;
+    std::int64_t wholePayload;
+    const bool peeked = PeekAt(offset, wholeType, wholePayload);
+    type = wholeType;
+    payload = wholePayload;
+    return peeked;
+  }
   // False for an object reference, whose serial number the kind and payload leave out.
   bool PeekAt(std::size_t offset, TVarType& type, std::int64_t& payload) const {
     if (FCells) {
