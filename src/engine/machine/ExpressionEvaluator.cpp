@@ -225,7 +225,10 @@ template <TInstruction kOp>
   } else {
     if (a.Type == varDouble && b.Type == varDouble)
       return OnDoubles<kOp>(std::bit_cast<double>(a.Bits), std::bit_cast<double>(b.Bits));
-    if (a.Type == varInt64 && b.Type == varInt64) return OnInt64s<kOp>(a.Bits, b.Bits);
+    // Beside an Int64, an Integer (an element of an array of them, what "mod" leaves) gives what
+    // an Int64 gives, in line; two Integers, whose sum may stay an Integer, go out of line.
+    if (a.Type == varInt64 ? IsIntegerKind(b.Type) : b.Type == varInt64 && a.Type == varInteger)
+      return OnInt64s<kOp>(a.Bits, b.Bits);
     if (IsIntegerKind(a.Type) && IsIntegerKind(b.Type)) return OnIntegers<kOp>(a, b);
     return Operate(kOp, a, b);
   }
@@ -572,7 +575,7 @@ constexpr TInstruction ComparisonOf(std::uint8_t outcomes) {
 // Whether a conditional jump tells the truth of a register: a Boolean, or an integer (what "and"
 // and "or" leave), true when not 0.
 [[gnu::always_inline]] inline bool HasTruth(TExpressionValue value) {
-  return value.Type == varBoolean || value.Type == varInt64 || value.Type == varInteger;
+  return IsLogicKind(value.Type);
 }
 
 // The variable a store writes, through the reference it holds when `throughReference`; nullptr
