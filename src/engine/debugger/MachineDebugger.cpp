@@ -91,6 +91,10 @@ void TvxVirtualMachine::DebugRunUntilReturn() {
   ArmLineStepping(DebugStackLevel() - 1);
 }
 
+TvxScriptBreakPoints& TvxVirtualMachine::BreakPoints() {
+  return *FBreakPoints;
+}
+
 void TvxVirtualMachine::DebugRunToPoint(TSimplifiedCode* instruction) {
   FBreakPoints->InsertTempBreak(instruction);
   SetPaused(false);

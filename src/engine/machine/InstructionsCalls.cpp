@@ -267,14 +267,14 @@ TvxVirtualMachine::TLateBoundMembers TvxVirtualMachine::LateBoundMembersOf(TObje
   // them all (with two, three of them falling in one set took each other's place in turn).
   const std::uintptr_t mixed = ((reinterpret_cast<std::uintptr_t>(c) >> 4) ^ serial) * 0x9E3779B1u;
   const std::size_t set =
-      (mixed >> 16) % (FLateBoundObjects.size() / kLateBoundWays) * kLateBoundWays;
+      (mixed >> 16) % (FPastStack.LateBoundObjects.size() / kLateBoundWays) * kLateBoundWays;
   auto isMet = [&](const TLateBoundObject& kept) {
     return kept.Site == c && kept.Serial == serial &&
            kept.Generation == ClassRegistryGeneration() &&
            kept.Name.constData() == name.constData() && kept.Name.size() == name.size();
   };
   for (std::size_t way = set; way < set + kLateBoundWays; ++way)
-    if (isMet(FLateBoundObjects[way])) return FLateBoundObjects[way].Members;
+    if (isMet(FPastStack.LateBoundObjects[way])) return FPastStack.LateBoundObjects[way].Members;
   // What follows may write the caches: the machine clears them as it goes.
   FLateBoundMet = true;
   const TClass hostClass = object->ClassType();
@@ -282,10 +282,11 @@ TvxVirtualMachine::TLateBoundMembers TvxVirtualMachine::LateBoundMembersOf(TObje
   auto remember = [&](const TLateBoundMembers& members) {
     if (!ScriptClassLasts(object, scriptClassName)) return;
     // The one met longest ago (the set's last) makes room at the front.
-    std::rotate(FLateBoundObjects.begin() + static_cast<std::ptrdiff_t>(set),
-                FLateBoundObjects.begin() + static_cast<std::ptrdiff_t>(set + kLateBoundWays - 1),
-                FLateBoundObjects.begin() + static_cast<std::ptrdiff_t>(set + kLateBoundWays));
-    TLateBoundObject& met = FLateBoundObjects[set];
+    std::rotate(
+        FPastStack.LateBoundObjects.begin() + static_cast<std::ptrdiff_t>(set),
+        FPastStack.LateBoundObjects.begin() + static_cast<std::ptrdiff_t>(set + kLateBoundWays - 1),
+        FPastStack.LateBoundObjects.begin() + static_cast<std::ptrdiff_t>(set + kLateBoundWays));
+    TLateBoundObject& met = FPastStack.LateBoundObjects[set];
     if (met.Name.constData() != name.constData() || met.Name.size() != name.size()) met.Name = name;
     met.Site = c;
     met.Serial = serial;
@@ -295,7 +296,7 @@ TvxVirtualMachine::TLateBoundMembers TvxVirtualMachine::LateBoundMembersOf(TObje
   const auto key = reinterpret_cast<std::uintptr_t>(c) ^
                    (reinterpret_cast<std::uintptr_t>(hostClass) >> 4) ^
                    (static_cast<std::uintptr_t>(scriptClassName.size()) << 3);
-  const std::size_t sites = ((key >> 3) ^ (key >> 9)) % (FLateBoundSites.size() / 2) * 2;
+  const std::size_t sites = ((key >> 3) ^ (key >> 9)) % (FPastStack.LateBoundSites.size() / 2) * 2;
   const std::uint32_t generation = ClassRegistryGeneration();
   auto matches = [&](const TLateBoundSite& kept) {
     return kept.Site == c && kept.Generation == generation && kept.HostClass == hostClass &&
@@ -304,14 +305,14 @@ TvxVirtualMachine::TLateBoundMembers TvxVirtualMachine::LateBoundMembersOf(TObje
              kept.ScriptClassName.size() == scriptClassName.size()) ||
             kept.ScriptClassName == scriptClassName);
   };
-  if (matches(FLateBoundSites[sites])) {
-    remember(FLateBoundSites[sites].Members);
-    return FLateBoundSites[sites].Members;
+  if (matches(FPastStack.LateBoundSites[sites])) {
+    remember(FPastStack.LateBoundSites[sites].Members);
+    return FPastStack.LateBoundSites[sites].Members;
   }
-  if (matches(FLateBoundSites[sites + 1])) {
-    std::swap(FLateBoundSites[sites], FLateBoundSites[sites + 1]);
-    remember(FLateBoundSites[sites].Members);
-    return FLateBoundSites[sites].Members;
+  if (matches(FPastStack.LateBoundSites[sites + 1])) {
+    std::swap(FPastStack.LateBoundSites[sites], FPastStack.LateBoundSites[sites + 1]);
+    remember(FPastStack.LateBoundSites[sites].Members);
+    return FPastStack.LateBoundSites[sites].Members;
   }
   // A record's entry is its record type's, which the class of its wrapper does not tell.
   if (auto* wrapper = ObjectAs<TGenericRecordWrapper>(object))
@@ -320,8 +321,9 @@ TvxVirtualMachine::TLateBoundMembers TvxVirtualMachine::LateBoundMembersOf(TObje
   // Kept with the registry's state after the look-up, which may have defined the class. Until the
   // registry changes it would give the same entry again; only its restamping of the entry's
   // library context, which nothing reads, is left to the first access.
-  std::swap(FLateBoundSites[sites], FLateBoundSites[sites + 1]);
-  FLateBoundSites[sites] = {c, name, hostClass, scriptClassName, ClassRegistryGeneration(), found};
+  std::swap(FPastStack.LateBoundSites[sites], FPastStack.LateBoundSites[sites + 1]);
+  FPastStack.LateBoundSites[sites] = {
+      c, name, hostClass, scriptClassName, ClassRegistryGeneration(), found};
   remember(found);
   return found;
 }

@@ -1567,7 +1567,7 @@ inline void TvxVirtualMachine::RestoreRegisters(const TSavedRegisters& saved) {
 [[gnu::always_inline]] inline void TvxVirtualMachine::PopInlineCall(TSimplifiedCode*& next) {
   // Read in place: a copy of the record first would cost a store and a load per register.
   const int level = FInlineCount - 1;
-  const TInlineCall& call = FInlineCalls[level];
+  const TInlineCall& call = FPastStack.InlineCalls[level];
   FInlineCount = level;
   // Read before the registers are written, which could otherwise be the record's own words;
   // read whether or not the machine halted, so that the halt selects rather than branches.
@@ -2056,8 +2056,8 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
         const int count = prepare->vInteger;
         const int argCount = c->vByte;
         FOutputBase = first + count;
-        FInlineCalls[FInlineCount++] = {next,       FPrepareInstruction, FStackBase,
-                                        FInputBase, FInputOffset,        FOutputBase};
+        FPastStack.InlineCalls[FInlineCount++] = {next,       FPrepareInstruction, FStackBase,
+                                                  FInputBase, FInputOffset,        FOutputBase};
         FInputBase = first - argCount;
         FInputOffset = 0;
         FStackBase = first;

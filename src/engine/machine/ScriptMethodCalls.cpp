@@ -119,7 +119,7 @@ void TvxVirtualMachine::CallScriptMethod(TvxVirtualMachine& caller, const QStrin
     return;
   if (!run.Machine) return;
   caller.FScriptObjectRun = run;
-  caller.FScriptObjectRunEntry = entry;
+  caller.FPastStack.ScriptObjectRunEntry = entry;
 }
 
 // The general way, out of line: what it keeps on the native stack would otherwise be set up for
@@ -225,9 +225,10 @@ void TvxVirtualMachine::RememberScriptMethod(const TScriptMethodCall& call) {
       break;
     }
   }
-  *place = {call.Site,         call.Site->vString,   call.Serial,
-            call.MachinesGone, call.Generation,      std::max(ArgCountOf(call.Site), 0),
-            run.Machine,       FScriptObjectRunEntry};
+  *place = {call.Site,       call.Site->vString,
+            call.Serial,     call.MachinesGone,
+            call.Generation, std::max(ArgCountOf(call.Site), 0),
+            run.Machine,     FPastStack.ScriptObjectRunEntry};
 }
 
 // PrepareTopLevelStack at the end of such a call, which used the slots from the globals up to the

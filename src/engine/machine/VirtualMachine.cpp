@@ -143,8 +143,7 @@ TvxVirtualMachine::TvxVirtualMachine(IvxMachineUnit* unit)
   }
   for (Variant& slot : FProcStack) new (&slot) Variant(Variant::Null());
   FFilled = kStackSize;
-  new (&FLateBoundSites) decltype(FLateBoundSites)();
-  new (&FLateBoundObjects) decltype(FLateBoundObjects)();
+  new (&FPastStack) TPastStack;
   FLateBoundMet = true;
 }
 
@@ -163,12 +162,18 @@ TvxVirtualMachine::~TvxVirtualMachine() {
               static_cast<std::size_t>(FFilled) * sizeof(Variant));
   // So do the late-bound caches, when they were written at all.
   if (FLateBoundMet) {
-    std::destroy_at(&FLateBoundSites);
-    std::destroy_at(&FLateBoundObjects);
-    std::memset(static_cast<void*>(&FLateBoundSites), 0, sizeof FLateBoundSites);
-    std::memset(static_cast<void*>(&FLateBoundObjects), 0, sizeof FLateBoundObjects);
+    std::destroy_at(&FPastStack.LateBoundSites);
+    std::destroy_at(&FPastStack.LateBoundObjects);
+    std::memset(static_cast<void*>(&FPastStack.LateBoundSites), 0,
+                sizeof FPastStack.LateBoundSites);
+    std::memset(static_cast<void*>(&FPastStack.LateBoundObjects), 0,
+                sizeof FPastStack.LateBoundObjects);
   }
 }
+
+// Blocks this large are mapped from the system, and so begin a page (AllocateZeroedBlock).
+static_assert(sizeof(TvxVirtualMachine) >= kZeroedBlockMapped);
+static_assert(alignof(TvxVirtualMachine) <= TvxVirtualMachine::kPageBytes);
 
 void* TvxVirtualMachine::operator new(std::size_t size) {
   void* memory = GKeptMachines.Take(size);

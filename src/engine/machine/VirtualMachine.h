@@ -54,6 +54,8 @@ class TvxVirtualMachine : public TObject {
  public:
   static constexpr int kStackSize = 3000;
   static constexpr int kTempStackSize = 50;
+  // The size of a page of the system's memory, by which the machine lays out what it touches.
+  static constexpr std::size_t kPageBytes = 4096;
   // Nesting of run loops (script calls, host call-backs, parts of try blocks). Each level takes
   // native stack, so a runaway recursion is stopped here, long before the native stack runs out.
   static constexpr int kMaxRunDepth = 1000;
@@ -65,7 +67,8 @@ class TvxVirtualMachine : public TObject {
   explicit TvxVirtualMachine(IvxMachineUnit* unit);
   ~TvxVirtualMachine() override;
   // A machine's memory is mapped fresh and zeroed, so that its stack slots are Empty before
-  // anything writes them and a machine touches only the pages of the slots it uses (FFilled).
+  // anything writes them and a machine touches only the pages of the slots it uses (FFilled);
+  // mapped, it begins a page, as the layout of its members expects (alignas(kPageBytes)).
   static void* operator new(std::size_t size);
   static void operator delete(void* memory, std::size_t size) noexcept;
 
@@ -136,7 +139,7 @@ class TvxVirtualMachine : public TObject {
 
   // Debugging (MachineDebugger.cpp). The commands are given while the machine waits paused, from
   // the host's debug hooks.
-  TvxScriptBreakPoints& BreakPoints() { return *FBreakPoints; }
+  TvxScriptBreakPoints& BreakPoints();
   // The watches live with the debugger (DebugWatches.cpp) and are made when first needed.
   TvxDebugWatches& DebugWatches();
   // Executes the next instruction with the pause kept, so a called routine stops at once.
@@ -425,7 +428,7 @@ class TvxVirtualMachine : public TObject {
   // call (a host routine that calls back into the script does so through a nested loop, which
   // keeps them), so the caller, being script code, never reads them after the call. Nor does it
   // keep the count of arguments: the callee's input base, which it keeps to its end, is where
-  // they begin; and the record's place in FInlineCalls is the call's level of nesting.
+  // they begin; and the record's place in FPastStack.InlineCalls is the call's level of nesting.
   struct TInlineCall {
     TSimplifiedCode* NextInstruction;
     TSimplifiedCode* PrepareInstruction;
@@ -794,7 +797,7 @@ class TvxVirtualMachine : public TObject {
   // terms as the last one.
   std::array<TInstanceCache, 8> FRecentInstances;
 
-  // The count of FInlineCalls in use (the array lies after the stack).
+  // The count of FPastStack.InlineCalls in use.
   int FInlineCount = 0;
 
   // Routine entry points by name (first inPrepare of each name), built when the code is bound.
@@ -819,8 +822,7 @@ class TvxVirtualMachine : public TObject {
   // Counts the times the entry points were found anew: an entry point a caller keeps for its
   // calls of this machine's routines is still one while the count is the one it was kept with.
   std::uint32_t FEntryEpoch = 0;
-  // Whether the late-bound caches (FLateBoundSites, FLateBoundObjects) were written since the
-  // machine was made.
+  // Whether the late-bound caches (in FPastStack) were written since the machine was made.
   bool FLateBoundMet = false;
 
   // What late-bound accesses found by name, per instruction and class of object, while no
@@ -885,28 +887,27 @@ class TvxVirtualMachine : public TObject {
   union {
     Variant FProcStack[kStackSize];
   };
-  // The caches of late-bound accesses (see TLateBoundSite, TLateBoundObject) lie past the stack,
-  // with no constructor run over them: the zeroed memory the machine is made in is their empty
-  // state, so that a machine that never reads a member late-bound (most script objects' machines)
-  // neither fills nor clears them, and the first page of the machine holds what it uses.
-  union {
-    std::array<TLateBoundSite, 16> FLateBoundSites;
+  // What lies past the stack, from the start of a page (the machine's memory begins one, see
+  // operator new), with no constructor run over it: the zeroed memory the machine is made in is
+  // its empty state, so that a machine that never uses it (most script objects' machines) neither
+  // fills nor clears it, and the first page of the machine holds what it uses.
+  struct TPastStack {
+    // The caches of late-bound accesses (see TLateBoundSite, TLateBoundObject).
+    std::array<TLateBoundSite, 16> LateBoundSites;
+    std::array<TLateBoundObject, 32> LateBoundObjects;
+    // The entry point of FScriptObjectRun's routine, when the call found the machine idle: it is
+    // written with FScriptObjectRun before it is read.
+    TIdleEntry ScriptObjectRunEntry;
+    // Script calls running inside their callers' loops, innermost last. Each one counts a level
+    // of nesting, which stays below kMaxRunDepth, so the fixed array never runs over.
+    TInlineCall InlineCalls[kMaxRunDepth];
   };
-  union {
-    std::array<TLateBoundObject, 32> FLateBoundObjects;
-  };
-  // Script calls running inside their callers' loops, innermost last. Each one counts a level
-  // of nesting, which stays below kMaxRunDepth, so the fixed array never runs over. Last, past
-  // the stack: most machines (a script object's) make few such calls, and the fields they use
-  // then lie with the first slots of the stack on the same few pages.
-  TInlineCall FInlineCalls[kMaxRunDepth];
-  // The entry point of FScriptObjectRun's routine, when the call found the machine idle. Here at
-  // the end, with what the machines that call script objects' methods use alone, and with no
-  // constructor run over it, since it is written with FScriptObjectRun before it is read: made
-  // anew, the machine's last page (of a block the system maps fresh for each script object's
-  // machine) would cost a page fault, for an object that never calls another's method.
-  union {
-    TIdleEntry FScriptObjectRunEntry;
+  // The caches and the entry fill less than a page, and the first few calls the rest of it: a
+  // script object's machine that reads members late-bound, calls other objects' methods and its
+  // own routines touches one page for them all, besides its first, where the same laid anywhere
+  // else cost two or three, each a fault in a new object's machine.
+  union alignas(kPageBytes) {
+    TPastStack FPastStack;
   };
 };
 
