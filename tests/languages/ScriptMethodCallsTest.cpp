@@ -93,6 +93,10 @@ const QString kProbeUnit = QStringLiteral(
     "begin\n"
     "  Result := Fail(N) + 1;\n"
     "end;\n"
+    "function FailDeeper(N);\n"
+    "begin\n"
+    "  Result := FailInside(N) * 2;\n"
+    "end;\n"
     "begin\n"
     "  Count := 0;\n"
     "  Name := 'P';\n"
@@ -227,6 +231,10 @@ TEST_F(TScriptMethodCalls, RepeatedCallsAtOneSiteReachTheObjectTheyMeet) {
       {"  for i := -1 to 1 do\n  try\n    Print(a.FailInside(i));\n  except\n"
        "    Print('caught');\n  end;\n  Print(a.Plus(0));",
        {"-9", "caught", "11", "4"}},
+      // Two calls deep: each ends as the error passes, and the method's run ends with them.
+      {"  for i := -1 to 1 do\n  try\n    Print(a.FailDeeper(i));\n  except\n"
+       "    Print('caught');\n  end;\n  Print(a.Plus(0) + b.Plus(0));",
+       {"-18", "caught", "22", "5"}},
       {"  for i := 1 to 3 do Print(a.CallBack(a, i));", {"3", "6", "9"}},
       {"  for i := 1 to 3 do Print(a.Nested(b, i));", {"1", "2", "3"}},
       {"  for i := 1 to 3 do Print(a.Me.Plus(i));", {"2", "4", "6"}},

@@ -2699,23 +2699,20 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
 // The registers were written one by one just before the call; saving them with wide vector
 // loads would wait for those narrow stores to retire (a store-forwarding stall that cost a
 // quarter of every script call), so the save stays scalar.
-template <bool kIdle>
 #if defined(__GNUC__) && !defined(__clang__)
 [[gnu::optimize("no-tree-slp-vectorize", "no-store-merging")]]
 #endif
-int TvxVirtualMachine::RunInstructionsOf(int argCount) {
+int TvxVirtualMachine::RunInstructions(int argCount) {
   const TNesting nesting(*this);
-  // An idle machine's registers are what its last run left; none of them is read before a run
-  // sets it, save the prepare instruction, which is nil there, and the stack top.
   const TSavedRegisters saved{FStackTop,
-                              kIdle ? 0 : FStackBase,
-                              kIdle ? 0 : FInputBase,
-                              kIdle ? 0 : FOutputBase,
-                              kIdle ? 0 : FInputOffset,
-                              kIdle ? 0 : FCurrentInputArgBase,
-                              kIdle ? 0 : FCurrentArrayIndexBase,
-                              kIdle ? nullptr : FPrepareInstruction,
-                              kIdle ? nullptr : FNextInstruction};
+                              FStackBase,
+                              FInputBase,
+                              FOutputBase,
+                              FInputOffset,
+                              FCurrentInputArgBase,
+                              FCurrentArrayIndexBase,
+                              FPrepareInstruction,
+                              FNextInstruction};
   FInputBase = FStackTop - argCount;
   FInputOffset = 0;
   ++FDebugStackLevel;
@@ -2726,16 +2723,10 @@ int TvxVirtualMachine::RunInstructionsOf(int argCount) {
   auto restore = [&] {
     grown = FStackTop - saved.StackTop;
     --FDebugStackLevel;
-    if constexpr (kIdle) {
-      // The run that began at the top level ends there, with no next instruction.
-      if (!FHalted) FNextInstruction = nullptr;
-      FStackTop = saved.StackTop;
-      FPrepareInstruction = nullptr;
-    } else {
-      if (!FHalted) FNextInstruction = saved.NextInstruction;
-      RestoreRegisters(saved);
-    }
+    if (!FHalted) FNextInstruction = saved.NextInstruction;
+    RestoreRegisters(saved);
   };
+
   // An error inside a call run inline is dealt with level by level, as nested loops would: the
   // innermost call reports it, gives its caller the registers back and hands the error (or the
   // one its report raised) on; a quiet report lets the caller go on as after a return.
@@ -2785,13 +2776,12 @@ int TvxVirtualMachine::RunInstructionsOf(int argCount) {
   return grown;
 }
 
-template int TvxVirtualMachine::RunInstructionsOf<true>(int argCount);
+// What RunIdleRoutine (in RoutineArguments.h, out of this file) calls.
+template void TvxVirtualMachine::RunLoopOf<TvxVirtualMachine::TLoopKind::Routine>(
+    const TSimplifiedCode* stopA, const TSimplifiedCode* stopB, int inlineBase);
 
-#if defined(__GNUC__) && !defined(__clang__)
-[[gnu::optimize("no-tree-slp-vectorize", "no-store-merging")]]
-#endif
-int TvxVirtualMachine::RunInstructions(int argCount) {
-  return RunInstructionsOf<false>(argCount);
+void TvxVirtualMachine::LeaveInlineCallAfterError() {
+  LeaveInlineCall();
 }
 
 }  // namespace zt

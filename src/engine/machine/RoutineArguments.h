@@ -27,12 +27,50 @@ namespace zt {
   return argCount;
 }
 
+// The registers of a routine's run, FCurrentInstruction its prepare, with `argCount` arguments
+// on the stack top.
+[[gnu::always_inline]] inline void TvxVirtualMachine::EnterRoutineRun(int argCount) {
+  FInputBase = FStackTop - argCount;
+  FInputOffset = 0;
+  ++FDebugStackLevel;
+  FStackBase = FStackTop;
+  FNextInstruction = FCurrentInstruction;
+}
+
+// The end of an idle machine's run: the run that began at the top level ends there, with no next
+// instruction and no routine's frame prepared. The number of values the routine left above the
+// stack top the run began at.
+[[gnu::always_inline]] inline int TvxVirtualMachine::LeaveIdleRun(int savedTop) {
+  const int grown = FStackTop - savedTop;
+  --FDebugStackLevel;
+  if (!FHalted) FNextInstruction = nullptr;
+  FStackTop = savedTop;
+  FPrepareInstruction = nullptr;
+  return grown;
+}
+
+// The loop is called from here, in the frame of the method call, rather than through a function
+// of its own: the way on after an error, which needs a frame of its own, is taken only when an
+// error left the loop.
+[[gnu::always_inline]] inline int TvxVirtualMachine::RunIdleRoutine(int argCount) {
+  const TNesting nesting(*this);
+  const int savedTop = FStackTop;
+  EnterRoutineRun(argCount);
+  const int inlineBase = FInlineCount;
+  try {
+    RunLoopOf<TLoopKind::Routine>(nullptr, nullptr, inlineBase);
+  } catch (...) {
+    return RecoverIdleRun(savedTop, inlineBase);
+  }
+  return LeaveIdleRun(savedTop);
+}
+
 [[gnu::always_inline]] inline void TvxVirtualMachine::RunWithArguments(int taken, int argCount,
                                                                        bool resultMoves,
                                                                        Variant& result, bool idle) {
   for (int i = taken; i < argCount; ++i) FProcStack[FStackTop++].SetNull();
   const int locals = FCurrentInstruction->vInteger;
-  int left = (idle ? RunInstructionsOf<true>(argCount) : RunInstructions(argCount)) - locals;
+  int left = (idle ? RunIdleRoutine(argCount) : RunInstructions(argCount)) - locals;
   // A halted run stops between any two instructions, with the values of an unfinished
   // statement still on the stack: they are no result of the routine.
   if (FHalted) left = 0;

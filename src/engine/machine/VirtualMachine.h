@@ -14,6 +14,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <new>
@@ -359,14 +360,18 @@ class TvxVirtualMachine : public TObject {
   // The routine's result goes to `result` (Null when it leaves none); `resultMoves`: it moves
   // out of its slot, which the caller clears next.
   // `idle`: the run starts at the top level of a machine that runs nothing (see
-  // RunInstructionsOf).
+  // RunIdleRoutine).
   void RunWithArguments(int taken, int argCount, bool resultMoves, Variant& result,
                         bool idle = false);
-  // RunInstructions, and (kIdle) its form for a run at the top level of a machine that runs
-  // nothing, whose registers of calls hold nothing anyone reads again: that form keeps only the
-  // stack top and gives the machine back with no routine's frame prepared.
-  template <bool kIdle>
-  int RunInstructionsOf(int argCount);
+  // RunInstructions' form for a run at the top level of a machine that runs nothing, whose
+  // registers of calls hold nothing anyone reads again: it keeps only the stack top and gives the
+  // machine back with no routine's frame prepared.
+  int RunIdleRoutine(int argCount);
+  // RunIdleRoutine's way on after an error left the dispatch loop (the exception being handled):
+  // the way RunInstructions deals with it.
+  int RecoverIdleRun(int savedTop, int inlineBase);
+  void EnterRoutineRun(int argCount);
+  int LeaveIdleRun(int savedTop);
   // CallScriptMethod's way for the common case, a call that finds this machine idle while
   // another one runs: it takes the arguments straight from the caller's slots and leaves out
   // what only a run started by the host needs. False, with nothing done, when the case is
@@ -486,6 +491,8 @@ class TvxVirtualMachine : public TObject {
   // Gives the caller of the innermost inline call its registers back, as the end of a nested
   // loop does when an error leaves it (the arguments stay for the error's handler).
   void LeaveInlineCall();
+  // LeaveInlineCall for the way on after an error outside the dispatch loop's file.
+  void LeaveInlineCallAfterError();
   // Levels of nesting: nested loops, and script calls run inside their callers' loops.
   int NestingDepth() const { return FNestingDepth + FInlineCount; }
   // Ends the innermost inline call: its caller's registers but the stack top given back; `next`
