@@ -181,6 +181,33 @@ class HostObjectsTest : public testing::Test {
     run.Reads = Reads;
     return run;
   }
+
+  // Each of `bodies` run as the body of a loop of six passes after `setUp` (the declarations and
+  // the first statements), as the machine runs it and one instruction at a time: the same output,
+  // error and getter reads, with binding having made the steps that `calls` names.
+  template <std::size_t Count>
+  void ExpectLoopBodiesRunAsOneByOne(const char* const (&bodies)[Count], const QString& setUp,
+                                     bool TStepRun::*calls) {
+    for (const char* body : bodies) {
+      const QString source = setUp + QStringLiteral(
+                                         "  for i := 1 to 6 do\n"
+                                         "  begin\n"
+                                         "    %1\n"
+                                         "  end;\n"
+                                         "  Print(a); Print(b); Print(s); Print(Counter.Value); "
+                                         "Print(Other.Value);\n"
+                                         "end.")
+                                         .arg(QString::fromLatin1(body));
+      SCOPED_TRACE(body);
+      const TStepRun stepped = RunSteppedOrOneByOne(source, false);
+      const TStepRun reference = RunSteppedOrOneByOne(source, true);
+      EXPECT_TRUE(stepped.*calls);
+      EXPECT_EQ(stepped.Output.join(QLatin1Char('|')).toStdString(),
+                reference.Output.join(QLatin1Char('|')).toStdString());
+      EXPECT_EQ(stepped.Error.toStdString(), reference.Error.toStdString());
+      EXPECT_EQ(stepped.Reads, reference.Reads);
+    }
+  }
   // Redefine(k): the host gives the constant Mode the k-th of a few values of other kinds.
   void Redefine(TvxVirtualMachine* m) {
     const Variant values[] = {Variant("text"), Variant(2.5), Variant::Null(), Variant(false),
@@ -387,29 +414,12 @@ TEST_F(HostObjectsTest, HostMembersInComputedStatementsRunAsOneByOne) {
       "a := -b - i * (Counter.Half * 2 + 100 div (i - 3)); b := b + 1;",
       "a := -i * 3 - (Counter.Tick + 9223372036854775804); b := b - 1;",
   };
-  for (const char* body : bodies) {
-    const QString source =
-        QStringLiteral(
-            "var i, a, b, s;\n"
-            "begin\n"
-            "  a := 0; b := 0; s := 'x';\n"
-            "  Counter.Value := 1; Counter.Caption := '7';\n"
-            "  for i := 1 to 6 do\n"
-            "  begin\n"
-            "    %1\n"
-            "  end;\n"
-            "  Print(a); Print(b); Print(s); Print(Counter.Value); Print(Other.Value);\n"
-            "end.")
-            .arg(QString::fromLatin1(body));
-    SCOPED_TRACE(body);
-    const TStepRun stepped = RunSteppedOrOneByOne(source, false);
-    const TStepRun reference = RunSteppedOrOneByOne(source, true);
-    EXPECT_TRUE(stepped.CallsInStep);
-    EXPECT_EQ(stepped.Output.join(QLatin1Char('|')).toStdString(),
-              reference.Output.join(QLatin1Char('|')).toStdString());
-    EXPECT_EQ(stepped.Error.toStdString(), reference.Error.toStdString());
-    EXPECT_EQ(stepped.Reads, reference.Reads);
-  }
+  ExpectLoopBodiesRunAsOneByOne(bodies,
+                                QStringLiteral("var i, a, b, s;\n"
+                                               "begin\n"
+                                               "  a := 0; b := 0; s := 'x';\n"
+                                               "  Counter.Value := 1; Counter.Caption := '7';\n"),
+                                &TStepRun::CallsInStep);
 }
 
 // The same for the members of host objects that variables hold, reached late-bound ("a := -c.Tick
@@ -438,29 +448,13 @@ TEST_F(HostObjectsTest, HostMembersOfVariablesInComputedStatementsRunAsOneByOne)
       "b := b + c.Half;",
       "a := -b - i * (c.Half * 2 + 100 div (i - 3)); b := b + 1;",
   };
-  for (const char* body : bodies) {
-    const QString source =
-        QStringLiteral(
-            "var i, a, b, s, c, d, o;\n"
-            "begin\n"
-            "  a := 0; b := 0; s := 'x'; c := Counter; d := Spare; o := Other;\n"
-            "  c.Value := 1; c.Caption := '7';\n"
-            "  for i := 1 to 6 do\n"
-            "  begin\n"
-            "    %1\n"
-            "  end;\n"
-            "  Print(a); Print(b); Print(s); Print(Counter.Value); Print(Other.Value);\n"
-            "end.")
-            .arg(QString::fromLatin1(body));
-    SCOPED_TRACE(body);
-    const TStepRun stepped = RunSteppedOrOneByOne(source, false);
-    const TStepRun reference = RunSteppedOrOneByOne(source, true);
-    EXPECT_TRUE(stepped.LateCallsInStep);
-    EXPECT_EQ(stepped.Output.join(QLatin1Char('|')).toStdString(),
-              reference.Output.join(QLatin1Char('|')).toStdString());
-    EXPECT_EQ(stepped.Error.toStdString(), reference.Error.toStdString());
-    EXPECT_EQ(stepped.Reads, reference.Reads);
-  }
+  ExpectLoopBodiesRunAsOneByOne(
+      bodies,
+      QStringLiteral("var i, a, b, s, c, d, o;\n"
+                     "begin\n"
+                     "  a := 0; b := 0; s := 'x'; c := Counter; d := Spare; o := Other;\n"
+                     "  c.Value := 1; c.Caption := '7';\n"),
+      &TStepRun::LateCallsInStep);
 }
 
 }  // namespace
