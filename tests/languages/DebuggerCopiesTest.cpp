@@ -175,5 +175,20 @@ TEST_F(DebuggerCopiesTest, ABreakSetWhileTheScriptRunsStopsTheMethodsItCallsAfte
   EXPECT_EQ(Stops, 2);
 }
 
+// The same for a call made again and again at one place of the script (a loop), whose routine
+// the caller keeps from its first call there.
+TEST_F(DebuggerCopiesTest, ABreakSetWhileALoopRunsStopsTheNextCallsAtTheSamePlace) {
+  Scripter.OnDebugHook = [this](TObject*) { Scripter.SetPaused(false); };
+  Main->SetSourceCode({"uses Counter;", "var a, i;", "begin", "  a := TCounter.Create;",
+                       "  for i := 1 to 4 do", "  begin", "    a.Bump;", "    if i = 2 then Arm;",
+                       "  end;", "end."});
+  Declaring->Compile();
+  Main->Compile();
+  Scripter.SetCurrentScript(Main);
+  Scripter.Execute();
+  EXPECT_EQ(Printed, QStringList({"11", "12", "13", "14"}));
+  EXPECT_EQ(Stops, 2);
+}
+
 }  // namespace
 }  // namespace zt

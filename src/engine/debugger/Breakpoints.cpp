@@ -1,6 +1,7 @@
 #include "engine/debugger/Breakpoints.h"
 
 #include "engine/compiler/Script.h"
+#include "engine/machine/LineBreakCount.h"
 #include "engine/machine/VirtualMachine.h"
 #include "engine/values/OwnedItems.h"
 #include "engine/values/ScripterServices.h"
@@ -10,14 +11,6 @@
 #include <utility>
 
 namespace zt {
-
-namespace {
-
-// The line breaks of all units that exist now. With none (nearly always), a run finds nothing to
-// apply without walking its chain of units.
-std::atomic<int> GLineBreaks{0};
-
-}  // namespace
 
 // ---- line breaks -------------------------------------------------------------------------------
 
@@ -143,7 +136,7 @@ TvxScriptBreaks& TvxScript::Breaks() {
 void TvxScript::ApplyBreaks() {
   // Every run comes here, each call of a script object's method too: a unit whose chain of units
   // holds no break (nearly always) has nothing to apply.
-  if (GLineBreaks.load(std::memory_order_relaxed) == 0) return;
+  if (!AnyLineBreaks()) return;
   bool any = false;
   for (const TvxScript* unit = this; unit && !any; unit = unit->FOriginalScript)
     any = unit->FBreaks && unit->FBreaks->Count() > 0;

@@ -2,6 +2,7 @@
 // objects (each object runs in a unit of its own) and the routines of script libraries.
 #include "engine/machine/VirtualMachine.h"
 
+#include "engine/machine/LineBreakCount.h"
 #include "engine/machine/RoutineArguments.h"
 #include "engine/values/ClassRegistry.h"
 #include "engine/values/ScripterServices.h"
@@ -163,7 +164,10 @@ void TvxVirtualMachine::CallScriptMethod(TvxVirtualMachine& caller, const QStrin
     // The site is the caller's instruction, whose count of arguments it keeps, unless the
     // caller calls a default property there now.
     const bool own = caller.FDefaultPropertyCall.Instruction != known.Site;
-    RunMethodWhileIdle(caller, entry.Entry, entry.ArgCount, own ? known.Given : -1);
+    // The entry was kept by a run at this binding of the code, which expanded the unit's
+    // positions: only a line break set since would give the unit anything to do before the run.
+    RunMethodWhileIdle(caller, entry.Entry, entry.ArgCount, own ? known.Given : -1,
+                       !AnyLineBreaks());
     return;
   }
   TIdleEntry unkept;
@@ -321,9 +325,10 @@ bool TvxVirtualMachine::CallMethodWhileIdle(TvxVirtualMachine& caller, const QSt
 // wrappers and the units freed while running are the outer run's business). The routine takes
 // no var parameter: the arguments are copied straight from the caller's slots into the frame.
 void TvxVirtualMachine::RunMethodWhileIdle(TvxVirtualMachine& caller, TSimplifiedCode* entry,
-                                           int declared, int given) {
-  // The line breaks set since the last run reach this one.
-  FUnit->ExpandDebugInfo(true);
+                                           int declared, int given, bool unitReady) {
+  // The positions of code bound anew are expanded, and the line breaks set since the last run
+  // reach this one.
+  if (!unitReady) FUnit->ExpandDebugInfo(true);
   FLastExceptionMessage.clear();
   FLastExceptionLine = 0;
   FLastExceptionCol = 0;

@@ -395,9 +395,10 @@ class TvxVirtualMachine : public TObject {
   // The run of that way, once the entry point `entry` of a routine that declares `declared`
   // arguments is found.
   // `given`: the count of arguments the caller gives, when known (negative: the caller's
-  // instruction is asked).
+  // instruction is asked). `unitReady`: the unit has nothing to do before the run (its positions
+  // expanded, no line break to apply), which the caller knows.
   void RunMethodWhileIdle(TvxVirtualMachine& caller, TSimplifiedCode* entry, int declared,
-                          int given = -1);
+                          int given = -1, bool unitReady = false);
   // InputArgCount for the call instruction `c`, when it is not the default property's call.
   static int ArgCountOf(const TSimplifiedCode* c);
   // CallScriptMethod's general way, after the host's hook before a run: the routine runs on
