@@ -14,6 +14,7 @@
 #include "engine/values/ScriptValues.h"
 #include "engine/values/ScripterServices.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/FreshPages.h"
 #include "platform/rtl/LargeBlocks.h"
 #include "platform/rtl/PermanentText.h"
 #include "platform/rtl/VariantArray.h"
@@ -78,17 +79,38 @@ struct TKeptMachines {
     TKeptMachine* First = nullptr;
   };
   static constexpr int kShelves = 4;
+  // Blocks mapped together when none is kept: a program that makes objects by the hundred maps
+  // one run for sixteen of them rather than one block for each. A run's blocks not yet handed
+  // out cost nothing but their addresses until a machine is made in them.
+  static constexpr int kRunBlocks = 16;
   TShelf Shelves[kShelves];
   int Count = 0;
   bool Closed = false;
+  // The rest of the last run mapped: RunLeft blocks of RunSize bytes from RunNext on.
+  char* RunNext = nullptr;
+  std::size_t RunSize = 0;
+  int RunLeft = 0;
 
   ~TKeptMachines() {
     for (TShelf& shelf : Shelves) {
       while (shelf.First)
         FreeZeroedBlock(std::exchange(shelf.First, shelf.First->Next), shelf.Size);
     }
+    DropRun();
     Count = 0;
     Closed = true;
+  }
+  // A fresh block of `size` bytes: the next one of the run, mapped anew when it is used up.
+  void* Fresh(std::size_t size) {
+    if (RunLeft == 0 || RunSize != size) {
+      DropRun();
+      if (!Closed) RunNext = static_cast<char*>(AllocateZeroedBlockRun(kRunBlocks, size));
+      if (!RunNext) return AllocateZeroedBlock(size);
+      RunSize = size;
+      RunLeft = kRunBlocks;
+    }
+    --RunLeft;
+    return std::exchange(RunNext, RunNext + size);
   }
   // A kept block of `size` bytes, or nullptr.
   void* Take(std::size_t size) {
@@ -109,6 +131,11 @@ struct TKeptMachines {
   }
 
  private:
+  void DropRun() {
+    if (RunLeft > 0) FreeZeroedBlock(RunNext, static_cast<std::size_t>(RunLeft) * RunSize);
+    RunLeft = 0;
+    RunNext = nullptr;
+  }
   // The shelf of blocks of `size` bytes, a new one while there is room, else nullptr.
   TShelf* ShelfFor(std::size_t size) {
     for (TShelf& shelf : Shelves) {
@@ -177,7 +204,16 @@ static_assert(alignof(TvxVirtualMachine) <= TvxVirtualMachine::kPageBytes);
 
 void* TvxVirtualMachine::operator new(std::size_t size) {
   void* memory = GKeptMachines.Take(size);
-  if (!memory) memory = AllocateZeroedBlock(size);
+  if (!memory) {
+    memory = GKeptMachines.Fresh(size);
+    // The constructor writes the machine's first page (its registers and the first slots of its
+    // stack) at once: taken with the block, it spares the program the stop of a fault at that
+    // first store, once for every script object made.
+    PopulateForWriting(memory, kPageBytes);
+    // So does the object whose machine this is, on the heap: a program that makes objects in
+    // numbers takes the room the heap grew by for them together as well.
+    PopulateHeapGrowth();
+  }
   GZeroedMachine = memory;
   return memory;
 }

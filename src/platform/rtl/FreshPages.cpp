@@ -1,0 +1,72 @@
+#include "platform/rtl/FreshPages.h"
+
+#include "platform/rtl/LargeBlocks.h"
+
+#include <atomic>
+#include <cstdint>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+#if defined(__has_feature)
+#if !__has_feature(address_sanitizer)
+#define ZT_GLIBC_HEAP 1
+#endif
+#else
+#define ZT_GLIBC_HEAP 1
+#endif
+#endif
+
+namespace zt {
+
+namespace {
+constexpr std::uintptr_t kPage = 4096;
+}  // namespace
+
+void PopulateForWriting(void* ABegin, std::size_t ASize) noexcept {
+#if defined(MADV_POPULATE_WRITE)
+  const auto begin = reinterpret_cast<std::uintptr_t>(ABegin) / kPage * kPage;
+  const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(ABegin) + ASize;
+  // A refusal leaves the pages to their first touch.
+  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+#else
+  (void)ABegin;
+  (void)ASize;
+#endif
+}
+
+#if defined(ZT_GLIBC_HEAP)
+
+namespace {
+// Where the heap ended at the last call of PopulateHeapGrowth.
+std::atomic<char*> GPopulatedBreak = nullptr;
+}  // namespace
+
+void PopulateHeapGrowth() noexcept {
+  char* const end = static_cast<char*>(sbrk(0));
+  char* const last = GPopulatedBreak.exchange(end, std::memory_order_relaxed);
+  // A heap that shrank gave its end back: what grows there again is fresh room once more.
+  if (last && end > last) PopulateForWriting(last, static_cast<std::size_t>(end - last));
+}
+
+#else
+
+void PopulateHeapGrowth() noexcept {}
+
+#endif
+
+void* AllocateZeroedBlockRun(std::size_t ACount, std::size_t ASize) {
+#if defined(__linux__)
+  // Blocks this large are mapped (AllocateZeroedBlock), and a mapping may be given back in parts.
+  if (ASize >= kZeroedBlockMapped && ASize % kPage == 0 && ACount > 0)
+    return AllocateZeroedBlock(ACount * ASize);
+#endif
+  (void)ACount;
+  (void)ASize;
+  return nullptr;
+}
+
+}  // namespace zt
