@@ -5,6 +5,7 @@
 #include "engine/machine/HostCallEntry.h"
 #include "engine/machine/MachineFastOps.h"
 #include "engine/machine/MachineHandlers.h"
+#include "engine/machine/RunRegisters.h"
 #include "engine/machine/TextRelation.h"
 #include "engine/machine/VirtualMachine.h"
 #include "engine/values/EngineErrors.h"
@@ -1553,17 +1554,6 @@ void TvxVirtualMachine::RunLoop(const TSimplifiedCode* stopA, const TSimplifiedC
   }
 }
 
-inline void TvxVirtualMachine::RestoreRegisters(const TSavedRegisters& saved) {
-  FStackTop = saved.StackTop;
-  FStackBase = saved.StackBase;
-  FInputBase = saved.InputBase;
-  FOutputBase = saved.OutputBase;
-  FInputOffset = saved.InputOffset;
-  FPrepareInstruction = saved.PrepareInstruction;
-  FCurrentInputArgBase = saved.CurrentInputArgBase;
-  FCurrentArrayIndexBase = saved.CurrentArrayIndexBase;
-}
-
 [[gnu::always_inline]] inline void TvxVirtualMachine::PopInlineCall(TSimplifiedCode*& next) {
   // Read in place: a copy of the record first would cost a store and a load per register.
   const int level = FInlineCount - 1;
@@ -2713,70 +2703,17 @@ int TvxVirtualMachine::RunInstructions(int argCount) {
                               FCurrentArrayIndexBase,
                               FPrepareInstruction,
                               FNextInstruction};
-  FInputBase = FStackTop - argCount;
-  FInputOffset = 0;
-  ++FDebugStackLevel;
-  FStackBase = FStackTop;
-  FNextInstruction = FCurrentInstruction;
+  EnterRoutineRun(argCount);
   const int inlineBase = FInlineCount;
-  int grown = 0;
-  auto restore = [&] {
-    grown = FStackTop - saved.StackTop;
-    --FDebugStackLevel;
-    if (!FHalted) FNextInstruction = saved.NextInstruction;
-    RestoreRegisters(saved);
-  };
-
-  // An error inside a call run inline is dealt with level by level, as nested loops would: the
-  // innermost call reports it, gives its caller the registers back and hands the error (or the
-  // one its report raised) on; a quiet report lets the caller go on as after a return.
-  std::exception_ptr error;
-  int dropAfterQuietReturn = -1;
-  for (;;) {
-    try {
-      if (error) std::rethrow_exception(std::exchange(error, nullptr));
-      if (dropAfterQuietReturn >= 0) Pop(std::exchange(dropAfterQuietReturn, -1));
-      try {
-        RunLoopOf<TLoopKind::Routine>(nullptr, nullptr, inlineBase);
-      } catch (const std::bad_alloc&) {
-        RaiseOutOfMemory();  // reported below like any error of the instruction
-      }
-      break;
-    } catch (const Exception& e) {
-      if (FInlineCount > inlineBase) {
-        bool quiet = false;
-        try {
-          quiet = ReportInstructionError(e);
-        } catch (...) {
-          error = std::current_exception();
-        }
-        // The arguments of the call that failed lie from its input base to its stack base.
-        if (!error && quiet) dropAfterQuietReturn = FStackBase - FInputBase;
-        LeaveInlineCall();
-        if (!error && !quiet) error = std::current_exception();
-        continue;
-      }
-      bool quiet = false;
-      try {
-        quiet = ReportInstructionError(e);
-      } catch (...) {
-        restore();
-        throw;
-      }
-      restore();
-      if (quiet) return grown;
-      throw;
-    } catch (...) {
-      while (FInlineCount > inlineBase) LeaveInlineCall();
-      restore();
-      throw;
-    }
+  try {
+    RunLoopOf<TLoopKind::Routine>(nullptr, nullptr, inlineBase);
+  } catch (...) {
+    return RecoverRun(inlineBase, TRunEnd{&saved, 0});
   }
-  restore();
-  return grown;
+  return LeaveNestedRun(saved);
 }
 
-// What RunIdleRoutine (in RoutineArguments.h, out of this file) calls.
+// What RunIdleRoutine (in RoutineArguments.h) and RecoverRun, out of this file, call.
 template void TvxVirtualMachine::RunLoopOf<TvxVirtualMachine::TLoopKind::Routine>(
     const TSimplifiedCode* stopA, const TSimplifiedCode* stopB, int inlineBase);
 

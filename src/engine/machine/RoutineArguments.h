@@ -3,6 +3,7 @@
 // How a run started from outside the machine's loop lays out a routine's arguments and takes its
 // result: a host's run of a routine by name and a script's call of a script object's method do it
 // alike. Inline, because such a call of a small method costs little more than this.
+#include "engine/machine/RunRegisters.h"
 #include "engine/machine/VirtualMachine.h"
 #include "platform/rtl/VariantArray.h"
 
@@ -27,28 +28,6 @@ namespace zt {
   return argCount;
 }
 
-// The registers of a routine's run, FCurrentInstruction its prepare, with `argCount` arguments
-// on the stack top.
-[[gnu::always_inline]] inline void TvxVirtualMachine::EnterRoutineRun(int argCount) {
-  FInputBase = FStackTop - argCount;
-  FInputOffset = 0;
-  ++FDebugStackLevel;
-  FStackBase = FStackTop;
-  FNextInstruction = FCurrentInstruction;
-}
-
-// The end of an idle machine's run: the run that began at the top level ends there, with no next
-// instruction and no routine's frame prepared. The number of values the routine left above the
-// stack top the run began at.
-[[gnu::always_inline]] inline int TvxVirtualMachine::LeaveIdleRun(int savedTop) {
-  const int grown = FStackTop - savedTop;
-  --FDebugStackLevel;
-  if (!FHalted) FNextInstruction = nullptr;
-  FStackTop = savedTop;
-  FPrepareInstruction = nullptr;
-  return grown;
-}
-
 // The loop is called from here, in the frame of the method call, rather than through a function
 // of its own: the way on after an error, which needs a frame of its own, is taken only when an
 // error left the loop.
@@ -60,7 +39,7 @@ namespace zt {
   try {
     RunLoopOf<TLoopKind::Routine>(nullptr, nullptr, inlineBase);
   } catch (...) {
-    return RecoverIdleRun(savedTop, inlineBase);
+    return RecoverRun(inlineBase, TRunEnd{nullptr, savedTop});
   }
   return LeaveIdleRun(savedTop);
 }

@@ -174,63 +174,6 @@ void TvxVirtualMachine::CallScriptMethod(TvxVirtualMachine& caller, const QStrin
   if (!CallMethodWhileIdle(caller, label, unkept)) RunScriptMethodWithCopies(caller, label);
 }
 
-int TvxVirtualMachine::RecoverIdleRun(int savedTop, int inlineBase) {
-  std::exception_ptr error;
-  try {
-    try {
-      throw;
-    } catch (const std::bad_alloc&) {
-      throw EOutOfMemory(QStringLiteral("Out of memory"));
-    }
-  } catch (...) {
-    error = std::current_exception();
-  }
-  int grown = 0;
-  auto restore = [&] { grown = LeaveIdleRun(savedTop); };
-  int dropAfterQuietReturn = -1;
-  for (;;) {
-    try {
-      if (error) std::rethrow_exception(std::exchange(error, nullptr));
-      if (dropAfterQuietReturn >= 0) Pop(std::exchange(dropAfterQuietReturn, -1));
-      try {
-        RunLoopOf<TLoopKind::Routine>(nullptr, nullptr, inlineBase);
-      } catch (const std::bad_alloc&) {
-        throw EOutOfMemory(QStringLiteral("Out of memory"));
-      }
-      break;
-    } catch (const Exception& e) {
-      if (FInlineCount > inlineBase) {
-        bool quiet = false;
-        try {
-          quiet = ReportInstructionError(e);
-        } catch (...) {
-          error = std::current_exception();
-        }
-        if (!error && quiet) dropAfterQuietReturn = FStackBase - FInputBase;
-        LeaveInlineCallAfterError();
-        if (!error && !quiet) error = std::current_exception();
-        continue;
-      }
-      bool quiet = false;
-      try {
-        quiet = ReportInstructionError(e);
-      } catch (...) {
-        restore();
-        throw;
-      }
-      restore();
-      if (quiet) return grown;
-      throw;
-    } catch (...) {
-      while (FInlineCount > inlineBase) LeaveInlineCallAfterError();
-      restore();
-      throw;
-    }
-  }
-  restore();
-  return grown;
-}
-
 void NoteMachineGone() {
   GMachinesGone.fetch_add(1, std::memory_order_relaxed);
 }

@@ -367,11 +367,23 @@ class TvxVirtualMachine : public TObject {
   // registers of calls hold nothing anyone reads again: it keeps only the stack top and gives the
   // machine back with no routine's frame prepared.
   int RunIdleRoutine(int argCount);
-  // RunIdleRoutine's way on after an error left the dispatch loop (the exception being handled):
-  // the way RunInstructions deals with it.
-  int RecoverIdleRun(int savedTop, int inlineBase);
+  // The registers of a routine's run: set up for it, and given back at its end
+  // (RunRegisters.h).
   void EnterRoutineRun(int argCount);
   int LeaveIdleRun(int savedTop);
+  struct TSavedRegisters;
+  int LeaveNestedRun(const TSavedRegisters& saved);
+  // How a run ends, for the way on after an error: a nested run gives its caller's registers
+  // back, a run that began on an idle machine only the stack top it found.
+  struct TRunEnd {
+    const TSavedRegisters* Nested;  // nullptr: the run began on an idle machine
+    int IdleStackTop;
+  };
+  // The way on of a routine's run after an error left the dispatch loop (the exception being
+  // handled, RunRecovery.cpp): the calls run inline above `inlineBase` deal with it level by
+  // level, then the run ends as `end` says. Answers what the run's end answers when a report
+  // quiets the error; throws it otherwise.
+  int RecoverRun(int inlineBase, const TRunEnd& end);
   // CallScriptMethod's way for the common case, a call that finds this machine idle while
   // another one runs: it takes the arguments straight from the caller's slots and leaves out
   // what only a run started by the host needs. False, with nothing done, when the case is
@@ -505,7 +517,6 @@ class TvxVirtualMachine : public TObject {
   // Sets up the frame of the routine that `prepare` begins: its `count` slots from `first`, all
   // Null, go on the stack, and `prepare` becomes the routine's. The stack must hold them.
   void OpenFrame(TSimplifiedCode* prepare, int first, int count);
-  void RestoreRegisters(const TSavedRegisters& saved);
   void AfterInstruction();
   // An error caught by a try block ends the instruction that raised it without passing through
   // AfterInstruction. The host's hook and a halt request see that end here, before the except
