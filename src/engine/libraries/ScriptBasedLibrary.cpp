@@ -10,7 +10,6 @@
 #include "engine/values/ScripterServices.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/LiveObjectRemovals.h"
-#include "platform/rtl/LiveObjectVouched.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/rtl/TObject.h"
 
@@ -260,18 +259,9 @@ TScriptBaseObject* FieldObjectOf(const TScriptFieldAccesses& accesses, const TSi
 TScriptBaseObject* FieldObjectAt(const TScriptFieldAccesses& accesses, const TSimplifiedCode& site,
                                  const Variant& object, TObject* live, TClass& hostClass) {
   if (!object.IsInt64() || object.AsInt64Unchecked() == 0) return nullptr;
-  if (!live) {
-    const auto address = static_cast<std::uintptr_t>(object.AsInt64Unchecked());
-    const std::uint64_t serial = object.ObjectSerial();
-    // An address the table vouches for in line is a live object's, whose serial number may be
-    // read; the rest is asked of the table, as any reference is.
-    if (IsVouchedLiveObject(reinterpret_cast<const void*>(address))) {
-      live = reinterpret_cast<TObject*>(address);
-      if (serial != 0 && live->ObjectSerial() != serial) return nullptr;
-    } else {
-      live = FindLiveObject(address, serial);
-    }
-  }
+  if (!live)
+    live = FindLiveObject(static_cast<std::uintptr_t>(object.AsInt64Unchecked()),
+                          object.ObjectSerial());
   return FieldObjectOf(accesses, site, live, hostClass);
 }
 

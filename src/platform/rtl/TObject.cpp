@@ -111,30 +111,13 @@ TClass TObject::StaticClass() {
   return &info;
 }
 
-bool IsLiveObject(const void* address) {
+bool detail::IsLiveObjectInTable(const void* address) {
   if (!address) return false;
-  std::atomic<const void*>& place = VouchedPlace(address);
-  if (place.load(std::memory_order_acquire) == address) return true;
   auto& t = Table();
   std::lock_guard guard(t.Lock);
   if (!t.Objects.Contains(address)) return false;
-  place.store(address, std::memory_order_relaxed);
+  VouchedPlace(address).store(address, std::memory_order_relaxed);
   return true;
-}
-
-TObject* FindLiveObject(std::uintptr_t address, TClass cls) {
-  auto* candidate = reinterpret_cast<const TObject*>(address);
-  if (!IsLiveObject(candidate)) return nullptr;
-  auto* obj = const_cast<TObject*>(candidate);
-  if (cls && !obj->InheritsFrom(cls)) return nullptr;
-  return obj;
-}
-
-TObject* FindLiveObject(std::uintptr_t address, std::uint64_t serial, TClass cls) {
-  TObject* obj = FindLiveObject(address, cls);
-  // A live object's serial number is read only once the table has vouched for the address.
-  if (obj && serial != 0 && obj->ObjectSerial() != serial) return nullptr;
-  return obj;
 }
 
 std::uint64_t LiveObjectRemovals() {

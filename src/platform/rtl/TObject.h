@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/rtl/ClassInfo.h"
+#include "platform/rtl/LiveObjectVouched.h"
 
 #include <cstdint>
 #include <type_traits>
@@ -83,14 +84,33 @@ T* ObjectAs(TObject* obj) {
   return obj && obj->InheritsFrom(T::StaticClass()) ? static_cast<T*>(obj) : nullptr;
 }
 
-// Live-object table. Thread-safe: objects may be built on worker threads.
-bool IsLiveObject(const void* address);
+namespace detail {
+// Whether the table itself holds `address`, asked under its lock.
+bool IsLiveObjectInTable(const void* address);
+}  // namespace detail
+
+// Live-object table. Thread-safe: objects may be built on worker threads. Inline: a script's
+// loop over its objects asks at nearly every access, and the place that vouches for an address
+// answers nearly every time.
+inline bool IsLiveObject(const void* address) {
+  return IsVouchedLiveObject(address) || detail::IsLiveObjectInTable(address);
+}
 // The live object at `address` when it is of class `cls` (or a descendant), else nullptr.
 // `cls` nullptr accepts any class.
-TObject* FindLiveObject(std::uintptr_t address, TClass cls = nullptr);
+inline TObject* FindLiveObject(std::uintptr_t address, TClass cls = nullptr) {
+  auto* obj = reinterpret_cast<TObject*>(address);
+  if (!IsLiveObject(obj)) return nullptr;
+  if (cls && !obj->InheritsFrom(cls)) return nullptr;
+  return obj;
+}
 // The same for a reference that carries its object's serial number (0: none, as above): an
 // object at that address with another serial number is not the one referred to.
-TObject* FindLiveObject(std::uintptr_t address, std::uint64_t serial, TClass cls = nullptr);
+inline TObject* FindLiveObject(std::uintptr_t address, std::uint64_t serial, TClass cls = nullptr) {
+  TObject* obj = FindLiveObject(address, cls);
+  // A live object's serial number is read only once the table has vouched for the address.
+  if (obj && serial != 0 && obj->ObjectSerial() != serial) return nullptr;
+  return obj;
+}
 std::size_t LiveObjectCount();
 // How many objects have left the table so far. An object found alive stays alive while this
 // count stays the same, so a caller may keep a lookup's answer until it changes.
