@@ -407,6 +407,19 @@ Variant& TvxVirtualMachine::TouchedOutputSlot() {
   return SlotAt(FOutputBase);
 }
 
+// Raises nothing, so that a routine's temporary result needs no release on a way out of the
+// routine (see ReturnOutputArg). Every call of a host routine sets up its result slot inside the
+// stack before the routine runs (DoCallProc raises there where the slot lies outside it), so a
+// slot outside the stack is no call's result: a routine run some other way has nowhere to give a
+// number to, and it is dropped there rather than raised from here.
+void TvxVirtualMachine::ReturnScalarOutputArg(TVarType type, std::int64_t payload) noexcept {
+  if (static_cast<unsigned>(FOutputBase) >= static_cast<unsigned>(kStackSize)) return;
+  TouchSlot(FOutputBase);
+  Variant& slot = FProcStack[FOutputBase];
+  if (!slot.IsNull()) slot.Clear();
+  slot.ReplaceScalar(type, payload);
+}
+
 void TvxVirtualMachine::MoveIntoOwningSlot(Variant& slot, Variant& value) {
   slot = std::move(value);
 }

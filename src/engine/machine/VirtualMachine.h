@@ -279,17 +279,32 @@ class TvxVirtualMachine : public TObject {
   // and nothing left for the temporary to release, a routine that returns a number needs no
   // stack frame of its own. A number goes in as its kind and payload, read from the temporary
   // before the slot is found, rather than as a copy of the temporary's whole store; the
-  // temporary is left Empty, as a move leaves it. It is emptied before the slot is found: were
-  // it the slot itself, the result then lands over it, and with no comparison of the two
-  // addresses the temporary of a routine's result need not lie in memory.
+  // temporary is left Empty, as a move leaves it. The common way (a slot below the high-water
+  // mark, Null as the call left it) is two tests and the writes, with no call; anything else
+  // takes ReturnScalarOutputArg, out of line. The temporary is emptied after the slot is
+  // written, with no call in between, so its release test folds away, and as that call raises
+  // nothing, no way out of the routine runs the temporary's release either: its address is never
+  // taken, and the routine keeps it in registers, with no frame. Only where it is the slot itself
+  // (told by its address, which the compiler settles for a temporary) is it emptied first, as the
+  // number then lands over it.
   void ReturnOutputArg(Variant&& value) {
     if (IsWholeInPayload(value)) {
       const TVarType type = value.VType();
       const std::int64_t payload = value.AsInt64Unchecked();
+      if (static_cast<unsigned>(FOutputBase) < static_cast<unsigned>(FHighWater) &&
+          FProcStack[FOutputBase].IsNull()) [[likely]] {
+        FProcStack[FOutputBase].ReplaceScalar(type, payload);
+        value.ReplaceScalar(varEmpty, 0);
+        return;
+      }
+      if (static_cast<unsigned>(FOutputBase) < static_cast<unsigned>(kStackSize) &&
+          &value == &FProcStack[FOutputBase]) {
+        value.ReplaceScalar(varEmpty, 0);
+        ReturnScalarOutputArg(type, payload);
+        return;
+      }
+      ReturnScalarOutputArg(type, payload);
       value.ReplaceScalar(varEmpty, 0);
-      Variant& slot = OutputSlot();
-      if (!slot.IsNull()) slot.Clear();
-      slot.ReplaceScalar(type, payload);
       return;
     }
     Variant& slot = OutputSlot();
@@ -492,6 +507,8 @@ class TvxVirtualMachine : public TObject {
     return TouchedOutputSlot();
   }
   Variant& TouchedOutputSlot();
+  // A number as a host call's result, into a slot that may own something or lie past the mark.
+  void ReturnScalarOutputArg(TVarType type, std::int64_t payload) noexcept;
   static void MoveIntoOwningSlot(Variant& slot, Variant& value);
   static std::int32_t ConvertedInteger(const Variant& value);
   static std::int64_t ConvertedInt64(const Variant& value);
