@@ -1,5 +1,6 @@
 #include "platform/rtl/FreshPages.h"
 
+#include "platform/rtl/GlibcHeap.h"
 #include "platform/rtl/LargeBlocks.h"
 
 #include <atomic>
@@ -8,16 +9,6 @@
 #if defined(__linux__)
 #include <sys/mman.h>
 #include <unistd.h>
-#endif
-
-#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
-#if defined(__has_feature)
-#if !__has_feature(address_sanitizer)
-#define ZT_GLIBC_HEAP 1
-#endif
-#else
-#define ZT_GLIBC_HEAP 1
-#endif
 #endif
 
 namespace zt {

@@ -1,21 +1,13 @@
 #include "platform/rtl/LargeBlocks.h"
 
+#include "platform/rtl/GlibcHeap.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <new>
 
 #if defined(__linux__)
 #include <sys/mman.h>
-#endif
-
-#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
-#if defined(__has_feature)
-#if !__has_feature(address_sanitizer)
-#define ZT_GLIBC_HEAP 1
-#endif
-#else
-#define ZT_GLIBC_HEAP 1
-#endif
 #endif
 
 #if defined(ZT_GLIBC_HEAP)
