@@ -1,6 +1,8 @@
 // Scripts that try to take the process down: each runs in a child zscript whose memory is
 // limited, and must end with the script's error text and exit status 1 (or its normal output),
 // never with a signal.
+#include "platform/rtl/AddressChecked.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -18,7 +20,7 @@
 namespace zt::test {
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(ZT_ADDRESS_CHECKED)
 constexpr bool kAddressSanitizer = true;
 #else
 constexpr bool kAddressSanitizer = false;

@@ -18,6 +18,7 @@
 #include "engine/scripter/Scripter.h"
 #include "engine/values/ScriptValues.h"
 #include "languages/LanguageFactory.h"
+#include "platform/rtl/AddressChecked.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/TMemoryStream.h"
 
@@ -151,14 +152,8 @@ QString AddUnits(zt::TvxCustomScripter& scripter, const QStringList& files) {
   return {};
 }
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(ZT_ADDRESS_CHECKED)
 constexpr bool kReleaseAtExit = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kReleaseAtExit = true;
-#else
-constexpr bool kReleaseAtExit = false;
-#endif
 #else
 constexpr bool kReleaseAtExit = false;
 #endif

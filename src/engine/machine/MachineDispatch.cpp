@@ -10,6 +10,7 @@
 #include "engine/machine/VirtualMachine.h"
 #include "engine/values/EngineErrors.h"
 #include "engine/values/ScriptValues.h"
+#include "platform/rtl/AddressChecked.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/UpperVectorState.h"
 #include "platform/rtl/VariantArray.h"
@@ -782,15 +783,7 @@ bool TvxVirtualMachine::Test(const Variant& value) const {
 // out of the loop's frame, which every nested loop (a try block, a host call-back) stacks up.
 // So do builds with the address checker, which gives every inlined local a slot of its own: the
 // steps compiled per operator would make each nested loop's frame several times larger.
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ZT_VX_ADDRESS_CHECKED 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define ZT_VX_ADDRESS_CHECKED 1
-#endif
-#if defined(__OPTIMIZE__) && !defined(ZT_VX_ADDRESS_CHECKED)
+#if defined(__OPTIMIZE__) && !defined(ZT_ADDRESS_CHECKED)
 #define VX_STEP_OF(type) [[gnu::always_inline]] inline type
 #else
 #define VX_STEP_OF(type) [[gnu::noinline]] type

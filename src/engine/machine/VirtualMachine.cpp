@@ -13,6 +13,7 @@
 #include "engine/values/RttiValues.h"
 #include "engine/values/ScriptValues.h"
 #include "engine/values/ScripterServices.h"
+#include "platform/rtl/AddressChecked.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/FreshPages.h"
 #include "platform/rtl/LargeBlocks.h"
@@ -53,14 +54,8 @@ thread_local const void* GZeroedMachine = nullptr;
 // all its blocks kept: the limit lies far above that, and what it keeps is only what the objects
 // held while they lived. Under the address sanitizer nothing is kept: every block goes back, and
 // a use of a machine after its end is still caught.
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(ZT_ADDRESS_CHECKED)
 constexpr int kMostKeptMachines = 0;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr int kMostKeptMachines = 0;
-#else
-constexpr int kMostKeptMachines = 16384;
-#endif
 #else
 constexpr int kMostKeptMachines = 16384;
 #endif

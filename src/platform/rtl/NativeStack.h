@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/rtl/AddressChecked.h"
+
 #include <cstddef>
 
 namespace zt {
@@ -12,14 +14,8 @@ const char* NativeStackFloor(std::size_t reserve);
 // How many times larger frames are in this build than in a plain optimised one: the address
 // sanitizer pads every local whose address is taken. Limits derived from the stack's size scale
 // their per-level budget by it.
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(ZT_ADDRESS_CHECKED)
 inline constexpr std::size_t kNativeFrameScale = 4;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-inline constexpr std::size_t kNativeFrameScale = 4;
-#else
-inline constexpr std::size_t kNativeFrameScale = 1;
-#endif
 #else
 inline constexpr std::size_t kNativeFrameScale = 1;
 #endif

@@ -1,5 +1,6 @@
 #include "platform/rtl/VariantArray.h"
 
+#include "platform/rtl/AddressChecked.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/LargeBlocks.h"
 
@@ -182,14 +183,8 @@ namespace {
 // an array released later (a thread-local Variant of its own) frees its block at once. Under the
 // address sanitizer nothing is kept: every block goes back, and a use after the last release is
 // still caught.
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(ZT_ADDRESS_CHECKED)
 constexpr bool kKeepSpareBlock = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kKeepSpareBlock = false;
-#else
-constexpr bool kKeepSpareBlock = true;
-#endif
 #else
 constexpr bool kKeepSpareBlock = true;
 #endif

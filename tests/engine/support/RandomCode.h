@@ -4,20 +4,14 @@
 #include "engine/machine/SimplifiedCode.h"
 #include "engine/machine/VirtualMachine.h"
 #include "engine/scripter/Scripter.h"
+#include "platform/rtl/AddressChecked.h"
 #include "platform/rtl/Exception.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <utility>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define ZT_RANDOM_CODE_SEES_ALLOCATIONS 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ZT_RANDOM_CODE_SEES_ALLOCATIONS 1
-#endif
-#endif
-#ifdef ZT_RANDOM_CODE_SEES_ALLOCATIONS
+#if defined(ZT_ADDRESS_CHECKED)
 // The address sanitizer's runtime count of heap bytes in use (GCC installs no header for it).
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
@@ -26,7 +20,7 @@ namespace zt::test {
 
 // The bytes the process holds on the heap, where the address sanitizer counts them; else 0.
 inline std::size_t HeapBytesInUse() {
-#ifdef ZT_RANDOM_CODE_SEES_ALLOCATIONS
+#if defined(ZT_ADDRESS_CHECKED)
   return __sanitizer_get_current_allocated_bytes();
 #else
   return 0;
