@@ -335,36 +335,35 @@ void TvxVirtualMachine::LateBoundError(const QString& format) {
 }
 
 void TvxVirtualMachine::ReadMemberLateBound(TvxVirtualMachine*) {
-  // The ways of an access without an object and of a member found by name, out of line, as for
-  // a call: a read that finds its field or method kept sets up no frame for them.
-  auto readWithoutInstance = [](TvxVirtualMachine & self) __attribute__((noinline)) {
-    if (DispatchLateBound(self, TLateBoundAccess::Read)) return;
-    self.LateBoundError(QStringLiteral("Object or Record required to access property: '%1'"));
-  };
-  auto readByName = [](TvxVirtualMachine & self) __attribute__((noinline)) {
-    const TLateBoundMembers members = self.LateBoundMembersOf(self.FCurrentObject);
-    if (TvxProperty* property = members.Property) {
-      if (self.FCurrentInstruction->vSmallInt == 1)
-        self.LateBoundError(QStringLiteral("Property '%1' cannot be called as a method"));
-      if (!property->Getter.Assigned())
-        self.LateBoundError(QStringLiteral("Property '%1' cannot be readed"));
-      property->Getter(&self);
-      if (self.FCurrentInstruction->vInteger1 > property->IndexCount)
-        self.IndexLateBoundResult(property->IndexCount, self.FCurrentInstruction->vInteger1);
-    } else if (TvxMethod* method = members.Method) {
-      if (!method->Proc.Assigned())
-        self.LateBoundError(QStringLiteral("Method '%1' was not defined"));
-      const TScriptMethodCall call = self.BeginScriptMethodCall();
-      method->Proc(&self);
-      self.RememberScriptMethod(call);
-    } else {
-      self.LateBoundError(QStringLiteral("Unknown property or method: '%1'"));
-    }
-  };
-  if (!TakeLateBoundInstance()) return readWithoutInstance(*this);
+  if (!TakeLateBoundInstance()) return ReadLateBoundWithoutInstance();
   // A known field first: any other site misses it in a comparison or two, less than the look-up
   // of a known method that a field's site would pay first otherwise.
-  if (!AccessKnownScriptField(*this, false) && !CallKnownScriptMethod()) readByName(*this);
+  if (!AccessKnownScriptField(*this, false) && !CallKnownScriptMethod()) ReadLateBoundByName();
+}
+
+void TvxVirtualMachine::ReadLateBoundWithoutInstance() {
+  if (DispatchLateBound(*this, TLateBoundAccess::Read)) return;
+  LateBoundError(QStringLiteral("Object or Record required to access property: '%1'"));
+}
+
+void TvxVirtualMachine::ReadLateBoundByName() {
+  const TLateBoundMembers members = LateBoundMembersOf(FCurrentObject);
+  if (TvxProperty* property = members.Property) {
+    if (FCurrentInstruction->vSmallInt == 1)
+      LateBoundError(QStringLiteral("Property '%1' cannot be called as a method"));
+    if (!property->Getter.Assigned())
+      LateBoundError(QStringLiteral("Property '%1' cannot be readed"));
+    property->Getter(this);
+    if (FCurrentInstruction->vInteger1 > property->IndexCount)
+      IndexLateBoundResult(property->IndexCount, FCurrentInstruction->vInteger1);
+  } else if (TvxMethod* method = members.Method) {
+    if (!method->Proc.Assigned()) LateBoundError(QStringLiteral("Method '%1' was not defined"));
+    const TScriptMethodCall call = BeginScriptMethodCall();
+    method->Proc(this);
+    RememberScriptMethod(call);
+  } else {
+    LateBoundError(QStringLiteral("Unknown property or method: '%1'"));
+  }
 }
 
 // The indexes a read gave beyond those its property takes select in the value the property gave,
@@ -396,54 +395,50 @@ void TvxVirtualMachine::WriteMemberLateBound(TvxVirtualMachine*) {
 }
 
 void TvxVirtualMachine::CallMethodLateBound(TvxVirtualMachine*) {
-  // The ways of an access without an object and of a method found by name, out of line: their
-  // frames and saved registers would otherwise be set up for every call, most of which find their
-  // method kept at the site.
-  auto callWithoutInstance = [](TvxVirtualMachine & self) __attribute__((noinline)) {
-    if (DispatchLateBound(self, TLateBoundAccess::Call)) return;
-    self.LateBoundError(QStringLiteral("Object or Record required to access method: '%1'"));
+  if (!TakeLateBoundInstance()) return CallLateBoundWithoutInstance();
+  if (!CallKnownScriptMethod()) CallLateBoundByName();
+}
+
+void TvxVirtualMachine::CallLateBoundWithoutInstance() {
+  if (DispatchLateBound(*this, TLateBoundAccess::Call)) return;
+  LateBoundError(QStringLiteral("Object or Record required to access method: '%1'"));
+}
+
+void TvxVirtualMachine::CallLateBoundByName() {
+  // A record's methods are found under its record type, as when they are read without
+  // parentheses; the wrapper class alone has none of them.
+  const QString& name = FCurrentInstruction->vString;
+  TvxMethod* method = LateBoundMembersOf(FCurrentObject).Method;
+  if (!method) LateBoundError(QStringLiteral("Unknown method: '%1'"));
+  if (!method->Proc.Assigned()) LateBoundError(QStringLiteral("Method '%1' was not defined"));
+  const int passed = InputArgCount();
+  const int most = method->ArgCount();
+  const int least = most - method->DefArgCount;
+  auto position = [&] {
+    return FScript ? FUnit->SourcePositionText(FCurrentInstruction) : QString();
   };
-  auto callByName = [](TvxVirtualMachine & self) __attribute__((noinline)) {
-    // A record's methods are found under its record type, as when they are read without
-    // parentheses; the wrapper class alone has none of them.
-    const QString& name = self.FCurrentInstruction->vString;
-    TvxMethod* method = self.LateBoundMembersOf(self.FCurrentObject).Method;
-    if (!method) self.LateBoundError(QStringLiteral("Unknown method: '%1'"));
-    if (!method->Proc.Assigned())
-      self.LateBoundError(QStringLiteral("Method '%1' was not defined"));
-    const int passed = self.InputArgCount();
-    const int most = method->ArgCount();
-    const int least = most - method->DefArgCount;
-    auto position = [&] {
-      return self.FScript ? self.FUnit->SourcePositionText(self.FCurrentInstruction) : QString();
-    };
-    if (passed < least) {
-      if (method->DefArgCount > 0)
-        self.RuntimeError(
-            QStringLiteral("Not enough actual parameters for method '%1'. Expected %2 to "
-                           "%3 parameters")
-                .arg(name)
-                .arg(least)
-                .arg(most) +
-            position());
-      self.RuntimeError(
-          QStringLiteral("Not enough actual parameters for method '%1'. Expected %2 parameters")
-              .arg(name)
-              .arg(most) +
-          position());
-    }
-    if (passed > most)
-      self.RuntimeError(
-          QStringLiteral("Too many parameters for method '%1'. Expected %2 parameters")
-              .arg(name)
-              .arg(most) +
-          position());
-    const TScriptMethodCall call = self.BeginScriptMethodCall();
-    method->Proc(&self);
-    self.RememberScriptMethod(call);
-  };
-  if (!TakeLateBoundInstance()) return callWithoutInstance(*this);
-  if (!CallKnownScriptMethod()) callByName(*this);
+  if (passed < least) {
+    if (method->DefArgCount > 0)
+      RuntimeError(QStringLiteral("Not enough actual parameters for method '%1'. Expected %2 to "
+                                  "%3 parameters")
+                       .arg(name)
+                       .arg(least)
+                       .arg(most) +
+                   position());
+    RuntimeError(
+        QStringLiteral("Not enough actual parameters for method '%1'. Expected %2 parameters")
+            .arg(name)
+            .arg(most) +
+        position());
+  }
+  if (passed > most)
+    RuntimeError(QStringLiteral("Too many parameters for method '%1'. Expected %2 parameters")
+                     .arg(name)
+                     .arg(most) +
+                 position());
+  const TScriptMethodCall call = BeginScriptMethodCall();
+  method->Proc(this);
+  RememberScriptMethod(call);
 }
 
 }  // namespace zt

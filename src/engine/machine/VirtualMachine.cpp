@@ -195,7 +195,7 @@ TvxVirtualMachine::~TvxVirtualMachine() {
 
 // Blocks this large are mapped from the system, and so begin a page (AllocateZeroedBlock).
 static_assert(sizeof(TvxVirtualMachine) >= kZeroedBlockMapped);
-static_assert(alignof(TvxVirtualMachine) <= TvxVirtualMachine::kPageBytes);
+static_assert(alignof(TvxVirtualMachine) <= kPageBytes);
 
 void* TvxVirtualMachine::operator new(std::size_t size) {
   void* memory = GKeptMachines.Take(size);

@@ -3,6 +3,7 @@
 #include "engine/machine/MachineUnit.h"
 #include "engine/machine/SimplifiedCode.h"
 #include "engine/values/MachineProc.h"
+#include "platform/rtl/LargeBlocks.h"
 #include "platform/rtl/NativeStack.h"
 #include "platform/rtl/RttiEvent.h"
 #include "platform/rtl/TObject.h"
@@ -55,8 +56,6 @@ class TvxVirtualMachine : public TObject {
  public:
   static constexpr int kStackSize = 3000;
   static constexpr int kTempStackSize = 50;
-  // The size of a page of the system's memory, by which the machine lays out what it touches.
-  static constexpr std::size_t kPageBytes = 4096;
   // Nesting of run loops (script calls, host call-backs, parts of try blocks). Each level takes
   // native stack, so a runaway recursion is stopped here, long before the native stack runs out.
   static constexpr int kMaxRunDepth = 1000;
@@ -729,6 +728,13 @@ class TvxVirtualMachine : public TObject {
   TScriptMethodCall BeginScriptMethodCall();
   void RememberScriptMethod(const TScriptMethodCall& call);
   bool TakeLateBoundInstance();
+  // The rare ways of a late-bound read or call: no object to take the member from, or a member
+  // found by its name rather than kept at the site. Out of line, so that an access that finds its
+  // member kept sets up no frame for them.
+  [[gnu::noinline]] void ReadLateBoundWithoutInstance();
+  [[gnu::noinline]] void ReadLateBoundByName();
+  [[gnu::noinline]] void CallLateBoundWithoutInstance();
+  [[gnu::noinline]] void CallLateBoundByName();
   [[noreturn]] void LateBoundError(const QString& format);
   bool Test(const Variant& value) const;
   // An operand of the integer operators: converted to a number and rounded to an integer.

@@ -13,13 +13,9 @@
 
 namespace zt {
 
-namespace {
-constexpr std::uintptr_t kPage = 4096;
-}  // namespace
-
 void PopulateForWriting(void* ABegin, std::size_t ASize) noexcept {
 #if defined(MADV_POPULATE_WRITE)
-  const auto begin = reinterpret_cast<std::uintptr_t>(ABegin) / kPage * kPage;
+  const auto begin = reinterpret_cast<std::uintptr_t>(ABegin) / kPageBytes * kPageBytes;
   const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(ABegin) + ASize;
   // A refusal leaves the pages to their first touch.
   if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
@@ -48,16 +44,5 @@ void PopulateHeapGrowth() noexcept {
 void PopulateHeapGrowth() noexcept {}
 
 #endif
-
-void* AllocateZeroedBlockRun(std::size_t ACount, std::size_t ASize) {
-#if defined(__linux__)
-  // Blocks this large are mapped (AllocateZeroedBlock), and a mapping may be given back in parts.
-  if (ASize >= kZeroedBlockMapped && ASize % kPage == 0 && ACount > 0)
-    return AllocateZeroedBlock(ACount * ASize);
-#endif
-  (void)ACount;
-  (void)ASize;
-  return nullptr;
-}
 
 }  // namespace zt

@@ -20,11 +20,4 @@ void PopulateForWriting(void* ABegin, std::size_t ASize) noexcept;
 // not the C library's own (a sanitizer's).
 void PopulateHeapGrowth() noexcept;
 
-// ACount blocks of ASize bytes side by side, each one as AllocateZeroedBlock(ASize) makes it and
-// freed apart with FreeZeroedBlock(block, ASize) (LargeBlocks.h), mapped in one call rather than
-// one each, for structures made by the hundred. Where blocks of that size are not mapped from the
-// system (or ASize is not a whole number of pages), nullptr: the caller makes them one at a time.
-// Throws std::bad_alloc when there is no memory.
-void* AllocateZeroedBlockRun(std::size_t ACount, std::size_t ASize);
-
 }  // namespace zt

@@ -72,6 +72,17 @@ void FreeZeroedBlock(void* ABlock, std::size_t ASize) noexcept {
   std::free(ABlock);
 }
 
+void* AllocateZeroedBlockRun(std::size_t ACount, std::size_t ASize) {
+#if defined(__linux__)
+  // Blocks this large are mapped (AllocateZeroedBlock), and a mapping may be given back in parts.
+  if (ASize >= kZeroedBlockMapped && ASize % kPageBytes == 0 && ACount > 0)
+    return AllocateZeroedBlock(ACount * ASize);
+#endif
+  (void)ACount;
+  (void)ASize;
+  return nullptr;
+}
+
 void AdviseLargePages(void* ABegin, std::size_t ASize) {
 #if defined(MADV_HUGEPAGE)
   const auto begin = reinterpret_cast<std::uintptr_t>(ABegin);

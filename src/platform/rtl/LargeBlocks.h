@@ -9,6 +9,9 @@
 
 namespace zt {
 
+// The size of a page of memory as the system hands it out.
+inline constexpr std::size_t kPageBytes = 4096;
+
 // Blocks of memory for structures that grow large and are filled from front to back (the
 // compiler's parse tree and instruction list). The system hands memory out in small pages, and
 // the first touch of each one costs a fault; a block of kLargeBlockSize or more is asked to be
@@ -29,6 +32,12 @@ void FreeBlock(void* ABlock);
 inline constexpr std::size_t kZeroedBlockMapped = std::size_t(64) << 10;
 void* AllocateZeroedBlock(std::size_t ASize);
 void FreeZeroedBlock(void* ABlock, std::size_t ASize) noexcept;
+// ACount blocks of ASize bytes side by side, each one as AllocateZeroedBlock(ASize) makes it and
+// freed apart with FreeZeroedBlock(block, ASize), mapped in one call rather than one each, for
+// structures made by the hundred. Where blocks of that size are not mapped from the system (or
+// ASize is not a whole number of pages), nullptr: the caller makes them one at a time. Throws
+// std::bad_alloc when there is no memory.
+void* AllocateZeroedBlockRun(std::size_t ACount, std::size_t ASize);
 // Asks for large pages under the whole large-page-aligned part of [ABegin, ABegin + ASize); does
 // nothing where the system does not offer them.
 void AdviseLargePages(void* ABegin, std::size_t ASize);

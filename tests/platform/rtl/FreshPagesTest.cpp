@@ -11,31 +11,16 @@
 namespace zt {
 namespace {
 
-// The blocks of a run read as zeros, each its own, and go back one by one in any order; where
-// runs are not offered (blocks of a size taken from the heap) the caller is told so. Pages taken
-// for writing in one call, the heap's new room among them, keep what was written to them.
-TEST(FreshPagesTest, RunsOfZeroedBlocksServeApartAndTakenPagesKeepTheirContents) {
-  constexpr std::size_t kPage = 4096;
+// Pages taken for writing in one call keep what was written to them, whether they lie in a
+// mapped block or are the heap's new room.
+TEST(FreshPagesTest, TakenPagesKeepTheirContents) {
   const std::size_t size = 2 * kZeroedBlockMapped;
-  constexpr int kCount = 5;
-  auto* run = static_cast<unsigned char*>(AllocateZeroedBlockRun(kCount, size));
-#if defined(__linux__)
-  ASSERT_NE(run, nullptr);
-#endif
-  if (run) {
-    for (int i = 0; i < kCount; ++i) {
-      unsigned char* block = run + i * size;
-      EXPECT_EQ(block[0] | block[size / 2] | block[size - 1], 0) << "block " << i;
-      PopulateForWriting(block + kPage / 2, kPage);
-      std::memset(block, 'a' + i, size);
-    }
-    for (int i : {3, 0, 4, 1, 2}) {
-      EXPECT_EQ(run[i * size + size - 1], 'a' + i);
-      FreeZeroedBlock(run + i * size, size);
-    }
-  }
-  EXPECT_EQ(AllocateZeroedBlockRun(kCount, kZeroedBlockMapped / 2), nullptr);
-  EXPECT_EQ(AllocateZeroedBlockRun(kCount, kZeroedBlockMapped + 8), nullptr);
+  auto* block = static_cast<unsigned char*>(AllocateZeroedBlock(size));
+  PopulateForWriting(block + kPageBytes / 2, kPageBytes);
+  EXPECT_EQ(block[kPageBytes / 2] | block[kPageBytes + 8], 0);
+  std::memset(block, 'a', size);
+  EXPECT_EQ(block[size - 1], 'a');
+  FreeZeroedBlock(block, size);
 
   std::vector<std::string> texts;
   for (int round = 0; round < 3; ++round) {

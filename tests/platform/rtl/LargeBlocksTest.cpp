@@ -111,5 +111,29 @@ TEST(LargeBlocksTest, ZeroedBlocksReadAsZerosAtEverySize) {
   }
 }
 
+// The blocks of a run read as zeros, each its own, and go back one by one in any order; where
+// runs are not offered (blocks of a size taken from the heap) the caller is told so.
+TEST(LargeBlocksTest, RunsOfZeroedBlocksServeApart) {
+  const std::size_t size = 2 * kZeroedBlockMapped;
+  constexpr int kCount = 5;
+  auto* run = static_cast<unsigned char*>(AllocateZeroedBlockRun(kCount, size));
+#if defined(__linux__)
+  ASSERT_NE(run, nullptr);
+#endif
+  if (run) {
+    for (int i = 0; i < kCount; ++i) {
+      unsigned char* block = run + i * size;
+      EXPECT_EQ(block[0] | block[size / 2] | block[size - 1], 0) << "block " << i;
+      std::memset(block, 'a' + i, size);
+    }
+    for (int i : {3, 0, 4, 1, 2}) {
+      EXPECT_EQ(run[i * size + size - 1], 'a' + i);
+      FreeZeroedBlock(run + i * size, size);
+    }
+  }
+  EXPECT_EQ(AllocateZeroedBlockRun(kCount, kZeroedBlockMapped / 2), nullptr);
+  EXPECT_EQ(AllocateZeroedBlockRun(kCount, kZeroedBlockMapped + 8), nullptr);
+}
+
 }  // namespace
 }  // namespace zt
