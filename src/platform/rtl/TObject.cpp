@@ -67,11 +67,13 @@ LiveObjectTable& Table() {
   return *table;
 }
 
+// An object entering takes no vouching place: most are never asked for (the program makes hundreds
+// as it starts, registering its classes), and places spread over a table of many pages would each
+// cost the program a fresh page. The first ask vouches for an object that is asked for.
 void Enter(const TObject* obj) {
   auto& t = Table();
   std::lock_guard guard(t.Lock);
   t.Objects.Insert(obj);
-  VouchedPlace(obj).store(obj, std::memory_order_relaxed);
 }
 
 void Leave(const TObject* obj) {
