@@ -166,7 +166,9 @@ class HostObjectsTest : public testing::Test {
              {c.Handler == hExpression ? c.Expression : nullptr, c.Chain}) {
           for (int k = 0; step && k < step->Count; ++k) {
             const int code = step->Operations[k].Code;
-            run.CallsInStep |= code == kExpressionStoredRead || code == kExpressionStoredWrite;
+            run.CallsInStep |= code == kExpressionStoredRead ||
+                               code == kExpressionStoredReadKeepingBelow ||
+                               code == kExpressionStoredWrite;
             run.LateCallsInStep |= code == kExpressionLateRead || code == kExpressionLateWrite;
           }
         }
@@ -413,6 +415,13 @@ TEST_F(HostObjectsTest, HostMembersInComputedStatementsRunAsOneByOne) {
       "s := Format('%d', [i]); Counter.Value := -b * Counter.Half - i * Counter.Tick; b := b + i;",
       "a := -b - i * (Counter.Half * 2 + 100 div (i - 3)); b := b + 1;",
       "a := -i * 3 - (Counter.Tick + 9223372036854775804); b := b - 1;",
+      // Reads with several values below them in registers, giving way after the read (an
+      // overflow, a division by zero), at it (Null) or raising in the getter.
+      "a := b * 2 - i * (Counter.Tick + 9223372036854775804); b := b - 1;",
+      "a := i * 2 + b * Counter.Nothing; b := b + 1;",
+      "a := i * 3 - b * Counter.Checked; b := b + a;",
+      "a := -i * Counter.Tick - b * (Counter.Half + 100 div (i - 3)); b := b + 1;",
+      "s := Format('%d', [i]); a := -b * Counter.Half - i * (Counter.Tick + 9223372036854775805);",
   };
   ExpectLoopBodiesRunAsOneByOne(bodies,
                                 QStringLiteral("var i, a, b, s;\n"

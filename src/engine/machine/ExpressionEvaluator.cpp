@@ -1018,15 +1018,22 @@ template <bool kUp>
 [[gnu::cold, gnu::noinline]] TExpressionOutcome GiveWayAfterRead(TvxVirtualMachine& machine,
                                                                  const TExpressionStep& e,
                                                                  const TExpressionOperation* at,
+                                                                 const TExpressionValue* r,
                                                                  int top) {
   for (const TExpressionOperation* read = at; read-- != e.Operations;) {
-    if (read->Code != kExpressionStoredRead && read->Code != kExpressionLateRead) continue;
+    const bool stored =
+        read->Code == kExpressionStoredRead || read->Code == kExpressionStoredReadKeepingBelow;
+    if (!stored && read->Code != kExpressionLateRead) continue;
     if (!TExpressionHostCalls::CalledAt(*read)) continue;
+    // The registers below a read that keeps them hold what it found there: no operation since
+    // has written one of them.
+    if (read->Code == kExpressionStoredReadKeepingBelow)
+      TExpressionHostCalls::WriteKeptBelow(machine, *read, r, top);
     TExpressionHostCalls::GiveWayAt(machine, top + read->Register);
     // "call s; push output; call m; push output" or "push v; call m; push output".
-    const TSimplifiedCode* stored = std::bit_cast<const TSimplifiedCode*>(read->Bits);
-    const int resultPush = read->Code == kExpressionStoredRead ? 3 : 2;
-    return {const_cast<TSimplifiedCode*>(stored + resultPush), true};
+    const TSimplifiedCode* call = std::bit_cast<const TSimplifiedCode*>(read->Bits);
+    const int resultPush = stored ? 3 : 2;
+    return {const_cast<TSimplifiedCode*>(call + resultPush), true};
   }
   return {};
 }
@@ -1127,7 +1134,8 @@ TExpressionOutcome EvaluateExpression(const TSimplifiedCode& first, Variant* sta
       &&L_kExpressionStoredRead,
       &&L_kExpressionStoredWrite,
       &&L_kExpressionLateRead,
-      &&L_kExpressionLateWrite};
+      &&L_kExpressionLateWrite,
+      &&L_kExpressionStoredReadKeepingBelow};
 #endif
   EX_BEGIN
   EX_OWN_CASE(kExpressionLoadLocal) {
@@ -1433,7 +1441,12 @@ TExpressionOutcome EvaluateExpression(const TSimplifiedCode& first, Variant* sta
     EX_NEXT;
   }
   EX_OWN_CASE(kExpressionStoredRead) {
-    top = TExpressionHostCalls::ReadInLine(machine, *o, r, TExpressionNeeds::TopOf(room));
+    top = TExpressionHostCalls::ReadInLine<false>(machine, *o, r, TExpressionNeeds::TopOf(room));
+    if (top.Type == varEmpty) return LeftByCall(machine);
+    EX_NEXT;
+  }
+  EX_OWN_CASE(kExpressionStoredReadKeepingBelow) {
+    top = TExpressionHostCalls::ReadInLine<true>(machine, *o, r, TExpressionNeeds::TopOf(room));
     if (top.Type == varEmpty) return LeftByCall(machine);
     EX_NEXT;
   }
@@ -1477,7 +1490,7 @@ move_element_of_two:
 give_way:
   // A step that has called a member to read it goes on after the last such read.
   if (const TExpressionOutcome after =
-          GiveWayAfterRead(machine, *e, o, TExpressionNeeds::TopOf(room));
+          GiveWayAfterRead(machine, *e, o, r, TExpressionNeeds::TopOf(room));
       after.Done)
     return after;
   // A step after the first gives way at the loop, where it runs again and gives way there.

@@ -366,6 +366,12 @@ TExpressionValue TExpressionHostCalls::ReadLateField(TvxVirtualMachine& machine,
   return {varEmpty, 0};
 }
 
+[[gnu::noinline, gnu::cold]] void TExpressionHostCalls::WriteKeptBelow(
+    TvxVirtualMachine& machine, const TExpressionOperation& read, const TExpressionValue* r,
+    int top) {
+  WriteBelow(&machine.FProcStack[top], r, read.Register);
+}
+
 bool TExpressionHostCalls::CalledAt(const TExpressionOperation& read) {
   return read.Code != kExpressionLateRead || GLateReadCalled == &read;
 }

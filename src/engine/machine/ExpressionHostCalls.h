@@ -34,6 +34,11 @@ enum TExpressionLateCode : std::uint16_t {
   // object that the site found before is read or written where it lies, without a call.
   kExpressionLateRead,
   kExpressionLateWrite,
+  // kExpressionStoredRead where no operation after it, up to the step's end or its next such
+  // read, writes a register below it: the values below then stay in their registers, which still
+  // hold them wherever the step gives way after the read, and are written to the stack only there
+  // rather than before every call.
+  kExpressionStoredReadKeepingBelow,
   kExpressionAllCodeCount
 };
 
@@ -68,6 +73,9 @@ struct TExpressionHostCalls {
   // no text: the common way of a loop over one object's members, in line in the evaluator, so
   // that a call costs no frame and no passing of its operands besides the host routine's own.
   // Anything else takes Read and Write, out of line, before anything has changed.
+  // With `kKeepingBelow` (kExpressionStoredReadKeepingBelow) the values below are written only
+  // where the read leaves the rest to the instructions one by one.
+  template <bool kKeepingBelow>
   static TExpressionValue ReadInLine(TvxVirtualMachine& machine, const TExpressionOperation& read,
                                      const TExpressionValue* r, int top);
   static bool WriteInLine(TvxVirtualMachine& machine, const TExpressionOperation& write,
@@ -97,6 +105,11 @@ struct TExpressionHostCalls {
   // Leaves the machine's stack top at `top`: a step that gives way after a read goes on at the
   // read's push of its result, with the values below as the read wrote them.
   static void GiveWayAt(TvxVirtualMachine& machine, int top) { machine.FStackTop = top; }
+  // The values that the read `read` (kExpressionStoredReadKeepingBelow) kept in the registers
+  // `r`, written where the pushes one by one would have put them, from `top` on, over slots of
+  // any kind: where the step gives way after the read. Out of line.
+  static void WriteKeptBelow(TvxVirtualMachine& machine, const TExpressionOperation& read,
+                             const TExpressionValue* r, int top);
 
  private:
   // The instruction of the stored value that ReadInLine or WriteInLine begins with, and the

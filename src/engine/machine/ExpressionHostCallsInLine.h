@@ -37,6 +37,7 @@ namespace zt {
          !machine.FAttention.load(std::memory_order_relaxed);
 }
 
+template <bool kKeepingBelow>
 [[gnu::always_inline]] inline TExpressionValue TExpressionHostCalls::ReadInLine(
     TvxVirtualMachine& machine, const TExpressionOperation& read, const TExpressionValue* r,
     int top) {
@@ -45,13 +46,17 @@ namespace zt {
   const int at = top + depth;
   Variant* const below = &machine.FProcStack[top];
   // The values below the call go where the pushes one by one would have put them, over slots
-  // that own nothing (what a step leaves there).
+  // that own nothing (what a step leaves there), unless the read keeps them in their registers.
   bool plain = at < machine.FHighWater && HoldsFoundInstance(machine, stored);
-  for (int i = 0; plain && i < depth; ++i) plain = below[i].VType() < varOleStr;
+  if constexpr (!kKeepingBelow) {
+    for (int i = 0; plain && i < depth; ++i) plain = below[i].VType() < varOleStr;
+  }
   if (!plain) [[unlikely]]
     return Read(machine, read, r, top);
-  for (int i = 0; i < depth; ++i)
-    below[i].ReplaceScalar(static_cast<TVarType>(r[i].Type), r[i].Bits);
+  if constexpr (!kKeepingBelow) {
+    for (int i = 0; i < depth; ++i)
+      below[i].ReplaceScalar(static_cast<TVarType>(r[i].Type), r[i].Bits);
+  }
   TSimplifiedCode& member = MemberOfStored(stored);
   Variant& result = below[depth];
   machine.FStackTop = at;
@@ -62,10 +67,17 @@ namespace zt {
   machine.FCurrentInputArgBase = at + 1;
   machine.FCurrentObject = machine.FInstanceCache.Object;
   result.SetNull();
-  if (!RunEntered(machine, member)) return {};
+  // Where the instructions one by one go on after the call, the values below lie where they
+  // would have pushed them.
+  if (!RunEntered(machine, member)) {
+    if constexpr (kKeepingBelow) WriteKeptBelow(machine, read, r, top);
+    return {};
+  }
   const TExpressionValue value = PlainStepValue(result);
   if (value.Type != varEmpty) [[likely]]
     machine.FStackTop = top;
+  else if constexpr (kKeepingBelow)
+    WriteKeptBelow(machine, read, r, top);
   return value;
 }
 

@@ -991,6 +991,9 @@ class TExpressionScan {
         o.Bits =
             std::bit_cast<std::int64_t>(&code.KeepText(*std::bit_cast<const QString*>(o.Bits)));
     }
+    for (int i = 0; i < FCount; ++i)
+      if (FOperations[i].Code == kExpressionStoredRead && KeepsBelow(i))
+        FOperations[i].Code = kExpressionStoredReadKeepingBelow;
     TExpressionOperation* const operations = code.AddExpressionOperations(FCount);
     std::copy(FOperations, FOperations + FCount, operations);
     step.Operations = operations;
@@ -1513,6 +1516,23 @@ class TExpressionScan {
     FMostDepth = std::max(FMostDepth, FDepth + 1);
     FOperators += code == kExpressionLateRead ? kLateMemberReadWork : kStoredMemberWork;
     ++FHostCalls;
+    return true;
+  }
+
+  // Whether the read of a stored object's member at operation `read`, with values below it, may
+  // keep them in their registers: no operation after it writes one of those registers up to the
+  // step's end or its next such read, after which a step that gives way goes on from that read.
+  // A step that gives way in between still holds the values in the registers then.
+  bool KeepsBelow(int read) const {
+    const int depth = FOperations[read].Register;
+    if (depth == 0) return false;
+    for (int i = read + 1; i < FCount; ++i) {
+      const TExpressionOperation& o = FOperations[i];
+      if (o.Code == kExpressionStoredRead || o.Code == kExpressionStoredReadKeepingBelow)
+        return true;
+      if ((o.Code == kExpressionSpill || o.Code == kExpressionPlace) && o.Register < depth)
+        return false;
+    }
     return true;
   }
 
@@ -2137,7 +2157,8 @@ int HostCallsOf(const TExpressionStep& step, bool lateBound = true) {
   int calls = 0;
   for (int i = 0; i < step.Count; ++i) {
     const int code = step.Operations[i].Code;
-    calls += code == kExpressionStoredRead || code == kExpressionStoredWrite ||
+    calls += code == kExpressionStoredRead || code == kExpressionStoredReadKeepingBelow ||
+             code == kExpressionStoredWrite ||
              (lateBound && (code == kExpressionLateRead || code == kExpressionLateWrite));
   }
   return calls;
