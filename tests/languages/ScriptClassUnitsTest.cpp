@@ -666,6 +666,109 @@ TEST_F(TScriptHost, CallsThatMeetManyObjectsInTurnRunEachObjectsOwnMethod) {
   EXPECT_EQ(Values, (std::vector<std::int64_t>{2058, 533, 543}));
 }
 
+// A call that meets a new object at each turn (made just before, often where a freed one of the
+// other class lay, in its freed unit) runs the method of the object's own class, as the class
+// units are compiled again between runs: objects made after a change run the new code, each one
+// its own fields; an object freed is refused at the site that called its class's method before.
+TEST_F(TScriptHost, ACallOnEveryNewObjectRunsItsOwnClasssMethodAsTheClassUnitsChange) {
+  Scripter.DefineMethod(QStringLiteral("KeepValue"), 1, TvxTypeKind::tkNone, nullptr,
+                        TMachineProc::Of<&TScriptHost::KeepValue>(this));
+  const QString adder = QStringLiteral(
+      "// {$CLASS Adder}\n"
+      "var Count;\n"
+      "function Mix(N, M);\n"
+      "begin\n"
+      "  Count := Count + N;\n"
+      "  Result := Count * M;\n"
+      "end;\n"
+      "begin\n"
+      "  Count := 10;\n"
+      "end.");
+  auto doubler = [](int factor) {
+    return QStringLiteral(
+               "// {$CLASS Doubler}\n"
+               "var Count;\n"
+               "function Mix(N, M);\n"
+               "begin\n"
+               "  Count := Count + 1;\n"
+               "  Result := (Count * %1 + N) * M;\n"
+               "end;\n"
+               "begin\n"
+               "  Count := 1;\n"
+               "end.")
+        .arg(factor);
+  };
+  TvxScript* adding = AddUnit(QStringLiteral("Adder"), adder);
+  TvxScript* doubling = AddUnit(QStringLiteral("Doubler"), doubler(2));
+  TvxScript* main = AddUnit(QStringLiteral("Main"),
+                            QStringLiteral("uses Adder, Doubler;\n"
+                                           "var i, o, old, s, t;\n"
+                                           "begin\n"
+                                           "  s := 0;\n"
+                                           "  old := nil;\n"
+                                           "  for i := 1 to 30 do\n"
+                                           "  begin\n"
+                                           "    if i mod 3 = 0 then o := TDoubler.Create\n"
+                                           "    else o := TAdder.Create;\n"
+                                           "    s := s + o.Mix(i, 2);\n"
+                                           "    t := o.Mix(0, 1);\n"
+                                           "    if old <> nil then old.Free;\n"
+                                           "    old := o;\n"
+                                           "  end;\n"
+                                           "  KeepValue(s);\n"
+                                           "  KeepValue(t);\n"
+                                           "  old.Free;\n"
+                                           "  try\n"
+                                           "    old.Mix(1, 1);\n"
+                                           "  except\n"
+                                           "    if Pos('Invalid object reference', "
+                                           "LastExceptionMessage) > 0 then KeepValue(-1);\n"
+                                           "  end;\n"
+                                           "end."));
+  // Each object's first call gives (its start + i) * 2, its second what it holds then.
+  auto expected = [](int factor) {
+    std::int64_t sum = 0;
+    for (int i = 1; i <= 30; ++i) sum += (i % 3 == 0 ? 1 * factor + factor + i : 10 + i) * 2;
+    return std::vector<std::int64_t>{sum, 3 * factor, -1};
+  };
+  struct TCase {
+    const char* Change;
+    std::function<void()> Apply;
+    int Factor;
+  };
+  const TCase cases[] = {
+      {"as first compiled", [] {}, 2},
+      {"run again", [] {}, 2},
+      {"one class unit compiled again from a changed source",
+       [&] {
+         doubling->SetSourceCode(doubler(5).split(QLatin1Char('\n')));
+         doubling->Compile();
+       },
+       5},
+      {"both compiled again as they are",
+       [&] {
+         adding->Compile();
+         doubling->Compile();
+       },
+       5},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Change);
+    c.Apply();
+    Values.clear();
+    const int units = Scripter.ScriptCount();
+    // The main unit is compiled once: its sites keep what they found across the runs.
+    ASSERT_EQ(ErrorOf([&] {
+                if (!main->Compiled()) main->Compile();
+                Scripter.SetCurrentScript(main);
+                Scripter.Execute();
+              }).toStdString(),
+              "");
+    EXPECT_EQ(Values, expected(c.Factor));
+    EXPECT_EQ(Scripter.ScriptCount(), units);
+  }
+}
+
 // Late-bound reads and writes at one site meet objects of two class units whose fields of the
 // same names lie in other places, while objects are made and freed between them (each making
 // and freeing its unit's own class): each access reaches the object's own field.

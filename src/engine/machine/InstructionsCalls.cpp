@@ -347,6 +347,7 @@ void TvxVirtualMachine::ReadLateBoundWithoutInstance() {
 }
 
 void TvxVirtualMachine::ReadLateBoundByName() {
+  if (CallKnownClassMethod()) return;
   const TLateBoundMembers members = LateBoundMembersOf(FCurrentObject);
   if (TvxProperty* property = members.Property) {
     if (FCurrentInstruction->vSmallInt == 1)
@@ -405,6 +406,7 @@ void TvxVirtualMachine::CallLateBoundWithoutInstance() {
 }
 
 void TvxVirtualMachine::CallLateBoundByName() {
+  if (CallKnownClassMethod()) return;
   // A record's methods are found under its record type, as when they are read without
   // parentheses; the wrapper class alone has none of them.
   const QString& name = FCurrentInstruction->vString;

@@ -4,6 +4,8 @@
 
 #include "engine/machine/LineBreakCount.h"
 #include "engine/machine/RoutineArguments.h"
+#include "engine/machine/ScriptClassMethodSites.h"
+#include "engine/machine/SharedBinding.h"
 #include "engine/values/ClassRegistry.h"
 #include "engine/values/ScripterServices.h"
 #include "platform/rtl/Exception.h"
@@ -81,6 +83,39 @@ std::size_t ScriptMethodSet(std::uint64_t mixed) {
   return (mixed >> 32) % (kCount / kScriptMethodWays) * kScriptMethodWays;
 }
 
+// Keeps in `sites` (TScriptMethodSite) for the site `site` and the object numbered `serial` the
+// machine of the object's unit and the entry of the routine the call ran there. The pair's own
+// place (kept before, gone stale), else a free one, else one chosen by the pair's bits: a set
+// that more pairs share than it holds keeps most of them, and only those that choose the same
+// place take it from each other in turn.
+template <class TSite, std::size_t kCount, class TEntry>
+void KeepScriptMethodSite(std::array<TSite, kCount>& sites, const TSimplifiedCode* site,
+                          std::uint64_t serial, std::uint64_t machinesGone,
+                          std::uint32_t generation, int given, TvxVirtualMachine* machine,
+                          const TEntry& entry) {
+  const std::uint64_t mixed = ScriptMethodMix(site, serial);
+  TSite* const first = sites.data() + ScriptMethodSet<kCount>(mixed);
+  TSite* place = first + (mixed >> 8) % kScriptMethodWays;
+  for (std::size_t way = 0; way < kScriptMethodWays; ++way) {
+    const TSite& kept = first[way];
+    if (!kept.Site || (kept.Site == site && kept.Serial == serial)) {
+      place = first + way;
+      break;
+    }
+  }
+  // The place mostly held the site's name already (another object's call there).
+  if (place->Name.constData() != site->vString.constData() ||
+      place->Name.size() != site->vString.size())
+    place->Name = site->vString;
+  place->Site = site;
+  place->Serial = serial;
+  place->MachinesGone = machinesGone;
+  place->Generation = generation;
+  place->Given = given;
+  place->Machine = machine;
+  place->Entry = entry;
+}
+
 // The value of an argument's slot: a variable passed lies mostly one reference away.
 const Variant& ArgumentValue(const Variant& slot) {
   if (!slot.IsRef()) return slot;
@@ -152,22 +187,23 @@ void TvxVirtualMachine::CallScriptMethod(TvxVirtualMachine& caller, const QStrin
   return true;
 }
 
-// In line in CallKnownScriptMethod, its one caller: a call of a method made known at its site
-// then passes through one function less on its way to the run.
+// In line in its callers: a call of a method made known at its site then passes through one
+// function less on its way to the run. `site` is the caller's instruction, which gives `given`
+// arguments; `keptHere`: the entry was kept by a run of this machine at this binding of the code,
+// which expanded the unit's positions.
 [[gnu::always_inline]] inline void TvxVirtualMachine::CallKnownScriptMethodHere(
-    TvxVirtualMachine& caller, const TScriptMethodSite& known) {
-  // The hook or the run may make calls that change the caller's sites: the site is read first.
-  const QString& label = known.Site->vString;
-  const TIdleEntry entry = known.Entry;
+    TvxVirtualMachine& caller, const TSimplifiedCode* site, TIdleEntry entry, int given,
+    bool keptHere) {
+  const QString& label = site->vString;
   if (FScripter) FScripter->DoBeforeExecute(this, label);
   if (entry.Entry && entry.Epoch == FEntryEpoch && IdleForMethodCall()) {
-    // The site is the caller's instruction, whose count of arguments it keeps, unless the
-    // caller calls a default property there now.
-    const bool own = caller.FDefaultPropertyCall.Instruction != known.Site;
-    // The entry was kept by a run at this binding of the code, which expanded the unit's
-    // positions: only a line break set since would give the unit anything to do before the run.
-    RunMethodWhileIdle(caller, entry.Entry, entry.ArgCount, own ? known.Given : -1,
-                       !AnyLineBreaks());
+    // The site gives its count of arguments unless the caller calls a default property there
+    // now.
+    const bool own = caller.FDefaultPropertyCall.Instruction != site;
+    // Only a line break set since the entry was kept would give the unit anything to do before
+    // the run.
+    RunMethodWhileIdle(caller, entry.Entry, entry.ArgCount, own ? given : -1,
+                       keptHere && !AnyLineBreaks());
     return;
   }
   TIdleEntry unkept;
@@ -194,7 +230,8 @@ bool TvxVirtualMachine::CallKnownScriptMethod() {
         known.Name.size() == site->vString.size() &&
         known.Generation == ClassRegistryGeneration() &&
         known.MachinesGone == GMachinesGone.load(std::memory_order_relaxed)) {
-      known.Machine->CallKnownScriptMethodHere(*this, known);
+      // The hook or the run may make calls that change these sites: the call takes copies.
+      known.Machine->CallKnownScriptMethodHere(*this, known.Site, known.Entry, known.Given, true);
       return true;
     }
   }
@@ -217,25 +254,95 @@ void TvxVirtualMachine::RememberScriptMethod(const TScriptMethodCall& call) {
     return;
   if (!FScriptMethodSites)
     FScriptMethodSites = std::make_unique<std::array<TScriptMethodSite, 16>>();
-  std::array<TScriptMethodSite, 16>& sites = *FScriptMethodSites;
-  const std::uint64_t mixed = ScriptMethodMix(call.Site, call.Serial);
-  const std::size_t set = ScriptMethodSet<16>(mixed);
-  // The pair's own place (kept before, gone stale), else a free one, else one chosen by the
-  // pair's bits: a set that more pairs share than it holds keeps most of them, and only those
-  // that choose the same place take it from each other in turn.
-  TScriptMethodSite* const first = sites.data() + set;
-  TScriptMethodSite* place = first + (mixed >> 8) % kScriptMethodWays;
-  for (std::size_t way = 0; way < kScriptMethodWays; ++way) {
-    const TScriptMethodSite& kept = first[way];
-    if (!kept.Site || (kept.Site == call.Site && kept.Serial == call.Serial)) {
-      place = first + way;
-      break;
-    }
+  if (!FScriptMethodSites)
+    FScriptMethodSites = std::make_unique<std::array<TScriptMethodSite, 16>>();
+  KeepScriptMethodSite(*FScriptMethodSites, call.Site, call.Serial, call.MachinesGone,
+                       call.Generation, std::max(ArgCountOf(call.Site), 0), run.Machine,
+                       FPastStack.ScriptObjectRunEntry);
+  RememberClassMethod(call, *run.Machine, FPastStack.ScriptObjectRunEntry);
+}
+
+// ---- methods kept for every object of a class -------------------------------------------------
+
+namespace {
+
+// Whether `known` is what `site` found for an object of its host class whose unit, of the script
+// class `className` names, runs `binding`.
+bool IsKnownFor(const TScriptClassMethodSite& known, const TSimplifiedCode& site,
+                const QString& className, const TSharedBinding& binding) {
+  return known.Site == &site && known.Binding == &binding && known.BindingStamp == binding.Stamp &&
+         known.Name.constData() == site.vString.constData() &&
+         known.Name.size() == site.vString.size() &&
+         known.ClassName.constData() == className.constData() &&
+         known.ClassName.size() == className.size() &&
+         known.Generation == ClassRegistryGeneration();
+}
+
+}  // namespace
+
+const TSharedBinding* TvxVirtualMachine::RunningSharedBinding() const {
+  const TSharedBinding* const shared = FSharedBinding.get();
+  // Binding its code anew (a breakpoint does) gives the machine entry points of its own.
+  return shared && FEntryPoints.isSharedWith(shared->EntryPoints) ? shared : nullptr;
+}
+
+bool TvxVirtualMachine::CallKnownClassMethod() {
+  const TScriptClassMethodSites* const sites = GScriptClassMethodSites;
+  if (!sites) return false;
+  const TSimplifiedCode* const site = FCurrentInstruction;
+  // A read names its routine by the instruction's name only while no other name is set aside.
+  if (site->vSmallInt != 1 && !FTempCurrentPropertyName.isEmpty()) return false;
+  const TScriptClassMethodSite* const set = &sites->Sites[TScriptClassMethodSites::SetOf(site)];
+  if (set[0].Site != site && set[1].Site != site) return false;
+  // Only a host class kept at the site tells a script object, whose unit is asked for then.
+  const TClass hostClass = FCurrentObject->ClassType();
+  if ((set[0].Site != site || set[0].HostClass != hostClass) &&
+      (set[1].Site != site || set[1].HostClass != hostClass))
+    return false;
+  const QString* className = nullptr;
+  TvxVirtualMachine* const target = MachineOfScriptObject(FCurrentObject, className);
+  const TSharedBinding* const binding = target ? target->RunningSharedBinding() : nullptr;
+  if (!binding) return false;
+  for (std::size_t way = 0; way < TScriptClassMethodSites::kWays; ++way) {
+    const TScriptClassMethodSite& known = set[way];
+    if (known.HostClass != hostClass || !IsKnownFor(known, *site, *className, *binding)) continue;
+    // The next calls of this object here take the way of the objects met before: its machine
+    // is kept at the site while no machine goes.
+    const TIdleEntry entry{known.Entry, known.ArgCount, target->FEntryEpoch};
+    const int given = std::max(ArgCountOf(site), 0);
+    if (!FScriptMethodSites)
+      FScriptMethodSites = std::make_unique<std::array<TScriptMethodSite, 16>>();
+    KeepScriptMethodSite(*FScriptMethodSites, site, FCurrentObject->ObjectSerial(),
+                         GMachinesGone.load(std::memory_order_relaxed), known.Generation, given,
+                         target, entry);
+    // The object's machine may never have run the routine: its unit applies its line breaks.
+    target->CallKnownScriptMethodHere(*this, site, entry, given, false);
+    return true;
   }
-  *place = {call.Site,       call.Site->vString,
-            call.Serial,     call.MachinesGone,
-            call.Generation, std::max(ArgCountOf(call.Site), 0),
-            run.Machine,     FPastStack.ScriptObjectRunEntry};
+  return false;
+}
+
+void TvxVirtualMachine::RememberClassMethod(const TScriptMethodCall& call,
+                                            TvxVirtualMachine& target, const TIdleEntry& entry) {
+  if (!entry.Entry) return;
+  // The object the call ran for, which still has its unit in that machine.
+  TObject* const object = target.ScriptObjectRunHere();
+  if (!object || object->ObjectSerial() != call.Serial) return;
+  const QString* className = nullptr;
+  if (MachineOfScriptObject(object, className) != &target) return;
+  const TSharedBinding* const binding = target.RunningSharedBinding();
+  if (!binding) return;
+  TScriptClassMethodSites* const sites = ScriptClassMethodSites();
+  if (!sites) return;
+  TScriptClassMethodSite* const set = &sites->Sites[TScriptClassMethodSites::SetOf(call.Site)];
+  const TClass hostClass = object->ClassType();
+  // The site's place for another class, or the one met longest ago (the set's last), makes room
+  // at the front; the site's place for this class is written again where it is.
+  if (set[0].Site != call.Site || set[0].HostClass != hostClass || set[0].Binding != binding ||
+      set[0].ClassName.constData() != className->constData())
+    set[1] = std::move(set[0]);
+  set[0] = {call.Site,      call.Site->vString, hostClass,   *className,    binding,
+            binding->Stamp, call.Generation,    entry.Entry, entry.ArgCount};
 }
 
 // PrepareTopLevelStack at the end of such a call, which used the slots from the globals up to the

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QString>
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -17,6 +18,9 @@ namespace zt {
 // references into the host's registry still bind as they did (see
 // TvxVirtualMachine::AdoptSharedBinding).
 struct TSharedBinding {
+  // Tells this binding from one made later at the same address: what a caller kept of a binding
+  // (ScriptClassMethodSites.h) is still true of a binding a machine runs only when it is the same.
+  std::uint64_t Stamp = 0;
   // The bound instructions and their records, which the copies' code lists read.
   std::shared_ptr<TCodeList> Code;
   // The code as it was read, before binding: a copy that needs code of its own (a breakpoint

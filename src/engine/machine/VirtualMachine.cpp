@@ -21,6 +21,7 @@
 #include "platform/rtl/VariantArray.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -821,6 +822,12 @@ void NoteReservingInitialisation(TSharedBinding& binding) {
   binding.ReservedSlots = reserved;
 }
 
+// Bindings made so far, in any thread.
+std::uint64_t NewBindingStamp() {
+  static constinit std::atomic<std::uint64_t> made{0};
+  return made.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 }  // namespace
 
 std::shared_ptr<TSharedBinding> TvxVirtualMachine::ShareBinding(const TCodeList& unbound) {
@@ -829,6 +836,7 @@ std::shared_ptr<TSharedBinding> TvxVirtualMachine::ShareBinding(const TCodeList&
       FBreakPoints->Count() > 0 || unbound.Count() != code.Count())
     return nullptr;
   auto binding = std::make_shared<TSharedBinding>();
+  binding->Stamp = NewBindingStamp();
   // Moving the list moves no instruction: every address into it stays valid.
   binding->Code = std::make_shared<TCodeList>(std::move(code));
   code.Share(binding->Code);

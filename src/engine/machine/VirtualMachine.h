@@ -430,10 +430,11 @@ class TvxVirtualMachine : public TObject {
   // CallScriptMethod's general way, after the host's hook before a run: the routine runs on
   // copies of the arguments, which its var parameters give back. False when the caller halted.
   bool RunScriptMethodWithCopies(TvxVirtualMachine& caller, const QString& label);
-  struct TScriptMethodSite;
-  // CallScriptMethod for a site that made the call before: the routine's entry point kept there
-  // spares its look-up when the call finds this machine idle.
-  void CallKnownScriptMethodHere(TvxVirtualMachine& caller, const TScriptMethodSite& known);
+  // CallScriptMethod for a site `site` of `caller` that made the call before: the routine's entry
+  // point kept there spares its look-up when the call finds this machine idle. `given`: the count
+  // of arguments the site gives; `keptHere`: a run of this machine kept the entry.
+  void CallKnownScriptMethodHere(TvxVirtualMachine& caller, const TSimplifiedCode* site,
+                                 TIdleEntry entry, int given, bool keptHere);
   // Tells the host that the running state changed, when it listens to this machine or the
   // component's state has changed unnoticed.
   void NoticeRunningChange();
@@ -727,6 +728,23 @@ class TvxVirtualMachine : public TObject {
   };
   TScriptMethodCall BeginScriptMethodCall();
   void RememberScriptMethod(const TScriptMethodCall& call);
+  // The late-bound call or read of a script method at the current instruction, on an object of a
+  // class whose objects the site called the method of before (ScriptClassMethodSites.h); false,
+  // with nothing done, when none is known. Out of line: asked only after the sites kept by
+  // object missed.
+  [[gnu::noinline]] bool CallKnownClassMethod();
+  // Keeps what the call `call` found in `target`, the machine of its object's unit, where it ran
+  // the routine from `entry`, for the next objects of the object's class.
+  void RememberClassMethod(const TScriptMethodCall& call, TvxVirtualMachine& target,
+                           const TIdleEntry& entry);
+  // The binding this machine runs as the other copies of its class unit do; nil when it runs
+  // code of its own.
+  const TSharedBinding* RunningSharedBinding() const;
+  // The machine of the unit that runs `object`, a script object, and its script class's name
+  // there (`className`); nil when the object has no unit or the unit no machine.
+  static TvxVirtualMachine* MachineOfScriptObject(TObject* object, const QString*& className);
+  // The script object whose unit this machine runs; nil when it runs none.
+  TObject* ScriptObjectRunHere() const;
   bool TakeLateBoundInstance();
   // The rare ways of a late-bound read or call: no object to take the member from, or a member
   // found by its name rather than kept at the site. Out of line, so that an access that finds its

@@ -218,6 +218,20 @@ bool TvxVirtualMachine::ScriptClassLasts(TObject* object, const QString& scriptC
          !(formClass && object->InheritsFrom(formClass));
 }
 
+// The caller knows the object for a script object: its host class is one a script object was
+// found of.
+TvxVirtualMachine* TvxVirtualMachine::MachineOfScriptObject(TObject* object,
+                                                            const QString*& className) {
+  TvxScript* const unit = static_cast<TScriptBaseObject*>(object)->GetRunScript();
+  if (!unit) return nullptr;
+  className = &unit->ScriptInfo()->ScriptClassName;
+  return unit->MachineIfMade();
+}
+
+TObject* TvxVirtualMachine::ScriptObjectRunHere() const {
+  return FScript ? FScript->FOriginalObject : nullptr;
+}
+
 // The class names scripts give their objects: the declared class of an object or form.
 const QString& TvxVirtualMachine::ScriptClassNameOf(TObject* object) const {
   static const QString none;
