@@ -42,10 +42,12 @@ struct TScriptClassMethodSite {
 // Two places a set, the one met last first: a site that meets objects of two classes in turn
 // keeps both. A set is chosen by the instruction's place, as for the fields (ScriptFieldSites.h).
 // Nothing of it is a machine's: a call inside a class's method, run by each object's machine,
-// finds what the objects before found.
+// finds what the objects before found. Calls of methods lie far fewer in a loop than reads of
+// fields: a few sets do, in two pages, each a fresh page that every program calling a script
+// object's method takes once.
 struct TScriptClassMethodSites {
   static constexpr std::size_t kWays = 2;
-  static constexpr std::size_t kSets = 128;
+  static constexpr std::size_t kSets = 32;
   std::array<TScriptClassMethodSite, kSets * kWays> Sites;
 
   static_assert(sizeof(TSimplifiedCode) % 16 == 0 && sizeof(TSimplifiedCode) / 16 % 2 == 1);
