@@ -280,7 +280,11 @@ TvxVirtualMachine::TLateBoundMembers TvxVirtualMachine::LateBoundMembersOf(TObje
   const TClass hostClass = object->ClassType();
   const QString& scriptClassName = ScriptClassNameOf(object);
   auto remember = [&](const TLateBoundMembers& members) {
-    if (!ScriptClassLasts(object, scriptClassName)) return;
+    // Objects of script classes are not kept one by one: their own methods and fields are kept
+    // at the sites that reach them (for every object of a class), and what else is reached of
+    // them (Free, mostly) meets a new object each time, whose place cost more to write than the
+    // site's finding, which its class's objects share, costs to look up.
+    if (!scriptClassName.isEmpty() || !ScriptClassLasts(object, scriptClassName)) return;
     // The one met longest ago (the set's last) makes room at the front.
     std::rotate(
         FPastStack.LateBoundObjects.begin() + static_cast<std::ptrdiff_t>(set),
