@@ -239,9 +239,13 @@ template <TInstruction kOp>
 template <TInstruction kOp, bool kConstantLeft>
 [[gnu::always_inline]] inline TExpressionValue WithDouble(TExpressionValue v, std::int64_t bits) {
   double x;
+  // An Int64 (what a loop's counter holds) is asked for first: free to order the two tests, the
+  // compiler may put the Integer's first, a test more for every counter.
   if (v.Type == varDouble)
     x = std::bit_cast<double>(v.Bits);
-  else if (v.Type == varInt64 || v.Type == varInteger)
+  else if (v.Type == varInt64) [[likely]]
+    x = static_cast<double>(v.Bits);
+  else if (v.Type == varInteger)
     x = static_cast<double>(v.Bits);
   else if (kConstantLeft)
     return Operate(kOp, {varDouble, bits}, v);
@@ -699,7 +703,7 @@ static_assert(inOperGE == inOperNE + 1 && inOperLE == inOperNE + 2 && inOperEqua
 // Whether something waits between instructions in the machine of a chain of steps, which then
 // leaves the next step to the dispatch loop.
 [[gnu::always_inline]] inline bool Waits(const TvxVirtualMachine& machine) {
-  return TExpressionHostCalls::AttentionOf(machine).load(std::memory_order_relaxed);
+  return TExpressionHostCalls::AttentionInLine(machine);
 }
 
 // Whether a step's variables lie below the stack top and the slots its pushes would fill fit the

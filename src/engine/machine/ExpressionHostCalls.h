@@ -55,6 +55,8 @@ struct TExpressionHostCalls {
   static const std::atomic<bool>& AttentionOf(const TvxVirtualMachine& machine) {
     return machine.FAttention;
   }
+  // Whether something waits between instructions, read in line (ExpressionHostCallsInLine.h).
+  static bool AttentionInLine(const TvxVirtualMachine& machine);
   // The read `read` (kExpressionStoredRead) with the stack top the step was given at `top` and
   // r[0] to r[depth - 1] written from there: the result as a register, the machine's stack top
   // back at `top`. Empty where the step must leave the rest to the instructions one by one (a

@@ -8,6 +8,8 @@
 #include "engine/machine/HostCallEntry.h"
 #include "engine/values/ClassRegistry.h"
 
+#include <type_traits>
+
 namespace zt {
 
 // A plain number or Boolean as a step's register takes it; Empty for anything else.
@@ -27,14 +29,24 @@ namespace zt {
   return machine.FInstanceCache.HeldAsCurrent && machine.CachedInstance(object);
 }
 
+// The flag is read with the compiler's own load, which is always in line: in a function as large
+// as the evaluator, the compiler leaves std::atomic<bool>::load out of line, a call at each read.
+// The flag is the atomic's first member, so that the two share their address.
+[[gnu::always_inline]] inline bool TExpressionHostCalls::AttentionInLine(
+    const TvxVirtualMachine& machine) {
+  using TFlag = decltype(machine.FAttention);
+  static_assert(std::is_standard_layout_v<TFlag> && sizeof(TFlag) == sizeof(bool) &&
+                TFlag::is_always_lock_free);
+  return __atomic_load_n(reinterpret_cast<const bool*>(&machine.FAttention), __ATOMIC_RELAXED);
+}
+
 [[gnu::always_inline]] inline bool TExpressionHostCalls::RunEntered(TvxVirtualMachine& machine,
                                                                     TSimplifiedCode& member) {
   machine.FNextInstruction = member.Next;
   member.vProc(&machine);
   // The member's own instruction after it, which binding set and no call changes, read again
   // rather than kept across the call.
-  return machine.FNextInstruction == member.Next &&
-         !machine.FAttention.load(std::memory_order_relaxed);
+  return machine.FNextInstruction == member.Next && !AttentionInLine(machine);
 }
 
 template <bool kKeepingBelow>
