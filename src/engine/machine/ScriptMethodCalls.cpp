@@ -83,6 +83,14 @@ std::size_t ScriptMethodSet(std::uint64_t mixed) {
   return (mixed >> 32) % (kCount / kScriptMethodWays) * kScriptMethodWays;
 }
 
+// The sites a machine keeps, made when it first keeps one: most machines never call another
+// object's method.
+template <class TSites>
+TSites& MadeOnFirstUse(std::unique_ptr<TSites>& sites) {
+  if (!sites) sites = std::make_unique<TSites>();
+  return *sites;
+}
+
 // Keeps in `sites` (TScriptMethodSite) for the site `site` and the object numbered `serial` the
 // machine of the object's unit and the entry of the routine the call ran there. The pair's own
 // place (kept before, gone stale), else a free one, else one chosen by the pair's bits: a set
@@ -252,13 +260,9 @@ void TvxVirtualMachine::RememberScriptMethod(const TScriptMethodCall& call) {
   if (!run.Machine || run.Site != call.Site || run.Serial != call.Serial ||
       call.MachinesGone != GMachinesGone.load(std::memory_order_relaxed))
     return;
-  if (!FScriptMethodSites)
-    FScriptMethodSites = std::make_unique<std::array<TScriptMethodSite, 16>>();
-  if (!FScriptMethodSites)
-    FScriptMethodSites = std::make_unique<std::array<TScriptMethodSite, 16>>();
-  KeepScriptMethodSite(*FScriptMethodSites, call.Site, call.Serial, call.MachinesGone,
-                       call.Generation, std::max(ArgCountOf(call.Site), 0), run.Machine,
-                       FPastStack.ScriptObjectRunEntry);
+  KeepScriptMethodSite(MadeOnFirstUse(FScriptMethodSites), call.Site, call.Serial,
+                       call.MachinesGone, call.Generation, std::max(ArgCountOf(call.Site), 0),
+                       run.Machine, FPastStack.ScriptObjectRunEntry);
   RememberClassMethod(call, *run.Machine, FPastStack.ScriptObjectRunEntry);
 }
 
@@ -310,9 +314,7 @@ bool TvxVirtualMachine::CallKnownClassMethod() {
     // is kept at the site while no machine goes.
     const TIdleEntry entry{known.Entry, known.ArgCount, target->FEntryEpoch};
     const int given = std::max(ArgCountOf(site), 0);
-    if (!FScriptMethodSites)
-      FScriptMethodSites = std::make_unique<std::array<TScriptMethodSite, 16>>();
-    KeepScriptMethodSite(*FScriptMethodSites, site, FCurrentObject->ObjectSerial(),
+    KeepScriptMethodSite(MadeOnFirstUse(FScriptMethodSites), site, FCurrentObject->ObjectSerial(),
                          GMachinesGone.load(std::memory_order_relaxed), known.Generation, given,
                          target, entry);
     // The object's machine may never have run the routine: its unit applies its line breaks.
