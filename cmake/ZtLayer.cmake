@@ -15,7 +15,8 @@ set(ZT_ENGINE_CORE_FOLDERS parser values machine compiler codestream objects lib
 # their path under the source tree. Most of a file's compile time goes to instantiating the inline
 # code of the headers it shares with its neighbours; a batch pays for that once. The batch files
 # name their sources relative to the tree, never by absolute path, so that clones and worktrees
-# produce identical batches and share them through the compiler cache.
+# produce identical batches and share them through the compiler cache. A source whose
+# SKIP_UNITY_BUILD_INCLUSION property is set is compiled alone, as CMake's own batching does.
 function(zt_batch_sources out_var target)
   set(sources ${ARGN})
   if(NOT ZT_UNITY_BUILD)
@@ -25,10 +26,16 @@ function(zt_batch_sources out_var target)
   list(SORT sources)
   set(batch_dir "${CMAKE_CURRENT_BINARY_DIR}/batches/${target}")
   set(batches)
+  set(alone)
   set(content "")
   set(count 0)
   set(index 0)
   foreach(source IN LISTS sources)
+    get_source_file_property(skip "${source}" SKIP_UNITY_BUILD_INCLUSION)
+    if(skip)
+      list(APPEND alone "${source}")
+      continue()
+    endif()
     file(RELATIVE_PATH relative "${PROJECT_SOURCE_DIR}" "${source}")
     string(APPEND content "#include \"${relative}\"\n")
     math(EXPR count "${count} + 1")
@@ -44,7 +51,7 @@ function(zt_batch_sources out_var target)
     file(CONFIGURE OUTPUT "${batch_dir}/batch_${index}.cpp" CONTENT "${content}" @ONLY)
     list(APPEND batches "${batch_dir}/batch_${index}.cpp")
   endif()
-  set(${out_var} ${batches} PARENT_SCOPE)
+  set(${out_var} ${batches} ${alone} PARENT_SCOPE)
 endfunction()
 
 # Every file of the folder belongs to the layer; adding a file needs no edit here. A layer made of

@@ -1,7 +1,8 @@
 // Every script in tests/scripts/<language> carries its expected output in "// expect: TEXT"
 // annotations (one per printed line, in order) and, for a script that must fail, "// expect
 // error: TEXT" (a part of the error message). Basic scripts write the annotations in Basic's
-// line comment: "' expect: TEXT".
+// line comment: "' expect: TEXT". A script that uses units of its own names each in a "// unit:
+// NAME" annotation: the file NAME, with the script's extension, in the folder units/ beside it.
 #include "languages/ScriptRunner.h"
 
 #include "languages/ConformanceScripts.h"
@@ -24,8 +25,14 @@ TEST_P(ConformanceTest, ScriptPrintsWhatItsAnnotationsExpect) {
   const QString source = QString::fromUtf8(file.readAll());
   QStringList expected;
   QString expectedError;
+  QStringList units;
+  const QFileInfo script(GetParam().Path);
   static const QRegularExpression expect(QStringLiteral("(?://|')\\s*expect( error)?:\\s?(.*)$"));
+  static const QRegularExpression unit(QStringLiteral("^(?://|')\\s*unit:\\s*(\\w+)$"));
   for (const QString& line : source.split(QLatin1Char('\n'))) {
+    if (const QRegularExpressionMatch u = unit.match(line.trimmed()); u.hasMatch())
+      units << script.dir().filePath(
+          QStringLiteral("units/%1.%2").arg(u.captured(1), script.suffix()));
     const QRegularExpressionMatch m = expect.match(line.trimmed());
     if (!m.hasMatch()) continue;
     if (m.capturedLength(1) > 0)
@@ -35,7 +42,8 @@ TEST_P(ConformanceTest, ScriptPrintsWhatItsAnnotationsExpect) {
   }
   const bool shortEval = HasOption(source, "short");
   const bool explicitOnly = HasOption(source, "explicit");
-  const TScriptOutcome outcome = RunScript(GetParam().Language, source, shortEval, explicitOnly);
+  const TScriptOutcome outcome =
+      RunScript(GetParam().Language, source, shortEval, explicitOnly, units);
   EXPECT_EQ(outcome.Output.join(QLatin1Char('\n')).toStdString(),
             expected.join(QLatin1Char('\n')).toStdString());
   if (expectedError.isEmpty())

@@ -200,6 +200,34 @@ TEST_F(TScriptObjectFields, EachAccessReachesTheFieldOfTheObjectItMeets) {
        "  a.Free;",
        {"2147483653", "2147483654", "3", "n2n2", "9", "late", "n4n4", "late", "4.5", "8.5",
         "12.5"}},
+      // A loop whose statements go on one into another, past a branch and a case, over two
+      // objects of two classes met in turn at the same sites: fields read and written in sums,
+      // beside a method of one class that is a field of the other, a host call's result and a
+      // text.
+      {"  a := TParticle.Create;\n"
+       "  b := TShuffled.Create;\n"
+       "  s := 0;\n"
+       "  v := 0;\n"
+       "  for i := 1 to 30 do\n"
+       "  begin\n"
+       "    if i mod 3 = 0 then c := b else c := a;\n"
+       "    c.X := c.X + i * 0.5;\n"
+       "    s := s + c.Speed * 2 + c.X;\n"
+       "    v := v + Length(c.Name) * c.Y;\n"
+       "    case i mod 4 of\n"
+       "      0: c.Y := c.Y + 1;\n"
+       "      1: c.Y := c.Y - 0.25;\n"
+       "    end;\n"
+       "    c.Name := c.Name + 'x';\n"
+       "  end;\n"
+       "  Print(s);\n"
+       "  Print(v);\n"
+       "  Print(a.X + a.Y * 1000);\n"
+       "  Print(b.X + b.Y * 1000);\n"
+       "  Print(a.Name + b.Name);\n"
+       "  a.Free;\n"
+       "  b.Free;",
+       {"4798", "11516.25", "3650.5", "201682.5", "pxxxxxxxxxxxxxxxxxxxxsxxxxxxxxxx"}},
       // A variable that holds no object, read and written inside expressions: nil, a text, a
       // number that names none.
       {"  c := nil;\n"

@@ -12,7 +12,11 @@ struct TScriptOutcome {
   QString Error;
 };
 
+// `units` are files of units the script's uses clause may name by file name without the
+// extension (a class unit whose objects the script creates), in the script's language, as zscript
+// adds those of --unit.
 TScriptOutcome RunScript(const QString& language, const QString& source,
-                         bool shortBooleanEval = false, bool optionExplicit = false);
+                         bool shortBooleanEval = false, bool optionExplicit = false,
+                         const QStringList& units = {});
 
 }  // namespace zt::test

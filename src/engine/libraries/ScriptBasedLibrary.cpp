@@ -269,8 +269,9 @@ TScriptBaseObject* FieldObjectAt(const TScriptFieldAccesses& accesses, const TSi
 
 Variant* MeetScriptFieldObject(const TSimplifiedCode& site, const Variant& object, TObject* live) {
   TScriptFieldAccesses& accesses = *GScriptFieldAccesses;
-  // A site that reads no field (a method's) keeps the object met last for those that do.
-  if (!IsFieldSite(accesses, site)) return nullptr;
+  // A site that reads no field (a method's) keeps the object met last for those that do; none is
+  // kept under a default property's call.
+  if (!IsFieldSite(accesses, site) || ScriptFieldNamesOverridden()) return nullptr;
   accesses.Last = {};
   const std::uint64_t removals = LiveObjectRemovalsInline();
   TClass hostClass = nullptr;

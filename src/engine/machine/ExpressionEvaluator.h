@@ -74,6 +74,14 @@ struct TExpressionOutcome {
 TExpressionOutcome EvaluateExpression(const TSimplifiedCode& c, Variant* stack, int frame, int top,
                                       TExpressionValue* r, TvxVirtualMachine& machine);
 
+// The same in the form that reads and writes the fields of script objects in line, for a step
+// whose chain may reach a late-bound member (TExpressionStep::FieldsInLine); the plain form calls
+// out of line for them, and its registers stay laid out for the other steps.
+namespace fieldsinline {
+TExpressionOutcome EvaluateExpression(const TSimplifiedCode& c, Variant* stack, int frame, int top,
+                                      TExpressionValue* r, TvxVirtualMachine& machine);
+}  // namespace fieldsinline
+
 // A case's branch as the dispatch loop finds it (its own code, out of line), for a chain of steps
 // that goes on with a case: nullptr where the loop's step would give way.
 TSimplifiedCode* CaseBranchInChain(const TCaseTable& table, const Variant* stack, int frame,

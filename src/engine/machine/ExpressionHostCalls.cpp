@@ -14,13 +14,6 @@ namespace zt {
 
 namespace {
 
-// The late-bound read of an expression step that made a call last on this thread, rather than
-// finding a field where it lies: a step that gives way after it goes on from it (CalledAt). The
-// read marks it after its call, which may run other steps, and a read that finds a field clears
-// its own mark, so that a read that called in an earlier pass of its step is not taken for one
-// that called in this pass.
-thread_local constinit const TExpressionOperation* GLateReadCalled = nullptr;
-
 // The instruction of the stored value that a read or a setter of a step begins with: the member's
 // call lies two after it ("call s; push output; call m").
 const TSimplifiedCode& StoredOf(const TExpressionOperation& operation) {
@@ -180,25 +173,6 @@ bool TExpressionHostCalls::Write(TvxVirtualMachine& machine, const TExpressionOp
       member, object, machine.CachedInstance(object) ? machine.FInstanceCache.Object : nullptr);
 }
 
-[[gnu::always_inline]] inline Variant* TExpressionHostCalls::LastObjectField(
-    TvxVirtualMachine& machine, const TSimplifiedCode& push, const TSimplifiedCode& member) {
-  const TScriptFieldAccesses* const accesses = GScriptFieldAccesses;
-  if (!accesses || member.vPointer || !machine.FTempCurrentPropertyName.isEmpty()) return nullptr;
-  const int variable =
-      push.OpCode == inPushGlobalVar ? push.vInteger : machine.FStackBase + push.vInteger;
-  if (static_cast<unsigned>(variable) >= static_cast<unsigned>(machine.FFilled)) return nullptr;
-  // A reference to the variable (a parameter passed by reference) is followed out of line.
-  const Variant& object = machine.FProcStack[variable];
-  const TScriptFieldObject& last = accesses->Last;
-  if (!object.IsObjectReference(last.Address, last.Serial) ||
-      last.Removals != LiveObjectRemovalsInline())
-    return nullptr;
-  const TScriptFieldSite* const known = KnownScriptFieldSite(*accesses, member, last);
-  if (!known || static_cast<unsigned>(known->Slot) >= static_cast<unsigned>(last.Held->FFilled))
-    return nullptr;
-  return &last.Held->FProcStack[known->Slot];
-}
-
 [[gnu::always_inline]] inline bool TExpressionHostCalls::CallLate(TvxVirtualMachine& machine,
                                                                   const Variant& object,
                                                                   TSimplifiedCode& member, int at) {
@@ -345,25 +319,27 @@ TExpressionValue TExpressionHostCalls::ReadLate(TvxVirtualMachine& machine,
   return plain;
 }
 
-// "push v; call m; push output", a late-bound read of a variable's object ("p.X"): a field of a
-// script object found before that holds a number is read where it lies and nothing is written, so
-// that a step that gives way after it may run the instructions again from its first (or from a
-// read before it that called), which read the same.
-TExpressionValue TExpressionHostCalls::ReadLateField(TvxVirtualMachine& machine,
-                                                     const TExpressionOperation& read) {
-  // Unmarked first, whichever way the read takes: a read that calls marks itself again after its
-  // call, and one that leaves the rest to the instructions ends its step's pass. So nothing of
-  // the read need be kept while the field is found.
-  if (GLateReadCalled == &read) [[unlikely]]
-    GLateReadCalled = nullptr;
-  if (const Variant* const field = LastObjectField(machine, StoredOf(read), MemberOfLate(read)))
-      [[likely]] {
-    const TVarType type = field->VType();
-    if (type == varDouble || type == varInteger || (type == varInt64 && field->ObjectSerial() == 0))
-        [[likely]]
-      return {type, field->AsInt64Unchecked()};
-  }
-  return {varEmpty, 0};
+namespace {
+
+// Where the locals of the running frame lie, the frame at `frame` of `stack`, as the evaluator
+// finds them.
+const char* LocalsOf(const Variant* stack, int frame) {
+  return reinterpret_cast<const char*>(stack + frame);
+}
+
+}  // namespace
+
+TExpressionValue TExpressionHostCalls::ReadLateFieldCalled(const TvxVirtualMachine& machine,
+                                                           const TExpressionOperation& read) {
+  return ReadLateField(read, LocalsOf(machine.FProcStack, machine.FStackBase),
+                       reinterpret_cast<const char*>(machine.FProcStack));
+}
+
+bool TExpressionHostCalls::WriteLateFieldCalled(const TvxVirtualMachine& machine,
+                                                const TExpressionOperation& write,
+                                                TExpressionValue value) {
+  return WriteLateField(write, value, LocalsOf(machine.FProcStack, machine.FStackBase),
+                        reinterpret_cast<const char*>(machine.FProcStack));
 }
 
 [[gnu::noinline, gnu::cold]] void TExpressionHostCalls::WriteKeptBelow(
@@ -400,23 +376,6 @@ bool TExpressionHostCalls::WriteLate(TvxVirtualMachine& machine, const TExpressi
   if (!field) return WriteLateByCall(machine, object, member, value, top);
   PutExpressionValue(*field, value);
   return true;
-}
-
-// "push v; call m" with m a setter reached late-bound ("p.X := ..."), given `value` in the slot
-// at `top`, as Write makes it: the field of the object met last, holding no value that owns
-// anything or refers elsewhere, written as it lies.
-bool TExpressionHostCalls::WriteLateField(TvxVirtualMachine& machine,
-                                          const TExpressionOperation& write,
-                                          TExpressionValue value) {
-  if (Variant* const field = LastObjectField(machine, StoredOf(write), MemberOfLate(write)))
-      [[likely]] {
-    const TVarType type = field->VType();
-    if (type < varOleStr || type == varInt64) [[likely]] {
-      field->ReplaceScalar(static_cast<TVarType>(value.Type), value.Bits);
-      return true;
-    }
-  }
-  return false;
 }
 
 }  // namespace zt

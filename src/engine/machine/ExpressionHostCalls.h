@@ -89,16 +89,22 @@ struct TExpressionHostCalls {
                                    const TExpressionValue* r, int top);
   static bool WriteLate(TvxVirtualMachine& machine, const TExpressionOperation& write,
                         TExpressionValue value, int top);
-  // The common way of those in a loop over many objects' fields: the field of the object met
-  // last, holding a number, read where it lies with nothing written (Empty where ReadLate must
-  // take the read), or written where it owns nothing (false, with nothing done, where WriteLate
-  // must). Out of line with no frame of their own: the evaluator calls them as it calls any
-  // routine, keeping its registers as they were, where a read in line made it lay out its
-  // registers anew for every step.
-  static TExpressionValue ReadLateField(TvxVirtualMachine& machine,
-                                        const TExpressionOperation& read);
-  static bool WriteLateField(TvxVirtualMachine& machine, const TExpressionOperation& write,
-                             TExpressionValue value);
+  // The common way of those in a loop over many objects' fields, in line in the evaluator, which
+  // knows where the step's variables lie (`locals`, `globals`) and that the variable lies inside
+  // the stack: the field of the object met last, holding a number, read where it lies with
+  // nothing written (Empty where ReadLate must take the read), or written where it owns nothing
+  // (false, with nothing done, where WriteLate must). They ask nothing of the machine, which the
+  // evaluator then need not keep at hand for them.
+  static TExpressionValue ReadLateField(const TExpressionOperation& read, const char* locals,
+                                        const char* globals);
+  static bool WriteLateField(const TExpressionOperation& write, TExpressionValue value,
+                             const char* locals, const char* globals);
+  // The same out of line, for the evaluator of the steps whose chains reach no late-bound member,
+  // which keeps its registers for the rest: the step's variables lie in `machine`'s stack.
+  static TExpressionValue ReadLateFieldCalled(const TvxVirtualMachine& machine,
+                                              const TExpressionOperation& read);
+  static bool WriteLateFieldCalled(const TvxVirtualMachine& machine,
+                                   const TExpressionOperation& write, TExpressionValue value);
   // Whether the read `read` (kExpressionStoredRead or kExpressionLateRead) that ran in this pass
   // of its step called its member: a step that gives way after it goes on from the push of its
   // result. A late-bound read that found a field changed nothing the instructions would not
@@ -143,10 +149,11 @@ struct TExpressionHostCalls {
   // must reach the member.
   static Variant* KnownField(TvxVirtualMachine& machine, const Variant& object,
                              TSimplifiedCode& member);
-  // The same for the object met last, as a variable that holds it itself names it, told in line;
-  // nullptr where anything else must be asked.
-  static Variant* LastObjectField(TvxVirtualMachine& machine, const TSimplifiedCode& push,
-                                  const TSimplifiedCode& member);
+  // The same for the object met last, as a variable that holds it itself names it, told in line
+  // (the step's variables lie from `locals` and `globals`); nullptr where anything else must be
+  // asked.
+  static Variant* LastObjectField(const TExpressionOperation& access, const char* locals,
+                                  const char* globals);
   // "push v; call m" as the dispatch loop runs them, the value pushed at `at`, the stack top
   // below it: true where the call left the flow alone and nothing waits between instructions.
   static bool CallLate(TvxVirtualMachine& machine, const Variant& object, TSimplifiedCode& member,

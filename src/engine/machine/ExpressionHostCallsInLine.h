@@ -3,14 +3,25 @@
 // The common way of a step's read and setter of a stored object's member, in line in the
 // evaluator, which alone includes this: a loop over one object's members ("Point.X := Point.X +
 // Point.VX * dt") calls the same object's routines again and again, and a call out of line to
-// set up the host call cost more than the machine's registers it sets.
+// set up the host call cost more than the machine's registers it sets. So too the field of the
+// script object met last reached late-bound ("p.X := p.X + p.VX * dt"), read or written where
+// it lies.
 #include "engine/machine/ExpressionHostCalls.h"
 #include "engine/machine/HostCallEntry.h"
+#include "engine/machine/ScriptFieldSites.h"
 #include "engine/values/ClassRegistry.h"
+#include "platform/rtl/LiveObjectRemovals.h"
 
 #include <type_traits>
 
 namespace zt {
+
+// The late-bound read of an expression step that made a call last on this thread, rather than
+// finding a field where it lies: a step that gives way after it goes on from it (CalledAt). The
+// read marks it after its call, which may run other steps, and a read that finds a field clears
+// its own mark, so that a read that called in an earlier pass of its step is not taken for one
+// that called in this pass.
+inline thread_local constinit const TExpressionOperation* GLateReadCalled = nullptr;
 
 // A plain number or Boolean as a step's register takes it; Empty for anything else.
 [[gnu::always_inline]] inline TExpressionValue PlainStepValue(const Variant& value) {
@@ -113,6 +124,66 @@ template <bool kKeepingBelow>
   machine.FCurrentInputArgBase = top;
   machine.FCurrentObject = machine.FInstanceCache.Object;
   return RunEntered(machine, member);
+}
+
+// The object a variable holds is told from the object met last by its reference alone; a
+// reference to the variable (a parameter passed by reference) names none, and is followed out of
+// line. No machine is asked: no object is met last while a name other than the instruction's is
+// set aside for the member (ScriptFieldNamesOverridden), and a member bound to an object of its
+// own (a breakpoint's) is no field.
+[[gnu::always_inline]] inline Variant* TExpressionHostCalls::LastObjectField(
+    const TExpressionOperation& access, const char* locals, const char* globals) {
+  const TScriptFieldAccesses* const accesses = GScriptFieldAccesses;
+  if (!accesses) [[unlikely]]
+    return nullptr;
+  const TSimplifiedCode& push = StoredInstruction(access);
+  const Variant& object = *reinterpret_cast<const Variant*>(
+      (push.OpCode == inPushGlobalVar ? globals : locals) +
+      static_cast<std::ptrdiff_t>(push.vInteger) * static_cast<std::ptrdiff_t>(sizeof(Variant)));
+  const TScriptFieldObject& last = accesses->Last;
+  if (!object.IsObjectReference(last.Address, last.Serial) ||
+      last.Removals != LiveObjectRemovalsInline()) [[unlikely]]
+    return nullptr;
+  const TSimplifiedCode& member = (&push)[1];
+  const TScriptFieldSite* const known = KnownScriptFieldSite(*accesses, member, last);
+  if (!known || member.vPointer ||
+      static_cast<unsigned>(known->Slot) >= static_cast<unsigned>(last.Held->FFilled)) [[unlikely]]
+    return nullptr;
+  return &last.Held->FProcStack[known->Slot];
+}
+
+// "push v; call m; push output", a late-bound read of a variable's object ("p.X"): a field of a
+// script object found before that holds a number is read where it lies and nothing is written, so
+// that a step that gives way after it may run the instructions again from its first (or from a
+// read before it that called), which read the same.
+[[gnu::always_inline]] inline TExpressionValue TExpressionHostCalls::ReadLateField(
+    const TExpressionOperation& read, const char* locals, const char* globals) {
+  if (const Variant* const field = LastObjectField(read, locals, globals)) [[likely]] {
+    const TVarType type = field->VType();
+    if (type == varDouble || type == varInteger || (type == varInt64 && field->ObjectSerial() == 0))
+        [[likely]] {
+      if (GLateReadCalled == &read) [[unlikely]]
+        GLateReadCalled = nullptr;
+      return {type, field->AsInt64Unchecked()};
+    }
+  }
+  return {varEmpty, 0};
+}
+
+// "push v; call m" with m a setter reached late-bound ("p.X := ..."), given `value`: the field of
+// the object met last, holding no value that owns anything or refers elsewhere, written as it
+// lies.
+[[gnu::always_inline]] inline bool TExpressionHostCalls::WriteLateField(
+    const TExpressionOperation& write, TExpressionValue value, const char* locals,
+    const char* globals) {
+  if (Variant* const field = LastObjectField(write, locals, globals)) [[likely]] {
+    const TVarType type = field->VType();
+    if (type < varOleStr || type == varInt64) [[likely]] {
+      field->ReplaceScalar(static_cast<TVarType>(value.Type), value.Bits);
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace zt

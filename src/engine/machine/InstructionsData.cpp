@@ -3,6 +3,7 @@
 // properties, the side stack and array construction.
 #include "engine/machine/MachineUnit.h"
 #include "engine/machine/NestedElements.h"
+#include "engine/machine/ScriptFieldSites.h"
 #include "engine/machine/VirtualMachine.h"
 #include "engine/values/ClassRegistry.h"
 #include "engine/values/EngineErrors.h"
@@ -381,7 +382,9 @@ void TvxVirtualMachine::CallDefaultProperty(TObject* object, bool write, int arg
   FCurrentClass = nullptr;
   FDefaultPropertyCall = {FCurrentInstruction, write ? indexCount + 2 : indexCount};
   FTempCurrentPropertyName = property->Name;
+  BeginScriptFieldNameOverride();
   auto restore = [&] {
+    EndScriptFieldNameOverride();
     FTempCurrentPropertyName.clear();
     FDefaultPropertyCall = savedCall;
     FCurrentInputArgBase = savedInput;

@@ -918,14 +918,16 @@ VX_STEP TvxVirtualMachine::StepPushPushOp(const TSimplifiedCode& c, TSimplifiedC
 // A step that reads back the result of a call, or takes values pushed before it, runs as
 // kAfterCall: with the result slot in its registers, and with the stack top below those values,
 // which it takes off the stack.
-template <bool kAfterCall>
+template <bool kAfterCall, bool kFieldsInLine>
 VX_STEP TvxVirtualMachine::StepExpression(const TSimplifiedCode& c, TSimplifiedCode*& next) {
   const TExpressionStep& e = *c.Expression;
   const int top = kAfterCall ? FStackTop - e.Stacked : FStackTop, frame = FStackBase;
   if (kAfterCall && top < 0) return false;
   TExpressionValue r[kExpressionRegisters];
   if (kAfterCall) r[kResultSlotRegister].Bits = FOutputBase;
-  const TExpressionOutcome outcome = EvaluateExpression(c, FProcStack, frame, top, r, *this);
+  const TExpressionOutcome outcome =
+      kFieldsInLine ? fieldsinline::EvaluateExpression(c, FProcStack, frame, top, r, *this)
+                    : EvaluateExpression(c, FProcStack, frame, top, r, *this);
   if (!outcome.Done) return false;
   next = outcome.Next;
   if (e.End != TExpressionEnd::Push) [[likely]] {
@@ -956,6 +958,23 @@ VX_STEP TvxVirtualMachine::StepExpression(const TSimplifiedCode& c, TSimplifiedC
   }
   FStackTop = top + e.Depth;
   return true;
+}
+
+// A step whose chain may reach a late-bound member, in the form of the evaluator that reads the
+// fields of script objects in line: out of the dispatch loop, and cold, so that the loop's
+// registers and blocks stay laid out for the rest. Done false where the step gave way and its
+// instructions run one by one; one that keeps giving way leaves them to their own handlers.
+[[gnu::cold, gnu::noinline]] TExpressionOutcome TvxVirtualMachine::StepReadingFields(
+    TSimplifiedCode& c) {
+  const TExpressionStep& expression = *c.Expression;
+  TSimplifiedCode* next;
+  if (!StepExpression<false, true>(c, next)) {
+    if (++expression.Failures == TExpressionStep::kMostFailures) LeaveExpressionStep(c, expression);
+    return {};
+  }
+  if (expression.Failures != 0) [[unlikely]]
+    expression.Failures = 0;
+  return {next, true};
 }
 
 VX_STEP TvxVirtualMachine::StepPushPushOpStore(const TSimplifiedCode& c, TSimplifiedCode*& next,
@@ -1646,6 +1665,7 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
       ZT_VX_LOCAL_CONSTANT_STEPS(VX_LOCAL_CONSTANT_STEP_ADDRESSES)
       &&L_dExpressionComparison,
       &&L_dExpressionAfterCall,
+      &&L_dExpressionReadingFields,
       ZT_VX_STORED_READ_OPERATORS(VX_STORED_PAIR_UPDATE_ADDRESS)};
   // clang-format on
 #endif
@@ -2633,6 +2653,15 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
       VX_CASE(hTextChain) {
         // An addition of "v := v + e1 + e2 ...": the text added goes after the sum so far.
         if (!AppendToTextChain(*c)) VX_OWN_HANDLER;
+        VX_BREAK;
+      }
+      // Last of the cases: placed among the other steps' cases, it changed how the compiler laid
+      // out the loop for every program (those of many calls ran up to 0.7% more or fewer
+      // instructions).
+      VX_CASE(dExpressionReadingFields) {
+        const TExpressionOutcome outcome = StepReadingFields(*c);
+        if (!outcome.Done) VX_OWN_HANDLER;
+        next = outcome.Next;
         VX_BREAK;
       }
       VX_CASE(hInvalid) {

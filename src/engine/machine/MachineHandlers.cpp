@@ -2119,6 +2119,58 @@ void LinkChains(TCodeList& code) {
   steps.Link();
 }
 
+namespace {
+
+bool HasLateMember(const TExpressionStep& step) {
+  for (int k = 0; k < step.Count; ++k)
+    if (step.Operations[k].Code == kExpressionLateRead ||
+        step.Operations[k].Code == kExpressionLateWrite)
+      return true;
+  return false;
+}
+
+// Whether `step` is to be marked (TExpressionStep::FieldsInLine): it reaches a late-bound member
+// or goes on with a step marked.
+bool ReachesLateMember(const TExpressionStep& step) {
+  const auto marked = [](const TExpressionStep* next) { return next && next->FieldsInLine; };
+  return HasLateMember(step) || marked(step.ContinueChain) || marked(step.IfTrueChain) ||
+         marked(step.IfFalseChain);
+}
+
+// Marks the steps whose chain may reach a late-bound member, the chains linked. Each pass walks
+// back from the last instruction, as most chains lead forward, so that one pass marks a run of
+// statements; a chain that leads back (a loop's) takes one more.
+void MarkStepsReachingLateMembers(TCodeList& code) {
+  for (bool marked = true; marked;) {
+    marked = false;
+    for (int i = code.Count() - 1; i >= 0; --i) {
+      const TSimplifiedCode& c = code[i];
+      // An instruction's own step is its Expression only where it runs one (as LinkChains).
+      const bool ownStep = c.Dispatch == hExpression || c.Dispatch == dExpressionAfterCall;
+      for (const TExpressionStep* step : {ownStep ? c.Expression : nullptr, c.Chain}) {
+        if (!step || step->FieldsInLine || !ReachesLateMember(*step)) continue;
+        const_cast<TExpressionStep*>(step)->FieldsInLine = true;
+        marked = true;
+      }
+    }
+  }
+}
+
+// The instructions whose own step begins a chain that may reach a late-bound member (a for loop's
+// count among them) run it in the form of the evaluator that reads fields in line. Not one that
+// reads back a call's result, nor a step that tries a comparison in place each time it gives way,
+// which the dispatch loop's own case of a step does.
+void SelectStepsReadingFields(TCodeList& code) {
+  MarkStepsReachingLateMembers(code);
+  for (int i = 0; i < code.Count(); ++i) {
+    TSimplifiedCode& c = code[i];
+    if (c.Dispatch == hExpression && c.Expression->FieldsInLine && !c.Expression->Comparison)
+      c.Dispatch = dExpressionReadingFields;
+  }
+}
+
+}  // namespace
+
 // Whether a step is the test of a search (see kExpressionSearch): the element of an array, at a
 // variable's index, compared with a variable, both moved as they are, for a branch.
 bool IsSearchTest(const TExpressionStep& step) {
@@ -2615,6 +2667,7 @@ void SelectHandlers(TCodeList& code) {
   FuseSearches(code);
   KeepHostStepsOutOfChainsAfterCalls(code);
   LeaveLoneHostSteps(code);
+  SelectStepsReadingFields(code);
 }
 
 }  // namespace zt

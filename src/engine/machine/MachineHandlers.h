@@ -216,6 +216,9 @@ enum TMachineDispatch : std::uint16_t {
   // before it (TExpressionStep::Stacked): the machine hands it the result slot and the stack top
   // below those values.
   dExpressionAfterCall,
+  // An expression step whose chain may reach a late-bound member (TExpressionStep::FieldsInLine):
+  // run in the form of the evaluator that reads the fields of script objects in line.
+  dExpressionReadingFields,
 // Two member reads of stored objects, "push output; op" on their results and a setter that takes
 // the operator's result at once ("Obj.P := Obj.P op Obj.Q"): the reads, the operator and the
 // write in one dispatch.
@@ -544,6 +547,12 @@ struct TExpressionStep {
   // kMostFailures, rather than trying again at every pass.
   static constexpr std::uint8_t kMostFailures = 64;
   mutable std::uint8_t Failures = 0;
+  // Whether the step, or one its chain may go on with, reads or writes a member of a variable's
+  // object late-bound (kExpressionLateRead, kExpressionLateWrite): an instruction whose own step
+  // this is runs it in the form of the evaluator that reads the fields of script objects in line
+  // (dExpressionReadingFields), the others run theirs in the plain one, which calls out of line
+  // for them and whose registers are laid out for the rest.
+  bool FieldsInLine = false;
   // Of a step that compares two values for a branch ("a[i] < pivot"): the same comparison in
   // place, which takes texts, the values the step gives way on; nullptr for other steps.
   const TComparisonInPlace* Comparison = nullptr;

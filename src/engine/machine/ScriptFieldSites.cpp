@@ -33,6 +33,23 @@ TScriptFieldAccesses* ScriptFieldAccesses() {
   return GScriptFieldAccesses;
 }
 
+namespace {
+thread_local constinit int GNameOverrides = 0;
+}  // namespace
+
+void BeginScriptFieldNameOverride() {
+  ++GNameOverrides;
+  if (TScriptFieldAccesses* const accesses = GScriptFieldAccesses) accesses->Last = {};
+}
+
+void EndScriptFieldNameOverride() {
+  --GNameOverrides;
+}
+
+bool ScriptFieldNamesOverridden() {
+  return GNameOverrides != 0;
+}
+
 void ForgetScriptFieldMachine(const TvxVirtualMachine& machine) {
   TScriptFieldAccesses* const accesses = GScriptFieldAccesses;
   if (accesses && accesses->Last.Held == &machine) accesses->Last = {};

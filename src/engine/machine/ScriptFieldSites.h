@@ -92,6 +92,14 @@ inline void NoteScriptFieldTablesChanged() {
 // `machine` is cleared while it lives: the object met last no longer finds its fields there.
 void ForgetScriptFieldMachine(const TvxVirtualMachine& machine);
 
+// A call of a default property is under way on this thread, which names the member a late-bound
+// access reaches by the property rather than by the access's own instruction: no object is kept
+// as met last meanwhile, so that the reads and setters of the object met last, which ask no
+// machine for such a name, find no field. Begun and ended in pairs, which may nest.
+void BeginScriptFieldNameOverride();
+void EndScriptFieldNameOverride();
+bool ScriptFieldNamesOverridden();
+
 // The place of `accesses` that keeps what `site` found for objects like `met` (of its host class,
 // reading its table); nullptr when none does (or it is no longer true).
 [[gnu::always_inline]] inline const TScriptFieldSite* KnownScriptFieldSite(

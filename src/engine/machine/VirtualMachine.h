@@ -37,6 +37,7 @@ class TvxDebugWatches;
 class TvxScript;
 class TvxScriptBreakPoints;
 class TvxVirtualMachine;
+struct TExpressionOutcome;
 struct TFastNumber;
 struct TFusedOperand;
 struct TFusedStep;
@@ -618,8 +619,9 @@ class TvxVirtualMachine : public TObject {
   bool StepPushPushPushOpOpStore(const TSimplifiedCode& c, TSimplifiedCode*& next, TInstruction op,
                                  TInstruction inner, TThirdOperand form = TThirdOperand::General);
   bool StepPushPushOp(const TSimplifiedCode& c, TSimplifiedCode*& next, TInstruction op);
-  template <bool kAfterCall>
+  template <bool kAfterCall, bool kFieldsInLine = false>
   bool StepExpression(const TSimplifiedCode& c, TSimplifiedCode*& next);
+  TExpressionOutcome StepReadingFields(TSimplifiedCode& c);
   bool StoreStoredValueElement(const TSimplifiedCode& c);
   bool StoreStoredValue(const TSimplifiedCode& c);
   TSimplifiedCode* TestOfSum(TSimplifiedCode& test, TFastNumber v);
