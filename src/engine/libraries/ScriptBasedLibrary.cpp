@@ -268,7 +268,7 @@ TScriptBaseObject* FieldObjectAt(const TScriptFieldAccesses& accesses, const TSi
 }  // namespace
 
 Variant* MeetScriptFieldObject(const TSimplifiedCode& site, const Variant& object, TObject* live) {
-  TScriptFieldAccesses& accesses = *GScriptFieldAccesses;
+  TScriptFieldAccesses& accesses = *TThreadFieldAccesses::Current();
   // A site that reads no field (a method's) keeps the object met last for those that do; none is
   // kept under a default property's call.
   if (!IsFieldSite(accesses, site) || ScriptFieldNamesOverridden()) return nullptr;
@@ -287,7 +287,7 @@ Variant* MeetScriptFieldObject(const TSimplifiedCode& site, const Variant& objec
 }
 
 bool AccessKnownScriptField(TvxVirtualMachine& machine, bool write) {
-  TScriptFieldAccesses* const accesses = GScriptFieldAccesses;
+  TScriptFieldAccesses* const accesses = TThreadFieldAccesses::Current();
   if (!accesses || !IsFieldSite(*accesses, *machine.CurrentInstruction())) return false;
   TClass hostClass = nullptr;
   TScriptBaseObject* const instance =
@@ -317,7 +317,7 @@ void RememberScriptField(TvxVirtualMachine& machine, const void* table, int slot
   TScriptBaseObject* const object = AsScriptBaseObject(machine.CurrentObject());
   TScriptFieldObject met;
   if (!object || !MeetFieldObject(*object, object->ClassType(), met) || met.Table != table) return;
-  TScriptFieldAccesses* const accesses = ScriptFieldAccesses();
+  TScriptFieldAccesses* const accesses = TThreadFieldAccesses::Made();
   if (!accesses) return;
   TScriptFieldSite* const places = &accesses->Sites[TScriptFieldAccesses::SetOf(site)];
   // The site's place for another class, or the one met longest ago (the set's last), makes room

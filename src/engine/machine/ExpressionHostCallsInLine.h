@@ -133,7 +133,7 @@ template <bool kKeepingBelow>
 // own (a breakpoint's) is no field.
 [[gnu::always_inline]] inline Variant* TExpressionHostCalls::LastObjectField(
     const TExpressionOperation& access, const char* locals, const char* globals) {
-  const TScriptFieldAccesses* const accesses = GScriptFieldAccesses;
+  const TScriptFieldAccesses* const accesses = TThreadFieldAccesses::Current();
   if (!accesses) [[unlikely]]
     return nullptr;
   const TSimplifiedCode& push = StoredInstruction(access);

@@ -10,6 +10,7 @@
 #include "engine/machine/SimplifiedCode.h"
 #include "engine/machine/VirtualMachine.h"
 #include "engine/values/ClassRegistry.h"
+#include "platform/rtl/ThreadOwned.h"
 
 #include <QString>
 
@@ -56,9 +57,7 @@ struct TScriptClassMethodSites {
   }
 };
 
-// Made at the first method kept so; owned by the thread (ScriptClassMethodSites.cpp), nullptr
-// once the thread's objects are gone.
-extern thread_local constinit TScriptClassMethodSites* GScriptClassMethodSites;
-TScriptClassMethodSites* ScriptClassMethodSites();
+// Made at the first method kept so.
+using TThreadClassMethodSites = TThreadOwned<TScriptClassMethodSites>;
 
 }  // namespace zt

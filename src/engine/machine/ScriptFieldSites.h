@@ -10,6 +10,7 @@
 #include "engine/machine/VirtualMachine.h"
 #include "engine/values/ClassRegistry.h"
 #include "platform/rtl/LiveObjectRemovals.h"
+#include "platform/rtl/ThreadOwned.h"
 #include "platform/rtl/Variant.h"
 
 #include <QString>
@@ -74,10 +75,8 @@ struct TScriptFieldAccesses {
   }
 };
 
-// Made at the first field found so: most programs never reach a script object's field. Owned by
-// the thread (ScriptFieldSites.cpp); nullptr once the thread's objects are gone.
-extern thread_local constinit TScriptFieldAccesses* GScriptFieldAccesses;
-TScriptFieldAccesses* ScriptFieldAccesses();
+// Made at the first field found so: most programs never reach a script object's field.
+using TThreadFieldAccesses = TThreadOwned<TScriptFieldAccesses>;
 
 // Counts the changes of any table of declarations (a unit compiled, a copy taking tables of its
 // own): what a site found stays true while it stays the same.
@@ -132,7 +131,7 @@ Variant* MeetScriptFieldObject(const TSimplifiedCode& site, const Variant& objec
 // instruction's own name.
 [[gnu::always_inline]] inline Variant* KnownScriptFieldSlot(const TSimplifiedCode& site,
                                                             const Variant& object, TObject* live) {
-  TScriptFieldAccesses* const accesses = GScriptFieldAccesses;
+  TScriptFieldAccesses* const accesses = TThreadFieldAccesses::Current();
   if (!accesses) return nullptr;
   const TScriptFieldObject& last = accesses->Last;
   if (!object.IsObjectReference(last.Address, last.Serial) ||

@@ -291,7 +291,7 @@ const TSharedBinding* TvxVirtualMachine::RunningSharedBinding() const {
 }
 
 bool TvxVirtualMachine::CallKnownClassMethod() {
-  const TScriptClassMethodSites* const sites = GScriptClassMethodSites;
+  const TScriptClassMethodSites* const sites = TThreadClassMethodSites::Current();
   if (!sites) return false;
   const TSimplifiedCode* const site = FCurrentInstruction;
   // A read names its routine by the instruction's name only while no other name is set aside.
@@ -334,7 +334,7 @@ void TvxVirtualMachine::RememberClassMethod(const TScriptMethodCall& call,
   if (MachineOfScriptObject(object, className) != &target) return;
   const TSharedBinding* const binding = target.RunningSharedBinding();
   if (!binding) return;
-  TScriptClassMethodSites* const sites = ScriptClassMethodSites();
+  TScriptClassMethodSites* const sites = TThreadClassMethodSites::Made();
   if (!sites) return;
   TScriptClassMethodSite* const set = &sites->Sites[TScriptClassMethodSites::SetOf(call.Site)];
   const TClass hostClass = object->ClassType();
