@@ -126,6 +126,18 @@ void Variant::CopyOwned(const Variant& other) {
   }
 }
 
+void Variant::ShareArrayOver(const Variant& other) noexcept {
+  // The other's descriptor gains its share before ours loses one: `other` may live inside the
+  // array this Variant holds (an element of it), and be freed with it; the same array over
+  // itself keeps its count.
+  TVarArrayData* const held = FArray;
+  FArray = other.FArray;
+  FArray->AddRef();
+  FType = other.FType;
+  FTagged = other.FTagged;
+  if (held->Release()) ReleaseArrayData(held);
+}
+
 void Variant::ReleaseOwned() noexcept {
   switch (FType) {
     case varUString:

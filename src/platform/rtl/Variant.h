@@ -100,6 +100,10 @@ class Variant {
       // in a loop).
       FType = other.FType;
       WideStringRef() = other.AsWideStringUnchecked();
+    } else if (IsArray() && other.IsArray()) {
+      // An array over an array (a row moved within a table, "rows[j + 1] := rows[j]"): the
+      // descriptors' counts change in place, with no temporary to build, swap and destroy.
+      ShareArrayOver(other);
     } else if (this != &other) {
       Variant copy(other);
       Swap(copy);
@@ -403,6 +407,8 @@ class Variant {
   [[noreturn]] static void RaiseNilReferenceTarget();
   void CopyOwned(const Variant& other);
   void ReleaseOwned() noexcept;
+  // This Variant and `other` both hold arrays: this one takes a share of other's.
+  void ShareArrayOver(const Variant& other) noexcept;
   const Variant& DerefChain() const;
   QString& WideStringRef() noexcept { return *std::launder(reinterpret_cast<QString*>(FStore)); }
 

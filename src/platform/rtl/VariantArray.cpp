@@ -324,19 +324,6 @@ void TVarArrayData::StoreWhole(std::size_t offset, const Variant& value) {
   Store(offset, Variant(value));
 }
 
-bool TVarArrayData::StoreOneArray(std::int64_t index, const Variant& value) {
-  const std::uint64_t offset = OneIndexOffset(index);
-  if (offset >= FOneIndexCount || !value.IsArray() || FElementType != varVariant || IsShared())
-    return false;
-  if (&VariantAccess::Data(value) == this) return false;
-  StoreWhole(offset, value);
-  return true;
-}
-
-bool VarArrayStoreArrayElement(Variant& array, std::int64_t index, const Variant& value) {
-  return VariantAccess::SharedData(array).StoreOneArray(index, value);
-}
-
 void TVarArrayData::Store(std::size_t offset, Variant&& value) {
   if (FCells) {
     if (FitsCell(value)) {

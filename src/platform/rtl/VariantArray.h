@@ -197,7 +197,19 @@ class TVarArrayData {
   // other value shares: out of line, where StoreOne declines every array. No other value holding
   // this descriptor, `value` (which is not this array) cannot hold it either, so the array cannot
   // end up inside itself.
-  bool StoreOneArray(std::int64_t index, const Variant& value);
+  bool StoreOneArray(std::int64_t index, const Variant& value) {
+    const std::uint64_t offset = OneIndexOffset(index);
+    if (offset >= FOneIndexCount || !value.IsArray() || FElementType != varVariant || IsShared())
+      return false;
+    if (&detail::VariantAccess::Data(value) == this) return false;
+    // In line where the elements are whole Variants already (a table of rows): the row is
+    // assigned over the element in place.
+    if (FCells)
+      StoreWhole(static_cast<std::size_t>(offset), value);
+    else
+      FElements[offset] = value;
+    return true;
+  }
   // The paths of several indexes (see VarArrayReadElementAt and VarArrayStoreElementAt): the
   // place of the element at the first of `indexes`, one for each dimension; false when fewer are
   // given or one lies outside its bounds.
@@ -380,7 +392,9 @@ inline bool VarArrayStoreElement(Variant& array, std::int64_t index, const Varia
 // The same for an array `value` (a row stored into a table, "rows[i] := row"), which
 // VarArrayStoreElement declines, where `array` keeps whole Variants; false, changing nothing,
 // otherwise.
-bool VarArrayStoreArrayElement(Variant& array, std::int64_t index, const Variant& value);
+inline bool VarArrayStoreArrayElement(Variant& array, std::int64_t index, const Variant& value) {
+  return detail::VariantAccess::SharedData(array).StoreOneArray(index, value);
+}
 // The same for a plain number or a Boolean given as its kind and payload (no Variant made), where
 // the array keeps cells; false, changing nothing, where the array keeps whole Variants or
 // VarArrayStoreElement would give false.

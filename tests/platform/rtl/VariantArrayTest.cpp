@@ -97,6 +97,26 @@ TEST(VariantArrayTest, AnArrayStoredIntoItselfKeepsTheOldValue) {
   EXPECT_EQ(VarArrayGet(inner, {1}), Variant(2));
 }
 
+// An array assigned over an array shares it, the old one losing its share: over another
+// array, over itself, and over the array the value lies in (a table replaced by one of its rows,
+// which must outlive the table it came from).
+TEST(VariantArrayTest, AnArrayAssignedOverAnArrayShares) {
+  Variant a = VarArrayOf({1, 2});
+  Variant b = VarArrayOf({3, "four", 5});
+  a = b;
+  VarArrayPut(b, 30, {0});
+  EXPECT_EQ(VarArrayGet(a, {0}), Variant(3));
+  EXPECT_EQ(VarArrayHighBound(a, 1), 2);
+  const Variant& same = a;
+  a = same;
+  EXPECT_EQ(VarArrayGet(a, {1}), Variant("four"));
+  Variant table = VarArrayOf({VarArrayOf({7, VarArrayOf({8, 9})}), 0});
+  table = VarArrayElementRef(table, std::vector<std::int32_t>{0});
+  EXPECT_EQ(VarArrayGet(table, {0}), Variant(7));
+  table = VarArrayElementRef(table, std::vector<std::int32_t>{1});
+  EXPECT_EQ(VarArrayGet(table, {1}), Variant(9));
+}
+
 TEST(VariantArrayTest, BadIndexesRaise) {
   Variant a = VarArrayCreate({1, 2, 0, 1}, varVariant);
   EXPECT_THROW(VarArrayGet(a, {0, 0}), EVariantBadIndexError);
