@@ -331,12 +331,18 @@ const Variant* TvxVirtualMachine::TextChainVariable(const TFusedOperand& variabl
   return value && !value->IsRef() ? value : nullptr;
 }
 
+// A sum that is no text (numbers added up, "s := s + Sqrt(x) * y", where the binding cannot tell
+// the kind of s) is refused before anything else is set up: such a statement meets this at
+// every pass.
 bool TvxVirtualMachine::AppendToTextChain(const TSimplifiedCode& c) {
   const int top = FStackTop;
-  if (top < 2) return false;
-  Variant& sum = FProcStack[top - 2];
+  if (top < 2 || FProcStack[top - 2].VType() != varUString) return false;
+  return AppendToTextSum(c, FProcStack[top - 2]);
+}
+
+[[gnu::noinline]] bool TvxVirtualMachine::AppendToTextSum(const TSimplifiedCode& c, Variant& sum) {
+  const int top = FStackTop;
   const Variant& right = FProcStack[top - 1].Deref();
-  if (sum.VType() != varUString) return false;
   QString converted;
   const QString* addend = &converted;
   if (right.IsWideString())

@@ -652,6 +652,7 @@ class TvxVirtualMachine : public TObject {
   bool StepReferencePushAddStore(const TSimplifiedCode& c, TSimplifiedCode*& next);
   // An addition of "v := v + e1 + e2 ..." (TextChain.cpp): the text added goes after the sum.
   bool AppendToTextChain(const TSimplifiedCode& c);
+  bool AppendToTextSum(const TSimplifiedCode& c, Variant& sum);
   const Variant* TextChainVariable(const TFusedOperand& variable) const;
   bool StepPushCompareJump(const TSimplifiedCode& c, TSimplifiedCode*& next, TInstruction op);
   bool StepOpStore(const TSimplifiedCode& c, TSimplifiedCode*& next, TInstruction op);
