@@ -16,6 +16,7 @@
 
 #include <array>
 #include <cmath>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -266,6 +267,29 @@ void TvxVirtualMachine::StoreIndexed(Variant& target, const Variant& value, int 
   }
 }
 
+// A character of a text at an Integer index, read where the text lies into the index's slot: a
+// loop over a text's characters ("Ord(s[i])") then copies no text, and a character below 256 is
+// a text that needs no allocation. As the general read, an index below 1 reads the first
+// character and one past the end an empty text. False, with nothing changed, for an index of
+// any other kind, which takes the general conversion. In line in its one caller: the call
+// cost a third of the read.
+[[gnu::always_inline]] inline bool TvxVirtualMachine::ReadCharacterInPlace(const Variant& source,
+                                                                           Variant& indexSlot) {
+  const Variant& index = indexSlot.Deref();
+  std::int64_t at = index.AsInt64Unchecked();
+  if (!(index.IsInteger() ||
+        (index.IsInt64() && index.ObjectSerial() == 0 && at == std::int32_t(at))))
+    return false;
+  const QString& text = source.AsWideStringUnchecked();
+  at = std::max<std::int64_t>(1, at);
+  QString character = at <= text.size() ? CharacterText(text[at - 1].unicode()) : QString();
+  // Built in the slot, which holds the index or a reference to it and so owns nothing to
+  // release: a temporary moved in would be swapped through the whole value and then destroyed.
+  std::destroy_at(&indexSlot);
+  std::construct_at(&indexSlot, std::move(character));
+  return true;
+}
+
 void TvxVirtualMachine::DoPushIndexed(int slot, int indexCount) {
   if (FStackTop < indexCount) RaiseStackUnderflow();
   if (indexCount == 1) {
@@ -282,7 +306,14 @@ void TvxVirtualMachine::DoPushIndexed(int slot, int indexCount) {
     } else if (source.IsWideString() && ReadCharacterInPlace(source, FProcStack[FStackTop - 1])) {
       return;
     }
-  } else if (indexCount <= kMostInPlaceIndexes) {
+  }
+  PushIndexedOtherwise(slot, indexCount);
+}
+
+// Out of line, so that the reads of one index above, which run by the million in loops, save
+// and restore none of the registers the general read's temporaries need.
+void TvxVirtualMachine::PushIndexedOtherwise(int slot, int indexCount) {
+  if (indexCount > 1 && indexCount <= kMostInPlaceIndexes) {
     // The same with several integer indexes; the first index's slot receives the element.
     const int first = FStackTop - indexCount;
     const Variant& source = SlotAt(slot).Deref();
@@ -299,24 +330,6 @@ void TvxVirtualMachine::DoPushIndexed(int slot, int indexCount) {
   const int firstIndexSlot = FStackTop;
   Variant result = ReadIndexed(source, firstIndexSlot, 1, indexCount);
   PushSlot() = std::move(result);
-}
-
-// A character of a text at an Integer index, read where the text lies into the index's slot: a
-// loop over a text's characters ("Ord(s[i])") then copies no text, and a character below 256 is
-// a text that needs no allocation. As the general read, an index below 1 reads the first
-// character and one past the end an empty text. False, with nothing changed, for an index of
-// any other kind, which takes the general conversion.
-bool TvxVirtualMachine::ReadCharacterInPlace(const Variant& source, Variant& indexSlot) {
-  const Variant& index = indexSlot.Deref();
-  std::int64_t at = index.AsInt64Unchecked();
-  if (!(index.IsInteger() ||
-        (index.IsInt64() && index.ObjectSerial() == 0 && at == std::int32_t(at))))
-    return false;
-  const QString& text = source.AsWideStringUnchecked();
-  at = std::max<std::int64_t>(1, at);
-  QString character = at <= text.size() ? CharacterText(text[at - 1].unicode()) : QString();
-  indexSlot = Variant(std::move(character));
-  return true;
 }
 
 Variant TvxVirtualMachine::ReadIndexed(const Variant& source, int firstIndexSlot, int p, int k) {

@@ -668,6 +668,8 @@ class TvxVirtualMachine : public TObject {
   void DoOperIs();
   void DoStoreIndexed(int slot, int indexCount);
   void DoPushIndexed(int slot, int indexCount);
+  // DoPushIndexed past its reads in place of one index.
+  [[gnu::noinline]] void PushIndexedOtherwise(int slot, int indexCount);
   void StoreIndexed(Variant& target, const Variant& value, int firstIndexSlot, int p, int k);
   Variant ReadIndexed(const Variant& source, int firstIndexSlot, int p, int k);
   bool ReadCharacterInPlace(const Variant& source, Variant& indexSlot);
