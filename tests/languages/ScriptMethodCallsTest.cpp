@@ -253,6 +253,69 @@ TEST_F(TScriptMethodCalls, RepeatedCallsAtOneSiteReachTheObjectTheyMeet) {
   }
 }
 
+// The host hears of every call of a script object's method before it runs, on the object's
+// machine, whichever way the call takes: the first at a site (found by name), the next ones of
+// the same object (kept at the site), one of a new object of a class met before (kept for the
+// class), a method read without parentheses and one called from inside another object's method.
+TEST_F(TScriptMethodCalls, TheHostHearsOfEveryMethodCallBeforeItRuns) {
+  struct TCase {
+    const char* Body;
+    QStringList Heard;
+    QStringList Printed;
+  };
+  const TCase cases[] = {
+      {"  for i := 1 to 3 do a.Plus(i);\n  Print(a.Plus(0));",
+       {"a.Plus", "a.Plus", "a.Plus", "a.Plus"},
+       {"4"}},
+      {"  for i := 1 to 3 do\n  begin\n    c := TProbe.Create;\n    Print(c.Twice(i));\n"
+       "    c.Free;\n  end;",
+       {"c.Twice", "c.Twice", "c.Twice"},
+       {"2", "4", "6"}},
+      {"  for i := 1 to 2 do Print(VarIsNull(b.Twice));", {"b.Twice", "b.Twice"}, {"True", "True"}},
+      {"  for i := 1 to 2 do Print(a.CallBack(b, i));",
+       {"a.CallBack", "b.Plus", "a.CallBack", "b.Plus"},
+       {"2", "4"}},
+  };
+  // What the host heard: each method's label and the machine told. The first run it hears of
+  // is the calling unit's main block; the next with no label, the objects' main blocks.
+  QStringList heard;
+  std::vector<TvxVirtualMachine*> machines;
+  TvxVirtualMachine* mainMachine = nullptr;
+  Scripter.OnBeforeExecute = [&](TvxVirtualMachine* machine, const QString& label) {
+    if (label.isEmpty()) {
+      if (!mainMachine) mainMachine = machine;
+      return;
+    }
+    machines.push_back(machine);
+    heard << label;
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Body);
+    heard.clear();
+    machines.clear();
+    mainMachine = nullptr;
+    EXPECT_EQ(RunBody(c.Body).toStdString(), "");
+    EXPECT_NE(mainMachine, nullptr);
+    EXPECT_EQ(Output.Lines, c.Printed);
+    QStringList labels;
+    for (const QString& call : c.Heard) labels << call.section(QLatin1Char('.'), 1);
+    EXPECT_EQ(heard, labels);
+    if (machines.size() != static_cast<std::size_t>(c.Heard.size())) continue;
+    // Calls of one object are told its machine, those of two objects two machines, and none
+    // the calling unit's.
+    for (std::size_t i = 0; i < machines.size(); ++i) {
+      EXPECT_NE(machines[i], mainMachine);
+      for (std::size_t j = 0; j < i; ++j) {
+        const QString one = c.Heard[static_cast<qsizetype>(i)].section(QLatin1Char('.'), 0, 0);
+        const QString other = c.Heard[static_cast<qsizetype>(j)].section(QLatin1Char('.'), 0, 0);
+        if (one == QLatin1String("c")) continue;
+        EXPECT_EQ(machines[i] == machines[j], one == other) << i << " " << j;
+      }
+    }
+  }
+  Scripter.OnBeforeExecute = nullptr;
+}
+
 // A host object whose method fires its event, as a button's Click runs the routine bound to
 // OnClick on the machine of the script that called it.
 class TClickPad : public TComponent {

@@ -411,10 +411,6 @@ void TvxCustomScripter::RuntimeError(const QString& message, TvxScript* script) 
   throw EvxScripterRuntime(script, row, col, text);
 }
 
-void TvxCustomScripter::DoBeforeExecute(TvxVirtualMachine* machine, const QString& label) {
-  if (OnBeforeExecute) OnBeforeExecute(machine, label);
-}
-
 void TvxCustomScripter::NotifyRunningChanged(TvxVirtualMachine* machine) {
   const bool running = Running();
   if (running == FRunningNoticed) return;

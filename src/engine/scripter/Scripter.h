@@ -30,7 +30,6 @@ struct TSimplifiedCode;
 
 using TScriptErrorEvent =
     TEvent<void(TObject* sender, QString& msg, int row, int col, bool& showException)>;
-using TBeforeExecuteEvent = TEvent<void(TvxVirtualMachine* machine, const QString& label)>;
 using TScripterNotifyEvent = TEvent<void(TObject* sender)>;
 using TUnknownElementEvent = TEvent<void(TObject* sender, TElementContext& context)>;
 using TScripterMachineEvent = TEvent<void(TvxVirtualMachine* sender)>;
@@ -195,7 +194,6 @@ class TvxCustomScripter : public TvxScripterServices {
   [[noreturn]] void CompileError(const QString& message, int row, int col,
                                  TvxScript* script) override;
   [[noreturn]] void RuntimeError(const QString& message, TvxScript* script) override;
-  void DoBeforeExecute(TvxVirtualMachine* machine, const QString& label) override;
   void NotifyRunningChanged(TvxVirtualMachine* machine) override;
   void DoRunningChanged(TvxVirtualMachine* sender);
   bool DoDebugHook() override;
@@ -220,7 +218,6 @@ class TvxCustomScripter : public TvxScripterServices {
 
   TScriptErrorEvent OnCompileError;
   TScriptErrorEvent OnRuntimeError;
-  TBeforeExecuteEvent OnBeforeExecute;
   TScripterMachineEvent OnRunningChanged;
   TScripterNotifyEvent OnDebugHook;
   TScripterNotifyEvent OnSingleDebugHook;

@@ -24,6 +24,8 @@ class TvxScript;
 class TvxVirtualMachine;
 struct TElementContext;
 
+// Told of a run about to start on a machine, and the routine's label.
+using TBeforeExecuteEvent = TEvent<void(TvxVirtualMachine* machine, const QString& label)>;
 // Translate a script's reading and writing of an event (method-typed) property.
 using TTranslateMethodGetterProc = TEvent<void(TvxVirtualMachine* AMachine, TObject* AInstance,
                                                const TRttiProperty* APropInfo, Variant& AValue)>;
@@ -199,7 +201,14 @@ class TvxScripterServices : public TComponent {
   [[noreturn]] virtual void CompileError(const QString& message, int row, int col,
                                          TvxScript* script) = 0;
   [[noreturn]] virtual void RuntimeError(const QString& message, TvxScript* script) = 0;
-  virtual void DoBeforeExecute(TvxVirtualMachine* machine, const QString& label) = 0;
+  // Told before each run of a routine that a host or a script starts on a machine. Kept here and
+  // asked in line, not through a virtual call: every call of a script object's method tells it,
+  // and the host mostly listens to none of them.
+  TBeforeExecuteEvent OnBeforeExecute;
+  void DoBeforeExecute(TvxVirtualMachine* machine, const QString& label) {
+    if (OnBeforeExecute) [[unlikely]]
+      OnBeforeExecute(machine, label);
+  }
   virtual void NotifyRunningChanged(TvxVirtualMachine* machine) = 0;
   virtual bool DoDebugHook() = 0;
   virtual void DoSingleDebugHook(TvxVirtualMachine* sender) = 0;
