@@ -199,7 +199,7 @@ void TvxVirtualMachine::CallScriptMethod(TvxVirtualMachine& caller, const QStrin
 // function less on its way to the run. `site` is the caller's instruction, which gives `given`
 // arguments; `keptHere`: the entry was kept by a run of this machine at this binding of the code,
 // which expanded the unit's positions.
-[[gnu::always_inline]] inline void TvxVirtualMachine::CallKnownScriptMethodHere(
+[[gnu::always_inline]] inline bool TvxVirtualMachine::CallKnownScriptMethodHere(
     TvxVirtualMachine& caller, const TSimplifiedCode* site, TIdleEntry entry, int given,
     bool keptHere) {
   const QString& label = site->vString;
@@ -210,12 +210,12 @@ void TvxVirtualMachine::CallScriptMethod(TvxVirtualMachine& caller, const QStrin
     const bool own = caller.FDefaultPropertyCall.Instruction != site;
     // Only a line break set since the entry was kept would give the unit anything to do before
     // the run.
-    RunMethodWhileIdle(caller, entry.Entry, entry.ArgCount, own ? given : -1,
-                       keptHere && !AnyLineBreaks());
-    return;
+    return RunMethodWhileIdle(caller, entry.Entry, entry.ArgCount, own ? given : -1,
+                              keptHere && !AnyLineBreaks());
   }
   TIdleEntry unkept;
   if (!CallMethodWhileIdle(caller, label, unkept)) RunScriptMethodWithCopies(caller, label);
+  return true;
 }
 
 void NoteMachineGone() {
@@ -239,8 +239,8 @@ bool TvxVirtualMachine::CallKnownScriptMethod() {
         known.Generation == ClassRegistryGeneration() &&
         known.MachinesGone == GMachinesGone.load(std::memory_order_relaxed)) {
       // The hook or the run may make calls that change these sites: the call takes copies.
-      known.Machine->CallKnownScriptMethodHere(*this, known.Site, known.Entry, known.Given, true);
-      return true;
+      return known.Machine->CallKnownScriptMethodHere(*this, known.Site, known.Entry, known.Given,
+                                                      true);
     }
   }
   return false;
@@ -318,8 +318,7 @@ bool TvxVirtualMachine::CallKnownClassMethod() {
                          GMachinesGone.load(std::memory_order_relaxed), known.Generation, given,
                          target, entry);
     // The object's machine may never have run the routine: its unit applies its line breaks.
-    target->CallKnownScriptMethodHere(*this, site, entry, given, false);
-    return true;
+    return target->CallKnownScriptMethodHere(*this, site, entry, given, false);
   }
   return false;
 }
@@ -367,8 +366,7 @@ bool TvxVirtualMachine::CallMethodWhileIdle(TvxVirtualMachine& caller, const QSt
   const TNamedEntry* const named = IdleCallEntry(FindNamedEntryInline(label));
   if (!named) return false;
   entry = {named->Entry, named->Signature.ArgCount, FEntryEpoch};
-  RunMethodWhileIdle(caller, entry.Entry, entry.ArgCount);
-  return true;
+  return RunMethodWhileIdle(caller, entry.Entry, entry.ArgCount);
 }
 
 // What RunSubroutine does for such a call, less what this case never needs: the unit is compiled,
@@ -376,7 +374,7 @@ bool TvxVirtualMachine::CallMethodWhileIdle(TvxVirtualMachine& caller, const QSt
 // ends there), and the host runs a script already (so the floating-point state, the record
 // wrappers and the units freed while running are the outer run's business). The routine takes
 // no var parameter: the arguments are copied straight from the caller's slots into the frame.
-void TvxVirtualMachine::RunMethodWhileIdle(TvxVirtualMachine& caller, TSimplifiedCode* entry,
+bool TvxVirtualMachine::RunMethodWhileIdle(TvxVirtualMachine& caller, TSimplifiedCode* entry,
                                            int declared, int given, bool unitReady) {
   // The positions of code bound anew are expanded, and the line breaks set since the last run
   // reach this one.
@@ -447,10 +445,11 @@ void TvxVirtualMachine::RunMethodWhileIdle(TvxVirtualMachine& caller, TSimplifie
     FScripter->SetCurrentScript(savedCurrent);
     FHalted = false;
     caller.ReturnOutputArg(std::move(kept));
-    return;
+    return true;
   }
   FScripter->SetCurrentScript(savedCurrent);
   FHalted = false;
+  return true;
 }
 
 }  // namespace zt

@@ -424,7 +424,9 @@ class TvxVirtualMachine : public TObject {
   // `given`: the count of arguments the caller gives, when known (negative: the caller's
   // instruction is asked). `unitReady`: the unit has nothing to do before the run (its positions
   // expanded, no line break to apply), which the caller knows.
-  void RunMethodWhileIdle(TvxVirtualMachine& caller, TSimplifiedCode* entry, int declared,
+  // Answers true, the call made: a caller whose own answer that is gives it back as it comes,
+  // with nothing of its own to do after the call.
+  bool RunMethodWhileIdle(TvxVirtualMachine& caller, TSimplifiedCode* entry, int declared,
                           int given = -1, bool unitReady = false);
   // InputArgCount for the call instruction `c`, when it is not the default property's call.
   static int ArgCountOf(const TSimplifiedCode* c);
@@ -434,7 +436,8 @@ class TvxVirtualMachine : public TObject {
   // CallScriptMethod for a site `site` of `caller` that made the call before: the routine's entry
   // point kept there spares its look-up when the call finds this machine idle. `given`: the count
   // of arguments the site gives; `keptHere`: a run of this machine kept the entry.
-  void CallKnownScriptMethodHere(TvxVirtualMachine& caller, const TSimplifiedCode* site,
+  // Answers true, the call made (see RunMethodWhileIdle).
+  bool CallKnownScriptMethodHere(TvxVirtualMachine& caller, const TSimplifiedCode* site,
                                  TIdleEntry entry, int given, bool keptHere);
   // Tells the host that the running state changed, when it listens to this machine or the
   // component's state has changed unnoticed.
