@@ -294,6 +294,8 @@ void TvxSystemLibrary::Init() {
   DefineLibraryRoutines(library, RoutineTable());
   DeclareArgumentReaders();
   DeclareDecimalTextRoutine(TMachineProc::Function<&general::IntToStr>());
+  DeclareCountingRoutine(TMachineProc::Function<&general::Inc>().Code, 1);
+  DeclareCountingRoutine(TMachineProc::Function<&general::Dec>().Code, -1);
   DefineProperties(library);
   DefineObjectMembers(FScripter);
 }

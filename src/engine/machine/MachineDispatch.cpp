@@ -204,6 +204,27 @@ inline const Variant* PlainValue(const Variant& slot) {
   return static_cast<unsigned>(index) < static_cast<unsigned>(kStackSlots) ? index : -1;
 }
 
+// "push-ref v; call r", r a counting routine (Inc, Dec), on a variable that holds an Integer, or an
+// Int64 within its range (what a number constant stores): the variable stepped where it lies, an
+// Integer after, wrapping within 32 bits as the routine's result does. False, with nothing
+// changed, for any other value, which the routine converts (or refuses) itself.
+[[gnu::always_inline]] inline bool CountInPlace(const TFusedStep& f, Variant* stack, int frame) {
+  const int index = VariableSlot(f.A.Index, f.A.FrameMask, frame);
+  if (index < 0) return false;
+  auto* const target = const_cast<Variant*>(PlainValue(stack[index]));
+  if (!target) return false;
+  std::int64_t value = target->AsInt64Unchecked();
+  if (target->IsInteger())
+    value = static_cast<std::int32_t>(value);
+  else if (!target->IsInt64() || target->ObjectSerial() != 0 ||
+           value != static_cast<std::int32_t>(value))
+    return false;
+  const auto stepped = static_cast<std::int32_t>(static_cast<std::uint32_t>(value) +
+                                                 static_cast<std::uint32_t>(f.IntegerCount));
+  target->ReplaceScalar(varInteger, stepped);
+  return true;
+}
+
 // The Variant a store writes; nullptr when the store must run on its own.
 [[gnu::always_inline]] inline Variant* StoreTarget(const TFusedStore& store, Variant* stack,
                                                    int frame) {
@@ -2653,6 +2674,11 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
       VX_CASE(hTextChain) {
         // An addition of "v := v + e1 + e2 ...": the text added goes after the sum so far.
         if (!AppendToTextChain(*c)) VX_OWN_HANDLER;
+        VX_BREAK;
+      }
+      VX_CASE(hCountInPlace) {
+        if (!CountInPlace(*c->Fused, FProcStack, FStackBase)) VX_OWN_HANDLER;
+        next = c->Exits.Continue;
         VX_BREAK;
       }
       // Last of the cases: placed among the other steps' cases, it changed how the compiler laid

@@ -160,6 +160,36 @@ bool IsArgumentReader(TMachineProc::TCode code) {
   return std::find(readers.Codes.begin(), readers.Codes.end(), code) != readers.Codes.end();
 }
 
+// The routines declared with DeclareCountingRoutine and their steps, read by binding as the
+// readers above are.
+struct TCountingRoutines {
+  std::mutex Mutex;
+  std::vector<std::pair<TMachineProc::TCode, int>> Steps;
+};
+
+TCountingRoutines& CountingRoutines() {
+  static TCountingRoutines routines;
+  return routines;
+}
+
+// The step of the counting routine `code`; 0 when it is none.
+int CountingStepOf(TMachineProc::TCode code) {
+  TCountingRoutines& routines = CountingRoutines();
+  const std::lock_guard<std::mutex> lock(routines.Mutex);
+  for (const auto& [counting, step] : routines.Steps)
+    if (counting == code) return step;
+  return 0;
+}
+
+// "push-ref v; call r": r a counting routine of a library (no instance on the stack), given v
+// alone, and its result (Null: the routine returns nothing) not read back after it.
+bool IsCountingCall(const TSimplifiedCode& c, const TSimplifiedCode* call) {
+  if (c.OpCode != inPushVarByRef && c.OpCode != inPushGlobalVarByRef) return false;
+  return call && call->OpCode == inCallProc && call->vByte == 1 && call->vInteger1 == 0 &&
+         call->vPointer && call->vProc.Code && CountingStepOf(call->vProc.Code) != 0 &&
+         !(call->Next && call->Next->OpCode == inPushOutput);
+}
+
 // Pushes that run no code and change no variable.
 bool IsPlainPush(TInstruction op) {
   return op == inPushInteger || op == inPushDouble || op == inPushString || op == inPushConst ||
@@ -219,6 +249,7 @@ TMachineHandler Choose(const TSimplifiedCode& c) {
   if ((c.OpCode == inPushVarByRef || c.OpCode == inPushGlobalVarByRef) &&
       IsAppendStep(c, n1, n2, n3))
     return hAppendInPlace;
+  if (IsCountingCall(c, n1)) return hCountInPlace;
   if (IsStoredMemberCall(c, n1, n2)) return hCallStoredMember;
   if (IsStoredValueElementStore(c, n1, n2, n3)) return hStoredValueStoreElement;
   if (IsStoredValueStore(c, n1, n2)) return hStoredValueStore;
@@ -424,6 +455,13 @@ void Decode(TSimplifiedCode& c, TFusedStep& step) {
     case hPushStore:
       step.A = DecodeOperand(c);
       step.Store = DecodeStore(*n1);
+      exits.Continue = n1->Next;
+      break;
+    case hCountInPlace:
+      // The variable (A: its slot, as the push of its reference reads it) and the step.
+      step.A.Index = c.vInteger;
+      step.A.FrameMask = c.OpCode == inPushGlobalVarByRef ? 0 : -1;
+      step.IntegerCount = static_cast<std::int8_t>(CountingStepOf(n1->vProc.Code));
       exits.Continue = n1->Next;
       break;
     case hOpStore:
@@ -2593,6 +2631,14 @@ void DeclareArgumentReader(TMachineProc::TCode code) {
   const std::lock_guard<std::mutex> lock(readers.Mutex);
   if (std::find(readers.Codes.begin(), readers.Codes.end(), code) == readers.Codes.end())
     readers.Codes.push_back(code);
+}
+
+void DeclareCountingRoutine(TMachineProc::TCode code, int step) {
+  TCountingRoutines& routines = CountingRoutines();
+  const std::lock_guard<std::mutex> lock(routines.Mutex);
+  for (const auto& declared : routines.Steps)
+    if (declared.first == code) return;
+  routines.Steps.emplace_back(code, step);
 }
 
 void SelectHandlers(TCodeList& code) {

@@ -66,6 +66,8 @@ struct TSimplifiedCode;
     "push a1; ... push an; call r    -> the values written where r's frame takes them")         \
   X(TextChain,                                                                                  \
     "v := v + e1 + e2 ..., an add    -> the text added after the sum so far (also for &)")      \
+  X(CountInPlace,                                                                               \
+    "push-ref v; call r               -> v := v + 1 (or - 1) in place, r a counting routine")   \
   X(Invalid, "an opcode outside the instruction set, or code that was never bound")
 
 enum TMachineHandler : std::uint8_t {
@@ -796,6 +798,11 @@ struct TCallPushes {
 // lies, instead of a copy that takes a share of the text and gives it back when the argument is
 // dropped: two locked updates of the text's count, more than the rest of a short routine costs.
 void DeclareArgumentReader(TMachineProc::TCode code);
+
+// Declares `code` a routine of one var argument that steps the ordinal it holds by `step` and
+// keeps it an Integer (Inc, Dec), as a library declares it once it defines the routine: a call
+// of it on a variable that holds an Integer steps the variable where it lies, without the call.
+void DeclareCountingRoutine(TMachineProc::TCode code, int step);
 
 // Chooses the handler of every instruction of a bound, linked list. Run again after an
 // instruction was changed in place (a breakpoint patched in or out), so that no fused step
