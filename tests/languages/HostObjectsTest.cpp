@@ -22,6 +22,7 @@ class TCounter : public TObject {
   ZT_CLASS(TCounter, TObject)
  public:
   int Value = 0;
+  double Level = 0;
   QString Caption;
 };
 ZT_DEFINE_CLASS(TCounter, TObject)
@@ -62,6 +63,8 @@ class HostObjectsTest : public testing::Test {
                         TMachineProc::Of<&HostObjectsTest::GetSwap>(this), {});
     counter->DefineProp("Drop", TvxTypeKind::tkInteger,
                         TMachineProc::Of<&HostObjectsTest::GetDrop>(this), {});
+    counter->DefineFloatProp("Level", TMachineProc::Of<&HostObjectsTest::GetLevel>(this),
+                             TMachineProc::Of<&HostObjectsTest::SetLevel>(this));
     CounterName = Scripter.GlobalScope()->AddObject("Counter", &Object);
     Scripter.AddObject("Other", &Other);
     SpareName = Scripter.GlobalScope()->AddObject("Spare", Spare.get());
@@ -83,6 +86,8 @@ class HostObjectsTest : public testing::Test {
     m->ReturnOutputArg(Variant(Self(m)->Value));
   }
   void Reset(TvxVirtualMachine* m) { Self(m)->Value = 0; }
+  void GetLevel(TvxVirtualMachine* m) { m->ReturnOutputArg(Variant(Self(m)->Level)); }
+  void SetLevel(TvxVirtualMachine* m) { Self(m)->Level = m->GetInputArgAsFloat(0); }
   void Bump(TvxVirtualMachine* m) { m->SetInputArg(0, Variant(m->GetInputArgAsInteger(0) + 1)); }
   void Print(TvxVirtualMachine* m) { Output << VariantToString(m->GetInputArg(0)); }
   // Tick gives the value and counts it up; Half gives half the value as a Double; Caption a
@@ -130,8 +135,10 @@ class HostObjectsTest : public testing::Test {
   // The objects as every run of RunSteppedOrOneByOne begins with them.
   void ResetObjects() {
     Object.Value = 0;
+    Object.Level = 1.5;
     Object.Caption.clear();
     Other.Value = 100;
+    Other.Level = -2.25;
     CounterName->Value = ObjectToVariant(&Object);
     if (!Spare) Spare = std::make_unique<TCounter>();
     Spare->Value = 5;
@@ -147,6 +154,8 @@ class HostObjectsTest : public testing::Test {
     // member of a variable's object late-bound.
     bool CallsInStep = false;
     bool LateCallsInStep = false;
+    // Whether binding made "Obj.P := Obj.P op Obj.Q" one step.
+    bool PairUpdateStep = false;
   };
 
   // Runs `source` as the machine runs it, or one instruction at a time (the steps left out).
@@ -162,6 +171,8 @@ class HostObjectsTest : public testing::Test {
       const TCodeList& code = Unit->Code();
       for (int i = 0; i < code.Count(); ++i) {
         const TSimplifiedCode& c = code[i];
+        run.PairUpdateStep |= c.Dispatch >= dCallStoredPairUpdate_OperAdd &&
+                              c.Dispatch <= dCallStoredPairUpdate_OperMod;
         for (const TExpressionStep* step :
              {c.Handler == hExpression ? c.Expression : nullptr, c.Chain}) {
           for (int k = 0; step && k < step->Count; ++k) {
@@ -384,6 +395,61 @@ TEST_F(HostObjectsTest, APropertyUpdatedFromTwoReadsOfItsObject) {
                 "end."),
             QString());
   EXPECT_EQ(Output, QStringList({"3", "9", "27", "81", "13122", "-13122", "0", "0"}));
+}
+
+// "Obj.P := Obj.P op Obj.Q" on number properties that answer Doubles (the members of a point):
+// each operator, a Double with an Integer, a Double divided by a Double zero, Div and Mod of
+// Doubles, the other object's member, and a getter that makes the name stand for the other object
+// or frees it, run as the instructions one by one run them.
+TEST_F(HostObjectsTest, ADoublePropertyUpdatedFromTwoReadsRunsAsOneByOne) {
+  const char* const bodies[] = {
+      "Counter.Level := Counter.Level + Counter.Half; b := Counter.Level;",
+      "Counter.Level := Counter.Level - Counter.Level; b := b + Counter.Level;",
+      "Counter.Level := Counter.Level * Counter.Half; b := Counter.Level;",
+      "Counter.Level := Counter.Level / Counter.Half; b := Counter.Level;",
+      "Counter.Level := Counter.Level / Counter.Level; b := Counter.Level;",
+      "Counter.Level := Counter.Level div Counter.Half; b := Counter.Level;",
+      "Counter.Level := Counter.Level mod Counter.Half; b := Counter.Level;",
+      "Counter.Level := Counter.Level + Counter.Value; b := Counter.Level;",
+      "Counter.Level := Counter.Level * Other.Level; b := Counter.Level;",
+      "Counter.Level := Counter.Level + Counter.Swap; b := Counter.Level + Other.Level;",
+      "if i < 5 then Spare.Level := Spare.Level - Spare.Drop; b := b + 1;",
+  };
+  for (const char* body : bodies) {
+    const QString source = QStringLiteral(
+                               "var i, a, b, s;\n"
+                               "begin\n"
+                               "  a := 0; b := 0; s := 'x';\n"
+                               "  for i := 1 to 6 do\n"
+                               "  begin\n"
+                               "    Counter.Value := i - 2;\n"
+                               "    %1\n"
+                               "    Print(b);\n"
+                               "  end;\n"
+                               "  Print(Counter.Level); Print(Other.Level);\n"
+                               "end.")
+                               .arg(QString::fromLatin1(body));
+    SCOPED_TRACE(body);
+    const TStepRun stepped = RunSteppedOrOneByOne(source, false);
+    const TStepRun reference = RunSteppedOrOneByOne(source, true);
+    EXPECT_TRUE(stepped.PairUpdateStep);
+    EXPECT_EQ(stepped.Output.join(QLatin1Char('|')).toStdString(),
+              reference.Output.join(QLatin1Char('|')).toStdString());
+    EXPECT_EQ(stepped.Error.toStdString(), reference.Error.toStdString());
+  }
+  // The values themselves, with no division by zero on the way.
+  ASSERT_EQ(Run("var i;\n"
+                "begin\n"
+                "  Counter.Value := 3; Counter.Level := 2.5; Other.Level := 4.0;\n"
+                "  for i := 1 to 3 do Counter.Level := Counter.Level * Other.Level;\n"
+                "  Print(Counter.Level);\n"
+                "  Counter.Level := Counter.Level / Counter.Half;\n"
+                "  Print(Counter.Level);\n"
+                "  Counter.Level := Counter.Level - Counter.Half;\n"
+                "  Print(Counter.Level);\n"
+                "end."),
+            QString());
+  EXPECT_EQ(Output, QStringList({"160", "106.666666666667", "105.166666666667"}));
 }
 
 // Host members read and written inside computed statements ("a := -Counter.Tick * 2 - i *

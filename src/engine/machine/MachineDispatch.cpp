@@ -156,6 +156,18 @@ inline const Variant* PlainValue(const Variant& slot) {
 // above it, where its call left it: "push output; op" on numbers, whose result replaces the
 // first. False leaves both as they are.
 [[gnu::always_inline]] inline bool PairResultOperator(Variant* stack, int top, TInstruction op) {
+  Variant& first = stack[top];
+  const Variant& second = stack[top + 1];
+  // A host's Double properties combined ("P.X := P.X + P.VX", the members of a point or a
+  // vector) are told by the two kinds alone, with no look-up of each kind's class: a step of
+  // this form is mostly such a sum, and the look-ups cost more than the arithmetic. A division
+  // by zero, Div and Mod take the general way, as they do below.
+  if (first.IsDouble() && second.IsDouble() && op != inOperDiv && op != inOperMod &&
+      (op != inOperSlash || second.AsDoubleUnchecked() != 0.0)) {
+    first.ReplaceScalar(varDouble, std::bit_cast<std::int64_t>(DoubleArithmetic(
+                                       op, first.AsDoubleUnchecked(), second.AsDoubleUnchecked())));
+    return true;
+  }
   TFastNumber a, b;
   return OwnNumber(stack[top], a) && OwnNumber(stack[top + 1], b) &&
          FastBinary<true>(op, a, b, stack[top]);
