@@ -202,20 +202,42 @@ void TvxVirtualMachine::CallScriptMethod(TvxVirtualMachine& caller, const QStrin
 [[gnu::always_inline]] inline bool TvxVirtualMachine::CallKnownScriptMethodHere(
     TvxVirtualMachine& caller, const TSimplifiedCode* site, TIdleEntry entry, int given,
     bool keptHere) {
-  const QString& label = site->vString;
-  if (FScripter) FScripter->DoBeforeExecute(this, label);
-  if (entry.Entry && entry.Epoch == FEntryEpoch && IdleForMethodCall()) {
-    // The site gives its count of arguments unless the caller calls a default property there
-    // now.
-    const bool own = caller.FDefaultPropertyCall.Instruction != site;
-    // Only a line break set since the entry was kept would give the unit anything to do before
-    // the run.
-    return RunMethodWhileIdle(caller, entry.Entry, entry.ArgCount, own ? given : -1,
-                              keptHere && !AnyLineBreaks());
-  }
-  TIdleEntry unkept;
-  if (!CallMethodWhileIdle(caller, label, unkept)) RunScriptMethodWithCopies(caller, label);
-  return true;
+  struct TWays {
+    // The run of the routine at the entry kept, once the machine is known idle.
+    [[gnu::always_inline]] static bool RunKept(TvxVirtualMachine& self, TvxVirtualMachine& caller,
+                                               const TSimplifiedCode* site, TIdleEntry entry,
+                                               int given, bool keptHere) {
+      // The site gives its count of arguments unless the caller calls a default property there
+      // now.
+      const bool own = caller.FDefaultPropertyCall.Instruction != site;
+      // Only a line break set since the entry was kept would give the unit anything to do
+      // before the run.
+      return self.RunMethodWhileIdle(caller, entry.Entry, entry.ArgCount, own ? given : -1,
+                                     keptHere && !AnyLineBreaks());
+    }
+    // Every other case: the host's hook before a run, a machine that is not idle, an entry kept
+    // for other code.
+    [[gnu::noinline]] static bool RunOther(TvxVirtualMachine& self, TvxVirtualMachine& caller,
+                                           const TSimplifiedCode* site, TIdleEntry entry, int given,
+                                           bool keptHere) {
+      const QString& label = site->vString;
+      if (self.FScripter) self.FScripter->DoBeforeExecute(&self, label);
+      if (entry.Entry && entry.Epoch == self.FEntryEpoch && self.IdleForMethodCall())
+        return RunKept(self, caller, site, entry, given, keptHere);
+      TIdleEntry unkept;
+      if (!self.CallMethodWhileIdle(caller, label, unkept))
+        self.RunScriptMethodWithCopies(caller, label);
+      return true;
+    }
+  };
+  // The common case, a kept entry run on an idle machine with no hook of the host to tell (which
+  // it mostly leaves unset), ends in the run with nothing else called: it keeps nothing on the
+  // native stack and saves no registers, where the calls of the other ways, in line beside it,
+  // made every call save them.
+  const bool hooked = FScripter && FScripter->OnBeforeExecute;
+  if (hooked || !entry.Entry || entry.Epoch != FEntryEpoch || !IdleForMethodCall()) [[unlikely]]
+    return TWays::RunOther(*this, caller, site, entry, given, keptHere);
+  return TWays::RunKept(*this, caller, site, entry, given, keptHere);
 }
 
 void NoteMachineGone() {
