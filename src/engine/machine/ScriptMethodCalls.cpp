@@ -396,6 +396,12 @@ bool TvxVirtualMachine::CallMethodWhileIdle(TvxVirtualMachine& caller, const QSt
 // ends there), and the host runs a script already (so the floating-point state, the record
 // wrappers and the units freed while running are the outer run's business). The routine takes
 // no var parameter: the arguments are copied straight from the caller's slots into the frame.
+// The compiler would pack the counts of nesting and of the debug stack, which lie side by side and
+// change together, into a vector register around the run: more instructions than the two plain
+// additions and subtractions, waiting on the narrow stores before them.
+#if defined(__GNUC__) && !defined(__clang__)
+[[gnu::optimize("no-tree-slp-vectorize")]]
+#endif
 bool TvxVirtualMachine::RunMethodWhileIdle(TvxVirtualMachine& caller, TSimplifiedCode* entry,
                                            int declared, int given, bool unitReady) {
   // The positions of code bound anew are expanded, and the line breaks set since the last run
