@@ -613,6 +613,62 @@ TEST(StepsMatchOneByOneTest, CopiesOfVariablesInChainsMatch) {
     ExpectScriptSameAsOneByOne(QString::fromLatin1(kCopiesProgram).arg(QString::fromLatin1(start)));
 }
 
+// An insertion sort of rows (arrays) by their first field, rows moved up one place at a time.
+// %1: what the table holds before the sort, and what else holds it or its rows.
+const char kRowSortProgram[] =
+    "var rows: array[0..7];\n"
+    "var i, j, key, row, whole, kept;\n"
+    "begin\n"
+    "  for i := 0 to 7 do rows[i] := [(i * 5) mod 8, 'r' + IntToStr(i)];\n"
+    "  %1\n"
+    "  for i := 1 to 7 do\n"
+    "  begin\n"
+    "    row := rows[i]; key := row[0]; j := i - 1;\n"
+    "    while j >= 0 do\n"
+    "    begin\n"
+    "      if rows[j][0] <= key then break;\n"
+    "      rows[j + 1] := rows[j];\n"
+    "      j := j - 1;\n"
+    "    end;\n"
+    "    rows[j + 1] := row;\n"
+    "  end;\n"
+    "  for i := 0 to 7 do begin Print(rows[i][0]); Print(rows[i][1]); end;\n"
+    "  Print(kept[0]); Print(whole[1][1]);\n"
+    "  for i := 1 to 2 do begin rows[3] := 'text'; rows[3] := rows[4]; end;\n"
+    "  for i := 1 to 2 do begin rows[5] := 7; rows[5] := rows[6]; rows[6] := rows[6]; end;\n"
+    "  Print(rows[3][1]); Print(rows[5][1]); Print(rows[6][1]);\n"
+    "  for i := 1 to 2 do rows[7] := rows;\n"
+    "  Print(VarArrayHighBound(rows[7], 1)); Print(rows[7][7][1]);\n"
+    "end.";
+
+TEST(StepsMatchOneByOneTest, RowsMovedWithinATableMatch) {
+  // Rows of whole Variants and of numbers alone, a Double key, a row another variable keeps, the
+  // table shared with another variable, an object in a row, and a row that holds no array
+  // (whose read of a field fails).
+  const char* const setups[] = {
+      "kept := rows[2]; whole := rows[0];",
+      "rows[3] := [1.5, 'x']; rows[6] := [2, 9]; kept := rows[6]; whole := rows[3];",
+      "whole := rows; kept := rows[1];",
+      "rows[4] := [3, 'o', TObject.Create]; kept := rows[4]; whole := rows[0];",
+      "rows[5] := 'abc'; kept := rows[1]; whole := rows[0];",
+  };
+  for (const char* setup : setups)
+    ExpectScriptSameAsOneByOne(
+        QString::fromLatin1(kRowSortProgram).arg(QString::fromLatin1(setup)));
+  // An object as a row's first field, read at two indexes and compared, as the general read
+  // reads it.
+  ExpectScriptSameAsOneByOne(
+      QStringLiteral("var rows: array[0..2];\n"
+                     "var i, n, o;\n"
+                     "begin\n"
+                     "  o := TObject.Create; n := 0;\n"
+                     "  rows[0] := [1, 'a']; rows[1] := [o, 'b']; rows[2] := [2, 'c'];\n"
+                     "  for i := 0 to 2 do if rows[i][0] = o then n := n + i + 1;\n"
+                     "  for i := 0 to 2 do if rows[i][0] <> o then n := n + 10;\n"
+                     "  Print(n);\n"
+                     "end."));
+}
+
 TEST(StepsMatchOneByOneTest, ForLoopsOfTheOtherLanguagesMatch) {
   const char* const vxo =
       "var i, j, s;\n"

@@ -43,6 +43,10 @@ struct VariantAccess {
   static void SetFromCell(Variant& target, const TVarArrayCell& cell) noexcept {
     target.SetScalar(cell.Type, cell.Payload);
   }
+  // `target` and `value` both hold arrays: target takes a share of value's.
+  static void ShareArray(Variant& target, const Variant& value) noexcept {
+    target.ShareArrayOver(value);
+  }
 };
 
 }  // namespace detail
@@ -133,6 +137,22 @@ class TVarArrayData {
     }
     return PeekAt(offset, type, payload);
   }
+  // PeekOne with the read of a whole Variant in line too, for a caller that reads the rows of a
+  // table ("rows[j][0]"), which keep whole Variants once a row holds a text.
+  [[gnu::always_inline]] bool PeekOneWholly(std::int64_t index, TVarType& type,
+                                            std::int64_t& payload) const {
+    const std::uint64_t offset = OneIndexOffset(index);
+    if (offset >= FOneIndexCount) return false;
+    if (FCells) {
+      type = FCells[offset].Type;
+      payload = FCells[offset].Payload;
+      return true;
+    }
+    const Variant& element = FElements[offset];
+    type = element.VType();
+    payload = element.AsInt64Unchecked();
+    return element.ObjectSerial() == 0;
+  }
   // PeekAt with the read of a cell always in line: the machine's reads of arrays of two
   // dimensions lie in a function too large for the compiler to take PeekAt in line. A whole
   // Variant is read out of line into a kind and payload of its own, so that the caller's are
@@ -202,12 +222,12 @@ class TVarArrayData {
     if (offset >= FOneIndexCount || !value.IsArray() || FElementType != varVariant || IsShared())
       return false;
     if (&detail::VariantAccess::Data(value) == this) return false;
-    // In line where the elements are whole Variants already (a table of rows): the row is
-    // assigned over the element in place.
-    if (FCells)
-      StoreWhole(static_cast<std::size_t>(offset), value);
+    // A row over a row (rows moved within a table) takes its share in line, with no frame for
+    // the assignment's other pairs of kinds, which go out of line.
+    if (!FCells && FElements[offset].IsArray())
+      detail::VariantAccess::ShareArray(FElements[offset], value);
     else
-      FElements[offset] = value;
+      StoreWhole(static_cast<std::size_t>(offset), value);
     return true;
   }
   // The paths of several indexes (see VarArrayReadElementAt and VarArrayStoreElementAt): the
