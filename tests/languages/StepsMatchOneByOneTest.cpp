@@ -613,6 +613,80 @@ TEST(StepsMatchOneByOneTest, CopiesOfVariablesInChainsMatch) {
     ExpectScriptSameAsOneByOne(QString::fromLatin1(kCopiesProgram).arg(QString::fromLatin1(start)));
 }
 
+// Comparisons of a variable with a one-character text constant. %1: the comparison of c; %2: the
+// same of the global g, each beside a test of t that never holds (a step takes two operators or
+// more). Each is made by a routine's local, through a var parameter and by the
+// global, stored and tested, for texts of every order beside 'b': the empty text, the character
+// itself (also made as the program runs), characters before and after it, longer texts that
+// begin with it or with another, a character far beyond the ASCII ones and the NUL character.
+const char kCharacterProgram[] =
+    "var texts: array[0..11];\n"
+    "var g, i, r, t;\n"
+    "procedure Local(c);\n"
+    "var r;\n"
+    "begin\n"
+    "  r := (%1) or (t < 0); Print(r);\n"
+    "  if (%1) or (t < 0) then Print(1) else Print(0);\n"
+    "end;\n"
+    "procedure ByReference(var c);\n"
+    "begin\n"
+    "  if (%1) or (t < 0) then Print(2) else Print(3);\n"
+    "end;\n"
+    "begin\n"
+    "  t := 0;\n"
+    "  texts[0] := ''; texts[1] := 'b'; texts[2] := Chr(98); texts[3] := 'a';\n"
+    "  texts[4] := 'c'; texts[5] := 'ba'; texts[6] := 'b' + Chr(0); texts[7] := 'aZ';\n"
+    "  texts[8] := 'B'; texts[9] := Chr(0); texts[10] := Chr(233); texts[11] := 'bb';\n"
+    "  for i := 0 to 11 do\n"
+    "  begin\n"
+    "    g := texts[i];\n"
+    "    Local(g); ByReference(g);\n"
+    "    r := (%2) or (t < 0); Print(r);\n"
+    "    if (%2) or (t < 0) then Print(4) else Print(5);\n"
+    "  end;\n"
+    "end.";
+
+TEST(StepsMatchOneByOneTest, ComparisonsWithOneCharacterMatch) {
+  // Every comparison, the constant on either side; constants below and above the ASCII ones.
+  const char* const comparisons[] = {
+      "%1 = 'b'",
+      "%1 <> 'b'",
+      "%1 < 'b'",
+      "%1 <= 'b'",
+      "%1 > 'b'",
+      "%1 >= 'b'",
+      "'b' = %1",
+      "'b' <> %1",
+      "'b' < %1",
+      "'b' <= %1",
+      "'b' > %1",
+      "'b' >= %1",
+      "%1 >= #0",
+      "%1 < #233",
+      "%1 > #233",
+      "#233 = %1",
+      "(%1 >= 'a') and (%1 <= 'z') or (%1 = '_')",
+  };
+  for (const char* comparison : comparisons) {
+    const QString form = QString::fromLatin1(comparison);
+    ExpectScriptSameAsOneByOne(
+        QString::fromLatin1(kCharacterProgram)
+            .arg(QString(form).replace(QLatin1String("%1"), QLatin1String("c")),
+                 QString(form).replace(QLatin1String("%1"), QLatin1String("g"))));
+  }
+  // Values that are no text take the general comparison, and fail as it fails.
+  for (const char* value : {"5", "2.5", "Null", "True", "Unassigned"})
+    ExpectScriptSameAsOneByOne(QStringLiteral("var g, c, n;\n"
+                                              "begin\n"
+                                              "  n := 0; g := 'b';\n"
+                                              "  for c := 1 to 3 do if g >= 'a' then n := n + 1;\n"
+                                              "  g := %1; Print(n);\n"
+                                              "  for c := 1 to 3 do if g >= 'a' then n := n + 1;\n"
+                                              "  Print(n);\n"
+                                              "end.")
+                                   .arg(QString::fromLatin1(value)));
+}
+
 // An insertion sort of rows (arrays) by their first field, rows moved up one place at a time.
 // %1: what the table holds before the sort, and what else holds it or its rows.
 const char kRowSortProgram[] =

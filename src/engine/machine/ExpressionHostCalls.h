@@ -39,6 +39,11 @@ enum TExpressionLateCode : std::uint16_t {
   // hold them wherever the step gives way after the read, and are written to the stack only there
   // rather than before every call.
   kExpressionStoredReadKeepingBelow,
+  // A comparison of the variable at Left (a local, a global) with a text constant of one
+  // character ("c >= 'a'"), kExpressionTextLocal's, whose code unit Bits holds: the order of a
+  // text beside one character is told by its first code unit and its length, with no call.
+  kExpressionCharLocal,
+  kExpressionCharGlobal,
   kExpressionAllCodeCount
 };
 

@@ -1364,10 +1364,15 @@ class TExpressionScan {
       return false;
     std::uint8_t outcomes = RelationOutcomes(op);
     if (textLeft) outcomes = Reversed(outcomes);
-    TExpressionOperation& o = AddWrite(
-        IsLocalOperand(other.Operand) ? kExpressionTextLocal : kExpressionTextGlobal, depth);
+    const bool local = IsLocalOperand(other.Operand);
+    const bool character = text.Text->size() == 1;
+    TExpressionOperation& o =
+        AddWrite(character ? (local ? int{kExpressionCharLocal} : int{kExpressionCharGlobal})
+                           : (local ? int{kExpressionTextLocal} : int{kExpressionTextGlobal}),
+                 depth);
     o.Left = Read(other.Operand);
-    o.Bits = std::bit_cast<std::int64_t>(text.Text);
+    o.Bits = character ? std::int64_t{text.Text->front().unicode()}
+                       : std::bit_cast<std::int64_t>(text.Text);
     o.SkipTo = outcomes;
     FEntries[depth] = {true, {}};
     --FDepth;
