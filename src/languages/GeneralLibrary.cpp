@@ -9,6 +9,7 @@
 #include "languages/LibraryRoutines.h"
 #include "platform/rtl/PermanentText.h"
 
+#include <cmath>
 #include <vector>
 
 namespace zt {
@@ -272,6 +273,19 @@ void DeclareArgumentReaders() {
     DeclareArgumentReader(reader.Code);
 }
 
+// Routines of one number that compute a function of it and nothing else (see
+// DeclareNumberFunction): each declared with the function its routine computes.
+void DeclareNumberFunctions() {
+  DeclareNumberFunction(ZT_ROUTINE(Sqrt).Code, [](double x) { return std::sqrt(x); });
+  DeclareNumberFunction(ZT_ROUTINE(Sin).Code, [](double x) { return std::sin(x); });
+  DeclareNumberFunction(ZT_ROUTINE(Cos).Code, [](double x) { return std::cos(x); });
+  DeclareNumberFunction(ZT_ROUTINE(Abs).Code, [](double x) { return std::fabs(x); });
+  DeclareNumberFunction(ZT_ROUTINE(ArcTan).Code, [](double x) { return std::atan(x); });
+  DeclareNumberFunction(ZT_ROUTINE(Exp).Code, [](double x) { return std::exp(x); });
+  DeclareNumberFunction(ZT_ROUTINE(Ln).Code, [](double x) { return std::log(x); });
+  DeclareNumberFunction(ZT_ROUTINE(Sqr).Code, [](double x) { return x * x; });
+}
+
 #undef ZT_ROUTINE
 
 void DefineProperties(TvxClass* library) {
@@ -293,6 +307,7 @@ void TvxSystemLibrary::Init() {
   TvxClass* library = FScripter->DefineClass(StaticClass());
   DefineLibraryRoutines(library, RoutineTable());
   DeclareArgumentReaders();
+  DeclareNumberFunctions();
   DeclareDecimalTextRoutine(TMachineProc::Function<&general::IntToStr>());
   DeclareCountingRoutine(TMachineProc::Function<&general::Inc>().Code, 1);
   DeclareCountingRoutine(TMachineProc::Function<&general::Dec>().Code, -1);

@@ -743,6 +743,56 @@ TEST(StepsMatchOneByOneTest, RowsMovedWithinATableMatch) {
                      "end."));
 }
 
+// Library routines of one number (Sqrt, Sin, Cos...) called amid the operators of a statement.
+// %1: an expression of x that calls them. Arguments of every kind: Doubles, Integers, an Int64
+// too large for a Double to hold exactly, negative numbers and zero (a NaN or an infinity as the
+// result), a Boolean and a text (which the routine converts), also read through a var parameter.
+const char kNumberFunctionProgram[] =
+    "var values: array[0..9];\n"
+    "var i, s, x, r;\n"
+    "procedure ByReference(var v);\n"
+    "begin\n"
+    "  r := Sqrt(v) * 2 + Abs(v); Print(r);\n"
+    "end;\n"
+    "begin\n"
+    "  values[0] := 2.25; values[1] := 9; values[2] := 9223372036854775807; values[3] := -4;\n"
+    "  values[4] := 0; values[5] := -0.5; values[6] := 1000; values[7] := -2147483648;\n"
+    "  values[8] := True; values[9] := '6.25';\n"
+    "  s := 0.0;\n"
+    "  for i := 0 to 9 do\n"
+    "  begin\n"
+    "    x := values[i];\n"
+    "    r := %1; Print(r);\n"
+    "    if %1 > 1 then Print(1) else Print(0);\n"
+    "    s := s + %1;\n"
+    "    ByReference(x);\n"
+    "  end;\n"
+    "  Print(s);\n"
+    "end.";
+
+TEST(StepsMatchOneByOneTest, LibraryRoutinesOfOneNumberMatch) {
+  const char* const expressions[] = {
+      "Sqrt(x) + 0",       "Sin(x) * Cos(x) + Exp(x / 1000)",
+      "Ln(x) - ArcTan(x)", "Sqr(x) + Abs(x)",
+      "Sqrt(Abs(x)) * 2",  "Sqrt(values[i]) * Sin(x) + Cos(x) / (1.0 + x)",
+      "-Sqrt(x * x + 1)",  "Exp(x) * 0.5",
+  };
+  for (const char* expression : expressions)
+    ExpectScriptSameAsOneByOne(
+        QString::fromLatin1(kNumberFunctionProgram).arg(QString::fromLatin1(expression)));
+  // Arguments the routine refuses (an object, Null, a text that is no number) fail as it fails.
+  for (const char* value : {"TObject.Create", "Null", "'abc'"})
+    ExpectScriptSameAsOneByOne(QStringLiteral("var i, x, r;\n"
+                                              "begin\n"
+                                              "  r := 0; x := 4;\n"
+                                              "  for i := 1 to 3 do r := r + Sqrt(x) * 2;\n"
+                                              "  Print(r); x := %1;\n"
+                                              "  for i := 1 to 3 do r := r + Sqrt(x) * 2;\n"
+                                              "  Print(r);\n"
+                                              "end.")
+                                   .arg(QString::fromLatin1(value)));
+}
+
 TEST(StepsMatchOneByOneTest, ForLoopsOfTheOtherLanguagesMatch) {
   const char* const vxo =
       "var i, j, s;\n"

@@ -44,6 +44,10 @@ enum TExpressionLateCode : std::uint16_t {
   // text beside one character is told by its first code unit and its length, with no call.
   kExpressionCharLocal,
   kExpressionCharGlobal,
+  // The top := the function (a TNumberFunction) at Bits of the top, a Double: the call of a host
+  // routine declared with DeclareNumberFunction and the push of its result ("Sqrt(x)"). Anything
+  // but a Double, an Integer or an Int64 gives way.
+  kExpressionNumberFunction,
   kExpressionAllCodeCount
 };
 

@@ -15,6 +15,7 @@
 #include <mutex>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace zt {
@@ -142,43 +143,49 @@ bool IsElementJump(const TSimplifiedCode& c, const TSimplifiedCode* load,
          jump && IsConditionalJump(jump->OpCode);
 }
 
-// The routines declared with DeclareArgumentReader; libraries declare them once, as they
-// register them, and binding reads the list.
-struct TArgumentReaders {
-  std::mutex Mutex;
-  std::vector<TMachineProc::TCode> Codes;
+// Routines of one kind that libraries declare once, as they register them, each with what binding
+// needs to know of it (`T`), read by binding for the process's whole life.
+template <typename T>
+class TDeclaredRoutines {
+ public:
+  void Declare(TMachineProc::TCode code, T what) {
+    const std::lock_guard<std::mutex> lock(FMutex);
+    for (const auto& declared : FRoutines)
+      if (declared.first == code) return;
+    FRoutines.emplace_back(code, what);
+  }
+  // What `code` was declared with; `none` when it was not declared.
+  T Find(TMachineProc::TCode code, T none) {
+    const std::lock_guard<std::mutex> lock(FMutex);
+    for (const auto& [declared, what] : FRoutines)
+      if (declared == code) return what;
+    return none;
+  }
+
+ private:
+  std::mutex FMutex;
+  std::vector<std::pair<TMachineProc::TCode, T>> FRoutines;
 };
 
-TArgumentReaders& ArgumentReaders() {
-  static TArgumentReaders readers;
+// The routines declared with DeclareArgumentReader.
+TDeclaredRoutines<bool>& ArgumentReaders() {
+  static TDeclaredRoutines<bool> readers;
   return readers;
 }
 
 bool IsArgumentReader(TMachineProc::TCode code) {
-  TArgumentReaders& readers = ArgumentReaders();
-  const std::lock_guard<std::mutex> lock(readers.Mutex);
-  return std::find(readers.Codes.begin(), readers.Codes.end(), code) != readers.Codes.end();
+  return ArgumentReaders().Find(code, false);
 }
 
-// The routines declared with DeclareCountingRoutine and their steps, read by binding as the
-// readers above are.
-struct TCountingRoutines {
-  std::mutex Mutex;
-  std::vector<std::pair<TMachineProc::TCode, int>> Steps;
-};
-
-TCountingRoutines& CountingRoutines() {
-  static TCountingRoutines routines;
+// The routines declared with DeclareCountingRoutine, with their steps.
+TDeclaredRoutines<int>& CountingRoutines() {
+  static TDeclaredRoutines<int> routines;
   return routines;
 }
 
 // The step of the counting routine `code`; 0 when it is none.
 int CountingStepOf(TMachineProc::TCode code) {
-  TCountingRoutines& routines = CountingRoutines();
-  const std::lock_guard<std::mutex> lock(routines.Mutex);
-  for (const auto& [counting, step] : routines.Steps)
-    if (counting == code) return step;
-  return 0;
+  return CountingRoutines().Find(code, 0);
 }
 
 // "push-ref v; call r": r a counting routine of a library (no instance on the stack), given v
@@ -188,6 +195,23 @@ bool IsCountingCall(const TSimplifiedCode& c, const TSimplifiedCode* call) {
   return call && call->OpCode == inCallProc && call->vByte == 1 && call->vInteger1 == 0 &&
          call->vPointer && call->vProc.Code && CountingStepOf(call->vProc.Code) != 0 &&
          !(call->Next && call->Next->OpCode == inPushOutput);
+}
+
+// The routines declared with DeclareNumberFunction, with their functions.
+TDeclaredRoutines<TNumberFunction>& NumberFunctions() {
+  static TDeclaredRoutines<TNumberFunction> functions;
+  return functions;
+}
+
+// "call r; push output": r a host routine of a library (no instance on the stack) declared with
+// DeclareNumberFunction, called with one argument, its result read at once, the two one after
+// another in the list. Its function; nullptr for anything else.
+TNumberFunction NumberFunctionCalled(const TSimplifiedCode& c) {
+  if (c.OpCode != inCallProc || c.vByte != 1 || c.vInteger1 != 0 || !c.vPointer || !c.vProc.Code)
+    return nullptr;
+  const TSimplifiedCode* const result = c.Next;
+  if (result != &c + 1 || result->OpCode != inPushOutput || result->vInteger != 0) return nullptr;
+  return NumberFunctions().Find(c.vProc.Code, nullptr);
 }
 
 // Pushes that run no code and change no variable.
@@ -778,6 +802,10 @@ bool MayBeginExpression(const TSimplifiedCode& first) {
       work += kElementReadWork;
     } else if (IsOneIndexStore(c)) {
       work += kElementStoreWork;
+    } else if (NumberFunctionCalled(*c)) {
+      // The push of its result goes with it.
+      ++work;
+      c = c->Next;
     } else if (!IsExpressionOperand(*c) && !IsTextConstant(*c)) {
       return false;
     }
@@ -1452,7 +1480,7 @@ class TExpressionScan {
     if (FSelfAdded) return false;
     if (IsExpressionOperator(c.OpCode)) return FDepth > 2 || c.OpCode == inOperAdd;
     if (IsOneIndexRead(c) || c.OpCode == inTestIfFalse || c.OpCode == inTestIfTrue ||
-        IsExpressionUnary(c.OpCode))
+        IsExpressionUnary(c.OpCode) || NumberFunctionCalled(c))
       return FDepth > 1;
     if (IsTwoIndexRead(c)) return FDepth > 2;
     return true;
@@ -1515,6 +1543,18 @@ class TExpressionScan {
       // A value computed with: no store moves it as it is.
       FEntries[FDepth - 1].ElementRead = -1;
       ++FOperators;
+    } else if (const TNumberFunction function = NumberFunctionCalled(c)) {
+      // A variable as its argument is read as a copy reads it, giving way for an object
+      // reference, which the routine refuses where a register would take its address.
+      if (FDepth < 1 || TextAmongTop(1)) return false;
+      Copy(FDepth - 1);
+      TExpressionOperation& o = AddOperation(kExpressionNumberFunction, FDepth - 1);
+      o.Bits = std::bit_cast<std::int64_t>(function);
+      FEntries[FDepth - 1].ElementRead = -1;
+      ++FOperators;
+      // The push of its result, read at once, is the value the operation leaves.
+      FLast = &c + 1;
+      return true;
     } else if (TextAmongTop(2)) {
       // An element read, a test or a store of a text constant: the instructions take it.
       return false;
@@ -2632,18 +2672,15 @@ void BeginCaseTable(TCodeList& code, TSimplifiedCode& first, std::vector<bool>& 
 }  // namespace
 
 void DeclareArgumentReader(TMachineProc::TCode code) {
-  TArgumentReaders& readers = ArgumentReaders();
-  const std::lock_guard<std::mutex> lock(readers.Mutex);
-  if (std::find(readers.Codes.begin(), readers.Codes.end(), code) == readers.Codes.end())
-    readers.Codes.push_back(code);
+  ArgumentReaders().Declare(code, true);
 }
 
 void DeclareCountingRoutine(TMachineProc::TCode code, int step) {
-  TCountingRoutines& routines = CountingRoutines();
-  const std::lock_guard<std::mutex> lock(routines.Mutex);
-  for (const auto& declared : routines.Steps)
-    if (declared.first == code) return;
-  routines.Steps.emplace_back(code, step);
+  CountingRoutines().Declare(code, step);
+}
+
+void DeclareNumberFunction(TMachineProc::TCode code, TNumberFunction function) {
+  NumberFunctions().Declare(code, function);
 }
 
 void SelectHandlers(TCodeList& code) {

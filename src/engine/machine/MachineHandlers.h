@@ -804,6 +804,15 @@ void DeclareArgumentReader(TMachineProc::TCode code);
 // of it on a variable that holds an Integer steps the variable where it lies, without the call.
 void DeclareCountingRoutine(TMachineProc::TCode code, int step);
 
+// A function of one number that a host routine computes: the routine takes one argument as a
+// Double (GetInputArgAsFloat), returns `function` of it as a Double and does nothing else.
+using TNumberFunction = double (*)(double);
+
+// Declares such a routine: an expression step computes the function in line of a Double, an
+// Integer or an Int64 argument ("s := s + Sqrt(x) * Sin(x)"), with no call of the routine, and
+// leaves any other argument to the call.
+void DeclareNumberFunction(TMachineProc::TCode code, TNumberFunction function);
+
 // Chooses the handler of every instruction of a bound, linked list. Run again after an
 // instruction was changed in place (a breakpoint patched in or out), so that no fused step
 // reaches over the changed instruction.
