@@ -2455,23 +2455,26 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
           Variant& result = FProcStack[resultIndex];
           result = value;
           next = ReturnFromInlineCall();
-          if (!next || next->OpCode != inPushOutput || next->vInteger != 0 ||
-              FOutputBase != resultIndex)
-            goto after_return;
+          // What the instruction after the call runs as was settled when the code was bound.
+          if (!next || FOutputBase != resultIndex) goto after_return;
           c = next;
-          FCurrentInstruction = c;
-          if (c->Dispatch != inPushOutput && c->Dispatch != hPushPush) {
+          if (c->ReadBack == TResultReadBack::Push) {
+            // The result read back at once, from the slot just filled: the caller's stack top
+            // lies at or below it, so below the high-water mark.
+            FCurrentInstruction = c;
+            if (FStackTop != resultIndex) FProcStack[FStackTop] = result;
+            ++FStackTop;
+            next = c->Next;
+            VX_THEN_NEXT;
+            VX_BREAK;
+          }
+          if (c->ReadBack == TResultReadBack::Step) {
             // The read-back begins a step ("F(x) + y", "r := r + F(x)"): the step reads the
             // result where it lies, as it would at the top of the loop.
+            FCurrentInstruction = c;
             VX_DISPATCH_CURRENT;
           }
-          // The result read back at once, from the slot just filled: the caller's stack top
-          // lies at or below it, so below the high-water mark.
-          if (FStackTop != resultIndex) FProcStack[FStackTop] = result;
-          ++FStackTop;
-          next = c->Next;
-          VX_THEN_NEXT;
-          VX_BREAK;
+          goto after_return;
         }
         PushSlot() = value;
         next = nullptr;

@@ -2669,6 +2669,14 @@ void BeginCaseTable(TCodeList& code, TSimplifiedCode& first, std::vector<bool>& 
   first.Case = &table;
 }
 
+// What the push of a call's result runs as (see TResultReadBack), once every instruction has
+// the dispatch it keeps.
+TResultReadBack ReadBackOf(const TSimplifiedCode& c) {
+  if (c.OpCode != inPushOutput || c.vInteger != 0) return TResultReadBack::None;
+  return c.Dispatch == inPushOutput || c.Dispatch == hPushPush ? TResultReadBack::Push
+                                                               : TResultReadBack::Step;
+}
+
 }  // namespace
 
 void DeclareArgumentReader(TMachineProc::TCode code) {
@@ -2756,6 +2764,7 @@ void SelectHandlers(TCodeList& code) {
   KeepHostStepsOutOfChainsAfterCalls(code);
   LeaveLoneHostSteps(code);
   SelectStepsReadingFields(code);
+  for (int i = 0; i < code.Count(); ++i) code[i].ReadBack = ReadBackOf(code[i]);
 }
 
 }  // namespace zt

@@ -23,6 +23,14 @@ struct TStepExits {
   TSimplifiedCode* IfFalse = nullptr;
 };
 
+// What the push of a call's result slot ("push-output 0") runs as, chosen when the code is bound,
+// for the end of a script call run inline, which returns straight into it: the push alone (its
+// own handler, or the first of a pair of pushes, which pushes it first), or a step it begins
+// ("F(x) + y", "r := r + F(x)"), which reads the result where it lies. None for any other
+// instruction. A breakpoint patched into the push changes its opcode, not this; while one is
+// patched no step runs, and the push runs on its own handler.
+enum class TResultReadBack : std::uint8_t { None, Push, Step };
+
 struct TSimplifiedCode {
   TInstruction OpCode = inPrepare;
   std::uint8_t vByte = 0;
@@ -31,8 +39,10 @@ struct TSimplifiedCode {
   // opcode's own or one that runs a short step of instructions at once. Not part of the stored
   // code; until binding it names no handler, so unbound code cannot run.
   std::uint8_t Handler = hInvalid;
+  // Not part of the stored code either; it lies in the byte between Handler and Dispatch.
+  TResultReadBack ReadBack = TResultReadBack::None;
   // What the dispatch loop runs: the Handler, or that step compiled for the step's operator (a
-  // TMachineDispatch). It fills the two bytes the alignment of vInteger leaves after Handler.
+  // TMachineDispatch). It fills the two bytes the alignment of vInteger leaves after ReadBack.
   std::uint16_t Dispatch = hInvalid;
   std::int32_t vInteger = 0;
   std::int32_t vInteger1 = 0;
