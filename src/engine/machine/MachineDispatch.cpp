@@ -1599,6 +1599,7 @@ void TvxVirtualMachine::RunLoop(const TSimplifiedCode* stopA, const TSimplifiedC
   }
 }
 
+template <bool kQuiet>
 [[gnu::always_inline]] inline void TvxVirtualMachine::PopInlineCall(TSimplifiedCode*& next) {
   // Read in place: a copy of the record first would cost a store and a load per register.
   const int level = FInlineCount - 1;
@@ -1607,7 +1608,10 @@ void TvxVirtualMachine::RunLoop(const TSimplifiedCode* stopA, const TSimplifiedC
   // Read before the registers are written, which could otherwise be the record's own words;
   // read whether or not the machine halted, so that the halt selects rather than branches.
   TSimplifiedCode* const resume = call.NextInstruction;
-  next = FHalted ? nullptr : resume;
+  if constexpr (kQuiet)
+    next = resume;
+  else
+    next = FHalted ? nullptr : resume;
   FStackBase = call.StackBase;
   FInputBase = call.InputBase;
   FInputOffset = call.InputOffset;
@@ -1624,12 +1628,13 @@ void TvxVirtualMachine::RunLoop(const TSimplifiedCode* stopA, const TSimplifiedC
   FStackTop = calleeBase;
 }
 
+template <bool kQuiet>
 [[gnu::always_inline]] inline TSimplifiedCode* TvxVirtualMachine::ReturnFromInlineCall() {
   const int calleeBase = FStackBase;
   // The callee's arguments, which its caller drops, begin at its input base.
   const int arguments = FInputBase;
   TSimplifiedCode* next;
-  PopInlineCall(next);
+  PopInlineCall<kQuiet>(next);
   // The dispatch loop keeps the next instruction to itself; only an error here, whose handler
   // may look, needs the machine's own fields as the end of a nested loop leaves them.
   if (arguments < 0) [[unlikely]] {
@@ -2454,7 +2459,7 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
           // copy into it.
           Variant& result = FProcStack[resultIndex];
           result = value;
-          next = ReturnFromInlineCall();
+          next = ReturnFromInlineCall<true>();
           // What the instruction after the call runs as was settled when the code was bound.
           if (!next || FOutputBase != resultIndex) goto after_return;
           c = next;

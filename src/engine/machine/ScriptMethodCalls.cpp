@@ -471,12 +471,12 @@ bool TvxVirtualMachine::RunMethodWhileIdle(TvxVirtualMachine& caller, TSimplifie
     Variant kept = std::move(*result);
     DoRunningChanged();
     FScripter->SetCurrentScript(savedCurrent);
-    FHalted = false;
+    ClearHalted();
     caller.ReturnOutputArg(std::move(kept));
     return true;
   }
   FScripter->SetCurrentScript(savedCurrent);
-  FHalted = false;
+  ClearHalted();
   return true;
 }
 

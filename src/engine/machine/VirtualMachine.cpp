@@ -299,9 +299,12 @@ void TvxVirtualMachine::CountPatchedInstructions(int delta) {
   UpdateAttention();
 }
 
+// A halted machine waits for attention too: nothing runs after the halt but the ends of the
+// routines it left, one by one, and the steps, which run only while nothing waits, need not ask.
 void TvxVirtualMachine::UpdateAttention() {
   FAttention.store(FPaused || FAutoPause || FCallExecHookEvent || FStepDepth >= 0 ||
-                       FPatchedInstructions > 0 || FHaltRequested.load(std::memory_order_relaxed),
+                       FPatchedInstructions > 0 || FHalted ||
+                       FHaltRequested.load(std::memory_order_relaxed),
                    std::memory_order_relaxed);
 }
 
@@ -310,6 +313,7 @@ void TvxVirtualMachine::Halt() {
   FNextInstruction = nullptr;
   FHalted = FRunning;
   SetPaused(false);
+  UpdateAttention();
 }
 
 void TvxVirtualMachine::RequestHalt() {
@@ -677,7 +681,7 @@ Variant TvxVirtualMachine::RunSubroutine(const QString& label, std::span<const V
   }
   leave();
   collect();
-  FHalted = false;
+  ClearHalted();
   // Units of objects freed by their own methods go once nothing runs any more.
   if (!wasRunning && FScripter) FScripter->RemoveStoppedScripts(this);
   return result;

@@ -530,10 +530,15 @@ class TvxVirtualMachine : public TObject {
   // Levels of nesting: nested loops, and script calls run inside their callers' loops.
   int NestingDepth() const { return FNestingDepth + FInlineCount; }
   // Ends the innermost inline call: its caller's registers but the stack top given back; `next`
-  // is the instruction after the call, or none once the machine is halted.
+  // is the instruction after the call, or none once the machine is halted. kQuiet: the end is
+  // made only while nothing waits between instructions, which a halted machine never is (its
+  // attention is set), so the halt is not asked.
+  template <bool kQuiet = false>
   void PopInlineCall(TSimplifiedCode*& next);
   // The normal end of the innermost inline call: the caller's registers back and its arguments
-  // dropped. Answers the instruction after the call, or none once the machine is halted.
+  // dropped. Answers the instruction after the call, or none once the machine is halted (kQuiet
+  // as for PopInlineCall).
+  template <bool kQuiet = false>
   TSimplifiedCode* ReturnFromInlineCall();
   // Sets up the frame of the routine that `prepare` begins: its `count` slots from `first`, all
   // Null, go on the stack, and `prepare` becomes the routine's. The stack must hold them.
@@ -549,6 +554,13 @@ class TvxVirtualMachine : public TObject {
   void CheckNotHalted();
   void PrepareTopLevelStack();
   void UpdateAttention();
+  // Ends a halt: the machine's attention, which the halt set, follows.
+  void ClearHalted() {
+    if (FHalted) [[unlikely]] {
+      FHalted = false;
+      UpdateAttention();
+    }
+  }
   void BindInstruction(TSimplifiedCode& code, int count);
   // Whether every registry reference of `binding` binds now as it did when it was bound.
   bool BindsAsShared(const TSharedBinding& binding);
