@@ -142,16 +142,7 @@ class TVarArrayData {
   [[gnu::always_inline]] bool PeekOneWholly(std::int64_t index, TVarType& type,
                                             std::int64_t& payload) const {
     const std::uint64_t offset = OneIndexOffset(index);
-    if (offset >= FOneIndexCount) return false;
-    if (FCells) {
-      type = FCells[offset].Type;
-      payload = FCells[offset].Payload;
-      return true;
-    }
-    const Variant& element = FElements[offset];
-    type = element.VType();
-    payload = element.AsInt64Unchecked();
-    return element.ObjectSerial() == 0;
+    return offset < FOneIndexCount && PeekAtWholly(offset, type, payload);
   }
   // PeekAt with the read of a cell always in line: the machine's reads of arrays of two
   // dimensions lie in a function too large for the compiler to take PeekAt in line. A whole
@@ -173,6 +164,11 @@ class TVarArrayData {
   }
   // False for an object reference, whose serial number the kind and payload leave out.
   bool PeekAt(std::size_t offset, TVarType& type, std::int64_t& payload) const {
+    return PeekAtWholly(offset, type, payload);
+  }
+  // PeekAt always in line, the read of a whole Variant too.
+  [[gnu::always_inline]] bool PeekAtWholly(std::size_t offset, TVarType& type,
+                                           std::int64_t& payload) const {
     if (FCells) {
       type = FCells[offset].Type;
       payload = FCells[offset].Payload;
