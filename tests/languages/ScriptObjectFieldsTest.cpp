@@ -124,6 +124,37 @@ TEST_F(TScriptObjectFields, EachAccessReachesTheFieldOfTheObjectItMeets) {
        "  Print(a.X);\n"
        "  Print(b.X);",
        {"2", "12"}},
+      // The fields of two objects in one statement, written and read in turn, over a ring of
+      // objects of two classes where each pass meets one anew; one of them freed midway is a
+      // script error at the reads that reach it, its neighbours still themselves.
+      {"  v := VarArrayCreate([0, 11], 12);\n"
+       "  for i := 0 to 11 do\n"
+       "  begin\n"
+       "    if i mod 5 = 0 then v[i] := TShuffled.Create else v[i] := TParticle.Create;\n"
+       "    a := v[i];\n"
+       "    a.X := i;\n"
+       "  end;\n"
+       "  s := 0;\n"
+       "  for i := 0 to 47 do\n"
+       "  begin\n"
+       "    a := v[i mod 12];\n"
+       "    b := v[(i + 1) mod 12];\n"
+       "    if i = 30 then v[7].Free;\n"
+       "    try\n"
+       "      b.Y := b.Y + a.X;\n"
+       "      s := s + a.X * b.Y - b.X * a.Y;\n"
+       "    except\n"
+       "      s := s + 100000;\n"
+       "    end;\n"
+       "  end;\n"
+       "  Print(s);\n"
+       "  for i := 0 to 11 do\n"
+       "  begin\n"
+       "    a := v[i];\n"
+       "    if i <> 7 then Print(a.X * 1000 + a.Y);\n"
+       "  end;",
+       {"406219", "244", "1000", "2004", "3008", "4012", "5216", "6020", "8014", "9032", "10236",
+        "11040"}},
       // A field that holds an array, read with an index.
       {"  a := TParticle.Create;\n"
        "  for i := 1 to 3 do\n"

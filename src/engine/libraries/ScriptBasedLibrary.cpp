@@ -269,10 +269,9 @@ TScriptBaseObject* FieldObjectAt(const TScriptFieldAccesses& accesses, const TSi
 
 Variant* MeetScriptFieldObject(const TSimplifiedCode& site, const Variant& object, TObject* live) {
   TScriptFieldAccesses& accesses = *TThreadFieldAccesses::Current();
-  // A site that reads no field (a method's) keeps the object met last for those that do; none is
-  // kept under a default property's call.
+  // A site that reads no field (a method's) keeps the objects met lately for those that do; none
+  // is kept under a default property's call.
   if (!IsFieldSite(accesses, site) || ScriptFieldNamesOverridden()) return nullptr;
-  accesses.Last = {};
   const std::uint64_t removals = LiveObjectRemovalsInline();
   TClass hostClass = nullptr;
   TScriptBaseObject* const instance = FieldObjectAt(accesses, site, object, live, hostClass);
@@ -281,7 +280,7 @@ Variant* MeetScriptFieldObject(const TSimplifiedCode& site, const Variant& objec
   met.Address = object.AsInt64Unchecked();
   met.Serial = object.ObjectSerial();
   met.Removals = removals;
-  accesses.Last = met;
+  accesses.Remember(met);
   const TScriptFieldSite* const known = KnownScriptFieldSite(accesses, site, met);
   return known ? &met.Held->WritableSlot(known->Slot) : nullptr;
 }

@@ -302,7 +302,7 @@ bool TExpressionHostCalls::Write(TvxVirtualMachine& machine, const TExpressionOp
 }
 
 // ReadLate of any object the variable holds, with the field's site and the object met anew where
-// they are not those met last, and anything else called as the instructions would call it, or
+// they are not those met lately, and anything else called as the instructions would call it, or
 // left for the push of the result, with the values below and the result where the instructions
 // one by one would have left them.
 TExpressionValue TExpressionHostCalls::ReadLate(TvxVirtualMachine& machine,

@@ -2,26 +2,21 @@
 
 namespace zt {
 
-namespace {
-thread_local constinit int GNameOverrides = 0;
-}  // namespace
-
 void BeginScriptFieldNameOverride() {
-  ++GNameOverrides;
-  if (TScriptFieldAccesses* const accesses = TThreadFieldAccesses::Current()) accesses->Last = {};
+  ++GScriptFieldNameOverrides;
+  if (TScriptFieldAccesses* const accesses = TThreadFieldAccesses::Current())
+    accesses->ForgetMetObjects();
 }
 
 void EndScriptFieldNameOverride() {
-  --GNameOverrides;
-}
-
-bool ScriptFieldNamesOverridden() {
-  return GNameOverrides != 0;
+  --GScriptFieldNameOverrides;
 }
 
 void ForgetScriptFieldMachine(const TvxVirtualMachine& machine) {
   TScriptFieldAccesses* const accesses = TThreadFieldAccesses::Current();
-  if (accesses && accesses->Last.Held == &machine) accesses->Last = {};
+  if (!accesses) return;
+  if (accesses->Last.Held == &machine) accesses->Last = {};
+  if (accesses->Previous.Held == &machine) accesses->Previous = {};
 }
 
 }  // namespace zt

@@ -43,7 +43,7 @@ struct TScriptFieldSite {
   int Slot = -1;
 };
 
-// The object whose fields were reached last, as a variable holds it (its address and serial
+// An object whose fields were reached lately, as a variable holds it (its address and serial
 // number), and what its fields are found through: the table of its class's declarations and its
 // own machine, initialised. An object that lives keeps its unit and machine for as long as no
 // object (a unit and a machine are objects too) has left the live-object table since it was met
@@ -65,7 +65,22 @@ struct TScriptFieldAccesses {
   static constexpr std::size_t kWays = 2;
   static constexpr std::size_t kSets = 256;
   std::array<TScriptFieldSite, kSets * kWays> Sites;
+  // The two objects met last, the later first: a statement that reads the fields of two objects
+  // in turn ("a.X * b.X + a.Y * b.Y", a node and its next) meets each once. The one before is
+  // looked at only where the last is not the object.
   TScriptFieldObject Last;
+  TScriptFieldObject Previous;
+
+  // Whether `met` is kept of the object `object` names, alive since it was met.
+  [[gnu::always_inline]] static bool IsMet(const TScriptFieldObject& met, const Variant& object) {
+    return object.IsObjectReference(met.Address, met.Serial) &&
+           met.Removals == LiveObjectRemovalsInline();
+  }
+  void Remember(const TScriptFieldObject& met) {
+    Previous = Last;
+    Last = met;
+  }
+  void ForgetMetObjects() { Last = Previous = {}; }
 
   // Instructions lie an odd number of 16-byte units apart: the sites of a run of up to kSets
   // instructions fall in different sets.
@@ -88,16 +103,20 @@ inline void NoteScriptFieldTablesChanged() {
   GScriptFieldTablesChanged.fetch_add(1, std::memory_order_relaxed);
 }
 
-// `machine` is cleared while it lives: the object met last no longer finds its fields there.
+// `machine` is cleared while it lives: an object met lately no longer finds its fields there.
 void ForgetScriptFieldMachine(const TvxVirtualMachine& machine);
 
 // A call of a default property is under way on this thread, which names the member a late-bound
 // access reaches by the property rather than by the access's own instruction: no object is kept
-// as met last meanwhile, so that the reads and setters of the object met last, which ask no
+// as met meanwhile, so that the reads and setters of the objects met lately, which ask no
 // machine for such a name, find no field. Begun and ended in pairs, which may nest.
 void BeginScriptFieldNameOverride();
 void EndScriptFieldNameOverride();
-bool ScriptFieldNamesOverridden();
+// Asked at every object met anew: in line.
+inline thread_local constinit int GScriptFieldNameOverrides = 0;
+inline bool ScriptFieldNamesOverridden() {
+  return GScriptFieldNameOverrides != 0;
+}
 
 // The place of `accesses` that keeps what `site` found for objects like `met` (of its host class,
 // reading its table); nullptr when none does (or it is no longer true).
@@ -126,20 +145,21 @@ Variant* MeetScriptFieldObject(const TSimplifiedCode& site, const Variant& objec
 
 // The slot in the own machine of the object `object` names of the field that the late-bound
 // access `site` found before for an object of the same class; nullptr when none is known. The
-// object met last is told by its reference alone; another one is met out of line (`live` as
-// MeetScriptFieldObject takes it). The caller makes sure that the access names the member by the
+// two objects met last are told by their references alone; another one is met out of line (`live`
+// as MeetScriptFieldObject takes it). The caller makes sure that the access names the member by the
 // instruction's own name.
 [[gnu::always_inline]] inline Variant* KnownScriptFieldSlot(const TSimplifiedCode& site,
                                                             const Variant& object, TObject* live) {
   TScriptFieldAccesses* const accesses = TThreadFieldAccesses::Current();
   if (!accesses) return nullptr;
-  const TScriptFieldObject& last = accesses->Last;
-  if (!object.IsObjectReference(last.Address, last.Serial) ||
-      last.Removals != LiveObjectRemovalsInline()) [[unlikely]]
-    return MeetScriptFieldObject(site, object, live);
-  const TScriptFieldSite* const known = KnownScriptFieldSite(*accesses, site, last);
+  const TScriptFieldObject* met = &accesses->Last;
+  if (!TScriptFieldAccesses::IsMet(*met, object)) [[unlikely]] {
+    met = &accesses->Previous;
+    if (!TScriptFieldAccesses::IsMet(*met, object)) return MeetScriptFieldObject(site, object, live);
+  }
+  const TScriptFieldSite* const known = KnownScriptFieldSite(*accesses, site, *met);
   if (!known) return nullptr;
-  return &last.Held->WritableSlot(known->Slot);
+  return &met->Held->WritableSlot(known->Slot);
 }
 
 // The late-bound read or write of a script object's field at `machine`'s current instruction,
