@@ -65,10 +65,13 @@ void RecordValidation(const QString& token, std::int64_t now) {
   gLastValidatedMs = token.isEmpty() ? 0 : now;
 }
 
-THttpHeaders BearerHeaders() {
-  const QString token = SessionToken();
+THttpHeaders BearerHeadersOf(const QString& token) {
   if (token.isEmpty()) return {};
   return {{QStringLiteral("Authorization"), QStringLiteral("Bearer ") + token}};
+}
+
+THttpHeaders BearerHeaders() {
+  return BearerHeadersOf(SessionToken());
 }
 
 void RaiseBusy(bool busy) {
@@ -115,13 +118,16 @@ void ValidateSession(THttpClient& client, const THttpCancel& cancel) {
                                                           : message);
 }
 
-THttpHeaders SessionHeadersChecked(THttpClient& client, const THttpCancel& cancel) {
+// Sets `token` to the session's token, checked with the platform first where a check is due
+// (the check may replace it); where the check fails, `token` is the one it rejected.
+void CheckSessionToken(THttpClient& client, const THttpCancel& cancel, QString& token) {
   std::lock_guard lock(gCheckLock);
-  if (CheckIsDue(SessionToken(), NowMs())) {
+  token = SessionToken();
+  if (CheckIsDue(token, NowMs())) {
     ValidateSession(client, cancel);
-    RecordValidation(SessionToken(), NowMs());
+    token = SessionToken();
+    RecordValidation(token, NowMs());
   }
-  return BearerHeaders();
 }
 
 enum class TVerb { Get, Post, Delete };
@@ -133,6 +139,10 @@ struct TApiCall {
   QByteArray Body;
   THttpHeaders Headers;
   bool CarriesBearer = false;
+  // The token the request goes out with: the session's when the call was made, or the one the
+  // worker's session check passed (or rejected). A refusal of a token the session no longer holds
+  // (the user signed out and in again meanwhile) says nothing of the session.
+  QString SentToken;
   bool Quiet = false;
   TApiSuccess OnSuccess;
   TApiError OnError;
@@ -145,10 +155,15 @@ bool NeedsSessionCheck(const TApiCall& call) {
          call.Endpoint.compare(kSessionCheckEndpoint, Qt::CaseInsensitive) != 0;
 }
 
-THttpResponse Send(const TApiCall& call, THttpClient& client, const THttpCancel& cancel) {
+THttpResponse Send(TApiCall& call, THttpClient& client, const THttpCancel& cancel) {
   THttpRequest request;
   request.Url = call.Url;
-  request.Headers = NeedsSessionCheck(call) ? SessionHeadersChecked(client, cancel) : call.Headers;
+  if (NeedsSessionCheck(call)) {
+    CheckSessionToken(client, cancel, call.SentToken);
+    request.Headers = BearerHeadersOf(call.SentToken);
+  } else {
+    request.Headers = call.Headers;
+  }
   // A redirect must not carry a password or a token to another host, nor down to plain http.
   request.Redirects = THttpRedirects::SameOrigin;
   switch (call.Verb) {
@@ -185,7 +200,7 @@ void DeliverError(const std::shared_ptr<TApiCall>& call, const QString& text, in
       if (!Quiet) RaiseBusy(false);
     }
   } lower{call->Quiet};
-  if (!call->Quiet && call->CarriesBearer && status == 401) {
+  if (!call->Quiet && call->CarriesBearer && status == 401 && call->SentToken == SessionToken()) {
     ResetSessionValidation();
     if (TakeTokenFreshFlag()) {
       const TSessionExpiredHook hook = SessionExpiredHook();
@@ -232,7 +247,8 @@ std::shared_ptr<TApiCall> NewCall(const QString& endpoint, TVerb verb, TApiSucce
   call->Endpoint = endpoint;
   call->Verb = verb;
   call->Url = BuildApiUrl(endpoint);
-  call->Headers = BearerHeaders();
+  call->SentToken = SessionToken();
+  call->Headers = BearerHeadersOf(call->SentToken);
   call->OnSuccess = std::move(onSuccess);
   call->OnError = std::move(onError);
   return call;

@@ -156,6 +156,37 @@ TEST_F(TStubTest, RejectedSessionFiresTheExpiryHookOncePerToken) {
   EXPECT_EQ(expired, 2);
 }
 
+// A request that went out before the user signed in again is refused for its old token: the new
+// session stays, and its own refusals still end it.
+TEST_F(TStubTest, ARefusalOfAnEarlierSessionsTokenLeavesTheNewSessionAlone) {
+  SignIn();
+  int expired = 0;
+  SetSessionExpiredHook([&] { ++expired; });
+  FStub->RevokeAllTokens();
+  FStub->HoldReplies("Auth/GetMemberProfile");
+  TApiOutcome stale;
+  TApiClient::GetJson("Auth/GetMemberProfile", stale.Success(), stale.Error());
+  ASSERT_TRUE(WaitFor([this] { return FStub->RequestCount("Auth/GetMemberProfile") == 1; }));
+  const QString fresh = SignIn();
+  FStub->ReleaseReplies();
+  ASSERT_TRUE(stale.Wait());
+  EXPECT_EQ(stale.Status, 401);
+  EXPECT_EQ(expired, 0);
+  EXPECT_EQ(SessionToken(), fresh);
+
+  TApiOutcome current;
+  TApiClient::GetJson("Auth/GetMemberProfile", current.Success(), current.Error());
+  ASSERT_TRUE(current.Wait());
+  EXPECT_TRUE(current.Ok) << current.Text.toStdString();
+
+  FStub->RevokeAllTokens();
+  TApiOutcome refused;
+  TApiClient::GetJson("Auth/GetMemberProfile", refused.Success(), refused.Error());
+  ASSERT_TRUE(refused.Wait());
+  EXPECT_EQ(refused.Status, 401);
+  EXPECT_EQ(expired, 1);
+}
+
 TEST_F(TStubTest, ReplyShapesReachTheRightCallback) {
   SignIn();
   TApiOutcome missing;
