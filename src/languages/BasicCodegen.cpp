@@ -173,7 +173,7 @@ void TvxBasicScript::AfterVarList(TNoTerminalNode* node) {
 // do while / do until: the test before the body.
 void TvxBasicScript::AfterTestLoopExpr(TNoTerminalNode* node) {
   EmitJump(FirstChildIsRule(node, brWhile) ? inJumpIfFalse : inJumpIfTrue,
-           StatementLabel(kEndWhileLabel, FCurrentWhile));
+           StatementLabel(kEndWhileLabel, Codegen().CurrentWhile));
 }
 
 // loop while / loop until: the test after the body.
@@ -195,12 +195,12 @@ void TvxBasicScript::AfterExitRoutine(TNoTerminalNode* node) {
 void TvxBasicScript::AfterExitLoop(TNoTerminalNode* node) {
   const bool exitFor = node->NoTerminalIndex() == brExitFor;
   TNumberedLabel label;
-  if (FCurrentLoop == lsFor && exitFor)
-    label = StatementLabel(kEndForLabel, FCurrentFor);
-  else if (FCurrentLoop == lsWhile && !exitFor)
-    label = StatementLabel(kEndWhileLabel, FCurrentWhile);
-  else if (FCurrentLoop == lsRepeat && !exitFor)
-    label = StatementLabel(kEndRepeatLabel, FCurrentRepeat);
+  if (Codegen().CurrentLoop == lsFor && exitFor)
+    label = StatementLabel(kEndForLabel, Codegen().CurrentFor);
+  else if (Codegen().CurrentLoop == lsWhile && !exitFor)
+    label = StatementLabel(kEndWhileLabel, Codegen().CurrentWhile);
+  else if (Codegen().CurrentLoop == lsRepeat && !exitFor)
+    label = StatementLabel(kEndRepeatLabel, Codegen().CurrentRepeat);
   if (!label.Kind) {
     ReportCompileError(QStringLiteral("Invalid EXIT"), ScanningPos());
     return;

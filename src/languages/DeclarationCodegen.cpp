@@ -63,10 +63,10 @@ void TvxVXOPascalScript::LoadUsedLibraries(TNoTerminalNode* node, bool isDefault
 }
 
 void TvxVXOPascalScript::BeforeSubroutine(TNoTerminalNode*) {
-  if (FThereIsAnySubrot) return;
+  if (Codegen().ThereIsAnySubrot) return;
   Emit(inJump);
   ReferenceLabel(kMainName);
-  FThereIsAnySubrot = true;
+  Codegen().ThereIsAnySubrot = true;
 }
 
 void TvxVXOPascalScript::AfterLabel(TNoTerminalNode* node) {

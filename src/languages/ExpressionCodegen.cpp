@@ -159,7 +159,7 @@ void TvxVXOPascalScript::EmitPendingOperator(std::int32_t entry) {
 }
 
 void TvxVXOPascalScript::BeforeExpression(TNoTerminalNode*) {
-  if (++FExpressionDepth > kMaxExpressionDepth)
+  if (++Codegen().ExpressionDepth > kMaxExpressionDepth)
     ReportCompileError(QStringLiteral("Expression nested too deeply"), ScanningPos());
   PushCompileStackEmpty(stPendingOperators);
 }
@@ -168,30 +168,30 @@ void TvxVXOPascalScript::AfterExpression(TNoTerminalNode*) {
   while (!PeekCompileStackIsNull(stPendingOperators))
     EmitPendingOperator(PopCompileStackAsInteger(stPendingOperators));
   PopCompileStack(stPendingOperators);
-  --FExpressionDepth;
+  --Codegen().ExpressionDepth;
 }
 
 void TvxVXOPascalScript::AfterUnary(TNoTerminalNode* node) {
-  FCurrentOperator = ++FOperatorCount;
+  Codegen().CurrentOperator = ++Codegen().OperatorCount;
   const QString text = node->InputToken().trimmed();
   if (text == QLatin1String("-"))
-    PushCompileStack(stPendingOperators, PendingEntry(inOperNeg, FCurrentOperator));
+    PushCompileStack(stPendingOperators, PendingEntry(inOperNeg, Codegen().CurrentOperator));
   else if (text != QLatin1String("+"))
-    PushCompileStack(stPendingOperators, PendingEntry(inOperNot, FCurrentOperator));
+    PushCompileStack(stPendingOperators, PendingEntry(inOperNot, Codegen().CurrentOperator));
 }
 
 void TvxVXOPascalScript::AfterOperator(TNoTerminalNode* node) {
   const TInstruction op = OperatorOfNode(node);
-  FCurrentOperator = ++FOperatorCount;
+  Codegen().CurrentOperator = ++Codegen().OperatorCount;
   const int rank = RankOf(op);
   while (!PeekCompileStackIsNull(stPendingOperators) &&
          RankOf(PendingOpcode(PeekCompileStackAsInteger(stPendingOperators))) <= rank)
     EmitPendingOperator(PopCompileStackAsInteger(stPendingOperators));
   if (ShortEval() && (op == inOperOr || op == inOperAnd)) {
     Emit(op == inOperOr ? inTestIfTrue : inTestIfFalse);
-    ReferenceLabel(StatementLabel(kOperLabel, FCurrentOperator));
+    ReferenceLabel(StatementLabel(kOperLabel, Codegen().CurrentOperator));
   }
-  PushCompileStack(stPendingOperators, PendingEntry(op, FCurrentOperator));
+  PushCompileStack(stPendingOperators, PendingEntry(op, Codegen().CurrentOperator));
 }
 
 void TvxVXOPascalScript::AfterReal(TNoTerminalNode* node) {

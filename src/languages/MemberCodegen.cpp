@@ -44,46 +44,46 @@ TNoTerminalNode* MemberChildOfRule(TNoTerminalNode* node, int rule) {
 // ---- argument and index context ---------------------------------------------------------------
 
 void TvxVXOPascalScript::BeforeArgList(TNoTerminalNode* node) {
-  FPushVarListStack.push_back(std::move(FPushVarList));
-  FPushVarList.clear();
+  Codegen().PushVarListStack.push_back(std::move(Codegen().PushVarList));
+  Codegen().PushVarList.clear();
   if (node->Nodes().Count() > 0) {
-    FClassContext.push_back(FCurrentClass);
-    FClassRefContext.push_back(FIsClassReference);
-    FMaskContext.push_back(FByRefArgMask);
-    FByRefArgMask = 0;
+    Codegen().ClassContext.push_back(Codegen().CurrentClass);
+    Codegen().ClassRefContext.push_back(Codegen().IsClassReference);
+    Codegen().MaskContext.push_back(Codegen().ByRefArgMask);
+    Codegen().ByRefArgMask = 0;
   }
 }
 
 void TvxVXOPascalScript::AfterArgList(TNoTerminalNode* node) {
   if (node->Nodes().Count() > 0) {
-    FLastByRefArgMask = FByRefArgMask;
-    FByRefArgMask = FMaskContext.back();
-    FMaskContext.pop_back();
-    FIsClassReference = FClassRefContext.back();
-    FClassRefContext.pop_back();
-    FCurrentClass = FClassContext.back();
-    FClassContext.pop_back();
+    Codegen().LastByRefArgMask = Codegen().ByRefArgMask;
+    Codegen().ByRefArgMask = Codegen().MaskContext.back();
+    Codegen().MaskContext.pop_back();
+    Codegen().IsClassReference = Codegen().ClassRefContext.back();
+    Codegen().ClassRefContext.pop_back();
+    Codegen().CurrentClass = Codegen().ClassContext.back();
+    Codegen().ClassContext.pop_back();
   }
-  FLastPushVarList = std::move(FPushVarList);
-  FPushVarList = std::move(FPushVarListStack.back());
-  FPushVarListStack.pop_back();
+  Codegen().LastPushVarList = std::move(Codegen().PushVarList);
+  Codegen().PushVarList = std::move(Codegen().PushVarListStack.back());
+  Codegen().PushVarListStack.pop_back();
 }
 
 void TvxVXOPascalScript::BeforeIndexing(TNoTerminalNode* node) {
   if (node->Nodes().Count() == 0) return;
-  FClassContext.push_back(FCurrentClass);
-  FClassRefContext.push_back(FIsClassReference);
-  FIndexPushVarContext.push_back(FLastPushVarList);
+  Codegen().ClassContext.push_back(Codegen().CurrentClass);
+  Codegen().ClassRefContext.push_back(Codegen().IsClassReference);
+  Codegen().IndexPushVarContext.push_back(Codegen().LastPushVarList);
 }
 
 void TvxVXOPascalScript::AfterIndexing(TNoTerminalNode* node) {
   if (node->Nodes().Count() == 0) return;
-  FLastPushVarList = std::move(FIndexPushVarContext.back());
-  FIndexPushVarContext.pop_back();
-  FIsClassReference = FClassRefContext.back();
-  FClassRefContext.pop_back();
-  FCurrentClass = FClassContext.back();
-  FClassContext.pop_back();
+  Codegen().LastPushVarList = std::move(Codegen().IndexPushVarContext.back());
+  Codegen().IndexPushVarContext.pop_back();
+  Codegen().IsClassReference = Codegen().ClassRefContext.back();
+  Codegen().ClassRefContext.pop_back();
+  Codegen().CurrentClass = Codegen().ClassContext.back();
+  Codegen().ClassContext.pop_back();
 }
 
 // ---- resolution -------------------------------------------------------------------------------
@@ -119,10 +119,10 @@ void TvxVXOPascalScript::SolveMemberAccess(TNoTerminalNode* node, TDataOperation
   c.Operation = operation;
   c.IsNewClause = e.ElementNode && e.ElementNode->NoTerminalIndex() == Rules().NewCall;
   if (!c.HasUpnode) {
-    FCurrentClass = nullptr;
-    FIsClassReference = false;
+    Codegen().CurrentClass = nullptr;
+    Codegen().IsClassReference = false;
   }
-  c.CurrentClass = FCurrentClass;
+  c.CurrentClass = Codegen().CurrentClass;
 
   bool resolved = ResolveElement(e);
   if (!resolved) {
@@ -144,7 +144,7 @@ void TvxVXOPascalScript::SolveMemberAccess(TNoTerminalNode* node, TDataOperation
                          ScanningPos());
     else
       ReportUnknownElement(e);
-    FLastPushVarList.clear();
+    Codegen().LastPushVarList.clear();
     return;
   }
 
@@ -168,8 +168,8 @@ void TvxVXOPascalScript::SolveMemberAccess(TNoTerminalNode* node, TDataOperation
       break;
     case ekClassRef:
       if (c.HasSubNode) {
-        FCurrentClass = e.Class;
-        FIsClassReference = true;
+        Codegen().CurrentClass = e.Class;
+        Codegen().IsClassReference = true;
       } else {
         TSimplifiedCode& code = Emit(inPushClass);
         code.vInteger = e.Class->Index();
@@ -177,12 +177,12 @@ void TvxVXOPascalScript::SolveMemberAccess(TNoTerminalNode* node, TDataOperation
       }
       break;
     case ekCast:
-      FCurrentClass = e.Class;
+      Codegen().CurrentClass = e.Class;
       break;
     default:
       break;
   }
-  FLastPushVarList.clear();
+  Codegen().LastPushVarList.clear();
 
   if (defaultApplies) {
     TvxProperty* defaultProperty = e.DefaultProperty;
@@ -190,7 +190,7 @@ void TvxVXOPascalScript::SolveMemberAccess(TNoTerminalNode* node, TDataOperation
     TElement d = e;
     d.ValueFlag = c.HasSubNode;
     d.Context.ElementName = defaultProperty->Name;
-    FIsClassReference = false;
+    Codegen().IsClassReference = false;
     EmitPropertyAccess(d, defaultProperty, defaultProperty->IndexCount, -1);
   }
 }
@@ -218,10 +218,10 @@ bool TvxVXOPascalScript::ResolveElement(TElement& e) {
     }
   }
   // 3 and 4. Properties, then methods, of the with-objects, innermost first.
-  if (!FCurrentClass && !c.HasUpnode) {
+  if (!Codegen().CurrentClass && !c.HasUpnode) {
     for (const bool wantProperty : {true, false}) {
       if (wantProperty && c.HasArgList) continue;
-      for (auto it = FWithVars.rbegin(); it != FWithVars.rend(); ++it) {
+      for (auto it = Codegen().WithVars.rbegin(); it != Codegen().WithVars.rend(); ++it) {
         TvxVariableInfo* with = *it;
         TvxClass* cls = with->DeclaredClass;
         // A with-variable declared without a class (silent compilation) has no members.
@@ -232,7 +232,7 @@ bool TvxVXOPascalScript::ResolveElement(TElement& e) {
         TSimplifiedCode& code = Emit(inWithObject);
         code.vInteger = with->VarIndex();
         code.vString = with->VarName;
-        FCurrentClass = cls;
+        Codegen().CurrentClass = cls;
         e.Instance = -1;
         e.Kind = property ? ekProperty : ekMethod;
         e.Property = property;
@@ -242,7 +242,7 @@ bool TvxVXOPascalScript::ResolveElement(TElement& e) {
     }
   }
   // 5 and 6. Properties and methods: default instances, late binding, or the current class.
-  if (!FCurrentClass) {
+  if (!Codegen().CurrentClass) {
     if (!c.HasUpnode) {
       TvxProperty* property = nullptr;
       TvxMethod* method = nullptr;
@@ -269,21 +269,22 @@ bool TvxVXOPascalScript::ResolveElement(TElement& e) {
         return true;
       }
     }
-  } else if (FCurrentClass == UndefinedClass()) {
+  } else if (Codegen().CurrentClass == UndefinedClass()) {
     e.Kind = c.HasArgList ? ekMethod : ekProperty;
     e.Instance = -1;
     return true;
   } else {
     if (!c.HasArgList) {
-      TvxProperty* property = FIsClassReference ? FCurrentClass->ClassPropertyByName(name)
-                                                : FCurrentClass->PropertyByName(name);
+      TvxProperty* property = Codegen().IsClassReference
+                                  ? Codegen().CurrentClass->ClassPropertyByName(name)
+                                  : Codegen().CurrentClass->PropertyByName(name);
       if (property) {
         e.Kind = ekProperty, e.Property = property, e.Instance = -1;
         return true;
       }
     }
-    TvxMethod* method = FIsClassReference ? FCurrentClass->ClassMethodByName(name)
-                                          : FCurrentClass->MethodByName(name);
+    TvxMethod* method = Codegen().IsClassReference ? Codegen().CurrentClass->ClassMethodByName(name)
+                                                   : Codegen().CurrentClass->MethodByName(name);
     if (method) {
       e.Kind = ekMethod, e.Method = method, e.Instance = -1;
       return true;
@@ -319,8 +320,8 @@ bool TvxVXOPascalScript::ResolveNewClause(TElement& e) {
   TvxClass* cls = Scripter()->Classes().Items(index);
   TvxMethod* create = cls->ClassMethodByName(QStringLiteral("Create"));
   if (!create) return false;
-  FCurrentClass = cls;
-  FIsClassReference = true;
+  Codegen().CurrentClass = cls;
+  Codegen().IsClassReference = true;
   e.Context.ElementName = create->Name;
   e.Kind = ekMethod;
   e.Method = create;
@@ -366,11 +367,12 @@ void TvxVXOPascalScript::ReportUnknownElement(const TElement& e) {
   QString message;
   if (c.HasUpnode) {
     if (c.HasArgList)
-      message = FCurrentClass ? QStringLiteral("Unknown member method: '%1'")
-                              : QStringLiteral("Object required to access member method: '%1'");
+      message = Codegen().CurrentClass
+                    ? QStringLiteral("Unknown member method: '%1'")
+                    : QStringLiteral("Object required to access member method: '%1'");
     else
-      message = FCurrentClass ? QStringLiteral("Unknown member identifier: '%1'")
-                              : QStringLiteral("Object required to access member: '%1'");
+      message = Codegen().CurrentClass ? QStringLiteral("Unknown member identifier: '%1'")
+                                       : QStringLiteral("Object required to access member: '%1'");
   } else {
     message = c.HasArgList ? QStringLiteral("Unknown method or routine: '%1'")
                            : QStringLiteral("Unknown identifier or variable is not declared: '%1'");
@@ -472,8 +474,8 @@ void TvxVXOPascalScript::EmitVariableAccess(TElement& e) {
     if (byRefCandidate) {
       code = &Emit(v->Global ? inPushGlobalVarByRef : inPushVarByRef);
       code->vInteger2 = argPos;
-      FPushVarList.push_back(CodeLine());
-      FByRefArgMask |= 1 << (argPos % 32);
+      Codegen().PushVarList.push_back(CodeLine());
+      Codegen().ByRefArgMask |= 1 << (argPos % 32);
     } else if (c.IdxCount == 0 && IsSelfAppend(e)) {
       code = &Emit(v->Global ? inPushGlobalVarByRef : inPushVarByRef);
     } else if (c.IdxCount == 0) {
@@ -485,7 +487,7 @@ void TvxVXOPascalScript::EmitVariableAccess(TElement& e) {
     code->vInteger = v->VarIndex();
     code->vString = v->VarName;
     const bool late = (Scripter() && Scripter()->DeferObjectResolution()) || !v->DeclaredClass;
-    FCurrentClass = late ? UndefinedClass() : v->DeclaredClass;
+    Codegen().CurrentClass = late ? UndefinedClass() : v->DeclaredClass;
     return;
   }
   if (c.Operation == doExec) {
@@ -512,7 +514,7 @@ void TvxVXOPascalScript::EmitPropertyAccess(TElement& e, TvxProperty* property, 
                                             int instance) {
   const TElementContext& c = e.Context;
   const QString& name = c.ElementName;
-  const bool undefined = FCurrentClass == UndefinedClass();
+  const bool undefined = Codegen().CurrentClass == UndefinedClass();
   bool emitted = false;
   if (e.ValueFlag || c.Operation != doWrite) {
     if (!e.ValueFlag && (c.Operation == doExec || c.Operation == doAddr) && !undefined) {
@@ -528,13 +530,13 @@ void TvxVXOPascalScript::EmitPropertyAccess(TElement& e, TvxProperty* property, 
                 .arg(property->IndexCount),
             ScanningPos());
       } else {
-        TSimplifiedCode& code = Emit(FIsClassReference ? inCallClassProc : inCallProc);
-        code.vInteger = FIsClassReference ? property->vxClass()->Index() : instance;
+        TSimplifiedCode& code = Emit(Codegen().IsClassReference ? inCallClassProc : inCallProc);
+        code.vInteger = Codegen().IsClassReference ? property->vxClass()->Index() : instance;
         code.vByte = 0;
         EncodeGetterRef(property, code);
         code.vString = name;
         code.vInteger1 = indexCount;
-        FCurrentClass = property->UpdateObjectInfo();
+        Codegen().CurrentClass = property->UpdateObjectInfo();
         emitted = true;
       }
     } else {
@@ -547,7 +549,7 @@ void TvxVXOPascalScript::EmitPropertyAccess(TElement& e, TvxProperty* property, 
         code.vSmallInt = 1;
       else
         code.vInteger1 = indexCount;
-      FCurrentClass = UndefinedClass();
+      Codegen().CurrentClass = UndefinedClass();
       emitted = true;
     }
   } else if (!property) {
@@ -566,15 +568,15 @@ void TvxVXOPascalScript::EmitPropertyAccess(TElement& e, TvxProperty* property, 
             .arg(property->IndexCount),
         ScanningPos());
   } else {
-    TSimplifiedCode& code = Emit(FIsClassReference ? inCallClassProc : inCallProc);
-    code.vInteger = FIsClassReference ? property->vxClass()->Index() : instance;
-    code.vByte = FIsClassReference ? 1 : 255;
+    TSimplifiedCode& code = Emit(Codegen().IsClassReference ? inCallClassProc : inCallProc);
+    code.vInteger = Codegen().IsClassReference ? property->vxClass()->Index() : instance;
+    code.vByte = Codegen().IsClassReference ? 1 : 255;
     EncodeSetterRef(property, code);
     code.vString = name;
     code.vInteger1 = indexCount;
   }
   if (emitted && (e.ValueFlag || c.Operation == doRead)) Emit(inPushOutput);
-  FIsClassReference = false;
+  Codegen().IsClassReference = false;
 }
 
 void TvxVXOPascalScript::EmitMethodCall(TElement& e) {
@@ -617,20 +619,20 @@ void TvxVXOPascalScript::EmitMethodCall(TElement& e) {
     } else {
       int missing = -1;
       for (int i = 0; i < c.ArgCount && missing < 0; ++i)
-        if (method->IsByRefArg(i) && !(FLastByRefArgMask & (1 << (i % 32)))) missing = i;
+        if (method->IsByRefArg(i) && !(Codegen().LastByRefArgMask & (1 << (i % 32)))) missing = i;
       if (missing >= 0) {
         TNoTerminalNode* argList = MemberChildOfRule(e.ElementNode, Rules().ArgList);
         report(QStringLiteral("Method '%1' expects variable reference").arg(name),
                argList->Nodes().Items(missing)->InputInitialPos());
       } else {
         ResolveByRefArguments(method, nullptr);
-        TSimplifiedCode& code = Emit(FIsClassReference ? inCallClassProc : inCallProc);
-        code.vInteger = FIsClassReference ? method->vxClass()->Index() : e.Instance;
+        TSimplifiedCode& code = Emit(Codegen().IsClassReference ? inCallClassProc : inCallProc);
+        code.vInteger = Codegen().IsClassReference ? method->vxClass()->Index() : e.Instance;
         code.vByte = static_cast<std::uint8_t>(c.ArgCount);
         code.vSmallInt = 1;
         EncodeMethodRef(method, code);
         code.vString = name;
-        FCurrentClass = method->UpdateObjectInfo();
+        Codegen().CurrentClass = method->UpdateObjectInfo();
         emitted = true;
       }
     }
@@ -643,13 +645,13 @@ void TvxVXOPascalScript::EmitMethodCall(TElement& e) {
     code.vSmallInt = 1;
     EncodeMethodRef(nullptr, code);
     code.vString = name;
-    FCurrentClass = UndefinedClass();
+    Codegen().CurrentClass = UndefinedClass();
     emitted = true;
   }
   if (c.IdxCount > 0 && !defaultApplies)
     report(QStringLiteral("Method indexation as an array is not supported"));
   if (emitted && (c.HasSubNode || c.Operation == doRead || defaultApplies)) Emit(inPushOutput);
-  FIsClassReference = false;
+  Codegen().IsClassReference = false;
 }
 
 void TvxVXOPascalScript::EmitRoutineCall(TElement& e) {
@@ -678,7 +680,7 @@ void TvxVXOPascalScript::EmitRoutineCall(TElement& e) {
     return;
   }
   for (int i = 0; i < c.ArgCount; ++i) {
-    if (routine->IsByRefArg(i) && !(FLastByRefArgMask & (1 << (i % 32)))) {
+    if (routine->IsByRefArg(i) && !(Codegen().LastByRefArgMask & (1 << (i % 32)))) {
       TNoTerminalNode* argList = MemberChildOfRule(e.ElementNode, Rules().ArgList);
       ReportCompileError(QStringLiteral("Subroutine '%1' expects variable reference").arg(name),
                          argList->Nodes().Items(i)->InputInitialPos());
@@ -706,7 +708,7 @@ void TvxVXOPascalScript::EmitRoutineCall(TElement& e) {
 
 void TvxVXOPascalScript::ResolveByRefArguments(const TvxMethod* method,
                                                const TvxRoutineInfo* routine) {
-  for (const int line : FLastPushVarList) {
+  for (const int line : Codegen().LastPushVarList) {
     TSimplifiedCode& code = Code()[line];
     const int position = code.vInteger2;
     bool byRef = false;
@@ -722,7 +724,7 @@ void TvxVXOPascalScript::ResolveByRefArguments(const TvxMethod* method,
 
 void TvxVXOPascalScript::AfterAsClass(TNoTerminalNode* node) {
   const QString name = node->InputToken();
-  if (!FCurrentClass) {
+  if (!Codegen().CurrentClass) {
     ReportCompileError(QStringLiteral("Object required to cast to '%1'").arg(name), ScanningPos());
     return;
   }
@@ -730,7 +732,7 @@ void TvxVXOPascalScript::AfterAsClass(TNoTerminalNode* node) {
   TSimplifiedCode& code = Emit(inCastClass);
   code.vInteger = index;
   code.vString = name;
-  FCurrentClass = index >= 0 ? Scripter()->Classes().Items(index) : UndefinedClass();
+  Codegen().CurrentClass = index >= 0 ? Scripter()->Classes().Items(index) : UndefinedClass();
 }
 
 }  // namespace zt

@@ -62,78 +62,78 @@ void TvxVXOPascalScript::EmitPushVariable(const TvxVariableInfo* variable) {
 // C2, JumpIfFalse @Else m, S2, Jump @EndIf n, @Else m: S3, @EndIf n. Each else-if's test takes a
 // number m of its own for the part after it; every part ends at the statement's end.
 void TvxVXOPascalScript::BeforeIf(TNoTerminalNode*) {
-  PushCompileStack(stContext, FCurrentIf);
-  PushCompileStack(stContext, FNextElse);
-  FCurrentIf = ++FIfCount;
-  FNextElse = FCurrentIf;
+  PushCompileStack(stContext, Codegen().CurrentIf);
+  PushCompileStack(stContext, Codegen().NextElse);
+  Codegen().CurrentIf = ++Codegen().IfCount;
+  Codegen().NextElse = Codegen().CurrentIf;
 }
 
 void TvxVXOPascalScript::BeforeThen(TNoTerminalNode* node) {
   if (AnotherPartFollows(node, Rules().ElseIf))
-    EmitJump(inJumpIfFalse, StatementLabel(kElseLabel, FNextElse));
+    EmitJump(inJumpIfFalse, StatementLabel(kElseLabel, Codegen().NextElse));
   else
-    EmitJump(inJumpIfFalse, StatementLabel(kEndIfLabel, FCurrentIf));
+    EmitJump(inJumpIfFalse, StatementLabel(kEndIfLabel, Codegen().CurrentIf));
 }
 
 void TvxVXOPascalScript::AfterThen(TNoTerminalNode* node) {
   if (AnotherPartFollows(node, Rules().ElseIf))
-    EmitJump(inJump, StatementLabel(kEndIfLabel, FCurrentIf));
+    EmitJump(inJump, StatementLabel(kEndIfLabel, Codegen().CurrentIf));
 }
 
 void TvxVXOPascalScript::BeforeElseIf(TNoTerminalNode*) {
-  PlaceLabel(StatementLabel(kElseLabel, FNextElse));
-  FNextElse = ++FIfCount;
+  PlaceLabel(StatementLabel(kElseLabel, Codegen().NextElse));
+  Codegen().NextElse = ++Codegen().IfCount;
 }
 
 void TvxVXOPascalScript::BeforeElse(TNoTerminalNode*) {
-  PlaceLabel(StatementLabel(kElseLabel, FNextElse));
+  PlaceLabel(StatementLabel(kElseLabel, Codegen().NextElse));
 }
 
 void TvxVXOPascalScript::AfterIf(TNoTerminalNode*) {
-  PlaceLabel(StatementLabel(kEndIfLabel, FCurrentIf));
-  FNextElse = PopCompileStackAsInteger(stContext);
-  FCurrentIf = PopCompileStackAsInteger(stContext);
+  PlaceLabel(StatementLabel(kEndIfLabel, Codegen().CurrentIf));
+  Codegen().NextElse = PopCompileStackAsInteger(stContext);
+  Codegen().CurrentIf = PopCompileStackAsInteger(stContext);
 }
 
 // ---- while ------------------------------------------------------------------------------------
 
 void TvxVXOPascalScript::BeforeWhile(TNoTerminalNode*) {
-  PushCompileStack(stContext, FCurrentWhile);
-  FCurrentWhile = FWhileCount++;
-  PushCompileStack(stContext, static_cast<int>(FCurrentLoop));
-  FCurrentLoop = lsWhile;
-  FLoopTryDepth.push_back(static_cast<int>(FTryFrames.size()));
+  PushCompileStack(stContext, Codegen().CurrentWhile);
+  Codegen().CurrentWhile = Codegen().WhileCount++;
+  PushCompileStack(stContext, static_cast<int>(Codegen().CurrentLoop));
+  Codegen().CurrentLoop = lsWhile;
+  Codegen().LoopTryDepth.push_back(static_cast<int>(Codegen().TryFrames.size()));
 }
 
 void TvxVXOPascalScript::BeforeWhileControl(TNoTerminalNode*) {
-  PlaceLabel(StatementLabel(kWhileLoopLabel, FCurrentWhile));
+  PlaceLabel(StatementLabel(kWhileLoopLabel, Codegen().CurrentWhile));
 }
 
 void TvxVXOPascalScript::AfterWhileControl(TNoTerminalNode*) {
-  EmitJump(inJumpIfFalse, StatementLabel(kEndWhileLabel, FCurrentWhile));
+  EmitJump(inJumpIfFalse, StatementLabel(kEndWhileLabel, Codegen().CurrentWhile));
 }
 
 void TvxVXOPascalScript::AfterWhile(TNoTerminalNode*) {
-  EmitJump(inJump, StatementLabel(kWhileLoopLabel, FCurrentWhile));
-  PlaceLabel(StatementLabel(kEndWhileLabel, FCurrentWhile));
-  FLoopTryDepth.pop_back();
-  FCurrentLoop = static_cast<TLoopStatement>(PopCompileStackAsInteger(stContext));
-  FCurrentWhile = PopCompileStackAsInteger(stContext);
+  EmitJump(inJump, StatementLabel(kWhileLoopLabel, Codegen().CurrentWhile));
+  PlaceLabel(StatementLabel(kEndWhileLabel, Codegen().CurrentWhile));
+  Codegen().LoopTryDepth.pop_back();
+  Codegen().CurrentLoop = static_cast<TLoopStatement>(PopCompileStackAsInteger(stContext));
+  Codegen().CurrentWhile = PopCompileStackAsInteger(stContext);
 }
 
 // ---- repeat -----------------------------------------------------------------------------------
 
 void TvxVXOPascalScript::BeforeRepeat(TNoTerminalNode*) {
-  PushCompileStack(stContext, FCurrentRepeat);
-  FCurrentRepeat = ++FRepeatCount;
-  PushCompileStack(stContext, static_cast<int>(FCurrentLoop));
-  FCurrentLoop = lsRepeat;
-  FLoopTryDepth.push_back(static_cast<int>(FTryFrames.size()));
-  PlaceLabel(StatementLabel(kRepeatLoopLabel, FCurrentRepeat));
+  PushCompileStack(stContext, Codegen().CurrentRepeat);
+  Codegen().CurrentRepeat = ++Codegen().RepeatCount;
+  PushCompileStack(stContext, static_cast<int>(Codegen().CurrentLoop));
+  Codegen().CurrentLoop = lsRepeat;
+  Codegen().LoopTryDepth.push_back(static_cast<int>(Codegen().TryFrames.size()));
+  PlaceLabel(StatementLabel(kRepeatLoopLabel, Codegen().CurrentRepeat));
 }
 
 void TvxVXOPascalScript::BeforeUntil(TNoTerminalNode*) {
-  PlaceLabel(StatementLabel(kRepeatTestLabel, FCurrentRepeat));
+  PlaceLabel(StatementLabel(kRepeatTestLabel, Codegen().CurrentRepeat));
 }
 
 void TvxVXOPascalScript::AfterUntil(TNoTerminalNode*) {
@@ -142,25 +142,25 @@ void TvxVXOPascalScript::AfterUntil(TNoTerminalNode*) {
 
 // The loop goes round again when `jump` takes its test's value.
 void TvxVXOPascalScript::CloseRepeat(TInstruction jump) {
-  EmitJump(jump, StatementLabel(kRepeatLoopLabel, FCurrentRepeat));
-  PlaceLabel(StatementLabel(kEndRepeatLabel, FCurrentRepeat));
-  FLoopTryDepth.pop_back();
-  FCurrentLoop = static_cast<TLoopStatement>(PopCompileStackAsInteger(stContext));
-  FCurrentRepeat = PopCompileStackAsInteger(stContext);
+  EmitJump(jump, StatementLabel(kRepeatLoopLabel, Codegen().CurrentRepeat));
+  PlaceLabel(StatementLabel(kEndRepeatLabel, Codegen().CurrentRepeat));
+  Codegen().LoopTryDepth.pop_back();
+  Codegen().CurrentLoop = static_cast<TLoopStatement>(PopCompileStackAsInteger(stContext));
+  Codegen().CurrentRepeat = PopCompileStackAsInteger(stContext);
 }
 
 // ---- for --------------------------------------------------------------------------------------
 
 void TvxVXOPascalScript::BeforeFor(TNoTerminalNode*) {
-  PushCompileStack(stContext, FCurrentFor);
-  FCurrentFor = ++FForCount;
-  PushCompileStack(stContext, static_cast<int>(FCurrentLoop));
-  FCurrentLoop = lsFor;
-  FLoopTryDepth.push_back(static_cast<int>(FTryFrames.size()));
+  PushCompileStack(stContext, Codegen().CurrentFor);
+  Codegen().CurrentFor = ++Codegen().ForCount;
+  PushCompileStack(stContext, static_cast<int>(Codegen().CurrentLoop));
+  Codegen().CurrentLoop = lsFor;
+  Codegen().LoopTryDepth.push_back(static_cast<int>(Codegen().TryFrames.size()));
 }
 
 void TvxVXOPascalScript::AfterForControl(TNoTerminalNode* node) {
-  const int n = FCurrentFor;
+  const int n = Codegen().CurrentFor;
   TvxVariableInfo* stop =
       DeclareScriptVariable(NumberedLabel("#ForStop", n), -1, TvxArgumentModifier::moNone, false);
   EmitStoreVariable(stop, false);
@@ -207,7 +207,7 @@ void TvxVXOPascalScript::AfterStep(TNoTerminalNode* node) {
 }
 
 void TvxVXOPascalScript::AfterFor(TNoTerminalNode*) {
-  const int n = FCurrentFor;
+  const int n = Codegen().CurrentFor;
   PlaceLabel(StatementLabel(kForStepLabel, n));
   const double step = PopCompileStackAsFloat(stContext);
   if (step != std::floor(step)) {
@@ -224,9 +224,9 @@ void TvxVXOPascalScript::AfterFor(TNoTerminalNode*) {
   Emit(inOperAdd);
   EmitJump(inJump, StatementLabel(kForLoopLabel, n));
   PlaceLabel(StatementLabel(kEndForLabel, n));
-  FLoopTryDepth.pop_back();
-  FCurrentLoop = static_cast<TLoopStatement>(PopCompileStackAsInteger(stContext));
-  FCurrentFor = PopCompileStackAsInteger(stContext);
+  Codegen().LoopTryDepth.pop_back();
+  Codegen().CurrentLoop = static_cast<TLoopStatement>(PopCompileStackAsInteger(stContext));
+  Codegen().CurrentFor = PopCompileStackAsInteger(stContext);
 }
 
 // ---- case -------------------------------------------------------------------------------------
@@ -235,30 +235,30 @@ void TvxVXOPascalScript::AfterFor(TNoTerminalNode*) {
 // a loop; the else part, when there is one, is the last of them. Branch k's last test jumps on a
 // mismatch to branch k + 1, which is the else part, or the end when there is none.
 void TvxVXOPascalScript::BeforeCase(TNoTerminalNode*) {
-  PushCompileStack(stContext, FCurrentCase);
-  FCurrentCase = ++FCaseCount;
-  PushCompileStack(stContext, FCaseVarIndex);
-  PushCompileStack(stContext, FCaseBranchLevel);
-  FCaseBranchLevel = 0;
+  PushCompileStack(stContext, Codegen().CurrentCase);
+  Codegen().CurrentCase = ++Codegen().CaseCount;
+  PushCompileStack(stContext, Codegen().CaseVarIndex);
+  PushCompileStack(stContext, Codegen().CaseBranchLevel);
+  Codegen().CaseBranchLevel = 0;
 }
 
 void TvxVXOPascalScript::AfterCaseExpr(TNoTerminalNode*) {
-  TvxVariableInfo* selector = DeclareScriptVariable(NumberedLabel("#Case", FCurrentCase), -1,
-                                                    TvxArgumentModifier::moNone, false);
+  TvxVariableInfo* selector = DeclareScriptVariable(NumberedLabel("#Case", Codegen().CurrentCase),
+                                                    -1, TvxArgumentModifier::moNone, false);
   if (!selector) return;
-  FCaseVarIndex = selector->VarIndex();
+  Codegen().CaseVarIndex = selector->VarIndex();
   EmitStoreVariable(selector, false);
 }
 
 // Also the else part's.
 void TvxVXOPascalScript::BeforeCaseBranch(TNoTerminalNode*) {
-  ++FCaseBranchLevel;
-  PlaceLabel(StatementLabel(kCaseBranchLabel, FCurrentCase, FCaseBranchLevel));
+  ++Codegen().CaseBranchLevel;
+  PlaceLabel(StatementLabel(kCaseBranchLabel, Codegen().CurrentCase, Codegen().CaseBranchLevel));
 }
 
 void TvxVXOPascalScript::AfterCaseTest(TNoTerminalNode* node) {
-  const int n = FCurrentCase;
-  const int k = FCaseBranchLevel;
+  const int n = Codegen().CurrentCase;
+  const int k = Codegen().CaseBranchLevel;
   const TNoTerminalNodes& siblings = node->ParentNode()->Nodes();
   int i = 0;
   while (siblings.Items(i) != node) ++i;
@@ -266,34 +266,35 @@ void TvxVXOPascalScript::AfterCaseTest(TNoTerminalNode* node) {
       i + 1 < siblings.Count() && siblings.Items(i + 1)->NoTerminalIndex() == Rules().CaseTest;
   const QString name = NumberedLabel("#Case", n);
   if (moreTests)
-    EmitVarTest(FCaseVarIndex, name, StatementLabel(kCaseMatchLabel, n, k), 1);
+    EmitVarTest(Codegen().CaseVarIndex, name, StatementLabel(kCaseMatchLabel, n, k), 1);
   else
-    EmitVarTest(FCaseVarIndex, name, StatementLabel(kCaseBranchLabel, n, k + 1), 0);
+    EmitVarTest(Codegen().CaseVarIndex, name, StatementLabel(kCaseBranchLabel, n, k + 1), 0);
 }
 
 void TvxVXOPascalScript::BeforeCaseMatch(TNoTerminalNode*) {
-  PlaceLabel(StatementLabel(kCaseMatchLabel, FCurrentCase, FCaseBranchLevel));
+  PlaceLabel(StatementLabel(kCaseMatchLabel, Codegen().CurrentCase, Codegen().CaseBranchLevel));
 }
 
 void TvxVXOPascalScript::AfterCaseMatch(TNoTerminalNode*) {
-  EmitJump(inJump, StatementLabel(kEndCaseLabel, FCurrentCase));
+  EmitJump(inJump, StatementLabel(kEndCaseLabel, Codegen().CurrentCase));
 }
 
 void TvxVXOPascalScript::AfterCase(TNoTerminalNode* node) {
   // Without an else part, the last branch's mismatch goes to the end.
   const TNoTerminalNodes& parts = node->Nodes();
   if (parts.Items(parts.Count() - 1)->NoTerminalIndex() != Rules().CaseElse)
-    PlaceLabel(StatementLabel(kCaseBranchLabel, FCurrentCase, FCaseBranchLevel + 1));
-  PlaceLabel(StatementLabel(kEndCaseLabel, FCurrentCase));
-  FCaseBranchLevel = PopCompileStackAsInteger(stContext);
-  FCaseVarIndex = PopCompileStackAsInteger(stContext);
-  FCurrentCase = PopCompileStackAsInteger(stContext);
+    PlaceLabel(
+        StatementLabel(kCaseBranchLabel, Codegen().CurrentCase, Codegen().CaseBranchLevel + 1));
+  PlaceLabel(StatementLabel(kEndCaseLabel, Codegen().CurrentCase));
+  Codegen().CaseBranchLevel = PopCompileStackAsInteger(stContext);
+  Codegen().CaseVarIndex = PopCompileStackAsInteger(stContext);
+  Codegen().CurrentCase = PopCompileStackAsInteger(stContext);
 }
 
 // ---- with -------------------------------------------------------------------------------------
 
 void TvxVXOPascalScript::AfterWithObj(TNoTerminalNode*) {
-  TvxClass* cls = FCurrentClass;
+  TvxClass* cls = Codegen().CurrentClass;
   if (!cls) {
     ReportCompileError(FScheme.WithObjectRequiredText, ScanningPos());
   } else if (cls == UndefinedClass()) {
@@ -303,25 +304,25 @@ void TvxVXOPascalScript::AfterWithObj(TNoTerminalNode*) {
         ScanningPos());
     cls = nullptr;
   }
-  FWithCount = ++FCurrentWith;
-  TvxVariableInfo* with = DeclareScriptVariable(NumberedLabel("#With", FCurrentWith), -1,
+  Codegen().WithCount = ++Codegen().CurrentWith;
+  TvxVariableInfo* with = DeclareScriptVariable(NumberedLabel("#With", Codegen().CurrentWith), -1,
                                                 TvxArgumentModifier::moNone, false);
   if (!with) return;
   with->DeclaredClass = cls;
   EmitStoreVariable(with, false);
-  FWithVars.push_back(with);
+  Codegen().WithVars.push_back(with);
 }
 
 void TvxVXOPascalScript::AfterWith(TNoTerminalNode* node) {
-  for (int i = 0; i < node->Nodes().Count() && !FWithVars.empty(); ++i)
-    if (node->Nodes().Items(i)->NoTerminalIndex() == Rules().WithObj) FWithVars.pop_back();
+  for (int i = 0; i < node->Nodes().Count() && !Codegen().WithVars.empty(); ++i)
+    if (node->Nodes().Items(i)->NoTerminalIndex() == Rules().WithObj) Codegen().WithVars.pop_back();
 }
 
 // ---- try --------------------------------------------------------------------------------------
 
 void TvxVXOPascalScript::BeforeTry(TNoTerminalNode* node) {
   TTryFrame frame;
-  frame.Number = ++FTryCount;
+  frame.Number = ++Codegen().TryCount;
   if (MayLeave(node)) {
     frame.LeaveVar = DeclareScriptVariable(NumberedLabel("#Leave", frame.Number), -1,
                                            TvxArgumentModifier::moNone, false);
@@ -334,19 +335,19 @@ void TvxVXOPascalScript::BeforeTry(TNoTerminalNode* node) {
       node->Nodes().Count() > 1 && node->Nodes().Items(1)->NoTerminalIndex() == Rules().Except;
   Emit(isExcept ? inTryExcept : inTryFinally);
   frame.TryLine = CodeLine();
-  FTryFrames.push_back(frame);
+  Codegen().TryFrames.push_back(frame);
 }
 
 void TvxVXOPascalScript::AfterTryStatements(TNoTerminalNode*) {
-  TTryFrame& frame = FTryFrames.back();
+  TTryFrame& frame = Codegen().TryFrames.back();
   Code()[frame.TryLine].vInteger = CodeLine() + 1;
   PlaceLabel(StatementLabel(kTryPartLabel, frame.Number));
   frame.InHandler = true;
 }
 
 void TvxVXOPascalScript::AfterTryUpshot(TNoTerminalNode*) {
-  TTryFrame frame = FTryFrames.back();
-  FTryFrames.pop_back();
+  TTryFrame frame = Codegen().TryFrames.back();
+  Codegen().TryFrames.pop_back();
   Code()[frame.TryLine].vInteger2 = CodeLine() + 1;
   PlaceLabel(StatementLabel(kTryEndLabel, frame.Number));
   // Continue the jumps that left the statement, now that the machine runs outside it.
@@ -365,15 +366,16 @@ void TvxVXOPascalScript::AfterTryUpshot(TNoTerminalNode*) {
 // innermost loop's depth; 0: every try statement of the routine).
 void TvxVXOPascalScript::EmitLeave(const TNumberedLabel& label, int loopTryDepth,
                                    const QString& name) {
-  const int depth = loopTryDepth >= 0       ? loopTryDepth
-                    : FLoopTryDepth.empty() ? 0
-                                            : FLoopTryDepth.back();
-  if (static_cast<int>(FTryFrames.size()) <= depth || !FTryFrames.back().LeaveVar) {
+  const int depth = loopTryDepth >= 0                ? loopTryDepth
+                    : Codegen().LoopTryDepth.empty() ? 0
+                                                     : Codegen().LoopTryDepth.back();
+  if (static_cast<int>(Codegen().TryFrames.size()) <= depth ||
+      !Codegen().TryFrames.back().LeaveVar) {
     Emit(inJump).vString = name;
     ReferenceLabel(label);
     return;
   }
-  TTryFrame& frame = FTryFrames.back();
+  TTryFrame& frame = Codegen().TryFrames.back();
   const auto known = std::find(frame.LeaveTargets.begin(), frame.LeaveTargets.end(), label);
   int code = static_cast<int>(known - frame.LeaveTargets.begin()) + 1;
   if (known == frame.LeaveTargets.end()) {
@@ -398,15 +400,15 @@ void TvxVXOPascalScript::EmitExit() {
 
 void TvxVXOPascalScript::EmitBreakOrContinue(bool isBreak) {
   TNumberedLabel label;
-  switch (FCurrentLoop) {
+  switch (Codegen().CurrentLoop) {
     case lsFor:
-      label = StatementLabel(isBreak ? kEndForLabel : kForStepLabel, FCurrentFor);
+      label = StatementLabel(isBreak ? kEndForLabel : kForStepLabel, Codegen().CurrentFor);
       break;
     case lsWhile:
-      label = StatementLabel(isBreak ? kEndWhileLabel : kWhileLoopLabel, FCurrentWhile);
+      label = StatementLabel(isBreak ? kEndWhileLabel : kWhileLoopLabel, Codegen().CurrentWhile);
       break;
     case lsRepeat:
-      label = StatementLabel(isBreak ? kEndRepeatLabel : kRepeatTestLabel, FCurrentRepeat);
+      label = StatementLabel(isBreak ? kEndRepeatLabel : kRepeatTestLabel, Codegen().CurrentRepeat);
       break;
     case lsNone:
       ReportCompileError(isBreak ? QStringLiteral("BREAK allowed only inside FOR, WHILE or REPEAT")

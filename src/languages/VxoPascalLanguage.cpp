@@ -241,25 +241,30 @@ void TvxVXOPascalScript::BindHandlers() {
 
 void TvxVXOPascalScript::Clear() {
   TvxScript::Clear();
+  // A state not made yet is a new one, whose counters start at zero: it is made here only when
+  // they start elsewhere.
+  if (!FCodegen && FCounterInit == 0) return;
+  TCodegenState& state = Codegen();
   for (std::int32_t* counter :
-       {&FForCount, &FCurrentFor, &FWhileCount, &FCurrentWhile, &FRepeatCount, &FCurrentRepeat,
-        &FIfCount, &FCurrentIf, &FNextElse, &FCaseCount, &FCurrentCase, &FWithCount, &FCurrentWith,
-        &FOperatorCount, &FCurrentOperator, &FCaseVarIndex, &FCaseBranchLevel})
+       {&state.ForCount, &state.CurrentFor, &state.WhileCount, &state.CurrentWhile,
+        &state.RepeatCount, &state.CurrentRepeat, &state.IfCount, &state.CurrentIf, &state.NextElse,
+        &state.CaseCount, &state.CurrentCase, &state.WithCount, &state.CurrentWith,
+        &state.OperatorCount, &state.CurrentOperator, &state.CaseVarIndex, &state.CaseBranchLevel})
     *counter = FCounterInit;
-  FCurrentLoop = lsNone;
-  FThereIsAnySubrot = false;
-  FPushVarListStack.clear();
-  FPushVarList.clear();
-  FLastPushVarList.clear();
-  FClassContext.clear();
-  FClassRefContext.clear();
-  FMaskContext.clear();
-  FIndexPushVarContext.clear();
-  FTryFrames.clear();
-  FWithVars.clear();
-  FLoopTryDepth.clear();
-  FTryCount = 0;
-  FExpressionDepth = 0;
+  state.CurrentLoop = lsNone;
+  state.ThereIsAnySubrot = false;
+  state.PushVarListStack.clear();
+  state.PushVarList.clear();
+  state.LastPushVarList.clear();
+  state.ClassContext.clear();
+  state.ClassRefContext.clear();
+  state.MaskContext.clear();
+  state.IndexPushVarContext.clear();
+  state.TryFrames.clear();
+  state.WithVars.clear();
+  state.LoopTryDepth.clear();
+  state.TryCount = 0;
+  state.ExpressionDepth = 0;
 }
 
 QString TvxVXOPascalScript::BuildAssignmentScript(const QString& varName,

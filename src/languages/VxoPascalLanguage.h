@@ -214,60 +214,72 @@ class TvxVXOPascalScript : public TvxScript {
   void CloseRepeat(TInstruction jump);
   bool MayLeave(TNoTerminalNode* node) const;
 
-  // Statement numbers and the loop and class context (names as the engine's debugger knows them).
-  std::int32_t FForCount = 0, FCurrentFor = 0;
-  std::int32_t FWhileCount = 0, FCurrentWhile = 0;
-  std::int32_t FRepeatCount = 0, FCurrentRepeat = 0;
-  std::int32_t FIfCount = 0, FCurrentIf = 0;
-  // The number whose "@Else" label the current if statement's next part places: the statement's
-  // own, or that of its last else-if.
-  std::int32_t FNextElse = 0;
-  std::int32_t FCaseCount = 0, FCurrentCase = 0;
-  std::int32_t FWithCount = 0, FCurrentWith = 0;
-  std::int32_t FOperatorCount = 0, FCurrentOperator = 0;
-  std::int32_t FCaseVarIndex = 0;
-  // The branch of the current case statement being compiled, from 1.
-  std::int32_t FCaseBranchLevel = 0;
-  TLoopStatement FCurrentLoop = lsNone;
-  TvxClass* FCurrentClass = nullptr;
-  bool FIsClassReference = false;
-  std::int32_t FLastByRefArgMask = 0;
-  std::int32_t FByRefArgMask = 0;
-  bool FThereIsAnySubrot = false;
+  // What only compiling uses, made at the first compile (Codegen): most units are copies of a
+  // class unit that run one script object each and never compile.
+  struct TCodegenState {
+    // Statement numbers and the loop and class context (names as the engine's debugger knows them).
+    std::int32_t ForCount = 0, CurrentFor = 0;
+    std::int32_t WhileCount = 0, CurrentWhile = 0;
+    std::int32_t RepeatCount = 0, CurrentRepeat = 0;
+    std::int32_t IfCount = 0, CurrentIf = 0;
+    // The number whose "@Else" label the current if statement's next part places: the statement's
+    // own, or that of its last else-if.
+    std::int32_t NextElse = 0;
+    std::int32_t CaseCount = 0, CurrentCase = 0;
+    std::int32_t WithCount = 0, CurrentWith = 0;
+    std::int32_t OperatorCount = 0, CurrentOperator = 0;
+    std::int32_t CaseVarIndex = 0;
+    // The branch of the current case statement being compiled, from 1.
+    std::int32_t CaseBranchLevel = 0;
+    TLoopStatement CurrentLoop = lsNone;
+    TvxClass* CurrentClass = nullptr;
+    bool IsClassReference = false;
+    std::int32_t LastByRefArgMask = 0;
+    std::int32_t ByRefArgMask = 0;
+    bool ThereIsAnySubrot = false;
 
-  // By-reference candidates of argument lists, as code lines: the list being compiled and the
-  // one compiled last. Code lines stay valid while instructions are appended.
-  using TPushVarList = std::vector<int>;
-  std::vector<TPushVarList> FPushVarListStack;
-  TPushVarList FPushVarList;
-  TPushVarList FLastPushVarList;
-  std::vector<TvxClass*> FClassContext;
-  std::vector<bool> FClassRefContext;
-  std::vector<std::int32_t> FMaskContext;
-  std::vector<TPushVarList> FIndexPushVarContext;
+    // By-reference candidates of argument lists, as code lines: the list being compiled and the
+    // one compiled last. Code lines stay valid while instructions are appended.
+    using TPushVarList = std::vector<int>;
+    std::vector<TPushVarList> PushVarListStack;
+    TPushVarList PushVarList;
+    TPushVarList LastPushVarList;
+    std::vector<TvxClass*> ClassContext;
+    std::vector<bool> ClassRefContext;
+    std::vector<std::int32_t> MaskContext;
+    std::vector<TPushVarList> IndexPushVarContext;
 
-  // Loops and try statements being compiled, innermost last. A jump that leaves a try part
-  // cannot simply go to its label: the machine runs each part of a try statement as a nested run
-  // that ends only at the part's end, so the jump stores a leave code and goes to that end, and
-  // code after the try statement continues the jump (also through enclosing try statements).
-  struct TTryFrame {
-    int Number = 0;
-    int TryLine = 0;
-    bool InHandler = false;
-    // Local variable holding the pending leave code; nullptr when no jump leaves this statement.
-    TvxVariableInfo* LeaveVar = nullptr;
-    std::vector<TNumberedLabel> LeaveTargets;
-    QStringList LeaveNames;
+    // Loops and try statements being compiled, innermost last. A jump that leaves a try part
+    // cannot simply go to its label: the machine runs each part of a try statement as a nested run
+    // that ends only at the part's end, so the jump stores a leave code and goes to that end, and
+    // code after the try statement continues the jump (also through enclosing try statements).
+    struct TTryFrame {
+      int Number = 0;
+      int TryLine = 0;
+      bool InHandler = false;
+      // Local variable holding the pending leave code; nullptr when no jump leaves this statement.
+      TvxVariableInfo* LeaveVar = nullptr;
+      std::vector<TNumberedLabel> LeaveTargets;
+      QStringList LeaveNames;
+    };
+    std::vector<TTryFrame> TryFrames;
+    // The variables holding the objects of the enclosing with statements, innermost last.
+    std::vector<TvxVariableInfo*> WithVars;
+    // The try depth at which each enclosing loop began, innermost last.
+    std::vector<int> LoopTryDepth;
+    int TryCount = 0;
+
+    // Nesting of expressions being compiled: past the limit the unit reports a compile error.
+    int ExpressionDepth = 0;
   };
-  std::vector<TTryFrame> FTryFrames;
-  // The variables holding the objects of the enclosing with statements, innermost last.
-  std::vector<TvxVariableInfo*> FWithVars;
-  // The try depth at which each enclosing loop began, innermost last.
-  std::vector<int> FLoopTryDepth;
-  int FTryCount = 0;
-
-  // Nesting of expressions being compiled: past the limit the unit reports a compile error.
-  int FExpressionDepth = 0;
+  using TPushVarList = TCodegenState::TPushVarList;
+  using TTryFrame = TCodegenState::TTryFrame;
+  std::unique_ptr<TCodegenState> FCodegen;
+  TCodegenState& Codegen() {
+    if (!FCodegen) FCodegen = std::make_unique<TCodegenState>();
+    return *FCodegen;
+  }
+  const TCodegenState& Codegen() const { return const_cast<TvxVXOPascalScript*>(this)->Codegen(); }
 
   // The language's scheme, made once for the process: a unit refers to it rather than copying
   // its texts and comment list.

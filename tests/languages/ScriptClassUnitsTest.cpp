@@ -192,6 +192,13 @@ TEST_F(TScriptHost, AnObjectsUnitHasTheSourceItsClassUnitHadWhenTheObjectWasMade
          unit.SetSourceText(
              QString(kCounterUnit).replace(QLatin1Char('\n'), QStringLiteral("\r\n")));
        }},
+      {"as a text whose list then takes settings of its own",
+       [](TvxScript& unit) {
+         unit.SetSourceText(kCounterUnit);
+         unit.SourceCode()->SetDelimiter(QLatin1Char(';'));
+         unit.SourceCode()->SetQuoteChar(QLatin1Char('\''));
+         unit.SourceCode()->SetCaseSensitive(true);
+       }},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Given);
@@ -208,6 +215,9 @@ TEST_F(TScriptHost, AnObjectsUnitHasTheSourceItsClassUnitHadWhenTheObjectWasMade
     EXPECT_EQ(unit->SourceCode()->Text(), lines);
     EXPECT_EQ(unit->SourceCode()->Count(), declaring->SourceCode()->Count());
     EXPECT_EQ(unit->SourceCode()->LineBreak(), declaring->SourceCode()->LineBreak());
+    EXPECT_EQ(unit->SourceCode()->Delimiter(), declaring->SourceCode()->Delimiter());
+    EXPECT_EQ(unit->SourceCode()->QuoteChar(), declaring->SourceCode()->QuoteChar());
+    EXPECT_EQ(unit->SourceCode()->CaseSensitive(), declaring->SourceCode()->CaseSensitive());
     // The object's unit never parsed: its parser, made when asked for, reads the same text.
     EXPECT_EQ(unit->Parser()->MainInput(), declaring->Parser()->MainInput());
     declaring->SetSourceCode(QStringList{QStringLiteral("// {$CLASS Counter}"),

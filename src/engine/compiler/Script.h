@@ -155,7 +155,9 @@ class TvxScript : public TObject, public IvxMachineUnit {
     return FParser.get();
   }
   TvxScriptInfo* ScriptInfo() const { return FScriptInfo.get(); }
-  TvxUsedUnits& UsedUnits() { return *FUsedUnits; }
+  // Made when first asked for, as the source lines are: a unit that never compiles or loads code
+  // naming other units needs neither.
+  TvxUsedUnits& UsedUnits();
 
   // The emission interface of the front-ends' code generators (ScriptEmit.cpp). The instruction
   // returned by EmitInstruction stays valid until the next one is emitted; keep code lines, not
@@ -170,7 +172,7 @@ class TvxScript : public TObject, public IvxMachineUnit {
   int ReferenceLabel(const QString& name);
   void PlaceLabel(const TNumberedLabel& label);
   int ReferenceLabel(const TNumberedLabel& label);
-  TLabelList& Labels() { return FLabels; }
+  TLabelList& Labels() { return CompileState().Labels; }
   void PushCompileStack(TStackType type, const Variant& value);
   void PushCompileStack(TStackType type, Variant&& value);
   void PushCompileStackEmpty(TStackType type);
@@ -182,8 +184,12 @@ class TvxScript : public TObject, public IvxMachineUnit {
   Variant PeekCompileStack(TStackType type);
   std::int32_t PeekCompileStackAsInteger(TStackType type);
   bool PeekCompileStackIsNull(TStackType type);
-  bool IsCompileStackEmpty(TStackType type) const { return FStacks.IsEmpty(type); }
-  TStackElement* CompileStackTop(TStackType type) const { return FStacks.Top(type); }
+  bool IsCompileStackEmpty(TStackType type) const {
+    return !FCompileState || FCompileState->Stacks.IsEmpty(type);
+  }
+  TStackElement* CompileStackTop(TStackType type) const {
+    return FCompileState ? FCompileState->Stacks.Top(type) : nullptr;
+  }
   // A source position of -1 stands for the parser's scanning position.
   TvxVariableInfo* DeclareScriptVariable(const QString& name, int argIndex,
                                          TvxArgumentModifier modifier, bool global,
@@ -358,7 +364,10 @@ class TvxScript : public TObject, public IvxMachineUnit {
   const Variant& TopOfCompileStack(TStackType type);
   // Writes the stream of the last normal compile if it is still to be written.
   void WritePendingCodeStream();
-  std::unique_ptr<TStringList> FSourceCode;
+  // Made when first asked for (SourceLines): until then the lines are a new list's, whose
+  // settings the source text was cut with.
+  mutable std::unique_ptr<TStringList> FSourceCode;
+  TStringList& SourceLines() const;
   // The parser is made when first asked for: a copy of a unit (each script object runs in one)
   // never parses, and holds its source text in FParserText, which the parser takes when made.
   mutable std::unique_ptr<TvxSyntaxParser> FParser;
@@ -379,8 +388,17 @@ class TvxScript : public TObject, public IvxMachineUnit {
   void AddOwnObject();
   // The unit's own class leaves the registry as the unit goes (ScriptObjects.cpp).
   void ReleaseIntInstance();
-  TCompileStacks FStacks;
-  TLabelList FLabels;
+  // What only compiling uses, made at the first compile: most units are copies of a class unit
+  // that run one script object each and never compile.
+  struct TCompileState {
+    TCompileStacks Stacks;
+    TLabelList Labels;
+  };
+  std::unique_ptr<TCompileState> FCompileState;
+  TCompileState& CompileState() {
+    if (!FCompileState) FCompileState = std::make_unique<TCompileState>();
+    return *FCompileState;
+  }
   // The code line at which a label was placed last: a store is not fused into an instruction
   // that a jump lands after.
   int FLastPlacedLine = -2;

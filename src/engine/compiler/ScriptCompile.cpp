@@ -51,9 +51,20 @@ void PrepareMemoryForSource(qsizetype chars) {
 
 void TvxScript::CreateCompileParts() {
   FScriptInfo = std::make_unique<TvxScriptInfo>(this);
-  FSourceCode = std::make_unique<TStringList>();
-  FSourceCode->OnChange = [this](TObject*) { SourceCodeChanged(); };
-  FUsedUnits = std::make_unique<TvxUsedUnits>(FScripter);
+}
+
+TStringList& TvxScript::SourceLines() const {
+  if (!FSourceCode) {
+    FSourceCode = std::make_unique<TStringList>();
+    auto* self = const_cast<TvxScript*>(this);
+    FSourceCode->OnChange = [self](TObject*) { self->SourceCodeChanged(); };
+  }
+  return *FSourceCode;
+}
+
+TvxUsedUnits& TvxScript::UsedUnits() {
+  if (!FUsedUnits) FUsedUnits = std::make_unique<TvxUsedUnits>(FScripter);
+  return *FUsedUnits;
 }
 
 void TvxScript::MakeParser() const {
@@ -112,8 +123,10 @@ void TvxScript::UnbindEvents() {
 }
 
 void TvxScript::ClearCompileState() {
-  FLabels.Clear();
-  FStacks.Clear();
+  if (FCompileState) {
+    FCompileState->Labels.Clear();
+    FCompileState->Stacks.Clear();
+  }
   FCode.Clear();
   FLastPlacedLine = -2;
   FCompiled = false;
@@ -121,7 +134,7 @@ void TvxScript::ClearCompileState() {
   FSolvedAddressing = false;
   FExpandedDebugInfo = false;
   FCurrentRoutine = nullptr;
-  FUsedUnits->Clear();
+  if (FUsedUnits) FUsedUnits->Clear();
   FileName.clear();
 }
 
@@ -166,7 +179,7 @@ void TvxScript::DoCompile(bool silent) {
   FCode.Reserve(
       static_cast<int>(std::min<qsizetype>(FParser->Input().size() / 4, kCodeReserveCap)));
   // Labels come with control flow: about one for every thirty characters of source.
-  FLabels.Reserve(
+  CompileState().Labels.Reserve(
       static_cast<int>(std::min<qsizetype>(FParser->Input().size() / 32, kCodeReserveCap / 8)));
 
   const TParsingResults result = FParser->CheckLanguage();
@@ -195,8 +208,9 @@ void TvxScript::DoCompile(bool silent) {
 }
 
 void TvxScript::ResolveLabelReferences() {
-  for (int i = 0; i < FLabels.Count(); ++i) {
-    const TLabelSpec* label = FLabels.Items(i);
+  TLabelList& labels = CompileState().Labels;
+  for (int i = 0; i < labels.Count(); ++i) {
+    const TLabelSpec* label = labels.Items(i);
     if (label->PendingRefs.empty()) continue;
     // A debug script calls routines of the unit it evaluates, whose code lies in that unit: the
     // machine that runs the debug script binds those calls (CompileDebugScript).
@@ -256,36 +270,57 @@ QString ParserTextOfLines(QStringView text, QStringView lineBreak) {
 
 }  // namespace
 
+namespace {
+
+// A list as a new one is: what the lines of a unit whose list is not made yet are cut with.
+const TStringList& NewListSettings() {
+  static const TStringList list;
+  return list;
+}
+
+bool HasNewListSettings(const TStringList& lines) {
+  const TStringList& fresh = NewListSettings();
+  return lines.Delimiter() == fresh.Delimiter() && lines.QuoteChar() == fresh.QuoteChar() &&
+         lines.NameValueSeparator() == fresh.NameValueSeparator() &&
+         lines.StrictDelimiter() == fresh.StrictDelimiter() &&
+         lines.LineBreak() == fresh.LineBreak() && lines.WriteBOM() == fresh.WriteBOM() &&
+         lines.CaseSensitive() == fresh.CaseSensitive() &&
+         lines.Duplicates() == fresh.Duplicates() && !lines.Sorted();
+}
+
+}  // namespace
+
 TStringList* TvxScript::SourceCode() const {
   if (FSourceLinesPending) MakeSourceLines();
-  return FSourceCode.get();
+  return &SourceLines();
 }
 
 // The lines are the parser's text cut at every line break of the list: the text is their join.
 void TvxScript::MakeSourceLines() const {
   // Filling the list is no change of the source: the change handler leaves it alone meanwhile.
   FSourceLinesPending = true;
+  TStringList& lines = SourceLines();
   const QString& text = ParserText();
-  const QString lineBreak = FSourceCode->LineBreak();
-  FSourceCode->BeginUpdate();
+  const QString lineBreak = lines.LineBreak();
+  lines.BeginUpdate();
   try {
-    FSourceCode->Clear();
+    lines.Clear();
     qsizetype start = 0;
     while (start < text.size()) {
       const qsizetype end = lineBreak.isEmpty() ? -1 : text.indexOf(lineBreak, start);
       if (end < 0) {
-        FSourceCode->Add(text.sliced(start));
+        lines.Add(text.sliced(start));
         break;
       }
-      FSourceCode->Add(text.sliced(start, end - start));
+      lines.Add(text.sliced(start, end - start));
       start = end + lineBreak.size();
     }
   } catch (...) {
-    FSourceCode->EndUpdate();
+    lines.EndUpdate();
     FSourceLinesPending = false;
     throw;
   }
-  FSourceCode->EndUpdate();
+  lines.EndUpdate();
   FSourceLinesPending = false;
 }
 
@@ -293,13 +328,14 @@ void TvxScript::SetSourceText(const QString& text) {
   PrepareMemoryForSource(text.size());
   if (FVirtualMachine && FVirtualMachine->Running())
     RaiseScripterFatal(QStringLiteral("Cannot change script source code while script is running."));
-  {
-    // The list takes a new list's settings, as SetSourceCode gives it; its lines come later.
+  // The list takes a new list's settings, as SetSourceCode gives it; its lines come later. A list
+  // not made yet has them.
+  if (FSourceCode) {
     TFlagScope quiet(FRollbackSourceCode);
     TStringList defaults;
     FSourceCode->Assign(&defaults);
   }
-  SetParserText(ParserTextOfLines(text, FSourceCode->LineBreak()));
+  SetParserText(ParserTextOfLines(text, NewListSettings().LineBreak()));
   FSourceLinesPending = true;
   AfterSourceChange();
 }
@@ -311,43 +347,46 @@ void TvxScript::SetSourceCode(const QStringList& lines) {
   for (const QString& line : lines) chars += line.size() + 1;
   PrepareMemoryForSource(chars);
   FSourceLinesPending = false;
+  TStringList& list = SourceLines();
   TStringList defaults;
-  FSourceCode->BeginUpdate();
+  list.BeginUpdate();
   try {
-    FSourceCode->Assign(&defaults);
-    FSourceCode->AddStrings(lines);
+    list.Assign(&defaults);
+    list.AddStrings(lines);
   } catch (...) {
-    FSourceCode->EndUpdate();
+    list.EndUpdate();
     throw;
   }
-  FSourceCode->EndUpdate();
+  list.EndUpdate();
 }
 
 void TvxScript::SetSourceCode(TStrings* lines) {
   FSourceLinesPending = false;
-  FSourceCode->Assign(lines);
+  SourceLines().Assign(lines);
 }
 
 // The same as SetSourceCode with the original's lines, without copying them: the parser's text is
 // the lines' join, so the copy's parser reads the original's very text, and the copy's lines are
 // made from it when first asked for (most copies, each script object's, never ask). A sorted list
 // keeps its lines in an order of its own, which the text does not tell: it is copied as a list.
+// Lines with a new list's settings (nearly always) leave the copy's list unmade.
 void TvxScript::ShareSourceCode(const TvxScript& original) {
-  const TStringList& lines = *original.FSourceCode;
+  const TStringList& lines = original.FSourceCode ? *original.FSourceCode : NewListSettings();
   if (lines.Sorted()) return SetSourceCode(original.SourceCode());
   if (FVirtualMachine && FVirtualMachine->Running())
     RaiseScripterFatal(QStringLiteral("Cannot change script source code while script is running."));
-  {
+  if (FSourceCode || !HasNewListSettings(lines)) {
     TFlagScope quiet(FRollbackSourceCode);
-    FSourceCode->Clear();
-    FSourceCode->SetDelimiter(lines.Delimiter());
-    FSourceCode->SetQuoteChar(lines.QuoteChar());
-    FSourceCode->SetNameValueSeparator(lines.NameValueSeparator());
-    FSourceCode->SetStrictDelimiter(lines.StrictDelimiter());
-    FSourceCode->SetLineBreak(lines.LineBreak());
-    FSourceCode->SetWriteBOM(lines.WriteBOM());
-    FSourceCode->SetCaseSensitive(lines.CaseSensitive());
-    FSourceCode->SetDuplicates(lines.Duplicates());
+    TStringList& own = SourceLines();
+    own.Clear();
+    own.SetDelimiter(lines.Delimiter());
+    own.SetQuoteChar(lines.QuoteChar());
+    own.SetNameValueSeparator(lines.NameValueSeparator());
+    own.SetStrictDelimiter(lines.StrictDelimiter());
+    own.SetLineBreak(lines.LineBreak());
+    own.SetWriteBOM(lines.WriteBOM());
+    own.SetCaseSensitive(lines.CaseSensitive());
+    own.SetDuplicates(lines.Duplicates());
   }
   SetParserText(original.ParserText());
   FSourceLinesPending = true;

@@ -16,7 +16,7 @@ TSimplifiedCode& TvxScript::EmitInstruction(TInstruction op) {
 TDetachedInstruction TvxScript::UnlinkLastInstruction() {
   if (FCode.IsEmpty()) RaiseInternalError(QStringLiteral("No instruction to unlink"));
   const int line = CodeLine();
-  TDetachedInstruction detached{FCode.TakeLast(), FLabels.TakePending(line)};
+  TDetachedInstruction detached{FCode.TakeLast(), CompileState().Labels.TakePending(line)};
   return detached;
 }
 
@@ -27,26 +27,26 @@ void TvxScript::RelinkInstruction(TDetachedInstruction instruction) {
   FCode.Append(std::move(instruction.Code));
   if (label && !placed) {
     label->PendingRefs.push_back(CodeLine());
-    FLabels.NotePending(CodeLine(), label);
+    CompileState().Labels.NotePending(CodeLine(), label);
   }
 }
 
 // ---- labels -----------------------------------------------------------------------------------
 
 void TvxScript::PlaceLabel(const QString& name) {
-  PlaceLabel(FLabels.Obtain(name));
+  PlaceLabel(CompileState().Labels.Obtain(name));
 }
 
 void TvxScript::PlaceLabel(const TNumberedLabel& label) {
-  PlaceLabel(FLabels.Obtain(label));
+  PlaceLabel(CompileState().Labels.Obtain(label));
 }
 
 int TvxScript::ReferenceLabel(const QString& name) {
-  return ReferenceLabel(FLabels.Obtain(name));
+  return ReferenceLabel(CompileState().Labels.Obtain(name));
 }
 
 int TvxScript::ReferenceLabel(const TNumberedLabel& label) {
-  return ReferenceLabel(FLabels.Obtain(label));
+  return ReferenceLabel(CompileState().Labels.Obtain(label));
 }
 
 void TvxScript::PlaceLabel(TLabelSpec* label) {
@@ -55,7 +55,7 @@ void TvxScript::PlaceLabel(TLabelSpec* label) {
   const auto target = static_cast<std::int32_t>(label->Address + 1);
   for (const std::int32_t ref : label->PendingRefs) {
     if (TSimplifiedCode* code = FCode.At(ref)) code->vInteger = target;
-    FLabels.ForgetPending(ref);
+    CompileState().Labels.ForgetPending(ref);
   }
   label->PendingRefs.clear();
 }
@@ -68,28 +68,28 @@ int TvxScript::ReferenceLabel(TLabelSpec* label) {
     return target;
   }
   label->PendingRefs.push_back(CodeLine());
-  FLabels.NotePending(CodeLine(), label);
+  CompileState().Labels.NotePending(CodeLine(), label);
   return 0;
 }
 
 // ---- compile-time stacks ----------------------------------------------------------------------
 
 void TvxScript::PushCompileStack(TStackType type, const Variant& value) {
-  FStacks.Push(type, value);
+  CompileState().Stacks.Push(type, value);
 }
 
 void TvxScript::PushCompileStack(TStackType type, Variant&& value) {
-  FStacks.Push(type, std::move(value));
+  CompileState().Stacks.Push(type, std::move(value));
 }
 
 void TvxScript::PushCompileStackEmpty(TStackType type) {
-  FStacks.Push(type, Variant::Null());
+  CompileState().Stacks.Push(type, Variant::Null());
 }
 
 Variant TvxScript::PopCompileStack(TStackType type) {
-  if (FStacks.IsEmpty(type))
+  if (CompileState().Stacks.IsEmpty(type))
     RuntimeError(QStringLiteral("Empty stack when trying to pop element ") + StackTypeName(type));
-  return FStacks.Pop(type);
+  return CompileState().Stacks.Pop(type);
 }
 
 // Names and texts come off the stacks as the texts they went on as: taken over, not copied.
@@ -126,9 +126,9 @@ bool TvxScript::PeekCompileStackIsNull(TStackType type) {
 }
 
 const Variant& TvxScript::TopOfCompileStack(TStackType type) {
-  if (FStacks.IsEmpty(type))
+  if (CompileState().Stacks.IsEmpty(type))
     RuntimeError(QStringLiteral("Empty stack when trying to pop element ") + StackTypeName(type));
-  return FStacks.Top(type)->Element;
+  return CompileState().Stacks.Top(type)->Element;
 }
 
 // ---- variables --------------------------------------------------------------------------------

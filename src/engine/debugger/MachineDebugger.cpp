@@ -92,11 +92,12 @@ void TvxVirtualMachine::DebugRunUntilReturn() {
 }
 
 TvxScriptBreakPoints& TvxVirtualMachine::BreakPoints() {
+  if (!FBreakPoints) FBreakPoints = std::make_unique<TvxScriptBreakPoints>(this);
   return *FBreakPoints;
 }
 
 void TvxVirtualMachine::DebugRunToPoint(TSimplifiedCode* instruction) {
-  FBreakPoints->InsertTempBreak(instruction);
+  BreakPoints().InsertTempBreak(instruction);
   SetPaused(false);
   if (!FRunning) SetRunning(true);
   DoSingleDebugHook();
@@ -111,7 +112,7 @@ void TvxVirtualMachine::DebugRunToLine(int line) {
 
 bool TvxVirtualMachine::DebugToggleBreakPoint(TSimplifiedCode* instruction) {
   if (!instruction) return false;
-  if (FBreakPoints->RemoveBreakPoint(instruction)) return true;
+  if (BreakPoints().RemoveBreakPoint(instruction)) return true;
   FBreakPoints->InsertNormalBreak(instruction);
   return false;
 }

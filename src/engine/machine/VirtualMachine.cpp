@@ -158,8 +158,7 @@ TvxVirtualMachine::TvxVirtualMachine(IvxMachineUnit* unit)
     : FScript(unit ? unit->AsScript() : nullptr),
       FUnit(unit),
       FScripter(unit ? unit->ScripterServices() : nullptr),
-      FCustomScripter(unit ? unit->Scripter() : nullptr),
-      FBreakPoints(std::make_unique<TvxScriptBreakPoints>(this)) {
+      FCustomScripter(unit ? unit->Scripter() : nullptr) {
   if (GZeroedMachine == this) {
     GZeroedMachine = nullptr;
     return;
@@ -240,7 +239,7 @@ void TvxVirtualMachine::DoRunningChanged() {
 }
 
 void TvxVirtualMachine::Clear() {
-  FBreakPoints->Clear();
+  if (FBreakPoints) FBreakPoints->Clear();
   // Watches compiled against the code that goes now would call into it: they compile again.
   WatchesCodeCleared();
   FDebugStackLevel = 0;
@@ -760,7 +759,7 @@ void TvxVirtualMachine::SolveAbsoluteAddressing() {
   // Binding rewrites every successor and resolved reference, which would leave patched
   // instructions without their saved copies: breakpoints go first (line breaks come back when the
   // unit next runs).
-  FBreakPoints->Clear();
+  if (FBreakPoints) FBreakPoints->Clear();
   TCodeList& code = FUnit->Code();
   // Code shared with the other copies of a class unit is not bound again in place: the unit gets
   // code of its own, bound from the code as read, and its main block starts where it did.
@@ -837,7 +836,7 @@ std::uint64_t NewBindingStamp() {
 std::shared_ptr<TSharedBinding> TvxVirtualMachine::ShareBinding(const TCodeList& unbound) {
   TCodeList& code = FUnit->Code();
   if (!FScript || !FUnit->AddressingSolved() || FBindingNamesUnit || code.Shared() ||
-      FBreakPoints->Count() > 0 || unbound.Count() != code.Count())
+      (FBreakPoints && FBreakPoints->Count() > 0) || unbound.Count() != code.Count())
     return nullptr;
   auto binding = std::make_shared<TSharedBinding>();
   binding->Stamp = NewBindingStamp();
@@ -872,7 +871,7 @@ bool TvxVirtualMachine::BindsAsShared(const TSharedBinding& binding) {
 
 bool TvxVirtualMachine::AdoptSharedBinding(const std::shared_ptr<const TSharedBinding>& binding) {
   if (!FScript || !binding || !BindsAsShared(*binding)) return false;
-  FBreakPoints->Clear();
+  if (FBreakPoints) FBreakPoints->Clear();
   FEntryPoints = binding->EntryPoints;
   FNamedEntries = {};
   ++FEntryEpoch;
@@ -893,8 +892,8 @@ bool TvxVirtualMachine::StillRunsSharedBinding(
 bool TvxVirtualMachine::OnlyRunsItsUnit() const {
   return !FRunning && !FPrepareInstruction && !FHalted && !FPaused && !FAutoPause &&
          !FCallExecHookEvent && FPatchedInstructions == 0 && FStepDepth < 0 &&
-         FBreakPoints->Count() == 0 && !FDebugWatches && !OnExecHook && !OnPauseChanged &&
-         !OnRunningChanged;
+         (!FBreakPoints || FBreakPoints->Count() == 0) && !FDebugWatches && !OnExecHook &&
+         !OnPauseChanged && !OnRunningChanged;
 }
 
 void TvxVirtualMachine::StartOverForNextObject() {

@@ -832,6 +832,8 @@ class TvxVirtualMachine : public TObject {
   // step runs. The instruction after it waits in FStepResume.
   int FStepDepth = -1;
   TSimplifiedCode* FStepResume = nullptr;
+  // Made with the first breakpoint (BreakPoints): most machines, each script object's among
+  // them, never get one.
   std::unique_ptr<TvxScriptBreakPoints> FBreakPoints;
   struct TDebugWatchesDeleter {
     void operator()(TvxDebugWatches* watches) const;
