@@ -2465,9 +2465,11 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
           c = next;
           if (c->ReadBack == TResultReadBack::Push) {
             // The result read back at once, from the slot just filled: the caller's stack top
-            // lies at or below it, so below the high-water mark.
+            // lies at or below it, so below the high-water mark. It moves down to the stack
+            // top, as a host call's text result does: nothing reads a call's result slot but
+            // the push right after the call.
             FCurrentInstruction = c;
-            if (FStackTop != resultIndex) FProcStack[FStackTop] = result;
+            if (FStackTop != resultIndex) FProcStack[FStackTop] = std::move(result);
             ++FStackTop;
             next = c->Next;
             VX_THEN_NEXT;

@@ -287,6 +287,13 @@ struct TFusedStep {
   // Of a comparison of two variables for a branch: the same comparison in place, which takes
   // the texts that the step gives way on.
   const TComparisonInPlace* Comparison = nullptr;
+  // Of the first addition of a text chain that begins with no variable ("a + b + c",
+  // TextChain.cpp): the room its join leaves for the texts added after it, the lengths of those
+  // that are text constants and kJoinSpare for each that nothing tells the length of before it
+  // runs; -1 for any other addition of a chain. B and C are the first two later operands that
+  // are variables (ChainVariables of them), whose texts' lengths add to the room.
+  std::int32_t ChainRoom = -1;
+  std::uint8_t ChainVariables = 0;
 };
 
 // The instructions that the step of "Obj.P := Obj.P op b" (dCallStoredUpdate_<op>) runs after

@@ -3,6 +3,12 @@
 // joins two texts into a new one, so the first addition copies v's whole text and a loop of such
 // statements ("s := s + IntToStr(i) + ','") is quadratic in the length of v.
 //
+// A join of any other first operand, "e0 + e1 + e2 ..." ("Result := left + s + right"), its sum
+// going anywhere, makes a new text at each addition, each copying the one before. Its additions
+// take the same step; the first makes one text with room for the operands added after it (their
+// lengths as far as they can be told before they are pushed: a text constant's, the text a
+// variable holds), so that the later ones write into that room and the statement allocates once.
+//
 // Binding finds these statements (SelectTextChains) and gives their additions a step of their own
 // (AppendToTextChain). The sum so far is a text in a stack slot, and the text added goes after it:
 // - in place, where the slot holds its text alone (QString appends in place to a buffer of one
@@ -144,6 +150,42 @@ std::vector<TSimplifiedCode*> ChainAdditions(const TSimplifiedCode& push) {
   return {};
 }
 
+// The additions of a join "e0 + e1 + e2 ..." whose first addition is `first` (the sum of e0 and
+// e1): those whose left operand is the sum so far, up to the instruction that takes the sum
+// otherwise, each with the instruction before it, which pushes its right operand where that is
+// a push. Empty where there is no second one.
+struct TJoinAddition {
+  TSimplifiedCode* Addition;
+  const TSimplifiedCode* Before;
+};
+
+std::vector<TJoinAddition> JoinAdditions(TSimplifiedCode& first) {
+  std::vector<TJoinAddition> additions{{&first, nullptr}};
+  int depth = 1;
+  int walked = 0;
+  const TSimplifiedCode* before = &first;
+  for (TSimplifiedCode* c = first.Next; c && ++walked <= kMostChainInstructions; c = c->Next) {
+    std::int64_t taken;
+    int put;
+    if (!ChainStackUse(*c, taken, put) || taken < 0 || taken > kMostChainInstructions) break;
+    if (taken >= depth) {
+      if (depth != 2 || c->OpCode != first.OpCode || c->Handler == hTextChain) break;
+      additions.push_back({c, before});
+    }
+    depth += put - static_cast<int>(taken);
+    before = c;
+  }
+  if (additions.size() < 2) return {};
+  return additions;
+}
+
+bool IsJoinOperator(const TSimplifiedCode& c) {
+  return c.OpCode == inOperAdd || c.OpCode == inOperConcat;
+}
+
+// The variable slot of a chain that begins with no variable: none that TextChainVariable finds.
+constexpr std::int32_t kNoChainVariable = -1;
+
 // Whether the room after `text` (the sum so far) may take `count` more characters (and the
 // terminating zero) in place although its buffer has another holder: `variable`, the only one,
 // whose text begins where the sum's does and ends no later.
@@ -153,6 +195,33 @@ bool MayWriteAfter(QString& text, const Variant* variable, qsizetype count) {
   const QString::DataPointer& other = variable->AsWideStringUnchecked().data_ptr();
   return sum.isSharedWith(other) && sum.d_ptr()->ref_.loadRelaxed() == 2 &&
          other.data() == sum.data() && other.size <= sum.size && sum.freeSpaceAtEnd() > count;
+}
+
+// Whether `count` more code units (and the terminating zero) fit after `text` in a buffer it
+// holds alone.
+bool HasRoomAfter(const QString& text, qsizetype count) {
+  const QString::DataPointer& own = text.data_ptr();
+  return !own.needsDetach() && own.freeSpaceAtEnd() > count;
+}
+
+// Makes `text` a new text of itself and `addend`, with `room` code units to spare after them.
+void JoinWithRoom(QString& text, const QString& addend, qsizetype room) {
+  const qsizetype length = text.size() + addend.size();
+  // The room is kept as the texts' own room is told (see HasRoomAfter): with a code unit more,
+  // for the terminating zero after what fills it.
+  QString joined(std::min(length + (room > 0 ? room + 1 : 0), kMaxStringLength), Qt::Uninitialized);
+  // Of no length, the text holds no buffer to write into.
+  if (joined.isEmpty()) {
+    text = std::move(joined);
+    return;
+  }
+  QString::DataPointer& own = joined.data_ptr();
+  char16_t* at =
+      std::copy_n(reinterpret_cast<const char16_t*>(text.constData()), text.size(), own.data());
+  at = std::copy_n(reinterpret_cast<const char16_t*>(addend.constData()), addend.size(), at);
+  *at = u'\0';
+  own.size = length;
+  text = std::move(joined);
 }
 
 // A value that "&" writes as its text without running anything that could fail: a number, a
@@ -278,6 +347,30 @@ bool BeginsDecimalJoin(const TSimplifiedCode& call, const std::vector<TSimplifie
   return true;
 }
 
+// Adds to the room of a join's first addition the length of the operand that `push` pushes for
+// a later addition: a text constant's now, a variable's as the join finds it (the first two),
+// kJoinSpare for any other.
+void KeepRoomFor(const TSimplifiedCode& push, TFusedStep& join) {
+  const bool variable = push.OpCode == inPushVar || push.OpCode == inPushGlobalVar;
+  qsizetype room = kJoinSpare;
+  if (push.OpCode == inPushString) {
+    room = push.vString.size();
+  } else if (variable && join.ChainVariables < 2) {
+    TFusedOperand& operand = join.ChainVariables++ == 0 ? join.B : join.C;
+    operand.Index = push.vInteger;
+    operand.FrameMask = push.OpCode == inPushVar ? -1 : 0;
+    room = 0;
+  }
+  join.ChainRoom = static_cast<std::int32_t>(std::min(join.ChainRoom + room, kMaxStringLength));
+}
+
+void TakeChainAddition(TSimplifiedCode& addition, const TFusedStep& record) {
+  addition.Handler = hTextChain;
+  addition.Dispatch = hTextChain;
+  addition.Fused = &record;
+  addition.Exits = {};
+}
+
 }  // namespace
 
 void DeclareDecimalTextRoutine(const TMachineProc& routine) {
@@ -305,6 +398,7 @@ TMachineProc BoundRoutineOf(const TSimplifiedCode& c) {
 }
 
 void SelectTextChains(TCodeList& code) {
+  // The chains of a variable first: an addition they take is no join's.
   for (int i = 0; i < code.Count(); ++i) {
     const TSimplifiedCode& push = code[i];
     if (!IsChainVariablePush(push)) continue;
@@ -313,12 +407,22 @@ void SelectTextChains(TCodeList& code) {
     TFusedStep& record = code.AddFusedStep();
     record.A.Index = push.vInteger;
     record.A.FrameMask = push.OpCode == inPushVar ? -1 : 0;
-    for (TSimplifiedCode* addition : additions) {
-      addition->Handler = hTextChain;
-      addition->Dispatch = hTextChain;
-      addition->Fused = &record;
-      addition->Exits = {};
-    }
+    for (TSimplifiedCode* addition : additions) TakeChainAddition(*addition, record);
+  }
+  for (int i = 0; i < code.Count(); ++i) {
+    TSimplifiedCode& first = code[i];
+    if (!IsJoinOperator(first) || first.Handler == hTextChain) continue;
+    const std::vector<TJoinAddition> additions = JoinAdditions(first);
+    if (additions.empty()) continue;
+    TFusedStep& join = code.AddFusedStep();
+    join.A.Index = kNoChainVariable;
+    join.ChainRoom = 0;
+    for (std::size_t k = 1; k < additions.size(); ++k) KeepRoomFor(*additions[k].Before, join);
+    TakeChainAddition(first, join);
+    TFusedStep& appends = code.AddFusedStep();
+    appends.A.Index = kNoChainVariable;
+    for (std::size_t k = 1; k < additions.size(); ++k)
+      TakeChainAddition(*additions[k].Addition, appends);
   }
 }
 
@@ -329,6 +433,19 @@ const Variant* TvxVirtualMachine::TextChainVariable(const TFusedOperand& variabl
   // A variable that holds a reference (a var parameter) is the one the reference names.
   if (value->IsRef()) value = value->RefTargetUnchecked();
   return value && !value->IsRef() ? value : nullptr;
+}
+
+// The room the join of a chain that begins with no variable leaves for the texts added after it,
+// the texts its variables hold now among them.
+qsizetype TvxVirtualMachine::TextChainRoom(const TFusedStep& first) const {
+  const auto length = [this](const TFusedOperand& variable) {
+    const Variant* value = TextChainVariable(variable);
+    return value && value->IsWideString() ? value->AsWideStringUnchecked().size() : kJoinSpare;
+  };
+  qsizetype room = first.ChainRoom;
+  if (first.ChainVariables > 0) room += length(first.B);
+  if (first.ChainVariables > 1) room += length(first.C);
+  return room;
 }
 
 // A sum that is no text (numbers added up, "s := s + Sqrt(x) * y", where the binding cannot tell
@@ -355,12 +472,16 @@ bool TvxVirtualMachine::AppendToTextChain(const TSimplifiedCode& c) {
   QString& text = const_cast<QString&>(sum.AsWideStringUnchecked());
   const qsizetype count = addend->size();
   if (count > kMaxStringLength - text.size()) return false;
-  if (MayWriteAfter(text, TextChainVariable(c.Fused->A), count)) {
+  // Where the room after the sum is the slot's own (a later addition of a join), or v's that
+  // the sum may write into, the text added goes there.
+  if (HasRoomAfter(text, count) || MayWriteAfter(text, TextChainVariable(c.Fused->A), count)) {
     QString::DataPointer& own = text.data_ptr();
     std::copy_n(reinterpret_cast<const char16_t*>(addend->constData()), count,
                 own.data() + own.size);
     own.size += count;
     own.data()[own.size] = u'\0';
+  } else if (c.Fused->ChainRoom >= 0) {
+    JoinWithRoom(text, *addend, TextChainRoom(*c.Fused));
   } else {
     sum.AppendString(*addend);
   }

@@ -1,6 +1,6 @@
 #pragma once
-// A text built in one statement, "v := v + e1 + e2 ..." and "v := t + IntToStr(n)"
-// (TextChain.cpp).
+// A text built in one statement, "v := v + e1 + e2 ...", "e0 + e1 + e2 ..." and
+// "v := t + IntToStr(n)" (TextChain.cpp).
 
 #include "engine/values/MachineProc.h"
 
@@ -11,8 +11,9 @@ namespace zt {
 class TCodeList;
 struct TSimplifiedCode;
 
-// Gives the additions of every such statement of `code` the step that writes the text added after
-// the sum so far (hTextChain). SelectHandlers calls it once every instruction has its handler.
+// Gives the additions of every such statement and join of `code` the step that writes the text
+// added after the sum so far (hTextChain). SelectHandlers calls it once every instruction has its
+// handler.
 void SelectTextChains(TCodeList& code);
 
 // Declares `routine` a host routine of one integer argument whose result is that integer's

@@ -665,10 +665,12 @@ class TvxVirtualMachine : public TObject {
   bool StepPushOp(const TSimplifiedCode& c, TSimplifiedCode*& next, TInstruction op);
   bool StepPushOpStore(const TSimplifiedCode& c, TSimplifiedCode*& next, TInstruction op);
   bool StepReferencePushAddStore(const TSimplifiedCode& c, TSimplifiedCode*& next);
-  // An addition of "v := v + e1 + e2 ..." (TextChain.cpp): the text added goes after the sum.
+  // An addition of "v := v + e1 + e2 ..." or of "e0 + e1 + e2 ..." (TextChain.cpp): the text
+  // added goes after the sum.
   bool AppendToTextChain(const TSimplifiedCode& c);
   bool AppendToTextSum(const TSimplifiedCode& c, Variant& sum);
   const Variant* TextChainVariable(const TFusedOperand& variable) const;
+  qsizetype TextChainRoom(const TFusedStep& first) const;
   bool StepPushCompareJump(const TSimplifiedCode& c, TSimplifiedCode*& next, TInstruction op);
   bool StepOpStore(const TSimplifiedCode& c, TSimplifiedCode*& next, TInstruction op);
   bool StepCompareJump(const TSimplifiedCode& c, TSimplifiedCode*& next, TInstruction op);

@@ -1507,7 +1507,10 @@ TEST_F(MachineHandlersTest, AChainOfAdditionsToAVariableMatches) {
           ExpectSameAsOneByOne(setup + shape.arg(QLatin1String(second)), 6);
     }
   }
-  // Binding finds both additions of a chain, of a local and of a global, and no others.
+  // Binding finds both additions of a chain, of a local and of a global, and the joins of the
+  // read-back (each concatenation whose left operand is the sum so far, the first of the
+  // statement's included), and no others: neither a single addition nor the concatenation of
+  // the global's text with a join.
   Load(QStringLiteral("GlobalPrepare 1\nPrepare '___MAIN___' 3\n") +
        shapes[0].arg(QLatin1String("PushString 'x'")) + "\n" +
        shapes[3].arg(QLatin1String("PushString 'x'")));
@@ -1516,7 +1519,9 @@ TEST_F(MachineHandlersTest, AChainOfAdditionsToAVariableMatches) {
   std::vector<int> chained;
   for (int i = 0; i < code.Count(); ++i)
     if (code[i].Handler == hTextChain) chained.push_back(i);
-  EXPECT_EQ(chained, (std::vector<int>{4, 6, 31, 33})) << Disassemble(code).toStdString();
+  EXPECT_EQ(chained,
+            (std::vector<int>{4, 6, 14, 16, 18, 20, 22, 24, 26, 31, 33, 38, 40, 42, 44, 46, 48}))
+      << Disassemble(code).toStdString();
 }
 
 TEST_F(MachineHandlersTest, StatementsAStepGoesOnWithInALoopMatch) {
