@@ -3,6 +3,7 @@
 // do more (element access, calls, try blocks) are out of line in Instructions*.cpp.
 #include "engine/machine/ExpressionEvaluator.h"
 #include "engine/machine/HostCallEntry.h"
+#include "engine/machine/IntegerBranch.h"
 #include "engine/machine/MachineFastOps.h"
 #include "engine/machine/MachineHandlers.h"
 #include "engine/machine/RunRegisters.h"
@@ -1010,6 +1011,24 @@ VX_STEP TvxVirtualMachine::StepExpression(const TSimplifiedCode& c, TSimplifiedC
   return {next, true};
 }
 
+// A step whose integer branch (dExpressionIntegerBranch) found a value that is no integer, or
+// arithmetic it leaves to the evaluator: the evaluator runs the step, out of the dispatch loop as
+// the steps reading fields do. A branch that misses again and again (its values are Doubles)
+// gives the step back to the evaluator's own dispatch.
+[[gnu::cold, gnu::noinline]] TExpressionOutcome TvxVirtualMachine::StepIntegerBranchMissed(
+    TSimplifiedCode& c) {
+  const TExpressionStep& expression = *c.Expression;
+  TSimplifiedCode* next;
+  if (!StepExpression<false>(c, next)) {
+    if (++expression.Failures == TExpressionStep::kMostFailures) LeaveExpressionStep(c, expression);
+    return {};
+  }
+  if (expression.Failures != 0) [[unlikely]]
+    expression.Failures = 0;
+  if (++expression.IntegerBranch->Misses == TExpressionStep::kMostFailures) c.Dispatch = hExpression;
+  return {next, true};
+}
+
 VX_STEP TvxVirtualMachine::StepPushPushOpStore(const TSimplifiedCode& c, TSimplifiedCode*& next,
                                                TInstruction op) {
   TFastNumber a, b;
@@ -1704,7 +1723,8 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
       &&L_dExpressionComparison,
       &&L_dExpressionAfterCall,
       &&L_dExpressionReadingFields,
-      ZT_VX_STORED_READ_OPERATORS(VX_STORED_PAIR_UPDATE_ADDRESS)};
+      ZT_VX_STORED_READ_OPERATORS(VX_STORED_PAIR_UPDATE_ADDRESS)
+      &&L_dExpressionIntegerBranch};
   // clang-format on
 #endif
   // The constant operand of an append; a plain number only, kept here so that no jump leaves a
@@ -2710,6 +2730,17 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
         const TExpressionOutcome outcome = StepReadingFields(*c);
         if (!outcome.Done) VX_OWN_HANDLER;
         next = outcome.Next;
+        VX_BREAK;
+      }
+      VX_CASE(dExpressionIntegerBranch) {
+        next = IntegerBranchTaken(*c, FProcStack, FStackBase, FStackTop);
+        if (next == nullptr) [[unlikely]] {
+          const TExpressionOutcome outcome = StepIntegerBranchMissed(*c);
+          // The own handler that runs where the step gives way goes on with the next instruction.
+          next = c->Next;
+          if (!outcome.Done) VX_OWN_HANDLER;
+          next = outcome.Next;
+        }
         VX_BREAK;
       }
       VX_CASE(hInvalid) {

@@ -2,6 +2,7 @@
 
 #include "engine/machine/ExpressionEvaluator.h"
 #include "engine/machine/ExpressionHostCalls.h"
+#include "engine/machine/IntegerBranch.h"
 #include "engine/machine/HostCallEntry.h"
 #include "engine/machine/MachineFastOps.h"
 #include "engine/machine/SimplifiedCode.h"
@@ -2252,6 +2253,25 @@ void SelectStepsReadingFields(TCodeList& code) {
   }
 }
 
+// A step of its own that branches on a comparison of two small integer expressions and goes on
+// with no chain at either way out ("if i mod 3 = 0 then Inc(b) else Dec(a)") runs that comparison
+// from the dispatch loop (dExpressionIntegerBranch), which costs a fraction of the evaluator's way
+// in and out. Where a way out leads to a chain, the evaluator goes straight on with it, which
+// costs less than the dispatch that would begin it again.
+void SelectIntegerBranches(TCodeList& code) {
+  for (int i = 0; i < code.Count(); ++i) {
+    TSimplifiedCode& c = code[i];
+    if (c.Dispatch != hExpression) continue;
+    TExpressionStep& step = const_cast<TExpressionStep&>(*c.Expression);
+    if (step.IfTrueChain || step.IfFalseChain || step.Comparison || step.FieldsInLine ||
+        step.ForStep || !c.Exits.IfTrue || !c.Exits.IfFalse || step.IfTrue != c.Exits.IfTrue ||
+        step.IfFalse != c.Exits.IfFalse)
+      continue;
+    step.IntegerBranch = MakeIntegerBranch(code, step);
+    if (step.IntegerBranch) c.Dispatch = dExpressionIntegerBranch;
+  }
+}
+
 }  // namespace
 
 // Whether a step is the test of a search (see kExpressionSearch): the element of an array, at a
@@ -2764,6 +2784,7 @@ void SelectHandlers(TCodeList& code) {
   KeepHostStepsOutOfChainsAfterCalls(code);
   LeaveLoneHostSteps(code);
   SelectStepsReadingFields(code);
+  SelectIntegerBranches(code);
   for (int i = 0; i < code.Count(); ++i) code[i].ReadBack = ReadBackOf(code[i]);
 }
 

@@ -227,6 +227,10 @@ enum TMachineDispatch : std::uint16_t {
 #define ZT_VX_STORED_PAIR_UPDATE_ENUM(op) dCallStoredPairUpdate_##op,
   ZT_VX_STORED_READ_OPERATORS(ZT_VX_STORED_PAIR_UPDATE_ENUM)
 #undef ZT_VX_STORED_PAIR_UPDATE_ENUM
+  // An expression step whose branch compares two small integer expressions
+  // (TExpressionStep::IntegerBranch): the comparison runs without the evaluator while the values
+  // are integers.
+  dExpressionIntegerBranch,
       kMachineDispatchCount
 };
 
@@ -257,6 +261,7 @@ struct TFusedStore {
 // breakpoint) keeps the machine on the instructions' own handlers, so a record never describes
 // instructions that have changed since.
 struct TComparisonInPlace;
+struct TIntegerBranch;
 struct TFusedStep {
   TFusedOperand A, B, C;
   // The operator; of a three-operand step the outer one, applied to a and (b InnerOp c).
@@ -593,6 +598,10 @@ struct TExpressionStep {
   const TExpressionStep* ContinueChain = nullptr;
   const TExpressionStep* IfTrueChain = nullptr;
   const TExpressionStep* IfFalseChain = nullptr;
+  // Of a step that branches on a comparison of two small integer expressions and goes on with no
+  // chain (dExpressionIntegerBranch): that comparison, which the dispatch loop runs without the
+  // evaluator; nullptr for other steps.
+  const TIntegerBranch* IntegerBranch = nullptr;
 };
 
 // What an expression step asks of the running frame and the stack top, four counts in fields of

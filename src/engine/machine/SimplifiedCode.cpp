@@ -1,5 +1,6 @@
 #include "engine/machine/SimplifiedCode.h"
 
+#include "engine/machine/IntegerBranch.h"
 #include "platform/rtl/LargeBlocks.h"
 
 namespace zt {
@@ -60,6 +61,7 @@ void TCodeList::Clear() {
   FCaseTables.reset();
   FComparisons.reset();
   FCallPushes.reset();
+  FIntegerBranches.reset();
   FTexts.reset();
 }
 
@@ -102,6 +104,11 @@ TCallPushes& TCodeList::AddCallPushes() {
   return EmplaceIn(FCallPushes);
 }
 
+TIntegerBranch& TCodeList::AddIntegerBranch() {
+  OwnItems();
+  return EmplaceIn(FIntegerBranches);
+}
+
 const QString& TCodeList::KeepText(const QString& text) {
   OwnItems();
   QString& kept = EmplaceIn(FTexts);
@@ -125,6 +132,7 @@ void TCodeList::OwnItems() {
   FCaseTables = shared->FCaseTables;
   FComparisons = shared->FComparisons;
   FCallPushes = shared->FCallPushes;
+  FIntegerBranches = shared->FIntegerBranches;
   FTexts = shared->FTexts;
 }
 

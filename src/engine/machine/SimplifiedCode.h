@@ -12,6 +12,8 @@
 
 namespace zt {
 
+struct TIntegerBranch;
+
 // One instruction. The code generators fill the operands; binding (the machine's
 // SolveAbsoluteAddressing) fills the resolved references vPointer, vPointer2 and vProc and the
 // successor Next. What each operand means for each opcode is documented with the handlers.
@@ -147,6 +149,9 @@ class TCodeList {
   TComparisonInPlace& AddComparison();
   // A record of the pushes before a script call, kept as AddFusedStep keeps its records.
   TCallPushes& AddCallPushes();
+  // A record of an expression step's branch on two integer sides, kept as AddFusedStep keeps its
+  // records.
+  TIntegerBranch& AddIntegerBranch();
   // A copy of a text constant that an expression step compares with, kept as AddFusedStep keeps
   // its records: the step reads it where it lies.
   const QString& KeepText(const QString& text);
@@ -174,6 +179,7 @@ class TCodeList {
   std::shared_ptr<TLargeBlockStore<TCaseTable>> FCaseTables;
   std::shared_ptr<TLargeBlockStore<TComparisonInPlace>> FComparisons;
   std::shared_ptr<TLargeBlockStore<TCallPushes>> FCallPushes;
+  std::shared_ptr<TLargeBlockStore<TIntegerBranch>> FIntegerBranches;
   std::shared_ptr<TLargeBlockStore<QString>> FTexts;
 };
 

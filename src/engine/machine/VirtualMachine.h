@@ -637,6 +637,7 @@ class TvxVirtualMachine : public TObject {
   template <bool kAfterCall, bool kFieldsInLine = false>
   bool StepExpression(const TSimplifiedCode& c, TSimplifiedCode*& next);
   TExpressionOutcome StepReadingFields(TSimplifiedCode& c);
+  TExpressionOutcome StepIntegerBranchMissed(TSimplifiedCode& c);
   bool StoreStoredValueElement(const TSimplifiedCode& c);
   bool StoreStoredValue(const TSimplifiedCode& c);
   TSimplifiedCode* TestOfSum(TSimplifiedCode& test, TFastNumber v);
