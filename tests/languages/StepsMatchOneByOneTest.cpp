@@ -793,6 +793,53 @@ TEST(StepsMatchOneByOneTest, LibraryRoutinesOfOneNumberMatch) {
                                    .arg(QString::fromLatin1(value)));
 }
 
+// Calls of script routines with one or two arguments, whose pushes the call's step makes, in a
+// routine, in the main block and in a try block. %1: the loop's body, over the locals (or globals)
+// i, x and s and the global g.
+const char kShortCallProgram[] =
+    "var g, i, x, s;\n"
+    "function Two(a, b); begin Result := a * 10 + b; end;\n"
+    "function One(a); begin Result := a + 1; end;\n"
+    "function Join(a, b); begin Result := a + '-' + b; end;\n"
+    "procedure Bump(var v); begin v := v + 1; end;\n"
+    "function Pass(var v, w); begin Result := Two(v, w) + One(v); Bump(v); Bump(w); end;\n"
+    "function Run(n);\n"
+    "var i, x, s;\n"
+    "begin\n"
+    "  s := 0; x := 3;\n"
+    "  for i := 1 to n do begin %1 end;\n"
+    "  Result := s;\n"
+    "end;\n"
+    "begin\n"
+    "  g := 5;\n"
+    "  Print(Run(4));\n"
+    "  s := 0; x := 3;\n"
+    "  for i := 1 to 4 do begin %1 end;\n"
+    "  Print(s);\n"
+    "  s := 0;\n"
+    "  for i := 1 to 4 do try %1 except s := s + 1000; end;\n"
+    "  Print(s);\n"
+    "end.";
+
+TEST(StepsMatchOneByOneTest, CallsOfOneOrTwoArgumentsMatch) {
+  const char* const bodies[] = {
+      "s := s + Two(i, x);",
+      "s := s + Two(g, i) + Two(i, 7) + Two(2.5, x);",
+      "s := s + One(i) + One(g) + One(4) + One(-0.5);",
+      "x := 'k' + IntToStr(i); s := s + Length(Join('ab', x)) + Length(Join(x, 'c'));",
+      "Bump(s); Bump(g);",
+      "s := s + Pass(x, s);",
+      "s := s + Two(One(i), x) + Two(x, One(i)) + One(One(One(i)));",
+      "x := i; s := s + Two(x, s) + One(x);",
+      "s := s + Two(i, Null);",
+      "if i = 3 then x := 'q'; s := s + Two(i, x);",
+      "if i = 2 then s := 9223372036854775807; s := s + One(s);",
+  };
+  for (const char* body : bodies)
+    ExpectScriptSameAsOneByOne(
+        QString::fromLatin1(kShortCallProgram).arg(QString::fromLatin1(body)));
+}
+
 TEST(StepsMatchOneByOneTest, ForLoopsOfTheOtherLanguagesMatch) {
   const char* const vxo =
       "var i, j, s;\n"

@@ -2416,7 +2416,7 @@ bool IsCallPush(const TSimplifiedCode& push) {
 }
 
 // The dispatches the pushes from c up to `end` take on their own: a pair of operand pushes is one
-// step, any other push one. The step of pushes before a call pays where they take two or more.
+// step, any other push one.
 int DispatchesOfPushes(const TSimplifiedCode& c, const TSimplifiedCode* end) {
   int dispatches = 0;
   for (const TSimplifiedCode* at = &c; at != end; ++dispatches) {
@@ -2425,6 +2425,17 @@ int DispatchesOfPushes(const TSimplifiedCode& c, const TSimplifiedCode* end) {
     at = pair ? at->Next->Next : at->Next;
   }
   return dispatches;
+}
+
+// Whether the step of `count` pushes from c up to `call` costs less than the pushes and the call
+// on their own. Where they take two dispatches or more it does; where they take one, a pair of
+// operand pushes ("Gcd(i, j)") does too, as the step makes each push in fewer instructions than
+// the pair's own step and saves the call's dispatch, unless the first push reads the result of
+// the call before ("F(G(x), y)"), whose end pushes it and goes on in the same dispatch already.
+// A push alone ("F(n)") costs less on its own handler than through the step.
+bool CallPushesPay(const TSimplifiedCode& c, const TSimplifiedCode* call, int count) {
+  const int dispatches = DispatchesOfPushes(c, call);
+  return dispatches >= 2 || (dispatches == 1 && count == 2 && c.OpCode != inPushOutput);
 }
 
 // Makes c the first instruction of the step of pushes before a script call when the pushes from
@@ -2441,7 +2452,7 @@ bool BeginCallPushes(TCodeList& code, TSimplifiedCode& c, const TSimplifiedCode*
   }
   if (!at || at->OpCode != inCall || Choose(*at) != static_cast<TMachineHandler>(inCall) ||
       bounds.Contains(at) || !at->Target() || at->Target()->OpCode != inPrepare ||
-      DispatchesOfPushes(c, at) < 2)
+      !CallPushesPay(c, at, count))
     return false;
   TCallPushes& record = code.AddCallPushes();
   record.Count = count;

@@ -2446,8 +2446,9 @@ TEST_F(MachineHandlersTest, PushesBeforeAScriptCallMatch) {
     ExpectSameAsOneByOne(
         "PushInteger 1\nPushInteger 2\nPushInteger 3\nCall @f 3\nPushOutput 0" + routines, frame);
   // The binding: pushes before a call to a routine that would take two dispatches or more are
-  // the step, from the first of them; two operand pushes stay a pair; a call that leads to no
-  // routine keeps its pushes.
+  // the step, from the first of them, and so are two operand pushes, unless the first pushes the
+  // result slot (the call before pushes it as it ends); a push alone stays on its own; a call that
+  // leads to no routine keeps its pushes.
   struct TCase {
     const char* Caller;
     unsigned Dispatch;  // of the instruction after the prepares
@@ -2456,7 +2457,9 @@ TEST_F(MachineHandlersTest, PushesBeforeAScriptCallMatch) {
       {"PushInteger 1\nPushInteger 2\nPushInteger 3\nCall @f 3\nPushOutput 0", hPushesCall},
       {"PushVarByRef 1\nPushVar 0\nPushGlobalVar 0\nPushOutput 0\nCall @f 3\nPushOutput 0",
        hPushesCall},
-      {"PushInteger 1\nPushInteger 2\nCall @f 2\nPushOutput 0", hPushPush},
+      {"PushInteger 1\nPushInteger 2\nCall @f 2\nPushOutput 0", hPushesCall},
+      {"PushOutput 0\nPushInteger 2\nCall @f 2\nPushOutput 0", hPushPush},
+      {"PushInteger 1\nCall @f 1\nPushOutput 0", inPushInteger},
       {"PushVarByRef 1\nPushInteger 2\nCall @w 2\nPushOutput 0", hPushesCall},
       {"PushString 'a'\nPushConst 0\nCall @w 2\nPushOutput 0", hPushesCall},
       {"PushInteger 1\nPushInteger 2\nPushInteger 3\nCall @nothing 3\nPushOutput 0", hPushPush},
