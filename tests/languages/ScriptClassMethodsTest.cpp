@@ -61,6 +61,44 @@ TEST_F(TScriptClassMethods, MethodsAndArgumentsReachTheObjectsOwnUnit) {
   EXPECT_EQ(PrintedTexts(), (QStringList{"117", "11", "119"}));
 }
 
+TEST_F(TScriptClassMethods, AMethodEndingInACopyOfTheResultGivesIt) {
+  AddUnit(QStringLiteral("Picker"), QStringLiteral("// {$CLASS Picker}\n"
+                                                   "var Calls;\n"
+                                                   "function Larger(a, b);\n"
+                                                   "begin\n"
+                                                   "  Calls := Calls + 1;\n"
+                                                   "  if a > b then Result := a else Result := b;\n"
+                                                   "end;\n"
+                                                   "function Named(a);\n"
+                                                   "var s, u;\n"
+                                                   "begin\n"
+                                                   "  s := 'n' + IntToStr(a);\n"
+                                                   "  u := IntToStr(a * 10);\n"
+                                                   "  if a > 2 then Result := s else Result := u;\n"
+                                                   "end;\n"
+                                                   "begin\n"
+                                                   "  Calls := 0;\n"
+                                                   "end."));
+  TvxScript* main =
+      AddUnit(QStringLiteral("Main"), QStringLiteral("uses Picker;\n"
+                                                     "var p, i, s, t;\n"
+                                                     "begin\n"
+                                                     "  p := TPicker.Create;\n"
+                                                     "  s := 0; t := '';\n"
+                                                     "  for i := 1 to 6 do\n"
+                                                     "  begin\n"
+                                                     "    s := s + p.Larger(i, 7 - i);\n"
+                                                     "    t := t + p.Named(i);\n"
+                                                     "  end;\n"
+                                                     "  Print(s);\n"
+                                                     "  Print(t);\n"
+                                                     "  Print(p.Calls);\n"
+                                                     "  p.Free;\n"
+                                                     "end."));
+  ASSERT_EQ(Run(main).toStdString(), "");
+  EXPECT_EQ(PrintedTexts(), (QStringList{"30", "1020n3n4n5n6", "6"}));
+}
+
 TEST_F(TScriptClassMethods, AFormsRoutinesRunInThatFormsOwnUnit) {
   QTemporaryDir folder;
   QFile formFile(folder.filePath(QStringLiteral("note.xfm")));

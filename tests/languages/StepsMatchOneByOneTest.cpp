@@ -840,6 +840,55 @@ TEST(StepsMatchOneByOneTest, CallsOfOneOrTwoArgumentsMatch) {
         QString::fromLatin1(kShortCallProgram).arg(QString::fromLatin1(body)));
 }
 
+// Functions that end in "Result := v", whose end gives v as the result: at once ("else Result :=
+// z; end"), past the jump over the other branch, after an exit, with v a var parameter, a text, a
+// Double or Result itself, inside and after a try block; called inline from a routine, in a sum,
+// as another call's argument, from the main block and from a try block. %1: the function's body,
+// over its parameters a, b and the var parameter v.
+const char kCopyThenReturnProgram[] =
+    "var g, i, s, t;\n"
+    "function F(a, b; var v);\n"
+    "begin\n"
+    "  %1\n"
+    "end;\n"
+    "function Deep(n, a, b);\n"
+    "begin\n"
+    "  if n > 0 then Result := Deep(n - 1, a, b) else Result := F(a, b, g);\n"
+    "end;\n"
+    "function Run;\n"
+    "var i, s;\n"
+    "begin\n"
+    "  s := 0;\n"
+    "  for i := 1 to 5 do s := s + F(i, 3, g) + F(F(2, i, g), 1, g);\n"
+    "  Result := s;\n"
+    "end;\n"
+    "begin\n"
+    "  g := 7;\n"
+    "  Print(Run);\n"
+    "  s := 0;\n"
+    "  for i := 1 to 5 do begin t := F(i, 4, g); s := s + t; end;\n"
+    "  Print(s); Print(g);\n"
+    "  Print(Deep(20, 2, 9));\n"
+    "  for i := 1 to 3 do try Print(F(i, 2, g)); except Print(-1); end;\n"
+    "end.";
+
+TEST(StepsMatchOneByOneTest, FunctionsEndingInACopyOfTheResultMatch) {
+  const char* const bodies[] = {
+      "if a < b then Result := a * 2 else Result := b;",
+      "if a < b then Result := a else Result := a + b;",
+      "if a = 3 then begin Result := b; exit; end; Result := a;",
+      "v := v + 1; Result := v;",
+      "Result := a; Result := Result;",
+      "if a < b then Result := IntToStr(a) else Result := 2.5; Result := Result;",
+      "try Result := a; finally v := v + 1; end;",
+      "try v := v + a; finally Result := b; end; Result := v;",
+      "if a < b then Result := a div (b - 4) else Result := b;",
+  };
+  for (const char* body : bodies)
+    ExpectScriptSameAsOneByOne(
+        QString::fromLatin1(kCopyThenReturnProgram).arg(QString::fromLatin1(body)));
+}
+
 TEST(StepsMatchOneByOneTest, ForLoopsOfTheOtherLanguagesMatch) {
   const char* const vxo =
       "var i, j, s;\n"

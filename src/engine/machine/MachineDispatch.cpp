@@ -1724,7 +1724,8 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
       &&L_dExpressionAfterCall,
       &&L_dExpressionReadingFields,
       ZT_VX_STORED_READ_OPERATORS(VX_STORED_PAIR_UPDATE_ADDRESS)
-      &&L_dExpressionIntegerBranch};
+      &&L_dExpressionIntegerBranch,
+      &&L_dCopyThenReturn};
   // clang-format on
 #endif
   // The constant operand of an append; a plain number only, kept here so that no jump leaves a
@@ -2470,6 +2471,7 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
       VX_CASE(hPushRet) {
         // A function's epilogue: its Result pushed into the result slot, then the end. The end
         // of a call run inline returns to its caller here, as the end of the loop would.
+      push_return:
         const Variant& value = Local(c->vInteger).Deref();
         const int resultIndex = FStackTop;
         // Like every step, this one runs only while nothing waits between instructions (the
@@ -2742,6 +2744,14 @@ TvxVirtualMachine::RunLoopOf(const TSimplifiedCode* stopA, const TSimplifiedCode
           next = outcome.Next;
         }
         VX_BREAK;
+      }
+      // "Result := v" and the epilogue it leads to (see dCopyThenReturn): the epilogue runs on
+      // the copy, whose first operand, as the epilogue's own, is the local it pushes, v. Last of
+      // the cases, where the loop's layout for the other steps stays as it was. In a block's loop
+      // the copy runs alone, as the epilogue may lie past where the block stops.
+      VX_CASE(dCopyThenReturn) {
+        if (kStops) VX_OWN_HANDLER;
+        goto push_return;
       }
       VX_CASE(hInvalid) {
         RaiseBadOpcode(c->OpCode);

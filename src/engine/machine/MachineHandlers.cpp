@@ -2722,6 +2722,22 @@ void DeclareNumberFunction(TMachineProc::TCode code, TNumberFunction function) {
   NumberFunctions().Declare(code, function);
 }
 
+// Makes the copy c of a local into the function's Result run with the epilogue it leads to (past
+// plain jumps), which pushes Result and ends the function: the epilogue gives the copied value as
+// the result, and the store into Result, which nothing reads after the end, is left out. Neither
+// the copy nor the way to the epilogue may pass where a try block's part begins or ends.
+void KeepCopyThenReturn(TSimplifiedCode& c, const TBlockBounds& bounds) {
+  if (c.OpCode != inCopyVar || c.Handler != inCopyVar || c.Dispatch != inCopyVar ||
+      bounds.Contains(&c) || !c.Next || bounds.Contains(c.Next))
+    return;
+  TSimplifiedCode* const epilogue = PastJumps(c.Next, bounds);
+  if (!epilogue || epilogue->Handler != hPushRet || epilogue->Dispatch != hPushRet ||
+      epilogue->vInteger != c.vInteger2 || bounds.Contains(epilogue) ||
+      bounds.Contains(epilogue->Next))
+    return;
+  c.Dispatch = dCopyThenReturn;
+}
+
 void SelectHandlers(TCodeList& code) {
   const TBlockBounds bounds(code);
   // The instructions up to this one belong to an expression step begun before.
@@ -2796,6 +2812,7 @@ void SelectHandlers(TCodeList& code) {
   LeaveLoneHostSteps(code);
   SelectStepsReadingFields(code);
   SelectIntegerBranches(code);
+  for (int i = 0; i < code.Count(); ++i) KeepCopyThenReturn(code[i], bounds);
   for (int i = 0; i < code.Count(); ++i) code[i].ReadBack = ReadBackOf(code[i]);
 }
 

@@ -231,7 +231,10 @@ enum TMachineDispatch : std::uint16_t {
   // (TExpressionStep::IntegerBranch): the comparison runs without the evaluator while the values
   // are integers.
   dExpressionIntegerBranch,
-      kMachineDispatchCount
+  // "Result := v" that a function's epilogue follows, at once or past plain jumps ("else Result
+  // := z; end"): the epilogue gives v as the function's result straight away.
+  dCopyThenReturn,
+  kMachineDispatchCount
 };
 
 // An operand of a fused step, decoded when the handlers are chosen: a constant number, or a slot
