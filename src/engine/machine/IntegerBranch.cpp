@@ -3,6 +3,7 @@
 #include "engine/machine/MachineFastOps.h"
 #include "engine/machine/MachineHandlers.h"
 #include "engine/machine/SimplifiedCode.h"
+#include "engine/machine/TextRelation.h"
 #include "platform/rtl/Variant.h"
 
 #include <algorithm>
@@ -44,23 +45,6 @@ std::optional<TIntegerWork> IntegerWorkOf(TInstruction op) {
       return TIntegerWork::Xor;
     default:
       return std::nullopt;
-  }
-}
-
-std::uint8_t IntegerOutcomesOf(TInstruction op) {
-  switch (op) {
-    case inOperNE:
-      return 0b101;
-    case inOperGE:
-      return 0b110;
-    case inOperLE:
-      return 0b011;
-    case inOperEqual:
-      return 0b010;
-    case inOperGreater:
-      return 0b100;
-    default:
-      return 0b001;
   }
 }
 
@@ -212,7 +196,7 @@ std::optional<TIntegerBranch> ReadBackBranch(const TExpressionStep& step) {
       branch.emplace();
       branch->Left = left.Side;
       branch->Right = right.Side;
-      branch->Outcomes = IntegerOutcomesOf(op);
+      branch->Outcomes = RelationOutcomes(op);
       top.Kind = TReadBackValue::TKind::Comparison;
       continue;
     }
