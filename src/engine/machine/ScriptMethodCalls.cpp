@@ -124,6 +124,19 @@ void KeepScriptMethodSite(std::array<TSite, kCount>& sites, const TSimplifiedCod
   place->Entry = entry;
 }
 
+// Whether every place of the set of `site` and the object numbered `serial` in `sites` holds
+// `site` for another object, none gone stale: the site meets more objects than a set keeps (a loop
+// over many objects of a class), where keeping this one would push out one that comes round again
+// and pays its way in turn.
+template <class TSite, std::size_t kCount>
+bool SiteFillsItsSet(const std::array<TSite, kCount>& sites, const TSimplifiedCode* site,
+                     std::uint64_t serial, std::uint64_t machinesGone) {
+  const TSite* const first = sites.data() + ScriptMethodSet<kCount>(ScriptMethodMix(site, serial));
+  for (std::size_t way = 0; way < kScriptMethodWays; ++way)
+    if (first[way].Site != site || first[way].MachinesGone != machinesGone) return false;
+  return true;
+}
+
 // The value of an argument's slot: a variable passed lies mostly one reference away.
 const Variant& ArgumentValue(const Variant& slot) {
   if (!slot.IsRef()) return slot;
@@ -333,12 +346,15 @@ bool TvxVirtualMachine::CallKnownClassMethod() {
     const TScriptClassMethodSite& known = set[way];
     if (known.HostClass != hostClass || !IsKnownFor(known, *site, *className, *binding)) continue;
     // The next calls of this object here take the way of the objects met before: its machine
-    // is kept at the site while no machine goes.
+    // is kept at the site while no machine goes, unless the site meets more objects than it keeps.
     const TIdleEntry entry{known.Entry, known.ArgCount, target->FEntryEpoch};
     const int given = std::max(ArgCountOf(site), 0);
-    KeepScriptMethodSite(MadeOnFirstUse(FScriptMethodSites), site, FCurrentObject->ObjectSerial(),
-                         GMachinesGone.load(std::memory_order_relaxed), known.Generation, given,
-                         target, entry);
+    auto& kept = MadeOnFirstUse(FScriptMethodSites);
+    const std::uint64_t serial = FCurrentObject->ObjectSerial();
+    const std::uint64_t machinesGone = GMachinesGone.load(std::memory_order_relaxed);
+    if (!SiteFillsItsSet(kept, site, serial, machinesGone))
+      KeepScriptMethodSite(kept, site, serial, machinesGone, known.Generation, given, target,
+                           entry);
     // The object's machine may never have run the routine: its unit applies its line breaks.
     return target->CallKnownScriptMethodHere(*this, site, entry, given, false);
   }
