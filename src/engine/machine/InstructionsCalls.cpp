@@ -52,8 +52,11 @@ void TvxVirtualMachine::TakeStackInstance(const Variant& instance) {
   // address, which differs from run to run, so that which objects share a set (and how fast such
   // a loop runs) does not change by chance. (A reference without a serial is placed by its
   // address, mixed first, since objects of one size lie at strides of many words.)
+  // The set is the product's top bits, which spread keys at any steady stride (objects made one
+  // after another, a few serial numbers apart) most evenly; lower bits of it bunch some strides.
   const std::uint64_t key = serial != 0 ? serial : static_cast<std::uint64_t>(address) >> 4;
-  const std::size_t set = (key * 0x9E3779B97F4A7C15u >> 58) % (FRecentInstances.size() / 2) * 2;
+  static_assert(std::tuple_size_v<decltype(FRecentInstances)> == 8, "four sets of two");
+  const std::size_t set = (key * 0x9E3779B97F4A7C15u >> 62) * 2;
   TInstanceCache& recent = FRecentInstances[set];
   TInstanceCache& other = FRecentInstances[set + 1];
   auto isFound = [&](const TInstanceCache& kept) {
