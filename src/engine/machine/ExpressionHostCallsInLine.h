@@ -141,8 +141,7 @@ template <bool kKeepingBelow>
       (push.OpCode == inPushGlobalVar ? globals : locals) +
       static_cast<std::ptrdiff_t>(push.vInteger) * static_cast<std::ptrdiff_t>(sizeof(Variant)));
   const TScriptFieldObject& last = accesses->Last;
-  if (!object.IsObjectReference(last.Address, last.Serial) ||
-      last.Removals != LiveObjectRemovalsInline()) [[unlikely]]
+  if (!TScriptFieldAccesses::IsMet(last, object)) [[unlikely]]
     return nullptr;
   const TSimplifiedCode& member = (&push)[1];
   const TScriptFieldSite* const known = KnownScriptFieldSite(*accesses, member, last);

@@ -210,7 +210,6 @@ std::optional<TIntegerBranch> ReadBackBranch(const TExpressionStep& step) {
     side.B = right.Side.A;
     top = ReadBackSide(side);
   }
-  if (!branch) return std::nullopt;
   return branch;
 }
 
@@ -287,15 +286,10 @@ void NoteIntegerBounds(TIntegerBranch& branch) {
     case TIntegerWork::Xor:
       value = low32(x ^ y);
       return true;
-    default: {
-      // A negative dividend is moved up by the divisor less one, so that the shift rounds toward
-      // zero; the same bias, taken off the masked sum, gives the remainder its sign.
-      const std::int64_t mask = y - 1;
-      const std::int64_t bias = (x >> 63) & mask;
-      value = low32(side.Work == TIntegerWork::DivByPower ? (x + bias) >> side.Shift
-                                                          : ((x + bias) & mask) - bias);
+    default:
+      value = IntegerDivisionByPowerOfTwo(
+          side.Work == TIntegerWork::DivByPower ? inOperDiv : inOperMod, x, y, side.Shift);
       return true;
-    }
   }
 }
 

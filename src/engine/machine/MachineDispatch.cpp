@@ -994,15 +994,15 @@ VX_STEP TvxVirtualMachine::StepExpression(const TSimplifiedCode& c, TSimplifiedC
   return true;
 }
 
-// A step whose chain may reach a late-bound member, in the form of the evaluator that reads the
-// fields of script objects in line: out of the dispatch loop, and cold, so that the loop's
-// registers and blocks stay laid out for the rest. Done false where the step gave way and its
-// instructions run one by one; one that keeps giving way leaves them to their own handlers.
-[[gnu::cold, gnu::noinline]] TExpressionOutcome TvxVirtualMachine::StepReadingFields(
+// An expression step run out of the dispatch loop, in the form of the evaluator kFieldsInLine
+// names. Done false where the step gave way and its instructions run one by one; one that keeps
+// giving way leaves them to their own handlers.
+template <bool kFieldsInLine>
+[[gnu::always_inline]] inline TExpressionOutcome TvxVirtualMachine::StepOutOfLoop(
     TSimplifiedCode& c) {
   const TExpressionStep& expression = *c.Expression;
   TSimplifiedCode* next;
-  if (!StepExpression<false, true>(c, next)) {
+  if (!StepExpression<false, kFieldsInLine>(c, next)) {
     if (++expression.Failures == TExpressionStep::kMostFailures) LeaveExpressionStep(c, expression);
     return {};
   }
@@ -1011,22 +1011,25 @@ VX_STEP TvxVirtualMachine::StepExpression(const TSimplifiedCode& c, TSimplifiedC
   return {next, true};
 }
 
+// A step whose chain may reach a late-bound member, in the form of the evaluator that reads the
+// fields of script objects in line: out of the dispatch loop, and cold, so that the loop's
+// registers and blocks stay laid out for the rest.
+[[gnu::cold, gnu::noinline]] TExpressionOutcome TvxVirtualMachine::StepReadingFields(
+    TSimplifiedCode& c) {
+  return StepOutOfLoop<true>(c);
+}
+
 // A step whose integer branch (dExpressionIntegerBranch) found a value that is no integer, or
 // arithmetic it leaves to the evaluator: the evaluator runs the step, out of the dispatch loop as
 // the steps reading fields do. A branch that misses again and again (its values are Doubles)
 // gives the step back to the evaluator's own dispatch.
 [[gnu::cold, gnu::noinline]] TExpressionOutcome TvxVirtualMachine::StepIntegerBranchMissed(
     TSimplifiedCode& c) {
-  const TExpressionStep& expression = *c.Expression;
-  TSimplifiedCode* next;
-  if (!StepExpression<false>(c, next)) {
-    if (++expression.Failures == TExpressionStep::kMostFailures) LeaveExpressionStep(c, expression);
-    return {};
-  }
-  if (expression.Failures != 0) [[unlikely]]
-    expression.Failures = 0;
-  if (++expression.IntegerBranch->Misses == TExpressionStep::kMostFailures) c.Dispatch = hExpression;
-  return {next, true};
+  const TExpressionOutcome outcome = StepOutOfLoop<false>(c);
+  if (outcome.Done &&
+      ++c.Expression->IntegerBranch->Misses == TExpressionStep::kMostFailures)
+    c.Dispatch = hExpression;
+  return outcome;
 }
 
 VX_STEP TvxVirtualMachine::StepPushPushOpStore(const TSimplifiedCode& c, TSimplifiedCode*& next,

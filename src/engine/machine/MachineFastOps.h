@@ -115,6 +115,19 @@ inline bool IsSafeConstantDivisor(std::int64_t y) {
   return y != 0 && y != -1 && static_cast<std::int32_t>(y) == y;
 }
 
+// "div" (`op` Div) or "mod" of x by 2^shift (`divisor`), as IntegerDivision gives them, by a
+// shift or a mask: a negative dividend is moved up by the divisor less one, so that the shift
+// rounds toward zero; the same bias, taken off the masked sum, gives the remainder its sign.
+[[gnu::always_inline]] inline std::int32_t IntegerDivisionByPowerOfTwo(TInstruction op,
+                                                                       std::int64_t x,
+                                                                       std::int64_t divisor,
+                                                                       unsigned shift) {
+  const std::int64_t mask = divisor - 1;
+  const std::int64_t bias = (x >> 63) & mask;
+  const std::int64_t r = op == inOperDiv ? (x + bias) >> shift : ((x + bias) & mask) - bias;
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(r));
+}
+
 // IntegerDivision by such a divisor: only the width of x decides which division runs.
 [[gnu::always_inline]] inline std::int32_t IntegerDivisionByConstant(TInstruction op,
                                                                      std::int64_t x,

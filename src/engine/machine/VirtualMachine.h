@@ -636,6 +636,8 @@ class TvxVirtualMachine : public TObject {
   bool StepPushPushOp(const TSimplifiedCode& c, TSimplifiedCode*& next, TInstruction op);
   template <bool kAfterCall, bool kFieldsInLine = false>
   bool StepExpression(const TSimplifiedCode& c, TSimplifiedCode*& next);
+  template <bool kFieldsInLine>
+  TExpressionOutcome StepOutOfLoop(TSimplifiedCode& c);
   TExpressionOutcome StepReadingFields(TSimplifiedCode& c);
   TExpressionOutcome StepIntegerBranchMissed(TSimplifiedCode& c);
   bool StoreStoredValueElement(const TSimplifiedCode& c);
